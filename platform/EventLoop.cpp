@@ -1,0 +1,187 @@
+#include "platform/EventLoop.h"
+
+#include <GLES/gl.h>
+
+#include "game/Main.h"
+#include "platform/ApplicationImpl.h"
+#include "platform/Clock.h"
+#include "platform/Movie.h"
+#include "platform/NuveloGlue.h"
+#include "platform/ProgramEntry.h"
+#include "platform/System.h"
+#include "platform/display/DisplayEGL.h"
+#include "platform/pdl/PDL.h"
+#include "promo/Vitra.h"
+#include "social/CNuvelo.h"
+
+bool g_isRunning = true;
+bool g_active = true;
+int g_mouseX = 0;
+int g_mouseY = 0;
+LoopHooks g_loopHooks = {nullptr, 0, nullptr};
+
+namespace {
+const int kStateSocialOverlay = 101;
+const int kStatePromotionCatalogue = 102;
+const int kEscapeKey = 27;
+
+int Abs(int v) {
+    return v < 0 ? -v : v;
+}
+
+void RouteTouch(ApplicationImpl& app, CNuvelo* overlay, int finger, TouchEventType kind, int x, int y) {
+    g_mouseX = x;
+    g_mouseY = y;
+    app.HandleTouchScreenEvent(finger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
+    int state = LoopGameState();
+    if (overlay != nullptr && state == kStateSocialOverlay) {
+        overlay->handleTouch(static_cast<float>(x), static_cast<float>(y), kind != TOUCH_RELEASE);
+    }
+    if (state == kStatePromotionCatalogue) {
+        switch (kind) {
+        case TOUCH_PRESS: Vitra_touchPressed(finger, x, y, 1); break;
+        case TOUCH_RELEASE: Vitra_touchReleased(finger, x, y); break;
+        case TOUCH_MOVE: Vitra_touchMoved(finger, x, y); break;
+        default: break;
+        }
+    }
+}
+
+// SDL reports window (landscape) positions; the game expects the device's portrait frame.
+void ToDeviceFrame(SDL_Event& event) {
+    int x, y;
+    switch (event.type) {
+    case SDL_MOUSEMOTION: {
+        DisplayEGL::WindowToDevice(event.motion.x, event.motion.y, &x, &y);
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        // The same turn applied to the relative motion: (dx, dy) -> (-dy, dx).
+        Sint16 xrel = event.motion.xrel;
+        event.motion.xrel = static_cast<Sint16>(-event.motion.yrel);
+        event.motion.yrel = xrel;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        DisplayEGL::WindowToDevice(event.button.x, event.button.y, &x, &y);
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        break;
+    default:
+        break;
+    }
+}
+}
+
+int LoopGameState() {
+    if (g_loopHooks.gameState) {
+        return g_loopHooks.gameState();
+    }
+    Main* game = GetGame();
+    return game ? game->m_state : -1;
+}
+
+void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
+    ApplicationImpl* app = ApplicationImpl::Instance();
+    switch (event.type) {
+    case SDL_ACTIVEEVENT:
+        if (event.active.gain == 0) {
+            PDL_ScreenTimeoutEnable(1);
+            g_active = false;
+            if (app) app->Suspend();
+        } else {
+            PDL_NotifyMusicPlaying(1);
+            PDL_ScreenTimeoutEnable(0);
+            g_active = true;
+            if (app) app->Resume();
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == kEscapeKey) {
+            Vitra_BackKey();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (Abs(event.motion.xrel) >= kMotionJumpLimit || Abs(event.motion.yrel) >= kMotionJumpLimit) {
+            break;
+        }
+        if (app) RouteTouch(*app, overlay, event.motion.which, TOUCH_MOVE, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (app) RouteTouch(*app, overlay, event.button.which, TOUCH_PRESS, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (isMoviePlaying &&
+            static_cast<unsigned>(System::CurrentTimeMillis()) - g_videofirsttime > kMovieSkipAfterMs) {
+            StopMovie();
+        }
+        if (app) RouteTouch(*app, overlay, event.button.which, TOUCH_RELEASE, event.button.x, event.button.y);
+        break;
+    case SDL_QUIT:
+        g_isRunning = false;
+        break;
+    case SDL_USEREVENT:
+        StopMovie();
+        break;
+    default:
+        break;
+    }
+}
+
+int loopGame() {
+    ApplicationImpl app;
+    app.Init(480, 320);
+
+    g_isRunning = true;
+    g_active = true;
+    int turn = 0;
+    while (g_isRunning) {
+        uint32_t turnStart = Clock::Ticks();
+
+        if (isMoviePlaying) {
+            glColorMask(1, 1, 1, 1);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            glColorMask(1, 1, 1, 1);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColorMask(1, 1, 1, 0);
+        }
+
+        CNuvelo* overlay = GetNuveloInstance();
+        if (g_loopHooks.beforePoll) {
+            g_loopHooks.beforePoll(turn);
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            ToDeviceFrame(event);
+            HandleLoopEvent(event, overlay);
+        }
+
+        if (!g_active) {
+            Clock::Delay(kInactiveSleepMs);
+        } else {
+            if (g_joystick) {
+                g_accelX = SDL_JoystickGetAxis(g_joystick, 0);
+                g_accelY = SDL_JoystickGetAxis(g_joystick, 1);
+                g_accelZ = SDL_JoystickGetAxis(g_joystick, 2);
+            }
+            app.Run();
+            DisplayEGL::Swap();
+        }
+
+        int delay = kFrameCapMs - static_cast<int>(Clock::Ticks() - turnStart);
+        if (delay < 1) {
+            delay = 1;
+        }
+        Clock::Delay(static_cast<uint32_t>(delay));
+
+        ++turn;
+        if (g_loopHooks.maxTurns > 0 && turn >= g_loopHooks.maxTurns) {
+            break;
+        }
+    }
+    return 0;
+}

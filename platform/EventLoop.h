@@ -1,0 +1,34 @@
+#pragma once
+#include <SDL.h>
+
+// The one event loop of the program: pumps SDL events, routes touches, focus changes and
+// the back gesture, runs one game frame per active turn, swaps, and caps the loop at one
+// turn per 40 ms. Runs on the game thread only.
+
+const int kFrameCapMs = 40;
+const int kInactiveSleepMs = 100;
+const int kMotionJumpLimit = 81;      // a motion of this many pixels or more in one event is noise
+const unsigned kMovieSkipAfterMs = 2000;
+const int kUserEventEndOfMovie = SDL_USEREVENT;   // 24
+
+extern bool g_isRunning;
+extern bool g_active;
+extern int g_mouseX, g_mouseY;
+
+int loopGame();
+
+// Routes one SDL event (positions already in the device's portrait frame). The overlay
+// instance is the one read at the start of the turn.
+class CNuvelo;
+void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay);
+
+// The game state the event routing tests (101 social overlay, 102 promotion catalogue).
+int LoopGameState();
+
+// Test seams; all null/zero in the program.
+struct LoopHooks {
+    void (*beforePoll)(int turn); // called at the start of each turn's event poll
+    int maxTurns;                 // the loop ends after this many turns; 0 = no limit
+    int (*gameState)();           // replaces the game object's state for the routing
+};
+extern LoopHooks g_loopHooks;

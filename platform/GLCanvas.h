@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/GLRenderer.h"
+
+// A canvas with an OpenGL ES renderer; initialising sets the initial GL state.
+class GLCanvas : public Canvas {
+public:
+    GLCanvas(MutableImage* image, bool initialise);
+    ~GLCanvas() override {}
+
+    GLRenderer& GetRenderer() { return m_renderer; }
+
+protected:
+    GLRenderer m_renderer;
+};

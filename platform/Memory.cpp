@@ -1,0 +1,92 @@
+#include "platform/Memory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+std::atomic<uint64_t> s_allocationCount{0};
+
+void* ZeroedAlloc(std::size_t size) {
+    if (size == 0) {
+        size = 1; // every request gets a distinct, valid block
+    }
+    void* block = malloc(size);
+    if (block != nullptr) {
+        memset(block, 0, size);
+        s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    return block;
+}
+
+void* ZeroedAlignedAlloc(std::size_t size, std::align_val_t alignment) {
+    std::size_t align = static_cast<std::size_t>(alignment);
+    if (align < sizeof(void*)) {
+        align = sizeof(void*);
+    }
+    if (size == 0) {
+        size = 1;
+    }
+    void* block = nullptr;
+    if (posix_memalign(&block, align, size) != 0) {
+        return nullptr;
+    }
+    memset(block, 0, size);
+    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+[[noreturn]] void OutOfMemory(std::size_t size) {
+    fprintf(stderr, "Out of memory: %zu bytes could not be allocated\n", size);
+    fflush(stderr);
+    abort();
+}
+
+void* ZeroedAllocOrStop(std::size_t size) {
+    void* block = ZeroedAlloc(size);
+    if (block == nullptr) {
+        OutOfMemory(size);
+    }
+    return block;
+}
+
+void* ZeroedAlignedAllocOrStop(std::size_t size, std::align_val_t alignment) {
+    void* block = ZeroedAlignedAlloc(size, alignment);
+    if (block == nullptr) {
+        OutOfMemory(size);
+    }
+    return block;
+}
+}
+
+uint64_t GetAllocationCount() {
+    return s_allocationCount.load(std::memory_order_relaxed);
+}
+
+void* operator new(std::size_t size) { return ZeroedAllocOrStop(size); }
+void* operator new[](std::size_t size) { return ZeroedAllocOrStop(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return ZeroedAlloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return ZeroedAlloc(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return ZeroedAlignedAllocOrStop(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return ZeroedAlignedAllocOrStop(size, a); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return ZeroedAlignedAlloc(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return ZeroedAlignedAlloc(size, a);
+}
+
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, std::size_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t) noexcept { free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }

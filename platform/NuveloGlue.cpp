@@ -1,0 +1,43 @@
+#include "platform/NuveloGlue.h"
+
+#include "game/Main.h"
+#include "platform/ProgramEntry.h"
+#include "social/CNuvelo.h"
+
+CNuvelo* NuveloInstance = nullptr;
+
+void loadNuvelo(int language) {
+    void* game = GetGame();
+    NuveloInstance = new CNuvelo(game, game, game, language, devTokenStr, true);
+}
+
+void initializeNuvelo() {
+    if (NuveloInstance) {
+        NuveloInstance->Initialize();
+    }
+}
+
+int updateNuvelo() {
+    return NuveloInstance ? NuveloInstance->Update() : 1;
+}
+
+void exitNuvelo() {
+    if (NuveloInstance) {
+        delete NuveloInstance;
+        NuveloInstance = nullptr;
+    }
+}
+
+void NotifyNuveloTrophy(int trophy) {
+    if (NuveloInstance) {
+        NuveloInstance->NotifyTrophy(trophy);
+    }
+}
+
+CNuvelo* GetNuveloInstance() {
+    return NuveloInstance;
+}
+
+bool IsInNuvelo() {
+    return NuveloInstance != nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// Glue between the game and the social overlay client (CNuvelo). Game thread only.
+class CNuvelo;
+
+extern CNuvelo* NuveloInstance;
+
+void loadNuvelo(int language);      // only while no instance exists
+void initializeNuvelo();
+int updateNuvelo();                 // nonzero once the overlay has closed, 1 without instance
+void exitNuvelo();
+void NotifyNuveloTrophy(int trophy);
+CNuvelo* GetNuveloInstance();
+bool IsInNuvelo();

@@ -1,0 +1,32 @@
+#pragma once
+
+// MINIMAL FORM — the social overlay is not built yet. This client keeps the touch it is
+// given and ends at its first update (its screen stack is empty). The issue that builds
+// the social overlay replaces this file.
+class CNuvelo {
+public:
+    CNuvelo(void* game, void* game2, void* game3, int language, char* deviceToken, bool flag);
+    ~CNuvelo();
+
+    static CNuvelo* GetInstance();
+
+    void handleTouch(float x, float y, bool pressed);
+    void Initialize();
+    void NotifyTrophy(int trophy);
+    int Update();
+
+    float GetTouchX() const { return m_touchX; }
+    float GetTouchY() const { return m_touchY; }
+    bool IsTouchDown() const { return m_touchDown; }
+    int GetTouchCount() const { return m_touchCount; }
+
+private:
+    void* m_game;
+    int m_language;
+    int m_screenWidth;
+    int m_screenHeight;
+    float m_touchX;
+    float m_touchY;
+    bool m_touchDown;
+    int m_touchCount;
+};

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Smoke run of one fuzz target: replay the kept regression inputs, then fuzz for a short
+# time starting from the seeds the data kit writes.
+set -euo pipefail
+target=$1 seeds_tool=$2 name=$3 corpus=$4 regressions=$5 seconds=$6
+mkdir -p "$corpus"
+"$seeds_tool" "$name" "$corpus"
+if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+  "$target" -runs=0 "$regressions"
+fi
+"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
+  -artifact_prefix="$corpus/../$name-" "$corpus"

@@ -1,0 +1,39 @@
+#include "support/GLFixture.h"
+
+#include <SDL.h>
+
+#include "platform/display/DisplayEGL.h"
+
+bool OpenHeadlessPlatform() {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+            return false;
+        }
+        if (SDL_SetVideoMode(480, 320, 0, 0) == nullptr) {
+            return false;
+        }
+    }
+    return DisplayEGL::IsOpen() || DisplayEGL::OpenHeadless();
+}
+
+void GLTest::SetUpTestSuite() {
+    ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError();
+}
+
+void GLTest::SetUp() {
+    ASSERT_TRUE(DisplayEGL::IsOpen()) << DisplayEGL::LastError();
+}
+
+GLTest::Rgba GLTest::TargetPixel(int x, int y) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(DisplayEGL::ReadTargetPixel(x, y, p));
+    return Rgba{p[0], p[1], p[2], p[3]};
+}
+
+GLTest::Rgba GLTest::PresentedPixel(int x, int y) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
+    return Rgba{p[0], p[1], p[2], p[3]};
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+class Canvas;
+class MutableImage;
+
+// Runs the real loopGame for a bounded number of turns on the settable clock, with a
+// callback before each turn's event poll that can push SDL events. The canvas factory
+// puts a test canvas in place of the game object (null keeps the game object).
+struct LoopRun {
+    int turns = 1;
+    std::function<void(int turn)> beforePoll;
+    Canvas* (*canvasFactory)(MutableImage*) = nullptr;
+    int (*gameState)() = nullptr;
+    uint32_t startMs = 10000;
+};
+
+// Returns loopGame's result; every sleep the loop asked for is appended to delays.
+int RunLoop(LoopRun const& run, std::vector<uint32_t>* delays = nullptr);
+
+// SDL events as the window reports them (landscape window coordinates).
+void PushMouseButton(bool down, int x, int y, int finger = 0);
+void PushMouseMotion(int x, int y, int xrel, int yrel, int finger = 0);
+void PushKey(bool down, SDLKey key);
+void PushFocus(bool gained);
+void PushQuit();
+void PushUserEvent();
+// Drops pending user events (the movie stand-in posts its end at once).
+void DropPendingUserEvents();
