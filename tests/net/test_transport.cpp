@@ -260,3 +260,30 @@ TEST(NetTransport, SessionKeysAndStarts) {
     EXPECT_FALSE(game.StartServer(true));   // no radio link on this platform
     Clock::UseReal();
 }
+
+TEST_F(NetStations, ThePeerTableHolds32AndListsGrowByDoubling) {
+    Station& host = Add("10.0.0.1");
+    ASSERT_TRUE(host.game.StartServer(false));
+    std::vector<sockaddr_in> pingers;
+    for (int i = 0; i < 33; ++i) {
+        std::string address = "10.0.1." + std::to_string(i + 1);
+        pingers.push_back(MemoryNetwork::MakeAddress(address.c_str(), 8376));
+        network.Inject(pingers.back(), host.Address(), dk::Ping());
+        host.game.Update();
+        if (i == 3) {
+            EXPECT_EQ(host.game.DiscoveredCapacity(), 4);
+        }
+        if (i == 4) {
+            EXPECT_EQ(host.game.DiscoveredCapacity(), 8);
+        }
+    }
+    EXPECT_EQ(host.game.DiscoveredCount(), 32);
+    EXPECT_EQ(host.game.GetDeviceByAddress(&pingers[32]), nullptr);   // the 33rd is not answered
+    EXPECT_EQ(host.seen().discover, 32);
+
+    // Removing a device that is in no list still clears that list's time.
+    NetworkComms::CommDevice* first = host.game.GetDeviceByAddress(&pingers[0]);
+    first->m_connectedAt = 77;
+    host.game.Connected(false, first->m_index, "test");
+    EXPECT_EQ(first->m_connectedAt, 0);
+}
