@@ -239,3 +239,43 @@ TEST_F(NetStations, APingFromAConnectedClientIsIgnoredAndAStuckConnectingPeerSta
     ASSERT_NE(host.DeviceOf(late), nullptr);
     EXPECT_EQ(host.DeviceOf(late)->m_state, DEVICE_DISCOVERED);   // dropped and answered anew
 }
+
+TEST_F(NetStations, TheHostRepeatsConnectedUntilTheClientConfirms) {
+    Station& host = Add("10.0.0.1");
+    Station& client = Add("10.0.0.2");
+    ASSERT_TRUE(host.game.StartServer(false));
+    ASSERT_TRUE(client.game.StartClient(false));
+    Run(20);
+    ASSERT_TRUE(client.game.Connect(client.DeviceOf(host)->m_index, "test"));
+    network.ClearLog();
+    for (int t = 0; t < 2100; t += 100) {   // the client is silent meanwhile
+        Clock::Advance(100);
+        host.game.Update();
+    }
+    EXPECT_EQ(Count(&host, &client, KUidPackConnected), 3);   // at once, then every 1000 ms
+    EXPECT_EQ(host.DeviceOf(client)->m_state, DEVICE_CONNECTING);
+    client.game.Update();
+    host.game.Update();
+    EXPECT_EQ(host.DeviceOf(client)->m_state, DEVICE_CONNECTED);
+    network.ClearLog();
+    Clock::Advance(3000);
+    host.game.Update();
+    EXPECT_EQ(Count(&host, &client, KUidPackConnected), 0);
+}
+
+TEST_F(NetStations, ARepeatedAnswerRefreshesTheSettingsButKeepsTheFirstKey) {
+    Station& host = Add("10.0.0.1");
+    Station& client = Add("10.0.0.2");
+    ASSERT_TRUE(client.game.StartClient(false));
+    dk::Settings settings{"Other", 0, 15, 0, 1, 4, false, false, false, 0, 0, false, false};
+    int error = 0;
+    ASSERT_EQ(host.endpoint.Open(8376, error), NetworkEndpoint::OPEN_OK);   // a host spoken for by hand
+    network.Inject(host.Address(), client.Address(), dk::Keyed(dk::kPackDiscoverData, 0x1111, dk::GameSettings(0, settings)));
+    client.game.Update();
+    network.Inject(host.Address(), client.Address(), dk::Keyed(dk::kPackDiscoverData, 0x2222, dk::GameSettings(0, settings)));
+    client.game.Update();
+    ASSERT_NE(client.DeviceOf(host), nullptr);
+    EXPECT_EQ(client.DeviceOf(host)->m_hostKey, 0x1111);
+    EXPECT_EQ(client.seen().discoverWithSettings, 2);
+    EXPECT_EQ(client.game.DiscoveredCount(), 1);
+}
