@@ -6,7 +6,9 @@
 #include "engine/Lib.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/menus/Menu.h"
+#include "game/net/NetworkCache.h"
 #include "game/net/NetworkGame.h"
+#include "game/net/NetworkUserData.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
@@ -139,9 +141,8 @@ Main::~Main() {
     delete m_networkGame;
     m_networkGame = nullptr;
     m_networkComms = nullptr;
-    NetworkCache::DeleteHeap(1);
-    NetworkCache::DeleteHeap(2);
-    NetworkUserData::DeleteDatabaseGameData();
+    NetworkCache::ReleaseHeaps();
+    NetworkUserData::DestroyDatabaseGameData();
     delete CSkarnet::Instance();
 
     if (s_game == this) {

@@ -1,29 +1,33 @@
-// MINIMAL FORM — see NetworkGame.h; the issue that builds the multiplayer game replaces it.
+// MINIMAL FORM — see NetworkGame.h. The issue that builds the match session replaces this file.
 #include "game/net/NetworkGame.h"
 
-namespace {
-NetworkCache* s_caches[2] = {nullptr, nullptr};
-NetworkUserData* s_userData = nullptr;
+NetworkGame::NetworkGame() {}
+
+NetworkGame::~NetworkGame() {}
+
+void NetworkGame::Init() {}
+
+int NetworkGame::Update() {
+    return NetworkComms::Update();
 }
 
-NetworkCache* NetworkCache::Heap(int n) {
-    if (n != 1 && n != 2) return nullptr;
-    if (s_caches[n - 1] == nullptr) s_caches[n - 1] = new NetworkCache();
-    return s_caches[n - 1];
+unsigned char* NetworkGame::Serialize(unsigned char* out, NetworkData::Entry const* entry) {
+    return NetworkUserData::DatabaseGameData()->Serialize(out, entry);
 }
 
-void NetworkCache::DeleteHeap(int n) {
-    if (n != 1 && n != 2) return;
-    delete s_caches[n - 1];
-    s_caches[n - 1] = nullptr;
+unsigned char const* NetworkGame::Deserialize(NetworkData::Entry*& entry, unsigned char const* in,
+                                              unsigned char const* end) {
+    return NetworkUserData::DatabaseGameData()->Deserialize(entry, in, end);
 }
 
-NetworkUserData* NetworkUserData::DatabaseGameData() {
-    if (s_userData == nullptr) s_userData = new NetworkUserData();
-    return s_userData;
-}
-
-void NetworkUserData::DeleteDatabaseGameData() {
-    delete s_userData;
-    s_userData = nullptr;
+int NetworkGame::TimeOf(int kind) {
+    bool radio = m_radio != nullptr;
+    switch (kind) {
+    case 2:   // resend period of unconfirmed reliable records
+        return !m_lan ? 500 : radio ? 300 : 120;
+    case 3:   // keep-alive service period
+        return !m_lan ? 400 : radio ? 500 : 200;
+    default:
+        return NetworkComms::TimeOf(kind);
+    }
 }

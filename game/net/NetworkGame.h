@@ -1,31 +1,28 @@
 #pragma once
+#include "game/net/NetworkComms.h"
 
-// MINIMAL FORM — the multiplayer match object, the two network caches and the user data as
-// far as the game object creates and destroys them; no session, no transport. The issue
-// that builds the multiplayer network game replaces this file.
-class NetworkComms {
-public:
-    virtual ~NetworkComms() {}
-};
-
+// The multiplayer match session.
+//
+// MINIMAL FORM — only what the transport needs of its session layer: records written
+// and read through the game's record factory, the session's own timing table, and the
+// per-frame calls the game object makes, as empty stand-ins. The issue that builds the
+// match session (frames, reliable delivery, roster, rules, signals) replaces this file.
 class NetworkGame : public NetworkComms {
 public:
-    NetworkGame() : m_initialised(false) {}
-    void Init() { m_initialised = true; }
-    bool m_initialised;
-};
+    NetworkGame();
+    ~NetworkGame() override;
 
-// Caches 1 and 2, made on first use; other numbers give null. DeleteHeap frees one and
-// clears its slot, so a later Heap call never hands out a freed cache.
-class NetworkCache {
-public:
-    virtual ~NetworkCache() {}
-    static NetworkCache* Heap(int n);
-    static void DeleteHeap(int n);
-};
+    void Init();
+    int Update() override;
+    void OpenMsgBuffer() {}
+    void SendMsgBuffer() {}
+    void SendMCFrameData() {}
+    void SendServerFrameData() {}
 
-class NetworkUserData {
-public:
-    static NetworkUserData* DatabaseGameData();
-    static void DeleteDatabaseGameData();
+    unsigned char* Serialize(unsigned char* out, NetworkData::Entry const* entry) override;
+    unsigned char const* Deserialize(NetworkData::Entry*& entry, unsigned char const* in,
+                                     unsigned char const* end) override;
+    // Kind 2: resend period of unconfirmed reliable records; kind 3: keep-alive period;
+    // every other kind from the transport's table.
+    int TimeOf(int kind) override;
 };
