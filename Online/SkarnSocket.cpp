@@ -273,11 +273,15 @@ void SkarnSocket::ReceiveStep() {
         if (HeaderEnd(m_reply) == std::string::npos) {
             return;
         }
+        std::string coding;
         if (ParseHttpHeader("Content-Length") >= 0) {
             m_contentLength = CalculateTotalLength();
             m_lengthKnown = m_contentLength >= 0;
+            if (!m_lengthKnown && HeaderValue(m_reply, "Content-Length", coding)) {
+                Fail(true);   // a length we cannot use: malformed or beyond kMaxReplyLength
+                return;
+            }
         }
-        std::string coding;
         m_chunked = !m_lengthKnown && HeaderValue(m_reply, "Transfer-Encoding", coding) &&
                     FindNoCase(coding, coding.size(), "chunked") != std::string::npos;
         RemoveHttpHeader();

@@ -16,6 +16,7 @@ public:
     std::vector<int> sendSizes;
     std::string sent;
     bool connected = false;
+    bool recvError = false;   // the next receive fails
 
     bool GetLocalIP(char*, int) override { return false; }
     const SkarnHostEntry* GetHostByName(const char*) override { return &m_entry; }
@@ -32,13 +33,16 @@ public:
         connected = false;
         return true;
     }
-    bool Select(SkSocketSelectFlag flag) override { return flag == SKSOCKET_SELECT_WRITE || !incoming.empty(); }
+    bool Select(SkSocketSelectFlag flag) override {
+        return flag == SKSOCKET_SELECT_WRITE || !incoming.empty() || recvError;
+    }
     int Send(const char* data, int length) override {
         sendSizes.push_back(length);
         sent.append(data, static_cast<size_t>(length));
         return length;
     }
     int Recv(char* buffer, int size) override {
+        if (recvError) return -1;
         std::string& piece = incoming.front();
         int n = static_cast<int>(piece.size()) < size ? static_cast<int>(piece.size()) : size;
         piece.copy(buffer, static_cast<size_t>(n));
