@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Online/Porting.h"
 #include "Online/SkarnHttp.h"
 #include "Online/SkarnLogin.h"
 #include "Online/SkarnMessage.h"
