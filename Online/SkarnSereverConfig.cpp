@@ -229,6 +229,24 @@ void SkarnSereverConfig::HandleTimeout(int functionId) {
 
 // ---- serverConfig.sav
 
+namespace {
+// One "key: value\r\n" line through the 255-byte line buffer; a longer line is cut and
+// keeps its line end.
+bool WriteCacheLine(int handle, const char* key, const char* value) {
+    char line[SkarnSereverConfig::kLineSize + 1];
+    int n = snprintf(line, sizeof(line), "%s: %s\r\n", key, value);
+    if (n < 0) {
+        return false;
+    }
+    if (n >= static_cast<int>(sizeof(line))) {
+        n = static_cast<int>(sizeof(line)) - 1;
+        line[n - 2] = '\r';
+        line[n - 1] = '\n';
+    }
+    return SKN_API_FILE_WRITE(line, 1, n, handle) == n;
+}
+}
+
 bool SkarnSereverConfig::SaveServerConfig() {
     char path[kPathSize];
     char temporary[kPathSize];
@@ -241,23 +259,18 @@ bool SkarnSereverConfig::SaveServerConfig() {
         SKN_DEBUG_OUT("SaveProfile(), Error creating file %s \n", kCacheName);
         return false;
     }
-    bool ok = true;
-    char line[kLineSize + 1];
-    int n = snprintf(line, sizeof(line), "%s: %s\r\n%s: %d\r\n%s: %d-%d\r\n", "GameVer", SknStr(m_gameVersion), "Kwi",
-                     static_cast<int>(m_kwi), "Date", m_today.year, m_today.day);
-    ok = n > 0 && n < static_cast<int>(sizeof(line)) && SKN_API_FILE_WRITE(line, 1, n, handle) == n;
+    char number[16];
+    char date[32];
+    snprintf(number, sizeof(number), "%d", static_cast<int>(m_kwi));
+    snprintf(date, sizeof(date), "%d-%d", m_today.year, m_today.day);
+    bool ok = WriteCacheLine(handle, "GameVer", SknStr(m_gameVersion)) && WriteCacheLine(handle, "Kwi", number) &&
+              WriteCacheLine(handle, "Date", date);
     for (auto it = s_urlMap.rbegin(); ok && it != s_urlMap.rend(); ++it) {
         // A key or value with a line break would add lines of its own to the file.
         if (HasLineBreak(it->first) || HasLineBreak(it->second) || it->first.find(':') != std::string::npos) {
             continue;
         }
-        n = snprintf(line, sizeof(line), "%s: %s\r\n", it->first.c_str(), it->second.c_str());
-        if (n >= static_cast<int>(sizeof(line))) {
-            n = static_cast<int>(sizeof(line)) - 1;   // cut, keeping the line end
-            line[n - 2] = '\r';
-            line[n - 1] = '\n';
-        }
-        ok = n > 0 && SKN_API_FILE_WRITE(line, 1, n, handle) == n;
+        ok = WriteCacheLine(handle, it->first.c_str(), it->second.c_str());
     }
     ok = SKN_API_FILE_CLOSE(handle) == 0 && ok;
     if (!ok || rename(temporary, path) != 0) {

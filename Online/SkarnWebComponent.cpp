@@ -73,7 +73,7 @@ void SkarnWebComponent::SetServiceURL(const char* url) {
     char host[SkarnHttp::kUrlPartSize];
     if (url != nullptr && SkarnHttp::GetHostPart(url, host, sizeof(host))) {
         m_serviceHost = SKN_API_STRNEW(host);
-        const char* rest = strstr(url, host) + strlen(host);
+        const char* rest = SKN_API_STRCHRFIND(url, '/', 2) + strlen(host);   // GetHostPart found field 2
         m_servicePath = SKN_API_STRNEW(*rest == '/' ? rest : "/");
     }
 }

@@ -139,6 +139,7 @@ TEST_F(ServerConfigTest, FallsBackToTheCache) {
 
 TEST_F(ServerConfigTest, CacheNeverTakesLineBreaksAndCutsLongValues) {
     std::string longValue(400, 'L');
+    WriteOconf({{"GameVer", std::string(300, 'v')}});   // an over-long version is cut in the cache too
     {
         SkarnSereverConfig config;
         RunRequest(config, datakit::ServerConfigReply({{"SkarnURL", ServiceURL()},
@@ -150,6 +151,8 @@ TEST_F(ServerConfigTest, CacheNeverTakesLineBreaksAndCutsLongValues) {
         EXPECT_EQ(strlen(SkarnSereverConfig::GetValue("long")), 255u);   // cut to the field buffer
     }
     std::string cache = ReadFileText(SavePath("serverConfig.sav"));
+    EXPECT_EQ(cache.compare(0, 9, "GameVer: "), 0);
+    EXPECT_NE(cache.find("\r\nKwi: 1207\r\n"), std::string::npos);
     EXPECT_EQ(cache.find("elsewhere"), std::string::npos);
     EXPECT_EQ(cache.find("evil"), std::string::npos);
     for (auto const& line : SplitFields(cache, '\n')) {
