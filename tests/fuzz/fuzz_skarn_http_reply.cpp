@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Online/Porting.h"
 #include "Online/SkarnSocketObserver.h"
 #include "tests/fuzz/FeedSocket.h"
 
@@ -21,6 +22,7 @@ struct Sink : SkarnSocketObserver {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SKN_DEBUG_SET_SINK([](const char*) {});
     if (size < 1) return 0;
     size_t piece = (data[0] % 64) + 1;   // the first byte picks the piece size
     std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -339,3 +339,27 @@ TEST_F(PalmSocketTest, DatagramsOnLoopback) {
     EXPECT_STREQ(from, "127.0.0.1");
     EXPECT_EQ(a.Send("x", 1), 0);   // TCP calls on a UDP socket do nothing
 }
+
+TEST_F(PalmSocketTest, RawConnectByNameSendAndReceive) {
+    CPalmSocket socket(nullptr, server.Port(), nullptr);
+    ASSERT_TRUE(socket.CreateTcpSocket());
+    server.Reply("*", "pong");
+    bool connected = false;
+    ASSERT_TRUE(PumpUntil([&] { connected = socket.ConnectByName("127.0.0.1"); }, [&] { return connected; }));
+    EXPECT_EQ(socket.GetNonBlockConnectState(), SKCONNECT_CONNECTED);
+    const char request[] = "GET /raw HTTP/1.1\r\n\r\n";
+    EXPECT_EQ(socket.Send(request, sizeof(request) - 1), static_cast<int>(sizeof(request) - 1));
+    std::string received;
+    PumpUntil(
+        [&] {
+            char buffer[256];
+            if (socket.Select(SKSOCKET_SELECT_READ)) {
+                int n = socket.Recv(buffer, sizeof(buffer));
+                if (n > 0) received.append(buffer, static_cast<size_t>(n));
+            }
+        },
+        [&] { return received.find("pong") != std::string::npos; });
+    EXPECT_NE(received.find("\r\n\r\npong"), std::string::npos);
+    EXPECT_TRUE(socket.CloseSocket());
+    EXPECT_EQ(socket.Send("x", 1), 0);   // closed: nothing sent
+}
