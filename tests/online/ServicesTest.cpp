@@ -201,8 +201,6 @@ TEST_F(ServicesTest, ProductsAndPushServer) {
     EXPECT_STREQ(login->getAPNSPrivateKeyPemPath(), "/key.pem");
     EXPECT_STREQ(login->getAPNSPrivateKeyPassword(), "keypass");
     EXPECT_EQ(ReadFileText("log_recv.txt").find("keypass"), std::string::npos);
-    remove("log_send.txt");
-    remove("log_recv.txt");
 }
 
 TEST_F(ServicesTest, SecretsStayOutOfDebugOutputAndLogs) {
@@ -221,8 +219,6 @@ TEST_F(ServicesTest, SecretsStayOutOfDebugOutputAndLogs) {
     EXPECT_EQ(s_debugText.find("s3cretPW"), std::string::npos);
     EXPECT_EQ(s_debugText.find(datakit::RequestBlob("s3cretPW").substr(0, 8)), std::string::npos);
     EXPECT_EQ(s_debugText.find("b="), std::string::npos);   // the request blob is never printed
-    remove("log_send.txt");
-    remove("log_recv.txt");
 }
 
 // ---- user profile and state

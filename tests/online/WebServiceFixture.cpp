@@ -222,6 +222,11 @@ void OnlineTest::SetUp() {
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_dir = dir;
     ASSERT_TRUE(SetProgramDirectory((m_dir + "/corvane").c_str()));
+    // The developer logs go to the working directory: keep each test's to itself.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    m_oldDir = cwd;
+    ASSERT_EQ(chdir(m_dir.c_str()), 0);
     Clock::UseManual(100000);
     s_debugText.clear();
     SKN_DEBUG_SET_SINK([](const char* line) { s_debugText += line; });
@@ -236,6 +241,9 @@ void OnlineTest::TearDown() {
     SkarnSereverConfig::ResetConfiguration();
     CPalmSocket::Clearup();
     Clock::UseReal();
+    if (!m_oldDir.empty() && chdir(m_oldDir.c_str()) != 0) {
+        fprintf(stderr, "could not return to %s\n", m_oldDir.c_str());
+    }
     std::string command = "rm -rf '" + m_dir + "'";
     if (system(command.c_str()) != 0) {
         fprintf(stderr, "could not remove %s\n", m_dir.c_str());

@@ -86,5 +86,6 @@ protected:
 
     WebServer& server = TestServer();
     std::string m_dir;
+    std::string m_oldDir;
     static std::string s_debugText;   // every SKN_DEBUG_OUT line of the current test
 };
