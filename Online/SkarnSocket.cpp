@@ -182,7 +182,9 @@ void SkarnSocket::Run() {
             m_connectTime = SKN_API_GET_TIME();
             m_connectState.store(SKCONNECT_IDLE);
             m_state.store(SKSOCKET_STATE_SEND_REQUEST);
-        } else if (m_connectState.load() == SKCONNECT_CONNECTING) {
+        } else if (m_connectState.load() == SKCONNECT_CONNECTING || m_connectState.load() == SKCONNECT_CONNECTED) {
+            // The worker may already have connected while Connect was returning: the
+            // next call takes the result.
             SKN_DEBUG_OUT("SkSocket::Run(): Connecting... \n");
         } else if (m_state.load() == SKSOCKET_STATE_CONNECTING) {
             Fail(false);

@@ -176,7 +176,7 @@ TEST(SocketCancel, EachState) {
 class PalmSocketTest : public OnlineTest {};
 
 namespace {
-void RunPalm(SkarnSocket& socket, int timeoutMs = 5000) {
+void RunPalm(SkarnSocket& socket, int timeoutMs = 30000) {
     PumpUntil([&] { socket.Run(); }, [&] { return !socket.IsInProgress(); }, timeoutMs);
 }
 

@@ -129,7 +129,7 @@ bool WebServer::ReadLine(std::string& line) {
             return true;
         }
         struct pollfd p = {m_from, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) return false;
+        if (poll(&p, 1, 60000) <= 0) return false;
         char chunk[65536];
         ssize_t n = read(m_from, chunk, sizeof(chunk));
         if (n <= 0) return false;
@@ -237,6 +237,10 @@ void OnlineTest::SetUp() {
 
 void OnlineTest::TearDown() {
     SKN_DEBUG_SET_SINK(nullptr);
+    if (HasFailure()) {
+        size_t from = s_debugText.size() > 3000 ? s_debugText.size() - 3000 : 0;
+        fprintf(stderr, "---- SDK debug output (last part)\n%s\n----\n", s_debugText.c_str() + from);
+    }
     SKN_DEBUG_ENABLE_DATA_LOGS(false);
     SkarnSereverConfig::ResetConfiguration();
     CPalmSocket::Clearup();

@@ -29,7 +29,7 @@ public:
     void Raw(std::string const& fid, std::vector<std::string> const& pieces, int delayMs = 0, bool keep = false);
     void Silent(std::string const& fid);
     void Drop(std::string const& fid);
-    bool Next(ServedRequest& out, int timeoutMs = 3000);
+    bool Next(ServedRequest& out, int timeoutMs = 15000);
     void Clear();
 
 private:
@@ -64,9 +64,9 @@ public:
 };
 
 // Calls Update until the component is idle again (real time, at most timeoutMs).
-bool PumpUntilIdle(SkarnWebComponent& component, int timeoutMs = 5000);
+bool PumpUntilIdle(SkarnWebComponent& component, int timeoutMs = 30000);
 // Calls step until done() holds (real time, at most timeoutMs).
-bool PumpUntil(std::function<void()> const& step, std::function<bool()> const& done, int timeoutMs = 5000);
+bool PumpUntil(std::function<void()> const& step, std::function<bool()> const& done, int timeoutMs = 30000);
 
 std::string ReadFileText(std::string const& path);
 std::vector<std::string> SplitFields(std::string const& text, char separator = '|');

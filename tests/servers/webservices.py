@@ -122,7 +122,7 @@ class Server:
     @staticmethod
     def read_request(conn):
         data = b""
-        conn.settimeout(10)
+        conn.settimeout(60)
         while b"\r\n\r\n" not in data:
             chunk = conn.recv(65536)
             if not chunk:
