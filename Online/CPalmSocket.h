@@ -1,0 +1,83 @@
+#pragma once
+#include <pthread.h>
+
+#include <SDL_net.h>
+
+#include "Online/SkarnSocket.h"
+
+// The platform socket over SDL_net: TCP (the default) or UDP. The blocking TCP open runs
+// on a connect worker, one joinable thread per attempt, which holds the socket's mutex for
+// the attempt; the main thread joins it before it closes the socket or starts another
+// attempt, so a worker always finishes on its own and is never cancelled.
+//
+// Host cache: process-wide, 3 searchable entries (most recent first) plus the one most
+// recently pushed out. Keyed by name alone; a hit supplies the address, while the
+// connection always uses the port of the socket that asks. Main thread only.
+class CPalmSocket : public SkarnSocket {
+public:
+    CPalmSocket(const char* hostName, int port, SkarnSocketObserver* observer);
+    ~CPalmSocket() override;
+
+    bool GetLocalIP(char* out, int outSize) override;
+    const SkarnHostEntry* GetHostByName(const char* name) override;
+    char* GetHostName(char** out) override;
+    bool CreateSocket() override { return true; }  // the worker opens the socket
+    int GetLastError() override { return 0; }
+    bool SetNonBlocking() override { return false; }
+    bool Connect() override;
+    bool ConnectByName(const char* name) override;
+    bool CloseSocket() override;
+    bool Select(SkSocketSelectFlag flag) override;
+    int Send(const char* data, int length) override;
+    int Recv(char* buffer, int size) override;
+    bool IsReadyForRW() override;
+    bool Accept() override { return false; }
+    bool Bind(const char* host, int port) override;
+    int SendTo(const char* data, int length, const char* dotted, int port) override;
+    int RecvFrom(char* buffer, int size) override;
+    int RecvFromUnkownIP(char*, int, char*, int*) override { return -1; }
+    bool Listen(int) override { return false; }
+    bool ConnectTo(const char*, int) override { return false; }
+    bool CreateTcpSocket() override;
+    bool CreateUdpSocket() override;
+    bool GetSocketAddr() override { return false; }
+    uint16_t GetSocketPort() override { return static_cast<uint16_t>(m_port); }
+    void SetBroadcast() override {}
+    int SendBroadcast(const char* data, int length, int port) override;
+
+    IPaddress getRevcIP() const { return m_recvAddress; }
+    static void getStringIP(IPaddress address, char* out);   // out of 16 bytes
+    static uint32_t getIpFromString(const char* dotted);      // network order
+    static uint16_t htons(uint16_t value);
+    static uint32_t htonl(uint32_t value);
+
+    static bool Startup();
+    static void Clearup();
+    // Replaces a host name (room for 15 characters and the terminator) with its dotted
+    // address through the cache; returns its length, or -1 with the text emptied.
+    static int TransToIp(char* text);
+    static bool IsHostCached(const char* name);   // searchable entries only
+
+private:
+    static void* ConnectRoutine(void* self);
+    void JoinWorker();
+    int SendDatagram(const char* data, int length, IPaddress const& to);
+    static const SkarnHostEntry* InsertHost(const char* name, IPaddress const& address);
+    static const SkarnHostEntry* FindHost(const char* name);
+
+    SDLNet_SocketSet m_set;
+    TCPsocket m_tcp;
+    UDPsocket m_udp;
+    bool m_isTcp;
+    IPaddress m_recvAddress;
+    pthread_t m_worker;
+    bool m_workerRunning;   // a joinable worker exists
+    pthread_mutex_t m_mutex;
+    uint32_t m_connectStart;
+};
+
+// Makes the platform socket; the caller owns it.
+class SkarnSocketFactory {
+public:
+    static SkarnSocket* GetSocket(const char* hostName, int port, SkarnSocketObserver* observer);
+};

@@ -1,0 +1,68 @@
+#include "Online/SkarnConfigFile.h"
+
+#include <cstring>
+
+#include "Online/Porting.h"
+
+namespace {
+void CopyTrimmed(const char* from, const char* to, char* out) {
+    while (from < to && *from == ' ') {
+        ++from;
+    }
+    size_t length = static_cast<size_t>(to - from);
+    if (length > static_cast<size_t>(kSkarnConfigFieldSize - 1)) {
+        length = kSkarnConfigFieldSize - 1;
+    }
+    memcpy(out, from, length);
+    out[length] = '\0';
+}
+}
+
+void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit, void* context) {
+    if (data == nullptr || length <= 0 || visit == nullptr) {
+        return;
+    }
+    const char* p = data;
+    const char* end = data + length;
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* next = lineEnd ? lineEnd + 1 : end;
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        if (lineEnd > p && lineEnd[-1] == '\r') {
+            --lineEnd;
+        }
+        if (lineEnd == p) {
+            return;   // an empty line ends the content
+        }
+        const char* colon = static_cast<const char*>(memchr(p, ':', static_cast<size_t>(lineEnd - p)));
+        if (colon != nullptr) {
+            char key[kSkarnConfigFieldSize];
+            char value[kSkarnConfigFieldSize];
+            CopyTrimmed(p, colon, key);
+            CopyTrimmed(colon + 1, lineEnd, value);
+            // A zero byte inside the line ends the texts there.
+            visit(context, key, value);
+        }
+        p = next;
+    }
+}
+
+bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context) {
+    int handle = SKN_API_FILE_OPEN(path, "rb");
+    if (handle == 0) {
+        return false;
+    }
+    int length = SKN_API_FILE_GET_LENGTH(handle);
+    if (length > kSkarnConfigMaxFile) {
+        length = kSkarnConfigMaxFile;
+    }
+    char* data = new char[static_cast<size_t>(length) + 1];
+    int read = length > 0 ? SKN_API_FILE_READ(data, 1, length, handle) : 0;
+    SKN_API_FILE_CLOSE(handle);
+    data[read] = '\0';
+    SkarnParseConfigText(data, read, visit, context);
+    delete[] data;
+    return true;
+}

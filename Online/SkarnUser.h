@@ -1,0 +1,132 @@
+#pragma once
+#include "Online/SkarnWebComponent.h"
+
+// Account and profile requests of the logged-in user (or, where a name is given, of
+// another user): profile information and its update, online state and mood text,
+// reputation, best score, game list, country, e-mail, password and name changes, password
+// retrieval, general conditions and the chat-warning text. Reply texts are copied into
+// fixed widths (16-byte names, 128-byte texts), cut when longer. The game list holds at
+// most kMaxGames entries.
+class SkarnUser : public SkarnWebComponent {
+public:
+    static const int kNameSize = 16;
+    static const int kTextSize = 128;
+    static const int kLongTextSize = 256;
+    static const int kMaxGames = 1024;
+    static const int kMaxMindLength = 255;
+
+    SkarnUser();
+    ~SkarnUser() override;
+
+    int sendChangeUserName(const char* user, const char* password, const char* newName, bool o);
+    int sendChangePassword(const char* user, const char* password, const char* newPassword, const char* verifyPassword);
+    int sendChangeEmail(const char* user, const char* password, const char* newEmail);
+    int sendRetrievalPassword(const char* user);
+    int sendGetCountry(const char* user, const char* n, bool nf);
+    int sendChangeCountry(const char* user, const char* password, const char* newCountry);
+    int sendGetUsedApp(const char* user);
+    int sendGetUserUID(const char* name, bool byNumber);
+    int sendGetUserGameList(const char* name, int d, int l, bool byNumber);
+    int sendGetUserState(const char* name, bool byNumber);
+    int sendGetReputation(const char* name, bool byNumber);
+    int sendPointUserReputation(const char* name, int r, bool byNumber);
+    int sendGetUserBestScore(const char* name, bool byNumber);
+    int sendGetUserInfo(const char* name, bool byNumber);
+    int sendUpdateUserInfo(const char* email, int emailFlag, const char* country, const char* firstName,
+                           const char* lastName, int sex, const char* birthday);
+    int sendSetUserState(int a);
+    int sendGetGeneralConditions(const char* language);
+    int sendGetChatWarning();
+    int sendSetUserMind(const char* text);
+
+    bool OnUpdateSuccess(int functionId) override;
+
+    void setPassword(const char* password);
+    const char* getPassword() const { return m_password; }
+    const char* getUserName() const { return m_userName; }
+    const char* getEmail() const { return m_email; }
+    bool getEmailFlag() const { return m_emailFlag; }
+    const char* getCountry() const { return m_country; }
+    const char* getFirstName() const { return m_firstName; }
+    const char* getLastName() const { return m_lastName; }
+    bool getSex() const { return m_sex; }
+    const char* getBirthday() const { return m_birthday; }
+    int getOnlineTime() const { return m_onlineTime; }
+    int getTotalTrophy() const { return m_totalTrophy; }
+    const char* getAvatarKey() const { return m_avatarKey; }
+    const char* getAvatarLastUpdate() const { return m_avatarLastUpdate; }
+    int getNumberUserGameList() const { return m_gameCount; }
+    const char* getUserGamePID(int i) const;
+    const char* getUserGameName(int i) const;
+    int getUserGameTrophy(int i) const;
+    int getCurrentUserState() const { return m_state; }
+    int getKwiInfo() const { return m_stateKwi; }
+    const char* getStateText() const { return m_stateText; }
+    double getUserReputation() const { return m_reputation; }
+    int getUserBadReputationCount() const { return m_badReputation; }
+    int getUserGoodReputationCount() const { return m_goodReputation; }
+    int getUserTrophy() const { return m_trophy; }
+    int getUserBestScore() const { return m_bestScore; }
+    const char* getOtherUserName() const { return m_otherName; }
+    const char* getLookedUpUID() const { return m_lookedUpUID; }
+    const char* getConditionsText(int which) const { return which == 0 ? m_conditionsD : m_conditionsT; }
+    const char* getChatWarning() const { return m_chatWarning; }
+
+    void clearUserInformation();
+    void clearUserState();
+    void clearUserGameList();
+
+    void processUserInformation(const char* payload);
+    void processUserState(const char* payload);
+    void processUserReputation(const char* payload);
+    void processUserBestScore(const char* payload);
+    void processUserTrophy(const char* payload);
+    void processUserGameList(const char* payload);
+    void processUserChatWarning(const char* payload);
+
+private:
+    struct Game {
+        char pid[kTextSize];
+        char name[kTextSize];
+        int trophy;
+    };
+
+    void BeginRequest(SkarnRequestText& text, int functionId, const char* user);
+    void AppendOtherUser(SkarnRequestText& text, const char* name, bool byNumber);
+    int SendOtherUserRequest(int functionId, const char* name, bool byNumber);
+    int Refuse(int functionId);
+    int OtherUserPrefix(const char* payload);   // first value field
+    static void SetText(char*& field, int size, const char* value);
+    static int FieldInt(const char* payload, int index, int size);
+
+    char* m_lookedUpUID;
+    char* m_value0;
+    char* m_userName;
+    char* m_password;
+    char* m_email;
+    bool m_emailFlag;
+    char* m_country;
+    char* m_avatarKey;
+    char* m_avatarLastUpdate;
+    char* m_firstName;
+    char* m_lastName;
+    bool m_sex;
+    char* m_birthday;
+    int m_onlineTime;
+    int m_totalTrophy;
+    char* m_value14;
+    int m_gameCount;
+    Game* m_games;
+    int m_state;
+    int m_stateKwi;
+    char* m_stateText;
+    double m_reputation;
+    int m_badReputation;
+    int m_goodReputation;
+    int m_trophy;
+    int m_bestScore;
+    char* m_otherName;
+    char* m_conditionsD;
+    char* m_conditionsT;
+    char* m_chatWarning;
+};

@@ -1,0 +1,45 @@
+#include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/OnlineConfig.h"
+
+namespace {
+datakit::Bytes Text(std::string const& text) {
+    return datakit::Bytes(text.begin(), text.end());
+}
+
+datakit::ConfigPairs ServicePairs() {
+    return {{"SkarnURL", "http://127.0.0.1:8380/ope/skarn.php"}, {"type", "1"}, {"SKNPHPVerNo", "3"},
+            {"ChatServer", "127.0.0.1"}};
+}
+}
+
+FUZZ_SEEDS(fuzz_skarn_http_reply) {
+    // The first byte of each seed picks the piece size.
+    WriteSeed(dir, "length", Text("\x07" + datakit::HttpReply("f|15|r|s|u|42|t|5")));
+    WriteSeed(dir, "chunked", Text("\x10HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5\r\npedia\r\n0\r\n\r\n"));
+    WriteSeed(dir, "lastlen", Text("\x3fHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"));
+    WriteSeed(dir, "close", Text("\x02HTTP/1.1 200 OK\r\n\r\nf|5|r|s|a|b"));
+}
+
+FUZZ_SEEDS(fuzz_skarn_web_reply) {
+    WriteSeed(dir, "config", Text(datakit::ServerConfigReply(ServicePairs())));
+    WriteSeed(dir, "login", Text(datakit::WebReply('f', 15, true, {"u", "42", "t", "5", "un", "1001", "n", "bob"})));
+    WriteSeed(dir, "products", Text(datakit::WebReply('f', 95, true, {"7^1^Corvane", "8^2^Other"})));
+    WriteSeed(dir, "friends", Text(datakit::WebReply('f', 61, true,
+                                                     {"x", "2", "y", "9^ann^de^4.5,1,2^10^2^game^3^de^k^t",
+                                                      "8^bob^fr^1^0^4^^0^fr^^"})));
+    WriteSeed(dir, "inbox", Text(datakit::WebReply('f', 75, true, {"x", "1", "y", "5^8^hi^ann^9^2024^1"})));
+    WriteSeed(dir, "counts", Text(datakit::WebReply('f', 74, true, {"1^2^3^4", "2^0^1^0"})));
+    WriteSeed(dir, "state", Text(datakit::WebReply('f', 64, true, {"n", "bob", "t", "2", "g", "name", "a", "7"})));
+    WriteSeed(dir, "info", Text(datakit::WebReply('f', 81, true, {"n", "bob", "k", "v0", "k", "bob"})));
+    WriteSeed(dir, "error", Text(datakit::WebReply('f', 11, false, {"48", "u", "bob2"})));
+}
+
+FUZZ_SEEDS(fuzz_skarn_config_file) {
+    WriteSeed(dir, "oconf", datakit::OconfFile({{"Kwi", "1207"}, {"GameVer", "1.0.3"}, {"ConfigHost", "127.0.0.1:8380"}}));
+    WriteSeed(dir, "cache", datakit::ServerConfigCache("1.0.3", 1207, 126, 40, ServicePairs()));
+}
+
+FUZZ_SEEDS(fuzz_skarn_blob) {
+    WriteSeed(dir, "request", Text(datakit::RequestBlob("f|15|i|1207|u|bob|p|secret|")));
+    WriteSeed(dir, "short", Text("Ab"));
+}

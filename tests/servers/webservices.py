@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Stand-in for the online web services, for the tests.
+
+Listens on 127.0.0.1 (port 0 = a free port the system picks) and prints "PORT <n>" on
+stdout once it accepts connections. Each connection carries one HTTP request: GET with
+the query "b=<blob>&v=<version>" or a form POST with the same parameters in its body. The
+blob is decoded (6 bits a character, least significant bit first, alphabet read from
+Online/SkarnBlobAlphabet.h) into the '|'-separated request text, whose fields 0 and 1 are
+the request kind and function id.
+
+Replies are scripted per function id over stdin, one JSON object a line; each command is
+answered with one line on stdout:
+  {"cmd":"reply","fid":"15","body":"f|15|r|s|...","style":"length"}
+      styles: length (Content-Length), lastlen (Content-Length as the last header line),
+      lower (content-length in lower case), close (no length, body then close), chunked,
+      raw ("pieces": exact byte strings sent one by one, "delay_ms" apart, then close
+      unless "keep" is true)
+  {"cmd":"silent","fid":"15"}   read the request, answer nothing, keep the connection open
+  {"cmd":"drop","fid":"15"}     read the request and close the connection at once
+  {"cmd":"next","timeout_ms":2000}
+      the oldest request not yet reported, as one line
+      REQ<TAB>method<TAB>path<TAB>v<TAB>request text<TAB>raw request
+      (each field escaped: backslash, \\t, \\n, \\r, \\xNN), or NONE
+  {"cmd":"quit"}
+A fid of "*" matches any request, including ones that carry no blob. Scripts are used
+once, oldest first. A request without a script gets the error reply "<kind>|<fid>|r|e|999".
+"""
+import json
+import os
+import queue
+import re
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def load_alphabet():
+    header = open(os.path.join(ROOT, "Online", "SkarnBlobAlphabet.h"), encoding="ascii").read()
+    match = re.search(r'#define\s+SKN_BLOB_ALPHABET_RANGES\s+"([^"]*)"', header)
+    ranges = match.group(1)
+    alphabet = ""
+    for first, last in zip(ranges[0::2], ranges[1::2]):
+        alphabet += "".join(chr(c) for c in range(ord(first), ord(last) + 1))
+    if len(alphabet) != 64 or len(set(alphabet)) != 64:
+        raise SystemExit("blob alphabet must have 64 distinct characters")
+    return alphabet
+
+
+ALPHABET = load_alphabet()
+VALUE_OF = {c: i for i, c in enumerate(ALPHABET)}
+
+
+def blob_decode(blob):
+    out = bytearray()
+    bits = 0
+    pending = 0
+    size = len(blob) * 6 // 8
+    for ch in blob:
+        bits |= VALUE_OF.get(ch, 0) << pending
+        pending += 6
+        if pending >= 8 and len(out) < size:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            pending -= 8
+    return bytes(out)
+
+
+def escape(data):
+    if isinstance(data, str):
+        data = data.encode("latin-1", "replace")
+    out = []
+    for b in data:
+        c = chr(b)
+        if c == "\\":
+            out.append("\\\\")
+        elif c == "\t":
+            out.append("\\t")
+        elif c == "\n":
+            out.append("\\n")
+        elif c == "\r":
+            out.append("\\r")
+        elif 32 <= b < 127:
+            out.append(c)
+        else:
+            out.append("\\x%02x" % b)
+    return "".join(out)
+
+
+class Server:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.scripts = []          # (fid, script) oldest first
+        self.requests = queue.Queue()
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        port = int(sys.argv[1]) if len(sys.argv) > 1 else 0
+        self.listener.bind(("127.0.0.1", port))
+        self.listener.listen(32)
+        self.port = self.listener.getsockname()[1]
+        self.held = []             # connections kept open by "silent"
+
+    def take_script(self, fid):
+        with self.lock:
+            for i, (key, script) in enumerate(self.scripts):
+                if key == fid or key == "*":
+                    del self.scripts[i]
+                    return script
+        return None
+
+    def serve(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
+
+    @staticmethod
+    def read_request(conn):
+        data = b""
+        conn.settimeout(60)
+        while b"\r\n\r\n" not in data:
+            chunk = conn.recv(65536)
+            if not chunk:
+                return None
+            data += chunk
+        head, _, body = data.partition(b"\r\n\r\n")
+        length = 0
+        for line in head.split(b"\r\n")[1:]:
+            name, _, value = line.partition(b":")
+            if name.strip().lower() == b"content-length":
+                length = int(value.strip() or b"0")
+        while len(body) < length:
+            chunk = conn.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+        return head, body
+
+    def handle(self, conn):
+        try:
+            request = self.read_request(conn)
+        except (OSError, ValueError):
+            conn.close()
+            return
+        if request is None:
+            conn.close()
+            return
+        head, body = request
+        request_line = head.split(b"\r\n")[0].decode("latin-1")
+        parts = request_line.split(" ")
+        method = parts[0] if parts else ""
+        target = parts[1] if len(parts) > 1 else ""
+        path, _, query = target.partition("?")
+        params = urllib.parse.parse_qs(query, keep_blank_values=True)
+        if method == "POST":
+            params.update(urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True))
+        blob = params.get("b", [""])[0]
+        version = params.get("v", [""])[0]
+        text = blob_decode(blob).decode("latin-1") if blob else ""
+        fields = text.split("|")
+        kind = fields[0] if fields else ""
+        fid = fields[1] if len(fields) > 1 else ""
+        raw = head + b"\r\n\r\n" + body
+        self.requests.put("\t".join(["REQ", escape(method), escape(path), escape(version), escape(text),
+                                     escape(raw)]))
+        script = self.take_script(fid)
+        if script is None:
+            script = {"cmd": "reply", "style": "length", "body": "%s|%s|r|e|999" % (kind or "f", fid or "0")}
+        self.answer(conn, script)
+
+    def answer(self, conn, script):
+        cmd = script["cmd"]
+        if cmd == "drop":
+            conn.close()
+            return
+        if cmd == "silent":
+            self.held.append(conn)
+            return
+        body = script.get("body", "").encode("latin-1")
+        style = script.get("style", "length")
+        delay = script.get("delay_ms", 0) / 1000.0
+        if style == "length":
+            pieces = [b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nContent-Type: text/plain\r\n\r\n" % len(body) + body]
+        elif style == "lastlen":
+            pieces = [b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n" % len(body) + body]
+        elif style == "lower":
+            pieces = [b"HTTP/1.1 200 OK\r\ncontent-length: %d\r\n\r\n" % len(body) + body]
+        elif style == "close":
+            pieces = [b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body]
+        elif style == "chunked":
+            chunks = b""
+            for i in range(0, len(body), 7):
+                part = body[i:i + 7]
+                chunks += b"%x\r\n" % len(part) + part + b"\r\n"
+            chunks += b"0\r\n\r\n"
+            pieces = [b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", chunks]
+        else:
+            pieces = [p.encode("latin-1") for p in script.get("pieces", [])]
+        try:
+            for i, piece in enumerate(pieces):
+                if i > 0 and delay > 0:
+                    time.sleep(delay)
+                conn.sendall(piece)
+            if script.get("keep"):
+                self.held.append(conn)
+                return
+            time.sleep(0.05)
+        except OSError:
+            pass
+        conn.close()
+
+    def command(self, line):
+        try:
+            message = json.loads(line)
+        except ValueError:
+            return "ERR bad json"
+        cmd = message.get("cmd")
+        if cmd in ("reply", "silent", "drop"):
+            with self.lock:
+                self.scripts.append((str(message.get("fid", "*")), message))
+            return "OK"
+        if cmd == "next":
+            try:
+                return self.requests.get(timeout=message.get("timeout_ms", 2000) / 1000.0)
+            except queue.Empty:
+                return "NONE"
+        if cmd == "clear":
+            with self.lock:
+                self.scripts = []
+            while not self.requests.empty():
+                self.requests.get_nowait()
+            for conn in self.held:
+                conn.close()
+            self.held = []
+            return "OK"
+        if cmd == "quit":
+            return None
+        return "ERR unknown command"
+
+
+def main():
+    server = Server()
+    threading.Thread(target=server.serve, daemon=True).start()
+    print("PORT %d" % server.port, flush=True)
+    for line in sys.stdin:
+        line = line.strip()
+        if not line:
+            continue
+        answer = server.command(line)
+        if answer is None:
+            break
+        print(answer, flush=True)
+    server.listener.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,13 @@
+// The online SDK's configuration: "oconf.bar" names the game and points the configuration
+// service at loopback, so the program never reaches out to another machine on its own.
+#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/SampleData.h"
+
+SAMPLE_DATA(online) {
+    datakit::ConfigPairs pairs = {
+        {"Kwi", "1207"},
+        {"GameVer", "1.0.3"},
+        {"ConfigHost", "127.0.0.1:8380"},
+    };
+    return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
+}
