@@ -1,5 +1,6 @@
 #pragma once
 
+class BoundedReader;
 class Shader;
 
 // The shader table, loaded once at boot from "shader_data" (a member of the game object).
@@ -31,6 +32,7 @@ public:
     void ClearTexGens() {}
 
 private:
+    int Parse(BoundedReader& in);
     void Free();
 
     Shader* m_shaders;
