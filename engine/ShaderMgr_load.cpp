@@ -91,7 +91,9 @@ int ShaderMgr::LoadShaders(char const* name) {
 }
 
 int ShaderMgr::LoadShadersFromMemory(unsigned char const* data, int size) {
-    if (data == nullptr || size < 0) return -3;
+    static unsigned char s_none = 0;
+    if (size < 0 || (data == nullptr && size > 0)) return -3;
+    if (data == nullptr) data = &s_none;
     BufferStream bs(1, size, const_cast<unsigned char*>(data));
     DataStream ds(bs, DataStream::LITTLE_ENDIAN_ORDER);
     BoundedReader in(ds, size);
