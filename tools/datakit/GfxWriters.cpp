@@ -132,7 +132,7 @@ std::vector<ShaderDef> StandardShaders() {
 
 Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize) {
     ByteWriter w;
-    w.I16(width).I16(height).I32(format).I32(dataSize < 0 ? (int32_t)data.size() : dataSize).Raw(data);
+    w.I16(width).I16(height).I32(format).I32(dataSize == kRealSize ? (int32_t)data.size() : dataSize).Raw(data);
     return w.bytes();
 }
 

@@ -45,8 +45,9 @@ std::vector<ShaderDef> StandardShaders();
 
 // ---- textures
 enum { TEX_RGB565 = 1, TEX_RGBA5551 = 2, TEX_RGBA4444 = 3, TEX_RGBA8888 = 4, TEX_RGB888 = 5, TEX_PVR = 6 };
-// One texture stream; dataSize < 0 writes the real size of data.
-Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize = -1);
+// One texture stream; dataSize kRealSize writes the real size of data.
+const int kRealSize = -0x7FFFFFFF - 1;
+Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize = kRealSize);
 // w x h pixels of one colour in a raw format (1-5).
 Bytes SolidPixels(int width, int height, int format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 // A PVR version 2 file: header then the given level data.
