@@ -18,8 +18,9 @@
 
 void BindTextureDirect(unsigned int name) {
     g_gl.BindTexture(GL_TEXTURE_2D, name);
-    g_pTexMapGLID[0] = -1;
-    g_pTexMapGLID[1] = -1;
+    // Not -1: the 2D layer binds -1 for untextured quads and must still reach GL then.
+    g_pTexMapGLID[0] = -2;
+    g_pTexMapGLID[1] = -2;
 }
 
 namespace {

@@ -130,6 +130,8 @@ public:
     int GetFModuleModuleIndex(int frame, int fmodule) const;
     void GetAFrameRect(GLTrect& r, int anim, int aframe, int x, int y, int flags, int hx, int hy) const;
     static int GetTransformFromFlags(int flags);
+    // An 8-bit channel as the 4 bits of an RGBA 4444 texel: min(15, (v + 7) >> 4).
+    static int Quantise4(int v) { int n = (v + 7) >> 4; return n > 15 ? 15 : n; }
     GLTrect GetFrameBounds(int frame) const;
 
 protected:

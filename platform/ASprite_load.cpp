@@ -334,8 +334,7 @@ bool ASprite::ReadTrueColour(BoundedReader& in, int format) {
         } else {
             unsigned short t;
             if (format == SPRITE_PIXELS_4444) {
-                auto q = [](int v) { int n = (v + 7) >> 4; return n > 15 ? 15 : n; };
-                t = (unsigned short)(q(r) << 12 | q(g) << 8 | q(b) << 4 | q(a));
+                t = (unsigned short)(Quantise4(r) << 12 | Quantise4(g) << 8 | Quantise4(b) << 4 | Quantise4(a));
             } else {
                 t = (unsigned short)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
             }
