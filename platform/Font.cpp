@@ -262,6 +262,7 @@ int Font::DrawStringWrapped(unsigned short* text, int width, int x, int y, int a
         } else {
             lineEnd = i + 1;  // a newline, the end of the text, or one character too wide
             resume = i + 1;
+            if (overflow && text[i + 1] == 0) textEnded = true;
         }
         if (lines >= first && (last < 0 || lines <= last) && !measureOnly) {
             DrawString(text + lineStart, lineEnd - lineStart, x, y, anchor);
