@@ -5,6 +5,7 @@
 class C3DQuat {
 public:
     C3DQuat(float ax, float ay, float az, float aw) : x(ax), y(ay), z(az), w(aw) {}
+    C3DQuat(C3DQuat const& q) = default;
     C3DQuat& operator=(C3DQuat const& q) = default;
 
     // Hamilton product this (x) q.

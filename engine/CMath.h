@@ -39,6 +39,9 @@ public:
     float const* AsinTable() const { return m_asin; }
     float const* AcosTable() const { return m_acos; }
 
+    int GetTableSize() const { return m_size; }
+    float GetRoundingConstant() const { return m_roundConst; }
+
     static CMath* g_mathObject;
 
 private:

@@ -65,3 +65,52 @@ bool GLHasExtension(char const* name) {
     }
     return false;
 }
+
+namespace {
+template <typename... A>
+void Nothing(A...) {}
+GLuint s_nextName = 1;
+void NullGenTextures(GLsizei n, GLuint* names) {
+    for (GLsizei i = 0; i < n; ++i) names[i] = s_nextName++;
+}
+}
+
+void GLDispatchInstallNull() {
+    g_gl.Enable = Nothing<GLenum>;
+    g_gl.Disable = Nothing<GLenum>;
+    g_gl.DepthMask = Nothing<GLboolean>;
+    g_gl.DepthFunc = Nothing<GLenum>;
+    g_gl.BlendFunc = Nothing<GLenum, GLenum>;
+    g_gl.AlphaFunc = Nothing<GLenum, GLclampf>;
+    g_gl.CullFace = Nothing<GLenum>;
+    g_gl.TexEnvi = Nothing<GLenum, GLenum, GLint>;
+    g_gl.TexEnvx = Nothing<GLenum, GLenum, GLfixed>;
+    g_gl.TexEnvfv = Nothing<GLenum, GLenum, GLfloat const*>;
+    g_gl.Color4f = Nothing<GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.EnableClientState = Nothing<GLenum>;
+    g_gl.DisableClientState = Nothing<GLenum>;
+    g_gl.ClientActiveTexture = Nothing<GLenum>;
+    g_gl.ActiveTexture = Nothing<GLenum>;
+    g_gl.BindTexture = Nothing<GLenum, GLuint>;
+    g_gl.Fogf = Nothing<GLenum, GLfloat>;
+    g_gl.Fogfv = Nothing<GLenum, GLfloat const*>;
+    g_gl.Hint = Nothing<GLenum, GLenum>;
+    g_gl.Viewport = Nothing<GLint, GLint, GLsizei, GLsizei>;
+    g_gl.VertexPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.ColorPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.TexCoordPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.DrawElements = Nothing<GLenum, GLsizei, GLenum, void const*>;
+    g_gl.GenTextures = NullGenTextures;
+    g_gl.DeleteTextures = Nothing<GLsizei, GLuint const*>;
+    g_gl.TexParameterx = Nothing<GLenum, GLenum, GLfixed>;
+    g_gl.TexParameterf = Nothing<GLenum, GLenum, GLfloat>;
+    g_gl.TexImage2D = Nothing<GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, void const*>;
+    g_gl.CompressedTexImage2D = Nothing<GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, void const*>;
+    g_gl.PixelStorei = Nothing<GLenum, GLint>;
+    g_gl.MatrixMode = Nothing<GLenum>;
+    g_gl.LoadIdentity = Nothing<>;
+    g_gl.Rotatef = Nothing<GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.Orthof = Nothing<GLfloat, GLfloat, GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.Materialfv = Nothing<GLenum, GLenum, GLfloat const*>;
+    g_gl.Materialf = Nothing<GLenum, GLenum, GLfloat>;
+}

@@ -51,5 +51,8 @@ extern GLDispatch g_gl;
 
 // Restores the real GL entry points.
 void GLDispatchReset();
+// Entry points that do nothing (GenTextures hands out increasing names): for tools and
+// fuzzing, which parse resources without a GL context.
+void GLDispatchInstallNull();
 // True when the current context names the extension in GL_EXTENSIONS.
 bool GLHasExtension(char const* name);

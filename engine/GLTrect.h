@@ -6,6 +6,7 @@ class GLTrect {
 public:
     GLTrect() {}
     GLTrect(int ax0, int ay0, int ax1, int ay1) : x0(ax0), y0(ay0), x1(ax1), y1(ay1) {}
+    GLTrect(GLTrect const& r) = default;
     GLTrect& operator=(GLTrect const& r) = default;
 
     void SetRect(int ax0, int ay0, int ax1, int ay1) { x0 = ax0; y0 = ay0; x1 = ax1; y1 = ay1; }
