@@ -23,6 +23,12 @@ void BindTextureDirect(unsigned int name) {
     g_pTexMapGLID[1] = -2;
 }
 
+void TexEnvModulateDirect() {
+    g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    g_tevMode[0] = -1;
+    g_tevMode[1] = -1;
+}
+
 namespace {
 
 uint32_t ReadU32(unsigned char const* p) {
@@ -53,7 +59,7 @@ Texture::Texture(int id)
       m_width(0), m_height(0), m_loaded(false), m_hasImage(false) {
     g_gl.GenTextures(1, &m_glName);
     BindTextureDirect(m_glName);
-    g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    TexEnvModulateDirect();
 }
 
 Texture::~Texture() {

@@ -38,3 +38,6 @@ private:
 // Binds a texture straight to GL (not through the state cache) and makes the cache bind
 // again on its next use of either unit.
 void BindTextureDirect(unsigned int name);
+// Sets GL_MODULATE on the active unit straight to GL and makes the cache set the texture
+// environment again on its next use.
+void TexEnvModulateDirect();

@@ -165,7 +165,7 @@ unsigned int ASprite::MakeTexture(int glFormat, int glType, void const* pixels) 
     BindTextureDirect(name);
     g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    TexEnvModulateDirect();
     // Alignment 4 as the atlas rows are laid out, unless a row is shorter than that.
     g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, ((m_atlasWidth * m_bytesPerTexel) & 3) == 0 ? 4 : 1);
     g_gl.TexImage2D(GL_TEXTURE_2D, 0, glFormat, m_atlasWidth, m_atlasHeight, 0, (GLenum)glFormat,
