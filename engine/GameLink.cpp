@@ -2,7 +2,7 @@
 
 #include "engine/ShaderMgr.h"
 
-GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void GameLinkSetShader(int n) {
     if (g_gameLink.setShader != nullptr) {
@@ -12,6 +12,3 @@ void GameLinkSetShader(int n) {
     }
 }
 
-int GameLinkScreenOrientation() {
-    return g_gameLink.screenOrientation != nullptr ? g_gameLink.screenOrientation() : 4;
-}

@@ -14,9 +14,6 @@ struct GameLink {
     bool (*isLevelFogOn)();
     // Adds to the game object's count of indices drawn in the frame. Unset: not counted.
     void (*addDrawnIndices)(int count);
-    // The profile's screen orientation (4 turns the 2D layer by -90 degrees, any other
-    // value by +90). Unset: 4.
-    int (*screenOrientation)();
     // The game object's embedded shader manager, or null.
     ShaderMgr* shaderMgr;
     // The game object's camera controller; the 2D pass sets its projection through it.
@@ -28,4 +25,3 @@ extern GameLink g_gameLink;
 
 // Applies a shader the way the game object would (see setShader above).
 void GameLinkSetShader(int n);
-int GameLinkScreenOrientation();

@@ -1,21 +1,243 @@
 #include "game/Main.h"
 
+#include <SDL_mixer.h>
+
+#include "Online/CSkarnet.h"
+#include "engine/Lib.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/menus/Menu.h"
+#include "game/net/NetworkCache.h"
+#include "game/net/NetworkGame.h"
+#include "game/net/NetworkUserData.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/EffectsMgr.h"
+#include "game/scene/ParticleSystem.h"
+#include "game/scripting/ScriptState.h"
+#include "platform/System.h"
+
 namespace {
 Main* s_game = nullptr;
 }
 
-Main::Main(MutableImage* image) : GLCanvas(image, true), m_state(0) {
-    s_game = this;
+int Main::s_deviceType = 0;
+
+Main::Main(MutableImage* image)
+    : GLCanvas(image, true),
+      m_gameTime(0), m_paintSkip(1), m_lastFrameTime(0), m_frameTime(33), m_realFrameTime(0),
+      m_frameCounter(0), m_timeScale(1.0f), m_clampedFrameTime(0), m_frameStartTime(0),
+      m_drawnIndices(0), m_randState(), m_language(-1), m_state(0), m_stateStep(STEP_UPDATE),
+      m_nextState(0), m_loadStep(-1), m_lib(nullptr), m_fonts(), m_modelMgr(nullptr),
+      m_animMgr(nullptr), m_effectsMgr(nullptr), m_mc(nullptr), m_mcGlider(nullptr),
+      m_mcTank(nullptr), m_mcJeep(nullptr), m_player(nullptr), m_sprites(nullptr),
+      m_leftJoystick(nullptr), m_rightJoystick(nullptr), m_cameraController(nullptr),
+      m_cinematicMgr(nullptr), m_pathManager(nullptr), m_keyPressTime(nullptr),
+      m_keyReleaseTime(nullptr), m_textureMgr(nullptr), m_sceneMgr(nullptr),
+      m_messageSystem(nullptr), m_levelId(0), m_soundMgr(nullptr), m_resumeSound89(false),
+      m_resumeSound48(false), m_deChatterPlayed(nullptr), m_jpChatterPlayed(nullptr),
+      m_soundSlots(nullptr), m_orientation(4), m_menu(nullptr), m_movieStarted(false),
+      m_stateAfterMovie(0), m_saveBuffer(nullptr), m_levelStartSave(nullptr),
+      m_checkpointData(nullptr), m_isSuspended(false), m_soundResumeDelay(0),
+      m_postEffects(nullptr), m_postEffectsOption(false), m_scriptStates(), m_multiplayerMode(0),
+      m_networkGame(nullptr), m_networkComms(nullptr), m_stringOffsets(nullptr),
+      m_stringText(nullptr), m_stringCount(0), m_stringTextUnits(0), m_pendingControlSwitch(false),
+      m_pendingControlActor(-1), m_storyCharacterDead(false), m_controlSensitivity(1.0f),
+      m_controlOpacity(1.0f), m_chatterVoiceId(-1), m_chatterMinDelay(0), m_chatterMaxDelay(0),
+      m_lastPaintTime(0), m_paintedFrames(0), m_buffersOffset(0), m_buffersFree(0) {
+    s_game = this;  // GetGame() answers from here on, also inside the rest of construction
+    SetDefaultOrientation(false);
+    ConstructRenderData();
+
+    m_frameTime = 33;
+    m_realFrameTime = 0;
+    m_timeScale = 1.0f;
+    m_lastFrameTime = System::CurrentTimeMillis();
+
+    m_keyPressTime = new int[kKeyBits];
+    m_keyReleaseTime = new int[kKeyBits];
+    m_scriptStates[0] = new ScriptState();
+    m_scriptStates[1] = new ScriptState();
+    // The two save buffers and the checkpoint record are made here once the save code
+    // exists (m_saveBuffer, m_levelStartSave, m_checkpointData stay null until then).
+    m_soundSlots = new uint32_t[kSoundIds][2];
+
+    InitDebugInfo();
+    ResetKeys();
+    ResetTouches();
+
+    m_levelId = GetLevelId(0);
+    m_language = GetOwnerLanguage();
+    SRand();
+
+    InitGameSoundValues();
+    InitLibEffects();
+    m_chatterVoiceId = -1;
+    m_chatterMinDelay = 7500;
+    m_chatterMaxDelay = 20000;
+    m_deChatterPlayed = nullptr;
+    m_jpChatterPlayed = nullptr;
+
+    m_networkGame = new NetworkGame();
+    m_networkComms = m_networkGame;
+    m_networkGame->Init();
+
+    // State 0 is already current: its EXIT runs first, then its INIT.
+    m_state = 0;
+    setState(0);
 }
 
 Main::~Main() {
+    // The profile is written to the main save file here once the save code exists:
+    // SaveProfileToBuffer(m_saveBuffer); SaveBufferToFile("Orvek2.data", m_saveBuffer).
+
+    ClearVoiceList(m_deChatterPlayed);
+    ClearVoiceList(m_jpChatterPlayed);
+
+    UnloadLevelData();
+    ParticleSystem::DeallocArray();
+    StopAllMusicAndSounds(true, true);
+
+    delete m_cameraController;
+    m_cameraController = nullptr;
+    delete m_cinematicMgr;
+    m_cinematicMgr = nullptr;
+    // The fonts, the sprites in the 62 slots and the texture manager are freed here by
+    // their owners' code once it exists; until then they are never created.
+    delete[] m_sprites;
+    m_sprites = nullptr;
+    delete m_lib;
+    m_lib = nullptr;
+    delete[] m_keyPressTime;
+    m_keyPressTime = nullptr;
+    delete[] m_keyReleaseTime;
+    m_keyReleaseTime = nullptr;
+
+    FreeGameSoundValues();
+    delete[] m_soundSlots;
+    m_soundSlots = nullptr;
+
+    DeleteGUIData();
+
+    // The model and animation managers, the joysticks, the save buffers and the checkpoint
+    // record are freed here by their owners' code once it exists (null until then).
+    delete m_effectsMgr;
+    m_effectsMgr = nullptr;
+    for (ScriptState*& timeline : m_scriptStates) {
+        delete timeline;
+        timeline = nullptr;
+    }
+    delete[] m_stringOffsets;
+    m_stringOffsets = nullptr;
+    delete[] m_stringText;
+    m_stringText = nullptr;
+
+    if (m_menu) {
+        m_menu->Clean();
+        delete m_menu;
+        m_menu = nullptr;
+    }
+    CleanLibEffects();
+    // OGL2DDealloc() frees the 2D quad buffers here once the 2D layer exists.
+
+    delete m_networkGame;
+    m_networkGame = nullptr;
+    m_networkComms = nullptr;
+    NetworkCache::ReleaseHeaps();
+    NetworkUserData::DestroyDatabaseGameData();
+    delete CSkarnet::Instance();
+
     if (s_game == this) {
         s_game = nullptr;
     }
 }
 
+void Main::Init() {
+    ResetKeys();
+    ResetTouches();
+    if (m_sprites == nullptr) {
+        m_sprites = new Sprite*[kSpriteSlots];  // all null (zero-filled)
+    }
+    for (int i = 0; i < kSpriteSlots; ++i) {
+        m_sprites[i] = nullptr;
+    }
+    m_cameraController = nullptr;
+    m_cinematicMgr = nullptr;
+    m_leftJoystick = nullptr;
+    m_rightJoystick = nullptr;
+    if (m_menu == nullptr) {
+        m_menu = new Menu();
+    }
+    // OGL2DAlloc() allocates the 2D quad buffers here once the 2D layer exists.
+}
+
+void Main::run() {
+    int now = System::CurrentTimeMillis();
+    int elapsed = now - m_lastFrameTime;
+    if (elapsed < 1) {
+        elapsed = 1;
+    }
+    m_realFrameTime = elapsed;
+    if (elapsed > 100) {
+        elapsed = 100;
+    }
+    m_lastFrameTime = now;
+    m_frameTime = static_cast<int>(static_cast<float>(elapsed) * m_timeScale);
+    m_clampedFrameTime = elapsed;
+
+    if (!m_isSuspended || IsMultiplayerGame()) {
+        Update();
+    }
+
+    m_frameStartTime = now;
+    m_frameCounter += 1;
+    m_gameTime += m_frameTime;
+
+    if (m_paintSkip < 1) {
+        paint();
+        m_paintSkip = 0;
+    }
+    m_paintSkip -= 1;
+}
+
+void Main::paint() {
+    int start = System::CurrentTimeMillis();
+    Render();
+    m_lastPaintTime = System::CurrentTimeMillis() - start;
+    DrawDebugMemory();
+    m_paintedFrames += 1;
+}
+
+void Main::setState(int state) {
+    m_nextState = state;
+    m_stateStep = STEP_EXIT;
+    Update();
+
+    if (state == 58) {
+        StopAllMusicAndSounds(true, true);
+    } else if (state == 70) {
+        Mix_PauseMusic();
+    }
+
+    m_state = state;
+    m_stateStep = STEP_INIT;
+    Update();  // the INIT handling may itself switch state; we go on with whatever is current
+
+    m_paintSkip = m_state == 20 ? 3 : 1;
+    m_stateStep = STEP_UPDATE;
+    ResetKeys();
+    ResetTouches();
+    m_lastFrameTime = System::CurrentTimeMillis();
+}
+
 Main* GetGame() {
     return s_game;
+}
+
+TextureMgr* GetTextureMgr() {
+    return s_game ? s_game->m_textureMgr : nullptr;
+}
+
+SceneMgr* GetSceneMgr() {
+    return s_game ? s_game->m_sceneMgr : nullptr;
 }
 
 Canvas* NewCanvas(MutableImage* image) {

@@ -1,20 +1,239 @@
 #pragma once
+#include <cstdint>
 
 #include "platform/GLCanvas.h"
 
-// The one game object.
+class BufferStream;
+class CameraController;
+class CheckPointData;
+class CinematicMgr;
+class CInputJoystick;
+class CMessageSystem;
+class CSaveBuffer;
+class EffectsMgr;
+class Font;
+class GLObjAnimMgr;
+class GLObjModelMgr;
+class Lib;
+class MC;
+class MCActor;
+class MCGlider;
+class MCJeep;
+class MCTank;
+class Menu;
+class NetworkComms;
+class NetworkGame;
+class PathManager;
+class SceneMgr;
+class ScriptState;
+class Sprite;
+class StreamFeeder;
+class TextureMgr;
+class cSoundMngSDL;
+namespace LibEffects {
+class Manager;
+}
+
+// The one game object: the canvas the application frame creates, owner of the game's
+// managers and buffers, keeper of the frame clock and the state machine.
 //
-// MINIMAL FORM — only the smallest GLCanvas that NewCanvas creates, with the current
-// state number the event loop routes by. The issue that builds the game object replaces
-// this file.
+// Program lifetime (made by NewCanvas, destroyed by the application frame). Reached
+// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members that other
+// subsystems have not landed yet stay null and are marked where they are created.
 class Main : public GLCanvas {
 public:
+    // Values of m_stateStep: which handling the state functions run.
+    enum { STEP_INIT = -1, STEP_EXIT = -2, STEP_UPDATE = -3 };
+    static const int kSpriteSlots = 62;
+    static const int kKeyBits = 31;
+    static const int kSoundIds = 1351;
+    static const int kLanguages = 7;
+
+    // One node of a circular list of recently drawn values (VoiceRand).
+    struct PLAYED_VOICE {
+        int value;
+        PLAYED_VOICE* next;
+    };
+
     explicit Main(MutableImage* image);
     ~Main() override;
 
-    virtual void paint() {}
+    // Canvas operations (Main.cpp, Main_Notify.cpp)
+    void Init() override;
+    void InitOnMainThread() override {}
+    void showNotify() override;
+    void hideNotify() override;
+    void run() override;
+    void UpdateAudio_FromOtherThread() override {}
+    using Canvas::paint;
+    virtual void paint();
 
+    // The state machine's per-frame work (Main_States.cpp; virtual so tests can record).
+    virtual void Update();
+    virtual void Render();
+    void setState(int state);
+
+    // Movie state, platform language, orientation (Main_Platform.cpp)
+    void Movie_Create(int next);
+    void Movie_Init();
+    void Movie_Update();
+    static int GetOwnerLanguage();
+    static int LanguageFromCode(char const* code);  // the language index of a platform code
+    void SetOrientation(int value, bool flag);
+    void SetDefaultOrientation(bool flag) { SetOrientation(4, flag); }
+    void CheckSoundEngineNeedsResume();
+
+    // Post-effect hooks; the post-effect pass is never built on this platform.
+    static bool IsDeviceIphone3Gs() { return false; }
+    void ConstructRenderData();
+    void InitLibEffects();
+    bool UseLibEffects() const { return m_postEffectsOption; }
+    void RenderStartLibEffects();
+    void RenderEndLibEffects();
+    void CleanLibEffects();
+
+    // Load-buffer bump allocator: no buffer is ever registered, so nothing fits.
+    void ResetBuffersOffset() { m_buffersOffset = 0; }
+    bool CanAllocateInBuffers(int size) const { return size <= m_buffersFree; }
+    unsigned char* AllocateInBuffers(int size, StreamFeeder* feeder);
+    unsigned char* AllocateInOneBuffer(int size, int& index);
+    void DeallocateFromBuffers(int size);
+    void DeallocateFromOneBuffer(int size, int index);
+    static bool IsDeviceIphone() { return (s_deviceType >> 16) & 1; }
+    static bool IsDeviceIPod() { return (s_deviceType >> 17) & 1; }
+    static int GetApplicationID() { return 2; }
+    void SetViewState(int a, int b);
+
+    // Random numbers (Main_Rand.cpp)
+    void SRand(int seed);
+    void SRand();
+    int Rand();
+    int Rand(int min, int max);  // min..max-1; bounds in either order
+    int VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent);
+    static void ClearVoiceList(PLAYED_VOICE*& list);
+
+    // String packs (Main_Strings.cpp)
+    bool LoadStringPack(int language);  // false: the pack could not be read, the old one stays
+    uint16_t* GetString(int id);        // zero-terminated UTF-16; the empty string for unknown ids
+    static char const* const files[kLanguages];
+
+    // Multiplayer mode test (m_multiplayerMode).
+    bool IsMultiplayerGame() const { return m_multiplayerMode != 0; }
+
+    // Services of other subsystems that the game object calls. Each of these lives in a
+    // MINIMAL FORM file of its owner until that owner lands:
+    //   input (Main_Input.cpp), state machine and drawing (Main_States.cpp), levels
+    //   (Main_Level.cpp), sound glue (sound/Main_Sound.cpp), GUI (gui/Main_GUI.cpp),
+    //   menus (menus/Main_Menus.cpp).
+    void ResetInput();
+    void ResetKeys();
+    void ResetTouches();
+    void InitDebugInfo();
+    void DrawDebugMemory();
+    int GetLevelId(int slot);
+    void UnloadLevelData();
+    void DeleteGUIData();
+    void InitGameSoundValues();
+    void FreeGameSoundValues();
+    bool IsSFXPlaying(int id, int unused);
+    void StopSFX(int id, int a = 0, int b = 0);
+    int PlaySFX(int id, int slot, bool loop, bool restart, int volume, int frequency);
+    void PlayMusic(int id, bool loop, bool fade, int fadeTime);
+    void PlayMenuMusic(int id, bool loop, bool fade, int fadeTime);
+    void StopMusic();
+    void StopAllMusicAndSounds(bool effects, bool music);
+    void PauseAllSounds();
+    void ResumeAllSounds();
+    void ResetListenerPosition();
+    bool CanResumeGameMusicAfterInterrupt() const;
+    void ClearMusicFades();
+
+    // ---- members used by more than one part of the game, in declared order ----
+    int m_gameTime;
+    int m_paintSkip;
+    int m_lastFrameTime;       // msec clock at the last frame
+    int m_frameTime;           // msec of game time this frame (clamped, scaled)
+    int m_realFrameTime;       // measured msec this frame, at least 1
+    int m_frameCounter;
+    float m_timeScale;
+    int m_clampedFrameTime;    // msec, 1..100, not scaled
+    int m_frameStartTime;
+    int m_drawnIndices;
+    int64_t m_randState[4];
+    int m_language;            // 0..6, -1 none chosen
     int m_state;
+    int m_stateStep;
+    int m_nextState;
+    int m_loadStep;
+    Lib* m_lib;
+    Font* m_fonts[2];          // built by the font code (null until it lands)
+    GLObjModelMgr* m_modelMgr; // created at boot by the model code (null until it lands)
+    GLObjAnimMgr* m_animMgr;
+    EffectsMgr* m_effectsMgr;
+    MC* m_mc;
+    MCGlider* m_mcGlider;
+    MCTank* m_mcTank;
+    MCJeep* m_mcJeep;
+    MCActor* m_player;
+    Sprite** m_sprites;        // 62 slots
+    CInputJoystick* m_leftJoystick;
+    CInputJoystick* m_rightJoystick;
+    CameraController* m_cameraController;
+    CinematicMgr* m_cinematicMgr;
+    PathManager* m_pathManager;
+    int* m_keyPressTime;       // 31 entries
+    int* m_keyReleaseTime;
+    TextureMgr* m_textureMgr;  // texture manager (null until it lands)
+    SceneMgr* m_sceneMgr;
+    CMessageSystem* m_messageSystem;
+    int m_levelId;
+    cSoundMngSDL* m_soundMgr;
+    bool m_resumeSound89;
+    bool m_resumeSound48;
+    PLAYED_VOICE* m_deChatterPlayed;
+    PLAYED_VOICE* m_jpChatterPlayed;
+    uint32_t (*m_soundSlots)[2];  // 1351 entries
+    int m_orientation;
+    Menu* m_menu;
+    bool m_movieStarted;
+    int m_stateAfterMovie;
+    CSaveBuffer* m_saveBuffer;     // made by the save code (null until it lands)
+    CSaveBuffer* m_levelStartSave;
+    CheckPointData* m_checkpointData;
+    bool m_isSuspended;
+    int m_soundResumeDelay;
+    LibEffects::Manager* m_postEffects;
+    bool m_postEffectsOption;
+    ScriptState* m_scriptStates[2];
+    int m_multiplayerMode;     // 0 single player, 1 host, 2 client
+    NetworkGame* m_networkGame;
+    NetworkComms* m_networkComms;  // the same object as its base
+
+    // String pack of the current language.
+    int32_t* m_stringOffsets;
+    uint16_t* m_stringText;    // the text block plus one zero guard unit at the end
+    int m_stringCount;
+    int m_stringTextUnits;
+
+    // One deferred control switch asked for during a frame (in-play update and scripts).
+    bool m_pendingControlSwitch;
+    int m_pendingControlActor;
+
+    bool m_storyCharacterDead; // raised by the story script; chooses the end-screen variant
+    float m_controlSensitivity;
+    float m_controlOpacity;
+    int m_chatterVoiceId;
+    int m_chatterMinDelay;
+    int m_chatterMaxDelay;
+    int m_lastPaintTime;       // msec spent in the last paint
+    int m_paintedFrames;
+
+private:
+    int m_buffersOffset;
+    int m_buffersFree;
+    static int s_deviceType;
 };
 
 Main* GetGame();
+TextureMgr* GetTextureMgr();
+SceneMgr* GetSceneMgr();

@@ -17,6 +17,9 @@ public:
     // then back to the model-view matrix.
     void SetOrthoProjection();
 
+    // Inert until the cameras are built: the game object already binds the player camera.
+    void BindManualCameraTo(int, bool, int, bool) {}
+
     Main* m_game;
 };
 

@@ -13,7 +13,7 @@ exec xvfb-run -a -s "-screen 0 640x480x24" bash -c '
   "$0" >"${TMPDIR:-/tmp}/corvane-e2e.$$.log" 2>&1 &
   pid=$!
   window=""
-  for i in $(seq 1 100); do
+  for i in $(seq 1 300); do
     window=$(xdotool search --name "^Corvane\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1

@@ -8,6 +8,7 @@
 #include "platform/DataStream.h"
 #include "platform/FileStream.h"
 #include "platform/ProgramEntry.h"
+#include "platform/System.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/ArchiveWriter.h"
 
@@ -219,6 +220,25 @@ TEST(FileStream, SizeKeepsThePositionAndClosedStreamIsHarmless) {
     closed.Seek(3, 0);
     EXPECT_EQ(0, closed.Tell());
     EXPECT_EQ(0, closed.Size());
+}
+
+}
+
+namespace {
+
+TEST(SystemLog, AppendsToTheProgramDirectoryLogAndResets) {
+    TempProgramDir dir;
+    System::Log("first %d", 1);
+    System::Log("second");
+    FileStream log("log.txt", 1, false);
+    ASSERT_TRUE(log.IsValid());
+    char text[64] = {};
+    log.Read(text, sizeof(text) - 1);
+    EXPECT_STREQ("first 1\r\nsecond\r\n", text);
+    log.Close();
+    System::Log(nullptr);  // reset
+    FileStream empty("log.txt", 1, false);
+    EXPECT_EQ(0, empty.Size());
 }
 
 }

@@ -1,0 +1,126 @@
+// The movie state's helpers, the platform language, the orientation value, the post-effect
+// hooks and the load-buffer allocator.
+#include "game/Main.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "game/scene/CameraController.h"
+#include "game/scene/LibEffects.h"
+#include "platform/Movie.h"
+#include "platform/pdl/PDL.h"
+
+void Main::Movie_Create(int next) {
+    m_stateAfterMovie = next;
+    setState(3);
+    m_movieStarted = false;
+}
+
+void Main::Movie_Init() {
+    LoadMovie(m_orientation == 4 ? "Orvek_iPhone_EN.m4v" : "Orvek_iPhone_EN_flip.m4v");
+}
+
+void Main::Movie_Update() {
+    if (!m_movieStarted) {
+        PlayMovie();
+        m_movieStarted = true;
+    } else if (!IsMoviePlaying()) {
+        StopMovie();
+        setState(m_stateAfterMovie);
+    }
+}
+
+// The platform stand-in reports codes in lower case ("zh_hans"), so the whole-code
+// comparison ignores case.
+int Main::LanguageFromCode(char const* code) {
+    if (code == nullptr) {
+        return -1;
+    }
+    static char const* const kChinese[] = {"zh_TW", "zh_Hant", "zh_Hans", "zh-Hant", "zh-Hans", "zh-TW"};
+    for (char const* chinese : kChinese) {
+        if (strcasecmp(code, chinese) == 0) {
+            return 6;
+        }
+    }
+    static char const* const kPrefixes[] = {"en", "de", "fr", "it", "es", "ja"};
+    for (int i = 0; i < 6; ++i) {
+        if (strncmp(code, kPrefixes[i], 2) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int Main::GetOwnerLanguage() {
+    char code[10];
+    memset(code, 0, sizeof(code));
+    if (PDL_GetLanguage(code, sizeof(code)) != PDL_NOERROR) {
+        return -1;
+    }
+    code[sizeof(code) - 1] = '\0';
+    return LanguageFromCode(code);
+}
+
+void Main::SetOrientation(int value, bool) {
+    m_orientation = value;
+}
+
+void Main::ConstructRenderData() {
+    InitLibEffects();
+}
+
+void Main::InitLibEffects() {
+    if (IsDeviceIphone3Gs() && m_postEffects == nullptr) {
+        m_postEffects = new LibEffects::Manager();
+    }
+}
+
+void Main::RenderStartLibEffects() {
+    if (UseLibEffects() && m_postEffects) {
+        m_postEffects->DisableAll();
+        m_postEffects->EnableBloom();
+        m_postEffects->Begin();
+    }
+}
+
+void Main::RenderEndLibEffects() {
+    if (UseLibEffects() && m_postEffects) {
+        m_postEffects->Render();
+        // OGLResetAfterLibEffects() follows here once the GL state cache exists; the
+        // manager is never created on this platform.
+    }
+}
+
+void Main::CleanLibEffects() {
+    delete m_postEffects;
+    m_postEffects = nullptr;
+}
+
+unsigned char* Main::AllocateInBuffers(int size, StreamFeeder*) {
+    if (size <= 0 || !CanAllocateInBuffers(size)) {
+        return nullptr;
+    }
+    return nullptr;  // no load buffer is ever registered
+}
+
+unsigned char* Main::AllocateInOneBuffer(int size, int& index) {
+    index = -1;
+    (void)size;
+    return nullptr;
+}
+
+void Main::DeallocateFromBuffers(int size) {
+    if (size > 0 && size <= m_buffersOffset) {
+        m_buffersOffset -= size;
+    }
+}
+
+void Main::DeallocateFromOneBuffer(int size, int) {
+    DeallocateFromBuffers(size);
+}
+
+void Main::SetViewState(int a, int) {
+    if (m_cameraController) {
+        m_cameraController->BindManualCameraTo(a, 0, 0, 0);
+    }
+}

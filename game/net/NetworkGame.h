@@ -1,0 +1,28 @@
+#pragma once
+#include "game/net/NetworkComms.h"
+
+// The multiplayer match session.
+//
+// MINIMAL FORM — only what the transport needs of its session layer: records written
+// and read through the game's record factory, the session's own timing table, and the
+// per-frame calls the game object makes, as empty stand-ins. The issue that builds the
+// match session (frames, reliable delivery, roster, rules, signals) replaces this file.
+class NetworkGame : public NetworkComms {
+public:
+    NetworkGame();
+    ~NetworkGame() override;
+
+    void Init();
+    int Update() override;
+    void OpenMsgBuffer() {}
+    void SendMsgBuffer() {}
+    void SendMCFrameData() {}
+    void SendServerFrameData() {}
+
+    unsigned char* Serialize(unsigned char* out, NetworkData::Entry const* entry) override;
+    unsigned char const* Deserialize(NetworkData::Entry*& entry, unsigned char const* in,
+                                     unsigned char const* end) override;
+    // Kind 2: resend period of unconfirmed reliable records; kind 3: keep-alive period;
+    // every other kind from the transport's table.
+    int TimeOf(int kind) override;
+};
