@@ -71,6 +71,24 @@ TEST(MathInterpolation, IntegerAndAngleCases) {
     EXPECT_EQ(1.0f, Math::InterpolateAngle(0.0f, 1e-44f, 1));  // a step that rounds to 0
 }
 
+TEST(MathAngles, CentredAndAveragedAngles) {
+    EXPECT_EQ(350.0f, Math::NormAngleCenter(-10.0f, 300.0f));
+    EXPECT_EQ(-170.0f, Math::NormAngleCenter(190.0f, 0.0f));
+    EXPECT_EQ(20.0f, Math::SubAngleDistance(10.0f, -10.0f));
+    EXPECT_EQ(-20.0f, Math::SubAngleDistance(170.0f, -170.0f));  // signed, like NormAngle
+    EXPECT_EQ(-160.0f, Math::AddAngle(170.0f, 30.0f));
+    EXPECT_EQ(5.0f, Math::AverageNormed(5.0f, 5.0f, 360.0f));
+    EXPECT_EQ(0.0f, Math::AverageNormed(350.0f, 10.0f, 360.0f));  // 360 > 359 wraps to 0
+    EXPECT_EQ(20.0f, Math::AverageNormed(10.0f, 30.0f, 360.0f));
+    EXPECT_EQ(10.0f, Math::InterpolateFloat(0.0f, 10.0f, 100));
+    EXPECT_FLOAT_EQ(2.5f, Math::InterpolateFloat(0.0f, 10.0f, 25));
+    float x, y, z;
+    EXPECT_TRUE(Math::GetPointOnSegmentAtDist(1, 1, 1, 0, 3, 4, -10, &x, &y, &z));
+    EXPECT_FLOAT_EQ(7.0f, y);  // |dist| along d
+    EXPECT_FLOAT_EQ(9.0f, z);
+    EXPECT_FLOAT_EQ(5.0f, Math::GetDistance(0, 0, 0, 0, 3, 4));
+}
+
 TEST(MathInterpolation, AngleWithSpeedAcrossTheWrap) {
     float angle = 2.0f;
     EXPECT_TRUE(Math::InterpolateAngleWithSpeed(angle, 359.0f, 5.0f));
