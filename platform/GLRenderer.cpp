@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include "engine/C3DVector.h"
 #include "platform/Graphics.h"
 #include "platform/MutableImage.h"
 
@@ -39,6 +40,8 @@ void GLRenderer::RotateY(float degrees) { glRotatef(degrees, 0, 1, 0); }
 void GLRenderer::RotateZ(float degrees) { glRotatef(degrees, 0, 0, 1); }
 void GLRenderer::Translate(float x, float y, float z) { glTranslatef(x, y, z); }
 void GLRenderer::Scale(float x, float y, float z) { glScalef(x, y, z); }
+void GLRenderer::Translate(C3DVector const& v) { glTranslatef(v.x, v.y, v.z); }
+void GLRenderer::Scale(C3DVector const& v) { glScalef(v.x, v.y, v.z); }
 
 void GLRenderer::PerspectiveCorrection(bool on) {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, on ? GL_NICEST : GL_FASTEST);

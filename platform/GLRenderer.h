@@ -1,5 +1,6 @@
 #pragma once
 
+class C3DVector;
 class Graphics;
 class MutableImage;
 
@@ -28,6 +29,8 @@ public:
     void RotateZ(float degrees);
     void Translate(float x, float y, float z);
     void Scale(float x, float y, float z);
+    void Translate(C3DVector const& v);
+    void Scale(C3DVector const& v);
     void PerspectiveCorrection(bool on);
     void InvertedBackFaceCulling(bool on);
 

@@ -1,9 +1,28 @@
 #pragma once
 
-// MINIMAL FORM — an inert camera controller so the game object can own one and bind the
-// manual camera. The issue that builds the 3D scene and cameras replaces this file.
+class Main;
+
+// The camera controller: the one object through which the game sees the level.
+//
+// START OF THIS CLASS — only the 2D projection that the batched quad layer sets at the
+// start of every 2D pass is built here, with the members it needs; the cameras, blends,
+// the perspective projection and the frustum are added by the scene's own work.
 class CameraController {
 public:
-    CameraController() {}
+    CameraController();
+    ~CameraController();
+
+    // GL projection = identity, turned about z by -90 degrees for orientation 4 and +90
+    // otherwise, viewport 320 x 480 (the portrait target), ortho 0..480 x 320..0, 0..1000;
+    // then back to the model-view matrix.
+    void SetOrthoProjection();
+
+    // Inert until the cameras are built: the game object already binds the player camera.
     void BindManualCameraTo(int, bool, int, bool) {}
+
+    Main* m_game;
 };
+
+// Queues an untextured screen rectangle (colour 0xRRGGBB, alpha 0..1) in the 2D batch.
+// One of the scene's 3D drawing helpers; the others join it with the scene's work.
+void DrawFillRect(unsigned int color, float alpha, int x, int y, int w, int h);

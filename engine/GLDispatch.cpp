@@ -1,0 +1,116 @@
+#include "engine/GLDispatch.h"
+
+#include <cstring>
+
+GLDispatch g_gl;
+
+namespace {
+struct GLDispatchInit {
+    GLDispatchInit() { GLDispatchReset(); }
+} s_glDispatchInit;
+}
+
+void GLDispatchReset() {
+    g_gl.Enable = glEnable;
+    g_gl.Disable = glDisable;
+    g_gl.DepthMask = glDepthMask;
+    g_gl.DepthFunc = glDepthFunc;
+    g_gl.BlendFunc = glBlendFunc;
+    g_gl.AlphaFunc = glAlphaFunc;
+    g_gl.CullFace = glCullFace;
+    g_gl.TexEnvi = glTexEnvi;
+    g_gl.TexEnvx = glTexEnvx;
+    g_gl.TexEnvfv = glTexEnvfv;
+    g_gl.Color4f = glColor4f;
+    g_gl.EnableClientState = glEnableClientState;
+    g_gl.DisableClientState = glDisableClientState;
+    g_gl.ClientActiveTexture = glClientActiveTexture;
+    g_gl.ActiveTexture = glActiveTexture;
+    g_gl.BindTexture = glBindTexture;
+    g_gl.Fogf = glFogf;
+    g_gl.Fogfv = glFogfv;
+    g_gl.Hint = glHint;
+    g_gl.Viewport = glViewport;
+    g_gl.VertexPointer = glVertexPointer;
+    g_gl.ColorPointer = glColorPointer;
+    g_gl.TexCoordPointer = glTexCoordPointer;
+    g_gl.DrawElements = glDrawElements;
+    g_gl.GenTextures = glGenTextures;
+    g_gl.DeleteTextures = glDeleteTextures;
+    g_gl.TexParameterx = glTexParameterx;
+    g_gl.TexParameterf = glTexParameterf;
+    g_gl.TexImage2D = glTexImage2D;
+    g_gl.CompressedTexImage2D = glCompressedTexImage2D;
+    g_gl.PixelStorei = glPixelStorei;
+    g_gl.MatrixMode = glMatrixMode;
+    g_gl.LoadIdentity = glLoadIdentity;
+    g_gl.Rotatef = glRotatef;
+    g_gl.Orthof = glOrthof;
+    g_gl.Materialfv = glMaterialfv;
+    g_gl.Materialf = glMaterialf;
+}
+
+bool GLHasExtension(char const* name) {
+    char const* all = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
+    if (all == nullptr || name == nullptr || name[0] == 0) {
+        return false;
+    }
+    size_t len = strlen(name);
+    for (char const* p = strstr(all, name); p != nullptr; p = strstr(p + 1, name)) {
+        bool startOk = p == all || p[-1] == ' ';
+        bool endOk = p[len] == 0 || p[len] == ' ';
+        if (startOk && endOk) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+template <typename... A>
+void Nothing(A...) {}
+GLuint s_nextName = 1;
+void NullGenTextures(GLsizei n, GLuint* names) {
+    for (GLsizei i = 0; i < n; ++i) names[i] = s_nextName++;
+}
+}
+
+void GLDispatchInstallNull() {
+    g_gl.Enable = Nothing<GLenum>;
+    g_gl.Disable = Nothing<GLenum>;
+    g_gl.DepthMask = Nothing<GLboolean>;
+    g_gl.DepthFunc = Nothing<GLenum>;
+    g_gl.BlendFunc = Nothing<GLenum, GLenum>;
+    g_gl.AlphaFunc = Nothing<GLenum, GLclampf>;
+    g_gl.CullFace = Nothing<GLenum>;
+    g_gl.TexEnvi = Nothing<GLenum, GLenum, GLint>;
+    g_gl.TexEnvx = Nothing<GLenum, GLenum, GLfixed>;
+    g_gl.TexEnvfv = Nothing<GLenum, GLenum, GLfloat const*>;
+    g_gl.Color4f = Nothing<GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.EnableClientState = Nothing<GLenum>;
+    g_gl.DisableClientState = Nothing<GLenum>;
+    g_gl.ClientActiveTexture = Nothing<GLenum>;
+    g_gl.ActiveTexture = Nothing<GLenum>;
+    g_gl.BindTexture = Nothing<GLenum, GLuint>;
+    g_gl.Fogf = Nothing<GLenum, GLfloat>;
+    g_gl.Fogfv = Nothing<GLenum, GLfloat const*>;
+    g_gl.Hint = Nothing<GLenum, GLenum>;
+    g_gl.Viewport = Nothing<GLint, GLint, GLsizei, GLsizei>;
+    g_gl.VertexPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.ColorPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.TexCoordPointer = Nothing<GLint, GLenum, GLsizei, void const*>;
+    g_gl.DrawElements = Nothing<GLenum, GLsizei, GLenum, void const*>;
+    g_gl.GenTextures = NullGenTextures;
+    g_gl.DeleteTextures = Nothing<GLsizei, GLuint const*>;
+    g_gl.TexParameterx = Nothing<GLenum, GLenum, GLfixed>;
+    g_gl.TexParameterf = Nothing<GLenum, GLenum, GLfloat>;
+    g_gl.TexImage2D = Nothing<GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, void const*>;
+    g_gl.CompressedTexImage2D = Nothing<GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, void const*>;
+    g_gl.PixelStorei = Nothing<GLenum, GLint>;
+    g_gl.MatrixMode = Nothing<GLenum>;
+    g_gl.LoadIdentity = Nothing<>;
+    g_gl.Rotatef = Nothing<GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.Orthof = Nothing<GLfloat, GLfloat, GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.Materialfv = Nothing<GLenum, GLenum, GLfloat const*>;
+    g_gl.Materialf = Nothing<GLenum, GLenum, GLfloat>;
+}

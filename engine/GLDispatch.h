@@ -1,0 +1,58 @@
+#pragma once
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+// Every GL call of the engine goes through this table. It holds the real GL entry points
+// by default; tests swap single entries for recorders (GLDispatchReset puts them back).
+struct GLDispatch {
+    void (*Enable)(GLenum cap);
+    void (*Disable)(GLenum cap);
+    void (*DepthMask)(GLboolean flag);
+    void (*DepthFunc)(GLenum func);
+    void (*BlendFunc)(GLenum src, GLenum dst);
+    void (*AlphaFunc)(GLenum func, GLclampf ref);
+    void (*CullFace)(GLenum mode);
+    void (*TexEnvi)(GLenum target, GLenum pname, GLint param);
+    void (*TexEnvx)(GLenum target, GLenum pname, GLfixed param);
+    void (*TexEnvfv)(GLenum target, GLenum pname, GLfloat const* params);
+    void (*Color4f)(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
+    void (*EnableClientState)(GLenum array);
+    void (*DisableClientState)(GLenum array);
+    void (*ClientActiveTexture)(GLenum unit);
+    void (*ActiveTexture)(GLenum unit);
+    void (*BindTexture)(GLenum target, GLuint name);
+    void (*Fogf)(GLenum pname, GLfloat param);
+    void (*Fogfv)(GLenum pname, GLfloat const* params);
+    void (*Hint)(GLenum target, GLenum mode);
+    void (*Viewport)(GLint x, GLint y, GLsizei w, GLsizei h);
+    void (*VertexPointer)(GLint size, GLenum type, GLsizei stride, void const* ptr);
+    void (*ColorPointer)(GLint size, GLenum type, GLsizei stride, void const* ptr);
+    void (*TexCoordPointer)(GLint size, GLenum type, GLsizei stride, void const* ptr);
+    void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, void const* indices);
+    void (*GenTextures)(GLsizei n, GLuint* names);
+    void (*DeleteTextures)(GLsizei n, GLuint const* names);
+    void (*TexParameterx)(GLenum target, GLenum pname, GLfixed param);
+    void (*TexParameterf)(GLenum target, GLenum pname, GLfloat param);
+    void (*TexImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
+                       GLint border, GLenum format, GLenum type, void const* pixels);
+    void (*CompressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei w,
+                                 GLsizei h, GLint border, GLsizei size, void const* data);
+    void (*PixelStorei)(GLenum pname, GLint param);
+    void (*MatrixMode)(GLenum mode);
+    void (*LoadIdentity)();
+    void (*Rotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+    void (*Orthof)(GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f);
+    void (*Materialfv)(GLenum face, GLenum pname, GLfloat const* params);
+    void (*Materialf)(GLenum face, GLenum pname, GLfloat param);
+};
+
+extern GLDispatch g_gl;
+
+// Restores the real GL entry points.
+void GLDispatchReset();
+// Entry points that do nothing (GenTextures hands out increasing names): for tools and
+// fuzzing, which parse resources without a GL context.
+void GLDispatchInstallNull();
+// True when the current context names the extension in GL_EXTENSIONS.
+bool GLHasExtension(char const* name);

@@ -1,0 +1,147 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "engine/GLDispatch.h"
+#include "engine/GameLink.h"
+#include "engine/OGL2D.h"
+#include "engine/OGLWrapper.h"
+#include "game/scene/CameraController.h"
+#include "support/GLFixture.h"
+#include "support/GLRecorder.h"
+
+namespace {
+std::vector<int> s_shaders;
+void RecordShader(int n) { s_shaders.push_back(n); }
+
+class Quads : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        OGLInvalidateCache();
+        g_gameLink = GameLink{};
+        g_gameLink.setShader = RecordShader;
+        s_shaders.clear();
+        OGL2DAlloc();
+        OGL2DBeginDraw();
+        rec.Clear();
+    }
+    void TearDown() override {
+        OGL2DReset();
+        g_gameLink = GameLink{};
+    }
+    void AddQuad(float x = 0, float y = 0, float w = 10, float h = 10, float* uvOut = nullptr,
+                 int flags = 0) {
+        float xyz[12] = {x, y, 0, x + w, y, 0, x + w, y + h, 0, x, y + h, 0};
+        float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        unsigned char rgba[16];
+        memset(rgba, 255, sizeof(rgba));
+        OGL2DAddModule(xyz, uv, rgba, flags);
+        if (uvOut != nullptr) memcpy(uvOut, uv, sizeof(uv));
+    }
+    GLRecorder rec;
+};
+
+float VertexFloat(int quad, int corner, int field) {
+    float f;
+    memcpy(&f, OGL2DGetBatchBuffer() + (quad * 4 + corner) * OGL2D_VERTEX_SIZE + field * 4, 4);
+    return f;
+}
+}
+
+TEST_F(Quads, TheQuadAfterAFullBatchFlushesTwoHundredFirst) {
+    OGL2DBindTexture(3, 64, 64);
+    for (int i = 0; i < 200; ++i) AddQuad();
+    EXPECT_EQ(0, rec.Count("DrawElements"));
+    AddQuad();
+    ASSERT_EQ(1, rec.Count("DrawElements"));
+    EXPECT_TRUE(rec.Has("DrawElements 1200"));
+    EXPECT_EQ(1, OGL2DGetQuadCount());
+    EXPECT_EQ(std::vector<int>{1}, s_shaders);  // shader 1 after a reset
+    OGL2DEndDraw();
+    EXPECT_TRUE(rec.Has("DrawElements 6"));
+}
+
+TEST_F(Quads, SameTextureOrShaderDoesNotFlushAndEmptyFlushIsSilent) {
+    OGL2DFlush();
+    EXPECT_TRUE(rec.Calls().empty());
+    EXPECT_TRUE(s_shaders.empty());
+    OGL2DBindTexture(3, 64, 64);
+    AddQuad();
+    OGL2DBindTexture(3, 64, 64);
+    OGL2DSetShader(1);
+    EXPECT_EQ(0, rec.Count("DrawElements"));
+    OGL2DSetShader(16);
+    EXPECT_EQ(1, rec.Count("DrawElements"));
+    AddQuad();
+    OGL2DBindTexture(4, 64, 64);
+    EXPECT_EQ(2, rec.Count("DrawElements"));
+    EXPECT_EQ((std::vector<int>{1, 16}), s_shaders);
+    // A reset drops batched quads without drawing them.
+    AddQuad();
+    OGL2DReset();
+    OGL2DFlush();
+    EXPECT_EQ(2, rec.Count("DrawElements"));
+}
+
+TEST_F(Quads, ClipRuleAndTextureCoordinateCorrection) {
+    int x, y, w, h;
+    OGL2DBindTexture(3, 64, 32);
+    OGL2DSetClip(0, 0, 480, 320);
+    AddQuad(-10, 0, 20, 10);
+    EXPECT_EQ(-10.0f, VertexFloat(0, 0, 0));  // clipping off for the full screen
+    OGL2DSetClip(0, 0, 500, 400);             // any other rectangle turns it on
+    OGL2DGetClip(x, y, w, h);
+    EXPECT_EQ(500, w);
+
+    OGL2DSetClip(100, 0, 200, 320);
+    float uv[8];
+    AddQuad(90, 0, 40, 10, uv);
+    EXPECT_EQ(100.0f, VertexFloat(1, 0, 0));
+    EXPECT_FLOAT_EQ(10.0f / 64.0f, uv[0]);
+    EXPECT_FLOAT_EQ(1.0f, uv[2]);  // the right corner stays inside
+    EXPECT_FLOAT_EQ(10.0f / 64.0f, VertexFloat(1, 0, 3));
+    AddQuad(90, 0, 40, 10, uv, OGL2D_FLIP_X);
+    EXPECT_FLOAT_EQ(-10.0f / 64.0f, uv[0]);
+    // Vertical clip with the vertical flip.
+    OGL2DSetClip(0, 5, 480, 300);
+    AddQuad(0, 0, 10, 10, uv, OGL2D_FLIP_Y);
+    EXPECT_FLOAT_EQ(-5.0f / 32.0f, uv[1]);
+}
+
+TEST_F(Quads, ColourBytesAndTransformOrder) {
+    OGL2DSetColor(0xFF8000, 0.5f);
+    OGL2DFillRect(0, 0, 5, 5);
+    unsigned char const* c = OGL2DGetBatchBuffer() + 20;
+    EXPECT_EQ(255, c[0]);
+    EXPECT_EQ(128, c[1]);
+    EXPECT_EQ(0, c[2]);
+    EXPECT_EQ(127, c[3]);
+    // translate, then scale: the scale acts first on the corners.
+    OGL2DSetTranslate(100, 50, 0);
+    OGL2DSetScale(2, 3, 1);
+    AddQuad(1, 1, 1, 1);
+    EXPECT_FLOAT_EQ(102.0f, VertexFloat(1, 0, 0));
+    EXPECT_FLOAT_EQ(53.0f, VertexFloat(1, 0, 1));
+    OGL2DClearMatrix();
+}
+
+TEST_F(Quads, FilledRectangleLandsAtItsLandscapePlace) {
+    g_gameLink.setShader = nullptr;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    OGL2DBeginDraw();
+    DrawFillRect(0xFF0000, 1.0f, 400, 20, 40, 30);  // landscape x 400..440, y 20..50
+    OGL2DEndDraw();
+    glFinish();
+    // Orientation 4: landscape (x, y) is portrait (320 - y, x) in the target.
+    GLTest::Rgba inside = TargetPixel(320 - 35, 420);
+    EXPECT_EQ(255, inside.r);
+    EXPECT_EQ(0, inside.g);
+    GLTest::Rgba outside = TargetPixel(320 - 35, 380);
+    EXPECT_EQ(0, outside.r);
+}

@@ -1,0 +1,213 @@
+#include <algorithm>
+
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/GfxWriters.h"
+
+#ifdef CORVANE_HAVE_FREETYPE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#endif
+
+namespace datakit {
+
+namespace {
+
+const uint32_t kTransparent = 0x00FF00FFu;  // magenta: the transparent texel of indexed sprites
+const uint32_t kInk = 0xFFFFFFFFu;
+
+// A rasteriser of glyphs: from a font file when one can be read, else drawn by hand.
+class GlyphSource {
+public:
+    GlyphSource(std::string const& file, int height) : m_height(height) {
+#ifdef CORVANE_HAVE_FREETYPE
+        if (FT_Init_FreeType(&m_lib) == 0) {
+            if (FT_New_Face(m_lib, file.c_str(), 0, &m_face) == 0) {
+                FT_Set_Pixel_Sizes(m_face, 0, (FT_UInt)(height - 2 > 6 ? height - 2 : 6));
+                m_ascender = (int)(m_face->size->metrics.ascender >> 6);
+            } else {
+                m_face = nullptr;
+            }
+        }
+#else
+        (void)file;
+#endif
+    }
+    ~GlyphSource() {
+#ifdef CORVANE_HAVE_FREETYPE
+        if (m_face) FT_Done_Face(m_face);
+        if (m_lib) FT_Done_FreeType(m_lib);
+#endif
+    }
+
+    // Column 0 stays blank: painting samples a module from one texel to its right.
+    GlyphBitmap Glyph(uint32_t code) {
+        if (code >= 0x4E00 || code == 0x3002) return Ideograph(code);
+#ifdef CORVANE_HAVE_FREETYPE
+        if (m_face != nullptr && FT_Load_Char(m_face, code, FT_LOAD_RENDER) == 0) {
+            FT_GlyphSlot g = m_face->glyph;
+            int left = g->bitmap_left < 0 ? 0 : g->bitmap_left;
+            int advance = (int)(g->advance.x >> 6);
+            int width = std::max(advance, left + (int)g->bitmap.width) + 1;
+            GlyphBitmap out{width, std::vector<uint8_t>((size_t)(width * m_height), 0)};
+            int top = m_ascender - g->bitmap_top + 1;
+            for (int y = 0; y < (int)g->bitmap.rows; ++y) {
+                for (int x = 0; x < (int)g->bitmap.width; ++x) {
+                    int tx = 1 + left + x, ty = top + y;
+                    if (tx < 1 || tx >= width || ty < 0 || ty >= m_height) continue;
+                    uint8_t v = g->bitmap.buffer[y * g->bitmap.pitch + x];
+                    if (v >= 110) out.ink[(size_t)(ty * width + tx)] = 1;
+                }
+            }
+            return out;
+        }
+#endif
+        return Box(code);
+    }
+
+private:
+    GlyphBitmap Box(uint32_t code) {
+        int w = m_height * 3 / 5 + 1;
+        GlyphBitmap out{w, std::vector<uint8_t>((size_t)(w * m_height), 0)};
+        if (code == ' ') return out;
+        for (int y = 2; y < m_height - 1; ++y) {
+            for (int x = 1; x < w - 1; ++x) {
+                bool edge = y == 2 || y == m_height - 2 || x == 1 || x == w - 2;
+                if (edge) out.ink[(size_t)(y * w + x)] = 1;
+            }
+        }
+        return out;
+    }
+
+    // Simple ideographs drawn from strokes on a square cell.
+    GlyphBitmap Ideograph(uint32_t code) {
+        int s = m_height - 1;
+        int w = s + 2;
+        GlyphBitmap out{w, std::vector<uint8_t>((size_t)(w * m_height), 0)};
+        auto h = [&](int y, int x0, int x1) {
+            for (int x = x0; x <= x1; ++x) out.ink[(size_t)((y + 1) * w + x + 1)] = 1;
+        };
+        auto v = [&](int x, int y0, int y1) {
+            for (int y = y0; y <= y1; ++y) out.ink[(size_t)((y + 1) * w + x + 1)] = 1;
+        };
+        int e = s - 2, mid = e / 2;
+        switch (code) {
+        case 0x4E00: h(mid, 0, e); break;                                          // one
+        case 0x4E8C: h(mid / 2, 2, e - 2); h(e - 1, 0, e); break;                  // two
+        case 0x4E09: h(1, 1, e - 1); h(mid, 2, e - 2); h(e - 1, 0, e); break;      // three
+        case 0x5341: h(mid, 0, e); v(mid, 0, e); break;                            // ten
+        case 0x53E3: h(1, 1, e - 1); h(e - 1, 1, e - 1); v(1, 1, e - 1); v(e - 1, 1, e - 1); break;  // mouth
+        case 0x65E5: h(0, 2, e - 2); h(mid, 2, e - 2); h(e, 2, e - 2); v(2, 0, e); v(e - 2, 0, e); break;  // sun
+        case 0x7530: h(1, 1, e - 1); h(mid, 1, e - 1); h(e - 1, 1, e - 1);
+                     v(1, 1, e - 1); v(mid, 1, e - 1); v(e - 1, 1, e - 1); break;  // field
+        case 0x4E2D: h(2, 1, e - 1); h(mid + 1, 1, e - 1); v(1, 2, mid + 1); v(e - 1, 2, mid + 1); v(mid, 0, e); break;  // middle
+        case 0x738B: h(1, 1, e - 1); h(mid, 2, e - 2); h(e - 1, 0, e); v(mid, 1, e - 1); break;  // king
+        case 0x5DE5: h(1, 1, e - 1); h(e - 1, 0, e); v(mid, 1, e - 1); break;      // work
+        case 0x571F: h(mid - 1, 2, e - 2); h(e - 1, 0, e); v(mid, 1, e - 1); break;  // earth
+        case 0x3002: h(e - 2, 1, 2); h(e, 1, 2); v(0, e - 2, e - 1); v(3, e - 2, e - 1);
+                     out.width = 6; break;                                          // full stop
+        default: return Box(code);
+        }
+        if (out.width != w) {
+            GlyphBitmap narrow{out.width, std::vector<uint8_t>((size_t)(out.width * m_height), 0)};
+            for (int y = 0; y < m_height; ++y)
+                for (int x = 0; x < out.width; ++x) narrow.ink[(size_t)(y * out.width + x)] = out.ink[(size_t)(y * w + x)];
+            return narrow;
+        }
+        return out;
+    }
+
+    int m_height;
+#ifdef CORVANE_HAVE_FREETYPE
+    FT_Library m_lib = nullptr;
+    FT_Face m_face = nullptr;
+    int m_ascender = 0;
+#endif
+};
+
+std::vector<uint32_t> LatinCodes() {
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 33; c <= 126; ++c) codes.push_back(c);
+    for (uint32_t c = 161; c <= 255; ++c) codes.push_back(c);
+    return codes;
+}
+
+std::vector<uint32_t> CjkCodes() {
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 33; c <= 126; ++c) codes.push_back(c);
+    for (uint32_t c : {0x3002u, 0x4E00u, 0x4E09u, 0x4E2Du, 0x4E8Cu, 0x5341u, 0x53E3u, 0x571Fu, 0x5DE5u, 0x65E5u,
+                       0x738Bu, 0x7530u}) {
+        codes.push_back(c);
+    }
+    return codes;
+}
+
+Bytes SpriteFromCodes(std::string const& file, int height, std::vector<uint32_t> const& codes) {
+    GlyphSource source(file, height);
+    std::vector<GlyphBitmap> glyphs;
+    for (uint32_t c : codes) glyphs.push_back(source.Glyph(c));
+    int spaceWidth = height / 3 + 1;
+    return FontSprite(glyphs, height, 1, spaceWidth, 2);
+}
+
+}
+
+Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing, int spaceWidth, int lineSpacing) {
+    SpriteDef d;
+    // Glyph 0 carries the metrics: its module is the space, its offsets the spacings.
+    std::vector<GlyphBitmap> all;
+    all.push_back(GlyphBitmap{spaceWidth, std::vector<uint8_t>((size_t)(spaceWidth * height), 0)});
+    all.insert(all.end(), glyphs.begin(), glyphs.end());
+    const int rowWidth = 500;
+    int x = 0, y = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        int w = all[i].width;
+        if (x + w + 1 > rowWidth) {
+            x = 0;
+            y += height + 1;
+        }
+        d.modules.push_back({x, y, w, height});
+        x += w + 1;
+        Bytes block((size_t)(w * height));
+        for (size_t k = 0; k < block.size(); ++k) block[k] = all[i].ink[k] ? 1 : 0;
+        d.moduleIndices.push_back(block);
+        int index = (int)i;
+        int high = (index >> 8) & 3;
+        d.fmodules.push_back({index & 0xFF, i == 0 ? spacing : 0, i == 0 ? lineSpacing : 0, high << 6});
+    }
+    d.flags = all.size() > 255 ? (int32_t)0x80808080u : 0;
+    d.frames.push_back({(int)all.size(), 0});
+    d.pixelFormat = 0;
+    d.paletteFormat = 0x8888;
+    d.palettes.push_back({kTransparent, kInk});
+    d.palettes.push_back({kTransparent, kInk});
+    return SpriteResource(d);
+}
+
+FontSet MakeFonts(std::string const& fontFile, int pixelHeight) {
+    FontSet set;
+    std::vector<uint32_t> latin = LatinCodes();
+    set.latinMap.assign(256, 0);
+    for (size_t i = 0; i < latin.size(); ++i) set.latinMap[latin[i]] = (uint8_t)(i + 1);
+    set.latinMap[32] = 0;
+    set.latinSprite[0] = SpriteFromCodes(fontFile, pixelHeight, latin);
+    set.latinSprite[1] = SpriteFromCodes(fontFile, pixelHeight + 4, latin);
+
+    std::vector<uint32_t> cjk = CjkCodes();
+    ByteWriter table;
+    table.U16(0);    // skipped by the reader
+    table.U16(32);   // position 0: the metrics glyph, never found
+    for (uint32_t c : cjk) table.U16((int)c);
+    table.U16(0xFFFF);  // position size - 1 is never found; keeps the search inside the table
+    set.jpTable = table.bytes();
+    set.chTable = table.bytes();
+    set.cjkSprite[0] = SpriteFromCodes(fontFile, pixelHeight, cjk);
+    set.cjkSprite[1] = SpriteFromCodes(fontFile, pixelHeight + 4, cjk);
+    return set;
+}
+
+Bytes FontsArchive(FontSet const& f) {
+    return Archive({f.latinMap, f.latinSprite[0], f.latinSprite[1], f.latinSprite[0], f.latinSprite[1], f.jpTable,
+                    f.cjkSprite[0], f.cjkSprite[1], f.chTable, f.cjkSprite[0], f.cjkSprite[1]});
+}
+
+}

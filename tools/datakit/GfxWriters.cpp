@@ -1,0 +1,232 @@
+#include "tools/datakit/GfxWriters.h"
+
+#include "tools/datakit/ArchiveWriter.h"
+
+namespace datakit {
+
+namespace {
+const int kCombine = 0x8570;
+const int kModulate = 0x2100;
+const int kReplace = 0x1E01;
+const int kTexture = 0x1702;
+const int kConstant = 0x8576;
+const int kPrevious = 0x8578;
+const int kPrimary = 0x8577;
+const int kSrcAlpha = 0x0302;
+const int kOneMinusSrcAlpha = 0x0303;
+const int kOne = 1;
+const int kGreater = 0x0204;
+}
+
+Bytes ShaderRecord(ShaderDef const& d) {
+    ByteWriter w;
+    w.U8(d.cull).U8(d.vertexColors ? 1 : 0).U8(d.hasColor ? 1 : 0);
+    if (d.hasColor) w.U8(d.color[0]).U8(d.color[1]).U8(d.color[2]).U8(d.color[3]);
+    w.U8((int)d.stages.size());
+    w.I32(d.depthEnable).I32(d.depthFunc).I32(d.depthWrite).I32(d.alphaFunc).I32(d.alphaRef);
+    w.I32(d.blendType).I32(d.blendSrc).I32(d.blendDst);
+    w.U8(0);
+    w.U8(d.hasMaterial ? 1 : 0);
+    if (d.hasMaterial) {
+        w.U8(0).U8(16);
+        for (int c = 0; c < 4; ++c) w.U8(200).U8(200).U8(200).U8(255);
+    }
+    for (auto const& s : d.stages) {
+        w.I32(s.mode).U8(s.texMap).U8(s.texCoord);
+        if (s.mode == kCombine) {
+            w.I32(s.combineRGB).I32(s.combineAlpha);
+            for (int v : s.srcRGB) w.I32(v);
+            for (int v : s.operandRGB) w.I32(v);
+            for (int v : s.srcAlpha) w.I32(v);
+            for (int v : s.operandAlpha) w.I32(v);
+        }
+        w.U8(s.rgbScale).U8(s.alphaScale).U8(s.hasConst ? 1 : 0);
+        if (s.hasConst) w.U8(s.constColor[0]).U8(s.constColor[1]).U8(s.constColor[2]).U8(s.constColor[3]);
+    }
+    return w.bytes();
+}
+
+Bytes ShaderData(std::vector<ShaderDef> const& shaders) {
+    ByteWriter w;
+    w.I32((int32_t)shaders.size());
+    for (auto const& s : shaders) w.Raw(ShaderRecord(s));
+    return w.bytes();
+}
+
+std::vector<ShaderDef> StandardShaders() {
+    ShaderDef quad2D;  // textured, vertex-coloured, blended, no depth, no culling
+    quad2D.cull = 0;
+    quad2D.depthEnable = 0;
+    quad2D.depthWrite = 0;
+    quad2D.blendType = 1;
+    quad2D.blendSrc = kSrcAlpha;
+    quad2D.blendDst = kOneMinusSrcAlpha;
+    quad2D.stages.push_back(ShaderStageDef());
+
+    ShaderDef opaque2D = quad2D;
+    opaque2D.blendType = 0;
+    opaque2D.blendSrc = kOne;
+    opaque2D.blendDst = 0;
+
+    ShaderDef additive2D = quad2D;
+    additive2D.blendDst = kOne;
+
+    ShaderDef fill2D = quad2D;
+    fill2D.stages.clear();
+
+    ShaderDef model;  // opaque 3D model, constant white
+    model.vertexColors = false;
+    model.stages.push_back(ShaderStageDef());
+
+    ShaderDef modelAlpha = model;
+    modelAlpha.blendType = 1;
+    modelAlpha.blendSrc = kSrcAlpha;
+    modelAlpha.blendDst = kOneMinusSrcAlpha;
+    modelAlpha.alphaFunc = kGreater;
+    modelAlpha.alphaRef = 16;
+
+    ShaderDef tinted = model;  // texture times the constant colour of stage 0
+    ShaderStageDef tint;
+    tint.mode = kCombine;
+    tint.combineRGB = kModulate;
+    tint.srcRGB[0] = kTexture;
+    tint.srcRGB[1] = kConstant;
+    tint.operandRGB[1] = 0x0300;
+    tint.combineAlpha = kModulate;
+    tint.srcAlpha[0] = kTexture;
+    tint.srcAlpha[1] = kConstant;
+    tint.hasConst = true;
+    tint.constColor[0] = tint.constColor[1] = tint.constColor[2] = tint.constColor[3] = 255;
+    tinted.stages[0] = tint;
+    ShaderDef tintedAlpha = tinted;
+    tintedAlpha.blendType = 1;
+    tintedAlpha.blendSrc = kSrcAlpha;
+    tintedAlpha.blendDst = kOneMinusSrcAlpha;
+
+    ShaderDef unlitVertex = model;  // vertex-coloured 3D (effects)
+    unlitVertex.vertexColors = true;
+    unlitVertex.blendType = 1;
+    unlitVertex.blendSrc = kSrcAlpha;
+    unlitVertex.blendDst = kOne;
+    unlitVertex.depthWrite = 0;
+    unlitVertex.stages[0].mode = kModulate;
+    (void)kReplace;
+    (void)kPrevious;
+    (void)kPrimary;
+
+    std::vector<ShaderDef> table(40, model);
+    table[0] = model;
+    table[1] = quad2D;
+    for (int n : {2, 3, 4, 5, 6}) table[n] = quad2D;
+    table[7] = model;
+    table[16] = quad2D;
+    table[17] = modelAlpha;
+    table[19] = additive2D;
+    table[24] = fill2D;
+    for (int n : {32, 33, 34}) table[n] = tinted;
+    for (int n : {36, 37, 38}) table[n] = tintedAlpha;
+    table[35] = opaque2D;
+    table[20] = unlitVertex;
+    return table;
+}
+
+Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize) {
+    ByteWriter w;
+    w.I16(width).I16(height).I32(format).I32(dataSize == kRealSize ? (int32_t)data.size() : dataSize).Raw(data);
+    return w.bytes();
+}
+
+Bytes SolidPixels(int width, int height, int format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    ByteWriter w;
+    for (int i = 0; i < width * height; ++i) {
+        switch (format) {
+        case TEX_RGB565: w.U16((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); break;
+        case TEX_RGBA5551: w.U16((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >= 128 ? 1 : 0)); break;
+        case TEX_RGBA4444: w.U16((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4)); break;
+        case TEX_RGBA8888: w.U8(r).U8(g).U8(b).U8(a); break;
+        case TEX_RGB888: w.U8(r).U8(g).U8(b); break;
+        default: break;
+        }
+    }
+    return w.bytes();
+}
+
+Bytes PvrFile(int width, int height, int pixelType, int bpp, uint32_t alphaMask, int mipmapCount, bool mipFlag,
+              Bytes const& levels) {
+    ByteWriter w;
+    uint32_t flags = (uint32_t)pixelType | (mipFlag ? 0x100u : 0u);
+    w.U32(52).U32((uint32_t)height).U32((uint32_t)width).U32((uint32_t)mipmapCount).U32(flags);
+    w.U32((uint32_t)levels.size()).U32((uint32_t)bpp).U32(0).U32(0).U32(0).U32(alphaMask);
+    w.Text("PVR!").U32(1);
+    w.Raw(levels);
+    return w.bytes();
+}
+
+Bytes PvrtcSolidLevels(int width, int height, int bpp, int levels, int r5, int g5, int b5) {
+    ByteWriter w;
+    // Colour A: opaque, R5 G5 B4 in bits 1-15; colour B: opaque, R5 G5 B5 in bits 16-31.
+    uint32_t colourA = 0x8000u | (uint32_t)(r5 & 31) << 10 | (uint32_t)(g5 & 31) << 5 | (uint32_t)((b5 >> 1) & 15) << 1;
+    uint32_t colourB = 0x80000000u | (uint32_t)(r5 & 31) << 26 | (uint32_t)(g5 & 31) << 21 | (uint32_t)(b5 & 31) << 16;
+    int wl = width, hl = height;
+    for (int l = 0; l < levels; ++l) {
+        int minW = bpp == 2 ? 16 : 8;
+        int pw = wl < minW ? minW : wl, ph = hl < 8 ? 8 : hl;
+        int bytes = (bpp * pw * ph + 7) / 8;
+        for (int i = 0; i < bytes / 8; ++i) {
+            w.U32(0x00000000u).U32(colourA | colourB);
+        }
+        wl = wl / 2 < 1 ? 1 : wl / 2;
+        hl = hl / 2 < 1 ? 1 : hl / 2;
+    }
+    return w.bytes();
+}
+
+Bytes SpriteResource(SpriteDef const& d) {
+    bool wide = (uint32_t)d.flags == 0x80808080u;
+    ByteWriter w;
+    w.U16(0).I32(d.flags).U16((int)d.modules.size());
+    for (auto const& m : d.modules) w.U16(m.x).U16(m.y).U16(m.w).U16(m.h);
+    w.U16((int)d.fmodules.size());
+    for (auto const& f : d.fmodules) {
+        if (wide) w.U16(f.index); else w.U8(f.index);
+        w.I16(f.ox).I16(f.oy).U8(f.flags);
+    }
+    w.U16((int)d.frames.size());
+    for (auto const& f : d.frames) {
+        if (wide) w.U16(f.count); else w.U8(f.count);
+        w.U16(f.first);
+    }
+    w.U16((int)d.aframes.size());
+    for (auto const& a : d.aframes) w.U8(a.frame).U8(a.time).I16(a.ox).I16(a.oy).U8(a.flags);
+    w.U16((int)d.anims.size());
+    for (auto const& a : d.anims) w.U8(a.length).U16(a.first);
+    if (d.modules.empty()) return w.bytes();
+    w.U8(d.pixelFormat);
+    if (d.pixelFormat == 0) {
+        int colours = d.palettes.empty() ? 0 : (int)d.palettes[0].size();
+        w.U16(d.paletteFormat).U8((int)d.palettes.size()).U8(colours == 256 ? 0 : colours);
+        for (auto const& pal : d.palettes) {
+            for (uint32_t c : pal) {
+                uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+                switch (d.paletteFormat) {
+                case 0x8888: w.U8((int)b).U8((int)g).U8((int)r).U8((int)a); break;
+                case 0x4444: w.U16((int)((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))); break;
+                case 0x5515: w.U16((int)((a >= 128 ? 0x8000u : 0u) | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))); break;
+                case 0x6505: w.U16((int)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))); break;
+                default: break;
+                }
+            }
+        }
+        w.U16(0);
+        for (size_t i = 0; i < d.modules.size(); ++i) {
+            Bytes const& block = i < d.moduleIndices.size() ? d.moduleIndices[i] : Bytes();
+            w.U16((int)block.size()).Raw(block);
+        }
+    } else {
+        w.I16(d.tcWidth).I16(d.tcHeight);
+        for (uint32_t c : d.argb) w.U8((int)(c >> 24)).U8((int)(c >> 16) & 255).U8((int)(c >> 8) & 255).U8((int)c & 255);
+    }
+    return w.bytes();
+}
+
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/DataKit.h"
+
+// Writers of the graphics formats: the shader table ("shader_data", engine/ShaderFormat.h),
+// texture streams and PVR files (engine/TextureFormat.h), sprite resources
+// (platform/SpriteFormat.h) and the "fonts" archive.
+namespace datakit {
+
+// ---- shader_data
+struct ShaderStageDef {
+    int mode = 0x2100;  // GL_MODULATE
+    int texMap = 0;
+    int texCoord = 0;
+    int combineRGB = 0x2100, combineAlpha = 0x2100;
+    int srcRGB[3] = {0x1702, 0x8578, 0x8576};       // texture, previous, constant
+    int operandRGB[3] = {0x0300, 0x0300, 0x0302};   // src colour, src colour, src alpha
+    int srcAlpha[3] = {0x1702, 0x8578, 0x8576};
+    int operandAlpha[3] = {0x0302, 0x0302, 0x0302};
+    int rgbScale = 1, alphaScale = 1;
+    bool hasConst = false;
+    uint8_t constColor[4] = {0, 0, 0, 0};
+};
+
+struct ShaderDef {
+    int cull = 2;
+    bool vertexColors = true;
+    bool hasColor = false;
+    uint8_t color[4] = {255, 255, 255, 255};
+    int depthEnable = 1, depthFunc = 0x0203, depthWrite = 1;  // GL_LEQUAL
+    int alphaFunc = 0x0207, alphaRef = 0;                      // GL_ALWAYS
+    int blendType = 0, blendSrc = 1, blendDst = 0;             // GL_ONE, GL_ZERO
+    bool hasMaterial = false;
+    std::vector<ShaderStageDef> stages;
+};
+
+Bytes ShaderRecord(ShaderDef const& def);
+Bytes ShaderData(std::vector<ShaderDef> const& shaders);
+// The game's table: 40 shaders with every number the code names given its state
+// (1 2D quads, 7/17 models, 16/35 indexed sprites, 19, 24 fills, 32-38 tinted entities).
+std::vector<ShaderDef> StandardShaders();
+
+// ---- textures
+enum { TEX_RGB565 = 1, TEX_RGBA5551 = 2, TEX_RGBA4444 = 3, TEX_RGBA8888 = 4, TEX_RGB888 = 5, TEX_PVR = 6 };
+// One texture stream; dataSize kRealSize writes the real size of data.
+const int kRealSize = -0x7FFFFFFF - 1;
+Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize = kRealSize);
+// w x h pixels of one colour in a raw format (1-5).
+Bytes SolidPixels(int width, int height, int format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// A PVR version 2 file: header then the given level data.
+Bytes PvrFile(int width, int height, int pixelType, int bpp, uint32_t alphaMask, int mipmapCount, bool mipFlag,
+              Bytes const& levels);
+// PVRTC data of one opaque colour (5-bit channels) for every level from w x h down to 1 x 1
+// (levels = mipmapCount + 1).
+Bytes PvrtcSolidLevels(int width, int height, int bpp, int levels, int r5, int g5, int b5);
+
+// ---- sprites
+struct SpriteModuleDef { int x, y, w, h; };
+struct SpriteFModuleDef { int index, ox, oy, flags; };
+struct SpriteFrameDef { int count, first; };
+struct SpriteAFrameDef { int frame, time, ox, oy, flags; };
+struct SpriteAnimDef { int length, first; };
+
+struct SpriteDef {
+    int32_t flags = 0;  // 0x80808080 selects wide indices
+    std::vector<SpriteModuleDef> modules;
+    std::vector<SpriteFModuleDef> fmodules;
+    std::vector<SpriteFrameDef> frames;
+    std::vector<SpriteAFrameDef> aframes;
+    std::vector<SpriteAnimDef> anims;
+    int pixelFormat = 0;
+    // Indexed pixels: palettes of ARGB colours, written in paletteFormat; colours per
+    // palette from the first palette (0 when 256); one index block per module.
+    int paletteFormat = 0x8888;
+    std::vector<std::vector<uint32_t>> palettes;
+    std::vector<Bytes> moduleIndices;
+    // True-colour pixels: W x H ARGB values.
+    int tcWidth = 0, tcHeight = 0;
+    std::vector<uint32_t> argb;
+};
+
+Bytes SpriteResource(SpriteDef const& def);
+
+// ---- fonts
+struct FontSet {
+    Bytes latinMap;          // entry 0
+    Bytes latinSprite[2];    // entries 1, 2 (and 3, 4 for French)
+    Bytes jpTable, chTable;  // entries 5, 8
+    Bytes cjkSprite[2];      // entries 6, 7 and 9, 10
+};
+// Glyphs are rasterised from fontFile when it can be read (else drawn by hand);
+// pixelHeight is the glyph height of font 0, font 1 is larger.
+FontSet MakeFonts(std::string const& fontFile, int pixelHeight);
+Bytes FontsArchive(FontSet const& fonts);
+// A font sprite from glyph bitmaps (1 = ink), glyph 0 carrying the metrics: spacing,
+// space width, line spacing and height.
+struct GlyphBitmap { int width; std::vector<uint8_t> ink; };  // width x height
+Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing, int spaceWidth, int lineSpacing);
+
+}
