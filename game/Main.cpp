@@ -1,5 +1,7 @@
 #include "game/Main.h"
 
+#include "engine/OGL2D.h"
+
 #include <SDL_mixer.h>
 
 #include "Online/CSkarnet.h"
@@ -25,7 +27,7 @@ Main::Main(MutableImage* image)
     : GLCanvas(image, true),
       m_gameTime(0), m_paintSkip(1), m_lastFrameTime(0), m_frameTime(33), m_realFrameTime(0),
       m_frameCounter(0), m_timeScale(1.0f), m_clampedFrameTime(0), m_frameStartTime(0),
-      m_drawnIndices(0), m_randState(), m_language(-1), m_state(0), m_stateStep(STEP_UPDATE),
+      m_drawnIndices(0), m_forcedShader(-1), m_randState(), m_language(-1), m_state(0), m_stateStep(STEP_UPDATE),
       m_nextState(0), m_loadStep(-1), m_lib(nullptr), m_fonts(), m_modelMgr(nullptr),
       m_animMgr(nullptr), m_effectsMgr(nullptr), m_mc(nullptr), m_mcGlider(nullptr),
       m_mcTank(nullptr), m_mcJeep(nullptr), m_player(nullptr), m_sprites(nullptr),
@@ -136,7 +138,8 @@ Main::~Main() {
         m_menu = nullptr;
     }
     CleanLibEffects();
-    // OGL2DDealloc() frees the 2D quad buffers here once the 2D layer exists.
+    UnlinkEngine();
+    OGL2DDealloc();
 
     delete m_networkGame;
     m_networkGame = nullptr;
@@ -166,7 +169,8 @@ void Main::Init() {
     if (m_menu == nullptr) {
         m_menu = new Menu();
     }
-    // OGL2DAlloc() allocates the 2D quad buffers here once the 2D layer exists.
+    OGL2DAlloc();
+    LinkEngine();
 }
 
 void Main::run() {

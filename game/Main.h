@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/ShaderMgr.h"
 #include "platform/GLCanvas.h"
 
 class BufferStream;
@@ -104,6 +105,12 @@ public:
     static int GetApplicationID() { return 2; }
     void SetViewState(int a, int b);
 
+    // Render state shared with the engine (Main_Render.cpp)
+    int ForceShader(int id);   // -1 clears; returns the previous forced shader
+    void SetShader(int id);    // the forced shader instead whenever one is set
+    void LinkEngine();         // fills the engine's hooks into the game object
+    static void UnlinkEngine();
+
     // Random numbers (Main_Rand.cpp)
     void SRand(int seed);
     void SRand();
@@ -159,6 +166,8 @@ public:
     int m_clampedFrameTime;    // msec, 1..100, not scaled
     int m_frameStartTime;
     int m_drawnIndices;
+    ShaderMgr m_shaderMgr;       // the shader table from "shader_data"
+    int m_forcedShader;          // -1: none
     int64_t m_randState[4];
     int m_language;            // 0..6, -1 none chosen
     int m_state;

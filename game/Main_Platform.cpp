@@ -2,6 +2,8 @@
 // hooks and the load-buffer allocator.
 #include "game/Main.h"
 
+#include "engine/OGLWrapper.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -86,8 +88,7 @@ void Main::RenderStartLibEffects() {
 void Main::RenderEndLibEffects() {
     if (UseLibEffects() && m_postEffects) {
         m_postEffects->Render();
-        // OGLResetAfterLibEffects() follows here once the GL state cache exists; the
-        // manager is never created on this platform.
+        OGLResetAfterLibEffects();  // the manager is never created on this platform
     }
 }
 

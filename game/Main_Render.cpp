@@ -1,0 +1,35 @@
+// The game object's side of the render state: the forced shader and the engine's hooks.
+#include "engine/GameLink.h"
+#include "game/Main.h"
+
+namespace {
+void LinkedSetShader(int n) {
+    if (Main* game = GetGame()) game->SetShader(n);
+}
+
+void LinkedAddDrawnIndices(int count) {
+    if (Main* game = GetGame()) game->m_drawnIndices += count;
+}
+}
+
+int Main::ForceShader(int id) {
+    int previous = m_forcedShader;
+    m_forcedShader = id;
+    return previous;
+}
+
+void Main::SetShader(int id) {
+    m_shaderMgr.SetShader(m_forcedShader >= 0 ? m_forcedShader : id);
+}
+
+void Main::LinkEngine() {
+    g_gameLink.setShader = LinkedSetShader;
+    g_gameLink.addDrawnIndices = LinkedAddDrawnIndices;
+    g_gameLink.shaderMgr = &m_shaderMgr;
+    g_gameLink.cameraController = m_cameraController;
+    // isLevelFogOn joins with the level fog.
+}
+
+void Main::UnlinkEngine() {
+    g_gameLink = GameLink();
+}
