@@ -129,8 +129,8 @@ int Main::SaveBufferToFile(char const* name, CSaveBuffer& buffer) {
     if (m_keepBadMainFile && IsMainFile(name)) {
         // Neither file could be read at start: keep the unreadable main file aside once.
         char bad[kPathSize];
-        if (SavePath(bad, name, ".bad") && FileStream::Exist(path)) {
-            if (rename(path, bad) != 0) System::Println("SaveBufferToFile: cannot keep %s", bad);
+        if (SavePath(bad, name, ".bad") && GetSaveFileSize(name) >= 0 && rename(path, bad) != 0) {
+            System::Println("SaveBufferToFile: cannot keep %s", bad);
         }
         m_keepBadMainFile = false;
     }

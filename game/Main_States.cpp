@@ -1,8 +1,8 @@
 // MINIMAL FORM — the state machine and frame drawing as far as construction, run, paint
 // and setState call them: the input steps around each update, the sound resume check each
 // UPDATE, the boot's save-file read and string pack, the movie state, and a cleared screen.
-// The issues that build the game state machine, the
-// boot sequence and the per-state drawing replace this file.
+// The issues that build the game state machine, the boot sequence and the per-state
+// drawing replace this file.
 #include "game/Main.h"
 
 #include <GLES/gl.h>
