@@ -415,7 +415,7 @@ public:
     C3DVector m_accel{};
     C3DVector m_accelPrev{};
     float m_tiltPitch{};         // degrees
-    float m_tiltYaw{};
+    float m_tiltYaw{45.0f};    // 45: the device held level (also what a zero reading keeps)
     bool m_shakeFlag{};
     int m_shakeCount{};
     float m_tiltRate{};

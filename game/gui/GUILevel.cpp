@@ -2,8 +2,8 @@
 #include "game/gui/GUILevel.h"
 
 GUILevel::GUILevel(int items) : m_items(items > 0 ? items : 0) {
-    m_values = new short[m_items * kParams + 1];
-    m_initial = new short[m_items * kParams + 1];
+    m_values = new short[m_items * kParams + 1]();
+    m_initial = new short[m_items * kParams + 1]();
 }
 
 GUILevel::~GUILevel() {
