@@ -437,4 +437,6 @@ private:
 
 Main* GetGame();
 TextureMgr* GetTextureMgr();
+// The raw accelerometer axes (g_accelX/Y/Z) in the game's axes for a screen orientation.
+void GetAccelerometerMove(int orientation, float& x, float& y, float& z);
 SceneMgr* GetSceneMgr();

@@ -197,4 +197,21 @@ TEST_F(JoystickTest, LookStickKeepsAFingerThatCameFromTheFireButton) {
     EXPECT_EQ(-10, Look().m_delta.x);
 }
 
+TEST_F(JoystickTest, DrawingFadesAndReturnsTheStickHome) {
+    Push(30, 0);
+    EXPECT_EQ(110, Move().m_knob.x);
+    Move().RenderJoystick(true);
+    EXPECT_EQ(80, Move().m_pos.x);  // drawn at home with the knob's offset
+    EXPECT_EQ(110, Move().m_knob.x);
+    EXPECT_FLOAT_EQ(1.0f, Move().m_alpha);
+
+    soldier.m_canUseMoveJoystick = false;
+    Move().RenderJoystick(true);
+    Move().RenderJoystick(true);
+    EXPECT_NEAR(0.8f, Move().m_alpha, 1e-5);
+    soldier.m_canUseMoveJoystick = true;
+    Move().RenderJoystick(true);
+    EXPECT_NEAR(0.9f, Move().m_alpha, 1e-5);
+}
+
 }  // namespace

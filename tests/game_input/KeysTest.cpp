@@ -6,8 +6,6 @@
 
 #include "tests/game_input/InputFixture.h"
 
-void GetAccelerometerMove(int orientation, float& x, float& y, float& z);
-
 namespace {
 
 const int kForward = 0x1000;
