@@ -6,6 +6,9 @@
 
 #include "Online/CSkarnet.h"
 #include "engine/Lib.h"
+#include "game/CInputJoystick.h"
+#include "game/CSaveBuffer.h"
+#include "game/CheckPointData.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/menus/Menu.h"
 #include "game/net/NetworkCache.h"
@@ -58,8 +61,9 @@ Main::Main(MutableImage* image)
     m_keyReleaseTime = new int[kKeyBits];
     m_scriptStates[0] = new ScriptState();
     m_scriptStates[1] = new ScriptState();
-    // The two save buffers and the checkpoint record are made here once the save code
-    // exists (m_saveBuffer, m_levelStartSave, m_checkpointData stay null until then).
+    m_saveBuffer = new CSaveBuffer();
+    m_levelStartSave = new CSaveBuffer();
+    m_checkpointData = new CheckPointData();
     m_soundSlots = new uint32_t[kSoundIds][2];
 
     InitDebugInfo();
@@ -88,8 +92,12 @@ Main::Main(MutableImage* image)
 }
 
 Main::~Main() {
-    // The profile is written to the main save file here once the save code exists:
-    // SaveProfileToBuffer(m_saveBuffer); SaveBufferToFile("Orvek2.data", m_saveBuffer).
+    // Every orderly exit stores the settings in the main save file (once the start-up read
+    // has made the profile; before that the buffer is empty and must not replace a file).
+    if (m_profileReady) {
+        SaveProfileToBuffer(*m_saveBuffer);
+        SaveBufferToFile(SaveFileFormat::kMainFileName, *m_saveBuffer);
+    }
 
     ClearVoiceList(m_deChatterPlayed);
     ClearVoiceList(m_jpChatterPlayed);
@@ -119,8 +127,18 @@ Main::~Main() {
 
     DeleteGUIData();
 
-    // The model and animation managers, the joysticks, the save buffers and the checkpoint
-    // record are freed here by their owners' code once it exists (null until then).
+    // The model and animation managers are freed here by their owners' code once it exists
+    // (null until then).
+    delete m_leftJoystick;
+    m_leftJoystick = nullptr;
+    delete m_rightJoystick;
+    m_rightJoystick = nullptr;
+    delete m_saveBuffer;
+    m_saveBuffer = nullptr;
+    delete m_levelStartSave;
+    m_levelStartSave = nullptr;
+    delete m_checkpointData;
+    m_checkpointData = nullptr;
     delete m_effectsMgr;
     m_effectsMgr = nullptr;
     for (ScriptState*& timeline : m_scriptStates) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/C3DVector.h"
+#include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
+#include "game/SaveFileFormat.h"
 #include "platform/GLCanvas.h"
 
 class BufferStream;
@@ -13,6 +16,7 @@ class CMessageSystem;
 class CSaveBuffer;
 class EffectsMgr;
 class Font;
+class GUILevel;
 class GLObjAnimMgr;
 class GLObjModelMgr;
 class Lib;
@@ -155,6 +159,107 @@ public:
     bool CanResumeGameMusicAfterInterrupt() const;
     void ClearMusicFades();
 
+
+    // ---- save file and profile (Main_SaveData.cpp) ----
+    int LoadFileToBuffer(char const* name, CSaveBuffer& buffer);  // 1 read, -1 refused
+    int SaveBufferToFile(char const* name, CSaveBuffer& buffer);   // 1 written, 0 not created, -1 short
+    // First half of SaveBufferToFile: the whole file into "<path>.tmp", flushed to disk;
+    // the rename over the old file follows. Same result codes.
+    int WriteSaveTempFile(char const* path, CSaveBuffer& buffer);
+    void InitCRC();
+    uint32_t CalculateCRC(unsigned char* data, int length);
+    bool CheckCRC(unsigned int expected, unsigned char* data, int length);
+    int LoadProfileFromBuffer(CSaveBuffer& buffer);   // 0 empty, 1 read to its size, -1 otherwise
+    void SaveProfileToBuffer(CSaveBuffer& buffer);
+    int LoadUserDataFromBuffer(CSaveBuffer& buffer);  // 0 empty, -1 not empty
+    void SaveUserDataToBuffer(CSaveBuffer& buffer);
+    void InitUserData() {}
+    void SetDefaultSettings(bool withOrientation);
+    void InitProfile(bool full);
+    void ResetSave();
+    bool DeleteSaveFile(char const* name);
+    int GetSaveFileSize(char const* name);
+    // The start-up read of the boot: defaults, then the main file, else the backup.
+    void LoadSaveData();
+    // The profile into m_saveBuffer, then the main file and, when that write succeeded, the
+    // backup (level won, quit to the menus, leaving a match, reset). The main file's result.
+    int SaveProfileAndBothFiles();
+    // Profile values that no setting can produce go back to their defaults.
+    void RepairProfileValues();
+
+    // Level unlock flags and volumes of the profile (menus/Main_Menus.cpp and
+    // sound/Main_Sound.cpp hold their MINIMAL FORMS until the menus and the sound land).
+    static int GetLevelsNum() { return SaveFileFormat::kLevelFlags; }
+    bool IsLevelUnlocked(int index) const;
+    void UnlockLevel(int index, bool unlock);
+    void SetMasterVolume(int volume, bool apply = true);
+    void SetMusicVolume(int volume, bool apply = true);
+    void SetSfxVolume(int volume, bool apply = true);
+    void SetVoiceVolume(int volume, bool apply = true);
+    int GetMasterVolume() const;
+    int GetMusicVolume() const;
+    int GetSfxVolume() const;
+    int GetVoiceVolume() const;
+    // Index of the entry with that text id in a menu, -1 when absent (gui/Main_GUI.cpp).
+    int GetMenuItem(int menu, int id);
+
+    // ---- touch input (Main_Input.cpp) ----
+    static const int kTouchQueueSize = 32;
+    static const int kTouchSlots = 10;
+    void pointerPressed(int id, int x, int y) override;
+    void pointerDragged(int id, int x, int y) override;
+    void pointerReleased(int id, int x, int y) override;
+    void pointerCancelled(int id, int x, int y) override;
+    void PreProcessTouch();
+    int getTouchIdx(int id);
+    bool IsScreenTouched();
+    bool IsScreenSliced();
+    int GetTouchReleaseIdxInZone(int x, int y, int r);
+    int GetTouchIdxInZone(int x, int y, int radius);
+    void LockControls(int mode);
+    void EnableInput(bool on);
+    void UpdateInput();
+    void UpdateFire();
+    void GetFireState();
+    void UpdateScreenTapInput();
+    void RenderFireButton(int x, int y);
+    void ResetZoom();
+    void UpdateZoom();
+
+    // ---- keys and accelerometer (Main_Keys.cpp) ----
+    void keyPressed(int bits) override;
+    void keyReleased(int bits) override;
+    void keyRepeated(int mask);
+    void PreProcessKeys();
+    void PostProcessKeys();
+    static int GetKeyAngle(int mask);
+    static int GetKeyBindings(int mask);
+    void ProcessPhoneGestures();
+    void ProcessPhoneGesturesInMenu() {}
+    bool IsPhoneShaked() const { return m_shakeFlag; }
+    void InitPhoneGesturesInGame();
+    void UpdateMCGliderInput(int layout);
+    void UpdateMCGliderAccelerometer();
+    void ProcessAccelerometer();
+    void InitMCViewAccelerometer();
+    void UpdateMCViewAccelerometer();
+
+    // ---- on-screen controls (Main_Controls.cpp) ----
+    void LoadControls();
+    void InitControls();
+    void SetFireButtonPosition();
+    void SetControlsPositionLeftHanded();
+
+    // GUI services the controls call (gui/Main_GUI.cpp holds their MINIMAL FORM until the
+    // GUI framework lands).
+    int GetTouchArea(GLTvec3D* point, int screen);
+    bool IsAreaTouched(GLTvec3D* point, int screen, int item, bool anyType);
+    int GetFirstAreaTouchId(int screen, int item, bool anyType);
+    int GetFirstTouchArea(int kind, int screen);
+    int CheckActions(int kind, int screen, int slot);
+    void ClearPressedArea(int screen, int item);
+    GUILevel* GetGuiLevel(int screen) const;
+
     // ---- members used by more than one part of the game, in declared order ----
     int m_gameTime;
     int m_paintSkip;
@@ -237,6 +342,102 @@ public:
     int m_lastPaintTime;       // msec spent in the last paint
     int m_paintedFrames;
 
+    // ---- save file and profile (Main_SaveData.cpp) ----
+    bool m_profileReady{};       // the start-up read has set the defaults; profile writes allowed
+    bool m_saveFileRead{};       // the main or the backup file was read at start
+    bool m_keepBadMainFile{};    // neither file read: keep the main file as "<name>.bad" first
+    bool m_crcTableBuilt{};
+    uint32_t m_crcTable[256]{};
+    int m_controlsLayout{};      // profile fields, in the order of the profile chunk
+    int m_continueLevelId{};
+    bool m_hardDifficultyUnlocked{};
+    bool m_bonusWeapon1{};
+    bool m_bonusWeapon2{};
+    bool m_bonusWeapon3{};
+    bool m_reservedFlag{};
+    bool m_autoAim{};
+    bool m_autoLevelling{};
+    bool m_leftHanded{};
+    bool m_invertAxis{};
+    int m_startCounter{};
+    bool m_rememberLogin{};
+    bool m_blood{};
+    int m_difficulty{};
+    bool m_level_locks[SaveFileFormat::kLevelFlags]{};  // true = locked
+    int m_achievements[SaveFileFormat::kAchievements]{};
+    int m_newAchievements{};
+    int m_totalScore{};
+    int m_totalPlayTime{};       // msec
+    bool m_slowMoHintPending{};
+    bool m_overheatHintPending{};
+    bool m_endScreenSeen{};
+    int m_mpMap{};
+    int m_mpTimeLimit{};
+    int m_mpScoreLimit{};
+    int m_mpType{};
+    bool m_mpAutoAim{};
+    bool m_mpLifeRegeneration{};
+    bool m_mpTeamAutoBalance{};
+    int m_mpPlayerLimit{};
+    int m_mpPlayerLimitBluetooth{};
+    int m_reservedValue{};
+    bool m_fullMainMenu{};       // the main menu opens on menu 0 (else menu 1)
+
+    // ---- touch input (Main_Input.cpp) ----
+    int m_touchQueue[kTouchQueueSize][4]{};  // finger id, x, y, type (0 press, 1 move, 2 release)
+    int m_touchQueueCount{};
+    int m_touchQueueWrite{};
+    int m_touchQueueRead{};
+    int m_touchId[kTouchSlots]{};            // -1 = free
+    GLTvec3D m_touchStart[kTouchSlots]{};    // z: press mark (0 this frame, else -1)
+    GLTvec3D m_touchEnd[kTouchSlots]{};      // z: release mark
+    GLTvec3D m_touchPos[kTouchSlots]{};      // z: active mark
+    GLTvec3D m_touchDelta[kTouchSlots]{};
+    int m_touchConsumed[kTouchSlots]{};
+    int m_touchDownTime[kTouchSlots]{};    // msec clock of the frame the finger went down
+    int m_fireTouch{};
+    int m_fireArea{};
+    int m_fireButtonX{};
+    int m_fireButtonY{};
+    bool m_isFiring{};
+    bool m_isMoving{};
+    int m_leftTapTouch{};
+    int m_rightTapTouch{};
+    int m_dashTouch{};
+    int m_controlsLockMode{};
+    bool m_inputEnabled{};
+    int m_inputLockTime{};
+    int m_zoomTouch[2]{};        // pinch gesture fingers, -1 none (the game never zooms by pinching)
+    int m_hudHintFlags{};        // HUD hint bits: 0x20000 move stick, 0x40000 fire button
+
+    // ---- keys and accelerometer (Main_Keys.cpp) ----
+    int m_keysNew{};
+    int m_keysHeld{};
+    int m_keysCurrent{};
+    int m_keysPressedEvents{};
+    int m_keysReleasedEvents{};
+    int m_keysPressedThisFrame{};
+    int m_keysSingle{};
+    int m_keysDouble{};
+    int m_keysLong{};
+    int m_keysReleasedThisFrame{};
+    C3DVector m_accel{};
+    C3DVector m_accelPrev{};
+    float m_tiltPitch{};         // degrees
+    float m_tiltYaw{45.0f};    // 45: the device held level (also what a zero reading keeps)
+    bool m_shakeFlag{};
+    int m_shakeCount{};
+    float m_tiltRate{};
+    float m_tiltRateTarget{};
+    float m_tiltPitchRate{};
+
+    // ---- GUI layouts the controls read (MINIMAL FORM until the GUI framework lands) ----
+    static const int kGuiScreens = 53;
+    GUILevel** m_guiLevels{};    // by GUI screen id; 16 is the in-game HUD
+    int m_guiScreen{-1};
+    int m_parentGuiScreen{-1};
+    int m_firstTouchSlot{-1};      // the touch GetFirstTouchArea remembers, -1 none
+
 private:
     int m_buffersOffset;
     int m_buffersFree;
@@ -245,4 +446,6 @@ private:
 
 Main* GetGame();
 TextureMgr* GetTextureMgr();
+// The raw accelerometer axes (g_accelX/Y/Z) in the game's axes for a screen orientation.
+void GetAccelerometerMove(int orientation, float& x, float& y, float& z);
 SceneMgr* GetSceneMgr();

@@ -5,4 +5,5 @@
 class CinematicMgr {
 public:
     CinematicMgr() {}
+    bool m_running = false;  // a cut-scene runs: the player's controls are off
 };

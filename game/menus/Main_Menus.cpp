@@ -6,3 +6,13 @@
 int Main::GetLevelId(int slot) {
     return slot >= 0 && slot < 18 ? slot + 1 : -1;
 }
+
+// The 18 level unlock flags of the profile (MINIMAL FORM: the flags only; the menus' level
+// pages that show them land with the menus).
+bool Main::IsLevelUnlocked(int index) const {
+    return index >= 0 && index < GetLevelsNum() && !m_level_locks[index];
+}
+
+void Main::UnlockLevel(int index, bool unlock) {
+    if (index >= 0 && index < GetLevelsNum()) m_level_locks[index] = !unlock;
+}

@@ -96,3 +96,42 @@ bool Main::CanResumeGameMusicAfterInterrupt() const {
 
 void Main::ClearMusicFades() {
 }
+
+// The four volumes the profile stores, clamped to 0..100 (MINIMAL FORM as above).
+namespace {
+int ClampVolume(int volume) {
+    return volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+}
+}
+
+void Main::SetMasterVolume(int volume, bool) {
+    if (m_soundMgr) m_soundMgr->m_masterVolume = ClampVolume(volume);
+}
+
+void Main::SetMusicVolume(int volume, bool) {
+    if (m_soundMgr) m_soundMgr->m_musicVolume = ClampVolume(volume);
+}
+
+void Main::SetSfxVolume(int volume, bool) {
+    if (m_soundMgr) m_soundMgr->m_sfxVolume = ClampVolume(volume);
+}
+
+void Main::SetVoiceVolume(int volume, bool) {
+    if (m_soundMgr) m_soundMgr->m_voiceVolume = ClampVolume(volume);
+}
+
+int Main::GetMasterVolume() const {
+    return m_soundMgr ? m_soundMgr->m_masterVolume : 100;
+}
+
+int Main::GetMusicVolume() const {
+    return m_soundMgr ? m_soundMgr->m_musicVolume : 100;
+}
+
+int Main::GetSfxVolume() const {
+    return m_soundMgr ? m_soundMgr->m_sfxVolume : 100;
+}
+
+int Main::GetVoiceVolume() const {
+    return m_soundMgr ? m_soundMgr->m_voiceVolume : 100;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// MINIMAL FORM — the player actors as far as the touch, joystick and tilt input read and
+// steer them: the actor's kind, its input gates, its camera angles, the glider's bank and
+// the soldier's low cover. No behaviour. The issue that builds the player character and
+// the vehicles replaces this file.
+class MCActor {
+public:
+    enum Kind { KIND_SOLDIER, KIND_GLIDER, KIND_JEEP, KIND_TANK };
+
+    explicit MCActor(Kind kind) : m_kind(kind) {}
+    virtual ~MCActor() {}
+
+    bool IsVehicle() const { return m_kind != KIND_SOLDIER; }
+    bool CanUseMoveJoystick() const { return m_canUseMoveJoystick; }
+    float GetCameraSpeedFactor() const { return m_cameraSpeedFactor; }
+
+    Kind m_kind;
+    int m_inputBlockTime = 0;         // msec; input is ignored while above 0
+    bool m_loaded = true;             // the actor has finished loading
+    bool m_canUseMoveJoystick = true;
+    bool m_zoomed = false;            // the zoomed view
+    float m_cameraSpeedFactor = 1.0f;
+    float m_cameraYaw = 0.0f;         // degrees
+    float m_cameraPitch = 0.0f;
+    int m_weaponTargeting = 4;        // targeting state of the held weapon: 4 none, 5 locked
+    int m_moveBlockFlags = 0;         // jeep: 2 or 4 when horizontal movement is blocked
+};
+
+class MC : public MCActor {
+public:
+    MC() : MCActor(KIND_SOLDIER) {}
+    bool m_inLowCover = false;
+    float m_yaw = 0.0f;               // body yaw, degrees
+    float m_coverYaw = 0.0f;          // yaw of the cover he is attached to
+};
+
+class MCGlider : public MCActor {
+public:
+    MCGlider() : MCActor(KIND_GLIDER) {}
+    float m_bankAngle = 0.0f;         // degrees, -45..45
+    float m_roll = 0.0f;              // entity roll
+    bool m_stallRecovery = false;     // tilt steering does nothing while set
+};
+
+class MCJeep : public MCActor {
+public:
+    MCJeep() : MCActor(KIND_JEEP) {}
+};
+
+class MCTank : public MCActor {
+public:
+    MCTank() : MCActor(KIND_TANK) {}
+};
