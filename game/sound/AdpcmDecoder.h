@@ -13,7 +13,7 @@ public:
 private:
     short m_prevSample;
     unsigned char m_prevIndex;
-    unsigned char m_spare;
+    [[maybe_unused]] unsigned char m_spare;
 };
 
 // The IMA ADPCM (DVI) expansion of 4-bit codes.

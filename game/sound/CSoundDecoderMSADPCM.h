@@ -39,7 +39,7 @@ private:
     int m_readBufferSize;
     int m_groupPos;
     int m_blockPos;
-    RiffHeader m_riff;
+    [[maybe_unused]] RiffHeader m_riff;  // kept with the container's headers
     FormatHeader m_format;
     char m_factId[4];
     unsigned int m_factSize;

@@ -29,7 +29,7 @@ private:
     long m_riffStart;
     unsigned char* m_workBuffer;
     int m_workBufferSize;
-    RiffHeader m_riff;
+    [[maybe_unused]] RiffHeader m_riff;  // kept with the container's headers
     FormatHeader m_format;
     char m_dataId[4];
     unsigned int m_dataSize;
