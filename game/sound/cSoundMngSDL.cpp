@@ -17,6 +17,7 @@ namespace {
 
 const int kMixChannels = 8;
 const int kMusicRecord = 8;
+const int kLastBulkId = 1351;  // the last effect a bulk load takes
 
 // The music-finished hand-off. Each music start gets a serial (game thread); the hook,
 // on the mixer's thread, only reports the serial of the music that was playing. The game
@@ -211,7 +212,7 @@ void cSoundMngSDL::LoadSound(int id, bool loop) {
 
 void cSoundMngSDL::LoadNeededSounds(Lib* lib) {
     if (lib->Open(kSoundsArchive)) {
-        for (int id = kFirstSfxId; id < kFirstSfxId + kSfxSlots; ++id) {
+        for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {
             SfxSlot* slot = m_sfx_data[GetSFXId(id)];
             if (slot->needed && slot->chunk == nullptr) {
                 slot->chunk = LoadChunkFrom(lib, id);
