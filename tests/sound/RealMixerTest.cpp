@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "game/sound/SoundMixer.h"
 #include "tests/sound/SoundFixture.h"
 
@@ -65,6 +69,28 @@ TEST_F(RealMixerTest, TheEndOfAMusicReachesTheGameThread) {
     EXPECT_TRUE(game->IsMusicPlaying());
     game->StopMusic();
     EXPECT_EQ(0, Mix_PlayingMusic());
+}
+
+// The sample data set's archive: every music and effect id the game can play decodes in
+// SDL_mixer (PCM music, PCM and IMA ADPCM effects).
+TEST_F(RealMixerTest, EverySoundOfTheSampleDataLoads) {
+    // The build directory (the tests run in its tests/ folder when the variable is unset).
+    char const* data = getenv("CORVANE_TEST_DATA");
+    std::ifstream in(std::string(data ? data : "..") + "/sounds.bin", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no sample data written";
+    datakit::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dir.WriteBin("sounds", bytes);
+    cSoundMngSDL& mng = *game->m_soundMgr;
+    for (int id = 0; id <= 1350; ++id) {
+        mng.LoadSound(id, false);
+        if (id <= 90) {
+            ASSERT_NE(nullptr, m_music_data[id]->handle) << id << ": " << Mix_GetError();
+        } else {
+            ASSERT_NE(nullptr, m_sfx_data[id - 91]->chunk) << id << ": " << Mix_GetError();
+        }
+    }
+    game->PlayMenuMusic(90, true, false, -1);
+    EXPECT_EQ(1, Mix_PlayingMusic());
 }
 
 }

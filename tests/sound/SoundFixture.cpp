@@ -1,8 +1,12 @@
 #include "tests/sound/SoundFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+// Every mixer these tests open is SDL's dummy audio driver, whatever the environment says.
+int s_dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 1);
+
 // A stand-in music object: the fake hands out addresses of these.
 struct FakeMusic {
     int serial;
