@@ -135,11 +135,11 @@ int CSoundDecoderMSADPCM::Decode(short* out, int frames, bool loop) {
     if (bytes > left) {
         bytes = left;
     }
-    int piece = (m_readBufferSize / align) * align;
+    int span = (m_readBufferSize / align) * align;  // whole blocks per read
     int result = 0;
     short* cursor = out;
     while (bytes > 0) {
-        int want = bytes < piece ? static_cast<int>(bytes) : piece;
+        int want = bytes < span ? static_cast<int>(bytes) : span;
         int got = m_file->read(m_readBuffer, want);
         if (got <= 0) {
             break;
