@@ -12,6 +12,10 @@ class CameraController;
 class CheckPointData;
 class CinematicMgr;
 class CInputJoystick;
+class C3DVector;
+class Actor;
+class Entity;
+class NPC;
 class CMessageSystem;
 class CSaveBuffer;
 class EffectsMgr;
@@ -159,6 +163,51 @@ public:
     bool CanResumeGameMusicAfterInterrupt() const;
     void ClearMusicFades();
 
+    // Sound glue: playback services, volumes and sound sets (sound/Main_Sound.cpp).
+    bool IsMusicPlaying();
+    bool SaveBGMusic();
+    void ResumeBGMusic();
+    void SetMusicVolume(int value, bool unused = false);
+    void SetSfxVolume(int value, bool unused = false);
+    void SetVoiceVolume(int value, bool unused = false);
+    void SetMasterVolume(int value, bool unused = false);
+    int GetMusicVolume();
+    int GetSfxVolume();
+    int GetVoiceVolume();
+    int GetMasterVolume();
+    void SetSFXVolume(int unused, int value, int unused2);
+    void LoadLevelSounds(int level);
+    void LoadNeededSounds();
+    void UnloadUnusedLevelSounds(int unused);
+    static bool IsVehicleSound(int id);
+    static bool SoundMustBePlayed(int id);
+    void Vibrate() {}
+    // Entity sounds, audibility, chatter, listener (sound/Main_EntitySound.cpp).
+    void Init3DSounds();
+    void PlayEntitySfx(int id, int entity, bool loop, bool restart, int volume);
+    void StopEntitySfx(int id, int entity);
+    int IsEntitySFXPlaying(int id, int entity);
+    void PlayPositionalSfx(int id, C3DVector& position, bool loop, bool restart, int volume);
+    bool CanHearSound(C3DVector& position);
+    void GetListenerPosition(C3DVector& out);
+    void UpdateSounds();
+    void RestartActorStateSounds();
+    void UpdateVoices();
+    int GetNbEnemySoldiers();
+    int GetClosestSoldierID(int kind);
+    int GetRandomEnemyChatterVoice(bool japanese);
+    void SetSamplePitch(int, int, int) {}
+    void SetEffectPosition(int, float, float, float, int) {}
+    void SetListenerPosition(float, float, float) {}
+    void SetListenerOrientation(float, float, float, float, float, float) {}
+    void UpdateListenerPosition(Actor* actor);
+    // Scripted music: the effect of the script commands and the per-frame music step
+    // (sound/Main_Music.cpp).
+    void SetAmbientMusic(int first, int last, int minPause, int maxPause);
+    void SetActionMusic(int first, int last, int unused);
+    void UpdateScriptedMusic();
+    // Level queries the sound glue uses (Main_Level.cpp).
+    static bool IsJpLevel(int level);
 
     // ---- save file and profile (Main_SaveData.cpp) ----
     int LoadFileToBuffer(char const* name, CSaveBuffer& buffer);  // 1 read, -1 refused
@@ -187,19 +236,11 @@ public:
     // Profile values that no setting can produce go back to their defaults.
     void RepairProfileValues();
 
-    // Level unlock flags and volumes of the profile (menus/Main_Menus.cpp and
-    // sound/Main_Sound.cpp hold their MINIMAL FORMS until the menus and the sound land).
+    // Level unlock flags of the profile (menus/Main_Menus.cpp holds their MINIMAL FORM
+    // until the menus land); the volumes are the sound glue's.
     static int GetLevelsNum() { return SaveFileFormat::kLevelFlags; }
     bool IsLevelUnlocked(int index) const;
     void UnlockLevel(int index, bool unlock);
-    void SetMasterVolume(int volume, bool apply = true);
-    void SetMusicVolume(int volume, bool apply = true);
-    void SetSfxVolume(int volume, bool apply = true);
-    void SetVoiceVolume(int volume, bool apply = true);
-    int GetMasterVolume() const;
-    int GetMusicVolume() const;
-    int GetSfxVolume() const;
-    int GetVoiceVolume() const;
     // Index of the entry with that text id in a menu, -1 when absent (gui/Main_GUI.cpp).
     int GetMenuItem(int menu, int id);
 
@@ -437,6 +478,31 @@ public:
     int m_guiScreen{-1};
     int m_parentGuiScreen{-1};
     int m_firstTouchSlot{-1};      // the touch GetFirstTouchArea remembers, -1 none
+
+    // Sound glue state (game/sound/); m_soundMgr and m_soundSlots above belong to it too.
+    int m_currentMusic = -1;     // music id last asked for, -1 none; -1 again when it stops or ends
+    bool m_musicLoop = false;    // loop flag of the last music request (remembered only)
+    int m_savedMusic = -1;       // SaveBGMusic's id, -1 none
+    int m_musicMode = 0;         // 0 none, 1 ambient, 2 action
+    int m_musicFirst = -1;       // range the music modes draw from, first <= last
+    int m_musicLast = -1;
+    int m_ambientElapsed = 0;    // msec towards the next ambient track
+    int m_ambientDelay = 0;      // msec of pause drawn for it, -1 draw anew
+    int m_ambientMinDelay = 0;   // msec
+    int m_ambientMaxDelay = 0;   // msec
+    int m_actionElapsed = 0;     // msec since the last action switch
+    int m_actionPeriod = 0;      // msec between action switches
+    int m_actionLead = 0;        // msec taken off the period
+    int m_lastVoiceTime = 0;     // play clock (msec) of the last chatter decision
+    int m_lastChatterVoice = -1;
+    int m_voiceInterval = 7500;  // msec until the next chatter
+
+    // The level's entity table (by level index) and its pool of computer-controlled actors,
+    // filled by level loading; null and 0 while no level is loaded.
+    Entity** m_entities = nullptr;
+    int m_entityTableSize = 0;
+    NPC** m_npcPool = nullptr;
+    int m_npcPoolSize = 0;
 
 private:
     int m_buffersOffset;

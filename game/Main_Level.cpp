@@ -4,3 +4,7 @@
 
 void Main::UnloadLevelData() {
 }
+
+bool Main::IsJpLevel(int level) {
+    return level == 1 || level == 10 || level == 13 || level == 14;
+}

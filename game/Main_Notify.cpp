@@ -115,7 +115,7 @@ void Main::CheckSoundEngineNeedsResume() {
         m_soundResumeDelay -= 1;
         if (m_soundResumeDelay == 0) {
             if (CanResumeGameMusicAfterInterrupt()) {
-                PlayMusic(m_soundMgr->m_currentMusic, m_soundMgr->m_currentMusicLoop, false, -1);
+                PlayMusic(m_currentMusic, m_musicLoop, false, -1);
             }
             ClearMusicFades();
         }

@@ -1,17 +1,20 @@
 #pragma once
 
-// MINIMAL FORM — the player actors as far as the touch, joystick and tilt input read and
-// steer them: the actor's kind, its input gates, its camera angles, the glider's bank and
-// the soldier's low cover. No behaviour. The issue that builds the player character and
-// the vehicles replaces this file.
-class MCActor {
+#include "game/entities/Actor.h"
+
+// MINIMAL FORM — the player actors as far as the input and sound code read and steer them:
+// the actor's kind, its input gates, its camera angles, the glider's bank, the soldier's
+// low cover and the vehicle engine sound. No behaviour. The issue that builds the player
+// character and the vehicles replaces this file.
+class MCActor : public Actor {
 public:
     enum Kind { KIND_SOLDIER, KIND_GLIDER, KIND_JEEP, KIND_TANK };
 
-    explicit MCActor(Kind kind) : m_kind(kind) {}
-    virtual ~MCActor() {}
+    explicit MCActor(Kind kind, int levelIndex = 0) : Actor(levelIndex), m_kind(kind) {}
+    explicit MCActor(int levelIndex) : Actor(levelIndex), m_kind(KIND_SOLDIER) {}
 
-    bool IsVehicle() const { return m_kind != KIND_SOLDIER; }
+    virtual bool IsVehicle() { return m_kind != KIND_SOLDIER; }
+    bool IsGlider() override { return m_kind == KIND_GLIDER; }
     bool CanUseMoveJoystick() const { return m_canUseMoveJoystick; }
     float GetCameraSpeedFactor() const { return m_cameraSpeedFactor; }
 
@@ -25,6 +28,7 @@ public:
     float m_cameraPitch = 0.0f;
     int m_weaponTargeting = 4;        // targeting state of the held weapon: 4 none, 5 locked
     int m_moveBlockFlags = 0;         // jeep: 2 or 4 when horizontal movement is blocked
+    int m_engineSoundId = -1;         // entity sound of the vehicle engine, -1 none
 };
 
 class MC : public MCActor {

@@ -1,5 +1,6 @@
 #pragma once
 
+class Camera;
 class Main;
 
 // The camera controller: the one object through which the game sees the level.
@@ -21,6 +22,7 @@ public:
     void BindManualCameraTo(int, bool, int, bool) {}
 
     Main* m_game;
+    Camera* m_currentCamera;  // the camera the sound listener follows; null none
 };
 
 // Queues an untextured screen rectangle (colour 0xRRGGBB, alpha 0..1) in the 2D batch.

@@ -1,21 +1,124 @@
 #pragma once
+#include <cstdint>
 
-// MINIMAL FORM — only the fields and play bookkeeping the game object reads (pending voice,
-// volumes, fresh-level flag, current music); it plays nothing. The issue that builds the
-// sound manager replaces this file.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class Lib;
+
+// One record per music id (0 to 90). Allocated once by the first SndInit and never freed
+// during the run (reached by the music-finished hook, which has no context argument).
+struct MusicSlot {
+    Mix_Music* handle;    // null while not loaded
+    uint8_t loop;         // stored by LoadSound, never consulted
+    uint8_t needed;       // set by MarkSoundForLoading
+    uint8_t playing;      // 1 from a successful start until the music is stopped or ends
+    SDL_RWops* stream;    // memory stream over the music's bytes, null none
+};
+
+// One record per effect slot (effect id - 91). Allocated once like the music slots.
+struct SfxSlot {
+    Mix_Chunk* chunk;     // decoded sample, null while not loaded
+    int32_t channel;      // mixer channel of the latest start; 0 after a bulk load
+    uint8_t loop;         // never consulted
+    uint8_t needed;
+    uint8_t started;      // set on every start, never consulted
+};
+
+const int kMusicSlots = 91;      // ids 0 to 90
+const int kSfxSlots = 1262;      // ids 91 to 1352
+const int kFirstSfxId = 91;
+const int kLastPlayableId = 1350;
+
+extern MusicSlot** m_music_data;
+extern SfxSlot** m_sfx_data;
+// The music id last handed to the mixer, -1 none. Game thread only: the music-finished
+// hook does not write it but hands the end over (see ProcessMusicFinished).
+extern int32_t Mix_currentMusicID;
+
+void musicDone();
+void sfxDone(int channel);
+void sfxDone2(int channel);
+
+// The sound manager: the one object through which the game touches the mixer (through
+// GetSoundMixer()). 91 music slots and 1,262 effect slots, made at start-up, loaded from
+// the "sounds" archive (entry index = sound id) on first use; at most one music is loaded
+// at a time, effects stay loaded until the game unloads them. Eight mixer channels, none
+// reserved; a request that finds no free channel is dropped. Program lifetime (made and
+// destroyed by the game object). Allocates only when loading a sound, never while playing.
 class cSoundMngSDL {
 public:
-    static const int kSoundIds = 1351;
-    static const int kLastMusicId = 90;
+    // Volume kinds of SetVolume / GetVolume.
+    enum { KIND_VOICE = 0, KIND_SFX = 1, KIND_MUSIC = 8 };
 
-    int m_pendingVoice = -1;     // voice id waiting for a channel, -1 none
-    int m_masterVolume = 100;
-    int m_musicVolume = 100;
-    int m_sfxVolume = 100;
-    int m_voiceVolume = 100;
-    bool m_freshLevel = false;
-    int m_currentMusic = -1;
-    bool m_currentMusicLoop = false;
-    bool m_paused = false;
-    bool m_playing[kSoundIds] = {};  // sound effects marked as playing
+    cSoundMngSDL();
+    ~cSoundMngSDL();
+
+    int SndInit();
+    void CloseAudio();
+    void FreeAllSFX();
+
+    void MarkSoundForLoading(int id, bool, bool, int);
+    void LoadSound(int id, bool loop);
+    // Loads every marked effect not yet loaded (channel field 0), then clears every mark.
+    // The archive is read through lib, which is opened on "sounds" and closed again.
+    void LoadNeededSounds(Lib* lib);
+    void FreeSfx(int slot);                // frees one effect slot's chunk
+
+    void PlaySnd(int id, int kind, int loops);
+    void StopSnd(int which);               // 8 music, 0..7 a channel's effect, -1 all effects
+    void PauseSound(int which);
+    void ResumeSound(int which);
+    bool IsPlay(int id);
+
+    void SetSFXChannel(int slot, int channel);
+    int GetSFXChannel(int slot);
+    static int GetSFXId(int id) { return id - kFirstSfxId; }
+    int GetSFXIdByChannel(int channel);
+    int GetChannelRecord(int channel) const;  // the effect slot recorded on 0..7, the music on 8
+    void ClearChannelRecord(int channel);     // 0..7; the game's bookkeeping of idle channels
+
+    void SetVolume(int value, int kind);
+    int GetVolume(int kind);
+    void SetMasterVolume(int value) { m_masterVolume = value; }
+    int GetMasterVolume() { return m_masterVolume; }
+    int GetAppliedVolume(int setting) const { return setting * 90 / 100; }
+
+    int GetFrequency() { return m_frequency; }
+    void SetFrequency(int value) { m_frequency = value; }
+
+    void SuspendSnd() {}
+    void SetSoundEnable(bool enable) { m_soundEnabled = enable; }
+    void SetSFXEnable(bool enable) { m_sfxEnabled = enable; }
+    bool Isbackgroundplaying();
+    int GetCrtPlayingMusicId();
+    bool IsMusicOn();
+
+    // Applies, on the game thread, the end of a music that the mixer reported from its own
+    // thread: the slot's playing flag, Mix_currentMusicID, m_musicOn and the game's current
+    // music. Every music operation runs it first; the game runs it once per frame too.
+    void ProcessMusicFinished();
+
+    int32_t m_channelSfx[9];   // effect slot per channel 0..7, music id in 8; -1 none
+    int32_t m_masterVolume;
+    int32_t m_musicVolume;
+    int32_t m_sfxVolume;
+    int32_t m_voiceVolume;
+    uint8_t m_introVoicePending;
+    int32_t m_musicToResume;
+    uint8_t m_musicOn;
+    int32_t m_pendingVoice;    // voice id 200..1169 requested and not yet started, -1 none
+    int32_t m_mixFrequency;
+    uint16_t m_mixFormat;
+    int32_t m_mixChannels;
+    int32_t m_mixChunkSize;
+    Lib* m_lib;
+    uint8_t* m_musicBuffer;    // bytes of the loaded music, null none
+    int32_t m_frequency;
+    bool m_soundEnabled;
+    bool m_sfxEnabled;
+
+private:
+    void FreeMusicSlot(int id);
+    Mix_Chunk* LoadChunkFrom(Lib* lib, int id);
 };

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/menus/Menu.h"
+#include <SDL_mixer.h>
+
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/Movie.h"
 #include "tests/game/MainFixture.h"
@@ -129,12 +131,12 @@ TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
     EXPECT_EQ(19, game.m_menu->GetCurrentMenu());
     EXPECT_EQ(1, game.m_menu->GetDepth());
     EXPECT_TRUE(game.m_isSuspended);
-    EXPECT_TRUE(game.m_soundMgr->m_paused);
+    EXPECT_EQ(1, Mix_PausedMusic());
 
     game.PlayMenuMusic(90, true, false, -1);
     game.showNotify();
     EXPECT_EQ(70, game.m_state);
-    EXPECT_EQ(-1, game.m_soundMgr->m_currentMusic);  // in pause the music is stopped
+    EXPECT_EQ(-1, game.m_currentMusic);  // in pause the music is stopped
     EXPECT_FALSE(game.m_isSuspended);
 
     // Focus loss while the pause menu shows: the pause menu is pushed afresh.

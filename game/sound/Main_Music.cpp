@@ -1,0 +1,89 @@
+// Scripted music: a level script plays one track or hands the music to the ambient mode
+// (random tracks of a range with a random pause between them) or the action mode (a
+// switch attempt at a fixed rhythm). The modes advance only in play, on the scaled frame
+// time, and start a track only once the previous one has ended (PlayMusic).
+#include "game/Main.h"
+
+namespace {
+
+const int kPlayState = 20;
+const int kActionLead = 2000;      // msec taken off each period
+const int kFirstActionPeriod = 20000;
+const int kActionPeriod = 10000;
+const int kDrawTries = 64;
+
+}
+
+void Main::SetAmbientMusic(int first, int last, int minPause, int maxPause) {
+    if (first == -1) {
+        StopMusic();
+        m_musicMode = 0;
+    } else if (first == last) {
+        PlayMusic(first, false, true, 1000);
+        m_musicMode = 0;
+    } else {
+        m_musicMode = 1;
+        m_musicFirst = first < last ? first : last;
+        m_musicLast = first < last ? last : first;
+        m_ambientMinDelay = minPause;
+        m_ambientMaxDelay = maxPause;
+        m_ambientDelay = -1;
+        PlayMusic(Rand(first, last), false, true, 1000);
+    }
+}
+
+void Main::SetActionMusic(int first, int last, int) {
+    if (first == -1) {
+        StopMusic();
+        m_musicMode = 0;
+    } else if (first == last) {
+        PlayMusic(first, false, true, 1000);
+        m_musicMode = 0;
+    } else {
+        m_musicFirst = first < last ? first : last;
+        m_musicLast = first < last ? last : first;
+        m_actionLead = kActionLead;
+        if (m_musicMode != 2) {
+            PlayMusic(Rand(first, last), false, true, 1000);
+            m_actionPeriod = kFirstActionPeriod;
+            m_actionElapsed = 0;
+        }
+        m_musicMode = 2;
+    }
+}
+
+void Main::UpdateScriptedMusic() {
+    if (m_state != kPlayState) {
+        return;
+    }
+    // A track of the range, both bounds included, other than the one still current. The
+    // tries are bounded for a range of one id (possible from a damaged checkpoint).
+    auto drawTrack = [this]() {
+        int id = Rand(m_musicFirst, m_musicLast + 1);
+        for (int tries = 0; id == m_currentMusic && tries < kDrawTries; ++tries) {
+            id = Rand(m_musicFirst, m_musicLast + 1);
+        }
+        return id;
+    };
+    if (m_musicMode == 1) {
+        if (!IsMusicPlaying()) {
+            if (m_ambientDelay == -1) {
+                m_ambientElapsed = 0;
+                m_ambientDelay = Rand(m_ambientMinDelay, m_ambientMaxDelay);
+            }
+            if (m_ambientElapsed >= m_ambientDelay) {
+                PlayMusic(drawTrack(), false, false, -1);
+                m_ambientDelay = -1;
+            }
+            m_ambientElapsed += m_frameTime;
+        }
+    } else if (m_musicMode == 2) {
+        if (m_actionPeriod < m_actionElapsed + m_actionLead) {
+            PlayMusic(drawTrack(), false, false, -1);
+            m_actionPeriod = kActionPeriod;
+            m_actionElapsed = 0;
+        } else {
+            m_actionElapsed += m_frameTime;
+        }
+    }
+}

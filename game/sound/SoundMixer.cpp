@@ -1,0 +1,50 @@
+#include "game/sound/SoundMixer.h"
+
+namespace {
+
+// Every operation is the SDL_mixer call of the same name.
+class SoundMixerSDL : public SoundMixer {
+public:
+    int OpenAudio(int frequency, uint16_t format, int channels, int chunkSize) override {
+        return Mix_OpenAudio(frequency, format, channels, chunkSize);
+    }
+    char const* GetError() override { return Mix_GetError(); }
+    void CloseAudio() override { Mix_CloseAudio(); }
+    int ReserveChannels(int count) override { return Mix_ReserveChannels(count); }
+    void ChannelFinished(void (*callback)(int)) override { Mix_ChannelFinished(callback); }
+    void HookMusicFinished(void (*callback)()) override { Mix_HookMusicFinished(callback); }
+
+    Mix_Music* LoadMUS_RW(SDL_RWops* stream) override { return Mix_LoadMUS_RW(stream); }
+    void FreeMusic(Mix_Music* music) override { Mix_FreeMusic(music); }
+    int PlayMusic(Mix_Music* music, int loops) override { return Mix_PlayMusic(music, loops); }
+    int HaltMusic() override { return Mix_HaltMusic(); }
+    void PauseMusic() override { Mix_PauseMusic(); }
+    void ResumeMusic() override { Mix_ResumeMusic(); }
+    int VolumeMusic(int volume) override { return Mix_VolumeMusic(volume); }
+
+    Mix_Chunk* LoadWAV_RW(SDL_RWops* stream, int freeSource) override { return Mix_LoadWAV_RW(stream, freeSource); }
+    void FreeChunk(Mix_Chunk* chunk) override { Mix_FreeChunk(chunk); }
+    int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) override {
+        return Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+    }
+    int HaltChannel(int channel) override { return Mix_HaltChannel(channel); }
+    int Playing(int channel) override { return Mix_Playing(channel); }
+    void Pause(int channel) override { Mix_Pause(channel); }
+    void Resume(int channel) override { Mix_Resume(channel); }
+    int Volume(int channel, int volume) override { return Mix_Volume(channel, volume); }
+};
+
+SoundMixerSDL s_sdlMixer;
+SoundMixer* s_mixer = &s_sdlMixer;
+
+}
+
+SoundMixer* GetSoundMixer() {
+    return s_mixer;
+}
+
+SoundMixer* SetSoundMixer(SoundMixer* mixer) {
+    SoundMixer* previous = s_mixer;
+    s_mixer = mixer ? mixer : &s_sdlMixer;
+    return previous;
+}

@@ -1,0 +1,469 @@
+#include "game/sound/cSoundMngSDL.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Lib.h"
+#include "game/Main.h"
+#include "game/sound/SoundIds.h"
+#include "game/sound/SoundMixer.h"
+
+MusicSlot** m_music_data = nullptr;
+SfxSlot** m_sfx_data = nullptr;
+int32_t Mix_currentMusicID = -1;
+
+namespace {
+
+const int kMixChannels = 8;
+const int kMusicRecord = 8;
+const int kLastBulkId = 1351;  // the last effect a bulk load takes
+
+// The music-finished hand-off. Each music start gets a serial (game thread); the hook,
+// on the mixer's thread, only reports the serial of the music that was playing. The game
+// thread applies the end when that serial is still the current one, so a stop that the
+// game made itself, or a music started since, is never taken for an end.
+uint32_t s_nextSerial = 0;
+std::atomic<uint32_t> s_playingSerial(0);
+std::atomic<uint32_t> s_finishedSerial(0);
+
+bool IsDuplicateGuarded(int id) {
+    return id == 119 || id == 135 || id == 136 || id == 139 || id == 140 || (id >= 161 && id <= 184) ||
+           id == 198 || id == 199;
+}
+
+}
+
+void musicDone() {
+    s_finishedSerial.store(s_playingSerial.load());
+}
+
+void sfxDone(int) {
+}
+
+void sfxDone2(int) {
+}
+
+cSoundMngSDL::cSoundMngSDL()
+    : m_channelSfx(), m_masterVolume(0), m_musicVolume(0), m_sfxVolume(0), m_voiceVolume(0),
+      m_introVoicePending(1), m_musicToResume(-1), m_musicOn(0), m_pendingVoice(-1), m_mixFrequency(0),
+      m_mixFormat(0), m_mixChannels(0), m_mixChunkSize(0), m_lib(nullptr), m_musicBuffer(nullptr),
+      m_frequency(8000), m_soundEnabled(true), m_sfxEnabled(true) {
+    for (int32_t& record : m_channelSfx) {
+        record = -1;
+    }
+    Mix_currentMusicID = -1;
+    s_playingSerial.store(0);
+    s_finishedSerial.store(0);
+    m_musicOn = 0;
+    m_pendingVoice = -1;
+    SndInit();
+    m_lib = new Lib();
+}
+
+cSoundMngSDL::~cSoundMngSDL() {
+    // The loaded music streams from m_musicBuffer: stop and free it before the buffer goes,
+    // and give the effects back to the mixer, so nothing of this manager outlives it.
+    GetSoundMixer()->HookMusicFinished(nullptr);
+    StopSnd(kMusicRecord);
+    for (int id = 0; id < kMusicSlots; ++id) {
+        FreeMusicSlot(id);
+    }
+    FreeAllSFX();
+    delete[] m_musicBuffer;
+    m_musicBuffer = nullptr;
+    delete m_lib;
+    m_lib = nullptr;
+}
+
+int cSoundMngSDL::SndInit() {
+    m_mixFrequency = 22050;
+    m_mixFormat = AUDIO_S16LSB;
+    m_mixChannels = 1;
+    m_mixChunkSize = 512;
+    if (m_music_data == nullptr) {
+        m_music_data = new MusicSlot*[kMusicSlots];
+        for (int i = 0; i < kMusicSlots; ++i) {
+            m_music_data[i] = new MusicSlot();
+        }
+        m_sfx_data = new SfxSlot*[kSfxSlots];
+        for (int i = 0; i < kSfxSlots; ++i) {
+            m_sfx_data[i] = new SfxSlot();
+        }
+    }
+    for (int i = 0; i < kMusicSlots; ++i) {
+        *m_music_data[i] = MusicSlot();
+    }
+    for (int i = 0; i < kSfxSlots; ++i) {
+        *m_sfx_data[i] = SfxSlot();
+    }
+    SoundMixer* mixer = GetSoundMixer();
+    if (mixer->OpenAudio(m_mixFrequency, m_mixFormat, m_mixChannels, m_mixChunkSize) < 0) {
+        fprintf(stderr, "%s\n", mixer->GetError());
+        exit(1);
+    }
+    mixer->ReserveChannels(0);
+    mixer->ChannelFinished(sfxDone);
+    return 1;
+}
+
+void cSoundMngSDL::CloseAudio() {
+    StopSnd(kMusicRecord);
+    for (int id = 0; id < kMusicSlots; ++id) {
+        FreeMusicSlot(id);
+    }
+    FreeAllSFX();
+    GetSoundMixer()->CloseAudio();
+}
+
+void cSoundMngSDL::FreeAllSFX() {
+    StopSnd(-1);
+    for (int slot = 0; slot < kSfxSlots; ++slot) {
+        FreeSfx(slot);
+    }
+}
+
+void cSoundMngSDL::FreeSfx(int slot) {
+    if (slot < 0 || slot >= kSfxSlots || m_sfx_data[slot]->chunk == nullptr) {
+        return;
+    }
+    GetSoundMixer()->FreeChunk(m_sfx_data[slot]->chunk);
+    m_sfx_data[slot]->chunk = nullptr;
+}
+
+void cSoundMngSDL::FreeMusicSlot(int id) {
+    MusicSlot* slot = m_music_data[id];
+    if (slot->handle) {
+        GetSoundMixer()->FreeMusic(slot->handle);
+        slot->handle = nullptr;
+    }
+    if (slot->stream) {
+        SDL_FreeRW(slot->stream);
+        slot->stream = nullptr;
+    }
+    slot->playing = 0;
+}
+
+void cSoundMngSDL::MarkSoundForLoading(int id, bool, bool, int) {
+    if (id >= 0 && id < kMusicSlots) {
+        m_music_data[id]->needed = 1;
+    } else if (id >= kFirstSfxId && id < kFirstSfxId + kSfxSlots) {
+        m_sfx_data[GetSFXId(id)]->needed = 1;
+    }
+}
+
+Mix_Chunk* cSoundMngSDL::LoadChunkFrom(Lib* lib, int id) {
+    int size = lib->GetSize(id);
+    unsigned char* bytes = lib->GetData(id, false);
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    // The mixer decodes and copies the sample and closes the stream itself.
+    Mix_Chunk* chunk = nullptr;
+    SDL_RWops* stream = SDL_RWFromMem(bytes, size);
+    if (stream) {
+        chunk = GetSoundMixer()->LoadWAV_RW(stream, 1);
+    }
+    delete[] bytes;
+    return chunk;
+}
+
+void cSoundMngSDL::LoadSound(int id, bool loop) {
+    if (id < 0 || id >= kFirstSfxId + kSfxSlots) {
+        return;
+    }
+    if (m_lib->Open(kSoundsArchive) == 0) {
+        return;
+    }
+    if (id < kMusicSlots) {
+        MusicSlot* slot = m_music_data[id];
+        if (slot->handle == nullptr) {
+            for (int other = 0; other < kMusicSlots; ++other) {
+                FreeMusicSlot(other);
+            }
+            delete[] m_musicBuffer;
+            m_musicBuffer = nullptr;
+            int size = m_lib->GetSize(id);
+            m_musicBuffer = m_lib->GetData(id, false);
+            if (m_musicBuffer) {
+                slot->stream = SDL_RWFromConstMem(m_musicBuffer, size);
+                if (slot->stream) {
+                    slot->handle = GetSoundMixer()->LoadMUS_RW(slot->stream);
+                }
+                if (slot->handle == nullptr) {
+                    FreeMusicSlot(id);
+                    delete[] m_musicBuffer;
+                    m_musicBuffer = nullptr;
+                }
+            }
+            slot->loop = loop ? 1 : 0;
+            slot->playing = 0;
+        }
+    } else {
+        SfxSlot* slot = m_sfx_data[GetSFXId(id)];
+        if (slot->chunk == nullptr) {
+            slot->chunk = LoadChunkFrom(m_lib, id);
+            slot->loop = loop ? 1 : 0;
+            slot->started = 0;
+        }
+    }
+    m_lib->Close();
+}
+
+void cSoundMngSDL::LoadNeededSounds(Lib* lib) {
+    if (lib->Open(kSoundsArchive)) {
+        for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {
+            SfxSlot* slot = m_sfx_data[GetSFXId(id)];
+            if (slot->needed && slot->chunk == nullptr) {
+                slot->chunk = LoadChunkFrom(lib, id);
+                slot->channel = 0;
+            }
+        }
+        lib->Close();
+    }
+    for (int i = 0; i < kMusicSlots; ++i) {
+        m_music_data[i]->needed = 0;
+    }
+    for (int i = 0; i < kSfxSlots; ++i) {
+        m_sfx_data[i]->needed = 0;
+    }
+}
+
+void cSoundMngSDL::ProcessMusicFinished() {
+    uint32_t finished = s_finishedSerial.exchange(0);
+    if (finished == 0 || finished != s_playingSerial.load()) {
+        return;
+    }
+    s_playingSerial.store(0);
+    if (Mix_currentMusicID >= 0 && Mix_currentMusicID < kMusicSlots) {
+        m_music_data[Mix_currentMusicID]->playing = 0;
+    }
+    Mix_currentMusicID = -1;
+    m_musicOn = 0;
+    if (Main* game = GetGame()) {
+        game->m_currentMusic = -1;
+    }
+}
+
+void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
+    ProcessMusicFinished();
+    if (id < 0 || id > kLastPlayableId) {
+        return;
+    }
+    kind = id < kMusicSlots ? KIND_MUSIC : KIND_SFX;
+    if (IsVoiceId(id)) {
+        m_pendingVoice = id;
+    }
+    if (kind == KIND_MUSIC ? m_musicVolume < 1 : GetAppliedVolume(m_sfxVolume) < 1) {
+        return;
+    }
+    SoundMixer* mixer = GetSoundMixer();
+    if (kind == KIND_MUSIC) {
+        if (Mix_currentMusicID == id) {
+            return;
+        }
+        StopSnd(kMusicRecord);
+        Mix_currentMusicID = id;
+        MusicSlot* slot = m_music_data[id];
+        if (slot->handle == nullptr) {
+            LoadSound(id, false);
+            if (slot->handle == nullptr) {
+                return;
+            }
+        }
+        if (slot->playing) {
+            return;
+        }
+        // Hook and serial are in place before the start so that even a very short music
+        // cannot end unseen.
+        uint32_t serial = ++s_nextSerial;
+        if (serial == 0) {
+            serial = ++s_nextSerial;
+        }
+        s_playingSerial.store(serial);
+        mixer->HookMusicFinished(musicDone);
+        if (mixer->PlayMusic(slot->handle, loops) != 0) {
+            s_playingSerial.store(0);
+            return;
+        }
+        m_musicOn = 1;
+        m_channelSfx[kMusicRecord] = id;
+        slot->playing = 1;
+        return;
+    }
+
+    int sfx = GetSFXId(id);
+    if (IsDuplicateGuarded(id)) {
+        for (int channel = 0; channel < kMixChannels; ++channel) {
+            if (m_channelSfx[channel] == sfx) {
+                return;
+            }
+        }
+    }
+    SfxSlot* slot = m_sfx_data[sfx];
+    if (slot->chunk == nullptr) {
+        LoadSound(id, false);
+        if (slot->chunk == nullptr) {
+            return;
+        }
+    }
+    int channel = mixer->PlayChannelTimed(-1, slot->chunk, 0, -1);
+    if (channel < 0) {
+        return;
+    }
+    if (m_pendingVoice == id) {
+        m_pendingVoice = -1;
+    }
+    SetSFXChannel(sfx, channel);
+    int volume = GetAppliedVolume(id < kFirstVoiceVolumeId ? m_sfxVolume : m_voiceVolume);
+    if (id == 146 || id == 1213) {
+        volume /= 2;
+    }
+    mixer->Volume(channel, volume);
+    if (channel < kMixChannels) {
+        m_channelSfx[channel] = sfx;
+    }
+    slot->started = 1;
+    mixer->ChannelFinished(sfxDone);
+}
+
+void cSoundMngSDL::StopSnd(int which) {
+    SoundMixer* mixer = GetSoundMixer();
+    if (which == kMusicRecord) {
+        ProcessMusicFinished();
+        if (Mix_currentMusicID < 0) {
+            return;
+        }
+        s_playingSerial.store(0);  // what the hook may report for this halt is not an end
+        mixer->HaltMusic();
+        FreeMusicSlot(Mix_currentMusicID);
+        delete[] m_musicBuffer;
+        m_musicBuffer = nullptr;
+        Mix_currentMusicID = -1;
+        m_musicOn = 0;
+        m_channelSfx[kMusicRecord] = -1;
+        if (Main* game = GetGame()) {
+            game->m_currentMusic = -1;
+        }
+    } else if (which == -1) {
+        mixer->HaltChannel(-1);
+        for (int channel = 0; channel < kMixChannels; ++channel) {
+            m_channelSfx[channel] = -1;
+        }
+    } else if (which >= 0 && which < kMixChannels) {
+        int sfx = m_channelSfx[which];
+        if (sfx >= 0 && sfx < kSfxSlots) {
+            // The channel of that effect's latest start, as the slot recorded it.
+            mixer->HaltChannel(m_sfx_data[sfx]->channel);
+        }
+        m_channelSfx[which] = -1;
+    }
+}
+
+void cSoundMngSDL::PauseSound(int which) {
+    if (which < -1 || which >= kMixChannels) {
+        return;
+    }
+    SoundMixer* mixer = GetSoundMixer();
+    mixer->Pause(which);
+    if (which == -1) {
+        mixer->PauseMusic();
+    }
+}
+
+void cSoundMngSDL::ResumeSound(int which) {
+    if (which < -1 || which >= kMixChannels) {
+        return;
+    }
+    SoundMixer* mixer = GetSoundMixer();
+    mixer->Resume(which);
+    if (which == -1) {
+        mixer->ResumeMusic();
+    }
+}
+
+bool cSoundMngSDL::IsPlay(int id) {
+    ProcessMusicFinished();
+    if (id >= 0 && id < kMusicSlots) {
+        return Mix_currentMusicID != -1;
+    }
+    if (id < kFirstSfxId || id >= kFirstSfxId + kSfxSlots) {
+        return false;
+    }
+    int sfx = GetSFXId(id);
+    SoundMixer* mixer = GetSoundMixer();
+    for (int channel = 0; channel < kMixChannels; ++channel) {
+        if (m_channelSfx[channel] == sfx && mixer->Playing(channel)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void cSoundMngSDL::SetSFXChannel(int slot, int channel) {
+    if (slot >= 0 && slot < kSfxSlots) {
+        m_sfx_data[slot]->channel = channel;
+    }
+}
+
+int cSoundMngSDL::GetSFXChannel(int slot) {
+    return slot >= 0 && slot < kSfxSlots ? m_sfx_data[slot]->channel : -1;
+}
+
+int cSoundMngSDL::GetSFXIdByChannel(int channel) {
+    for (int slot = kSfxSlots - 1; slot >= 0; --slot) {
+        if (m_sfx_data[slot]->channel == channel) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int cSoundMngSDL::GetChannelRecord(int channel) const {
+    return channel >= 0 && channel <= kMusicRecord ? m_channelSfx[channel] : -1;
+}
+
+void cSoundMngSDL::ClearChannelRecord(int channel) {
+    if (channel >= 0 && channel < kMixChannels) {
+        m_channelSfx[channel] = -1;
+    }
+}
+
+void cSoundMngSDL::SetVolume(int value, int kind) {
+    if (kind == KIND_MUSIC) {
+        m_musicVolume = value;
+        GetSoundMixer()->VolumeMusic(value);
+    } else if (kind == KIND_SFX) {
+        m_sfxVolume = value;
+    } else if (kind == KIND_VOICE) {
+        m_voiceVolume = value;
+    }
+}
+
+int cSoundMngSDL::GetVolume(int kind) {
+    switch (kind) {
+    case KIND_MUSIC:
+        return m_musicVolume;
+    case KIND_SFX:
+        return m_sfxVolume;
+    case KIND_VOICE:
+        return m_voiceVolume;
+    default:
+        return 0;
+    }
+}
+
+bool cSoundMngSDL::Isbackgroundplaying() {
+    ProcessMusicFinished();
+    return Mix_currentMusicID != -1;
+}
+
+int cSoundMngSDL::GetCrtPlayingMusicId() {
+    ProcessMusicFinished();
+    return Mix_currentMusicID;
+}
+
+bool cSoundMngSDL::IsMusicOn() {
+    ProcessMusicFinished();
+    return m_musicOn != 0;
+}

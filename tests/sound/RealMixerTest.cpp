@@ -1,0 +1,96 @@
+// Through the real SDL_mixer (dummy audio driver): effects and music from the "sounds"
+// archive play, an IMA ADPCM effect loads, and the end of a music, reported on the
+// mixer's thread, reaches the game thread.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "game/sound/SoundMixer.h"
+#include "tests/sound/SoundFixture.h"
+
+namespace {
+
+class RealMixerTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        std::map<int, datakit::Bytes> entries;
+        entries[10] = datakit::WavPcm16(11025, 1, datakit::Tone(330, 150, 11025, 0.3));
+        entries[11] = datakit::WavPcm16(11025, 1, datakit::Tone(440, 5000, 11025, 0.3));
+        entries[145] = datakit::WavPcm16(22050, 1, datakit::Tone(660, 2000, 22050, 0.3));
+        entries[301] = datakit::WavImaAdpcm(22050, 1, 256, datakit::Tone(550, 2000, 22050, 0.3));
+        dir.WriteBin("sounds", datakit::SoundsArchive(entries));
+        SetSoundMixer(nullptr);
+        game.reset(new SoundMain());
+    }
+    void TearDown() override { game.reset(); }
+
+    TempProgramDir dir;
+    std::unique_ptr<SoundMain> game;
+};
+
+TEST_F(RealMixerTest, EffectsFromTheArchivePlay) {
+    EXPECT_EQ(0, game->PlaySFX(145, 0, false, false, -1, -1));
+    EXPECT_TRUE(game->IsSFXPlaying(145, 0));
+    EXPECT_EQ(1, Mix_Playing(-1));
+    EXPECT_EQ(90, Mix_Volume(game->m_soundMgr->GetSFXChannel(145 - 91), -1));
+
+    game->PlaySFX(301, 0, false, false, -1, -1);  // an IMA ADPCM voice
+    EXPECT_TRUE(game->IsSFXPlaying(301, 0));
+    EXPECT_EQ(-1, game->m_soundMgr->m_pendingVoice);
+
+    game->StopAllMusicAndSounds(true, true);
+    EXPECT_FALSE(game->IsSFXPlaying(145, 0));
+    EXPECT_EQ(0, Mix_Playing(-1));
+}
+
+TEST_F(RealMixerTest, TheEndOfAMusicReachesTheGameThread) {
+    game->PlayMenuMusic(10, false, false, -1);
+    ASSERT_TRUE(game->IsMusicPlaying());
+    EXPECT_EQ(1, Mix_PlayingMusic());
+    bool ended = false;
+    for (int waited = 0; waited < 5000 && !ended; waited += 20) {
+        SDL_Delay(20);
+        game->UpdateSounds();
+        ended = !game->IsMusicPlaying();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(-1, game->m_currentMusic);
+    EXPECT_FALSE(game->m_soundMgr->IsMusicOn());
+
+    // A music the game stops itself is not reported as ended afterwards.
+    game->PlayMenuMusic(11, false, false, -1);
+    game->PlayMenuMusic(10, false, false, -1);
+    EXPECT_EQ(10, game->m_currentMusic);
+    EXPECT_TRUE(game->IsMusicPlaying());
+    game->StopMusic();
+    EXPECT_EQ(0, Mix_PlayingMusic());
+}
+
+// The sample data set's archive: every music and effect id the game can play decodes in
+// SDL_mixer (PCM music, PCM and IMA ADPCM effects).
+TEST_F(RealMixerTest, EverySoundOfTheSampleDataLoads) {
+    // The build directory (the tests run in its tests/ folder when the variable is unset).
+    char const* data = getenv("CORVANE_TEST_DATA");
+    std::ifstream in(std::string(data ? data : "..") + "/sounds.bin", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no sample data written";
+    datakit::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dir.WriteBin("sounds", bytes);
+    cSoundMngSDL& mng = *game->m_soundMgr;
+    for (int id = 0; id <= 1350; ++id) {
+        mng.LoadSound(id, false);
+        if (id <= 90) {
+            ASSERT_NE(nullptr, m_music_data[id]->handle) << id << ": " << Mix_GetError();
+        } else {
+            ASSERT_NE(nullptr, m_sfx_data[id - 91]->chunk) << id << ": " << Mix_GetError();
+        }
+    }
+    game->PlayMenuMusic(90, true, false, -1);
+    EXPECT_EQ(1, Mix_PlayingMusic());
+}
+
+}
