@@ -9,7 +9,8 @@ export SDL_AUDIODRIVER=dummy
 # whose stacks cannot be matched to a suppression; the program's own leaks are checked
 # by the unit and scenario tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-exec xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+attempt() {
+xvfb-run -a -s "-screen 0 640x480x24" bash -c '
   "$0" >"${TMPDIR:-/tmp}/corvane-e2e.$$.log" 2>&1 &
   pid=$!
   window=""
@@ -32,3 +33,16 @@ exec xvfb-run -a -s "-screen 0 640x480x24" bash -c '
   rm -f "${TMPDIR:-/tmp}/corvane-e2e.$$.log"
   [ $rc -eq 0 ]
 ' "$program"
+}
+
+# A virtual X server started at the same moment as another one can lose the race for its
+# display number; only that case is tried again.
+for try in 1 2 3; do
+  output=$(attempt 2>&1)
+  rc=$?
+  echo "$output"
+  [ $rc -eq 0 ] && exit 0
+  grep -qE "Xvfb failed to start|Couldn't open X11 display|Can't open display" <<<"$output" || exit $rc
+  echo "the X server did not come up; trying again"
+done
+exit 1
