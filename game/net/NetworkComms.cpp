@@ -765,53 +765,46 @@ void NetworkComms::ListRelease(DeviceList& list) {
     list = DeviceList{nullptr, 0, 0};
 }
 
-void NetworkComms::Discover(bool add, int index, char const* reason) {
+NetworkComms::CommDevice* NetworkComms::TrackDevice(DeviceList& list, int CommDevice::*since, bool add, int index) {
     CommDevice* device = DeviceAt(index);
     if (device == nullptr) {
-        return;
+        return nullptr;
     }
     if (add) {
-        LogDbg::LogDebug("Discover device %s state %d magic %s\n", device->GetAddressStr(), device->m_state, reason);
-        if (ListAdd(m_discovered, device)) {
-            device->m_discoveredAt = System::CurrentTimeMillis();
+        if (ListAdd(list, device)) {
+            device->*since = System::CurrentTimeMillis();
         }
     } else {
-        LogDbg::LogDebug("Discover(false) magic %s\n", reason);
-        ListRemove(m_discovered, device);
-        device->m_discoveredAt = 0;
+        ListRemove(list, device);
+        device->*since = 0;
+    }
+    return device;
+}
+
+void NetworkComms::Discover(bool add, int index, char const* reason) {
+    if (CommDevice* device = TrackDevice(m_discovered, &CommDevice::m_discoveredAt, add, index)) {
+        if (add) {
+            LogDbg::LogDebug("Discover device %s state %d magic %s\n", device->GetAddressStr(), device->m_state, reason);
+        } else {
+            LogDbg::LogDebug("Discover(false) magic %s\n", reason);
+        }
     }
 }
 
 void NetworkComms::Connecting(bool add, int index, char const* reason) {
-    CommDevice* device = DeviceAt(index);
-    if (device == nullptr) {
-        return;
-    }
-    if (add) {
-        LogDbg::LogDebug("Connecting(true) device %s state %d magic %s\n", device->GetAddressStr(), device->m_state, reason);
-        if (ListAdd(m_connecting, device)) {
-            device->m_connectingAt = System::CurrentTimeMillis();
+    if (CommDevice* device = TrackDevice(m_connecting, &CommDevice::m_connectingAt, add, index)) {
+        if (add) {
+            LogDbg::LogDebug("Connecting(true) device %s state %d magic %s\n", device->GetAddressStr(), device->m_state,
+                             reason);
+        } else {
+            LogDbg::LogDebug("Connecting(false) magic %s\n", reason);
         }
-    } else {
-        LogDbg::LogDebug("Connecting(false) magic %s\n", reason);
-        ListRemove(m_connecting, device);
-        device->m_connectingAt = 0;
     }
 }
 
 void NetworkComms::Connected(bool add, int index, char const* reason) {
-    CommDevice* device = DeviceAt(index);
-    if (device == nullptr) {
-        return;
-    }
-    if (add) {
-        if (ListAdd(m_connected, device)) {
-            device->m_connectedAt = System::CurrentTimeMillis();
-        }
-    } else {
+    if (TrackDevice(m_connected, &CommDevice::m_connectedAt, add, index) && !add) {
         LogDbg::LogDebug("Connected(false) magic %s\n", reason);
-        ListRemove(m_connected, device);
-        device->m_connectedAt = 0;
     }
 }
 

@@ -312,12 +312,17 @@ protected:
     bool SendServiceTo(Service* service, CommDevice* device);   // forced flush; false when the peer was dropped
     void WriteKeyToServices(unsigned short key);
     bool RaiseHandshake(Event& event, CommDevice* device, NetworkData::Entry*& record);
+    // The record a handshake packet may carry after its header: none when the packet ends,
+    // else read and kept in record. False (record null) when it cannot be read.
+    bool ReadOptionalRecord(NetworkData::Entry*& record, unsigned char const*& cursor, unsigned char const* end);
 
     // NetworkComms.cpp
     bool ListAdd(DeviceList& list, CommDevice* device);
     bool ListRemove(DeviceList& list, CommDevice* device);
     static bool ListHas(DeviceList const& list, CommDevice const* device);
     void ListRelease(DeviceList& list);
+    // Adds the device at index to list (stamping its entry time) or takes it off (clearing it).
+    CommDevice* TrackDevice(DeviceList& list, int CommDevice::*since, bool add, int index);
     bool OpenEndpoint(bool server);
     bool KeyCheck(CommDevice* device, unsigned short key, int now);
     unsigned short DrawSessionKey();

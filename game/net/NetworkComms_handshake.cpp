@@ -6,6 +6,22 @@
 #include "game/net/NetworkComms.h"
 #include "platform/System.h"
 
+bool NetworkComms::ReadOptionalRecord(NetworkData::Entry*& record, unsigned char const*& cursor,
+                                      unsigned char const* end) {
+    record = nullptr;
+    if (cursor >= end) {
+        return true;
+    }
+    unsigned char const* after = Deserialize(record, cursor, end);
+    if (after == nullptr || record == nullptr) {
+        FreeRecord(record);
+        record = nullptr;
+        return false;
+    }
+    cursor = after;
+    return true;
+}
+
 bool NetworkComms::RaiseHandshake(Event& event, CommDevice* device, NetworkData::Entry*& record) {
     EventArgs args = {device, record, false};
     event.Raise(&args);
@@ -81,14 +97,8 @@ unsigned int NetworkComms::OnDiscoverData(CommDevice*& device, sockaddr_in const
     }
     unsigned int next = KUidStateParse;
     NetworkData::Entry* record = nullptr;
-    if (cursor < end) {
-        unsigned char const* after = Deserialize(record, cursor, end);
-        if (after == nullptr || record == nullptr) {
-            FreeRecord(record);
-            next = KUidStateNextDatagram;   // the record could not be read: nor can what follows
-        } else {
-            cursor = after;
-        }
+    if (!ReadOptionalRecord(record, cursor, end)) {
+        next = KUidStateNextDatagram;   // the record could not be read: nor can what follows
     }
     bool accepted = RaiseHandshake(DiscoverEvent, device, record);
     FreeRecord(record);
@@ -151,14 +161,7 @@ void NetworkComms::OnConnect(CommDevice* device, unsigned char const*& cursor, u
         return;
     }
     NetworkData::Entry* record = nullptr;
-    if (cursor < end) {
-        unsigned char const* after = Deserialize(record, cursor, end);
-        if (after != nullptr && record != nullptr) {
-            cursor = after;
-        } else {
-            FreeRecord(record);
-        }
-    }
+    ReadOptionalRecord(record, cursor, end);
     bool accepted = RaiseHandshake(ConnectingEvent, device, record);
     FreeRecord(record);
     if (!accepted) {
@@ -178,14 +181,7 @@ void NetworkComms::OnConnected(CommDevice* device, unsigned char const*& cursor,
     }
     if (!m_host && m_mode == MODE_CONNECTING && device->m_state == DEVICE_CONNECTING) {
         NetworkData::Entry* record = nullptr;
-        if (cursor < end) {
-            unsigned char const* after = Deserialize(record, cursor, end);
-            if (after != nullptr && record != nullptr) {
-                cursor = after;
-            } else {
-                FreeRecord(record);
-            }
-        }
+        ReadOptionalRecord(record, cursor, end);
         bool accepted = RaiseHandshake(ConnectedEvent, device, record);
         FreeRecord(record);
         if (!accepted) {
