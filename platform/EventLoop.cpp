@@ -1,5 +1,6 @@
 #include "platform/EventLoop.h"
 
+#include <EGL/egl.h>
 #include <GLES/gl.h>
 
 #include "game/Main.h"
@@ -185,3 +186,14 @@ int loopGame() {
     }
     return 0;
 }
+
+void* proc_loader(void*, char const* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+void debug_out(char const*, ...) {
+}
+
+void* GetIDisplay() { return nullptr; }
+void* GetHWND() { return nullptr; }
+void* GetEgl() { return nullptr; }

@@ -32,3 +32,11 @@ struct LoopHooks {
     int (*gameState)();           // replaces the game object's state for the routing
 };
 extern LoopHooks g_loopHooks;
+
+// Platform queries of the original build that nothing in the game calls; kept so the
+// module offers the same operations. GL entry points come from EGL here.
+void* proc_loader(void*, char const* name);
+void debug_out(char const*, ...);
+void* GetIDisplay();
+void* GetHWND();
+void* GetEgl();

@@ -1,25 +1,26 @@
 #include "platform/System.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/Clock.h"
-#include "platform/ProgramEntry.h"
+#include "platform/FileStream.h"
 
 namespace {
 const int kTextBufferSize = 1024;
-
-// Relative names get the program directory in front and ".bin" behind, as every file
-// the game opens by a relative name does.
-bool ProgramFilePath(char* dst, size_t size, char const* name) {
-    int n = snprintf(dst, size, "%s%s.bin", g_appPath, name);
-    return n >= 0 && static_cast<size_t>(n) < size;
-}
 }
 
 int System::CurrentTimeMillis() {
     return static_cast<int>(Clock::Ticks());
+}
+
+bool System::IsBigEndian() {
+    uint16_t probe = 1;
+    unsigned char first;
+    memcpy(&first, &probe, 1);
+    return first == 0;
 }
 
 void System::Print(char const* format, ...) {
@@ -52,15 +53,9 @@ char const* System::ExtractFilename(char const* path) {
 }
 
 void System::Log(char const* format, ...) {
-    char path[1024 + 16];
-    if (!ProgramFilePath(path, sizeof(path), "log.txt")) {
-        return;
-    }
+    FileStream file;
     if (format == nullptr) {
-        FILE* f = fopen(path, "wb");
-        if (f) {
-            fclose(f);
-        }
+        file.Open("log.txt", 32, false);  // reset: create or truncate
         return;
     }
     char text[kTextBufferSize];
@@ -68,28 +63,26 @@ void System::Log(char const* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    FILE* f = fopen(path, "ab");
-    if (f == nullptr) {
+    if (!file.Open("log.txt", 8, false)) {
         Println("%s", text);
         return;
     }
-    fputs(text, f);
-    fputs("\r\n", f);
-    fclose(f);
+    file.Write(text, static_cast<int>(strlen(text)));
+    file.Write("\r\n", 2);
 }
 
 int System::ShowMessageBox(char const* expression, char const* message, char const* file, int line) {
-    char path[1024 + 16];
-    if (!ProgramFilePath(path, sizeof(path), "asserts.txt")) {
+    FileStream report;
+    if (!report.Open("asserts.txt", 8, false)) {
         return 1;
     }
-    FILE* f = fopen(path, "ab");
-    if (f == nullptr) {
-        return 1;
+    char text[kTextBufferSize];
+    char const* name = ExtractFilename(file);
+    int n = snprintf(text, sizeof(text), "assert failed: %d %s\nexp: %s\nmsg: %s\n", line, name ? name : "",
+                     expression ? expression : "", message ? message : "");
+    if (n > 0) {
+        report.Write(text, n < static_cast<int>(sizeof(text)) ? n : static_cast<int>(sizeof(text)) - 1);
     }
-    fprintf(f, "assert failed: %d %s\n", line, ExtractFilename(file) ? ExtractFilename(file) : "");
-    fprintf(f, "exp: %s\nmsg: %s\n", expression ? expression : "", message ? message : "");
-    fclose(f);
     return 1;
 }
 

@@ -7,6 +7,7 @@ struct SystemTime;
 class System {
 public:
     static int CurrentTimeMillis();                      // msec since SDL start (settable in tests)
+    static bool IsBigEndian();
     static void Print(char const* format, ...) __attribute__((format(printf, 1, 2)));
     static void Println(char const* format, ...) __attribute__((format(printf, 1, 2)));
     static char const* ExtractFilename(char const* path); // after the last '\\'; null for null

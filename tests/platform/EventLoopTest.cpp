@@ -1,0 +1,204 @@
+// The event loop driven for real: SDL events pushed before each turn's poll, the
+// settable clock, and a recording canvas in place of the game object.
+#include <gtest/gtest.h>
+
+#include "platform/EventLoop.h"
+#include "platform/Movie.h"
+#include "platform/NuveloGlue.h"
+#include "platform/display/DisplayEGL.h"
+#include "promo/Vitra.h"
+#include "social/CNuvelo.h"
+#include "support/LoopRunner.h"
+#include "support/RecordingCanvas.h"
+
+namespace {
+int s_state = 30;
+int StateHook() { return s_state; }
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordingCanvas::log = CanvasLog();
+        Vitra_CallCounts() = VitraCallCounts{0, 0, 0, 0};
+        s_state = 30;
+        run.canvasFactory = RecordingCanvas::Create;
+        run.gameState = StateHook;
+    }
+    void TearDown() override {
+        StopMovie();
+        exitNuvelo();
+    }
+    CanvasLog const& log() const { return RecordingCanvas::log; }
+
+    LoopRun run;
+    std::vector<uint32_t> delays;
+};
+
+TEST_F(EventLoopTest, MotionJumpsOf81OrMoreAreDropped) {
+    struct Case {
+        int xrel, yrel;
+        bool passed;
+    } const cases[] = {{81, 0, false}, {-81, 0, false}, {0, 81, false}, {0, -200, false},
+                       {80, -80, true}, {-80, 80, true}, {0, 0, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "xrel " << c.xrel << " yrel " << c.yrel);
+        RecordingCanvas::log = CanvasLog();
+        g_mouseX = g_mouseY = -1;
+        run.beforePoll = [&](int) { PushMouseMotion(100, 50, c.xrel, c.yrel); };
+        RunLoop(run);
+        ASSERT_EQ(log().touches.size(), c.passed ? 1u : 0u);
+        if (c.passed) {
+            // Window (100, 50) is the device's portrait point (320 - 50, 100).
+            EXPECT_EQ(log().touches[0], (CanvasLog::Touch{'d', 0, 270, 100}));
+            EXPECT_EQ(g_mouseX, 270);
+            EXPECT_EQ(g_mouseY, 100);
+        } else {
+            EXPECT_EQ(g_mouseX, -1);
+        }
+    }
+}
+
+TEST_F(EventLoopTest, PressAndReleaseReachTheGameInTheDeviceFrame) {
+    run.beforePoll = [](int) {
+        PushMouseButton(true, 0, 0, 1);
+        PushMouseButton(false, 479, 319, 1);
+    };
+    RunLoop(run);
+    ASSERT_EQ(log().touches.size(), 2u);
+    EXPECT_EQ(log().touches[0], (CanvasLog::Touch{'p', 1, 320, 0}));
+    EXPECT_EQ(log().touches[1], (CanvasLog::Touch{'r', 1, 1, 479}));
+}
+
+TEST_F(EventLoopTest, EscapeDownAndUpEachReachTheCatalogueOtherKeysNothing) {
+    run.beforePoll = [](int) {
+        PushKey(true, SDLK_ESCAPE);
+        PushKey(false, SDLK_ESCAPE);
+        PushKey(true, SDLK_a);
+        PushKey(false, SDLK_a);
+    };
+    RunLoop(run);
+    EXPECT_EQ(Vitra_CallCounts().backKey, 2);
+    EXPECT_TRUE(log().touches.empty());
+}
+
+TEST_F(EventLoopTest, ATapSkipsAMovieOnlyAfterMoreThan2000Ms) {
+    bool playingAfterFirstTap = false;
+    run.turns = 2;
+    run.beforePoll = [&](int turn) {
+        if (turn == 0) {
+            LoadMovie("Orvek_iPhone_EN.m4v");
+            PlayMovie();
+            DropPendingUserEvents();  // the stand-in player ends its movie at once
+            Clock::Set(run.startMs + 2000);
+            PushMouseButton(false, 10, 10);
+        } else {
+            playingAfterFirstTap = IsMoviePlaying();
+            Clock::Set(run.startMs + 2001);
+            PushMouseButton(false, 10, 10);
+        }
+    };
+    Clock::UseManual(run.startMs);
+    RunLoop(run);
+    EXPECT_TRUE(playingAfterFirstTap);
+    EXPECT_FALSE(IsMoviePlaying());
+    ASSERT_EQ(log().touches.size(), 2u);  // both releases still reach the game
+    EXPECT_EQ(log().touches[1].kind, 'r');
+}
+
+TEST_F(EventLoopTest, TheEndOfMovieEventStopsTheMovie) {
+    run.beforePoll = [](int) {
+        LoadMovie("Orvek_iPhone_EN.m4v");
+        PlayMovie();  // the stand-in posts the end-of-movie user event
+    };
+    RunLoop(run);
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_STREQ(movieFullPath + strlen(movieFullPath) - strlen("Orvek_iPhone_EN.m4v"), "Orvek_iPhone_EN.m4v");
+    EXPECT_EQ(strncmp(movieFullPath, "file://", 7), 0);
+}
+
+TEST_F(EventLoopTest, FocusLossThenQuitInOnePollRunsNoFrameAndNoSwap) {
+    int turnsPolled = 0;
+    run.turns = 5;
+    run.beforePoll = [&](int) {
+        ++turnsPolled;
+        PushFocus(false);
+        PushQuit();
+    };
+    int swapsBefore = DisplayEGL::SwapCount();
+    EXPECT_EQ(RunLoop(run, &delays), 0);
+    EXPECT_EQ(turnsPolled, 1);
+    EXPECT_EQ(log().runs, 0);
+    EXPECT_EQ(DisplayEGL::SwapCount(), swapsBefore);
+    EXPECT_EQ(log().hides, 1);
+    EXPECT_EQ(delays, (std::vector<uint32_t>{100, 1}));  // the idle sleep plus the cap delay
+    EXPECT_EQ(log().destroyed, 1);
+}
+
+TEST_F(EventLoopTest, FocusComesBackAndFramesResume) {
+    run.turns = 3;
+    run.beforePoll = [](int turn) {
+        if (turn == 0) PushFocus(false);
+        if (turn == 1) PushFocus(true);
+    };
+    int swapsBefore = DisplayEGL::SwapCount();
+    RunLoop(run);
+    EXPECT_EQ(log().runs, 2);  // turns 1 and 2
+    EXPECT_EQ(log().shows, 1);
+    EXPECT_EQ(DisplayEGL::SwapCount(), swapsBefore + 2);
+    EXPECT_TRUE(g_active);
+}
+
+TEST_F(EventLoopTest, TheCapSleepsUntil40MsHavePassedAtLeast1) {
+    struct Case {
+        unsigned frameMs, delay;
+    } const cases[] = {{0, 40}, {15, 25}, {39, 1}, {40, 1}, {75, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        RecordingCanvas::log = CanvasLog();
+        RecordingCanvas::log.frameCostMs = c.frameMs;
+        delays.clear();
+        RunLoop(run, &delays);
+        EXPECT_EQ(delays, (std::vector<uint32_t>{c.delay}));
+    }
+}
+
+TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
+    auto tap = [](int) {
+        PushMouseButton(true, 100, 100);
+        PushMouseMotion(110, 100, 10, 0);
+        PushMouseButton(false, 110, 100);
+    };
+    run.beforePoll = tap;
+
+    s_state = 101;  // overlay state, but no overlay exists: only the game gets them
+    RunLoop(run);
+    EXPECT_EQ(log().touches.size(), 3u);
+    EXPECT_EQ(Vitra_CallCounts().touchPressed, 0);
+
+    loadNuvelo(0);
+    RunLoop(run);
+    ASSERT_NE(GetNuveloInstance(), nullptr);
+    EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 3);
+    EXPECT_FALSE(GetNuveloInstance()->IsTouchDown());
+    EXPECT_EQ(log().touches.size(), 6u);
+
+    s_state = 102;  // the catalogue gets each kind once; the overlay nothing more
+    RunLoop(run);
+    EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 3);
+    EXPECT_EQ(Vitra_CallCounts().touchPressed, 1);
+    EXPECT_EQ(Vitra_CallCounts().touchMoved, 1);
+    EXPECT_EQ(Vitra_CallCounts().touchReleased, 1);
+    EXPECT_EQ(log().touches.size(), 9u);
+}
+
+TEST(EventLoopWithoutApplication, TouchesAreDroppedWithoutEffect) {
+    g_mouseX = g_mouseY = -1;
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = 5;
+    e.button.y = 6;
+    HandleLoopEvent(e, nullptr);  // no ApplicationImpl exists
+    EXPECT_EQ(g_mouseX, -1);
+}
+}

@@ -1,0 +1,3 @@
+#include "support/RecordingCanvas.h"
+
+CanvasLog RecordingCanvas::log;
