@@ -271,6 +271,9 @@ int C3DRenderObject::Init(C3DResGeom* geom, C3DSimpleRenderObject* source) {
     m_pMultiTexturing = new unsigned char[meshes]();
     // Rest pose; a child of pivot 0 does not take pivot 0's transform, which enters
     // through the base transform (object matrix x local[0]) when drawn.
+    // Every animated matrix starts as the identity, the first pivot of the order included,
+    // so that a mesh on that pivot draws before any animation pass has run.
+    for (int p = 0; p < m_numPivots; ++p) m_pAnimated[p].SetIdentity();
     geom->m_pPivots[0].MakeMatrix(m_pLocal[0]);
     for (int k = 1; k < m_numPivots; ++k) {
         int p = geom->m_pPivotOrder[k];
@@ -297,7 +300,7 @@ int C3DRenderObject::Init(C3DResGeom* geom, C3DSimpleRenderObject* source) {
     if (m_bHasSkinning) {
         m_pBonePose = new C3DMatrix44[m_numPivots];
         std::memset(static_cast<void*>(m_pBonePose), 0, sizeof(C3DMatrix44) * m_numPivots);
-        for (int k = 1; k < m_numPivots; ++k) m_pBonePose[geom->m_pPivotOrder[k]].SetIdentity();
+        for (int p = 0; p < m_numPivots; ++p) m_pBonePose[p].SetIdentity();
     }
     return 0;
 }
