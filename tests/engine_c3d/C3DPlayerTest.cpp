@@ -2,12 +2,21 @@
 
 #include <memory>
 
+#include "engine/C3DFormat.h"
 #include "engine/C3DRenderObject.h"
 #include "tests/engine_c3d/C3DFixtures.h"
 
 using namespace c3dtest;
 
 namespace {
+dk::AniPivot Tracks(int id, float x, float y, float z) {
+    dk::AniPivot p;
+    p.id = id;
+    p.flags = 1;
+    p.position = {dk::Constant(x), dk::Constant(y), dk::Constant(z)};
+    return p;
+}
+
 // Root pivot 100 moves along x from 0 to 10 over one second; pivot 999 of the animation
 // matches no pivot of the model, whose second pivot (200) rests at (0, 0, 5).
 struct Walker {
@@ -120,4 +129,43 @@ TEST(C3DPlayer, HalfMarksDisplacementAndIndexChecks) {
     EXPECT_EQ(-1, w.ro.m_player.AddAni(w.ani.get(), 1, 0));
     w.ro.m_player.SetAnim(5, 0, 0);  // outside the list: the channel is unchanged
     EXPECT_NEAR(0.51f, w.ch().m_time, 1e-5);
+}
+
+TEST(C3DPlayer, SkinningMovesEachPositionByItsBlendOnce) {
+    // Two bones: the root (id 100) and a child (id 200); positions 1 and 2 follow the
+    // child, which the animation moves 5 units along y.
+    dk::Geometry g = OneQuad();
+    dk::Pivot root = PivotAt(-1, 0, 0, 0, 100), child = PivotAt(0, 0, 0, 0, 200);
+    root.flags |= 0x10;
+    child.flags |= 0x10;
+    g.pivots = {root, child};
+    dk::Mesh& m = g.meshes[0];
+    m.skinned = true;
+    m.indices = {0, 1, 2, 3, 1};  // position 1 listed twice
+    m.uvs.resize(10, 0.0f);
+    m.blendRanges = {{0, 1}, {1, 1}};
+    m.blendInfluences = {{0, 1.0f}, {1, 1.0f}};
+    m.skinIndices = {0, 1, 1, 0};
+    std::unique_ptr<C3DResGeom> geom(LoadGeom(dk::GeometryBlock(g)));
+    ASSERT_NE(nullptr, geom);
+    dk::Animation a;
+    a.pivots = {Tracks(100, 0, 0, 0), Tracks(200, 0, 5, 0)};
+    std::unique_ptr<C3DResAni> ani(LoadAni(dk::AnimationBlock(a), geom.get()));
+    ASSERT_NE(nullptr, ani);
+    C3DRenderObject ro;
+    ro.Init(geom.get(), nullptr);
+    ASSERT_TRUE(ro.m_bHasSkinning);
+    ro.m_player.Init(1, 0);
+    ro.m_player.AddAni(ani.get(), 0, 0);
+    ro.m_player.SetAnim(0, 0, 0);
+    ro.m_player.Apply();
+    C3DRenderMesh& rm = ro.m_pMeshes[0];
+    float y[5];
+    for (int v = 0; v < 5; ++v) y[v] = C3DFormat::RdF32(rm.GetVertex(v) + 4);
+    EXPECT_FLOAT_EQ(0.0f, y[0]);   // position 0: root
+    EXPECT_FLOAT_EQ(5.0f, y[1]);   // position 1 (1, 0), y + 5
+    EXPECT_FLOAT_EQ(6.0f, y[2]);   // position 2 (1, 1) + 5
+    EXPECT_FLOAT_EQ(1.0f, y[3]);   // position 3: root
+    EXPECT_FLOAT_EQ(5.0f, y[4]);   // the second vertex of position 1
+    EXPECT_FLOAT_EQ(5.0f, ro.m_pBonePose[1].m[13]);
 }
