@@ -9,10 +9,12 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/GLObjCameraAnim3D.h"
 #include "engine/GLObjModelMgr.h"
+#include "engine/Lib.h"
 #include "game/scene/RenderNode.h"
 #include "platform/BufferStream.h"
 #include "tests/engine_c3d/C3DFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tools/datakit/SampleModels.h"
 
 using namespace c3dtest;
 
@@ -329,4 +331,59 @@ TEST(CameraAnimation, ClockAndFieldOfView) {
     EXPECT_FALSE(wrong.Load(reinterpret_cast<char*>(block), static_cast<int>(geometry.size())));
     delete[] block;  // refused: still the caller's
     g_c3dLink = C3DLink{};
+}
+
+TEST(SampleModels, TheSampleArchivesLoadAndPlay) {
+    using namespace datakit::sample;
+    TempProgramDir dir;
+    dir.WriteBin("models", ModelsArchive());
+    dir.WriteBin("modelsanims", ModelAnimsArchive());
+    dir.WriteBin("obj", SceneObjectsArchive());
+    dir.WriteBin("objanims", SceneAnimsArchive());
+    dir.WriteBin("objLod", LodArchive());
+    dir.WriteBin("cameras", CamerasArchive());
+    GLObjModelMgr models(76), objects(4197), lods(3);
+    GLObjAnimMgr anims, objectAnims;
+    for (int id : {kSoldierModel, kCrateModel, kVehicleModel}) models.RequestModel(id);
+    anims.RequestAnim(kSoldierWalkAnim, kSoldierModel);
+    anims.RequestAnim(kVehicleDriveAnim, kVehicleModel);
+    objects.RequestModel(1);
+    objects.RequestModel(2);
+    objectAnims.RequestAnim(1, 2);  // entry 1 holds resource id 2, the vehicle's drive
+    lods.RequestModel(1);
+    models.LoadAll("models", false);
+    anims.LoadAll("modelsanims", &models);
+    objects.LoadAll("obj", false);
+    objectAnims.LoadAll("objanims", &objects);
+    lods.LoadAll("objLod", false);
+    ASSERT_NE(nullptr, models.GetGeometry(kSoldierModel));
+    EXPECT_EQ(kSoldierPivots, models.GetGeometry(kSoldierModel)->m_numPivots);
+    EXPECT_FLOAT_EQ(100.0f, models.GetRadius(kSoldierModel));
+    ASSERT_NE(nullptr, objectAnims.GetAnim(1));
+    ASSERT_NE(nullptr, lods.GetGeometry(1));
+
+    GLObjAnimation3D soldier(&models, &anims);
+    soldier.Load(kSoldierModel, true);
+    soldier.SetAnim(kSoldierWalkAnim, 0x01);
+    C3DVector walked;
+    soldier.GetAnimDisplacement(0, walked);
+    EXPECT_NEAR(100.0f, walked.x, 1e-3);
+    soldier.ApplyAnim(false);
+    C3DVector head;
+    soldier.m_pRenderObject->GetPivotPositionWithUpdate(8, head);
+    EXPECT_NEAR(180.0f, head.z, 1e-3);  // hips 90 + spine 20 + chest 30 + head 40
+
+    GLObjAnimation3D vehicle(&objects, &objectAnims);
+    vehicle.Load(2, false);
+    EXPECT_EQ(1, vehicle.m_numAnims);
+
+    Lib cameras;
+    ASSERT_EQ(1, cameras.Open("cameras"));
+    ASSERT_EQ(3, cameras.GetCount());
+    GLObjCameraAnim3D path;
+    ASSERT_TRUE(path.Load(reinterpret_cast<char*>(cameras.GetData(1, true)), cameras.GetSize(1)));
+    path.SetAnim(0, 0);
+    path.Apply();
+    EXPECT_FLOAT_EQ(45.0f, path.GetFov());
+    EXPECT_EQ(4000, path.GetCameraDuration());
 }

@@ -3,6 +3,7 @@
 // player's pose and vertex passes and the displacement query must stay in bounds.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResAni.h"

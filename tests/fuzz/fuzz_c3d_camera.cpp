@@ -2,6 +2,7 @@
 // inside it at any time, through the camera animation object as well.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/C3DResAni.h"
 #include "engine/GLObjCameraAnim3D.h"

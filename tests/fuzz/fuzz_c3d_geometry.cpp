@@ -3,6 +3,7 @@
 // pose queries and the clean-up must not read or write outside the block.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"

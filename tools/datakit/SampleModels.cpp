@@ -87,6 +87,35 @@ c3d::AniPivot Turn(int id, float x, float y, float z, float a0, float a1, float 
     p.rotation = {c3d::Constant(0), c3d::Constant(0), qz, qw};
     return p;
 }
+
+std::vector<c3d::Pivot> SoldierPivots() {
+    std::vector<c3d::Pivot> p = {At(-1, 1000, 0, 0, 0), At(0, 1001, 0, 0, 90), At(1, 1002, 0, 0, 0),
+                                 At(1, 1003, 0, 0, 20), At(3, 1004, 0, 0, 30), At(4, 1005, 0, 25, 20),
+                                 At(4, 1006, 0, -25, 20), At(6, 1007, 20, 0, -30), At(4, 1008, 0, 0, 40)};
+    for (int i = 9; i < kSoldierPivots; ++i) p.push_back(At(0, 1000 + i, 0, 0, static_cast<float>(i)));
+    return p;
+}
+
+std::vector<c3d::Pivot> VehiclePivots() {
+    std::vector<c3d::Pivot> p = {At(-1, 3000, 0, 0, 0), At(0, 3001, 0, 0, 50), At(1, 3002, 0, 0, 40), At(2, 3003, 60, 0, 0)};
+    for (int w = 0; w < 4; ++w) p.push_back(At(0, 3004 + w, (w & 1) ? 70.0f : -70.0f, (w & 2) ? 50.0f : -50.0f, 20));
+    return p;
+}
+
+// An animation holds a track set for every pivot of its model, in the model's order: the
+// player poses only as many pivots as the animation lists. Pivots not named in moving
+// keep their rest position.
+std::vector<c3d::AniPivot> WithRest(std::vector<c3d::Pivot> const& pivots, std::vector<c3d::AniPivot> const& moving) {
+    std::vector<c3d::AniPivot> out;
+    for (c3d::Pivot const& p : pivots) {
+        c3d::AniPivot a = Tracks(p.id, c3d::Constant(p.position[0]), c3d::Constant(p.position[1]), c3d::Constant(p.position[2]));
+        for (c3d::AniPivot const& m : moving) {
+            if (m.id == p.id) a = m;
+        }
+        out.push_back(a);
+    }
+    return out;
+}
 }
 
 Bytes SoldierGeometry() {
@@ -95,10 +124,7 @@ Bytes SoldierGeometry() {
     g.sphere[2] = 90;
     g.sphere[3] = 100;
     g.materials = {Skin(kSoldierTexture)};
-    g.pivots = {At(-1, 1000, 0, 0, 0), At(0, 1001, 0, 0, 90), At(1, 1002, 0, 0, 0), At(1, 1003, 0, 0, 20),
-                At(3, 1004, 0, 0, 30), At(4, 1005, 0, 25, 20), At(4, 1006, 0, -25, 20), At(6, 1007, 20, 0, -30),
-                At(4, 1008, 0, 0, 40)};
-    for (int i = 9; i < kSoldierPivots; ++i) g.pivots.push_back(At(0, 1000 + i, 0, 0, static_cast<float>(i)));
+    g.pivots = SoldierPivots();
     uint32_t olive = Rgba(120, 140, 80);
     g.meshes = {Box(2, 0, 0, -45, 15, 20, 45, olive), Box(4, 0, 0, 0, 14, 25, 30, olive),
                 Box(8, 0, 0, 0, 10, 10, 12, Rgba(230, 190, 160)), Box(7, 15, 0, 0, 30, 3, 3, Rgba(60, 60, 60))};
@@ -122,8 +148,7 @@ Bytes VehicleGeometry() {
     g.sphere[2] = 60;
     g.sphere[3] = 160;
     g.materials = {Skin(kVehicleTexture)};
-    g.pivots = {At(-1, 3000, 0, 0, 0), At(0, 3001, 0, 0, 50), At(1, 3002, 0, 0, 40), At(2, 3003, 60, 0, 0)};
-    for (int w = 0; w < 4; ++w) g.pivots.push_back(At(0, 3004 + w, (w & 1) ? 70.0f : -70.0f, (w & 2) ? 50.0f : -50.0f, 20));
+    g.pivots = VehiclePivots();
     uint32_t green = Rgba(90, 110, 70);
     g.meshes = {Box(1, 0, 0, 0, 110, 55, 30, green), Box(2, 0, 0, 10, 45, 35, 12, green),
                 Box(3, 40, 0, 0, 50, 4, 4, Rgba(50, 50, 50))};
@@ -141,8 +166,8 @@ Bytes SoldierWalk() {
         key.a[0] = (k & 1) ? 94.0f : 90.0f;
         bob.keys.push_back(key);
     }
-    a.pivots = {Tracks(1000, c3d::Linear(0, 0, 1, 100), c3d::Constant(0), c3d::Constant(0)),
-                Tracks(1001, c3d::Constant(0), c3d::Constant(0), bob), Turn(1008, 0, 0, 40, -20, 20, 1)};
+    a.pivots = WithRest(SoldierPivots(), {Tracks(1000, c3d::Linear(0, 0, 1, 100), c3d::Constant(0), c3d::Constant(0)),
+                                          Tracks(1001, c3d::Constant(0), c3d::Constant(0), bob), Turn(1008, 0, 0, 40, -20, 20, 1)});
     return c3d::AnimationBlock(a);
 }
 
@@ -156,8 +181,8 @@ Bytes CrateSlide() {
 Bytes VehicleDrive() {
     c3d::Animation a;
     a.durationMs = 2000;
-    a.pivots = {Tracks(3000, c3d::Linear(0, 0, 2, 200), c3d::Constant(0), c3d::Constant(0)),
-                Tracks(3001, c3d::Constant(0), c3d::Constant(0), c3d::Constant(50)), Turn(3002, 0, 0, 40, 0, 90, 2)};
+    a.pivots = WithRest(VehiclePivots(), {Tracks(3000, c3d::Linear(0, 0, 2, 200), c3d::Constant(0), c3d::Constant(0)),
+                                          Turn(3002, 0, 0, 40, 0, 90, 2)});
     return c3d::AnimationBlock(a);
 }
 
