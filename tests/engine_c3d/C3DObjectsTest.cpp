@@ -387,3 +387,33 @@ TEST(SampleModels, TheSampleArchivesLoadAndPlay) {
     EXPECT_FLOAT_EQ(45.0f, path.GetFov());
     EXPECT_EQ(4000, path.GetCameraDuration());
 }
+
+TEST(ModelInstance, SetMeshesShowsAnotherModelAndRestoresItsOwn) {
+    GLObjModelMgr models(4);
+    dk::Geometry two = OneQuad(5);
+    two.meshes.push_back(Quad());
+    models.m_ppGeometry[1] = LoadGeom(dk::GeometryBlock(two));
+    models.m_ppGeometry[2] = LoadGeom(dk::GeometryBlock(OneQuad(9)));
+    dk::Geometry three = two;
+    three.meshes.push_back(Quad());
+    models.m_ppGeometry[3] = LoadGeom(dk::GeometryBlock(three));
+    GLObjAnimation3D a(&models, nullptr);
+    a.Load(1, false);
+    C3DSimpleRenderObject variant, bigger;
+    variant.Load(&models, 2, false);
+    bigger.Load(&models, 3, false);
+    C3DRenderMesh* own = a.m_pRenderObject->m_pMeshes;
+    a.SetMeshes(&bigger);  // more meshes than the model: refused
+    EXPECT_EQ(own, a.m_pRenderObject->m_pMeshes);
+    a.SetMeshes(&variant);
+    EXPECT_EQ(1, a.m_pRenderObject->m_numMeshes);
+    EXPECT_EQ(models.GetGeometry(2), a.m_pRenderObject->m_pGeometry);
+    a.RestoreMeshes();
+    EXPECT_EQ(own, a.m_pRenderObject->m_pMeshes);
+    EXPECT_EQ(2, a.m_pRenderObject->m_numMeshes);
+    EXPECT_EQ(models.GetGeometry(1), a.m_pRenderObject->m_pGeometry);
+    a.SetMeshes(&variant);  // the destructor gives the own meshes back before freeing
+    GLObjAnimation3D clone(&models, nullptr);
+    clone.Clone(&a);
+    EXPECT_EQ(a.m_pRenderObject, clone.m_pRenderObject);
+}
