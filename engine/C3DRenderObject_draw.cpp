@@ -1,0 +1,139 @@
+// Drawing render objects and placed model instances with OpenGL ES 1.1: transforms on the
+// software model-view stack, one interleaved array per mesh, one indexed draw per
+// primitive group whose texture matches the pass.
+#include <GLES/gl.h>
+
+#include "engine/C3DLink.h"
+#include "engine/C3DMatrixStack44.h"
+#include "engine/C3DRenderObject.h"
+#include "engine/C3DResource.h"
+#include "engine/GLDispatch.h"
+#include "engine/GLObjAnimation3D.h"
+#include "engine/GameLink.h"
+#include "engine/OGLWrapper.h"
+#include "engine/Texture.h"
+#include "engine/TextureMgr.h"
+
+namespace {
+void TranslateTextureMatrix(int unit, float u, float v) {
+    SetActiveTextureSlot(unit, unit == 1);
+    g_gl.MatrixMode(GL_TEXTURE);
+    glTranslatef(u, v, 0.0f);
+    g_gl.MatrixMode(GL_MODELVIEW);
+}
+
+void ResetTextureMatrix(int unit) {
+    SetActiveTextureSlot(unit, unit == 1);
+    g_gl.MatrixMode(GL_TEXTURE);
+    g_gl.LoadIdentity();
+    g_gl.MatrixMode(GL_MODELVIEW);
+}
+}
+
+void C3DRenderMesh::Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha) {
+    if (m_pArray == nullptr) return;
+    int stride = m_stride;
+    OGLSetVertexClientState(true, false);
+    g_gl.VertexPointer(3, GL_FLOAT, stride, m_pArray);
+    if (HasColors()) {
+        OGLSetColorClientState(true, false);
+        g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, m_pArray + 20);
+    } else {
+        OGLSetColorClientState(false, false);
+    }
+    OGLSetTexCoordClientState(0, true, false);
+    g_gl.TexCoordPointer(2, GL_FLOAT, stride, m_pArray + 12);
+    if (s_bHasMultiTexturing) {
+        OGLSetTexCoordClientState(1, true, false);
+        g_gl.TexCoordPointer(2, GL_FLOAT, stride, m_pArray + 12);
+    }
+    glPushMatrix();
+    glMultMatrixf(g_ModelViewMatrixStack.CurrentMatrix()->m);
+    C3DResGeom* geom = owner->m_pGeometry;
+    TextureMgr* textures = C3DTextureMgr();
+    int total = 0;
+    if (geom != nullptr && geom->m_pMaterials != nullptr && geom->m_numMaterials > 0 && textures != nullptr) {
+        for (int i = 0; i < m_pMesh->m_numPrimitives; ++i) {
+            C3DPrimitive& prim = m_pMesh->m_pPrimitives[i];
+            if (prim.m_material < 0 || prim.m_material >= geom->m_numMaterials || prim.m_numIndices <= 0) continue;
+            C3DMaterial& m = geom->m_pMaterials[prim.m_material];
+            Texture* t = textures->GetTexture(m.GetTextureId());
+            if (t == nullptr) continue;  // no texture for the id: the group is skipped
+            if (!s_renderAllMaterials && (t->m_hasAlpha != alpha || t->m_gradedAlpha != gradedAlpha)) continue;
+            EnableTexMap(0, static_cast<int>(t->m_glName));
+            GameLinkSetShader(m.m_shaderId);
+            g_gl.DrawElements(GL_TRIANGLES, prim.m_numIndices, GL_UNSIGNED_SHORT, prim.m_pIndices);
+            ++s_glDrawElements;
+            total += prim.m_numIndices;
+        }
+    }
+    if (total > 0 && g_gameLink.addDrawnIndices != nullptr) g_gameLink.addDrawnIndices(total);
+    glPopMatrix();
+}
+
+void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
+    if (m_pMeshes == nullptr || m_pLocal == nullptr) return;
+    C3DMatrix44 base;
+    base.Mul(m_objectMatrix, m_pLocal[0]);
+    g_ModelViewMatrixStack.PushMatrix()->PreMul(base);
+    bool multiUsed = false;
+    for (int i = 0; i < m_numMeshes; ++i) {
+        if (m_pHidden[i] != 0) continue;
+        int q = m_pMeshes[i].m_pMesh->GetPivotIndex();
+        if (q >= m_numPivots) continue;  // swapped-in meshes on a pivot this model lacks
+        g_ModelViewMatrixStack.PushMatrix()->PreMul(m_pAnimated[q]);
+        bool uv0 = m_pUVTranslationOn[i * 2] != 0;
+        bool uv1 = m_pUVTranslationOn[i * 2 + 1] != 0;
+        if (uv0) TranslateTextureMatrix(0, m_pUOffsets[i * 2], m_pVOffsets[i * 2]);
+        bool multi = m_pMultiTexturing[i] != 0;
+        if (multi) {
+            multiUsed = true;
+            if (uv1) TranslateTextureMatrix(1, m_pUOffsets[i * 2 + 1], m_pVOffsets[i * 2 + 1]);
+        } else if (multiUsed) {
+            OGLSetTexCoordClientState(1, false, false);
+            SetTexStage(0, false);
+        }
+        C3DRenderMesh::s_bHasMultiTexturing = multi;
+        m_pMeshes[i].Render(this, alpha, gradedAlpha);
+        C3DRenderMesh::s_bHasMultiTexturing = false;
+        if (uv0) ResetTextureMatrix(0);
+        if (uv1) ResetTextureMatrix(1);
+        g_ModelViewMatrixStack.PopMatrix();
+    }
+    g_ModelViewMatrixStack.PopMatrix();
+}
+
+void C3DRenderObject::RenderSpecificMeshes(int const* meshes, int count, bool alpha, bool gradedAlpha) {
+    if (m_pMeshes == nullptr || m_pLocal == nullptr || meshes == nullptr) return;
+    C3DMatrix44 base;
+    base.Mul(m_objectMatrix, m_pLocal[0]);
+    g_ModelViewMatrixStack.PushMatrix()->PreMul(base);
+    for (int k = 0; k < count; ++k) {
+        int i = meshes[k];
+        if (i < 0 || i >= m_numMeshes || m_pHidden[i] != 0) continue;
+        int q = m_pMeshes[i].m_pMesh->GetPivotIndex();
+        if (q >= m_numPivots) continue;
+        g_ModelViewMatrixStack.PushMatrix()->PreMul(m_pAnimated[q]);
+        m_pMeshes[i].Render(this, alpha, gradedAlpha);
+        g_ModelViewMatrixStack.PopMatrix();
+    }
+    g_ModelViewMatrixStack.PopMatrix();
+}
+
+int GLObjAnimation3D::Render(bool alpha, bool gradedAlpha, C3DVector* scale, bool) {
+    if (m_pRenderObject == nullptr) return 1;
+    if (m_ownTransform) {
+        C3DMatrix44 m;
+        C3DVector p = m_pAnimPos != nullptr ? *m_pAnimPos : C3DVector();
+        m.SetTranslate(p.x, p.y, p.z);
+        m.RotateZ(m_animYaw);
+        m.RotateX(m_animAngleX);
+        m.RotateY(m_animAngleY);
+        if (scale != nullptr) m.Scale(scale->x, scale->y, scale->z);
+        g_ModelViewMatrixStack.PushMatrix()->PreMul(m);
+    }
+    ApplyAnim(false);
+    m_pRenderObject->Render(alpha, gradedAlpha);
+    if (m_ownTransform) g_ModelViewMatrixStack.PopMatrix();
+    return 1;
+}

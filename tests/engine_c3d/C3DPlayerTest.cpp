@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/C3DFormat.h"
+#include "engine/C3DRenderObject.h"
+#include "tests/engine_c3d/C3DFixtures.h"
+
+using namespace c3dtest;
+
+namespace {
+dk::AniPivot Tracks(int id, float x, float y, float z) {
+    dk::AniPivot p;
+    p.id = id;
+    p.flags = 1;
+    p.position = {dk::Constant(x), dk::Constant(y), dk::Constant(z)};
+    return p;
+}
+
+// Root pivot 100 moves along x from 0 to 10 over one second; pivot 999 of the animation
+// matches no pivot of the model, whose second pivot (200) rests at (0, 0, 5).
+struct Walker {
+    explicit Walker(int durationMs = 1000) {
+        dk::Geometry g = OneQuad();
+        g.pivots = {PivotAt(-1, 0, 0, 0, 100), PivotAt(0, 0, 0, 5, 200)};
+        geom.reset(LoadGeom(dk::GeometryBlock(g)));
+        dk::Animation a;
+        a.durationMs = durationMs;
+        dk::AniPivot root;
+        root.id = 100;
+        root.flags = 1;
+        root.position = {dk::Linear(0, 0, 1, 10), dk::Constant(0), dk::Constant(0)};
+        dk::AniPivot stray = root;
+        stray.id = 999;
+        a.pivots = {root, stray};
+        ani.reset(LoadAni(dk::AnimationBlock(a), geom.get()));
+        ro.Init(geom.get(), nullptr);
+        ro.m_player.Init(1, 0);
+        ro.m_player.AddAni(ani.get(), 0, 0);
+    }
+    C3DAniChannel& ch() { return ro.m_player.m_channel; }
+    float ObjectX() const { return ro.m_objectMatrix.m[12]; }
+    std::unique_ptr<C3DResGeom> geom;
+    std::unique_ptr<C3DResAni> ani;
+    C3DRenderObject ro;
+};
+}
+
+TEST(C3DPlayer, LoopingWrapsAndFoldsTheRootOncePerCycle) {
+    Walker w;
+    w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+    w.ro.m_player.SetNextFrame(0.9f);
+    w.ro.m_player.Apply1();
+    EXPECT_FLOAT_EQ(9.0f, w.ro.m_pLocal[0].m[12]);
+    w.ro.m_player.SetNextFrame(0.3f);
+    EXPECT_NEAR(0.2f, w.ch().m_time, 1e-5);
+    EXPECT_EQ(1, w.ch().m_reachedEnd);
+    EXPECT_FLOAT_EQ(9.0f, w.ObjectX());
+
+    Walker w3;
+    w3.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+    w3.ro.m_player.SetNextFrame(0.9f);
+    w3.ro.m_player.Apply1();
+    w3.ro.m_player.SetNextFrame(2.3f);
+    EXPECT_NEAR(0.2f, w3.ch().m_time, 1e-5);
+    EXPECT_FLOAT_EQ(27.0f, w3.ObjectX());
+}
+
+TEST(C3DPlayer, NonLoopingStopsOrStaysAtTheEnd) {
+    Walker stop;
+    stop.ro.m_player.SetAnim(0, 0, 0);
+    stop.ro.m_player.SetNextFrame(1.5f);
+    EXPECT_FLOAT_EQ(1.0f, stop.ch().m_time);
+    EXPECT_EQ(0, stop.ch().m_playing);
+    stop.ro.m_pLocal[0].SetIdentity();
+    stop.ro.m_player.Apply();  // stopped: the passes do not run
+    stop.ro.m_player.SetNextFrame(0.5f);
+    EXPECT_FLOAT_EQ(0.0f, stop.ro.m_pLocal[0].m[12]);
+    EXPECT_FLOAT_EQ(1.0f, stop.ch().m_time);
+
+    Walker stay;
+    stay.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagStayAtEnd);
+    stay.ro.m_player.SetNextFrame(1.5f);
+    EXPECT_FLOAT_EQ(1.0f, stay.ch().m_time);
+    EXPECT_EQ(1, stay.ch().m_playing);
+    stay.ro.m_player.Apply1();
+    EXPECT_FLOAT_EQ(10.0f, stay.ro.m_pLocal[0].m[12]);
+}
+
+TEST(C3DPlayer, ReverseStartsAtTheEndPose) {
+    Walker w;
+    w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagReverse);
+    w.ro.m_player.Apply1();
+    EXPECT_FLOAT_EQ(10.0f, w.ro.m_pLocal[0].m[12]);
+}
+
+TEST(C3DPlayer, AnUntrackedPivotKeepsItsRestPose) {
+    Walker w;
+    w.ro.m_player.SetAnim(0, 0, 0);
+    w.ro.m_pLocal[1].SetTranslate(50, 50, 50);
+    w.ro.m_player.Apply1();
+    EXPECT_FLOAT_EQ(0.0f, w.ro.m_pLocal[1].m[12]);
+    EXPECT_FLOAT_EQ(5.0f, w.ro.m_pLocal[1].m[14]);
+    EXPECT_FLOAT_EQ(5.0f, w.ro.m_pAnimated[1].m[14]);  // its parent is pivot 0: no chaining
+}
+
+TEST(C3DPlayer, ZeroLengthLoopingDoesNotHang) {
+    Walker w(0);
+    w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+    w.ro.m_player.SetNextFrame(0.5f);
+    EXPECT_FLOAT_EQ(0.0f, w.ch().m_time);
+    Walker far;
+    far.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+    far.ro.m_player.SetNextFrame(1.0e7f);  // a restored clock far past the end
+    EXPECT_LE(far.ch().m_time, 1.0f);
+}
+
+TEST(C3DPlayer, HalfMarksDisplacementAndIndexChecks) {
+    Walker w;
+    w.ro.m_player.SetAnim(0, 0, 0);
+    w.ro.m_player.SetNextFrame(0.5f);
+    EXPECT_FALSE(w.ch().IsPlayAtHalf());
+    w.ro.m_player.SetNextFrame(0.01f);
+    EXPECT_TRUE(w.ch().IsPlayAtHalf());
+    C3DVector start, end;
+    w.ch().UpdatePosition(0, 0.0f, start);
+    w.ch().UpdatePosition(0, 1.0f, end);
+    EXPECT_FLOAT_EQ(10.0f, end.x - start.x);
+    EXPECT_EQ(-1, w.ro.m_player.AddAni(w.ani.get(), 1, 0));
+    w.ro.m_player.SetAnim(5, 0, 0);  // outside the list: the channel is unchanged
+    EXPECT_NEAR(0.51f, w.ch().m_time, 1e-5);
+}
+
+TEST(C3DPlayer, SkinningMovesEachPositionByItsBlendOnce) {
+    // Two bones: the root (id 100) and a child (id 200); positions 1 and 2 follow the
+    // child, which the animation moves 5 units along y.
+    dk::Geometry g = OneQuad();
+    dk::Pivot root = PivotAt(-1, 0, 0, 0, 100), child = PivotAt(0, 0, 0, 0, 200);
+    root.flags |= 0x10;
+    child.flags |= 0x10;
+    g.pivots = {root, child};
+    dk::Mesh& m = g.meshes[0];
+    m.skinned = true;
+    m.indices = {0, 1, 2, 3, 1};  // position 1 listed twice
+    m.uvs.resize(10, 0.0f);
+    m.blendRanges = {{0, 1}, {1, 1}};
+    m.blendInfluences = {{0, 1.0f}, {1, 1.0f}};
+    m.skinIndices = {0, 1, 1, 0};
+    std::unique_ptr<C3DResGeom> geom(LoadGeom(dk::GeometryBlock(g)));
+    ASSERT_NE(nullptr, geom);
+    dk::Animation a;
+    a.pivots = {Tracks(100, 0, 0, 0), Tracks(200, 0, 5, 0)};
+    std::unique_ptr<C3DResAni> ani(LoadAni(dk::AnimationBlock(a), geom.get()));
+    ASSERT_NE(nullptr, ani);
+    C3DRenderObject ro;
+    ro.Init(geom.get(), nullptr);
+    ASSERT_TRUE(ro.m_bHasSkinning);
+    ro.m_player.Init(1, 0);
+    ro.m_player.AddAni(ani.get(), 0, 0);
+    ro.m_player.SetAnim(0, 0, 0);
+    ro.m_player.Apply();
+    C3DRenderMesh& rm = ro.m_pMeshes[0];
+    float y[5];
+    for (int v = 0; v < 5; ++v) y[v] = C3DFormat::RdF32(rm.GetVertex(v) + 4);
+    EXPECT_FLOAT_EQ(0.0f, y[0]);   // position 0: root
+    EXPECT_FLOAT_EQ(5.0f, y[1]);   // position 1 (1, 0), y + 5
+    EXPECT_FLOAT_EQ(6.0f, y[2]);   // position 2 (1, 1) + 5
+    EXPECT_FLOAT_EQ(1.0f, y[3]);   // position 3: root
+    EXPECT_FLOAT_EQ(5.0f, y[4]);   // the second vertex of position 1
+    EXPECT_FLOAT_EQ(5.0f, ro.m_pBonePose[1].m[13]);
+}
