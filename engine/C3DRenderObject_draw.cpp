@@ -18,7 +18,7 @@ namespace {
 void TranslateTextureMatrix(int unit, float u, float v) {
     SetActiveTextureSlot(unit, unit == 1);
     g_gl.MatrixMode(GL_TEXTURE);
-    glTranslatef(u, v, 0.0f);
+    g_gl.Translatef(u, v, 0.0f);
     g_gl.MatrixMode(GL_MODELVIEW);
 }
 
@@ -47,8 +47,8 @@ void C3DRenderMesh::Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha)
         OGLSetTexCoordClientState(1, true, false);
         g_gl.TexCoordPointer(2, GL_FLOAT, stride, m_pArray + 12);
     }
-    glPushMatrix();
-    glMultMatrixf(g_ModelViewMatrixStack.CurrentMatrix()->m);
+    g_gl.PushMatrix();
+    g_gl.MultMatrixf(g_ModelViewMatrixStack.CurrentMatrix()->m);
     C3DResGeom* geom = owner->m_pGeometry;
     TextureMgr* textures = C3DTextureMgr();
     int total = 0;
@@ -68,7 +68,7 @@ void C3DRenderMesh::Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha)
         }
     }
     if (total > 0 && g_gameLink.addDrawnIndices != nullptr) g_gameLink.addDrawnIndices(total);
-    glPopMatrix();
+    g_gl.PopMatrix();
 }
 
 void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {

@@ -48,6 +48,10 @@ void GLDispatchReset() {
     g_gl.Orthof = glOrthof;
     g_gl.Materialfv = glMaterialfv;
     g_gl.Materialf = glMaterialf;
+    g_gl.PushMatrix = glPushMatrix;
+    g_gl.PopMatrix = glPopMatrix;
+    g_gl.MultMatrixf = glMultMatrixf;
+    g_gl.Translatef = glTranslatef;
 }
 
 bool GLHasExtension(char const* name) {
@@ -113,4 +117,8 @@ void GLDispatchInstallNull() {
     g_gl.Orthof = Nothing<GLfloat, GLfloat, GLfloat, GLfloat, GLfloat, GLfloat>;
     g_gl.Materialfv = Nothing<GLenum, GLenum, GLfloat const*>;
     g_gl.Materialf = Nothing<GLenum, GLenum, GLfloat>;
+    g_gl.PushMatrix = Nothing<>;
+    g_gl.PopMatrix = Nothing<>;
+    g_gl.MultMatrixf = Nothing<GLfloat const*>;
+    g_gl.Translatef = Nothing<GLfloat, GLfloat, GLfloat>;
 }

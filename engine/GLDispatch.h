@@ -45,6 +45,10 @@ struct GLDispatch {
     void (*Orthof)(GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f);
     void (*Materialfv)(GLenum face, GLenum pname, GLfloat const* params);
     void (*Materialf)(GLenum face, GLenum pname, GLfloat param);
+    void (*PushMatrix)();
+    void (*PopMatrix)();
+    void (*MultMatrixf)(GLfloat const* m);
+    void (*Translatef)(GLfloat x, GLfloat y, GLfloat z);
 };
 
 extern GLDispatch g_gl;

@@ -98,8 +98,8 @@ int RenderItem::InitAppearance() {
 void RenderItem::RenderAsAnim(C3DMatrix44& m) {
     SceneObject* o = GetSceneObject();
     if (m_pMesh == nullptr || m_pMesh->m_pArray == nullptr || m_pGroup == nullptr) return;
-    glPushMatrix();
-    glMultMatrixf(m.m);
+    g_gl.PushMatrix();
+    g_gl.MultMatrixf(m.m);
     int stride = m_pMesh->GetStride();
     unsigned char* a = m_pMesh->m_pArray;
     OGLSetVertexClientState(true, false);
@@ -120,7 +120,7 @@ void RenderItem::RenderAsAnim(C3DMatrix44& m) {
     EnableTexMap(0, m_texture);
     AddDrawn(m_pGroup->m_numIndices);
     g_gl.DrawElements(GL_TRIANGLES, m_pGroup->m_numIndices, GL_UNSIGNED_SHORT, m_pGroup->m_pIndices);
-    glPopMatrix();
+    g_gl.PopMatrix();
 }
 
 // ---- the list ----

@@ -1,4 +1,5 @@
 // The game object's side of the render state: the forced shader and the engine's hooks.
+#include "engine/C3DLink.h"
 #include "engine/GameLink.h"
 #include "game/Main.h"
 
@@ -9,6 +10,11 @@ void LinkedSetShader(int n) {
 
 void LinkedAddDrawnIndices(int count) {
     if (Main* game = GetGame()) game->m_drawnIndices += count;
+}
+
+int LinkedFrameTime() {
+    Main* game = GetGame();
+    return game ? game->m_frameTime : 0;
 }
 }
 
@@ -28,8 +34,12 @@ void Main::LinkEngine() {
     g_gameLink.shaderMgr = &m_shaderMgr;
     g_gameLink.cameraController = m_cameraController;
     // isLevelFogOn joins with the level fog.
+    g_c3dLink.textureMgr = GetTextureMgr;
+    g_c3dLink.frameTime = LinkedFrameTime;
+    // isSphereInFrustum joins with the cameras.
 }
 
 void Main::UnlinkEngine() {
     g_gameLink = GameLink();
+    g_c3dLink = C3DLink();
 }
