@@ -10,7 +10,7 @@ export SDL_AUDIODRIVER=dummy
 # by the unit and scenario tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 attempt() {
-xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+xvfb-run -n "$((100 + RANDOM % 800))" -s "-screen 0 640x480x24" bash -c '
   "$0" >"${TMPDIR:-/tmp}/corvane-e2e.$$.log" 2>&1 &
   pid=$!
   window=""
@@ -26,6 +26,8 @@ xvfb-run -a -s "-screen 0 640x480x24" bash -c '
   sleep 1
   kill -0 $pid || { echo "program ended early"; cat "${TMPDIR:-/tmp}/corvane-e2e.$$.log"; exit 1; }
   kill -TERM $pid
+  for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then echo "program did not end within 20 s of its quit event"; kill -9 $pid; fi
   wait $pid
   rc=$?
   echo "exit code $rc"
@@ -36,7 +38,7 @@ xvfb-run -a -s "-screen 0 640x480x24" bash -c '
 }
 
 # A virtual X server started at the same moment as another one can lose the race for its
-# display number; only that case is tried again.
+# display number (a random one is taken); only that case is tried again.
 for try in 1 2 3; do
   output=$(attempt 2>&1)
   rc=$?
