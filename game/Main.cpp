@@ -112,6 +112,8 @@ Main::~Main() {
     m_cinematicMgr = nullptr;
     // The fonts, the sprites in the 62 slots and the texture manager are freed here by
     // their owners' code once it exists; until then they are never created.
+    // The sprites loaded into the 62 slots (gui/Main_GUI.cpp).
+    for (int slot = 0; slot < kSpriteSlots; ++slot) FreeSpecificSprite(slot);
     delete[] m_sprites;
     m_sprites = nullptr;
     delete m_lib;
