@@ -1,6 +1,7 @@
 // The main menu, the campaign pages and the difficulty page driven by touches through the
 // GUI screens, over small layouts and a picture archive built with the data kit; and the
 // level slots, locks and the hidden sequence.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -324,6 +325,22 @@ TEST_F(MenuPagesTest, HiddenAreasOfTheCampaignsPageFeedTheSequence) {
     Frame();
     EXPECT_EQ(0, Main::MENU_ITEMS[4][4] & Main::MENU_DISABLED);  // every campaign opens
     EXPECT_EQ(-1, game->m_pressedArea);                          // no digit made an entry pending
+}
+
+TEST_F(MenuPagesTest, PagesPaintWithoutFontsOrInterfaceSprites) {
+    // Layouts and pictures only: every painter copes with the missing fonts and menu sprite.
+    OpenMainMenu();
+    game->PaintGUI(1);
+    game->m_menu->PushMenu(4, 3, -1);
+    game->PaintGUI(3);
+    game->m_menu->PushMenu(6, 5, -1);
+    ASSERT_NE(nullptr, game->m_sprites[52]);
+    game->PaintGUI(5);
+    game->m_levelId = 8;
+    game->m_menu->PushMenu(9, 9, -1);
+    ASSERT_NE(nullptr, game->m_sprites[15]);
+    game->PaintGUI(9);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 
 // ---- level slots and locks ----
