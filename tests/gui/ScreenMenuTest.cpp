@@ -146,7 +146,7 @@ TEST_F(GuiTest, MenuStackKeepsTheCurrentMenuOnTop) {
     EXPECT_EQ(1, game->m_guiScreen);
     EXPECT_EQ(1, menu.GetDepth());
 
-    for (int i = 1; i < 14; ++i) menu.PushMenu(10 + i, 1, -1);  // 10 levels at most
+    for (int i = 1; i < 14; ++i) menu.PushMenu(10 + i, 2, -1);  // 10 levels at most (screen 2 has no page)
     EXPECT_EQ(Menu::kDepth, menu.GetDepth());
     EXPECT_EQ(19, menu.GetCurrentMenu());
     EXPECT_EQ(19, game->m_currentMenu);
