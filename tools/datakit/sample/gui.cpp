@@ -422,7 +422,10 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[1] = MainMenuLayout();
     l[2] = ListLayout(5, 5, 3, 60, true);
     l[3] = CampaignsLayout();
-    for (int s = 4; s <= 7; ++s) l[s] = ListLayout(1, 5, 1);
+    // The campaign pages: a bottom button sits at area 1 + its entry index, so each page has
+    // as many list rows as its menu has entries before the back button.
+    int const campaignRows[] = {2, 3, 5, 2};
+    for (int s = 4; s <= 7; ++s) l[s] = ListLayout(1, campaignRows[s - 4], 1);
     l[8] = ListLayout(1, 3, 1);
     l[9] = DifficultyLayout();
     l[10] = ListLayout(3, 7, 1, 56, true);
