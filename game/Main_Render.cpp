@@ -7,6 +7,11 @@ void LinkedSetShader(int n) {
     if (Main* game = GetGame()) game->SetShader(n);
 }
 
+bool LinkedIsLevelFogOn() {
+    Main* game = GetGame();
+    return game != nullptr && game->m_fogOn;
+}
+
 void LinkedAddDrawnIndices(int count) {
     if (Main* game = GetGame()) game->m_drawnIndices += count;
 }
@@ -27,7 +32,7 @@ void Main::LinkEngine() {
     g_gameLink.addDrawnIndices = LinkedAddDrawnIndices;
     g_gameLink.shaderMgr = &m_shaderMgr;
     g_gameLink.cameraController = m_cameraController;
-    // isLevelFogOn joins with the level fog.
+    g_gameLink.isLevelFogOn = LinkedIsLevelFogOn;
 }
 
 void Main::UnlinkEngine() {
