@@ -13,7 +13,7 @@
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/gui/CinematicMgr.h"
-#include "game/menus/Menu.h"
+#include "game/gui/Menu.h"
 #include "game/net/NetworkCache.h"
 #include "game/net/NetworkGame.h"
 #include "game/net/NetworkUserData.h"

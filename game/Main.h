@@ -21,6 +21,7 @@ class CSaveBuffer;
 class EffectsMgr;
 class Font;
 class GUILevel;
+class GLTrect;
 class GLObjAnimMgr;
 class GLObjModelMgr;
 class Lib;
@@ -241,8 +242,6 @@ public:
     static int GetLevelsNum() { return SaveFileFormat::kLevelFlags; }
     bool IsLevelUnlocked(int index) const;
     void UnlockLevel(int index, bool unlock);
-    // Index of the entry with that text id in a menu, -1 when absent (gui/Main_GUI.cpp).
-    int GetMenuItem(int menu, int id);
 
     // ---- touch input (Main_Input.cpp) ----
     static const int kTouchQueueSize = 32;
@@ -291,15 +290,127 @@ public:
     void SetFireButtonPosition();
     void SetControlsPositionLeftHanded();
 
-    // GUI services the controls call (gui/Main_GUI.cpp holds their MINIMAL FORM until the
-    // GUI framework lands).
+    // ---- GUI framework: layouts, screens, touch areas (gui/Main_GUI*.cpp) ----
+    // Masks of CheckActions.
+    enum { TOUCH_TOUCHING = 1, TOUCH_HELD = 2, TOUCH_RELEASED_HERE = 4, TOUCH_RELEASED_ELSEWHERE = 8,
+           TOUCH_START_AREA = 16, TOUCH_RELEASED = 32 };
+    void LoadGUIData();
+    GUILevel* GetGuiLevel(int screen) const;  // null for ids outside 0..52 or no table
+    void LoadSpecificSprite(int entry, int slot);
+    void LoadSpecificSprites(int* entries, int* slots);
+    void FreeSpecificSprite(int slot);
+    void FreeSpecificSprites(int* slots);
+    void SetGuiScreenId(int parentScreen, int screen);
+    void InitGUI(int screen);
+    void UpdateGUI(int screen);
+    void PaintGUI(int screen);
+    void SetButtonOn(int item, bool on);
+    void SetGraphItemVisibility(int screen, int item, int visible);
+    void PaintGraphItem(int screen, int item, int dx, int dy, float alpha);
+    void PaintAllVisibleItems(int screen, float alpha);
+    void UpdateGraphItem(int screen, int item);
+    void UpdateAllVisibleItems(int screen);
+    void PaintTextArea(unsigned short* text, int x, int y, int width, int height, int vAlign, int hAlign,
+                       int font, int palette, int maxWidth);
+    void PaintTextAreaItem(int screen, unsigned short* text, int item, int font, int palette, int maxWidth,
+                           int dx, int dy);
+    void PaintTextAreaItem(int screen, int textId, int item, int font, int palette, int maxWidth, int dx,
+                           int dy);
     int GetTouchArea(GLTvec3D* point, int screen);
-    bool IsAreaTouched(GLTvec3D* point, int screen, int item, bool anyType);
-    int GetFirstAreaTouchId(int screen, int item, bool anyType);
-    int GetFirstTouchArea(int kind, int screen);
-    int CheckActions(int kind, int screen, int slot);
+    int GetTouchKey(GLTvec3D* point, int screen);
+    int CheckActions(int mask, int screen, int slot);
+    int GetFirstTouchArea(int mask, int screen);
+    bool IsAreaTouched(GLTvec3D* point, int screen, int item, bool anyKind);
+    int GetAreaTouchId(int screen, int item, bool anyKind);
+    bool IsAreaTouched(int screen, int item, bool anyKind);
+    int GetFirstAreaTouchId(int screen, int item, bool anyKind);
+    bool IsAreaReleased(int screen, int item, bool anyKind);
+    uint64_t MarkReleasedAreas(int screen, bool anyKind);
     void ClearPressedArea(int screen, int item);
-    GUILevel* GetGuiLevel(int screen) const;
+
+    // ---- menu table and list menus (gui/Main_MenuList.cpp) ----
+    static const int kMenuRows = 69;
+    static const int kMenuRowLength = 60;
+    // Entry bits.
+    enum {
+        MENU_TEXT_MASK = 0xFFFF,
+        MENU_MUSIC_ENTRY = 0x10000,
+        MENU_NO_ARROW = 0x800000,
+        MENU_BOTTOM_BUTTON = 0x1000000,
+        MENU_NO_TEXT = 0x2000000,
+        MENU_DISABLED = 0x4000000,
+        MENU_HIDDEN = 0x8000000,
+        MENU_DYNAMIC_STRING = 0x10000000,
+        MENU_WRAPPED = 0x20000000,
+        MENU_LEFT_ALIGNED = 0x40000000,
+    };
+    // The menu table: row = menu id; each row ends at its first negative entry. Changed in
+    // place at run time (menus/ holds the rows).
+    static int MENU_ITEMS[kMenuRows][kMenuRowLength];
+    int GetMenuItem(int menu, int textId);
+    int FindMenuItem(int textId);
+    int EnableMenuItem(int textId, bool enable, int flags);
+    int EnableMenuItemID(int index, bool enable, int flags);
+    void SetStringId(int menu, int index, int textId);
+    void SetMPStringId(int menu, int index, int textId);
+    void SetDynamicString(int menu, int index, const unsigned short* text);
+    void DeleteDynamicString(int menu, int index);
+    void InitCurrentMenu(int menu, int title);
+    void ProcessOptionSelected(int area);
+
+    // ---- drag scrolling and paged menus (gui/Main_MenuDrag.cpp) ----
+    static bool IsMenuScrollable(int screen);
+    void UpdateGrid();
+    bool UpdateDrag(int clipArea, int bandItem, int firstRowArea);
+    void ClampScrollTargetY(int visibleCount, int bandItem);
+    bool UpdateDragHorizontal(int clipArea, int unused1, int unused2, int pageCount);
+    bool UpdateDragDynamicList(int, int, int) { return false; }
+    void InitPageMenu();
+    void UpdatePageMenu();
+    float GetListOpacity() const;  // the list fade-in opacity of the painters
+
+    // ---- menu painters (gui/Main_MenuPaint.cpp, gui/Main_PageMenuEntry.cpp) ----
+    // Multiplayer values of the value entries, from the source the painter picks.
+    struct MenuMPValues {
+        int timeLimit, scoreLimit, type, map, players, maxPlayers;
+        bool hasPlayers;           // players/maximum known (online lobby or local server)
+        bool mapFromServer;        // map names from string 66 (else 80)
+        bool nameIsWide;           // name16 holds the name, else name8
+        unsigned short name16[32];
+        char name8[64];
+    };
+    // What the painter knows of the multiplayer session; filled by GetMenuMPContext.
+    struct MenuMPContext {
+        bool inMultiplayer;        // a multiplayer game runs
+        bool isLocal;              // NetworkGame m_isLocal
+        bool isHost;               // NetworkGame m_isHost
+        bool hasLobby;             // an online lobby is picked
+        char lobbyText[64];        // its descriptor "%d|%d|..." (nine fields)
+        char lobbyName[64];
+        int lobbyPlayers;
+        bool hasServer;            // a local server is picked
+        int serverTimeLimit, serverScoreLimit, serverType, serverMap, serverPlayers, serverMaxPlayers;
+        unsigned short serverName[32];
+        int ownTimeLimit, ownScoreLimit, ownType, ownMap, ownMaxPlayers;
+        bool lifeRegeneration, teamAutoBalance, autoAimMode;
+    };
+    void GetMenuMPContext(MenuMPContext& out);
+    static void SelectMenuMPValues(MenuMPContext const& ctx, int screen, MenuMPValues& out);
+    // The text of a menu entry's text id as the entry painter draws it (size units).
+    void FormatMenuEntryText(int textId, int screen, unsigned short* out, int size);
+    void PaintMenuItem(int screen, int area, int entry, float alpha, int parts, int offset);
+    void Mp3Menu_PaintListItemStr(int, int, GLTrect&) {}
+    void PaintMenu(int screen, int firstArea, bool noBackground, bool withOverlay);
+    void PaintMenuNoTexts(int screen, int firstArea, bool noBackground);
+    void PaintMenuOnlyTexts(int screen, int firstArea, int offset);
+    void PaintPageMenu();
+    void RenderMenuBG();
+    void RenderMenuBGNoEffects();
+    void PaintCarLifeBar() {}
+    void PaintEnemyLife() {}
+    bool RenderVitra() { return true; }
+    void PaintPageMenuEntry(int page, int xOffset, float alpha);
+    bool IsAchievementCompleted(int index) const;
 
     // ---- members used by more than one part of the game, in declared order ----
     int m_gameTime;
@@ -478,6 +589,40 @@ public:
     int m_guiScreen{-1};
     int m_parentGuiScreen{-1};
     int m_firstTouchSlot{-1};      // the touch GetFirstTouchArea remembers, -1 none
+
+    // ---- GUI framework state (gui/, menus/) ----
+    int m_prevGuiScreen{-1};
+    int m_touchedArea{-1};         // area held this frame by the first touch slot
+    int m_lastTouchedArea{-2};
+    int m_pressedArea{-1};         // area whose pressed animation runs
+    bool m_pressedAnimDone{};
+    int m_pressFrame{};
+    Sprite* m_textFontSprite{};    // glyph sprites of m_fonts 0 and 1
+    Sprite* m_titleFontSprite{};
+    int m_currentMenu{};
+    int m_menuTitle{-1};
+    int m_menuItemCount{};
+    int m_menuBottomButtonCount{};
+    int m_menuVisibleRows{};
+    int m_firstRowArea{};
+    int m_hiddenLeadRows{};
+    int m_menuPage{};
+    unsigned char m_dragActive{};
+    float m_scrollTarget{};
+    float m_scrollBase{};
+    float m_scrollAccel{};
+    float m_scrollSpeed{};         // pixels per frame
+    float m_scrollPos{};
+    float m_pageOffset{};
+    float m_listFadeTarget{};
+    float m_listFadeValue{};
+    unsigned char m_listFading{};
+    int m_menuBgScroll[2]{};       // x offsets of the two background layers
+    // Settings the value entries show (the pages that change them land with the menus).
+    int m_bloomTarget{};
+    int m_autoAimClass{};
+    bool m_invulnerable{};
+    bool m_allWeapons{};
 
     // Sound glue state (game/sound/); m_soundMgr and m_soundSlots above belong to it too.
     int m_currentMusic = -1;     // music id last asked for, -1 none; -1 again when it stops or ends

@@ -1,7 +1,7 @@
 // Focus loss and gain, and the sound engine's resume after an interruption.
 #include "game/Main.h"
 
-#include "game/menus/Menu.h"
+#include "game/gui/Menu.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/System.h"
 

@@ -1,38 +1,72 @@
 #pragma once
 
-// MINIMAL FORM — a screen layout as the on-screen controls read it: items with a row of
-// current and a row of initial parameters (0 type, 5 = touch area; 2 x, 3 y, 5 width,
-// 6 height; 9 forced-disabled). No drawing and no archive reader: layouts are defined
-// item by item. The issue that builds the GUI framework replaces this file.
+class BufferStream;
+
+// One screen layout of the "gui" archive: a flat list of items, each an array of signed
+// 16-bit parameters (0 kind, 1 reserved, 2 x, 3 y, 4 count c of the parameters that
+// follow, 5 .. 4 + c by kind). Two copies of every parameter: the values as loaded
+// (initial) and the values pages change at run time (current).
 //
-// Fixed size per layout (kParams per item); allocates once in the constructor.
+// Allocates only in LoadFromFile (both copies, 5 + c words per item); lives as long as the
+// game object. Item and parameter indexes outside the layout read 0 and write nothing.
 class GUILevel {
 public:
-    static const int kParams = 16;
-    static const int kTypeTouchArea = 5;
-    enum { PARAM_TYPE = 0, PARAM_X = 2, PARAM_Y = 3, PARAM_W = 5, PARAM_H = 6, PARAM_FORCED_DISABLED = 9 };
+    // Item kinds (parameter 0).
+    enum { KIND_GRAPH = 0, KIND_TOUCH_AREA = 5, KIND_OFF = -1 };
+    // Parameter numbers shared by several kinds.
+    enum {
+        PARAM_KIND = 0,
+        PARAM_TYPE = 0,
+        PARAM_X = 2,
+        PARAM_Y = 3,
+        PARAM_COUNT = 4,
+        PARAM_W = 5,           // touch area and text box width; graph item sprite slot
+        PARAM_SLOT = 5,
+        PARAM_H = 6,           // touch area and text box height; graph item frame
+        PARAM_FRAME = 6,
+        PARAM_ANIM = 7,        // graph item animation (bits 0x200 hold, 0x400 vanish); touch area key
+        PARAM_VISIBLE = 8,
+        PARAM_FORCED_DISABLED = 9,
+        PARAM_DRAW_FLAGS = 10, // graph item; touch area: button frame
+        PARAM_BUTTON_FRAME = 10,
+        PARAM_PRESSED_ANIM = 11,
+        PARAM_TIMER = 14,
+    };
+    enum { ANIM_HOLD = 0x200, ANIM_VANISH = 0x400 };
+    static const int kTypeTouchArea = KIND_TOUCH_AREA;
 
-    explicit GUILevel(int items);
+    GUILevel();
     ~GUILevel();
+    GUILevel(GUILevel const&) = delete;
+    GUILevel& operator=(GUILevel const&) = delete;
 
-    int GetItemCount() const { return m_items; }
-    // Sets type and rectangle as both initial and current values.
-    void DefineItem(int item, int type, int x, int y, int width, int height);
-    int GetParamValue(int item, int param) const;         // 0 outside the layout
+    // Reads a layout entry of size bytes. Items whose count runs past the end of the data,
+    // or is negative, end the layout (the partial item is dropped).
+    void LoadFromFile(BufferStream& data, int size);
+
+    int GetItemCount() const { return m_itemCount; }
+    int GetParamCount(int item) const;  // 5 + c, 0 outside the layout
+
+    int GetParamValue(int item, int param) const;
+    void SetParamValue(int item, int param, int value);  // keeps the low 16 bits
     int GetInitialParamValue(int item, int param) const;
-    void SetParamValue(int item, int param, int value);
     void ResetParamValue(int item, int param);
     void ResetAllValues();
-    void SetAllTouchAreasForcedDisabledFlag(bool on);
+    void DisableTouchAreas();
+    void SetTouchAreaForcedDisabledFlag(int item, bool flag);
+    void SetAllTouchAreasForcedDisabledFlag(bool flag);
     bool IsTouchAreaForcedDisabled(int item) const;
-    // The item is a current touch area (or any type) whose rectangle holds the point.
-    bool Holds(int item, int px, int py, bool anyType) const;
+    void ResetAnimValues();
+
+    // The item's current rectangle holds the point (edges inclusive); of current kind 5
+    // unless anyKind.
+    bool Holds(int item, int px, int py, bool anyKind) const;
 
 private:
-    bool Valid(int item, int param) const {
-        return item >= 0 && item < m_items && param >= 0 && param < kParams;
-    }
-    int m_items;
-    short* m_values;
-    short* m_initial;
+    bool Valid(int item, int param) const;
+    void Free();
+
+    short** m_values;   // current values, one array per item
+    short** m_initial;  // values as loaded
+    int m_itemCount;
 };

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/menus/Menu.h"
+#include "game/gui/Menu.h"
 #include <SDL_mixer.h>
 
 #include "game/sound/cSoundMngSDL.h"

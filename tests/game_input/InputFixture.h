@@ -1,11 +1,14 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "game/CInputJoystick.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/GUILevel.h"
+#include "platform/BufferStream.h"
 #include "platform/ProgramEntry.h"
 #include "tests/game/MainFixture.h"
+#include "tools/datakit/GuiLayoutWriter.h"
 
 // A game in play (state 20, UPDATE) with the soldier as the player and a small in-game HUD
 // layout (GUI screen 16). Touches are given in landscape pixels and handed to the pointer
@@ -22,16 +25,15 @@ protected:
         game.reset(new RecordingMain());
         game->Init();
         game->m_guiLevels = new GUILevel*[Main::kGuiScreens]();
-        GUILevel* hud = new GUILevel(40);
-        hud->DefineItem(kFire, 5, 380, 220, 80, 80);          // centre (420, 260)
-        hud->DefineItem(kDash, 5, 300, 260, 40, 40);
-        hud->DefineItem(kLeftZone, 0, 0, 0, 240, 320);        // touch areas only in layout 2
-        hud->DefineItem(kRightZone, 0, 240, 0, 240, 320);
-        hud->DefineItem(kMoveStick, 5, 0, 160, 160, 160);     // centre (80, 240)
-        hud->DefineItem(kLookStick, 5, 320, 100, 100, 100);
-        hud->DefineItem(kCameraZone, 5, 160, 0, 320, 320);
-        hud->DefineItem(kScrollEdges, 0, 200, 0, 200, 320);  // edges at x 200 and 400
-        game->m_guiLevels[16] = hud;
+        hudItems.assign(40, datakit::RawItem({0, 0, 0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        DefineItem(kFire, 5, 380, 220, 80, 80);          // centre (420, 260)
+        DefineItem(kDash, 5, 300, 260, 40, 40);
+        DefineItem(kLeftZone, 0, 0, 0, 240, 320);        // touch areas only in layout 2
+        DefineItem(kRightZone, 0, 240, 0, 240, 320);
+        DefineItem(kMoveStick, 5, 0, 160, 160, 160);     // centre (80, 240)
+        DefineItem(kLookStick, 5, 320, 100, 100, 100);
+        DefineItem(kCameraZone, 5, 160, 0, 320, 320);
+        DefineItem(kScrollEdges, 0, 200, 0, 200, 320);  // edges at x 200 and 400
         game->m_guiScreen = 16;
         game->m_state = 20;
         game->m_inputEnabled = true;
@@ -48,11 +50,21 @@ protected:
     }
 
     GUILevel* Hud() { return game->GetGuiLevel(16); }
+    // Sets one HUD item (kind and rectangle) and reloads the HUD layout from the items.
+    void DefineItem(int item, int kind, int x, int y, int w, int h) {
+        hudItems[item].words = {kind, 0, x, y, 11, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        datakit::Bytes bytes = datakit::GuiLayout(hudItems);
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        GUILevel* hud = new GUILevel();
+        hud->LoadFromFile(in, static_cast<int>(bytes.size()));
+        delete game->m_guiLevels[16];
+        game->m_guiLevels[16] = hud;
+    }
     void UseLayout(int layout) {
         game->m_controlsLayout = layout;
         int touch = layout == 2 ? 5 : 0;
-        Hud()->DefineItem(kLeftZone, touch, 0, 0, 240, 320);
-        Hud()->DefineItem(kRightZone, touch, 240, 0, 240, 320);
+        DefineItem(kLeftZone, touch, 0, 0, 240, 320);
+        DefineItem(kRightZone, touch, 240, 0, 240, 320);
         game->LoadControls();
         game->InitControls();
     }
@@ -69,4 +81,5 @@ protected:
 public:
     MC soldier;
     std::unique_ptr<RecordingMain> game;
+    std::vector<datakit::GuiItem> hudItems;
 };

@@ -127,7 +127,7 @@ TEST_F(JoystickTest, BlockedAxesAndHiddenSticks) {
 }
 
 TEST_F(JoystickTest, LeftHandedMirrorsAreasAndFireButton) {
-    Hud()->DefineItem(kMoveStick, 5, 10, 160, 100, 160);
+    DefineItem(kMoveStick, 5, 10, 160, 100, 160);
     game->m_leftHanded = true;
     game->SetControlsPositionLeftHanded();
     EXPECT_EQ(370, Hud()->GetParamValue(kMoveStick, 2));

@@ -1,0 +1,129 @@
+// The list-menu machinery over the menu table: searches and changes of entries, the state
+// of the menu on screen and the hover sound of the bottom buttons.
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
+
+namespace {
+bool ValidMenu(int menu) {
+    return menu >= 0 && menu < Main::kMenuRows;
+}
+bool ValidEntry(int menu, int index) {
+    return ValidMenu(menu) && index >= 0 && index < Main::kMenuRowLength;
+}
+const int kSoundTouchBottom = 148;
+}  // namespace
+
+int Main::GetMenuItem(int menu, int textId) {
+    if (!ValidMenu(menu)) return -1;
+    for (int i = 0; i < kMenuRowLength; ++i) {
+        int entry = MENU_ITEMS[menu][i];
+        if ((entry & MENU_TEXT_MASK) == MENU_TEXT_MASK) return -1;  // terminator
+        if ((entry & MENU_TEXT_MASK) == textId) return i;
+    }
+    return -1;
+}
+
+int Main::FindMenuItem(int textId) {
+    if (!ValidMenu(m_currentMenu)) return -1;
+    for (int i = 0; i < m_menuItemCount && i < kMenuRowLength; ++i) {
+        if ((MENU_ITEMS[m_currentMenu][i] & MENU_TEXT_MASK) == textId) return i;
+    }
+    return -1;
+}
+
+int Main::EnableMenuItem(int textId, bool enable, int flags) {
+    return EnableMenuItemID(FindMenuItem(textId), enable, flags);
+}
+
+int Main::EnableMenuItemID(int index, bool enable, int flags) {
+    if (index < 0 || !ValidEntry(m_currentMenu, index)) return -1;
+    int bits = flags == -1 ? (MENU_DISABLED | MENU_HIDDEN) : flags;
+    int& entry = MENU_ITEMS[m_currentMenu][index];
+    entry = enable ? (entry & ~bits) : (entry | bits);
+    return index;
+}
+
+void Main::SetStringId(int menu, int index, int textId) {
+    if (!ValidEntry(menu, index)) return;
+    int& entry = MENU_ITEMS[menu][index];
+    entry = static_cast<int>((static_cast<unsigned>(entry) & 0xFF000000u) | (textId & 0xFFFFFF));
+}
+
+void Main::SetMPStringId(int menu, int index, int textId) {
+    if (!ValidEntry(menu, index)) return;
+    int& entry = MENU_ITEMS[menu][index];
+    entry = static_cast<int>((static_cast<unsigned>(entry) & 0xFFFF0000u) | (textId & 0xFFFF) | MENU_MUSIC_ENTRY);
+}
+
+void Main::SetDynamicString(int menu, int index, const unsigned short* text) {
+    if (!ValidEntry(menu, index) || m_menu == nullptr) return;
+    int slot = m_menu->AddDynamicString(text);
+    if (slot < 0) return;  // every slot taken: the entry keeps its text
+    int& entry = MENU_ITEMS[menu][index];
+    entry = static_cast<int>((static_cast<unsigned>(entry) & 0xFFFF0000u) | slot | MENU_DYNAMIC_STRING);
+}
+
+void Main::DeleteDynamicString(int menu, int index) {
+    if (!ValidEntry(menu, index)) return;
+    int& entry = MENU_ITEMS[menu][index];
+    if (!(entry & MENU_DYNAMIC_STRING)) return;
+    if (m_menu) m_menu->RemoveDynamicString(entry & MENU_TEXT_MASK);
+    entry = static_cast<int>(static_cast<unsigned>(entry) & 0xFFFF0000u & ~static_cast<unsigned>(MENU_DYNAMIC_STRING));
+}
+
+void Main::InitCurrentMenu(int menu, int title) {
+    m_menuVisibleRows = 5;
+    m_menuBottomButtonCount = 0;
+    m_menuTitle = title;
+    m_hiddenLeadRows = 0;
+    m_pressedAnimDone = false;
+    m_pressedArea = -1;
+    m_pressFrame = 0;
+    m_touchedArea = -1;
+    m_lastTouchedArea = -2;
+    m_currentMenu = menu;
+
+    m_menuItemCount = 0;
+    if (ValidMenu(menu)) {
+        while (m_menuItemCount < kMenuRowLength && MENU_ITEMS[menu][m_menuItemCount] >= 0) {
+            if (MENU_ITEMS[menu][m_menuItemCount] & MENU_BOTTOM_BUTTON) ++m_menuBottomButtonCount;
+            ++m_menuItemCount;
+        }
+    }
+    if (m_menuItemCount < 5) m_menuVisibleRows = m_menuItemCount;
+
+    m_dragActive = 0;
+    m_scrollAccel = 0.0f;
+    m_scrollSpeed = 0.0f;
+    m_scrollBase = m_scrollTarget;
+    m_scrollPos = m_scrollTarget;
+    m_listFadeValue = 5.0f;
+
+    if (IsMenuScrollable(m_guiScreen) && m_guiScreen != 46) {
+        GUILevel* layout = GetGuiLevel(m_guiScreen);
+        if (layout) {
+            layout->SetParamValue(0, GUILevel::PARAM_KIND, GUILevel::KIND_OFF);
+            layout->SetParamValue(1, GUILevel::PARAM_KIND, GUILevel::KIND_OFF);
+        }
+    }
+}
+
+void Main::ProcessOptionSelected(int area) {
+    int slot = m_firstTouchSlot;
+    if (slot < 0 || slot >= kTouchSlots) return;
+    if (m_touchDelta[slot].x == 0 && m_touchDelta[slot].y == 0) return;
+    if (area == m_touchedArea || area < m_firstRowArea || area >= m_firstRowArea + m_menuItemCount) return;
+    if (!ValidMenu(m_currentMenu)) return;
+    int listed = 0;
+    for (int i = 0; i < m_menuItemCount && i < kMenuRowLength; ++i) {
+        int entry = MENU_ITEMS[m_currentMenu][i];
+        if (!(entry & (MENU_BOTTOM_BUTTON | MENU_HIDDEN))) ++listed;
+    }
+    int index = area - m_firstRowArea;
+    if (index < listed || index >= kMenuRowLength) return;
+    int entry = MENU_ITEMS[m_currentMenu][index];
+    if ((entry & MENU_BOTTOM_BUTTON) && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
+        PlaySFX(kSoundTouchBottom, 0, false, true, 100, 0);
+    }
+}
