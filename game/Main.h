@@ -650,8 +650,8 @@ public:
     int m_npcPoolSize = 0;
 
     // ---- boot, language choice and menu data loading (Main_Boot.cpp) ----
-    static const int k_generic_sprites[];  // -1 ended
-    static const int k_menu_sprites[];
+    static int k_generic_sprites[];  // -1 ended; entry n goes into slot n
+    static int k_menu_sprites[];
     void UpdateBoot();                 // state 0
     void UpdateLanguageChoice();       // state 1
     void UpdateMenuDataLoading();      // state 10
@@ -670,7 +670,6 @@ public:
     bool m_sceneObjectsLoaded = false;
     bool m_statusBarShown = false;
     float m_menuGrid[7] = {};          // the menu background grid's animated values
-    int m_menuBgScroll[2] = {};        // scroll positions of the menu background
 
     // ---- the state machine's own state (Main_States.cpp) ----
     void UpdateTitle();                // state 2
@@ -717,20 +716,10 @@ public:
     bool m_fogOn = false;
 
     // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp holds
-    // their MINIMAL FORM until the GUI framework and the menus land) ----
-    void LoadGUIData();
-    void LoadSpecificSprite(int entry, int slot);
-    void LoadSpecificSprites(int const* entries, int const* slots);
-    void FreeSpecificSprite(int slot);
-    void UpdateGUI(int screen);
-    void PaintGUI(int screen);
-    void SetGuiScreenId(int parent, int screen);
+    // their MINIMAL FORM until the pages, the HUD and the menus that own them land) ----
     void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
     void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
     void PaintIGLoading();
-    void PaintGraphItem(int screen, int item, int dx, int dy, float alpha);
-    void PaintTextAreaItem(int screen, int text, int item, int a, int b, int c, int d, int e);
-    void RenderMenuBGNoEffects();
     void Paint3DObjectiveArrow();
     void PaintIGDying();
     void PaintIGDead();

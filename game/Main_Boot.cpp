@@ -11,7 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureMgr.h"
 #include "game/gui/CinematicMgr.h"
-#include "game/menus/Menu.h"
+#include "game/gui/Menu.h"
 #include "game/net/NetworkBluetooth.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/CameraController.h"
@@ -21,8 +21,8 @@
 #include "platform/Font.h"
 #include "platform/System.h"
 
-const int Main::k_generic_sprites[] = {0, 5, 10, -1};
-const int Main::k_menu_sprites[] = {4, -1};
+int Main::k_generic_sprites[] = {0, 5, 10, -1};
+int Main::k_menu_sprites[] = {4, -1};
 
 namespace {
 const int kSplashMs = 3000;
@@ -57,6 +57,8 @@ FontMetrics MetricsOf(Sprite const& sprite) {
 }
 
 void Main::FreeFonts() {
+    m_textFontSprite = nullptr;
+    m_titleFontSprite = nullptr;
     for (int i = 0; i < 2; ++i) {
         delete m_fonts[i];
         m_fonts[i] = nullptr;
@@ -115,6 +117,9 @@ void Main::LoadFonts(int fontLanguage) {
         }
         m_fonts[i]->SetLanguage(fontLanguage);
     }
+    // The GUI's painters reach the glyph sprites under their own names.
+    m_textFontSprite = m_fontSprites[0];
+    m_titleFontSprite = m_fontSprites[1];
     fonts.Close();
 }
 

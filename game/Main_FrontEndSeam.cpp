@@ -1,8 +1,8 @@
-// MINIMAL FORM — the GUI and menu services that the boot, the state machine and the frame
-// drawing call, until the GUI framework (game/gui/) and the menu pages (game/menus/) land:
-// sprite slots from the "sprites" archive, the GUI screen ids, a plain message page and
-// the language change; the pages themselves neither update nor draw. The issues that build
-// the GUI framework and the menus replace this file (each definition moves to its owner).
+// MINIMAL FORM — the GUI, HUD and menu services that the boot, the state machine and the
+// frame drawing call and that their owners have not built yet: a plain message page, the
+// language change, the level slot, and inert overlay, music-player and HUD hooks. The
+// issues that build the HUD and mission flow and the menu pages replace this file (each
+// definition moves to its owner).
 #include "game/Main.h"
 
 #include <GLES/gl.h>
@@ -12,48 +12,6 @@
 #include "engine/Sprite.h"
 #include "platform/Font.h"
 #include "platform/System.h"
-
-void Main::LoadGUIData() {
-}
-
-void Main::LoadSpecificSprite(int entry, int slot) {
-    if (m_sprites == nullptr || slot < 0 || slot >= kSpriteSlots || m_sprites[slot] != nullptr) {
-        return;
-    }
-    Lib pack;
-    if (pack.Open("sprites") == 0) {
-        System::Println("LoadSpecificSprite: the sprites archive cannot be read; slot %d stays empty", slot);
-        return;
-    }
-    m_sprites[slot] = new Sprite(1);
-    m_sprites[slot]->Load(&pack, entry);
-    pack.Close();
-}
-
-void Main::LoadSpecificSprites(int const* entries, int const* slots) {
-    for (int i = 0; entries != nullptr && slots != nullptr && entries[i] >= 0 && slots[i] >= 0; ++i) {
-        LoadSpecificSprite(entries[i], slots[i]);
-    }
-}
-
-void Main::FreeSpecificSprite(int slot) {
-    if (m_sprites == nullptr || slot < 0 || slot >= kSpriteSlots) {
-        return;
-    }
-    delete m_sprites[slot];
-    m_sprites[slot] = nullptr;
-}
-
-void Main::UpdateGUI(int) {
-}
-
-void Main::PaintGUI(int) {
-}
-
-void Main::SetGuiScreenId(int parent, int screen) {
-    m_parentGuiScreen = parent;
-    m_guiScreen = screen;
-}
 
 void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bool loadingLabel) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -71,9 +29,6 @@ void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bo
 }
 
 void Main::PaintIGLoading() {}
-void Main::PaintGraphItem(int, int, int, int, float) {}
-void Main::PaintTextAreaItem(int, int, int, int, int, int, int, int) {}
-void Main::RenderMenuBGNoEffects() {}
 void Main::Paint3DObjectiveArrow() {}
 void Main::PaintIGDying() {}
 void Main::PaintIGDead() {}

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Sprite.h"
-#include "game/menus/Menu.h"
+#include "game/gui/Menu.h"
 #include "game/net/NetworkGame.h"
 #include "platform/Font.h"
 #include "platform/Movie.h"
