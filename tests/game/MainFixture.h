@@ -18,7 +18,9 @@ public:
         }
     };
 
-    RecordingMain() : Main(nullptr) {}
+    // The start-up read of the save files happens in the boot's first update; these tests
+    // look at the game object before any update, so it is made here (the boot then skips it).
+    RecordingMain() : Main(nullptr) { LoadSaveData(); }
     void Update() override {
         updates.push_back({m_state, m_stateStep, m_nextState});
         Main::Update();
