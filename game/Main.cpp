@@ -114,12 +114,8 @@ Main::~Main() {
     delete m_cinematicMgr;
     m_cinematicMgr = nullptr;
     FreeFonts();
-    if (m_sprites != nullptr) {
-        for (int i = 0; i < kSpriteSlots; ++i) {
-            delete m_sprites[i];
-            m_sprites[i] = nullptr;
-        }
-    }
+    // The sprites loaded into the 62 slots (gui/Main_GUI.cpp).
+    for (int slot = 0; slot < kSpriteSlots; ++slot) FreeSpecificSprite(slot);
     delete[] m_sprites;
     m_sprites = nullptr;
     delete m_textureMgr;

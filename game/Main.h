@@ -736,10 +736,48 @@ public:
     void RenderNuvelo() {}
     void InitTextFields(bool refill);
     void ChangeLanguage(int language);
-    int GetLevelIndex(int levelId);
-    int m_nuveloDelay = -1;            // opening delays of the overlay and the catalogue
-    int m_vitraDelay = -1;
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
+
+    // ---- menu table, main menu, campaigns, difficulty and level locks (menus/) ----
+    static const int kCheatDigits = 8;
+    static void ResetMenuItems();  // MENU_ITEMS as the program starts (menus/MenuItems.cpp)
+    static const int levelMapping[SaveFileFormat::kLevelFlags];      // level id by slot
+    static const int nextLevelMapping[SaveFileFormat::kLevelFlags];  // next level id by slot, -1 none
+    static const int _cheatCodes[kCheatDigits];                      // digits 0..2
+    // The pages of the screens the GUI dispatchers hand on (menus/Main_MenuPages.cpp).
+    void InitMenuPage(int screen);
+    void UpdateMenuPage(int screen);
+    void PaintMenuPage(int screen);
+    void InitMainMenu();
+    void UpdateMainMenu();
+    void PaintMainMenu();
+    void InitMMCampaigns();
+    void UpdateMMCampaigns();
+    void PaintMMCampaigns();
+    void InitMMDifficulty();
+    void UpdateMMDifficulty();
+    void PaintMMDifficulty();
+    int GetLevelIndex(int levelId);    // first slot of the id, -1 for an id of no slot
+    int GetNextLevelId(int levelId);   // next campaign level through the level list, -1 none
+    void UnlockAllLevels();
+    void UpdateMenuLevelFlags();
+    void UpdateCampaignsFlags();
+    void InitCheats();
+    void UpdateCheats(int digit);
+    // Services of other subsystems the menu pages call (MINIMAL FORMs in their folders until
+    // their owners land): the game core's level-start save, the achievements, the bridges.
+    int SaveGame(int levelId, int checkpointId, bool withProfile);
+    void UnsetAchievementFailed(int id);
+    void StartVitra(int language);
+    void StartNuvelo();
+    int m_catalogueDelay{-1};          // updates before the promotion catalogue starts, -1 none
+    int m_overlayDelay{-1};            // updates before the social overlay starts, -1 none
+    int m_pendingLevelId{-1};          // level chosen while the new-game confirmation is open
+    bool m_continueFromCheckpoint{};   // restore the saved checkpoint when the level starts
+    bool m_cheatActive{};              // not saved
+    int _cheatPos{};                   // digits of the hidden sequence matched so far
+    int m_savedLevelId{-1};            // level and checkpoint ids of the last SaveGame
+    int m_savedCheckpointId{};
 
 private:
     int m_buffersOffset;

@@ -110,6 +110,7 @@ void Main::Render() {
         bool const pulsing = m_state == 45;
         if (m_multiplayerMode == 0) {
             int levelSlot = GetLevelIndex(m_levelId);
+            if (levelSlot < 0) levelSlot = 0;
             RenderMessage(282 + levelSlot, 269 + levelSlot, -1, 295 + levelSlot, 15, pulsing, !pulsing);
             break;
         }
@@ -158,7 +159,7 @@ void Main::Render() {
         if (m_parentGuiScreen != -1) {
             PaintGUI(m_parentGuiScreen);
         }
-        if (m_vitraDelay < 0 && m_nuveloDelay < 0) {
+        if (m_catalogueDelay < 0 && m_overlayDelay < 0) {
             PaintGUI(m_guiScreen);
         } else {
             RenderMenuBGNoEffects();

@@ -51,7 +51,3 @@ void Main::ChangeLanguage(int language) {
     LoadFonts(language);
     LoadStringPack(language);
 }
-
-int Main::GetLevelIndex(int levelId) {
-    return levelId >= 1 && levelId <= 18 ? levelId - 1 : 0;
-}

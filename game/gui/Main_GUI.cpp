@@ -109,6 +109,7 @@ void Main::InitGUI(int screen) {
         InitPageMenu();
         break;
     default:
+        InitMenuPage(screen);
         break;
     }
 }
@@ -122,6 +123,7 @@ void Main::UpdateGUI(int screen) {
             UpdatePageMenu();
             break;
         default:
+            UpdateMenuPage(screen);
             break;
         }
     }
@@ -145,6 +147,7 @@ void Main::PaintGUI(int screen) {
         PaintPageMenu();
         break;
     default:
+        PaintMenuPage(screen);
         break;
     }
     if (m_menu) m_menu->RenderPopup();

@@ -250,7 +250,7 @@ void Main::UpdatePageMenu() {
         if (!m_pressedAnimDone) return;
     }
     if (UpdateDragHorizontal(21, 21, m_firstRowArea, pageCount)) {
-        if (released >= 0) PlaySFX(kSoundDrag, 0, false, true, 100, 0);
+        if (released >= 0) PlaySFX(kSoundDrag, 0, false, false, -1, -1);
         released = -1;
     }
     if (released < m_firstRowArea) return;
@@ -265,12 +265,12 @@ void Main::UpdatePageMenu() {
     m_lastTouchedArea = -2;
     switch (entry & MENU_TEXT_MASK) {
     case 171:
-        PlaySFX(kSoundConfirm, 0, false, true, 100, 0);
+        PlaySFX(kSoundConfirm, 0, false, false, -1, -1);
         if (m_menu) m_menu->PushMenu(30, 18, -1);
         break;
     case 168:
     case 181:
-        PlaySFX(kSoundBack, 0, false, true, 100, 0);
+        PlaySFX(kSoundBack, 0, false, false, -1, -1);
         if (m_menu) m_menu->PopMenu(1);
         break;
     default:

@@ -124,6 +124,6 @@ void Main::ProcessOptionSelected(int area) {
     if (index < listed || index >= kMenuRowLength) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if ((entry & MENU_BOTTOM_BUTTON) && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
-        PlaySFX(kSoundTouchBottom, 0, false, true, 100, 0);
+        PlaySFX(kSoundTouchBottom, 0, false, false, -1, -1);
     }
 }

@@ -11,8 +11,8 @@ class Main;
 // allocates only the dynamic strings.
 class Menu {
 public:
-    static const int kDepth = 10;
-    static const int kDynamicStrings = 100;
+    static constexpr int kDepth = 10;
+    static constexpr int kDynamicStrings = 100;
     // Popup states.
     enum { POPUP_CLOSED = -1, POPUP_FADE_IN = 0, POPUP_SHOWN = 1, POPUP_FADE_OUT = 2 };
 
@@ -57,7 +57,7 @@ public:
     void UpdateMPIngameMenu();
     int GetMPIngameMenuX() const { return m_slideX; }
 
-    static const int kSlideOutX = 50;
+    static constexpr int kSlideOutX = 50;
 
     int m_menuIds[kDepth];
     int m_screenIds[kDepth];

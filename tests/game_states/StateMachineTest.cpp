@@ -33,10 +33,10 @@ public:
 TEST_F(StateMachineTest, AStateWithoutHandlingDoesNothingAndDrawsNothing) {
     auto game = MakeGame();
     game->setState(5);
-    int const frameTimeBefore = game->m_frameCounter;
+    int const framesBefore = game->m_frameCounter;
     for (int i = 0; i < 3; ++i) Frame(*game);
     EXPECT_EQ(5, game->m_state);
-    EXPECT_EQ(frameTimeBefore + 3, game->m_frameCounter);
+    EXPECT_EQ(framesBefore + 3, game->m_frameCounter);
 
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -60,7 +60,10 @@ TEST_F(StateMachineTest, MenusFadeInFromBlack) {
     EXPECT_NEAR(0.7f, game->m_menuFade, 1e-5f);
     EXPECT_EQ(painted, game->m_paintedFrames) << "the frame of the change is not painted";
 
-    // The first painted menu frame draws the black layer at 0.6 over the screen.
+    // The first painted menu frame draws the black layer at 0.6 over the screen (on a
+    // screen without a page, so that only the layer draws).
+    game->m_guiScreen = 52;
+    game->m_parentGuiScreen = -1;
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     Frame(*game);

@@ -1,0 +1,198 @@
+// The campaigns page (GUI screen 3, row 4), the four campaign pages (screens 4..7, rows
+// 5..8) and the difficulty page (screen 9, row 9) that starts the chosen level.
+#include <GLES/gl.h>
+
+#include "engine/Sprite.h"
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
+#include "platform/Font.h"
+
+namespace {
+const int kCampaignsMenu = 4;
+const int kPictureSlot = 52;      // campaign picture of a campaign page
+const int kLevelPictureSlot = 15; // level picture of the difficulty page
+const int kDifficultyScreen = 9;
+const int kDifficultyMenu = 9;
+const int kDifficultyFirstArea = 3;
+const int kHardEntry = 2;         // entry of the third difficulty in row 9
+}
+
+// ---- campaigns ----
+
+void Main::InitMMCampaigns() {
+    GUILevel* layout = GetGuiLevel(m_guiScreen);
+    if (layout != nullptr) layout->ResetAllValues();
+    m_firstRowArea = 1;
+    int title = 49;
+    if (m_currentMenu > kCampaignsMenu && m_currentMenu <= kCampaignsMenu + 4) {
+        int campaign = m_currentMenu - kCampaignsMenu - 1;  // 0..3
+        title = 45 + campaign;
+        FreeSpecificSprite(kPictureSlot);
+        LoadSpecificSprite(kPictureSlot + campaign, kPictureSlot);
+    }
+    InitCurrentMenu(m_currentMenu, title);
+    m_listFading = 1;
+    m_listFadeTarget = 10.0f;
+}
+
+// The level chosen: straight to the difficulty page, or through the new-game confirmation
+// when a saved game would be replaced.
+static void ChooseLevelSlot(Main& game, int slot) {
+    game.m_pendingLevelId = game.GetLevelId(slot);
+    if (game.m_continueLevelId != -1) {
+        game.m_menu->PushMenu(45, 18, -1);
+    } else {
+        game.m_levelId = game.m_pendingLevelId;
+        game.m_menu->PushMenu(kDifficultyMenu, kDifficultyScreen, -1);
+    }
+}
+
+void Main::UpdateMMCampaigns() {
+    UpdateCampaignsFlags();
+    UpdateGrid();
+    if (m_listFading) return;
+
+    int screen = m_guiScreen;
+    int held = GetFirstTouchArea(TOUCH_HELD, screen);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, screen);
+    // Three touch areas of the campaigns page that are no entries take the hidden sequence.
+    if (m_currentMenu == kCampaignsMenu && released >= 7 && released <= 9) {
+        UpdateCheats(released - 7);
+        return;
+    }
+    ProcessOptionSelected(held);
+    m_touchedArea = held;
+    if (m_pressedArea >= 0) {
+        m_touchedArea = m_pressedArea;
+        released = m_pressedArea;
+        if (!m_pressedAnimDone) return;
+    }
+    if (released < m_firstRowArea) return;
+    int index = released - m_firstRowArea;
+    if (index >= m_menuItemCount) return;
+    int entry = MENU_ITEMS[m_currentMenu][index];
+    if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
+    if (m_pressedArea == -1) {
+        m_pressedArea = released;
+        m_touchedArea = released;
+        return;
+    }
+
+    m_lastTouchedArea = -2;
+    if (m_currentMenu != kCampaignsMenu) FreeSpecificSprite(kPictureSlot);
+    int action = entry & MENU_TEXT_MASK;
+    if (action == 44 || action == 31) {
+        PlaySFX(146, 0, false, false, -1, -1);
+        ChooseLevelSlot(*this, 0);
+    } else if (action >= 32 && action <= 43) {
+        PlaySFX(146, 0, false, false, -1, -1);
+        ChooseLevelSlot(*this, action - 31);
+    } else if (action >= 45 && action <= 48) {
+        PlaySFX(146, 0, false, false, -1, -1);
+        int campaign = action - 45;
+        m_menu->PushMenu(kCampaignsMenu + 1 + campaign, 4 + campaign, -1);
+    } else if (action == 168) {
+        PlaySFX(145, 0, false, false, -1, -1);
+        m_menu->PopMenu(1);
+    } else {
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+    }
+}
+
+void Main::PaintMMCampaigns() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PaintMenu(m_guiScreen, m_firstRowArea, false, true);
+}
+
+// ---- difficulty ----
+
+void Main::InitMMDifficulty() {
+    GUILevel* layout = GetGuiLevel(kDifficultyScreen);
+    if (layout != nullptr) layout->ResetAllValues();
+    m_firstRowArea = kDifficultyFirstArea;
+    InitCurrentMenu(kDifficultyMenu, 6);
+    m_listFading = 1;
+    m_listFadeTarget = 10.0f;
+    FreeSpecificSprite(kLevelPictureSlot);
+    // Two pictures per level slot; a level of no slot has none.
+    int slot = GetLevelIndex(m_levelId);
+    if (slot >= 0) LoadSpecificSprite(kLevelPictureSlot + 2 * slot + Rand(0, 2), kLevelPictureSlot);
+}
+
+void Main::UpdateMMDifficulty() {
+    int* row = MENU_ITEMS[m_currentMenu];
+    if (m_menuItemCount > kHardEntry) {
+        if (m_hardDifficultyUnlocked) {
+            row[kHardEntry] &= ~MENU_DISABLED;
+        } else {
+            row[kHardEntry] |= MENU_DISABLED;
+        }
+    }
+    UpdateGrid();
+    if (m_listFading) return;
+
+    int held = GetFirstTouchArea(TOUCH_HELD, kDifficultyScreen);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, kDifficultyScreen);
+    ProcessOptionSelected(held);
+    m_touchedArea = held;
+    if (m_pressedArea >= 0) {
+        m_touchedArea = m_pressedArea;
+        released = m_pressedArea;
+        if (!m_pressedAnimDone) return;
+    }
+    if (released < m_firstRowArea) return;
+    int index = released - m_firstRowArea;
+    if (index >= m_menuItemCount) return;
+    int entry = row[index];
+    if (entry & MENU_DISABLED) return;
+    if (m_pressedArea == -1) {
+        m_pressedArea = released;
+        m_touchedArea = released;
+        return;
+    }
+
+    m_lastTouchedArea = -2;
+    if (index <= kHardEntry) {
+        m_difficulty = index;
+        m_continueLevelId = m_levelId;
+        UnsetAchievementFailed(11);
+        m_newAchievements = 0;
+        SaveGame(m_levelId, -3, true);
+        FreeSpecificSprite(kLevelPictureSlot);
+        m_multiplayerMode = 0;
+        PlaySFX(146, 0, false, false, -1, -1);
+        setState(m_levelId == GetLevelId(0) ? 41 : 40);
+    } else if ((entry & MENU_TEXT_MASK) == 168) {
+        FreeSpecificSprite(kLevelPictureSlot);
+        PlaySFX(145, 0, false, false, -1, -1);
+        m_menu->PopMenu(1);
+    } else {
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+    }
+}
+
+void Main::PaintMMDifficulty() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PaintMenu(kDifficultyScreen, m_firstRowArea, false, true);
+    GUILevel* layout = GetGuiLevel(kDifficultyScreen);
+    Font* font = m_fonts[0];
+    if (layout == nullptr || font == nullptr) return;
+    Sprite* glyphs = m_textFontSprite;
+    if (glyphs != nullptr) {
+        glyphs->SetAlpha(GetListOpacity());
+        glyphs->SetConstColor(0xFDE6AC);
+    }
+    int const* row = MENU_ITEMS[kDifficultyMenu];
+    for (int i = 0; i <= kHardEntry && i < layout->GetItemCount(); ++i) {
+        int text = (row[i] & MENU_DISABLED) ? 1436 : 1433 + i;
+        int right = layout->GetParamValue(i, 2) + layout->GetParamValue(i, 5) - 10;
+        font->DrawStringWrapped(GetString(text), 440, right, layout->GetParamValue(i, 3), Font::ANCHOR_RIGHT,
+                                false, 0, -1);
+    }
+    if (glyphs != nullptr) glyphs->SetAlpha(1.0f);
+}

@@ -1,0 +1,158 @@
+// The main menu (GUI screen 1, menu row 0 or 1): play or continue, campaigns, multiplayer,
+// options, achievements, info, and the delayed starts of the promotion catalogue and the
+// social overlay.
+#include <GLES/gl.h>
+
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
+#include "game/net/MPOnline.h"
+
+namespace {
+const int kScreen = 1;
+const int kFirstArea = 5;
+const int kStartDelay = 10;  // updates after the action; the start comes on the next one
+}
+
+void Main::InitMainMenu() {
+    GUILevel* layout = GetGuiLevel(kScreen);
+    if (layout != nullptr) layout->ResetAllValues();
+    m_firstRowArea = kFirstArea;
+    m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, 3) : 0;
+    InitCurrentMenu(m_fullMainMenu ? 0 : 1, -1);
+    m_listFading = 1;
+    m_listFadeTarget = 10.0f;
+    EnableMenuItem(1, true, -1);
+    EnableMenuItem(10, true, -1);
+    // Hidden entries at the top of the list raise it so the first shown entry is on top.
+    int const* row = MENU_ITEMS[m_currentMenu];
+    int leading = m_menuItemCount - m_menuBottomButtonCount - 1;
+    for (int i = 0; i < leading; ++i) {
+        if ((row[i] & MENU_HIDDEN) && layout != nullptr && m_firstRowArea + i < layout->GetItemCount()) {
+            m_scrollPos -= layout->GetParamValue(m_firstRowArea + i, 6);
+        }
+    }
+    m_catalogueDelay = -1;
+    m_overlayDelay = -1;
+}
+
+void Main::UpdateMainMenu() {
+    m_continueFromCheckpoint = false;
+    UpdateGrid();
+
+    if (m_catalogueDelay >= 0) {
+        if (m_catalogueDelay == 0) {
+            StartVitra(m_language);
+            m_pressedArea = -1;
+            m_pressedAnimDone = false;
+        }
+        --m_catalogueDelay;
+        return;
+    }
+    if (m_overlayDelay >= 0) {
+        if (m_overlayDelay == 0) {
+            if (MP_IsWLanEnabled2()) {
+                StartNuvelo();
+                m_pressedArea = -1;
+                m_pressedAnimDone = false;
+            } else {
+                m_menu->SetPopup(150);
+                // The network game's connection type goes back to none here once the match
+                // session keeps one.
+            }
+        }
+        --m_overlayDelay;
+        return;
+    }
+
+    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    ProcessOptionSelected(held);
+    m_touchedArea = held;
+    if (m_pressedArea >= 0) {
+        m_touchedArea = m_pressedArea;
+        released = m_pressedArea;
+        if (!m_pressedAnimDone) return;
+    }
+    if (UpdateDrag(13, 4, m_firstRowArea)) {
+        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        released = -1;
+    }
+    // The list scrolls during the fade-in, but nothing becomes pending or acts.
+    if (m_listFading || released < m_firstRowArea) return;
+
+    int listCount = m_menuItemCount - m_menuBottomButtonCount;
+    int index = released - m_firstRowArea;
+    if (index >= m_menuItemCount) return;
+    if (index < listCount) {
+        index += m_hiddenLeadRows;
+        if (index >= listCount) return;  // scrolled past the hidden rows onto a bottom button
+    }
+    int entry = MENU_ITEMS[m_currentMenu][index];
+    if (entry & MENU_DISABLED) return;
+    if (m_pressedArea == -1) {
+        m_pressedArea = released;
+        m_touchedArea = released;
+        return;
+    }
+
+    m_lastTouchedArea = -2;
+    bool savedGame = m_continueLevelId != -1;
+    switch (entry & MENU_TEXT_MASK) {
+    case 1:
+        PlaySFX(146, 0, false, false, -1, -1);
+        if (savedGame) {
+            m_continueFromCheckpoint = true;
+            m_levelId = m_continueLevelId;
+            m_multiplayerMode = 0;
+            setState(40);
+        } else {
+            m_levelId = GetLevelId(0);
+            m_menu->PushMenu(9, 9, -1);
+        }
+        break;
+    case 2:
+        PlaySFX(146, 0, false, false, -1, -1);
+        if (savedGame) {
+            m_pendingLevelId = GetLevelId(0);
+            m_menu->PushMenu(45, 18, -1);
+        } else {
+            m_levelId = GetLevelId(0);
+            m_menu->PushMenu(9, 9, -1);
+        }
+        break;
+    case 4:
+        m_catalogueDelay = kStartDelay;
+        break;
+    case 10:
+        m_overlayDelay = kStartDelay;
+        break;
+    case 5:
+    case 7:
+    case 8:
+    case 11:
+    case 16:
+    case 49: {
+        struct Target {
+            int action, menu, screen;
+        };
+        static const Target targets[] = {{5, 46, 13}, {7, 2, 8}, {8, 37, 41}, {11, 10, 10}, {16, 51, 22}, {49, 4, 3}};
+        for (Target const& t : targets) {
+            if (t.action != (entry & MENU_TEXT_MASK)) continue;
+            PlaySFX(146, 0, false, false, -1, -1);
+            m_menu->PushMenu(t.menu, t.screen, -1);
+        }
+        break;
+    }
+    default:
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+        break;
+    }
+}
+
+void Main::PaintMainMenu() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PaintMenu(m_guiScreen, m_firstRowArea, false, true);
+}

@@ -1,0 +1,30 @@
+// The menu pages by GUI screen id, for the screens the framework's dispatchers hand on
+// (Main::InitGUI, Main::UpdateGUI, Main::PaintGUI). Screens without a page do nothing.
+#include "game/Main.h"
+
+void Main::InitMenuPage(int screen) {
+    switch (screen) {
+    case 1: InitMainMenu(); break;
+    case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
+    case 9: InitMMDifficulty(); break;
+    default: break;
+    }
+}
+
+void Main::UpdateMenuPage(int screen) {
+    switch (screen) {
+    case 1: UpdateMainMenu(); break;
+    case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
+    case 9: UpdateMMDifficulty(); break;
+    default: break;
+    }
+}
+
+void Main::PaintMenuPage(int screen) {
+    switch (screen) {
+    case 1: PaintMainMenu(); break;
+    case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
+    case 9: PaintMMDifficulty(); break;
+    default: break;
+    }
+}
