@@ -49,6 +49,7 @@ static void ChooseLevelSlot(Main& game, int slot) {
 }
 
 void Main::UpdateMMCampaigns() {
+    if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     UpdateCampaignsFlags();
     UpdateGrid();
     if (m_listFading) return;
@@ -123,6 +124,7 @@ void Main::InitMMDifficulty() {
 }
 
 void Main::UpdateMMDifficulty() {
+    if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     int* row = MENU_ITEMS[m_currentMenu];
     if (m_menuItemCount > kHardEntry) {
         if (m_hardDifficultyUnlocked) {

@@ -25,7 +25,7 @@ void Main::InitMainMenu() {
     EnableMenuItem(1, true, -1);
     EnableMenuItem(10, true, -1);
     // Hidden entries at the top of the list raise it so the first shown entry is on top.
-    int const* row = MENU_ITEMS[m_currentMenu];
+    int const* row = MENU_ITEMS[m_currentMenu];  // 0 or 1
     int leading = m_menuItemCount - m_menuBottomButtonCount - 1;
     for (int i = 0; i < leading; ++i) {
         if ((row[i] & MENU_HIDDEN) && layout != nullptr && m_firstRowArea + i < layout->GetItemCount()) {
@@ -88,6 +88,7 @@ void Main::UpdateMainMenu() {
         index += m_hiddenLeadRows;
         if (index >= listCount) return;  // scrolled past the hidden rows onto a bottom button
     }
+    if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if (entry & MENU_DISABLED) return;
     if (m_pressedArea == -1) {

@@ -1,0 +1,470 @@
+// The front end of the sample data set: the 53 GUI layouts of the "gui" archive and the
+// interface, menu and picture sprites of the "sprites" archive. A dark olive military look
+// on the 480 x 320 screen: a scrolling hills backdrop, a title band, list buttons 360 px
+// wide in a frame of five 40 px rows, bottom buttons along the lower edge.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/SampleData.h"
+
+namespace {
+
+using datakit::GraphItem;
+using datakit::GuiItem;
+using datakit::TextBox;
+using datakit::TouchArea;
+
+// ---- sprites
+
+// Palette of every sample sprite (index: colour).
+enum {
+    C_NONE, C_BLACK, C_DARK, C_OLIVE, C_KHAKI, C_SAND, C_RED, C_WHITE, C_GREY, C_SKY, C_GREEN, C_BROWN,
+    C_ORANGE, C_STEEL, C_SHADE, C_LIGHT, C_COUNT
+};
+const std::vector<uint32_t> kPalette = {
+    0x00FF00FFu, 0xFF000000u, 0xFF23281Au, 0xFF4B5320u, 0xFF8A8455u, 0xFFFDE6ACu, 0xFFC90101u, 0xFFFFFFFFu,
+    0xFF5A5A5Au, 0xFF6E8FA8u, 0xFF3D5A2Eu, 0xFF6B4A2Bu, 0xFFD98A1Cu, 0xFF7D8A8Fu, 0x80000000u, 0xFFCEB692u,
+};
+
+typedef std::function<int(int x, int y)> PixelFn;
+
+// Builds one sprite: modules shelf-packed into a 1024 px wide atlas, frames placed at
+// fixed numbers (unused numbers get an invisible 1 x 1 frame), animations of frames < 256.
+class SpriteBuilder {
+public:
+    SpriteBuilder() {
+        m_def.flags = static_cast<int32_t>(0x80808080u);
+        m_def.palettes = {kPalette};
+        m_blank = Module(1, 1, [](int, int) { return C_NONE; });
+    }
+    int Module(int w, int h, PixelFn const& pixel) {
+        if (m_x + w > 1024) {
+            m_x = 0;
+            m_y += m_rowHeight;
+            m_rowHeight = 0;
+        }
+        m_def.modules.push_back({m_x, m_y, w, h});
+        datakit::Bytes block(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) block[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(pixel(x, y));
+        }
+        m_def.moduleIndices.push_back(block);
+        m_x += w;
+        if (h > m_rowHeight) m_rowHeight = h;
+        return static_cast<int>(m_def.modules.size()) - 1;
+    }
+    struct Part { int module, ox, oy; };
+    void Frame(int index, std::vector<Part> const& parts) {
+        if (static_cast<int>(m_frames.size()) <= index) m_frames.resize(index + 1);
+        m_frames[index] = parts;
+        m_set.resize(m_frames.size(), false);
+        m_set[index] = true;
+    }
+    void Anim(int index, std::vector<int> const& frames, int time) {
+        if (static_cast<int>(m_anims.size()) <= index) m_anims.resize(index + 1);
+        m_anims[index].clear();
+        for (int f : frames) m_anims[index].push_back({f, time});
+    }
+    datakit::Bytes Build() {
+        for (size_t f = 0; f < m_frames.size(); ++f) {
+            std::vector<Part> parts = m_set[f] ? m_frames[f] : std::vector<Part>{{m_blank, 0, 0}};
+            m_def.frames.push_back({static_cast<int>(parts.size()), static_cast<int>(m_def.fmodules.size())});
+            for (Part const& p : parts) m_def.fmodules.push_back({p.module, p.ox, p.oy, 0});
+        }
+        for (auto const& anim : m_anims) {
+            std::vector<std::pair<int, int>> frames = anim.empty() ? std::vector<std::pair<int, int>>{{0, 1}} : anim;
+            m_def.anims.push_back({static_cast<int>(frames.size()), static_cast<int>(m_def.aframes.size())});
+            for (auto const& f : frames) m_def.aframes.push_back({f.first, f.second, 0, 0, 0});
+        }
+        return datakit::SpriteResource(m_def);
+    }
+
+private:
+    datakit::SpriteDef m_def;
+    std::vector<std::vector<Part>> m_frames;
+    std::vector<bool> m_set;
+    std::vector<std::vector<std::pair<int, int>>> m_anims;
+    int m_x = 0, m_y = 0, m_rowHeight = 0;
+    int m_blank = 0;
+};
+
+PixelFn Box(int w, int h, int fill, int border, int border2 = -1) {
+    return [=](int x, int y) {
+        bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        bool inner = x == 1 || y == 1 || x == w - 2 || y == h - 2;
+        if (edge) return border;
+        if (inner && border2 >= 0) return border2;
+        return fill;
+    };
+}
+
+PixelFn Solid(int c) {
+    return [=](int, int) { return c; };
+}
+
+PixelFn Disc(int r, int fill, int ring) {
+    return [=](int x, int y) {
+        int dx = x - r, dy = y - r, d = dx * dx + dy * dy;
+        if (d > r * r) return static_cast<int>(C_NONE);
+        return d > (r - 2) * (r - 2) ? ring : fill;
+    };
+}
+
+// A triangle pointing right (dir 0), left (1), up (2) or down (3) in an s x s box.
+PixelFn Arrow(int s, int dir, int c) {
+    return [=](int x, int y) {
+        int a = dir == 0 ? x : dir == 1 ? s - 1 - x : dir == 2 ? s - 1 - y : y;
+        int b = dir <= 1 ? y : x;
+        int half = (s - 1 - a) / 2;
+        return (b >= s / 2 - half && b <= s / 2 + half) ? c : static_cast<int>(C_NONE);
+    };
+}
+
+// Tiles a w x h area with one module of tw x th.
+std::vector<SpriteBuilder::Part> Tiled(int module, int tw, int th, int x0, int y0, int w, int h) {
+    std::vector<SpriteBuilder::Part> parts;
+    for (int y = 0; y < h; y += th) {
+        for (int x = 0; x < w; x += tw) parts.push_back({module, x0 + x, y0 + y});
+    }
+    return parts;
+}
+
+// Slot 4, the menu set: the background layers of layout 0.
+datakit::Bytes MenuBackgroundSprite() {
+    SpriteBuilder s;
+    int sky = s.Module(160, 40, [](int, int y) { return y % 8 == 0 ? C_DARK : C_BLACK; });
+    int dusk = s.Module(160, 40, Solid(C_DARK));
+    std::vector<SpriteBuilder::Part> backdrop = Tiled(sky, 160, 40, 0, 0, 480, 160);
+    auto lower = Tiled(dusk, 160, 40, 0, 160, 480, 160);
+    backdrop.insert(backdrop.end(), lower.begin(), lower.end());
+    s.Frame(0, backdrop);
+    // Far hills, 480 px repeated twice so the layer can slide one screen to the left.
+    int far = s.Module(240, 80, [](int x, int y) {
+        int top = 40 + (x % 120 < 60 ? x % 120 : 120 - x % 120) / 2;
+        return y >= top ? C_OLIVE : C_NONE;
+    });
+    s.Frame(1, Tiled(far, 240, 80, 0, 170, 960, 80));
+    int near = s.Module(160, 70, [](int x, int y) {
+        int top = 20 + ((x * 7) % 160 < 80 ? (x * 7) % 160 : 160 - (x * 7) % 160) / 4;
+        return y >= top ? C_GREEN : C_NONE;
+    });
+    s.Frame(2, Tiled(near, 160, 70, 0, 250, 960, 70));
+    // Overlay: a thin band of haze across the horizon.
+    int haze = s.Module(240, 6, [](int x, int) { return x % 4 == 0 ? C_KHAKI : C_NONE; });
+    s.Frame(3, Tiled(haze, 240, 6, 0, 160, 480, 6));
+    int bar = s.Module(240, 40, Box(240, 40, C_BLACK, C_OLIVE));
+    s.Frame(4, Tiled(bar, 240, 40, 0, 0, 480, 40));
+    int foot = s.Module(240, 8, Solid(C_OLIVE));
+    s.Frame(5, Tiled(foot, 240, 8, 0, 312, 480, 8));
+    return s.Build();
+}
+
+// Slot 5, the menu sprite: buttons with their pressed looks, arrows, the control layout
+// pictures, the popup box, toggles and the help pictures.
+datakit::Bytes MenuSprite() {
+    SpriteBuilder s;
+    int list = s.Module(360, 38, Box(360, 38, C_DARK, C_OLIVE, C_SHADE));
+    int listOn = s.Module(360, 38, Box(360, 38, C_OLIVE, C_SAND, C_KHAKI));
+    int listHalf = s.Module(360, 38, Box(360, 38, C_GREEN, C_SAND));
+    int bottom = s.Module(120, 38, Box(120, 38, C_BLACK, C_KHAKI, C_OLIVE));
+    int bottomOn = s.Module(120, 38, Box(120, 38, C_OLIVE, C_SAND, C_SAND));
+    int arrowRight = s.Module(14, 14, Arrow(14, 0, C_SAND));
+    int arrowLeft = s.Module(24, 24, Arrow(24, 1, C_SAND));
+    int arrowRightBig = s.Module(24, 24, Arrow(24, 0, C_SAND));
+    int arrowUp = s.Module(20, 14, Arrow(20, 2, C_KHAKI));
+    int arrowDown = s.Module(20, 14, Arrow(20, 3, C_KHAKI));
+    int border = s.Module(240, 40, Solid(C_BLACK));
+    int tile = s.Module(160, 64, Solid(C_DARK));
+    int stick = s.Module(60, 60, Disc(30, C_SHADE, C_KHAKI));
+    int fire = s.Module(50, 50, Disc(25, C_RED, C_SAND));
+    int pad = s.Module(200, 120, Box(200, 120, C_BLACK, C_OLIVE));
+    int toggleOn = s.Module(60, 30, Box(60, 30, C_GREEN, C_SAND));
+    int toggleOff = s.Module(60, 30, Box(60, 30, C_BLACK, C_GREY));
+    int line = s.Module(400, 2, Solid(C_OLIVE));
+    int popup = s.Module(280, 140, Box(280, 140, C_BLACK, C_SAND, C_OLIVE));
+    int okButton = s.Module(80, 26, Box(80, 26, C_OLIVE, C_SAND));
+    int help = s.Module(120, 80, Box(120, 80, C_STEEL, C_SAND));
+    int mark = s.Module(30, 30, Disc(15, C_ORANGE, C_SAND));
+
+    // Frames drawn with their anchor at the item's top left.
+    s.Frame(29, Tiled(border, 240, 40, 0, 0, 480, 40));
+    s.Frame(30, Tiled(border, 240, 40, 0, -40, 480, 40));
+    s.Frame(40, {{arrowRight, -14, -7}});  // the highlight arrow, left of its anchor, centred
+    for (int layout = 0; layout < 4; ++layout) {
+        std::vector<SpriteBuilder::Part> parts = {{pad, -100, -60}};
+        int moveX = layout == 2 ? -70 : -80, lookX = layout == 3 ? 20 : 40;
+        parts.push_back({stick, moveX, -10});
+        if (layout != 2) parts.push_back({fire, lookX + (layout == 3 ? 20 : 0), -5});
+        if (layout == 3) parts.push_back({stick, 10, -50});
+        s.Frame(41 + layout, parts);
+    }
+    s.Frame(45, Tiled(tile, 160, 64, 0, 0, 480, 320));
+    s.Frame(50, {{list, 0, 0}});
+    s.Frame(51, {{listOn, 0, 0}});
+    s.Frame(52, {{listHalf, 0, 0}});
+    s.Frame(53, {{listOn, 0, 0}});
+    s.Frame(54, {{bottom, 0, 0}});
+    s.Frame(55, {{bottomOn, 0, 0}});
+    s.Frame(56, {{toggleOn, 0, 0}});
+    s.Frame(57, {{toggleOff, 0, 0}});
+    s.Frame(58, {{line, 40, 0}});
+    s.Frame(60, {{popup, 0, 0}});
+    s.Frame(61, {{okButton, 100, 106}});
+    s.Frame(62, {{arrowUp, 0, 0}});
+    s.Frame(63, {{arrowDown, 0, 0}});
+    s.Frame(64, {{arrowLeft, 0, 0}});
+    s.Frame(65, {{arrowRightBig, 0, 0}});
+    for (int k = 0; k < 5; ++k) s.Frame(82 + k, {{help, -60, -40}, {mark, -60 + 20 * k, -15}});
+    s.Anim(0, {51, 52, 51}, 1);   // list button pressed
+    s.Anim(1, {55, 54, 55}, 1);   // bottom button pressed
+    s.Anim(14, {56, 57, 56}, 1);  // toggle on
+    s.Anim(15, {57, 56, 57}, 1);  // toggle off
+    return s.Build();
+}
+
+// Slot 0, the interface sprite: small marked squares for every frame the HUD and the
+// paged pages name, and two-frame animations.
+datakit::Bytes InterfaceSprite() {
+    SpriteBuilder s;
+    std::vector<int> squares;
+    int const colours[] = {C_OLIVE, C_KHAKI, C_STEEL, C_ORANGE, C_GREEN, C_BROWN, C_SAND, C_RED};
+    for (int c : colours) squares.push_back(s.Module(24, 24, Box(24, 24, c, C_BLACK)));
+    int card = s.Module(130, 90, Box(130, 90, C_DARK, C_KHAKI));
+    int lock = s.Module(40, 40, Box(40, 40, C_BLACK, C_RED));
+    int stick = s.Module(80, 80, Disc(40, C_SHADE, C_KHAKI));
+    int fire = s.Module(70, 70, Disc(35, C_RED, C_SAND));
+    for (int f = 0; f < 520; ++f) s.Frame(f, {{squares[f % 8], -12, -12}});
+    s.Frame(417, {{card, -65, -45}});
+    s.Frame(493, {{lock, -20, -20}});
+    for (int f : {179, 180, 181, 182, 183, 184, 185, 186}) s.Frame(f, {{card, 0, -45}});
+    s.Frame(20, {{stick, -40, -40}});
+    s.Frame(21, {{fire, -35, -35}});
+    for (int a = 0; a < 136; ++a) s.Anim(a, {(2 * a) % 250, (2 * a + 1) % 250}, 5);
+    s.Anim(29, {21, 21}, 5);
+    return s.Build();
+}
+
+// A 480 x 320 picture: sky, a horizon band, ground and an emblem whose colour and place
+// vary with the seed.
+datakit::Bytes Picture(int seed) {
+    SpriteBuilder s;
+    int skyColour = seed % 2 ? C_SKY : C_STEEL;
+    int sky = s.Module(160, 40, [=](int x, int y) { return (x * 3 + y * 5 + seed) % 97 == 0 ? C_WHITE : skyColour; });
+    int hills = s.Module(160, 40, [=](int x, int y) {
+        int top = 10 + ((x + seed * 13) % 80 < 40 ? (x + seed * 13) % 80 : 80 - (x + seed * 13) % 80) / 2;
+        return y >= top ? C_OLIVE : skyColour;
+    });
+    int ground = s.Module(160, 40, [=](int x, int y) { return (x + y) % 9 == 0 ? C_BROWN : C_GREEN; });
+    int emblem = s.Module(64, 64, Disc(32, static_cast<int>(C_ORANGE + seed % 3), C_SAND));
+    std::vector<SpriteBuilder::Part> parts = Tiled(sky, 160, 40, 0, 0, 480, 160);
+    auto h = Tiled(hills, 160, 40, 0, 160, 480, 40);
+    auto g = Tiled(ground, 160, 40, 0, 200, 480, 120);
+    parts.insert(parts.end(), h.begin(), h.end());
+    parts.insert(parts.end(), g.begin(), g.end());
+    parts.push_back({emblem, 40 + (seed * 53) % 360, 40});
+    s.Frame(0, parts);
+    return s.Build();
+}
+
+datakit::Bytes SpritesArchive() {
+    std::vector<datakit::Bytes> entries(56);
+    entries[0] = InterfaceSprite();
+    entries[4] = MenuBackgroundSprite();
+    entries[5] = MenuSprite();
+    entries[10] = InterfaceSprite();
+    for (int e : {1, 2, 3, 8, 12, 13}) entries[e] = Picture(e);
+    for (int e = 15; e <= 50; ++e) entries[e] = Picture(e);
+    for (int e = 52; e <= 55; ++e) entries[e] = Picture(e);
+    return datakit::Archive(entries);
+}
+
+// ---- layouts
+
+const int kMenuSlot = 5;
+const int kBackgroundSlot = 4;
+const int kListButton = 50;
+const int kBottomButton = 54;
+
+GuiItem Hidden() {
+    return GraphItem(0, 0, kMenuSlot, 0, -1, 0);
+}
+
+// Pads items up to (but not including) index n with invisible graph items.
+void PadTo(std::vector<GuiItem>& items, int n) {
+    while (static_cast<int>(items.size()) < n) items.push_back(Hidden());
+}
+
+// A list page: rows from firstArea, 40 px apart from y 56 inside the frame (closer when a
+// page that does not scroll has more than five), then bottomCount bottom buttons along the
+// lower edge. Rows of a scrolling list past the fifth wait below the frame.
+std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int rowY = 56, bool scrolls = false) {
+    int pitch = rows > 5 && !scrolls ? 212 / rows : 40;
+    std::vector<GuiItem> items;
+    items.push_back(GraphItem(450, 60, kMenuSlot, 62, -1, 1));   // 0 up arrow
+    items.push_back(GraphItem(450, 236, kMenuSlot, 63, -1, 1));  // 1 down arrow
+    PadTo(items, firstArea);
+    for (int i = 0; i < rows; ++i) {
+        items.push_back(TouchArea(60, rowY + pitch * i, 360, pitch - 2, kListButton, 0));
+    }
+    int const xs1[] = {180}, xs2[] = {40, 320}, xs3[] = {20, 180, 340}, xs4[] = {0, 120, 240, 360};
+    int const* xs = bottomCount == 1 ? xs1 : bottomCount == 2 ? xs2 : bottomCount == 3 ? xs3 : xs4;
+    for (int j = 0; j < bottomCount && j < 4; ++j) items.push_back(TouchArea(xs[j], 272, 120, 38, kBottomButton, 1));
+    return items;
+}
+
+std::vector<GuiItem> BackgroundLayout() {
+    return {
+        GraphItem(0, 0, kBackgroundSlot, 0),   // 0 backdrop
+        GraphItem(0, 0, kBackgroundSlot, 1),   // 1 far hills (layer 1)
+        GraphItem(0, 0, kBackgroundSlot, 2),   // 2 near hills (layer 2)
+        GraphItem(0, 0, kBackgroundSlot, 3),   // 3 haze overlay
+        GraphItem(0, 0, kBackgroundSlot, 4),   // 4 title bar
+        GraphItem(0, 0, kBackgroundSlot, 5),   // 5 foot line
+        TextBox(10, 0, 460, 40, 1, 1, 1),      // 6 title box
+        TextBox(10, 280, 460, 40, 1, 1, 0),    // 7 lower text box
+    };
+}
+
+// Layout 1, the main menu: arrows, two logos (Western and Asian glyph sets), the list frame
+// (4), rows 5 to 9, bottom buttons 10 to 12, the drag clip 13.
+std::vector<GuiItem> MainMenuLayout() {
+    std::vector<GuiItem> items = ListLayout(5, 5, 3, 60, true);
+    items[2] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
+    items[3] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
+    // 4: the list frame, which is also the list clip of the painters and the drag band.
+    items[4] = TextBox(50, 56, 380, 204, 0, 0, 0);
+    items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 13 drag clip
+    return items;
+}
+
+std::vector<GuiItem> CampaignsLayout() {
+    std::vector<GuiItem> items = ListLayout(1, 5, 1);
+    items.push_back(TouchArea(0, 0, 40, 40));      // 7 hidden spots of the unlock sequence
+    items.push_back(TouchArea(440, 0, 40, 40));    // 8
+    items.push_back(TouchArea(0, 272, 40, 48));    // 9
+    return items;
+}
+
+std::vector<GuiItem> DifficultyLayout() {
+    std::vector<GuiItem> items = {TextBox(60, 96, 360, 38, 0, 2, 0), TextBox(60, 176, 360, 38, 0, 2, 0),
+                                  TextBox(60, 256, 360, 16, 0, 2, 0)};
+    // 3-5: the three difficulties, each above its description box.
+    for (int i = 0; i < 3; ++i) items.push_back(TouchArea(60, 56 + 80 * i, 360, 38, kListButton, 0));
+    items.push_back(TouchArea(180, 272, 120, 38, kBottomButton, 1));  // 6 back
+    return items;
+}
+
+// Layout 42, the paged screen.
+std::vector<GuiItem> PagedLayout() {
+    std::vector<GuiItem> items = {
+        GraphItem(8, 140, kMenuSlot, 64, -1, 1),   // 0 previous page arrow
+        GraphItem(448, 140, kMenuSlot, 65, -1, 1), // 1 next page arrow
+        TextBox(10, 40, 460, 30, 1, 1, 1),         // 2 title
+        TextBox(30, 80, 420, 150, 1, 1, 0),        // 3 description without picture
+        TextBox(30, 200, 420, 60, 1, 1, 0),        // 4 description
+        TextBox(0, 80, 480, 110, 1, 1, 0),         // 5 picture line
+        TextBox(200, 246, 80, 20, 1, 1, 0),        // 6 page counter
+    };
+    int const labels[][2] = {{170, 110}, {310, 110}, {240, 200}, {170, 110}, {310, 110}, {240, 200},
+                             {170, 110}, {310, 110}, {170, 200}, {310, 200}, {240, 110}};
+    for (auto const& l : labels) items.push_back(TextBox(l[0] - 60, l[1], 120, 20, 1, 1, 0));  // 7-17
+    items.push_back(TextBox(0, 36, 480, 232, 0, 0, 0));                       // 18 page clip
+    items.push_back(TouchArea(40, 272, 120, 38, kBottomButton, 1));            // 19 bottom button 0
+    items.push_back(TouchArea(320, 272, 120, 38, kBottomButton, 1));           // 20 bottom button 1
+    items.push_back(TouchArea(0, 36, 480, 232));                               // 21 swipe area
+    return items;
+}
+
+// Layout 50, the popup: its box, its frame, the text box and the closing area.
+std::vector<GuiItem> PopupLayout() {
+    return {GraphItem(100, 80, kMenuSlot, 60), GraphItem(100, 80, kMenuSlot, 61), TextBox(110, 90, 260, 90, 1, 1, 1),
+            TouchArea(100, 80, 280, 160)};
+}
+
+// Layout 16, the in-game HUD: the control areas the input code reads and the sliding
+// multiplayer panel; the HUD painter's frames come with its own items.
+std::vector<GuiItem> HudLayout() {
+    std::vector<GuiItem> items;
+    PadTo(items, 82);
+    items[8] = TouchArea(380, 220, 90, 90);                 // fire
+    items[9] = TouchArea(300, 260, 50, 50);                 // dash
+    items[14] = TouchArea(140, 120, 200, 30, kListButton, 0);  // death screen choices
+    items[15] = TouchArea(140, 160, 200, 30, kListButton, 0);
+    items[16] = TouchArea(140, 200, 200, 30, kListButton, 0);
+    items[18] = GraphItem(0, 0, 0, 0, -1, 0).Set(5, 240).Set(6, 320);  // left zone
+    items[19] = GraphItem(240, 0, 0, 0, -1, 0).Set(5, 240).Set(6, 320);
+    items[20] = TouchArea(0, 170, 150, 150);                // move stick
+    items[21] = TouchArea(330, 60, 120, 120);               // look stick
+    items[22] = TextBox(0, 300, 480, 20, 1, 1, 0);          // skip hint
+    items[38] = TouchArea(150, 0, 330, 320);                // camera zone
+    items[39] = GraphItem(200, 0, 0, 0, -1, 0).Set(5, 200).Set(6, 320);  // edge scroll
+    for (int k = 0; k < 3; ++k) {
+        items[34 + k] = GraphItem(-60, 60 + 40 * k, kMenuSlot, 54, -1, 0);
+        items[76 + k] = TouchArea(-60, 60 + 40 * k, 100, 36);
+        items[79 + k] = TextBox(-60, 60 + 40 * k, 100, 36, 1, 1, 0);
+    }
+    items[60] = TextBox(0, 140, 480, 40, 1, 1, 1);
+    return items;
+}
+
+std::vector<GuiItem> LoadingLayout() {
+    return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TextBox(20, 100, 440, 120, 0, 1, 0),
+            TextBox(20, 230, 440, 30, 1, 1, 0), TextBox(20, 270, 440, 30, 1, 1, 0)};
+}
+
+std::vector<std::vector<GuiItem>> Layouts() {
+    std::vector<std::vector<GuiItem>> l(53);
+    l[0] = BackgroundLayout();
+    l[1] = MainMenuLayout();
+    l[2] = ListLayout(5, 5, 3, 60, true);
+    l[3] = CampaignsLayout();
+    for (int s = 4; s <= 7; ++s) l[s] = ListLayout(1, 5, 1);
+    l[8] = ListLayout(1, 3, 1);
+    l[9] = DifficultyLayout();
+    l[10] = ListLayout(3, 7, 1, 56, true);
+    l[11] = ListLayout(3, 10, 1, 56, true);
+    l[12] = ListLayout(1, 5, 1);
+    l[13] = ListLayout(1, 3, 1);
+    l[14] = ListLayout(3, 7, 1, 56, true);
+    l[15] = ListLayout(1, 5, 1);
+    l[16] = HudLayout();
+    l[17] = ListLayout(1, 1, 1);
+    l[18] = ListLayout(1, 3, 1, 76);
+    l[18][1] = TextBox(60, 60, 360, 80, 1, 1, 1);  // the question is wrapped over the first row
+    for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
+    l[33] = ListLayout(2, 1, 1, 120);
+    l[34] = ListLayout(1, 3, 1);
+    l[35] = ListLayout(10, 6, 1);
+    l[36] = ListLayout(7, 3, 1);
+    l[37] = ListLayout(22, 9, 1);
+    l[38] = ListLayout(20, 7, 1);
+    l[39] = ListLayout(16, 7, 1);
+    l[40] = LoadingLayout();
+    l[41] = ListLayout(0, 2, 1);
+    l[42] = PagedLayout();
+    l[43] = ListLayout(7, 1, 1);
+    l[44] = ListLayout(4, 2, 1);
+    l[45] = ListLayout(1, 1, 1);
+    l[46] = ListLayout(1, 6, 4, 56, true);
+    l[47] = ListLayout(1, 5, 1);
+    l[48] = ListLayout(1, 5, 2);
+    l[49] = ListLayout(1, 0, 2);
+    l[50] = PopupLayout();
+    l[51] = ListLayout(1, 1, 1);
+    l[52] = ListLayout(1, 1, 1);
+    return l;
+}
+
+}  // namespace
+
+SAMPLE_DATA(gui) {
+    std::vector<datakit::Bytes> entries;
+    for (auto const& layout : Layouts()) entries.push_back(datakit::GuiLayout(layout));
+    bool ok = datakit::WriteFile(dir + "gui.bin", datakit::Archive(entries));
+    ok = datakit::WriteFile(dir + "sprites.bin", SpritesArchive()) && ok;
+    return ok;
+}
