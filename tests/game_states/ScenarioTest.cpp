@@ -56,6 +56,7 @@ protected:
         int startCounter = -1;
         int guiScreen = -2;
         int firstFontLanguage = -2;
+        int difficulty = -1;
     };
 
     // Runs the program until it reaches stopState (or the turn budget ends); a tap on the
@@ -79,6 +80,7 @@ protected:
                 journey.language = game->m_language;
                 journey.startCounter = game->m_startCounter;
                 journey.guiScreen = game->m_guiScreen;
+                journey.difficulty = game->m_difficulty;
                 journey.firstFontLanguage = game->m_fonts[0] ? game->m_fonts[0]->GetLanguage() : -1;
                 PushQuit();
                 quitPushed = true;
@@ -110,6 +112,65 @@ TEST_F(ScenarioTest, FromTheSplashesToTheMenusAndTheLanguageKeptForTheNextStart)
     EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), second.states);
     EXPECT_EQ(2, second.language);
     EXPECT_EQ(first.startCounter + 1, second.startCounter) << "the profile of the first run was read back";
+}
+
+// From the menus: "play" on the main menu opens the difficulty page, whose second row picks
+// the medium difficulty and starts the first level (its briefing). The difficulty is a
+// profile setting: the window is closed there, and the next start finds it.
+TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static int turnsOnScreen;
+    static int lastScreen;
+    static int lastState;
+    static int difficultyAtBriefing;
+    static int screensSeen[4];
+    static int screenCount;
+    static bool quit;
+    turnsOnScreen = 0;
+    lastScreen = lastState = -2;
+    difficultyAtBriefing = -1;
+    screenCount = 0;
+    quit = false;
+    LoopRun run;
+    run.turns = 900;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || quit) return;
+        if (game->m_state != lastState || game->m_guiScreen != lastScreen) {
+            lastState = game->m_state;
+            lastScreen = game->m_guiScreen;
+            turnsOnScreen = 0;
+            if (game->m_state == 30 && screenCount < 4) screensSeen[screenCount++] = game->m_guiScreen;
+        }
+        ++turnsOnScreen;
+        // A tap: the finger goes down, and up three turns later (window coordinates).
+        auto tap = [](int x, int y) {
+            if (turnsOnScreen == 30) PushMouseButton(true, x, y);
+            if (turnsOnScreen == 33) PushMouseButton(false, x, y);
+        };
+        if (game->m_state == 2) {
+            tap(240, 160);
+        } else if (game->m_state == 30 && game->m_guiScreen == 1) {
+            tap(240, 79);   // first row: play
+        } else if (game->m_state == 30 && game->m_guiScreen == 9) {
+            tap(240, 155);  // second difficulty
+        } else if (game->m_state == 41) {
+            difficultyAtBriefing = game->m_difficulty;
+            PushQuit();
+            quit = true;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    ASSERT_GE(screenCount, 2);
+    EXPECT_EQ(1, screensSeen[0]) << "the main menu";
+    EXPECT_EQ(9, screensSeen[1]) << "the difficulty page";
+    ASSERT_EQ(1, difficultyAtBriefing) << "the tap chose the medium difficulty and started the briefing";
+
+    setenv("LANG", "de_DE.UTF-8", 1);
+    Journey next = Run(30);
+    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), next.states);
+    EXPECT_EQ(0, next.language) << "the language of the first start";
+    EXPECT_EQ(1, next.difficulty);
 }
 
 TEST_F(ScenarioTest, AnUnknownPlatformLanguageWithoutSaveAsksForTheLanguage) {

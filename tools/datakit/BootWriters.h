@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "tools/datakit/DataKit.h"
 
@@ -20,5 +21,10 @@ Bytes PictureSprite(int width, int height, uint32_t colour, uint32_t accent);
 // The sprite pack with the boot's entries; pictures of width x height (480 x 320 for the
 // game, smaller for quick tests).
 Bytes BootSpritesArchive(int width, int height);
+// The sprite pack of another writer with the boot's pictures (11 to 14) put in and its small
+// sprites (0, 4, 5, 10) added where it has none.
+Bytes WithBootPictures(Bytes const& archive, int width, int height);
+// The entries of an index-addressed archive; none when the file is not one.
+std::vector<Bytes> ArchiveEntries(Bytes const& file);
 
 }
