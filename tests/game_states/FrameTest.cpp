@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 
 #include "platform/Movie.h"
+#include "tests/support/GLRecorder.h"
 #include "tests/game_states/StatesFixture.h"
 
 namespace {
@@ -113,6 +114,40 @@ TEST_F(FrameTest, LevelEndFadesAndTheDeathScreenCoverTheFrame) {
         EXPECT_NEAR(c.g, p.g, 2);
         EXPECT_NEAR(c.b, p.b, 2);
     }
+}
+
+TEST_F(FrameTest, ThreeDFrameSetsItsHintThenHandsTheLevelFogToGl) {
+    auto game = MakeGame();
+    Frame(*game);  // boot step -1
+    game->m_state = 20;
+    game->SetFogParams(0x8040FF, 0, 50, 10.0f, 200.0f, GL_LINEAR, true);
+    game->SetFog(true);
+    GLRecorder rec;
+    game->Render();
+    std::vector<std::string> const& calls = rec.Calls();
+    auto at = [&](std::string const& line) {
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i] == line) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int hint = at("Hint 0xc50 0x1102");
+    int density = at("Fogf 0xb62 0.001");  // 0.0005 printed to three places
+    int fogOn = at("Enable 0xb60");
+    ASSERT_GE(hint, 0) << rec.Dump();
+    ASSERT_GE(density, 0) << rec.Dump();
+    ASSERT_GE(fogOn, 0) << rec.Dump();
+    EXPECT_LT(hint, density);
+    GLfloat glDensity = 0;
+    glGetFloatv(GL_FOG_DENSITY, &glDensity);
+    EXPECT_NEAR(0.0005f, glDensity, 1e-7f);
+
+    // A frame of the social overlay switches the colour array off and draws nothing else.
+    rec.Clear();
+    game->m_state = 101;
+    game->Render();
+    EXPECT_TRUE(rec.Has("DisableClientState 0x8076")) << rec.Dump();
+    EXPECT_EQ(0, rec.Count("DrawElements"));
 }
 
 }  // namespace
