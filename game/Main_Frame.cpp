@@ -40,7 +40,7 @@ void ClearToBlack() {
 
 void SetFontColour(Font* font, unsigned int rgb) {
     if (font != nullptr && font->m_sprite != nullptr) {
-        static_cast<Sprite*>(font->m_sprite)->SetConstColor(static_cast<int>(rgb));
+        font->m_sprite->SetConstColor(static_cast<int>(rgb));
     }
 }
 }
@@ -168,7 +168,7 @@ void Main::Render() {
                 font->SetAlpha(1.0f);
                 SetFontColour(font, kLabelRed);
                 font->DrawString(GetString(1672), 10, 306, kAnchorVCentre);
-                static_cast<Sprite*>(font->m_sprite)->ResetConstColor();
+                if (font->m_sprite != nullptr) font->m_sprite->ResetConstColor();
             }
         }
         if (m_menuFade > 0.0f) {
