@@ -6,6 +6,9 @@
 class CSkarnet {
 public:
     static CSkarnet* Instance() { return s_instance; }
+    void Update() {}
+    bool IsOnline() const { return false; }
+    void LeaveFromOnline() {}
     ~CSkarnet() {
         if (s_instance == this) s_instance = nullptr;
     }

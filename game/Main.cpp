@@ -6,6 +6,9 @@
 
 #include "Online/CSkarnet.h"
 #include "engine/Lib.h"
+#include "engine/Sprite.h"
+#include "engine/TextureMgr.h"
+#include "platform/Font.h"
 #include "game/CInputJoystick.h"
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
@@ -110,12 +113,13 @@ Main::~Main() {
     m_cameraController = nullptr;
     delete m_cinematicMgr;
     m_cinematicMgr = nullptr;
-    // The fonts, the sprites in the 62 slots and the texture manager are freed here by
-    // their owners' code once it exists; until then they are never created.
+    FreeFonts();
     // The sprites loaded into the 62 slots (gui/Main_GUI.cpp).
     for (int slot = 0; slot < kSpriteSlots; ++slot) FreeSpecificSprite(slot);
     delete[] m_sprites;
     m_sprites = nullptr;
+    delete m_textureMgr;
+    m_textureMgr = nullptr;
     delete m_lib;
     m_lib = nullptr;
     delete[] m_keyPressTime;

@@ -649,6 +649,95 @@ public:
     NPC** m_npcPool = nullptr;
     int m_npcPoolSize = 0;
 
+    // ---- boot, language choice and menu data loading (Main_Boot.cpp) ----
+    static int k_generic_sprites[];  // -1 ended; entry n goes into slot n
+    static int k_menu_sprites[];
+    void UpdateBoot();                 // state 0
+    void UpdateLanguageChoice();       // state 1
+    void UpdateMenuDataLoading();      // state 10
+    bool LoadGeneric();                // one step; true when finished
+    void LoadFonts(int fontLanguage);  // both fonts of a language from "fonts"
+    void FreeFonts();
+
+    int m_splashTime = 0;              // msec clock when the splash now shown was put up
+    Sprite* m_fontSprites[2] = {};
+    char* m_fontCharMap = nullptr;     // Latin 8-bit table
+    int m_fontCharMapSize = 0;
+    uint16_t* m_fontCharTable = nullptr;  // Japanese or Chinese UTF-16 table
+    bool m_languageChosen = false;
+    bool m_menusEntered = false;
+    bool m_missionCompleted = false;
+    bool m_sceneObjectsLoaded = false;
+    bool m_statusBarShown = false;
+    float m_menuGrid[7] = {};          // the menu background grid's animated values
+
+    // ---- the state machine's own state (Main_States.cpp) ----
+    void UpdateTitle();                // state 2
+    void UpdateDebugInfo();
+    void DrawTouches();
+    void DrawDebugInfo();
+    void ShowFPS();
+    void DebugData(int, char const*, ...);
+    float m_menuFade = 0.0f;           // black layer over the menus and 3D states, 0..1
+    int m_grenadeCooldown = 0;         // msec
+    int m_meleeCooldown = 0;           // msec
+    bool m_overlayEnded = false;
+    bool m_catalogueClosed = false;
+    bool m_debugSwitches[4] = {};
+    int m_debugWord = 0;
+    int m_debugFrameCounter = 0;       // copied by DrawDebugInfo each 3D frame
+
+    // ---- frame rendering per state (Main_Frame.cpp) ----
+    void ClearShader(bool force) { m_shaderMgr.ClearShader(force); }
+    void Render3DFrame();              // states 20, 59, 60, 70, 100
+    void RenderDeadFrame();            // state 58
+    float m_redOverlay = 0.0f;         // dying overlay / level-won fade, 0..1
+    static int s_nEnemiesRendered;
+    static int s_glShaderChanges;
+    static int s_glBindTextures;
+    static int s_glDrawElements;
+    static int s_glDrawElements2D;
+
+    // ---- level fog (Main_Fog.cpp) ----
+    void SetFog(bool on) { m_fogOn = on; }
+    void SetFogParams(unsigned int colour, int duration, int densityPercent, float start, float end, int mode,
+                      bool setColour);
+    void UpdateFog();
+    void RenderFog();
+    float m_fogColorStart[4] = {};
+    float m_fogColor[4] = {};
+    float m_fogColorTarget[4] = {};
+    float m_fogDensityStart = 0.0f, m_fogDensity = 0.0f, m_fogDensityTarget = 0.0f;
+    float m_fogStartStart = 0.0f, m_fogStart = 0.0f, m_fogStartTarget = 0.0f;
+    float m_fogEndStart = 0.0f, m_fogEnd = 0.0f, m_fogEndTarget = 0.0f;
+    int m_fogDuration = 0;             // msec; 0 when no transition runs
+    int m_fogElapsed = 0;              // msec
+    int m_fogMode = 0;                 // GL fog mode, handed on unchanged
+    bool m_fogOn = false;
+
+    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp holds
+    // their MINIMAL FORM until the pages, the HUD and the menus that own them land) ----
+    void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
+    void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
+    void PaintIGLoading();
+    void Paint3DObjectiveArrow();
+    void PaintIGDying();
+    void PaintIGDead();
+    void RenderStatistics();
+    void RenderNewUnlock();
+    void RenderCongratulations();
+    void RenderCinematicLayer();       // CinematicMgr::Render
+    void RenderMessageBox();           // CMessageSystem::Render
+    void MP3Menu_UpdateIPodPlayerState() {}
+    void MP3Menu_IGInterfaceOpenClose(bool close);
+    void NVLUpdateOnlineState();
+    void InitializeNuvelo();
+    void UpdateNuvelo();
+    void RenderNuvelo() {}
+    void InitTextFields(bool refill);
+    void ChangeLanguage(int language);
+    int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
+
     // ---- menu table, main menu, campaigns, difficulty and level locks (menus/) ----
     static const int kCheatDigits = 8;
     static void ResetMenuItems();  // MENU_ITEMS as the program starts (menus/MenuItems.cpp)

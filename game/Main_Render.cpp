@@ -8,6 +8,11 @@ void LinkedSetShader(int n) {
     if (Main* game = GetGame()) game->SetShader(n);
 }
 
+bool LinkedIsLevelFogOn() {
+    Main* game = GetGame();
+    return game != nullptr && game->m_fogOn;
+}
+
 void LinkedAddDrawnIndices(int count) {
     if (Main* game = GetGame()) game->m_drawnIndices += count;
 }
@@ -33,7 +38,7 @@ void Main::LinkEngine() {
     g_gameLink.addDrawnIndices = LinkedAddDrawnIndices;
     g_gameLink.shaderMgr = &m_shaderMgr;
     g_gameLink.cameraController = m_cameraController;
-    // isLevelFogOn joins with the level fog.
+    g_gameLink.isLevelFogOn = LinkedIsLevelFogOn;
     g_c3dLink.textureMgr = GetTextureMgr;
     g_c3dLink.frameTime = LinkedFrameTime;
     // isSphereInFrustum joins with the cameras.

@@ -1,28 +1,49 @@
-// MINIMAL FORM — the state machine and frame drawing as far as construction, run, paint
-// and setState call them: the input steps around each update, the sound resume check each
-// UPDATE, the boot's save-file read and string pack, the movie state, and a cleared screen.
-// The issues that build the game state machine, the boot sequence and the per-state
-// drawing replace this file.
+// The game's one update function: input, network polls, the current state's handling,
+// network sends and the per-frame fades and timers; the front-end states 2, 3, 30, 101
+// and 102; the debug hooks (no visible effect).
 #include "game/Main.h"
 
-#include <GLES/gl.h>
+#include "Online/CSkarnet.h"
+#include "game/net/NetworkGame.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
+#include "platform/System.h"
+#include "promo/Vitra.h"
 
 void Main::Update() {
+    bool const updateCall = m_stateStep == STEP_UPDATE;
+
+    CheckHeap();
+    CheckTestBytes();
+
     PreProcessTouch();
     PreProcessKeys();
     ProcessPhoneGestures();
     UpdateInput();
-    if (m_stateStep == STEP_UPDATE) {
-        CheckSoundEngineNeedsResume();
+
+    MP3Menu_UpdateIPodPlayerState();
+    CheckSoundEngineNeedsResume();
+
+    // Network polls only in UPDATE calls: the EXIT and INIT calls of setState neither
+    // receive nor send.
+    if (updateCall && m_networkGame != nullptr) {
+        m_networkGame->OpenMsgBuffer();
+        m_networkGame->Update();
     }
+    if (updateCall && CSkarnet::Instance() != nullptr) {
+        CSkarnet::Instance()->Update();
+    }
+    NVLUpdateOnlineState();
+
     switch (m_state) {
     case 0:
-        if (m_stateStep == STEP_INIT && !m_profileReady) {
-            LoadSaveData();
-        }
-        if (m_stateStep == STEP_INIT && m_stringText == nullptr) {
-            LoadStringPack(m_language >= 0 ? m_language : 0);
-        }
+        UpdateBoot();
+        break;
+    case 1:
+        UpdateLanguageChoice();
+        break;
+    case 2:
+        UpdateTitle();
         break;
     case 3:
         if (m_stateStep == STEP_INIT) {
@@ -31,19 +52,112 @@ void Main::Update() {
             Movie_Update();
         }
         break;
+    case 10:
+        UpdateMenuDataLoading();
+        break;
+    case 30:
+        if (m_stateStep == STEP_UPDATE) {
+            UpdateDebugInfo();
+            UpdateGUI(m_guiScreen);
+            UpdateSounds();
+        }
+        break;
+    case 101:
+        if (m_stateStep == STEP_INIT) {
+            m_overlayEnded = false;
+            InitializeNuvelo();
+        } else if (m_stateStep == STEP_UPDATE) {
+            UpdateNuvelo();
+            if (m_overlayEnded) {
+                SetOrientation(m_orientation, true);
+                PlayMenuMusic(90, true, false, -1);
+                setState(30);
+                if (m_guiScreen == 28) {
+                    InitTextFields(true);
+                }
+            }
+        }
+        break;
+    case 102:
+        if (m_stateStep == STEP_INIT) {
+            m_catalogueClosed = false;
+        } else if (m_stateStep == STEP_UPDATE && m_catalogueClosed) {
+            Vitra_release();
+            SetOrientation(m_orientation, true);
+            PlayMenuMusic(90, true, false, -1);
+            setState(30);
+        }
+        break;
     default:
+        // Level loading, play and the end-of-level states are handled with the levels;
+        // any other number has no handling.
         break;
     }
+
+    if (updateCall && m_networkGame != nullptr) {
+        if (m_multiplayerMode != 0 && (m_state == 20 || m_state == 58 || m_state == 100 || m_state == 70)) {
+            m_networkGame->SendMCFrameData();
+        }
+        m_networkGame->SendMsgBuffer();
+    }
+
     PostProcessKeys();
+
+    m_menuFade -= 0.1f;
+    if (m_menuFade < 0.0f) {
+        m_menuFade = 0.0f;
+    }
+    if (m_cameraController != nullptr && m_cameraController->m_currentCamera != nullptr) {
+        m_cameraController->m_currentCamera->m_frameFlag = true;
+    }
+    if (m_grenadeCooldown > 0) {
+        m_grenadeCooldown -= m_clampedFrameTime;
+    }
+    if (m_meleeCooldown > 0) {
+        m_meleeCooldown -= m_clampedFrameTime;
+    }
 }
 
-void Main::Render() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+void Main::UpdateTitle() {
+    if (m_stateStep == STEP_INIT) {
+        ResetInput();
+        return;
+    }
+    if (m_stateStep != STEP_UPDATE) {
+        return;
+    }
+    UpdateSounds();
+    PlayMenuMusic(90, true, false, -1);
+    if (IsScreenTouched()) {
+        FreeSpecificSprite(13);
+        m_loadStep = 0;
+        setState(10);
+        PlaySFX(146, 0, false, true, -1, -1);
+    }
 }
 
 void Main::InitDebugInfo() {
+    m_debugWord = 0;
+    for (bool& on : m_debugSwitches) {
+        on = false;
+    }
+}
+
+void Main::UpdateDebugInfo() {
+}
+
+void Main::DrawTouches() {
+}
+
+void Main::DrawDebugInfo() {
+    m_debugFrameCounter = m_frameCounter;
 }
 
 void Main::DrawDebugMemory() {
+}
+
+void Main::ShowFPS() {
+}
+
+void Main::DebugData(int, char const*, ...) {
 }

@@ -18,7 +18,13 @@ public:
     bool CanUseMoveJoystick() const { return m_canUseMoveJoystick; }
     float GetCameraSpeedFactor() const { return m_cameraSpeedFactor; }
 
+    // Drawing hooks of the frame's 2D layer; inert until the actors are built.
+    virtual void RenderCrossHair(bool) {}
+    bool IsInHeadShotSpecialEffect() const { return false; }
+    bool IsInMeleeNoReact() const { return false; }
+
     Kind m_kind;
+    int m_health = 100;               // 0 or less: dying
     int m_inputBlockTime = 0;         // msec; input is ignored while above 0
     bool m_loaded = true;             // the actor has finished loading
     bool m_canUseMoveJoystick = true;

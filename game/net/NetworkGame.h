@@ -19,6 +19,15 @@ public:
     void SendMCFrameData() {}
     void SendServerFrameData() {}
 
+    // Where the player left the multiplayer pages for a match (0 none, 2 local network,
+    // 3 Bluetooth, 4 online) and the flags the way back to the menus reads.
+    int m_multiplayerMenuPath = 0;
+    bool m_returnToMultiplayer = false;
+    bool m_bluetoothInUse = false;
+    bool m_lobbyDropped = false;
+    bool m_isHost = false;        // this device hosts the match
+    bool m_onlineMatch = false;   // connected to an online match
+
     unsigned char* Serialize(unsigned char* out, NetworkData::Entry const* entry) override;
     unsigned char const* Deserialize(NetworkData::Entry*& entry, unsigned char const* in,
                                      unsigned char const* end) override;

@@ -12,4 +12,5 @@ public:
     bool m_hasNode;
     C3DVector m_nodePos;
     float m_matrix[16];
+    bool m_frameFlag = false;  // set after each update, cleared after each drawn frame
 };

@@ -4,7 +4,7 @@
 #include "engine/OGL2D.h"
 #include "game/Main.h"
 
-CameraController::CameraController() : m_game(GetGame()) {}
+CameraController::CameraController() : m_game(GetGame()), m_currentCamera(nullptr) {}
 
 CameraController::~CameraController() { m_game = nullptr; }
 

@@ -18,6 +18,13 @@ public:
     // then back to the model-view matrix.
     void SetOrthoProjection();
 
+    // Inert until the cameras are built: the frame's 3D pass already binds, unbinds and
+    // leaves the 2D projection through these.
+    void Bind(bool) {}
+    void Unbind() {}
+    void UnsetOrthoProjection() {}
+    void SetFov(int degrees) { m_fov = degrees; }
+    int m_fov = 0;
     // Inert until the cameras are built: the game object already binds the player camera.
     void BindManualCameraTo(int, bool, int, bool) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/Lib.h"
 #include "game/Main.h"
 #include "platform/Clock.h"
 #include "tests/support/GLFixture.h"
@@ -18,7 +19,13 @@ public:
         }
     };
 
-    RecordingMain() : Main(nullptr) {}
+    // The start-up read of the save files and the archive reader are made by the boot's
+    // first update; these tests look at the game object before any update, so both are made
+    // here (the boot then skips them).
+    RecordingMain() : Main(nullptr) {
+        LoadSaveData();
+        if (m_lib == nullptr) m_lib = new Lib();
+    }
     void Update() override {
         updates.push_back({m_state, m_stateStep, m_nextState});
         Main::Update();

@@ -1,0 +1,329 @@
+// Boot (state 0), the language choice (state 1) and the menu data loading (state 10):
+// save data, texts, fonts, GUI layouts, shaders and managers behind two splash pictures of
+// at least 3000 ms each, then the movie or the language page; later the menu stack.
+#include "game/Main.h"
+
+#include <GLES/gl.h>
+
+#include "Online/CSkarnet.h"
+#include "engine/Lib.h"
+#include "engine/OGLWrapper.h"
+#include "engine/Sprite.h"
+#include "engine/TextureMgr.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/gui/Menu.h"
+#include "game/net/NetworkBluetooth.h"
+#include "game/net/NetworkGame.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/EffectsMgr.h"
+#include "game/scene/ParticleSystem.h"
+#include "game/sound/cSoundMngSDL.h"
+#include "platform/Font.h"
+#include "platform/System.h"
+
+int Main::k_generic_sprites[] = {0, 5, 10, -1};
+int Main::k_menu_sprites[] = {4, -1};
+
+namespace {
+const int kSplashMs = 3000;
+const int kFirstSplashSlot = 11;
+const int kSecondSplashSlot = 12;
+const int kTitleSlot = 13;
+
+// A splash has been shown long enough, or the clock went back (which ends it at once
+// rather than stalling the boot).
+bool SplashOver(int now, int shownAt) {
+    return now < shownAt || now - shownAt >= kSplashMs;
+}
+
+// The four metrics of a font come from its own sprite: spacing and line spacing are the
+// offsets of the first frame-module, space width and glyph height the first module's size.
+struct FontMetrics {
+    int spacing, spaceWidth, lineSpacing, height;
+};
+
+FontMetrics MetricsOf(Sprite const& sprite) {
+    FontMetrics m = {0, 0, 0, 0};
+    if (sprite.m_fmodules.Count() > 0) {
+        m.spacing = sprite.m_fmodules[0].ox;
+        m.lineSpacing = sprite.m_fmodules[0].oy;
+    }
+    if (ModuleInfo const* module = sprite.GetModule(0)) {
+        m.spaceWidth = module->w;
+        m.height = module->h;
+    }
+    return m;
+}
+}
+
+void Main::FreeFonts() {
+    m_textFontSprite = nullptr;
+    m_titleFontSprite = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        delete m_fonts[i];
+        m_fonts[i] = nullptr;
+        delete m_fontSprites[i];
+        m_fontSprites[i] = nullptr;
+    }
+    delete[] m_fontCharMap;
+    m_fontCharMap = nullptr;
+    m_fontCharMapSize = 0;
+    delete[] m_fontCharTable;
+    m_fontCharTable = nullptr;
+}
+
+void Main::LoadFonts(int fontLanguage) {
+    FreeFonts();
+    Lib fonts;
+    if (fonts.Open("fonts") == 0) {
+        System::Println("LoadFonts: the fonts archive cannot be read; texts are not drawn");
+    }
+    bool const cjk = m_language == 5 || m_language == 6;
+    int firstSprite;
+    int tableUnits = 0;
+    if (cjk) {
+        int tableEntry = m_language == 5 ? 5 : 8;
+        firstSprite = m_language == 5 ? 6 : 9;
+        int count = 0;
+        int16_t* raw = fonts.IsOpen() ? fonts.ReadShortArray(tableEntry, &count) : nullptr;
+        tableUnits = count;
+        m_fontCharTable = new uint16_t[tableUnits > 0 ? tableUnits : 1];  // zero-filled
+        for (int i = 1; i < count; ++i) {
+            m_fontCharTable[i - 1] = static_cast<uint16_t>(raw[i]);  // the first value is skipped
+        }
+        delete[] raw;
+    } else {
+        firstSprite = m_language == 2 ? 3 : 1;
+        m_fontCharMapSize = fonts.IsOpen() ? fonts.GetSize(0) : 0;
+        unsigned char* map = m_fontCharMapSize > 0 ? fonts.GetData(0) : nullptr;
+        if (map == nullptr) {
+            m_fontCharMapSize = 0;
+        }
+        m_fontCharMap = reinterpret_cast<char*>(map);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_fontSprites[i] = new Sprite(1);
+        if (fonts.IsOpen()) {
+            m_fontSprites[i]->Load(&fonts, firstSprite + i);
+        }
+        FontMetrics metrics = MetricsOf(*m_fontSprites[i]);
+        m_fonts[i] = new Font();
+        if (cjk) {
+            m_fonts[i]->Init(*m_fontSprites[i], m_fontCharTable, tableUnits, metrics.spacing, metrics.spaceWidth,
+                             metrics.lineSpacing, metrics.height);
+        } else {
+            m_fonts[i]->Init(*m_fontSprites[i], m_fontCharMap, m_fontCharMapSize, metrics.spacing,
+                             metrics.spaceWidth, metrics.lineSpacing, metrics.height);
+        }
+        m_fonts[i]->SetLanguage(fontLanguage);
+    }
+    // The GUI's painters reach the glyph sprites under their own names.
+    m_textFontSprite = m_fontSprites[0];
+    m_titleFontSprite = m_fontSprites[1];
+    fonts.Close();
+}
+
+void Main::UpdateBoot() {
+    if (m_stateStep != STEP_UPDATE) {
+        return;  // INIT and EXIT do nothing
+    }
+    int now = System::CurrentTimeMillis();
+    switch (m_loadStep) {
+    case -1:
+        if (!m_profileReady) {
+            LoadSaveData();
+        }
+        SetOrientation(m_orientation, true);
+        DisableTexture2D(false);
+        glViewport(0, 0, 480, 320);
+        if (m_cameraController == nullptr) {
+            m_cameraController = new CameraController();
+            m_cameraController->SetFov(45);
+        }
+        if (m_textureMgr == nullptr) {
+            m_textureMgr = new TextureMgr();
+        }
+        m_shaderMgr.InitShaders();
+        if (m_lib == nullptr) {
+            m_lib = new Lib();
+        }
+        LinkEngine();  // the engine's 2D pass now follows our camera controller
+        LoadSpecificSprite(11, kFirstSplashSlot);
+        m_splashTime = now;
+        m_loadStep = 0;
+        break;
+
+    case 0:
+        if (m_fonts[0] == nullptr) {
+            int fontLanguage;
+            if (m_saveFileRead && m_language >= 0) {
+                fontLanguage = m_language;
+            } else {
+                m_language = GetOwnerLanguage();
+                fontLanguage = m_language == -1 ? 0 : m_language;
+            }
+            LoadStringPack(fontLanguage);
+            LoadFonts(fontLanguage);
+            LoadGUIData();
+        }
+        if (SplashOver(now, m_splashTime)) {
+            FreeSpecificSprite(kFirstSplashSlot);
+            LoadSpecificSprites(k_generic_sprites, k_generic_sprites);
+            LoadSpecificSprites(k_menu_sprites, k_menu_sprites);
+            LoadSpecificSprite(m_language == 5 ? 13 : 14, kTitleSlot);
+            LoadSpecificSprite(12, kSecondSplashSlot);
+            m_splashTime = now;
+            m_loadStep = 1;
+        }
+        break;
+
+    case 1:
+        if (!SplashOver(now, m_splashTime)) {
+            break;
+        }
+        FreeSpecificSprite(kSecondSplashSlot);
+        // The model and animation managers are created here by the model code once it
+        // lands (null until then).
+        if (m_cinematicMgr == nullptr) {
+            m_cinematicMgr = new CinematicMgr();
+        }
+        if (m_effectsMgr == nullptr) {
+            m_effectsMgr = new EffectsMgr();
+        }
+        ParticleSystem::AllocArray();
+        Init3DSounds();
+        LoadLevelSounds(-1);
+        if (m_soundMgr != nullptr) {
+            SetMasterVolume(m_soundMgr->m_masterVolume, true);
+            SetMusicVolume(m_soundMgr->m_musicVolume, true);
+            SetSfxVolume(m_soundMgr->m_sfxVolume, true);
+            SetVoiceVolume(m_soundMgr->m_voiceVolume, false);
+        }
+        if (m_language == -1) {
+            setState(1);
+            SetGuiScreenId(-1, 14);
+        } else {
+            Movie_Create(2);
+        }
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Main::UpdateLanguageChoice() {
+    if (m_stateStep != STEP_UPDATE) {
+        return;
+    }
+    UpdateGUI(m_guiScreen);
+    if (m_languageChosen) {
+        Movie_Create(2);
+    }
+}
+
+void Main::UpdateMenuDataLoading() {
+    if (m_stateStep == STEP_INIT) {
+        m_loadStep = 0;
+        MP3Menu_IGInterfaceOpenClose(true);
+        ShowStatusBar(false);
+        if (!m_menusEntered) {
+            m_loadStep = -1;  // after boot nothing is to be unloaded
+            m_menusEntered = true;
+        }
+        if (m_soundMgr != nullptr) {
+            m_soundMgr->SetFrequency(8000);
+        }
+        UnloadUnusedLevelSounds(-1);
+        return;
+    }
+    if (m_stateStep == STEP_EXIT) {
+        m_menuFade = 1.0f;  // the menus appear from black
+        return;
+    }
+    if (m_loadStep >= 0 && !LoadGeneric()) {
+        return;
+    }
+
+    m_multiplayerMode = 0;
+    if (m_menu != nullptr) {
+        m_menu->ResetMenu();
+    }
+    PlayMenuMusic(90, true, false, -1);
+    static const float kGridStart[7] = {10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f};
+    for (int i = 0; i < 7; ++i) {
+        m_menuGrid[i] = kGridStart[i];
+    }
+    if (m_menu != nullptr) {
+        m_menu->PushMenu(m_fullMainMenu ? 0 : 1, 1, -1);
+    }
+
+    if (NetworkGame* net = m_networkGame) {
+        net->m_returnToMultiplayer = false;
+        if (net->m_multiplayerMenuPath != 0) {
+            net->m_returnToMultiplayer = true;
+            if (m_menu != nullptr) m_menu->PushMenu(51, 22, -1);
+            switch (net->m_multiplayerMenuPath) {
+            case 3:
+                if (net->m_bluetoothInUse) {
+                    NetworkBluetooth::DisposeBluetoothService();
+                    net->m_bluetoothInUse = false;
+                }
+                if (m_menu != nullptr) {
+                    m_menu->PushMenu(52, 21, -1);
+                    m_menu->PushMenu(53, 21, -1);
+                }
+                m_menuTitleText = 52;
+                net->m_bluetoothInUse = true;
+                break;
+            case 4:
+                if (m_menu != nullptr) m_menu->PushMenu(64, 28, -1);
+                if (!net->m_lobbyDropped) {
+                    CSkarnet* online = CSkarnet::Instance();
+                    if (online != nullptr && online->IsOnline()) {
+                        if (m_menu != nullptr) m_menu->PushMenu(66, 30, -1);
+                    } else if (online != nullptr) {
+                        online->LeaveFromOnline();
+                    }
+                }
+                break;
+            case 2:
+                if (m_menu != nullptr) {
+                    if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(52, 21, -1);
+                    m_menu->PushMenu(53, 21, -1);
+                }
+                net->m_bluetoothInUse = false;
+                break;
+            default:
+                break;
+            }
+        }
+        net->m_lobbyDropped = false;
+    }
+
+    setState(30);
+    m_menuBgScroll[0] = 0;
+    m_menuBgScroll[1] = 0;
+    UpdateSounds();
+}
+
+bool Main::LoadGeneric() {
+    switch (m_loadStep) {
+    case 0:
+        m_sceneObjectsLoaded = false;
+        m_missionCompleted = false;
+        m_loadStep = 1;
+        return false;
+    case 1:
+        UnloadLevelData();
+        StopAllMusicAndSounds(false, true);
+        m_loadStep = 2;
+        return false;
+    case 2:
+        LoadSpecificSprites(k_menu_sprites, k_menu_sprites);
+        m_loadStep = 3;
+        return false;
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,327 @@
+// One frame's drawing, by game state: the boot splashes, the language page, the title,
+// the menus and the message pages in 2D only; the 3D states draw the level from the
+// camera and the 2D layer above it; the two overlays draw themselves.
+#include "game/Main.h"
+
+#include <GLES/gl.h>
+
+#include "engine/C3DMatrixStack44.h"
+#include "engine/GLDispatch.h"
+#include "engine/OGL2D.h"
+#include "engine/OGLWrapper.h"
+#include "engine/Sprite.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/net/NetworkGame.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/SceneMgr.h"
+#include "platform/Font.h"
+#include "promo/Vitra.h"
+
+int Main::s_nEnemiesRendered = 0;
+int Main::s_glShaderChanges = 0;
+int Main::s_glBindTextures = 0;
+int Main::s_glDrawElements = 0;
+int Main::s_glDrawElements2D = 0;
+
+namespace {
+const unsigned int kFontColour = 0xFDE6AC;
+const unsigned int kWhite = 0xFFFFFF;
+const unsigned int kLabelRed = 0xC90101;
+const int kAnchorCentre = 3;
+const int kAnchorVCentre = 2;
+
+// Opaque black; the alpha is given as 255, which GL clamps to 1.
+void ClearToBlack() {
+    glClearColor(0.0f, 0.0f, 0.0f, 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void SetFontColour(Font* font, unsigned int rgb) {
+    if (font != nullptr && font->m_sprite != nullptr) {
+        font->m_sprite->SetConstColor(static_cast<int>(rgb));
+    }
+}
+}
+
+void Main::Render() {
+    bool const force = m_state != 20;
+    ForceShader(-1);
+    ClearShader(force);
+    OGLResetWrapperData(force);
+    s_nEnemiesRendered = 0;
+    s_glShaderChanges = 0;
+    s_glBindTextures = 0;
+    s_glDrawElements = 0;
+    s_glDrawElements2D = 0;
+
+    Sprite* const* slots = m_sprites;
+    auto slot = [slots](int n) -> Sprite* { return slots != nullptr && n >= 0 && n < kSpriteSlots ? slots[n] : nullptr; };
+
+    switch (m_state) {
+    case 0: {
+        ClearToBlack();
+        OGL2DBeginDraw();
+        if (Sprite* splash = slot(11 + m_loadStep)) {
+            splash->PaintFrame(0, 0, 0, 0, 0, 0);
+            Font* font = m_fonts[0];
+            if (m_loadStep == 1 && font != nullptr) {
+                SetFontColour(font, kWhite);
+                int width = font->m_utf16Mode ? 420 : 380;
+                font->DrawStringWrapped(GetString(1451), width, 240, 199, kAnchorCentre, false, 0, -1);
+                SetFontColour(font, kFontColour);
+            }
+        }
+        OGL2DEndDraw();
+        break;
+    }
+    case 1:
+        ClearToBlack();
+        OGL2DBeginDraw();
+        PaintGUI(m_guiScreen);
+        OGL2DEndDraw();
+        break;
+    case 2: {
+        ClearToBlack();
+        OGL2DBeginDraw();
+        if (Sprite* title = slot(13)) {
+            title->PaintFrame(0, 0, 0, 0, 0, 0);
+        }
+        DrawFillRect(0, 0.5f, 0, 265, 480, 30);
+        if (Font* font = m_fonts[0]) {
+            if (m_frameCounter % 32 < 15) {
+                font->DrawStringWrapped(GetString(170), 470, 240, 280, kAnchorCentre, false, 0, -1);
+            }
+            SetFontColour(font, kWhite);
+            font->DrawStringWrapped(GetString(1676), 470, 240, 310, kAnchorCentre, false, 0, -1);
+            SetFontColour(font, kFontColour);
+        }
+        OGL2DEndDraw();
+        break;
+    }
+    case 10:
+        if (m_loadStep >= 0) {
+            RenderMessage(-1, -1, -1, -1, -1, false, true);
+        }
+        break;
+    case 40:
+    case 45: {
+        bool const pulsing = m_state == 45;
+        if (m_multiplayerMode == 0) {
+            int levelSlot = GetLevelIndex(m_levelId);
+            if (levelSlot < 0) levelSlot = 0;
+            RenderMessage(282 + levelSlot, 269 + levelSlot, -1, 295 + levelSlot, 15, pulsing, !pulsing);
+            break;
+        }
+        // The map's name is resolved by the menus' map list; until it lands no label.
+        int const mapName = -1;
+        bool waitingClient = m_state == 45 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
+                             !m_networkGame->m_onlineMatch;
+        if (!waitingClient) {
+            RenderMessage(308, -1, -1, mapName, 15, pulsing, !pulsing);
+            break;
+        }
+        ClearToBlack();
+        OGL2DBeginDraw();
+        if (Sprite* picture = slot(15)) {
+            picture->PaintFrame(0, 0, 0, 0, 0, 0);
+        }
+        PaintGraphItem(50, 0, 0, 0, 1.0f);
+        SetFontColour(m_fonts[1], kFontColour);
+        if (!m_networkGame->m_lobbyDropped) {
+            PaintTextAreaItem(29, 112, 1, -1, -1, -1, 0, 0);
+        } else if (m_fonts[1] != nullptr) {
+            m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
+        }
+        PaintIGLoading();
+        OGL2DEndDraw();
+        break;
+    }
+    case 41:
+        RenderMessage(322, 321, -1, -1, 1, true, false);
+        OGL2DEndDraw();
+        break;
+    case 20:
+    case 59:
+    case 60:
+    case 70:
+    case 100:
+        Render3DFrame();
+        break;
+    case 58:
+        RenderDeadFrame();
+        break;
+    case 30:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        OGL2DBeginDraw();
+        glLoadIdentity();
+        if (m_parentGuiScreen != -1) {
+            PaintGUI(m_parentGuiScreen);
+        }
+        if (m_catalogueDelay < 0 && m_overlayDelay < 0) {
+            PaintGUI(m_guiScreen);
+        } else {
+            RenderMenuBGNoEffects();
+            PaintGraphItem(40, 0, 0, 0, 1.0f);
+            if (Font* font = m_fonts[1]) {
+                font->SetAlpha(1.0f);
+                SetFontColour(font, kLabelRed);
+                font->DrawString(GetString(1672), 10, 306, kAnchorVCentre);
+                if (font->m_sprite != nullptr) font->m_sprite->ResetConstColor();
+            }
+        }
+        if (m_menuFade > 0.0f) {
+            DrawFillRect(0, m_menuFade, 0, 0, 480, 320);
+        }
+        ShowFPS();
+        DrawDebugInfo();
+        OGL2DEndDraw();
+        break;
+    case 89:
+        ClearToBlack();
+        OGL2DBeginDraw();
+        if (m_storyCharacterDead) {
+            RenderMessage(327, 326, -1, -1, 2, true, false);
+        } else {
+            RenderMessage(325, 324, 323, -1, 2, true, false);
+        }
+        OGL2DEndDraw();
+        break;
+    case 90:
+    case 91:
+    case 92:
+        ClearToBlack();
+        OGL2DBeginDraw();
+        if (m_state == 90) {
+            RenderStatistics();
+        } else if (m_state == 91) {
+            RenderNewUnlock();
+        } else {
+            RenderCongratulations();
+        }
+        OGL2DEndDraw();
+        break;
+    case 101:
+        OGL2DBeginDraw();
+        SetShader(1);
+        g_gl.DisableClientState(GL_COLOR_ARRAY);
+        RenderNuvelo();
+        OGL2DEndDraw();
+        break;
+    case 102:
+        OGL2DBeginDraw();
+        SetShader(1);
+        g_gl.DisableClientState(GL_COLOR_ARRAY);
+        m_catalogueClosed = Vitra_update() == 0;
+        if (!m_catalogueClosed) {
+            Vitra_draw();
+        }
+        OGL2DEndDraw();
+        break;
+    default:
+        break;  // no drawing: the screen keeps what the event loop's clear left
+    }
+
+    m_drawnIndices = 0;
+    if (m_cameraController != nullptr && m_cameraController->m_currentCamera != nullptr) {
+        m_cameraController->m_currentCamera->m_frameFlag = false;
+    }
+}
+
+void Main::Render3DFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g_ModelViewMatrixStack.CurrentMatrix()->SetIdentity();
+    glPushMatrix();
+    g_gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    if (m_cameraController != nullptr) {
+        m_cameraController->Bind(false);
+    }
+    RenderStartLibEffects();
+    SetFogEnabled(0, false);
+    if (m_sceneMgr != nullptr) {
+        m_sceneMgr->RenderSkyBox();
+    }
+    SetFogEnabled(1, false);
+    RenderFog();
+    if (m_sceneMgr != nullptr) {
+        m_sceneMgr->RenderSorted(m_entities, m_entityTableSize);
+    }
+    RenderEndLibEffects();
+    Paint3DObjectiveArrow();
+    if (m_cameraController != nullptr) {
+        m_cameraController->Unbind();
+    }
+    glPopMatrix();
+
+    OGL2DBeginDraw();
+    RenderCinematicLayer();
+    bool const cutScene = m_cinematicMgr != nullptr && m_cinematicMgr->m_running;
+    if (!cutScene && m_player != nullptr && !m_player->IsInHeadShotSpecialEffect()) {
+        m_player->RenderCrossHair(true);
+    }
+    if (m_state != 20) {
+        RenderMessageBox();
+    }
+    if (m_parentGuiScreen != -1) {
+        PaintGUI(m_parentGuiScreen);
+    }
+    PaintGUI(m_guiScreen);
+    DrawDebugInfo();
+    DrawTouches();
+    if (m_state == 20 && (m_player == nullptr || !m_player->IsInMeleeNoReact())) {
+        RenderMessageBox();  // in play the message lies over the HUD
+    }
+    if (m_menuFade > 0.0f) {
+        DrawFillRect(0, m_menuFade, 0, 0, 480, 320);
+    }
+    if (m_state == 59) {
+        DrawFillRect(0, m_redOverlay, 0, 0, 480, 320);
+    }
+    if (m_state == 20 && m_player != nullptr && m_player->m_health <= 0) {
+        PaintIGDying();
+    }
+    OGL2DEndDraw();
+    if (m_cameraController != nullptr) {
+        m_cameraController->UnsetOrthoProjection();
+    }
+}
+
+void Main::RenderDeadFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g_ModelViewMatrixStack.CurrentMatrix()->SetIdentity();
+    glPushMatrix();
+    g_gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    if (m_cameraController != nullptr) {
+        m_cameraController->Bind(false);
+    }
+    SetFogEnabled(0, false);
+    if (m_sceneMgr != nullptr) {
+        m_sceneMgr->RenderSkyBox();
+    }
+    SetFogEnabled(1, false);
+    RenderFog();
+    if (m_sceneMgr != nullptr) {
+        m_sceneMgr->RenderSorted(m_entities, m_entityTableSize);
+    }
+    if (m_cameraController != nullptr) {
+        m_cameraController->Unbind();
+    }
+    glPopMatrix();
+
+    OGL2DBeginDraw();
+    DrawFillRect(0xFF0000, m_redOverlay, 0, 0, 480, 320);
+    OGL2DEndDraw();
+    if (m_cameraController != nullptr) {
+        m_cameraController->UnsetOrthoProjection();
+    }
+    OGL2DBeginDraw();
+    RenderMessageBox();
+    PaintIGDead();
+    OGL2DEndDraw();
+    if (m_cameraController != nullptr) {
+        m_cameraController->UnsetOrthoProjection();
+    }
+}

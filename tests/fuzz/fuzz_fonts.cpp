@@ -1,0 +1,53 @@
+// The boot's font loading on arbitrary "fonts" archives: the Latin map, the Japanese and
+// Chinese tables and the four font sprites, for each kind of language; the fonts it makes
+// then measure a text without reading outside their tables.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "engine/GLDispatch.h"
+#include "game/Main.h"
+#include "platform/Font.h"
+#include "platform/ProgramEntry.h"
+
+namespace {
+Main* Game(std::string& dir) {
+    static Main* game = nullptr;
+    static std::string made;
+    if (game == nullptr) {
+        GLDispatchInstallNull();
+        char pattern[] = "/tmp/corvane-fuzz-fonts-XXXXXX";
+        char* path = mkdtemp(pattern);
+        made = std::string(path ? path : "/tmp") + "/";
+        SetProgramDirectory((made + "corvane").c_str());
+        game = new Main(nullptr);
+    }
+    dir = made;
+    return game;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 400000) return 0;
+    std::string dir;
+    Main* game = Game(dir);
+    FILE* f = fopen((dir + "fonts.bin").c_str(), "wb");
+    if (!f) return 0;
+    if (size) fwrite(data, 1, size, f);
+    fclose(f);
+
+    unsigned short text[] = {'A', 'z', ' ', 0xE9, 0x65E5, 0x4E2D, 0x3002, 0xFFFF, 0};
+    for (int language : {0, 2, 5, 6}) {
+        game->m_language = language;
+        game->LoadFonts(language);
+        for (Font* font : game->m_fonts) {
+            if (font == nullptr) __builtin_trap();
+            if (font->GetLanguage() != language) __builtin_trap();
+            font->GetLineWidth(text, 8);
+        }
+    }
+    game->FreeFonts();
+    return 0;
+}
