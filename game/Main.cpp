@@ -1,5 +1,7 @@
 #include "game/Main.h"
 
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/OGL2D.h"
 
 #include <SDL_mixer.h>
@@ -133,8 +135,10 @@ Main::~Main() {
 
     DeleteGUIData();
 
-    // The model and animation managers are freed here by their owners' code once it exists
-    // (null until then).
+    delete m_animMgr;
+    m_animMgr = nullptr;
+    delete m_modelMgr;
+    m_modelMgr = nullptr;
     delete m_leftJoystick;
     m_leftJoystick = nullptr;
     delete m_rightJoystick;

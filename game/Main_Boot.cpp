@@ -6,6 +6,8 @@
 #include <GLES/gl.h>
 
 #include "Online/CSkarnet.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/Lib.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Sprite.h"
@@ -182,8 +184,12 @@ void Main::UpdateBoot() {
             break;
         }
         FreeSpecificSprite(kSecondSplashSlot);
-        // The model and animation managers are created here by the model code once it
-        // lands (null until then).
+        if (m_modelMgr == nullptr) {
+            m_modelMgr = new GLObjModelMgr(76);
+        }
+        if (m_animMgr == nullptr) {
+            m_animMgr = new GLObjAnimMgr();
+        }
         if (m_cinematicMgr == nullptr) {
             m_cinematicMgr = new CinematicMgr();
         }
