@@ -15,6 +15,12 @@ namespace {
 const int kTextCount = 2000;
 
 const std::map<int, char const*> kEnglish = {
+    {170, "Touch the screen to continue"},
+    {321, "Briefing"},
+    {322, "Touch the screen to begin"},
+    {1451, "A game by the Corvane team"},
+    {1672, "Opening..."},
+    {1676, "Version 1.0.5"},
     {1, "Continue"},
     {2, "New game"},
     {3, "Unlockables"},
