@@ -441,9 +441,9 @@ void Main::LoadSaveData() {
     m_startCounter = (m_startCounter + 1) % 10;
     if (m_startCounter == 1) {
         int item = GetMenuItem(0, 4);
-        // The entry loses display-flag bit 0x2000000 of the menu table here once the menu
-        // table lands (GetMenuItem answers -1 until then).
-        (void)item;
+        if (item >= 0) {
+            MENU_ITEMS[0][item] &= ~0x2000000;
+        }
     }
 }
 

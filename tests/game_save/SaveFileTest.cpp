@@ -353,10 +353,17 @@ TEST_F(SaveFileTest, LockedFlagsNeverLockAndPostEffectsStayOff) {
 TEST_F(SaveFileTest, StartCounterRunsModuloTen) {
     { RecordingMain first; }  // no file yet: the defaults, counter 0, written at exit
     int const expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1};
+    int item = -1;
     for (int value : expected) {
+        if (item >= 0) Main::MENU_ITEMS[0][item] |= 0x2000000;
         RecordingMain game;
         EXPECT_EQ(value, game.m_startCounter);
+        item = game.GetMenuItem(0, 4);
+        ASSERT_GE(item, 0);  // the "more games" entry of the main menu
+        // The entry is unflagged on the starts where the counter becomes 1, and only then.
+        EXPECT_EQ(value == 1, (Main::MENU_ITEMS[0][item] & 0x2000000) == 0) << value;
     }
+    Main::ResetMenuItems();
 }
 
 TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldMainFile) {
