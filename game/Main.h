@@ -357,6 +357,9 @@ public:
     void DeleteDynamicString(int menu, int index);
     void InitCurrentMenu(int menu, int title);
     void ProcessOptionSelected(int area);
+    // The touched area of a menu page this update; a pressed entry takes the release. False
+    // while the press is still being shown (the page waits).
+    bool TakeMenuPress(int held, int& released);
 
     // ---- drag scrolling and paged menus (gui/Main_MenuDrag.cpp) ----
     static bool IsMenuScrollable(int screen);

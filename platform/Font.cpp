@@ -373,20 +373,20 @@ int Format(unsigned short* out, int size, Ch const* format, va_list ap) {
                 w.Put(c);
                 continue;
             }
-            Ch spec = format[i + 1];
-            if (spec == 0) break;
+            Ch conversion = format[i + 1];
+            if (conversion == 0) break;
             ++i;
-            if (spec == 'd') {
+            if (conversion == 'd') {
                 char digits[16];
                 snprintf(digits, sizeof(digits), "%d", va_arg(ap, int));
                 for (int k = 0; digits[k] != 0; ++k) w.Put((unsigned short)digits[k]);
-            } else if (spec == 's') {
+            } else if (conversion == 's') {
                 char const* s = va_arg(ap, char const*);
                 for (int k = 0; s != nullptr && s[k] != 0; ++k) w.Put((unsigned short)(short)(signed char)s[k]);
-            } else if (spec == 'S') {
+            } else if (conversion == 'S') {
                 unsigned short const* s = va_arg(ap, unsigned short const*);
                 for (int k = 0; s != nullptr && s[k] != 0; ++k) w.Put(s[k]);
-            } else if (spec == '%') {
+            } else if (conversion == '%') {
                 w.Put('%');
             }
         }

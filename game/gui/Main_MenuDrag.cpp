@@ -243,12 +243,7 @@ void Main::UpdatePageMenu() {
 
     int held = GetFirstTouchArea(TOUCH_HELD, kPageScreen);
     int released = GetFirstTouchArea(TOUCH_RELEASED, kPageScreen);
-    m_touchedArea = held;
-    if (m_pressedArea >= 0) {
-        m_touchedArea = m_pressedArea;
-        released = m_pressedArea;
-        if (!m_pressedAnimDone) return;
-    }
+    if (!TakeMenuPress(held, released)) return;
     if (UpdateDragHorizontal(21, 21, m_firstRowArea, pageCount)) {
         if (released >= 0) PlaySFX(kSoundDrag, 0, false, false, -1, -1);
         released = -1;

@@ -127,3 +127,14 @@ void Main::ProcessOptionSelected(int area) {
         PlaySFX(kSoundTouchBottom, 0, false, false, -1, -1);
     }
 }
+
+bool Main::TakeMenuPress(int held, int& released) {
+    m_touchedArea = held;
+    if (m_pressedArea < 0) {
+        return true;
+    }
+    // An entry already pressed keeps the touch until its press has been shown.
+    m_touchedArea = m_pressedArea;
+    released = m_pressedArea;
+    return m_pressedAnimDone;
+}

@@ -63,12 +63,7 @@ void Main::UpdateMMCampaigns() {
         return;
     }
     ProcessOptionSelected(held);
-    m_touchedArea = held;
-    if (m_pressedArea >= 0) {
-        m_touchedArea = m_pressedArea;
-        released = m_pressedArea;
-        if (!m_pressedAnimDone) return;
-    }
+    if (!TakeMenuPress(held, released)) return;
     if (released < m_firstRowArea) return;
     int index = released - m_firstRowArea;
     if (index >= m_menuItemCount) return;
@@ -139,12 +134,7 @@ void Main::UpdateMMDifficulty() {
     int held = GetFirstTouchArea(TOUCH_HELD, kDifficultyScreen);
     int released = GetFirstTouchArea(TOUCH_RELEASED, kDifficultyScreen);
     ProcessOptionSelected(held);
-    m_touchedArea = held;
-    if (m_pressedArea >= 0) {
-        m_touchedArea = m_pressedArea;
-        released = m_pressedArea;
-        if (!m_pressedAnimDone) return;
-    }
+    if (!TakeMenuPress(held, released)) return;
     if (released < m_firstRowArea) return;
     int index = released - m_firstRowArea;
     if (index >= m_menuItemCount) return;

@@ -68,12 +68,7 @@ void Main::UpdateMainMenu() {
     int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
     int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
     ProcessOptionSelected(held);
-    m_touchedArea = held;
-    if (m_pressedArea >= 0) {
-        m_touchedArea = m_pressedArea;
-        released = m_pressedArea;
-        if (!m_pressedAnimDone) return;
-    }
+    if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(13, 4, m_firstRowArea)) {
         if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
         released = -1;

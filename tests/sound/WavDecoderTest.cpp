@@ -113,10 +113,10 @@ TEST(WavDecoder, AdpcmDecodesAsSdlDoesAndCloseToTheSource) {
         std::vector<short> ours(static_cast<size_t>(total) * c.channels);
         ASSERT_EQ(total, wav.decoder->Decode(ours.data(), total, false));
 
-        SDL_AudioSpec spec;
+        SDL_AudioSpec audioFormat;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(nullptr, SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec,
+        ASSERT_NE(nullptr, SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &audioFormat,
                                           &buffer, &length))
             << SDL_GetError();
         size_t sdlSamples = length / 2;
