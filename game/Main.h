@@ -692,6 +692,7 @@ public:
 
     // ---- frame rendering per state (Main_Frame.cpp) ----
     void ClearShader(bool force) { m_shaderMgr.ClearShader(force); }
+    void BeginSceneFrame(float clearAlpha);
     void Render3DFrame();              // states 20, 59, 60, 70, 100
     void RenderDeadFrame();            // state 58
     float m_redOverlay = 0.0f;         // dying overlay / level-won fade, 0..1

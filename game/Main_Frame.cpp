@@ -229,8 +229,10 @@ void Main::Render() {
     }
 }
 
-void Main::Render3DFrame() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+// Clears colour (with the given alpha) and depth, starts the object transforms from the
+// camera and binds the camera for a 3D frame.
+void Main::BeginSceneFrame(float clearAlpha) {
+    glClearColor(0.0f, 0.0f, 0.0f, clearAlpha);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     g_ModelViewMatrixStack.CurrentMatrix()->SetIdentity();
     glPushMatrix();
@@ -238,6 +240,10 @@ void Main::Render3DFrame() {
     if (m_cameraController != nullptr) {
         m_cameraController->Bind(false);
     }
+}
+
+void Main::Render3DFrame() {
+    BeginSceneFrame(0.0f);
     RenderStartLibEffects();
     SetFogEnabled(0, false);
     if (m_sceneMgr != nullptr) {
@@ -289,14 +295,7 @@ void Main::Render3DFrame() {
 }
 
 void Main::RenderDeadFrame() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    g_ModelViewMatrixStack.CurrentMatrix()->SetIdentity();
-    glPushMatrix();
-    g_gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    if (m_cameraController != nullptr) {
-        m_cameraController->Bind(false);
-    }
+    BeginSceneFrame(1.0f);
     SetFogEnabled(0, false);
     if (m_sceneMgr != nullptr) {
         m_sceneMgr->RenderSkyBox();
