@@ -12,6 +12,7 @@
 
 #include "game/Main.h"
 #include "platform/Font.h"
+#include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/TempDir.h"
 
@@ -126,7 +127,11 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
     static int screensSeen[4];
     static int screenCount;
     static bool quit;
+    static int lightPixelsPerRow[5];
+    static int lightPixelsAboveList;
     turnsOnScreen = 0;
+    for (int& n : lightPixelsPerRow) n = 0;
+    lightPixelsAboveList = 0;
     lastScreen = lastState = -2;
     difficultyAtBriefing = -1;
     screenCount = 0;
@@ -151,6 +156,21 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
         if (game->m_state == 2) {
             tap(240, 160);
         } else if (game->m_state == 30 && game->m_guiScreen == 1) {
+            if (turnsOnScreen == 29) {
+                // The last presented frame of the main menu, faded in: its five rows (40 px
+                // apart from y 56) carry their labels; the band above the list does not.
+                auto light = [](int x, int y) {
+                    uint8_t p[4] = {0, 0, 0, 0};
+                    DisplayEGL::ReadPresentedPixel(x, y, p);
+                    return p[0] > 150 && p[1] > 140;  // the labels' light ink
+                };
+                for (int row = 0; row < 5; ++row) {
+                    for (int y = 56 + 40 * row + 12; y < 56 + 40 * row + 26; y += 2) {
+                        for (int x = 64; x < 416; x += 2) lightPixelsPerRow[row] += light(x, y);
+                    }
+                }
+                for (int x = 64; x < 416; x += 2) lightPixelsAboveList += light(x, 50);
+            }
             tap(240, 79);   // first row: play
         } else if (game->m_state == 30 && game->m_guiScreen == 9) {
             tap(240, 155);  // second difficulty
@@ -163,6 +183,10 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
     EXPECT_EQ(0, RunLoop(run));
     ASSERT_GE(screenCount, 2);
     EXPECT_EQ(1, screensSeen[0]) << "the main menu";
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_GT(lightPixelsPerRow[row], 20) << "no label drawn in row " << row;
+    }
+    EXPECT_EQ(0, lightPixelsAboveList);
     EXPECT_EQ(9, screensSeen[1]) << "the difficulty page";
     ASSERT_EQ(1, difficultyAtBriefing) << "the tap chose the medium difficulty and started the briefing";
 
