@@ -136,11 +136,9 @@ public:
     // Multiplayer mode test (m_multiplayerMode).
     bool IsMultiplayerGame() const { return m_multiplayerMode != 0; }
 
-    // Services of other subsystems that the game object calls. Each of these lives in a
-    // MINIMAL FORM file of its owner until that owner lands:
-    //   input (Main_Input.cpp), state machine and drawing (Main_States.cpp), levels
-    //   (Main_Level.cpp), sound glue (sound/Main_Sound.cpp), GUI (gui/Main_GUI.cpp),
-    //   menus (menus/Main_Menus.cpp).
+    // Services the game object calls across its topics: input (Main_Input.cpp), debug
+    // hooks, levels (Main_Level.cpp, a MINIMAL FORM until level loading lands) and the level
+    // slots of the menus (menus/Main_Levels.cpp).
     void ResetInput();
     void ResetKeys();
     void ResetTouches();
@@ -237,8 +235,8 @@ public:
     // Profile values that no setting can produce go back to their defaults.
     void RepairProfileValues();
 
-    // Level unlock flags of the profile (menus/Main_Menus.cpp holds their MINIMAL FORM
-    // until the menus land); the volumes are the sound glue's.
+    // Level unlock flags of the profile (menus/Main_Levels.cpp); the volumes are the sound
+    // glue's.
     static int GetLevelsNum() { return SaveFileFormat::kLevelFlags; }
     bool IsLevelUnlocked(int index) const;
     void UnlockLevel(int index, bool unlock);
@@ -586,7 +584,7 @@ public:
     float m_tiltRateTarget{};
     float m_tiltPitchRate{};
 
-    // ---- GUI layouts the controls read (MINIMAL FORM until the GUI framework lands) ----
+    // ---- GUI layouts by screen id (gui/GUILevel.*) ----
     static const int kGuiScreens = 53;
     GUILevel** m_guiLevels{};    // by GUI screen id; 16 is the in-game HUD
     int m_guiScreen{-1};
