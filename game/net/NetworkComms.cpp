@@ -418,8 +418,10 @@ void NetworkComms::WriteKeyToServices(unsigned short key) {
     }
 }
 
-bool NetworkComms::StartServer(bool radio) {
-    if (m_active || !InitServices(true)) {
+// Opens the radio link or the datagram endpoint for hosting or joining; false when the
+// transport is already active or the link cannot be had.
+bool NetworkComms::OpenLink(bool radio, bool host) {
+    if (m_active || !InitServices(host)) {
         return false;
     }
     if (!(radio && m_radio != nullptr)) {
@@ -429,10 +431,13 @@ bool NetworkComms::StartServer(bool radio) {
         if (m_radio == nullptr) {
             m_radio = NetworkBluetooth::BluetoothService();
         }
-        if (m_radio == nullptr) {
-            return false;   // no radio link on this platform
-        }
-    } else if (!OpenEndpoint(true)) {
+        return m_radio != nullptr;   // no radio link on this platform
+    }
+    return OpenEndpoint(host);
+}
+
+bool NetworkComms::StartServer(bool radio) {
+    if (!OpenLink(radio, true)) {
         return false;
     }
     m_active = true;
@@ -446,23 +451,10 @@ bool NetworkComms::StartServer(bool radio) {
 }
 
 bool NetworkComms::StartClient(bool radio) {
-    if (m_active || !InitServices(false)) {
+    if (!OpenLink(radio, false)) {
         return false;
     }
-    if (!(radio && m_radio != nullptr)) {
-        DisposeBluetoothWifi();
-    }
-    if (radio) {
-        if (m_radio == nullptr) {
-            m_radio = NetworkBluetooth::BluetoothService();
-        }
-        if (m_radio == nullptr) {
-            return false;
-        }
-    } else {
-        if (!OpenEndpoint(false)) {
-            return false;
-        }
+    if (!radio) {
         if (!m_lan) {
             in_addr address;
             m_serverIP = inet_pton(AF_INET, s_onlineServer, &address) == 1 ? address.s_addr : 0;

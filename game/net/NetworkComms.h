@@ -321,6 +321,7 @@ protected:
     bool ListRemove(DeviceList& list, CommDevice* device);
     static bool ListHas(DeviceList const& list, CommDevice const* device);
     void ListRelease(DeviceList& list);
+    bool OpenLink(bool radio, bool host);
     // Adds the device at index to list (stamping its entry time) or takes it off (clearing it).
     CommDevice* TrackDevice(DeviceList& list, int CommDevice::*since, bool add, int index);
     bool OpenEndpoint(bool server);

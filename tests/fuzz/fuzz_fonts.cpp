@@ -9,30 +9,16 @@
 
 #include "engine/GLDispatch.h"
 #include "game/Main.h"
+#include "tests/fuzz/FuzzGame.h"
 #include "platform/Font.h"
 #include "platform/ProgramEntry.h"
-
-namespace {
-Main* Game(std::string& dir) {
-    static Main* game = nullptr;
-    static std::string made;
-    if (game == nullptr) {
-        GLDispatchInstallNull();
-        char pattern[] = "/tmp/corvane-fuzz-fonts-XXXXXX";
-        char* path = mkdtemp(pattern);
-        made = std::string(path ? path : "/tmp") + "/";
-        SetProgramDirectory((made + "corvane").c_str());
-        game = new Main(nullptr);
-    }
-    dir = made;
-    return game;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 400000) return 0;
     std::string dir;
-    Main* game = Game(dir);
+    static bool noGl = (GLDispatchInstallNull(), true);  // no GL context in the fuzz run
+    (void)noGl;
+    Main* game = FuzzGame("fonts", dir);
     FILE* f = fopen((dir + "fonts.bin").c_str(), "wb");
     if (!f) return 0;
     if (size) fwrite(data, 1, size, f);

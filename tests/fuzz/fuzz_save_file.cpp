@@ -9,28 +9,14 @@
 
 #include "game/CSaveBuffer.h"
 #include "game/Main.h"
+#include "tests/fuzz/FuzzGame.h"
 #include "platform/ProgramEntry.h"
 
-namespace {
-Main* Game(std::string& dir) {
-    static Main* game = nullptr;
-    static std::string made;
-    if (game == nullptr) {
-        char pattern[] = "/tmp/corvane-fuzz-save-XXXXXX";
-        char* path = mkdtemp(pattern);
-        made = std::string(path ? path : "/tmp") + "/";
-        SetProgramDirectory((made + "corvane").c_str());
-        game = new Main(nullptr);
-    }
-    dir = made;
-    return game;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 400000) return 0;
     std::string dir;
-    Main* game = Game(dir);
+    Main* game = FuzzGame("save", dir);
     std::string mainPath = dir + SaveFileFormat::kMainFileName;
     FILE* f = fopen(mainPath.c_str(), "wb");
     if (!f) return 0;
