@@ -86,6 +86,11 @@ void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
     ApplicationImpl* app = ApplicationImpl::Instance();
     switch (event.type) {
     case SDL_ACTIVEEVENT:
+        // SDL reports the pointer entering or leaving the window with the same event kind as
+        // a real change of the application's focus; only the latter suspends the game.
+        if ((event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) == 0) {
+            break;
+        }
         if (event.active.gain == 0) {
             PDL_ScreenTimeoutEnable(1);
             g_active = false;

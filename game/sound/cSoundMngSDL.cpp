@@ -99,7 +99,8 @@ int cSoundMngSDL::SndInit() {
     }
     SoundMixer* mixer = GetSoundMixer();
     if (mixer->OpenAudio(m_mixFrequency, m_mixFormat, m_mixChannels, m_mixChunkSize) < 0) {
-        fprintf(stderr, "%s\n", mixer->GetError());
+        fprintf(stderr, "Audio error: %s (without a sound device, set SDL_AUDIODRIVER=dummy to play silently)\n",
+                mixer->GetError());
         exit(1);
     }
     mixer->ReserveChannels(0);

@@ -10,7 +10,7 @@ export SDL_AUDIODRIVER=dummy
 # by the unit and scenario tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 attempt() {
-xvfb-run -n "$((100 + RANDOM % 800))" -s "-screen 0 640x480x24" bash -c '
+xvfb-run -n "$((100 + RANDOM % 800))" -s "-screen 0 640x480x24 -noreset" bash -c '
   "$0" >"${TMPDIR:-/tmp}/corvane-e2e.$$.log" 2>&1 &
   pid=$!
   window=""
@@ -44,7 +44,7 @@ for try in 1 2 3; do
   rc=$?
   echo "$output"
   [ $rc -eq 0 ] && exit 0
-  grep -qE "Xvfb failed to start|Couldn't open X11 display|Can't open display" <<<"$output" || exit $rc
+  grep -qE "Xvfb failed to start" <<<"$output" || exit $rc
   echo "the X server did not come up; trying again"
 done
 exit 1

@@ -148,6 +148,33 @@ TEST_F(EventLoopTest, FocusComesBackAndFramesResume) {
     EXPECT_TRUE(g_active);
 }
 
+TEST_F(EventLoopTest, OnlyARealFocusChangeSuspendsTheGame) {
+    struct Case {
+        char const* what;
+        uint8_t state;
+        int runs, hides, shows;
+    } const cases[] = {
+        {"pointer leaves and re-enters the window", SDL_APPMOUSEFOCUS, 3, 0, 0},
+        {"input focus lost and regained", SDL_APPINPUTFOCUS, 2, 1, 1},
+        {"iconified and restored", SDL_APPACTIVE, 2, 1, 1},
+        {"iconified with the pointer gone", SDL_APPACTIVE | SDL_APPMOUSEFOCUS, 2, 1, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingCanvas::log = CanvasLog();
+        run.turns = 3;
+        run.beforePoll = [&](int turn) {
+            if (turn == 0) PushFocus(false, c.state);
+            if (turn == 1) PushFocus(true, c.state);
+        };
+        RunLoop(run);
+        EXPECT_EQ(log().runs, c.runs);
+        EXPECT_EQ(log().hides, c.hides);
+        EXPECT_EQ(log().shows, c.shows);
+        EXPECT_TRUE(g_active);
+    }
+}
+
 TEST_F(EventLoopTest, TheCapSleepsUntil40MsHavePassedAtLeast1) {
     struct Case {
         unsigned frameMs, delay;

@@ -79,12 +79,12 @@ void PushKey(bool down, SDLKey key) {
     Push(e);
 }
 
-void PushFocus(bool gained) {
+void PushFocus(bool gained, uint8_t state) {
     SDL_Event e;
     memset(&e, 0, sizeof(e));
     e.type = SDL_ACTIVEEVENT;
     e.active.gain = gained ? 1 : 0;
-    e.active.state = SDL_APPINPUTFOCUS;
+    e.active.state = state;
     Push(e);
 }
 

@@ -25,7 +25,8 @@ int RunLoop(LoopRun const& run, std::vector<uint32_t>* delays = nullptr);
 void PushMouseButton(bool down, int x, int y, int finger = 0);
 void PushMouseMotion(int x, int y, int xrel, int yrel, int finger = 0);
 void PushKey(bool down, SDLKey key);
-void PushFocus(bool gained);
+// state: SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS and/or SDL_APPACTIVE.
+void PushFocus(bool gained, uint8_t state = SDL_APPINPUTFOCUS);
 void PushQuit();
 void PushUserEvent();
 // Drops pending user events (the movie stand-in posts its end at once).
