@@ -25,7 +25,7 @@ public:
     Canvas* GetCanvas() const { return m_canvas; }
 
 private:
-    ApplicationImpl* m_owner;
+    [[maybe_unused]] ApplicationImpl* m_owner;  // the frame that made this application
     MutableImage* m_image;
     Canvas* m_canvas;
     bool m_quit;

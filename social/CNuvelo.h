@@ -21,10 +21,10 @@ public:
     int GetTouchCount() const { return m_touchCount; }
 
 private:
-    void* m_game;
-    int m_language;
-    int m_screenWidth;
-    int m_screenHeight;
+    [[maybe_unused]] void* m_game;
+    [[maybe_unused]] int m_language;
+    [[maybe_unused]] int m_screenWidth;
+    [[maybe_unused]] int m_screenHeight;
     float m_touchX;
     float m_touchY;
     bool m_touchDown;

@@ -53,7 +53,7 @@ public:
     bool IsClosing() const { return m_closing; }
 
 private:
-    int m_mode;
+    [[maybe_unused]] int m_mode;  // as created; the radio link has no modes of its own
     bool m_closing;
     unsigned char m_reserved[8];
     PeerData m_peers[PEER_COUNT];
