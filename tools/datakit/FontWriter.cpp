@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
@@ -18,18 +20,55 @@ const uint32_t kInk = 0xFFFFFFFFu;
 // A rasteriser of glyphs: from a font file when one can be read, else drawn by hand.
 class GlyphSource {
 public:
-    GlyphSource(std::string const& file, int height) : m_height(height) {
+    // ppem 0 sizes the glyphs to the cell (Latin); otherwise glyphs come at ppem pixels from
+    // the face that has a bitmap strike of that size, when the file holds one.
+    GlyphSource(std::string const& file, int height, int ppem = 0) : m_height(height) {
 #ifdef CORVANE_HAVE_FREETYPE
         if (FT_Init_FreeType(&m_lib) == 0) {
-            if (FT_New_Face(m_lib, file.c_str(), 0, &m_face) == 0) {
-                FT_Set_Pixel_Sizes(m_face, 0, (FT_UInt)(height - 2 > 6 ? height - 2 : 6));
+            m_face = OpenFace(file, ppem);
+            if (m_face != nullptr) {
+                FT_Set_Pixel_Sizes(m_face, 0, (FT_UInt)(ppem > 0 ? ppem : (height - 2 > 6 ? height - 2 : 6)));
                 m_ascender = (int)(m_face->size->metrics.ascender >> 6);
-            } else {
-                m_face = nullptr;
             }
         }
 #else
         (void)file;
+        (void)ppem;
+#endif
+    }
+    bool HasFace() const {
+#ifdef CORVANE_HAVE_FREETYPE
+        return m_face != nullptr;
+#else
+        return false;
+#endif
+    }
+    // The glyph of code from the font file only; false when the font has none.
+    bool FontGlyph(uint32_t code, GlyphBitmap& out) {
+#ifdef CORVANE_HAVE_FREETYPE
+        if (m_face == nullptr || FT_Get_Char_Index(m_face, code) == 0) return false;
+        if (FT_Load_Char(m_face, code, FT_LOAD_RENDER) != 0) return false;
+        FT_GlyphSlot g = m_face->glyph;
+        int left = g->bitmap_left < 0 ? 0 : g->bitmap_left;
+        int advance = (int)(g->advance.x >> 6);
+        int width = std::max(advance, left + (int)g->bitmap.width) + 1;
+        out = GlyphBitmap{width, std::vector<uint8_t>((size_t)(width * m_height), 0)};
+        int top = m_ascender - g->bitmap_top + 1;
+        bool mono = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+        for (int y = 0; y < (int)g->bitmap.rows; ++y) {
+            unsigned char const* row = g->bitmap.buffer + y * g->bitmap.pitch;
+            for (int x = 0; x < (int)g->bitmap.width; ++x) {
+                int tx = 1 + left + x, ty = top + y;
+                if (tx < 1 || tx >= width || ty < 0 || ty >= m_height) continue;
+                bool ink = mono ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 110;
+                if (ink) out.ink[(size_t)(ty * width + tx)] = 1;
+            }
+        }
+        return true;
+#else
+        (void)code;
+        (void)out;
+        return false;
 #endif
     }
     ~GlyphSource() {
@@ -42,29 +81,33 @@ public:
     // Column 0 stays blank: painting samples a module from one texel to its right.
     GlyphBitmap Glyph(uint32_t code) {
         if (code >= 0x4E00 || code == 0x3002) return Ideograph(code);
-#ifdef CORVANE_HAVE_FREETYPE
-        if (m_face != nullptr && FT_Load_Char(m_face, code, FT_LOAD_RENDER) == 0) {
-            FT_GlyphSlot g = m_face->glyph;
-            int left = g->bitmap_left < 0 ? 0 : g->bitmap_left;
-            int advance = (int)(g->advance.x >> 6);
-            int width = std::max(advance, left + (int)g->bitmap.width) + 1;
-            GlyphBitmap out{width, std::vector<uint8_t>((size_t)(width * m_height), 0)};
-            int top = m_ascender - g->bitmap_top + 1;
-            for (int y = 0; y < (int)g->bitmap.rows; ++y) {
-                for (int x = 0; x < (int)g->bitmap.width; ++x) {
-                    int tx = 1 + left + x, ty = top + y;
-                    if (tx < 1 || tx >= width || ty < 0 || ty >= m_height) continue;
-                    uint8_t v = g->bitmap.buffer[y * g->bitmap.pitch + x];
-                    if (v >= 110) out.ink[(size_t)(ty * width + tx)] = 1;
-                }
-            }
-            return out;
-        }
-#endif
+        GlyphBitmap out;
+        if (FontGlyph(code, out)) return out;
         return Box(code);
     }
 
 private:
+#ifdef CORVANE_HAVE_FREETYPE
+    FT_Face OpenFace(std::string const& file, int ppem) {
+        FT_Face first = nullptr;
+        if (file.empty() || FT_New_Face(m_lib, file.c_str(), 0, &first) != 0) return nullptr;
+        if (ppem <= 0) return first;
+        long faces = first->num_faces;
+        for (long i = 0; i < faces; ++i) {
+            FT_Face face = first;
+            if (i > 0 && FT_New_Face(m_lib, file.c_str(), i, &face) != 0) continue;
+            for (int k = 0; k < face->num_fixed_sizes; ++k) {
+                if ((face->available_sizes[k].y_ppem >> 6) == ppem) {
+                    if (face != first) FT_Done_Face(first);
+                    return face;
+                }
+            }
+            if (face != first) FT_Done_Face(face);
+        }
+        return first;
+    }
+#endif
+
     GlyphBitmap Box(uint32_t code) {
         int w = m_height * 3 / 5 + 1;
         GlyphBitmap out{w, std::vector<uint8_t>((size_t)(w * m_height), 0)};
@@ -141,6 +184,26 @@ std::vector<uint32_t> CjkCodes() {
     return codes;
 }
 
+// Glyph numbers are 10 bits wide in a sprite's frame records, the metrics glyph included.
+const size_t kMaxFontGlyphs = 1024;
+
+std::string Hex(uint32_t code) {
+    char text[16];
+    snprintf(text, sizeof(text), "%04X", code);
+    return text;
+}
+
+// The reader skips the first value; position 0 is the metrics glyph (never found) and the
+// last position is never found either, which keeps the search inside the table.
+Bytes CjkTable(std::vector<uint32_t> const& codes) {
+    ByteWriter table;
+    table.U16(0);
+    table.U16(32);
+    for (uint32_t c : codes) table.U16((int)c);
+    table.U16(0xFFFF);
+    return table.bytes();
+}
+
 Bytes SpriteFromCodes(std::string const& file, int height, std::vector<uint32_t> const& codes) {
     GlyphSource source(file, height);
     std::vector<GlyphBitmap> glyphs;
@@ -192,22 +255,67 @@ FontSet MakeFonts(std::string const& fontFile, int pixelHeight) {
     set.latinSprite[0] = SpriteFromCodes(fontFile, pixelHeight, latin);
     set.latinSprite[1] = SpriteFromCodes(fontFile, pixelHeight + 4, latin);
 
-    std::vector<uint32_t> cjk = CjkCodes();
-    ByteWriter table;
-    table.U16(0);    // skipped by the reader
-    table.U16(32);   // position 0: the metrics glyph, never found
-    for (uint32_t c : cjk) table.U16((int)c);
-    table.U16(0xFFFF);  // position size - 1 is never found; keeps the search inside the table
-    set.jpTable = table.bytes();
-    set.chTable = table.bytes();
-    set.cjkSprite[0] = SpriteFromCodes(fontFile, pixelHeight, cjk);
-    set.cjkSprite[1] = SpriteFromCodes(fontFile, pixelHeight + 4, cjk);
+    set.jpTable = CjkTable(CjkCodes());
+    set.chTable = set.jpTable;
+    set.cjkSprite[0] = SpriteFromCodes(fontFile, pixelHeight, CjkCodes());
+    set.cjkSprite[1] = SpriteFromCodes(fontFile, pixelHeight + 4, CjkCodes());
+    set.cjkSprite[2] = set.cjkSprite[0];
+    set.cjkSprite[3] = set.cjkSprite[1];
     return set;
+}
+
+bool MakeFonts(std::string const& latinFile, int pixelHeight, CjkFontSource const& cjk, FontSet& out,
+               std::string& error) {
+    out = MakeFonts(latinFile, pixelHeight);
+    std::vector<uint32_t> const* wanted[2] = {&cjk.jpCodes, &cjk.chCodes};
+    for (int set = 0; set < 2; ++set) {
+        std::vector<uint32_t> codes;
+        for (uint32_t c = 33; c <= 126; ++c) codes.push_back(c);
+        for (uint32_t c : *wanted[set]) {
+            if (c <= 126) continue;  // control codes, the space and ASCII are handled above
+            if (c >= 0xFFFF) {
+                error = "U+" + Hex(c) + " lies outside the 16-bit glyph table";
+                return false;
+            }
+            codes.push_back(c);
+        }
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        if (codes.size() + 1 > kMaxFontGlyphs) {
+            error = std::to_string(codes.size()) + " characters pass the font's limit of " +
+                    std::to_string(kMaxFontGlyphs - 1) + " glyphs";
+            return false;
+        }
+        Bytes sprites[2];
+        for (int size = 0; size < 2; ++size) {
+            // Cells two pixels taller than the glyph size: room for strokes below the baseline.
+            int ppem = pixelHeight + 4 * size;
+            GlyphSource source(cjk.fontFile, ppem + 2, ppem);
+            if (!source.HasFace()) {
+                error = "cannot read the CJK font " + cjk.fontFile;
+                return false;
+            }
+            std::vector<GlyphBitmap> glyphs;
+            for (uint32_t c : codes) {
+                GlyphBitmap g;
+                if (!source.FontGlyph(c, g)) {
+                    error = "the CJK font " + cjk.fontFile + " has no glyph for U+" + Hex(c);
+                    return false;
+                }
+                glyphs.push_back(g);
+            }
+            sprites[size] = FontSprite(glyphs, ppem + 2, 1, (ppem + 2) / 3 + 1, 2);
+        }
+        (set == 0 ? out.jpTable : out.chTable) = CjkTable(codes);
+        out.cjkSprite[set == 0 ? 0 : 2] = sprites[0];
+        out.cjkSprite[set == 0 ? 1 : 3] = sprites[1];
+    }
+    return true;
 }
 
 Bytes FontsArchive(FontSet const& f) {
     return Archive({f.latinMap, f.latinSprite[0], f.latinSprite[1], f.latinSprite[0], f.latinSprite[1], f.jpTable,
-                    f.cjkSprite[0], f.cjkSprite[1], f.chTable, f.cjkSprite[0], f.cjkSprite[1]});
+                    f.cjkSprite[0], f.cjkSprite[1], f.chTable, f.cjkSprite[2], f.cjkSprite[3]});
 }
 
 }

@@ -89,11 +89,24 @@ struct FontSet {
     Bytes latinMap;          // entry 0
     Bytes latinSprite[2];    // entries 1, 2 (and 3, 4 for French)
     Bytes jpTable, chTable;  // entries 5, 8
-    Bytes cjkSprite[2];      // entries 6, 7 and 9, 10
+    Bytes cjkSprite[4];      // entries 6, 7 (Japanese) and 9, 10 (Chinese)
 };
 // Glyphs are rasterised from fontFile when it can be read (else drawn by hand);
 // pixelHeight is the glyph height of font 0, font 1 is larger.
+// The Japanese and Chinese sets hold ASCII and a few ideographs drawn by hand (Chinese
+// sprites copy the Japanese ones).
 FontSet MakeFonts(std::string const& fontFile, int pixelHeight);
+// The glyphs the Japanese and Chinese texts use, rasterised from one CJK font file.
+struct CjkFontSource {
+    std::string fontFile;
+    std::vector<uint32_t> jpCodes, chCodes;  // characters beyond ASCII; order and repeats do not matter
+};
+// Latin as above; each UTF-16 set holds ASCII plus its codes from cjk.fontFile, glyphs of
+// pixelHeight and pixelHeight + 4 pixels on cells two pixels taller. False with a message in
+// error when the font cannot be read, lacks a character, or a set passes the 1023 glyphs a
+// font sprite can number.
+bool MakeFonts(std::string const& latinFile, int pixelHeight, CjkFontSource const& cjk, FontSet& out,
+               std::string& error);
 Bytes FontsArchive(FontSet const& fonts);
 // A font sprite from glyph bitmaps (1 = ink), glyph 0 carrying the metrics: spacing,
 // space width, line spacing and height.

@@ -1,8 +1,36 @@
-// The fixed-function shader table and the "fonts" archive of the sample data set.
+// The fixed-function shader table and the "fonts" archive of the sample data set. Latin
+// glyphs come from DejaVu; the Japanese and Chinese sets hold exactly the characters their
+// language tables use, rasterised from the WenQuanYi font that scripts/deps installs.
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleData.h"
+#include "tools/datakit/TextTable.h"
+
+namespace {
+const char kCjkFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const char kCjkFontPackage[] = "fonts-wqy-zenhei";
+
+// Every character of the language table at index language; false with a message.
+bool TableCodes(int language, std::vector<uint32_t>& codes) {
+    std::map<int, std::string> table;
+    std::string error;
+    std::string path = std::string(CORVANE_SAMPLE_TEXTS_DIR "/") + datakit::kTextTableTags[language] + ".txt";
+    if (!datakit::ReadTextTable(path, table, error)) {
+        fprintf(stderr, "make-sample-data: %s\n", error.c_str());
+        return false;
+    }
+    for (auto const& entry : table) {
+        for (char16_t unit : datakit::Utf16(entry.second)) codes.push_back(unit);
+    }
+    return true;
+}
+}
 
 SAMPLE_DATA(graphics) {
     bool ok = datakit::WriteFile(dir + "shader_data.bin", datakit::ShaderData(datakit::StandardShaders()));
@@ -17,7 +45,22 @@ SAMPLE_DATA(graphics) {
             break;
         }
     }
-    datakit::FontSet fonts = datakit::MakeFonts(fontFile, 12);
+    if (access(kCjkFontFile, R_OK) != 0) {
+        fprintf(stderr,
+                "make-sample-data: the Japanese and Chinese glyphs need %s (Debian package %s; scripts/deps "
+                "installs it)\n",
+                kCjkFontFile, kCjkFontPackage);
+        return false;
+    }
+    datakit::CjkFontSource cjk;
+    cjk.fontFile = kCjkFontFile;
+    if (!TableCodes(5, cjk.jpCodes) || !TableCodes(6, cjk.chCodes)) return false;
+    datakit::FontSet fonts;
+    std::string error;
+    if (!datakit::MakeFonts(fontFile, 12, cjk, fonts, error)) {
+        fprintf(stderr, "make-sample-data: fonts: %s\n", error.c_str());
+        return false;
+    }
     ok = datakit::WriteFile(dir + "fonts.bin", datakit::FontsArchive(fonts)) && ok;
     return ok;
 }

@@ -1,0 +1,180 @@
+// The sample data's texts in all seven languages, measured with the sample fonts: every
+// label of the list pages that are built fits its entry, the difficulty descriptions stay
+// on screen, and no text those pages, the title, the boot and the loading pages draw is a
+// missing-text marker.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/gui/GuiFixture.h"
+
+namespace {
+
+const char* const kLanguageNames[7] = {"English", "German", "French", "Italian", "Spanish", "Japanese", "Chinese"};
+
+std::string Narrow(unsigned short const* text) {
+    std::string out;
+    for (int i = 0; text[i] != 0 && i < 256; ++i) out.push_back(text[i] < 128 ? static_cast<char>(text[i]) : '~');
+    return out;
+}
+
+class SampleTexts : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        char const* data = std::getenv("CORVANE_TEST_DATA");
+        ASSERT_NE(nullptr, data);
+        std::string dir = std::string(data) + "/";
+        for (char const* name : {"gui", "fonts", "TEXT_EN", "TEXT_DE", "TEXT_FR", "TEXT_IT", "TEXT_SP", "TEXT_JP",
+                                 "TEXT_CH"}) {
+            datakit::Bytes bytes;
+            FILE* f = std::fopen((dir + name + ".bin").c_str(), "rb");
+            ASSERT_NE(nullptr, f) << name;
+            int c;
+            while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+            std::fclose(f);
+            m_dir.WriteBin(name, bytes);
+        }
+        game->LoadGUIData();
+    }
+    void TearDown() override {
+        game->FreeFonts();  // game-owned here, unlike the fixture's own fonts
+        GuiTest::TearDown();
+    }
+    void UseLanguage(int language) {
+        game->m_language = language;
+        ASSERT_TRUE(game->LoadStringPack(language));
+        game->LoadFonts(language);
+        ASSERT_NE(nullptr, game->m_fonts[0]);
+        ASSERT_NE(nullptr, game->m_fonts[1]);
+    }
+    // A text the data kit writes for an id its language table lacks ("DE text 1676").
+    bool IsMarker(int id) {
+        std::string text = Narrow(game->GetString(id));
+        return text.empty() || text.find(" text " + std::to_string(id)) != std::string::npos;
+    }
+};
+
+// Menu rows and GUI screens of the list pages that are built; a page whose Init does not set
+// its first row area yet is skipped until it lands.
+struct ListPage {
+    int menu, screen;
+};
+const ListPage kListPages[] = {{0, 1}, {1, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 9}, {13, 14}};
+
+TEST_F(SampleTexts, ListLabelsFitTheirEntriesInEveryLanguage) {
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        for (ListPage const& page : kListPages) {
+            SCOPED_TRACE("menu " + std::to_string(page.menu));
+            game->m_menu->PushMenu(page.menu, page.screen, -1);
+            game->m_firstRowArea = -1;
+            game->InitMenuPage(page.screen);
+            if (game->m_firstRowArea < 0) continue;
+            GUILevel* layout = L(page.screen);
+            ASSERT_NE(nullptr, layout);
+            int const* row = Main::MENU_ITEMS[page.menu];
+            int hiddenBefore = 0;
+            for (int i = 0; i < Main::kMenuRowLength && row[i] != -1; ++i) {
+                int value = row[i];
+                bool bottom = (value & Main::MENU_BOTTOM_BUTTON) != 0;
+                if (value & Main::MENU_HIDDEN) {
+                    if (!bottom) ++hiddenBefore;
+                    continue;
+                }
+                if (value & Main::MENU_NO_TEXT) continue;
+                int area = game->m_firstRowArea + i - (bottom ? 0 : hiddenBefore);
+                ASSERT_LT(area, layout->GetItemCount());
+                // Where a page's first row lands on an item that is no touch area, the list's
+                // placement is at fault, not the text: the list tests catch that.
+                if (layout->GetParamValue(area, GUILevel::PARAM_KIND) != GUILevel::KIND_TOUCH_AREA) continue;
+                int textId = value & Main::MENU_TEXT_MASK;
+                EXPECT_FALSE(IsMarker(textId)) << textId;
+                unsigned short text[256];
+                game->FormatMenuEntryText(textId, page.screen, text, 256);
+                Font* font = game->m_fonts[(page.screen == 19 || page.screen == 20 || textId == 4) ? 0 : 1];
+                int x = layout->GetParamValue(area, GUILevel::PARAM_X);
+                int w = layout->GetParamValue(area, GUILevel::PARAM_W);
+                if (value & Main::MENU_WRAPPED) {
+                    for (int k = 0; text[k] != 0; ++k) {
+                        if (k == 0 || text[k - 1] == ' ') {
+                            EXPECT_LE(font->GetWordWidth(text + k), w) << textId;
+                        }
+                    }
+                    continue;
+                }
+                // Drawn 10 pixels inside the entry's left or right edge.
+                int width = font->GetLineWidth(text, 256);
+                EXPECT_LE(width, w - 20) << "text " << textId << " \"" << Narrow(text) << "\" in area " << area;
+                EXPECT_GE(x + w - 10 - width, 0) << textId;
+                EXPECT_LE(x + 10 + width, 480) << textId;
+            }
+            game->m_menu->PopMenu(1);
+        }
+    }
+}
+
+TEST_F(SampleTexts, DifficultyDescriptionsStayOnScreen) {
+    GUILevel* layout = L(9);
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        Font* font = game->m_fonts[0];
+        for (int i = 0; i < 3; ++i) {
+            // Wrapped to 440 and right-aligned 10 pixels inside the entry: every line must
+            // also fit the room left of that edge, so wrapping there gives the same lines.
+            int right = layout->GetParamValue(i, 2) + layout->GetParamValue(i, 5) - 10;
+            for (int text : {1433 + i, 1436}) {
+                EXPECT_FALSE(IsMarker(text)) << text;
+                unsigned short* s = game->GetString(text);
+                int lines = font->DrawStringWrapped(s, 440, 0, 0, 0, true, 0, -1);
+                EXPECT_EQ(lines, font->DrawStringWrapped(s, right < 440 ? right : 440, 0, 0, 0, true, 0, -1))
+                    << text << " right edge " << right;
+                EXPECT_LE(lines, 3) << text;
+            }
+        }
+    }
+}
+
+TEST_F(SampleTexts, TitleBootAndLoadingTextsAreTranslated) {
+    std::vector<int> ids = {170, 1451, 1676, 150, 168, 171, 172, 181, 321, 322, 308, 1669, 1670, 1671, 1672, 1685};
+    for (int id = 269; id <= 307; ++id) ids.push_back(id);  // heading, notes and label of the 13 levels
+    for (int id = 323; id <= 327; ++id) ids.push_back(id);  // the end screens
+    for (int id = 17; id <= 21; ++id) ids.push_back(id);    // the language page
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        for (int id : ids) EXPECT_FALSE(IsMarker(id)) << id;
+        // Title lines are drawn unwrapped across the 480-pixel screen.
+        for (int id : {170, 1676, 1672, 322}) {
+            EXPECT_LE(game->m_fonts[0]->GetLineWidth(game->GetString(id), 256), 470) << id;
+        }
+        for (int id = 282; id <= 294; ++id) {
+            EXPECT_LE(game->m_fonts[0]->GetLineWidth(game->GetString(id), 256), 480) << id;
+        }
+    }
+}
+
+TEST_F(SampleTexts, JapaneseAndChineseTextsHaveEveryGlyph) {
+    for (int language : {5, 6}) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        Font* font = game->m_fonts[0];
+        int question = font->MapChar_JP_CH('?', 0, font->m_tableSize - 1);  // what a missing character shows
+        for (int id = 0; id < 2000; ++id) {
+            if (IsMarker(id)) continue;
+            unsigned short* text = game->GetString(id);
+            for (int k = 0; text[k] != 0; ++k) {
+                unsigned short c = text[k];
+                if (c == ' ' || c == '\n') continue;
+                int glyph = font->MapChar_JP_CH(c, 0, font->m_tableSize - 1);
+                EXPECT_TRUE(glyph > 0 && (c == '?' || glyph != question))
+                    << "text " << id << " character U+" << std::hex << c;
+            }
+        }
+    }
+}
+
+}  // namespace
