@@ -1,9 +1,6 @@
 #include "Online/CPalmSocket.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,39 +62,6 @@ bool Usable(uint32_t host) {
     return host != INADDR_NONE && host != INADDR_ANY;
 }
 
-// The system resolver: IPv4 addresses of the name, the first one. getaddrinfo is safe on
-// any thread (SDL_net's lookup shares one static result between callers).
-bool SystemResolve(const char* name, uint32_t* host) {
-    addrinfo hints = {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        return false;
-    }
-    bool ok = false;
-    for (addrinfo* a = found; a != nullptr && !ok; a = a->ai_next) {
-        if (a->ai_family == AF_INET && a->ai_addr != nullptr) {
-            *host = reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr;
-            ok = true;
-        }
-    }
-    freeaddrinfo(found);
-    return ok;
-}
-
-CPalmSocket::Resolver s_resolver = SystemResolve;
-
-// A dotted IPv4 address: its value without any lookup.
-bool ParseDotted(const char* name, uint32_t* host) {
-    in_addr address;
-    if (inet_pton(AF_INET, name, &address) != 1) {
-        return false;
-    }
-    *host = address.s_addr;
-    return true;
-}
-
 // Starts routine on a detached thread holding its own reference to job.
 template <class Job>
 bool StartDetached(void* (*routine)(void*), std::shared_ptr<Job> const& job) {
@@ -114,6 +78,8 @@ bool StartDetached(void* (*routine)(void*), std::shared_ptr<Job> const& job) {
     return started;
 }
 }
+
+CPalmSocket::Resolver CPalmSocket::s_resolver = CPalmSocket::SystemResolve;
 
 CPalmSocket::CPalmSocket(const char* hostName, int port, SkarnSocketObserver* observer)
     : SkarnSocket(hostName, port, observer),

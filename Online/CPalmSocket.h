@@ -81,6 +81,11 @@ private:
     void AbandonLookup();
     // Blocking lookup on the calling thread, for the calls whose result is wanted at once.
     static bool ResolveNow(const char* name, uint32_t* host);
+    // CPalmSocket_lookup.cpp
+    static bool SystemResolve(const char* name, uint32_t* host);
+    static bool ParseDotted(const char* name, uint32_t* host);   // a dotted IPv4 address
+
+    static Resolver s_resolver;
     int SendDatagram(const char* data, int length, IPaddress const& to);
     static const SkarnHostEntry* InsertHost(const char* name, IPaddress const& address);
     static const SkarnHostEntry* FindHost(const char* name);
