@@ -1,11 +1,42 @@
 #include "Online/CPalmSocket.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <mutex>
+#include <string>
 
 #include "Online/Porting.h"
 #include "platform/pdl/PDL.h"
+
+// One connect attempt, shared by the socket and its worker. The worker writes the result
+// and the opened handle once, under the lock; whoever lets go last frees the job, and with
+// it any handle nobody took.
+struct CPalmSocket::ConnectJob {
+    std::mutex lock;
+    bool tcp = true;
+    IPaddress address = {};
+    int result = SKCONNECT_CONNECTING;
+    TCPsocket tcpSocket = nullptr;
+    UDPsocket udpSocket = nullptr;
+
+    ~ConnectJob() {
+        if (tcpSocket != nullptr) SDLNet_TCP_Close(tcpSocket);
+        if (udpSocket != nullptr) SDLNet_UDP_Close(udpSocket);
+    }
+};
+
+// One name lookup, shared by the socket and its worker.
+struct CPalmSocket::LookupJob {
+    std::mutex lock;
+    std::string name;
+    CPalmSocket::Resolver resolve = nullptr;
+    bool done = false;
+    bool found = false;
+    uint32_t host = 0;   // network order
+};
 
 namespace {
 const int kSetCapacity = 10;
@@ -26,7 +57,29 @@ void DottedText(uint32_t networkHost, char* out) {
     const uint8_t* b = reinterpret_cast<const uint8_t*>(&networkHost);
     snprintf(out, 16, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
 }
+
+bool Usable(uint32_t host) {
+    return host != INADDR_NONE && host != INADDR_ANY;
 }
+
+// Starts routine on a detached thread holding its own reference to job.
+template <class Job>
+bool StartDetached(void* (*routine)(void*), std::shared_ptr<Job> const& job) {
+    auto* reference = new std::shared_ptr<Job>(job);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    bool started = pthread_create(&thread, &attributes, routine, reference) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) {
+        delete reference;
+    }
+    return started;
+}
+}
+
+CPalmSocket::Resolver CPalmSocket::s_resolver = CPalmSocket::SystemResolve;
 
 CPalmSocket::CPalmSocket(const char* hostName, int port, SkarnSocketObserver* observer)
     : SkarnSocket(hostName, port, observer),
@@ -35,10 +88,7 @@ CPalmSocket::CPalmSocket(const char* hostName, int port, SkarnSocketObserver* ob
       m_udp(nullptr),
       m_isTcp(true),
       m_recvAddress(),
-      m_worker(),
-      m_workerRunning(false),
       m_connectStart(0) {
-    pthread_mutex_init(&m_mutex, nullptr);
     if (hostName != nullptr) {
         const SkarnHostEntry* entry = GetHostByName(hostName);
         if (entry != nullptr) {
@@ -50,13 +100,21 @@ CPalmSocket::CPalmSocket(const char* hostName, int port, SkarnSocketObserver* ob
 
 CPalmSocket::~CPalmSocket() {
     CloseSocket();
+    AbandonLookup();
     if (m_set != nullptr) {
         SDLNet_FreeSocketSet(m_set);
     }
-    pthread_mutex_destroy(&m_mutex);
 }
 
 // ---- host names
+
+void CPalmSocket::SetResolver(Resolver resolver) {
+    s_resolver = resolver != nullptr ? resolver : SystemResolve;
+}
+
+bool CPalmSocket::ResolveNow(const char* name, uint32_t* host) {
+    return (ParseDotted(name, host) || s_resolver(name, host)) && Usable(*host);
+}
 
 const SkarnHostEntry* CPalmSocket::FindHost(const char* name) {
     for (int i = 0; i < s_cacheCount; ++i) {
@@ -87,6 +145,25 @@ bool CPalmSocket::IsHostCached(const char* name) {
     return name != nullptr && FindHost(name) != nullptr;
 }
 
+void* CPalmSocket::LookupRoutine(void* arg) {
+    std::shared_ptr<LookupJob>* reference = static_cast<std::shared_ptr<LookupJob>*>(arg);
+    LookupJob& job = **reference;
+    uint32_t host = 0;
+    bool found = job.resolve(job.name.c_str(), &host);   // may block: no lock held
+    {
+        std::lock_guard<std::mutex> guard(job.lock);
+        job.found = found;
+        job.host = host;
+        job.done = true;
+    }
+    delete reference;
+    return nullptr;
+}
+
+void CPalmSocket::AbandonLookup() {
+    m_lookupJob.reset();
+}
+
 const SkarnHostEntry* CPalmSocket::GetHostByName(const char* name) {
     if (name == nullptr || strlen(name) >= sizeof(SkarnHostEntry::name)) {
         return nullptr;
@@ -96,11 +173,33 @@ const SkarnHostEntry* CPalmSocket::GetHostByName(const char* name) {
         SKN_DEBUG_OUT("GetHostByName() Existed %s \n", name);
         return hit;
     }
-    IPaddress address;
-    if (SDLNet_ResolveHost(&address, name, static_cast<Uint16>(m_port)) != 0 || address.host == INADDR_NONE ||
-        address.host == INADDR_ANY) {
+    uint32_t host = 0;
+    bool found = ParseDotted(name, &host);
+    if (!found) {
+        if (m_lookupJob == nullptr || m_lookupJob->name != name) {
+            // A lookup of another name is of no more use.
+            auto job = std::make_shared<LookupJob>();
+            job->name = name;
+            job->resolve = s_resolver;
+            m_lookupJob = StartDetached(LookupRoutine, job) ? job : nullptr;
+            return nullptr;
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_lookupJob->lock);
+            if (!m_lookupJob->done) {
+                return nullptr;
+            }
+            found = m_lookupJob->found;
+            host = m_lookupJob->host;
+        }
+        m_lookupJob.reset();   // a failure is tried again by the next call
+    }
+    if (!found || !Usable(host)) {
         return nullptr;
     }
+    IPaddress address;
+    address.host = host;
+    address.port = htons(static_cast<uint16_t>(m_port));
     char dotted[16];
     DottedText(address.host, dotted);
     SKN_DEBUG_OUT("CPalmSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", name, dotted, m_port);
@@ -117,9 +216,8 @@ int CPalmSocket::TransToIp(char* text) {
         DottedText(hit->host, text);
         return static_cast<int>(strlen(text));
     }
-    IPaddress address;
-    if (strlen(text) >= sizeof(SkarnHostEntry::name) || SDLNet_ResolveHost(&address, text, 0) != 0 ||
-        address.host == INADDR_NONE || address.host == INADDR_ANY) {
+    IPaddress address = {};
+    if (strlen(text) >= sizeof(SkarnHostEntry::name) || !ResolveNow(text, &address.host)) {
         text[0] = '\0';
         return -1;
     }
@@ -143,70 +241,130 @@ bool CPalmSocket::GetLocalIP(char* out, int outSize) {
         return false;
     }
     SKN_DEBUG_OUT("Host name: %s \n", name);
-    const SkarnHostEntry* entry = GetHostByName(name);
+    // Wanted in the same call: the local name is looked up on this thread.
+    uint32_t host = 0;
+    bool found = false;
+    const SkarnHostEntry* entry = strlen(name) < sizeof(SkarnHostEntry::name) ? FindHost(name) : nullptr;
+    if (entry != nullptr) {
+        host = entry->host;
+        found = true;
+    } else if (strlen(name) < sizeof(SkarnHostEntry::name) && ResolveNow(name, &host)) {
+        IPaddress address;
+        address.host = host;
+        address.port = htons(static_cast<uint16_t>(m_port));
+        InsertHost(name, address);
+        found = true;
+    }
     delete[] name;
-    if (entry == nullptr || outSize < 16) {
+    if (!found || outSize < 16) {
         return false;
     }
-    DottedText(entry->host, out);
+    DottedText(host, out);
     return true;
 }
 
 // ---- connecting
 
-void CPalmSocket::JoinWorker() {
-    if (m_workerRunning) {
-        pthread_join(m_worker, nullptr);
-        m_workerRunning = false;
-    }
-}
-
 void* CPalmSocket::ConnectRoutine(void* arg) {
-    // Runs on the worker: prints with the C library only, touches the socket under its mutex.
-    CPalmSocket* self = static_cast<CPalmSocket*>(arg);
+    // Runs on the worker: prints with the C library only and touches nothing but its job.
+    std::shared_ptr<ConnectJob>* reference = static_cast<std::shared_ptr<ConnectJob>*>(arg);
+    ConnectJob& job = **reference;
     printf("Thread connect run ");
-    pthread_mutex_lock(&self->m_mutex);
-    IPaddress address;
-    address.host = self->m_hostAddr.host;
-    address.port = htons(static_cast<uint16_t>(self->m_port));
-    bool ok = false;
-    if (self->m_isTcp) {
-        if (self->m_hasHost && address.host != INADDR_ANY && address.host != INADDR_NONE) {
-            self->m_tcp = SDLNet_TCP_Open(&address);
-            ok = self->m_tcp != nullptr && SDLNet_TCP_AddSocket(self->m_set, self->m_tcp) >= 0;
-        }
+    TCPsocket tcp = nullptr;
+    UDPsocket udp = nullptr;
+    if (job.tcp) {
+        tcp = SDLNet_TCP_Open(&job.address);   // blocks until connected or refused
     } else {
-        self->m_udp = SDLNet_UDP_Open(0);
-        ok = self->m_udp != nullptr && SDLNet_UDP_AddSocket(self->m_set, self->m_udp) >= 0;
+        udp = SDLNet_UDP_Open(0);
     }
-    self->m_connectState.store(ok ? SKCONNECT_CONNECTED : SKCONNECT_FAILED);
+    bool ok = tcp != nullptr || udp != nullptr;
+    {
+        std::lock_guard<std::mutex> guard(job.lock);
+        job.tcpSocket = tcp;
+        job.udpSocket = udp;
+        job.result = ok ? SKCONNECT_CONNECTED : SKCONNECT_FAILED;
+    }
     if (ok) {
         printf("Thread connect end ");
     }
-    pthread_mutex_unlock(&self->m_mutex);
+    delete reference;   // the last owner closes a handle the socket never took
     return nullptr;
+}
+
+void CPalmSocket::PollConnect() {
+    if (m_connectJob == nullptr) {
+        return;
+    }
+    int result;
+    {
+        std::lock_guard<std::mutex> guard(m_connectJob->lock);
+        result = m_connectJob->result;
+        if (result == SKCONNECT_CONNECTED) {
+            m_tcp = m_connectJob->tcpSocket;
+            m_udp = m_connectJob->udpSocket;
+            m_connectJob->tcpSocket = nullptr;
+            m_connectJob->udpSocket = nullptr;
+        }
+    }
+    if (result == SKCONNECT_CONNECTING) {
+        return;
+    }
+    m_connectJob.reset();
+    if (result == SKCONNECT_CONNECTED) {
+        bool added = m_set != nullptr && (m_tcp != nullptr ? SDLNet_TCP_AddSocket(m_set, m_tcp) >= 0
+                                                           : SDLNet_UDP_AddSocket(m_set, m_udp) >= 0);
+        if (!added) {
+            CloseSocket();
+            result = SKCONNECT_FAILED;
+        }
+    }
+    m_connectState.store(result);
+}
+
+void CPalmSocket::AbandonConnect() {
+    if (m_connectJob == nullptr) {
+        return;
+    }
+    m_connectJob.reset();   // the worker closes what it opens
+    if (m_connectState.load() == SKCONNECT_CONNECTING) {
+        m_connectState.store(SKCONNECT_IDLE);
+    }
 }
 
 bool CPalmSocket::Connect() {
     switch (m_connectState.load()) {
     case SKCONNECT_IDLE: {
-        JoinWorker();
+        AbandonConnect();
         bool open = m_isTcp ? m_tcp != nullptr : m_udp != nullptr;
         if (open) {
             m_connectState.store(SKCONNECT_CONNECTED);
             return true;
         }
-        m_connectState.store(SKCONNECT_CONNECTING);
-        if (pthread_create(&m_worker, nullptr, ConnectRoutine, this) != 0) {
+        auto job = std::make_shared<ConnectJob>();
+        job->tcp = m_isTcp;
+        job->address.host = m_hostAddr.host;
+        job->address.port = htons(static_cast<uint16_t>(m_port));
+        if (m_isTcp && !(m_hasHost && Usable(job->address.host))) {
+            m_connectState.store(SKCONNECT_FAILED);
+            return false;
+        }
+        if (!StartDetached(ConnectRoutine, job)) {
             m_connectState.store(SKCONNECT_FAILED);
             m_state.store(SKSOCKET_STATE_ERROR);
             return false;
         }
-        m_workerRunning = true;
+        m_connectJob = job;
+        m_connectState.store(SKCONNECT_CONNECTING);
         return false;
     }
+    case SKCONNECT_CONNECTING:
+        PollConnect();
+        if (m_connectState.load() != SKCONNECT_CONNECTED) {
+            return false;
+        }
+        SKN_DEBUG_OUT("Finish");
+        return true;
     case SKCONNECT_CONNECTED:
-        JoinWorker();
         SKN_DEBUG_OUT("Finish");
         return true;
     default:
@@ -228,6 +386,7 @@ bool CPalmSocket::ConnectByName(const char* name) {
                 return false;
             }
             m_resolveStarted = false;
+            AbandonLookup();
             CloseSocket();
             m_state.store(SKSOCKET_STATE_ERROR);
             m_connectState.store(SKCONNECT_FAILED);
@@ -240,8 +399,10 @@ bool CPalmSocket::ConnectByName(const char* name) {
         m_connectStart = SKN_API_GET_TIME();
         return m_connectState.load() == SKCONNECT_CONNECTED;
     }
+    case SKCONNECT_CONNECTING:
+        PollConnect();
+        return m_connectState.load() == SKCONNECT_CONNECTED;
     case SKCONNECT_CONNECTED:
-        JoinWorker();
         return true;
     default:
         return false;
@@ -249,8 +410,7 @@ bool CPalmSocket::ConnectByName(const char* name) {
 }
 
 bool CPalmSocket::CloseSocket() {
-    JoinWorker();
-    pthread_mutex_lock(&m_mutex);
+    AbandonConnect();
     if (m_tcp != nullptr) {
         if (m_set != nullptr) SDLNet_TCP_DelSocket(m_set, m_tcp);
         SDLNet_TCP_Close(m_tcp);
@@ -265,7 +425,6 @@ bool CPalmSocket::CloseSocket() {
         SDLNet_FreeSocketSet(m_set);
     }
     m_set = SDLNet_AllocSocketSet(kSetCapacity);
-    pthread_mutex_unlock(&m_mutex);
     return true;
 }
 

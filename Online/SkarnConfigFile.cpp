@@ -1,5 +1,6 @@
 #include "Online/SkarnConfigFile.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Online/Porting.h"
@@ -18,7 +19,8 @@ void CopyTrimmed(const char* from, const char* to, char* out) {
 }
 }
 
-void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit, void* context) {
+void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit, void* context,
+                          SkarnConfigLines lines) {
     if (data == nullptr || length <= 0 || visit == nullptr) {
         return;
     }
@@ -36,6 +38,14 @@ void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit
         if (lineEnd == p) {
             return;   // an empty line ends the content
         }
+        if (lines == SKARN_LINES_WHOLE) {
+            bool terminated = next[-1] == '\n';
+            bool fits = next - p <= static_cast<ptrdiff_t>(kSkarnConfigLineSize - 1);
+            if (!terminated || !fits) {
+                p = next;   // cut or damaged: not a line the writer made
+                continue;
+            }
+        }
         const char* colon = static_cast<const char*>(memchr(p, ':', static_cast<size_t>(lineEnd - p)));
         if (colon != nullptr) {
             char key[kSkarnConfigFieldSize];
@@ -49,7 +59,7 @@ void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit
     }
 }
 
-bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context) {
+bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context, SkarnConfigLines lines) {
     int handle = SKN_API_FILE_OPEN(path, "rb");
     if (handle == 0) {
         return false;
@@ -62,7 +72,7 @@ bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* conte
     int read = length > 0 ? SKN_API_FILE_READ(data, 1, length, handle) : 0;
     SKN_API_FILE_CLOSE(handle);
     data[read] = '\0';
-    SkarnParseConfigText(data, read, visit, context);
+    SkarnParseConfigText(data, read, visit, context, lines);
     delete[] data;
     return true;
 }

@@ -307,7 +307,7 @@ bool SkarnLogin::OnUpdateFailure(int functionId) {
             delete[] m_suggestedName;
             m_suggestedName = new char[kSuggestedNameSize];
             memset(m_suggestedName, 0, kSuggestedNameSize);
-            strncpy(m_suggestedName, field, kSuggestedNameSize - 1);   // cut to 15 characters
+            memcpy(m_suggestedName, field, strnlen(field, kSuggestedNameSize - 1));   // cut to 15 characters
         }
     }
     ReportFailure(functionId, code);

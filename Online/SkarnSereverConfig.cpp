@@ -230,18 +230,17 @@ void SkarnSereverConfig::HandleTimeout(int functionId) {
 // ---- serverConfig.sav
 
 namespace {
-// One "key: value\r\n" line through the 255-byte line buffer; a longer line is cut and
-// keeps its line end.
+// One "key: value\r\n" line through the line buffer. A line that does not fit is left out
+// (a cut line would read back as a shorter, wrong value); the other lines stay.
 bool WriteCacheLine(int handle, const char* key, const char* value) {
-    char line[SkarnSereverConfig::kLineSize + 1];
+    char line[kSkarnConfigLineSize];
     int n = snprintf(line, sizeof(line), "%s: %s\r\n", key, value);
     if (n < 0) {
         return false;
     }
     if (n >= static_cast<int>(sizeof(line))) {
-        n = static_cast<int>(sizeof(line)) - 1;
-        line[n - 2] = '\r';
-        line[n - 1] = '\n';
+        SKN_DEBUG_OUT("[SkarnSereverConfig] %s not cached: the line is too long\n", key);
+        return true;
     }
     return SKN_API_FILE_WRITE(line, 1, n, handle) == n;
 }
@@ -304,7 +303,7 @@ bool SkarnSereverConfig::loadConfigFromLocal() {
         return true;
     }
     char path[kPathSize];
-    if (!GetSaveFilePath(path, sizeof(path), kCacheName) || !SkarnReadConfigFile(path, VisitCache, this)) {
+    if (!GetSaveFilePath(path, sizeof(path), kCacheName) || !SkarnReadConfigFile(path, VisitCache, this, SKARN_LINES_WHOLE)) {
         SKN_DEBUG_OUT("[SkarnSereverConfig] loadConfigFromLocal - %s not found \n", kCacheName);
         return false;
     }

@@ -17,6 +17,8 @@ struct GameDate {
 // and script version from web request 1, held in a process-wide key/value table (at most
 // kMaxEntries keys, further keys dropped) and cached in "serverConfig.sav", which stands in
 // for the service when it cannot be reached. Once loaded, the table stays for the process.
+// An entry whose cache line does not fit the line buffer is not cached; a cache line that
+// is too long or lacks its end is not read.
 //
 // "oconf.bar" keys read here: Kwi, GameVer, and ConfigHost (the configuration service's
 // host, optionally with ":port"; SKN_CONFIG_SERVICE_HOST without it).
@@ -24,7 +26,6 @@ class SkarnSereverConfig : public SkarnWebComponent {
 public:
     static const int kMaxEntries = 256;
     static const int kGameVersionSize = 50;
-    static const int kLineSize = 255;
     static const char* const kServicePath;     // "/ope/ServerConfig.php"
 
     SkarnSereverConfig();

@@ -57,7 +57,8 @@ void SkarnUser::SetText(char*& field, int size, const char* value) {
     delete[] field;
     field = new char[static_cast<size_t>(size)];
     memset(field, 0, static_cast<size_t>(size));
-    snprintf(field, static_cast<size_t>(size), "%s", SknStr(value));
+    const char* text = SknStr(value);
+    memcpy(field, text, strnlen(text, static_cast<size_t>(size) - 1));
 }
 
 int SkarnUser::FieldInt(const char* payload, int index, int size) {
@@ -334,17 +335,13 @@ void SkarnUser::processUserInformation(const char* payload) {
     SetText(m_country, kTextSize, at(4));
     SetText(m_avatarKey, kTextSize, at(5));
     SetText(m_avatarLastUpdate, kTextSize, at(6));
-    char number[32];
-    snprintf(number, sizeof(number), "%s", at(7));
-    m_reputation = SKN_API_ATOI(number);
+    m_reputation = FieldInt(payload, first + 2 * 7, 32);
     SetText(m_firstName, kTextSize, at(8));
     SetText(m_lastName, kTextSize, at(9));
     m_sex = SKN_API_ATOI(at(10)) != 0;
     SetText(m_birthday, kTextSize, at(11));
-    snprintf(number, sizeof(number), "%s", at(12));
-    m_onlineTime = SKN_API_ATOI(number);
-    snprintf(number, sizeof(number), "%s", at(13));
-    m_totalTrophy = SKN_API_ATOI(number);
+    m_onlineTime = FieldInt(payload, first + 2 * 12, 32);
+    m_totalTrophy = FieldInt(payload, first + 2 * 13, 32);
     SetText(m_value14, kLongTextSize, at(14));
 }
 

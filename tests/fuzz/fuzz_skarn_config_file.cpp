@@ -1,18 +1,27 @@
-// "oconf.bar" and "serverConfig.sav" lines: keys and values are cut to their buffers.
+// "oconf.bar" and "serverConfig.sav" lines: hand-written files have keys and values cut to
+// their buffers; written files give no line longer than the writer's line buffer.
 #include <cstdint>
 #include <cstring>
 
 #include "Online/SkarnConfigFile.h"
 
 namespace {
-void Visit(void* count, const char* key, const char* value) {
+void VisitCut(void* count, const char* key, const char* value) {
     if (strlen(key) >= kSkarnConfigFieldSize || strlen(value) >= kSkarnConfigFieldSize) __builtin_trap();
+    ++*static_cast<int*>(count);
+}
+
+void VisitWhole(void* count, const char* key, const char* value) {
+    // key, ':' and value within one line of the buffer
+    if (strlen(key) + 1 + strlen(value) >= static_cast<size_t>(kSkarnConfigLineSize)) __builtin_trap();
     ++*static_cast<int*>(count);
 }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int count = 0;
-    SkarnParseConfigText(reinterpret_cast<const char*>(data), static_cast<int>(size), Visit, &count);
+    const char* text = reinterpret_cast<const char*>(data);
+    SkarnParseConfigText(text, static_cast<int>(size), VisitCut, &count, SKARN_LINES_CUT);
+    SkarnParseConfigText(text, static_cast<int>(size), VisitWhole, &count, SKARN_LINES_WHOLE);
     return 0;
 }

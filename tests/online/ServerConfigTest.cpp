@@ -137,9 +137,9 @@ TEST_F(ServerConfigTest, FallsBackToTheCache) {
     }
 }
 
-TEST_F(ServerConfigTest, CacheNeverTakesLineBreaksAndCutsLongValues) {
+TEST_F(ServerConfigTest, CacheNeverTakesLineBreaksOrOverlongLines) {
     std::string longValue(400, 'L');
-    WriteOconf({{"GameVer", std::string(300, 'v')}});   // an over-long version is cut in the cache too
+    WriteOconf({{"GameVer", std::string(300, 'v')}});   // an over-long version stays out of the cache too
     {
         SkarnSereverConfig config;
         RunRequest(config, datakit::ServerConfigReply({{"SkarnURL", ServiceURL()},
@@ -151,17 +151,80 @@ TEST_F(ServerConfigTest, CacheNeverTakesLineBreaksAndCutsLongValues) {
         EXPECT_EQ(strlen(SkarnSereverConfig::GetValue("long")), 255u);   // cut to the field buffer
     }
     std::string cache = ReadFileText(SavePath("serverConfig.sav"));
-    EXPECT_EQ(cache.compare(0, 9, "GameVer: "), 0);
-    EXPECT_NE(cache.find("\r\nKwi: 1207\r\n"), std::string::npos);
+    EXPECT_EQ(cache.compare(0, 11, "Kwi: 1207\r\n"), 0);
+    EXPECT_EQ(cache.find("GameVer"), std::string::npos);
     EXPECT_EQ(cache.find("elsewhere"), std::string::npos);
     EXPECT_EQ(cache.find("evil"), std::string::npos);
+    EXPECT_EQ(cache.find("long"), std::string::npos);
     for (auto const& line : SplitFields(cache, '\n')) {
-        EXPECT_LE(line.size() + 1, 255u);
+        EXPECT_LE(line.size() + 1, 254u);   // with its '\n': fits the 255-byte buffer
     }
     SkarnSereverConfig::ResetConfiguration();
     SkarnSereverConfig reload;
     EXPECT_TRUE(reload.loadConfigFromLocal());
     EXPECT_EQ(SkarnSereverConfig::GetSkarnetURL(), ServiceURL());
+}
+
+TEST_F(ServerConfigTest, LongServiceAddressIsNotCachedAndTheNextStartAsksAgain) {
+    std::string longURL = ServiceURL() + "?" + std::string(300 - ServiceURL().size() - 1, 'a');
+    ASSERT_EQ(longURL.size(), 300u);
+    {
+        SkarnSereverConfig config;
+        RunRequest(config, datakit::ServerConfigReply({{"SkarnURL", longURL}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+        ASSERT_EQ(observer.reports.size(), 1u);
+        EXPECT_EQ(observer.reports[0].kind, Report::Success);
+    }
+    std::string cache = ReadFileText(SavePath("serverConfig.sav"));
+    EXPECT_EQ(cache.find("SkarnURL"), std::string::npos);
+    EXPECT_NE(cache.find("\r\ntype: 1\r\nSKNPHPVerNo: 3\r\n"), std::string::npos);   // the others stay
+
+    // Next start, service unreachable: the incomplete cache does not stand in for it.
+    SkarnSereverConfig::ResetConfiguration();
+    observer.reports.clear();
+    server.Clear();
+    {
+        SkarnSereverConfig config;
+        config.RegisterObserver(&observer);
+        server.Drop("1");
+        int status = -2;
+        ASSERT_TRUE(config.SendGetServerConfig(status));
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(PumpUntilIdle(config));
+        ASSERT_EQ(observer.reports.size(), 1u);
+        EXPECT_EQ(observer.reports[0].kind, Report::NetworkError);
+        EXPECT_FALSE(SkarnSereverConfig::IsLoaded());
+    }
+    // The start after that fetches it from the service.
+    observer.reports.clear();
+    server.Clear();
+    SkarnSereverConfig config;
+    RunRequest(config, datakit::ServerConfigReply({{"SkarnURL", ServiceURL()}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+    ServedRequest request;
+    EXPECT_TRUE(server.Next(request));
+    EXPECT_EQ(SkarnSereverConfig::GetSkarnetURL(), ServiceURL());
+}
+
+TEST_F(ServerConfigTest, CutOrDamagedCacheLinesAreNotRead) {
+    struct Case {
+        const char* name;
+        std::string url;
+        size_t cutEnd;   // bytes removed from the file's end
+    } cases[] = {
+        {"line longer than the writer's buffer", "http://h/" + std::string(260, 'u'), 0},
+        {"last line without its end", "http://h/w.php", 2},
+        {"last line cut in the middle", "http://h/w.php", 6},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkarnSereverConfig::ResetConfiguration();
+        datakit::Bytes file = datakit::ServerConfigCache("1.0.2", 1207, 126, 3, {{"type", "2"}, {"SKNPHPVerNo", "4"}, {"SkarnURL", c.url}});
+        file.resize(file.size() - c.cutEnd);
+        ASSERT_TRUE(datakit::WriteFile(SavePath("serverConfig.sav"), file));
+        SkarnSereverConfig config;
+        EXPECT_FALSE(config.loadConfigFromLocal());
+        EXPECT_STREQ(SkarnSereverConfig::GetSkarnetURL(), "");
+        EXPECT_STREQ(SkarnSereverConfig::GetwebURLType(), "2");   // the whole lines are read
+    }
 }
 
 TEST_F(ServerConfigTest, OconfReading) {

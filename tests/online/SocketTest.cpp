@@ -263,7 +263,7 @@ TEST_F(PalmSocketTest, CancelWhileConnectingAndWaiting) {
     socket.Start();
     socket.Run();
     socket.Run();   // the connect worker starts
-    socket.Cancel();   // waits for the worker's attempt, then closes
+    socket.Cancel();   // lets go of the running attempt at once
     EXPECT_EQ(socket.GetState(), SKSOCKET_STATE_CANCELLED);
     EXPECT_EQ(socket.GetNonBlockConnectState(), SKCONNECT_IDLE);
 

@@ -265,11 +265,12 @@ std::string OnlineTest::ServiceURL() const {
     return "http://127.0.0.1:" + std::to_string(TestServer().Port()) + "/ope/skarn.php";
 }
 
-void OnlineTest::LoadServiceConfig() {
+void OnlineTest::LoadServiceConfig(std::string const& serviceURL) {
     SkarnSereverConfig config;
     RecordingObserver observer;
     config.RegisterObserver(&observer);
-    server.Reply("1", datakit::ServerConfigReply({{"SkarnURL", ServiceURL()}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+    std::string url = serviceURL.empty() ? ServiceURL() : serviceURL;
+    server.Reply("1", datakit::ServerConfigReply({{"SkarnURL", url}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
     int status = -2;
     ASSERT_TRUE(config.SendGetServerConfig(status));
     ASSERT_EQ(status, 0);

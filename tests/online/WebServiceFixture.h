@@ -79,8 +79,9 @@ protected:
     void TearDown() override;
     // oconf.bar naming the test server as configuration host (extra pairs appended).
     void WriteOconf(datakit::ConfigPairs extra = {});
-    // Loads the configuration from the test server, as the front end does at start.
-    void LoadServiceConfig();
+    // Loads the configuration from the test server, as the front end does at start; the
+    // web services' address is the test server's unless serviceURL names another.
+    void LoadServiceConfig(std::string const& serviceURL = "");
     std::string ServiceURL() const;
     std::string SavePath(char const* name) const { return m_dir + "/" + name; }
 
