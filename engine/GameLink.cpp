@@ -1,8 +1,9 @@
 #include "engine/GameLink.h"
 
+#include "engine/C3DMatrix44.h"
 #include "engine/ShaderMgr.h"
 
-GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr};
+GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void GameLinkSetShader(int n) {
     if (g_gameLink.setShader != nullptr) {
@@ -12,3 +13,10 @@ void GameLinkSetShader(int n) {
     }
 }
 
+void GameLinkCameraProjection(C3DMatrix44& viewProjection, int& orientation) {
+    viewProjection.SetIdentity();
+    orientation = 4;
+    if (g_gameLink.cameraProjection != nullptr) {
+        g_gameLink.cameraProjection(&viewProjection, &orientation);
+    }
+}

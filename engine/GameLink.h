@@ -1,5 +1,6 @@
 #pragma once
 
+class C3DMatrix44;
 class CameraController;
 class ShaderMgr;
 
@@ -19,9 +20,16 @@ struct GameLink {
     // The game object's camera controller; the 2D pass sets its projection through it.
     // Unset: a controller of the engine's own with the default orientation.
     CameraController* cameraController;
+    // The camera controller's combined view-projection matrix (it carries the screen turn
+    // of the orientation) and the screen orientation (4 default, 2 flipped), for the
+    // projections to and from the screen. Unset: see GameLinkCameraProjection.
+    void (*cameraProjection)(C3DMatrix44* viewProjection, int* orientation);
 };
 
 extern GameLink g_gameLink;
 
 // Applies a shader the way the game object would (see setShader above).
 void GameLinkSetShader(int n);
+// The camera's combined matrix and the orientation through cameraProjection; while it is
+// unset, the identity matrix and orientation 4.
+void GameLinkCameraProjection(C3DMatrix44& viewProjection, int& orientation);

@@ -1,5 +1,6 @@
 // The game object's side of the render state: the forced shader and the engine's hooks.
 #include "engine/C3DLink.h"
+#include "engine/C3DMatrix44.h"
 #include "engine/GameLink.h"
 #include "game/Main.h"
 
@@ -15,6 +16,14 @@ bool LinkedIsLevelFogOn() {
 
 void LinkedAddDrawnIndices(int count) {
     if (Main* game = GetGame()) game->m_drawnIndices += count;
+}
+
+void LinkedCameraProjection(C3DMatrix44* viewProjection, int* orientation) {
+    Main* game = GetGame();
+    *orientation = game != nullptr ? game->m_orientation : 4;
+    // STUB(static-world): the camera controller does not hold the camera's combined
+    // view-projection matrix yet; the identity stands in for it.
+    viewProjection->SetIdentity();
 }
 
 int LinkedFrameTime() {
@@ -39,6 +48,7 @@ void Main::LinkEngine() {
     g_gameLink.shaderMgr = &m_shaderMgr;
     g_gameLink.cameraController = m_cameraController;
     g_gameLink.isLevelFogOn = LinkedIsLevelFogOn;
+    g_gameLink.cameraProjection = LinkedCameraProjection;
     g_c3dLink.textureMgr = GetTextureMgr;
     g_c3dLink.frameTime = LinkedFrameTime;
     // isSphereInFrustum joins with the cameras.
