@@ -158,7 +158,13 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
         } else if (game->m_state == 30 && game->m_guiScreen == 1) {
             if (turnsOnScreen == 29) {
                 // The last presented frame of the main menu, faded in: its five rows (40 px
-                // apart from y 56) carry their labels; the band above the list does not.
+                // apart from y 56) carry their labels, full or in the dimmed look of a
+                // disabled entry; the band above the list holds no label ink at all.
+                auto ink = [](int x, int y) {
+                    uint8_t p[4] = {0, 0, 0, 0};
+                    DisplayEGL::ReadPresentedPixel(x, y, p);
+                    return p[0] > 100 && p[1] > 90;
+                };
                 auto light = [](int x, int y) {
                     uint8_t p[4] = {0, 0, 0, 0};
                     DisplayEGL::ReadPresentedPixel(x, y, p);
@@ -166,7 +172,7 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
                 };
                 for (int row = 0; row < 5; ++row) {
                     for (int y = 56 + 40 * row + 12; y < 56 + 40 * row + 26; y += 2) {
-                        for (int x = 64; x < 416; x += 2) lightPixelsPerRow[row] += light(x, y);
+                        for (int x = 64; x < 416; x += 2) lightPixelsPerRow[row] += ink(x, y);
                     }
                 }
                 for (int x = 64; x < 416; x += 2) lightPixelsAboveList += light(x, 50);
