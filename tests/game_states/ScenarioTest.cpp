@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
 #include "platform/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
@@ -212,4 +214,84 @@ TEST_F(ScenarioTest, AnUnknownPlatformLanguageWithoutSaveAsksForTheLanguage) {
     EXPECT_EQ(14, journey.guiScreen);
 }
 
+
+// Light ink (the labels) in a landscape rectangle of the last presented frame.
+int LightPixels(int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; y += 2) {
+        for (int x = x0; x < x0 + w; x += 2) {
+            uint8_t p[4] = {0, 0, 0, 0};
+            DisplayEGL::ReadPresentedPixel(x, y, p);
+            n += p[0] > 150 && p[1] > 140;
+        }
+    }
+    return n;
+}
+
+// A tap on the centre of a touch area of the screen on show, spread over turns: the finger
+// goes down at turn 0 and up at turn 3 of `turn`.
+void TapArea(Main& game, int screen, int area, int turn) {
+    GUILevel* layout = game.GetGuiLevel(screen);
+    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
+    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+    if (turn == 0) PushMouseButton(true, x, y);
+    if (turn == 3) PushMouseButton(false, x, y);
+}
+
+// On a machine whose locale the game does not know and without a save file, the first start
+// asks for the language: five languages on the page, nothing where the hidden ones and the
+// back button would be; "Deutsch" goes on to the movie, the title and the menus in German,
+// and the next start does not ask again.
+TEST_F(ScenarioTest, TheFirstStartAsksForTheLanguageAndKeepsTheChoice) {
+    setenv("LANG", "C.UTF-8", 1);
+    static int turnsOnPage;
+    static int rowInk[5];
+    static int hiddenInk;
+    static std::vector<int> states;
+    static int languageInMenus;
+    static std::string textInMenus;
+    static bool quit;
+    turnsOnPage = 0;
+    hiddenInk = -1;
+    for (int& n : rowInk) n = 0;
+    states.clear();
+    languageInMenus = -2;
+    quit = false;
+    LoopRun run;
+    run.turns = 900;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || quit) return;
+        if (states.empty() || states.back() != game->m_state) states.push_back(game->m_state);
+        if (game->m_state == 1 && game->m_guiScreen == 14 && !game->m_listFading) {
+            ++turnsOnPage;
+            if (turnsOnPage == 10) {
+                for (int row = 0; row < 5; ++row) rowInk[row] = LightPixels(64, 56 + 40 * row + 10, 352, 18);
+                hiddenInk = LightPixels(0, 258, 480, 60);
+            }
+            TapArea(*game, 14, 3 + 1, turnsOnPage - 12);  // the second row: German
+        } else if (game->m_state == 2) {
+            PushMouseButton(true, 240, 160);
+            PushMouseButton(false, 240, 160);
+        } else if (game->m_state == 30) {
+            languageInMenus = game->m_language;
+            unsigned short const* text = game->GetString(170);
+            for (; text != nullptr && *text != 0 && textInMenus.size() < 64; ++text) textInMenus += static_cast<char>(*text);
+            PushQuit();
+            quit = true;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    EXPECT_EQ((std::vector<int>{0, 1, 3, 2, 10, 30}), states);
+    for (int row = 0; row < 5; ++row) EXPECT_GT(rowInk[row], 20) << "no label in row " << row;
+    EXPECT_EQ(0, hiddenInk) << "the hidden languages and the back button are not drawn";
+    EXPECT_EQ(1, languageInMenus);
+    EXPECT_FALSE(textInMenus.empty());
+    EXPECT_NE("Touch the screen to continue", textInMenus) << "the German pack is loaded";
+
+    Journey next = Run(30);
+    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), next.states);
+    EXPECT_EQ(1, next.language);
+}
 }  // namespace
