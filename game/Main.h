@@ -248,6 +248,7 @@ public:
     void pointerDragged(int id, int x, int y) override;
     void pointerReleased(int id, int x, int y) override;
     void pointerCancelled(int id, int x, int y) override;
+    void backKeyPressed() override;  // the menus' back entry, or the open popup's close
     void PreProcessTouch();
     int getTouchIdx(int id);
     bool IsScreenTouched();
@@ -659,6 +660,18 @@ public:
     bool LoadGeneric();                // one step; true when finished
     void LoadFonts(int fontLanguage);  // both fonts of a language from "fonts"
     void FreeFonts();
+    // Both fonts of one language with what they draw from, owned by the set until installed.
+    struct FontSet {
+        Font* fonts[2] = {};
+        Sprite* sprites[2] = {};
+        char* map = nullptr;           // Latin 8-bit table
+        int mapSize = 0;
+        uint16_t* table = nullptr;     // Japanese or Chinese UTF-16 table
+        int tableUnits = 0;
+    };
+    bool ReadFontSet(Lib& fonts, int language, FontSet& set);
+    void FreeFontSet(FontSet& set);
+    void InstallFontSet(FontSet& set);
 
     int m_splashTime = 0;              // msec clock when the splash now shown was put up
     Sprite* m_fontSprites[2] = {};
@@ -737,7 +750,7 @@ public:
     void UpdateNuvelo();
     void RenderNuvelo() {}
     void InitTextFields(bool refill);
-    void ChangeLanguage(int language);
+    void ChangeLanguage(int language);  // menus/Main_Language.cpp
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
 
     // ---- menu table, main menu, campaigns, difficulty and level locks (menus/) ----
@@ -759,6 +772,9 @@ public:
     void InitMMDifficulty();
     void UpdateMMDifficulty();
     void PaintMMDifficulty();
+    void InitMMLanguage();
+    void UpdateMMLanguage();
+    void PaintMMLanguage();
     int GetLevelIndex(int levelId);    // first slot of the id, -1 for an id of no slot
     int GetNextLevelId(int levelId);   // next campaign level through the level list, -1 none
     void UnlockAllLevels();

@@ -74,54 +74,92 @@ void Main::FreeFonts() {
     m_fontCharTable = nullptr;
 }
 
-void Main::LoadFonts(int fontLanguage) {
+// Reads both fonts of a language (5 and 6 their own tables, 2 its own glyphs, any other
+// the common Latin set) from the open "fonts" archive into a new set. False when the archive
+// or an entry the language needs cannot be read; the set is then still complete (empty
+// sprites, empty tables) so a caller may install it or free it.
+bool Main::ReadFontSet(Lib& fonts, int language, FontSet& set) {
+    set = FontSet();
+    bool ok = fonts.IsOpen();
+    bool const cjk = language == 5 || language == 6;
+    int firstSprite;
+    if (cjk) {
+        int tableEntry = language == 5 ? 5 : 8;
+        firstSprite = language == 5 ? 6 : 9;
+        int count = 0;
+        int16_t* raw = fonts.IsOpen() ? fonts.ReadShortArray(tableEntry, &count) : nullptr;
+        if (count < 1) ok = false;
+        set.table = new uint16_t[count > 0 ? count : 1];  // zero-filled; the last value stays 0
+        for (int i = 1; i < count; ++i) {
+            set.table[i - 1] = static_cast<uint16_t>(raw[i]);  // the first value is skipped
+        }
+        set.tableUnits = count >= 2 ? count : 0;  // a table of under two units holds no glyph
+        delete[] raw;
+    } else {
+        firstSprite = language == 2 ? 3 : 1;
+        int size = fonts.IsOpen() ? fonts.GetSize(0) : 0;
+        unsigned char* map = size > 0 ? fonts.GetData(0) : nullptr;
+        if (map == nullptr) {
+            size = 0;
+            ok = false;
+        }
+        set.map = reinterpret_cast<char*>(map);
+        set.mapSize = size;
+    }
+    for (int i = 0; i < 2; ++i) {
+        set.sprites[i] = new Sprite(1);
+        if (fonts.IsOpen() && fonts.GetSize(firstSprite + i) > 0) set.sprites[i]->Load(&fonts, firstSprite + i);
+        if (set.sprites[i]->GetNumberOfModules() == 0) ok = false;
+        FontMetrics metrics = MetricsOf(*set.sprites[i]);
+        set.fonts[i] = new Font();
+        if (cjk) {
+            set.fonts[i]->Init(*set.sprites[i], set.table, set.tableUnits, metrics.spacing, metrics.spaceWidth,
+                               metrics.lineSpacing, metrics.height);
+        } else {
+            set.fonts[i]->Init(*set.sprites[i], set.map, set.mapSize, metrics.spacing, metrics.spaceWidth,
+                               metrics.lineSpacing, metrics.height);
+        }
+    }
+    if (!ok) System::Println("ReadFontSet: the fonts of language %d cannot be read whole", language);
+    return ok;
+}
+
+void Main::FreeFontSet(FontSet& set) {
+    for (int i = 0; i < 2; ++i) {
+        delete set.fonts[i];
+        delete set.sprites[i];
+    }
+    delete[] set.map;
+    delete[] set.table;
+    set = FontSet();
+}
+
+// The current fonts are freed and the set's pieces become the game's; the set is left empty.
+void Main::InstallFontSet(FontSet& set) {
     FreeFonts();
+    for (int i = 0; i < 2; ++i) {
+        m_fonts[i] = set.fonts[i];
+        m_fontSprites[i] = set.sprites[i];
+    }
+    m_fontCharMap = set.map;
+    m_fontCharMapSize = set.mapSize;
+    m_fontCharTable = set.table;
+    // The GUI's painters reach the glyph sprites under their own names.
+    m_textFontSprite = m_fontSprites[0];
+    m_titleFontSprite = m_fontSprites[1];
+    set = FontSet();
+}
+
+// The boot has no failure path of its own: fonts it cannot read are installed empty.
+void Main::LoadFonts(int fontLanguage) {
     Lib fonts;
     if (fonts.Open("fonts") == 0) {
         System::Println("LoadFonts: the fonts archive cannot be read; texts are not drawn");
     }
-    bool const cjk = m_language == 5 || m_language == 6;
-    int firstSprite;
-    int tableUnits = 0;
-    if (cjk) {
-        int tableEntry = m_language == 5 ? 5 : 8;
-        firstSprite = m_language == 5 ? 6 : 9;
-        int count = 0;
-        int16_t* raw = fonts.IsOpen() ? fonts.ReadShortArray(tableEntry, &count) : nullptr;
-        tableUnits = count;
-        m_fontCharTable = new uint16_t[tableUnits > 0 ? tableUnits : 1];  // zero-filled
-        for (int i = 1; i < count; ++i) {
-            m_fontCharTable[i - 1] = static_cast<uint16_t>(raw[i]);  // the first value is skipped
-        }
-        delete[] raw;
-    } else {
-        firstSprite = m_language == 2 ? 3 : 1;
-        m_fontCharMapSize = fonts.IsOpen() ? fonts.GetSize(0) : 0;
-        unsigned char* map = m_fontCharMapSize > 0 ? fonts.GetData(0) : nullptr;
-        if (map == nullptr) {
-            m_fontCharMapSize = 0;
-        }
-        m_fontCharMap = reinterpret_cast<char*>(map);
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_fontSprites[i] = new Sprite(1);
-        if (fonts.IsOpen()) {
-            m_fontSprites[i]->Load(&fonts, firstSprite + i);
-        }
-        FontMetrics metrics = MetricsOf(*m_fontSprites[i]);
-        m_fonts[i] = new Font();
-        if (cjk) {
-            m_fonts[i]->Init(*m_fontSprites[i], m_fontCharTable, tableUnits, metrics.spacing, metrics.spaceWidth,
-                             metrics.lineSpacing, metrics.height);
-        } else {
-            m_fonts[i]->Init(*m_fontSprites[i], m_fontCharMap, m_fontCharMapSize, metrics.spacing,
-                             metrics.spaceWidth, metrics.lineSpacing, metrics.height);
-        }
-        m_fonts[i]->SetLanguage(fontLanguage);
-    }
-    // The GUI's painters reach the glyph sprites under their own names.
-    m_textFontSprite = m_fontSprites[0];
-    m_titleFontSprite = m_fontSprites[1];
+    FontSet set;
+    ReadFontSet(fonts, m_language, set);
+    for (Font* font : set.fonts) font->SetLanguage(fontLanguage);
+    InstallFontSet(set);
     fonts.Close();
 }
 

@@ -1,6 +1,6 @@
 // MINIMAL FORM — the GUI, HUD and menu services that the boot, the state machine and the
 // frame drawing call and that their owners have not built yet: a plain message page, the
-// language change, the level slot, and inert overlay, music-player and HUD hooks. The
+// level slot, and inert overlay, music-player and HUD hooks. The
 // issues that build the HUD and mission flow and the menu pages replace this file (each
 // definition moves to its owner).
 #include "game/Main.h"
@@ -43,11 +43,3 @@ void Main::InitializeNuvelo() {}
 void Main::UpdateNuvelo() {}
 void Main::InitTextFields(bool) {}
 
-void Main::ChangeLanguage(int language) {
-    if (language < 0 || language >= kLanguages) {
-        return;
-    }
-    m_language = language;
-    LoadFonts(language);
-    LoadStringPack(language);
-}

@@ -47,6 +47,10 @@ void Application::KeyEvent(bool pressed, int key) {
     }
 }
 
+void Application::BackKey() {
+    if (m_canvas) m_canvas->backKeyPressed();
+}
+
 void Application::TouchEvent(int finger, int kind, int x, int y) {
     if (!m_canvas) return;
     if (kind == 0) {

@@ -16,6 +16,7 @@ public:
     virtual void Update();
     virtual void UpdateAudio_FromOtherThread();
     virtual void KeyEvent(bool pressed, int key);
+    void BackKey();
     virtual void TouchEvent(int finger, int kind, int x, int y);  // kind: 1 press, -1 release, 0 move, <-1 cancel
     virtual void LoseFocus();
     virtual void GainFocus();

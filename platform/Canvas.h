@@ -25,6 +25,7 @@ public:
     virtual void pointerPressed(int, int, int) {}
     virtual void pointerReleased(int, int, int) {}
     virtual void pointerCancelled(int, int, int) {}
+    virtual void backKeyPressed() {}  // the platform's back gesture (Escape), on key down
 
     Keypad& GetKeypad() { return m_keypad; }
     int getWidth() const;

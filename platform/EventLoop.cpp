@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 
 #include "game/Main.h"
+#include "platform/Application.h"
 #include "platform/ApplicationImpl.h"
 #include "platform/Clock.h"
 #include "platform/Movie.h"
@@ -106,6 +107,11 @@ void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
     case SDL_KEYUP:
         if (event.key.keysym.sym == kEscapeKey) {
             Vitra_BackKey();
+            // The menus take the back gesture as their back entry; the catalogue has its own.
+            Application* application = app ? app->GetApplication() : nullptr;
+            if (event.type == SDL_KEYDOWN && application != nullptr && LoopGameState() != 102) {
+                application->BackKey();
+            }
         }
         break;
     case SDL_MOUSEMOTION:

@@ -12,6 +12,8 @@ bool ValidEntry(int menu, int index) {
     return ValidMenu(menu) && index >= 0 && index < Main::kMenuRowLength;
 }
 const int kSoundTouchBottom = 148;
+const int kTextBack = 168;        // the back entry of the front-end pages
+const int kTextBackInGame = 181;  // the back entry of the pages that open over the game too
 }  // namespace
 
 int Main::GetMenuItem(int menu, int textId) {
@@ -137,4 +139,28 @@ bool Main::TakeMenuPress(int held, int& released) {
     m_touchedArea = m_pressedArea;
     released = m_pressedArea;
     return m_pressedAnimDone;
+}
+
+// The back gesture in the menus is a tap on the page's back entry: the entry is pressed as a
+// finger would press it, its pressed look plays, and the page's own update acts on it (with
+// the page's sound and clean-up). An open popup closes instead. Pages without an enabled back
+// entry (the main menu, the first-run language choice) ignore it.
+void Main::backKeyPressed() {
+    if (m_state != 30 && m_state != 1) return;
+    if (m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
+        m_menu->ExitPopup();
+        return;
+    }
+    if (m_pressedArea != -1 || !ValidMenu(m_currentMenu)) return;
+    for (int i = 0; i < m_menuItemCount && i < kMenuRowLength; ++i) {
+        int entry = MENU_ITEMS[m_currentMenu][i];
+        int text = entry & MENU_TEXT_MASK;
+        bool back = (text == kTextBack || text == kTextBackInGame) && (entry & MENU_BOTTOM_BUTTON);
+        if (back && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
+            m_pressedArea = m_firstRowArea + i;
+            m_touchedArea = m_pressedArea;
+            m_pressedAnimDone = false;
+            return;
+        }
+    }
 }

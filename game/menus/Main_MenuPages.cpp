@@ -7,6 +7,7 @@ void Main::InitMenuPage(int screen) {
     case 1: InitMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
     case 9: InitMMDifficulty(); break;
+    case 14: InitMMLanguage(); break;
     default: break;
     }
 }
@@ -16,6 +17,7 @@ void Main::UpdateMenuPage(int screen) {
     case 1: UpdateMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
     case 9: UpdateMMDifficulty(); break;
+    case 14: UpdateMMLanguage(); break;
     default: break;
     }
 }
@@ -25,6 +27,7 @@ void Main::PaintMenuPage(int screen) {
     case 1: PaintMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
     case 9: PaintMMDifficulty(); break;
+    case 14: PaintMMLanguage(); break;
     default: break;
     }
 }

@@ -5,12 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
 #include "platform/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
@@ -158,7 +161,13 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
         } else if (game->m_state == 30 && game->m_guiScreen == 1) {
             if (turnsOnScreen == 29) {
                 // The last presented frame of the main menu, faded in: its five rows (40 px
-                // apart from y 56) carry their labels; the band above the list does not.
+                // apart from y 56) carry their labels, full or in the dimmed look of a
+                // disabled entry; the band above the list holds no label ink at all.
+                auto ink = [](int x, int y) {
+                    uint8_t p[4] = {0, 0, 0, 0};
+                    DisplayEGL::ReadPresentedPixel(x, y, p);
+                    return p[0] > 100 && p[1] > 90;
+                };
                 auto light = [](int x, int y) {
                     uint8_t p[4] = {0, 0, 0, 0};
                     DisplayEGL::ReadPresentedPixel(x, y, p);
@@ -166,7 +175,7 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
                 };
                 for (int row = 0; row < 5; ++row) {
                     for (int y = 56 + 40 * row + 12; y < 56 + 40 * row + 26; y += 2) {
-                        for (int x = 64; x < 416; x += 2) lightPixelsPerRow[row] += light(x, y);
+                        for (int x = 64; x < 416; x += 2) lightPixelsPerRow[row] += ink(x, y);
                     }
                 }
                 for (int x = 64; x < 416; x += 2) lightPixelsAboveList += light(x, 50);
@@ -206,4 +215,234 @@ TEST_F(ScenarioTest, AnUnknownPlatformLanguageWithoutSaveAsksForTheLanguage) {
     EXPECT_EQ(14, journey.guiScreen);
 }
 
+
+// Light ink (the labels) in a landscape rectangle of the last presented frame.
+int LightPixels(int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; y += 2) {
+        for (int x = x0; x < x0 + w; x += 2) {
+            uint8_t p[4] = {0, 0, 0, 0};
+            DisplayEGL::ReadPresentedPixel(x, y, p);
+            n += p[0] > 150 && p[1] > 140;
+        }
+    }
+    return n;
+}
+
+// A tap on the centre of a touch area of the screen on show, spread over turns: the finger
+// goes down at turn 0 and up at turn 3 of `turn`.
+void TapArea(Main& game, int screen, int area, int turn) {
+    GUILevel* layout = game.GetGuiLevel(screen);
+    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
+    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+    if (turn == 0) PushMouseButton(true, x, y);
+    if (turn == 3) PushMouseButton(false, x, y);
+}
+
+// On a machine whose locale the game does not know and without a save file, the first start
+// asks for the language: five languages on the page, nothing where the hidden ones and the
+// back button would be; "Deutsch" goes on to the movie, the title and the menus in German,
+// and the next start does not ask again.
+TEST_F(ScenarioTest, TheFirstStartAsksForTheLanguageAndKeepsTheChoice) {
+    setenv("LANG", "C.UTF-8", 1);
+    static int turnsOnPage;
+    static int rowInk[5];
+    static int hiddenInk;
+    static std::vector<int> states;
+    static int languageInMenus;
+    static std::string textInMenus;
+    static bool quit;
+    turnsOnPage = 0;
+    hiddenInk = -1;
+    for (int& n : rowInk) n = 0;
+    states.clear();
+    languageInMenus = -2;
+    quit = false;
+    LoopRun run;
+    run.turns = 900;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || quit) return;
+        if (states.empty() || states.back() != game->m_state) states.push_back(game->m_state);
+        if (game->m_state == 1 && game->m_guiScreen == 14 && !game->m_listFading) {
+            ++turnsOnPage;
+            if (turnsOnPage == 10) {
+                for (int row = 0; row < 5; ++row) rowInk[row] = LightPixels(64, 56 + 40 * row + 10, 352, 18);
+                hiddenInk = LightPixels(0, 258, 480, 60);
+            }
+            TapArea(*game, 14, 3 + 1, turnsOnPage - 12);  // the second row: German
+        } else if (game->m_state == 2) {
+            PushMouseButton(true, 240, 160);
+            PushMouseButton(false, 240, 160);
+        } else if (game->m_state == 30) {
+            languageInMenus = game->m_language;
+            unsigned short const* text = game->GetString(170);
+            for (; text != nullptr && *text != 0 && textInMenus.size() < 64; ++text) textInMenus += static_cast<char>(*text);
+            PushQuit();
+            quit = true;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    EXPECT_EQ((std::vector<int>{0, 1, 3, 2, 10, 30}), states);
+    for (int row = 0; row < 5; ++row) EXPECT_GT(rowInk[row], 20) << "no label in row " << row;
+    EXPECT_EQ(0, hiddenInk) << "the hidden languages and the back button are not drawn";
+    EXPECT_EQ(1, languageInMenus);
+    EXPECT_FALSE(textInMenus.empty());
+    EXPECT_NE("Touch the screen to continue", textInMenus) << "the German pack is loaded";
+
+    Journey next = Run(30);
+    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), next.states);
+    EXPECT_EQ(1, next.language);
+}
+
+// From the main menu, every enabled entry and bottom button is tapped in turn. Each leads to
+// a page (a label drawn in its first row) or a popup, or hands over to another state and
+// comes back by itself; the page's back entry, and on a second visit the back key, return
+// to the main menu. The walk reads the menu table, so every page added later is walked too.
+TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    struct Walk {
+        int entry = 0;       // index in the main menu's row
+        bool byKey = false;  // this visit returns with the back key
+        int phase = 0;       // 0 choose and tap, 1 on the reached screen, 2 on the way back
+        int turn = 0;
+        int area = -1;
+        int screen = -1;
+        int backArea = -1;
+        std::vector<std::string> faults;
+        std::vector<int> pagesSeen;
+        bool done = false;
+    };
+    static Walk walk;
+    walk = Walk();
+    LoopRun run;
+    run.turns = 6000;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || walk.done) return;
+        if (game->m_state == 2) {
+            PushMouseButton(true, 240, 160);
+            PushMouseButton(false, 240, 160);
+            return;
+        }
+        bool popup = game->m_menu != nullptr && game->m_menu->GetPopupState() != Menu::POPUP_CLOSED;
+        ++walk.turn;
+        if (walk.phase == 0) {
+            if (game->m_state != 30 || game->m_guiScreen != 1 || game->m_listFading || popup) {
+                walk.turn = 0;
+                return;
+            }
+            int const* row = Main::MENU_ITEMS[game->m_currentMenu];
+            while (walk.entry < game->m_menuItemCount && (row[walk.entry] & (Main::MENU_DISABLED | Main::MENU_HIDDEN))) {
+                ++walk.entry;
+            }
+            if (walk.entry >= game->m_menuItemCount) {
+                walk.done = true;
+                PushQuit();
+                return;
+            }
+            walk.area = game->m_firstRowArea + walk.entry;
+            TapArea(*game, 1, walk.area, walk.turn - 10);
+            if (walk.turn == 14) {
+                walk.phase = 1;
+                walk.turn = 0;
+            }
+        } else if (walk.phase == 1 && walk.turn == 60) {
+            std::string what = "entry " + std::to_string(walk.entry) + (walk.byKey ? " (key)" : "");
+            walk.backArea = -1;
+            if (popup) {
+                walk.screen = 50;
+                walk.backArea = 3;
+            } else if (game->m_state == 30 && game->m_guiScreen != 1) {
+                walk.screen = game->m_guiScreen;
+                walk.pagesSeen.push_back(walk.screen);
+                GUILevel* layout = game->GetGuiLevel(walk.screen);
+                int first = game->m_firstRowArea;
+                if (layout == nullptr || first >= layout->GetItemCount() ||
+                    LightPixels(layout->GetParamValue(first, GUILevel::PARAM_X), layout->GetParamValue(first, GUILevel::PARAM_Y),
+                                layout->GetParamValue(first, GUILevel::PARAM_W), layout->GetParamValue(first, GUILevel::PARAM_H)) == 0) {
+                    walk.faults.push_back(what + ": nothing drawn in the first row of screen " + std::to_string(walk.screen));
+                }
+                int const* row = Main::MENU_ITEMS[game->m_currentMenu];
+                for (int i = 0; i < game->m_menuItemCount; ++i) {
+                    int text = row[i] & Main::MENU_TEXT_MASK;
+                    if ((text == 168 || text == 181) && !(row[i] & (Main::MENU_HIDDEN | Main::MENU_DISABLED))) {
+                        walk.backArea = game->m_firstRowArea + i;
+                    }
+                }
+                if (walk.backArea < 0) walk.faults.push_back(what + ": screen " + std::to_string(walk.screen) + " has no back entry");
+            } else if (!(game->m_state == 30 && game->m_guiScreen == 1)) {
+                walk.faults.push_back(what + ": state " + std::to_string(game->m_state) + ", screen " +
+                                      std::to_string(game->m_guiScreen) + " without a page");
+            }
+            walk.phase = 2;
+            walk.turn = 0;
+        } else if (walk.phase == 2) {
+            if (walk.backArea >= 0 && walk.turn == 1 && walk.byKey) {
+                PushKey(true, SDLK_ESCAPE);
+                PushKey(false, SDLK_ESCAPE);
+            } else if (walk.backArea >= 0 && !walk.byKey) {
+                TapArea(*game, walk.screen, walk.backArea, walk.turn - 1);
+            }
+            if (walk.turn == 80) {
+                if (game->m_state != 30 || game->m_guiScreen != 1 || popup) {
+                    walk.faults.push_back("entry " + std::to_string(walk.entry) + (walk.byKey ? " (key)" : "") +
+                                          ": no way back, on screen " + std::to_string(game->m_guiScreen));
+                    walk.done = true;
+                    PushQuit();
+                    return;
+                }
+                if (walk.byKey || walk.backArea < 0) ++walk.entry;
+                walk.byKey = walk.backArea >= 0 && !walk.byKey;
+                walk.phase = 0;
+                walk.turn = 0;
+            }
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    EXPECT_TRUE(walk.done) << "the walk did not end";
+    for (std::string const& fault : walk.faults) ADD_FAILURE() << fault;
+    EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 3)) << "the campaigns page";
+    EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 9)) << "the difficulty page";
+}
+
+// On a fresh save: the campaigns page, its first level, the first difficulty: the level starts
+// with its briefing.
+TEST_F(ScenarioTest, OnAFreshSaveTheFirstLevelOfTheCampaignsCanBeStarted) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static int turnsOnScreen, lastScreen;
+    static std::vector<int> screens;
+    static bool briefing;
+    turnsOnScreen = 0;
+    lastScreen = -2;
+    screens.clear();
+    briefing = false;
+    LoopRun run;
+    run.turns = 900;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || briefing) return;
+        if (game->m_state == 2) {
+            PushMouseButton(true, 240, 160);
+            PushMouseButton(false, 240, 160);
+        } else if (game->m_state == 41) {
+            briefing = true;
+            PushQuit();
+        } else if (game->m_state == 30) {
+            if (game->m_guiScreen != lastScreen) {
+                lastScreen = game->m_guiScreen;
+                screens.push_back(lastScreen);
+                turnsOnScreen = 0;
+            }
+            ++turnsOnScreen;
+            if (game->m_listFading) return;
+            int area = game->m_guiScreen == 1 ? game->m_firstRowArea + 1 : game->m_firstRowArea;  // campaigns, else the first row
+            TapArea(*game, game->m_guiScreen, area, turnsOnScreen - 20);
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    EXPECT_EQ((std::vector<int>{1, 3, 9}), screens);
+    EXPECT_TRUE(briefing);
+}
 }  // namespace

@@ -165,8 +165,8 @@ TEST_F(MenuPagesTest, OverlayWithoutOnlineServiceShowsPopup150AndTheMenuStaysUsa
     Tap(240, 160);
     Frames(5);
     ASSERT_EQ(-1, game->m_menu->GetPopupState());
-    Activate(5 + 3);  // entry 3: text 11, the options
-    EXPECT_EQ(10, game->m_menu->GetCurrentMenu());
+    Activate(5 + 1);  // entry 1: text 49, the campaigns
+    EXPECT_EQ(4, game->m_menu->GetCurrentMenu());
 }
 
 TEST_F(MenuPagesTest, FirstEntryContinuesTheSavedGameOrOpensTheDifficultyForTheFirstLevel) {

@@ -298,14 +298,15 @@ void PadTo(std::vector<GuiItem>& items, int n) {
     while (static_cast<int>(items.size()) < n) items.push_back(Hidden());
 }
 
-// A list page: rows from firstArea, 40 px apart from y 56 inside the frame (closer when a
-// page that does not scroll has more than five), then bottomCount bottom buttons along the
-// lower edge. Rows of a scrolling list past the fifth wait below the frame.
+// A list page: rows from exactly firstArea, 40 px apart from y 56 inside the frame (closer
+// when a page that does not scroll has more than five), then bottomCount bottom buttons
+// along the lower edge. Rows of a scrolling list past the fifth wait below the frame. The
+// scroll arrows take items 0 and 1 where the first row leaves room for them.
 std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int rowY = 56, bool scrolls = false) {
     int pitch = rows > 5 && !scrolls ? 212 / rows : 40;
     std::vector<GuiItem> items;
-    items.push_back(GraphItem(450, 60, kMenuSlot, 62, -1, 1));   // 0 up arrow
-    items.push_back(GraphItem(450, 236, kMenuSlot, 63, -1, 1));  // 1 down arrow
+    if (firstArea > 0) items.push_back(GraphItem(450, 60, kMenuSlot, 62, -1, 1));   // 0 up arrow
+    if (firstArea > 1) items.push_back(GraphItem(450, 236, kMenuSlot, 63, -1, 1));  // 1 down arrow
     PadTo(items, firstArea);
     for (int i = 0; i < rows; ++i) {
         items.push_back(TouchArea(60, rowY + pitch * i, 360, pitch - 2, kListButton, 0));
@@ -338,6 +339,18 @@ std::vector<GuiItem> MainMenuLayout() {
     // 4: the list frame, which is also the list clip of the painters and the drag band.
     items[4] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 13 drag clip
+    return items;
+}
+
+// Layout 14, the language page: the drag band (2), five language rows from area 3, the two
+// languages the page never offers (8, 9, off screen), the back button (10), the clip (12).
+std::vector<GuiItem> LanguageLayout() {
+    std::vector<GuiItem> items = ListLayout(3, 5, 0, 56);
+    items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) items.push_back(TouchArea(60, 400 + 40 * i, 360, 38, kListButton, 0));
+    items.push_back(TouchArea(180, 272, 120, 38, kBottomButton, 1));  // 10 back
+    items.push_back(Hidden());
+    items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 12 clip
     return items;
 }
 
@@ -432,11 +445,11 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[11] = ListLayout(3, 10, 1, 56, true);
     l[12] = ListLayout(1, 5, 1);
     l[13] = ListLayout(1, 3, 1);
-    l[14] = ListLayout(3, 7, 1, 56, true);
+    l[14] = LanguageLayout();
     l[15] = ListLayout(1, 5, 1);
     l[16] = HudLayout();
     l[17] = ListLayout(1, 1, 1);
-    l[18] = ListLayout(1, 3, 1, 76);
+    l[18] = ListLayout(2, 3, 1, 76);
     l[18][1] = TextBox(60, 60, 360, 80, 1, 1, 1);  // the question is wrapped over the first row
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
     l[33] = ListLayout(2, 1, 1, 120);

@@ -1,0 +1,125 @@
+// The language change and the language page (GUI screen 14, menu row 13), which is both the
+// first-run choice of state 1 and a page of the options.
+#include <GLES/gl.h>
+
+#include "engine/Lib.h"
+#include "engine/Sprite.h"
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/Menu.h"
+#include "platform/Font.h"
+#include "platform/System.h"
+
+namespace {
+const int kScreen = 14;
+const int kMenu = 13;
+const int kFirstArea = 3;
+const int kFirstLanguageText = 17;  // entries 17..23 are languages 0..6
+const int kBackText = 168;
+const int kTextFontColour = 0xFDE6AC;
+
+// Languages that draw with glyphs of their own; a change among the others keeps the fonts.
+bool OwnGlyphs(int language) {
+    return language == 2 || language == 5 || language == 6;
+}
+}  // namespace
+
+// The new fonts are read whole before the current ones are freed: when the archive or an
+// entry cannot be read, the language and the fonts stay as they were.
+void Main::ChangeLanguage(int language) {
+    if (language == m_language) return;
+    if (language < 0 || language >= kLanguages) return;
+    Lib fonts;
+    if (fonts.Open("fonts") == 0) {
+        System::Println("ChangeLanguage: the fonts archive cannot be read; the language stays %d", m_language);
+        return;
+    }
+    if (OwnGlyphs(language) || OwnGlyphs(m_language)) {
+        FontSet set;
+        if (!ReadFontSet(fonts, language, set)) {
+            System::Println("ChangeLanguage: the fonts of language %d cannot be read; the language stays %d",
+                            language, m_language);
+            FreeFontSet(set);
+            fonts.Close();
+            return;
+        }
+        if (language == 5 || language == 6) set.sprites[0]->SetConstColor(kTextFontColour);
+        InstallFontSet(set);
+    }
+    fonts.Close();
+    m_language = language;
+    for (Font* font : m_fonts) {
+        if (font != nullptr) font->SetLanguage(language);
+    }
+    LoadStringPack(language);
+}
+
+void Main::InitMMLanguage() {
+    GUILevel* layout = GetGuiLevel(kScreen);
+    if (layout != nullptr) layout->ResetAllValues();
+    m_firstRowArea = kFirstArea;
+    m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, GUILevel::PARAM_Y) : 0;
+    InitCurrentMenu(kMenu, 12);
+    m_listFading = 1;
+    m_listFadeTarget = 10.0f;
+    // The first-run choice cannot be left without choosing.
+    bool firstRun = m_state == 1;
+    EnableMenuItem(kBackText, !firstRun, -1);
+    if (firstRun) m_languageChosen = false;
+}
+
+void Main::UpdateMMLanguage() {
+    UpdateGrid();
+    if (m_listFading) return;
+    if (m_currentMenu != kMenu) return;
+
+    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    ProcessOptionSelected(held);
+    if (!TakeMenuPress(held, released)) return;
+    if (UpdateDrag(12, 2, m_firstRowArea)) {
+        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        released = -1;
+    }
+    if (released < m_firstRowArea) return;
+
+    int listCount = m_menuItemCount - m_menuBottomButtonCount;
+    int index = released - m_firstRowArea;
+    if (index >= m_menuItemCount) return;
+    if (index < listCount) {
+        index += m_hiddenLeadRows;
+        if (index >= listCount) return;
+    }
+    int entry = MENU_ITEMS[kMenu][index];
+    if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
+    if (m_pressedArea == -1) {
+        m_pressedArea = released;
+        m_touchedArea = released;
+        return;
+    }
+
+    m_lastTouchedArea = -2;
+    int action = entry & MENU_TEXT_MASK;
+    if (action >= kFirstLanguageText && action < kFirstLanguageText + kLanguages) {
+        ChangeLanguage(action - kFirstLanguageText);
+        if (m_state == 1) {
+            m_languageChosen = true;
+        } else {
+            PlaySFX(146, 0, false, false, -1, -1);
+        }
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+    } else if (action == kBackText && m_state != 1) {
+        PlaySFX(145, 0, false, false, -1, -1);
+        m_menu->PopMenu(1);
+    } else {
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+    }
+}
+
+void Main::PaintMMLanguage() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PaintMenu(kScreen, m_firstRowArea, false, true);
+}
