@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
-#include "game/entities/MCActor.h"
+#include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
 
 const float CInputJoystick::k_joy_dist_mc[3] = {5.0f, 24.0f, 40.0f};

@@ -797,6 +797,11 @@ public:
     int m_savedLevelId{-1};            // level and checkpoint ids of the last SaveGame
     int m_savedCheckpointId{};
 
+    // ==== player actor, soldier and vehicles ====
+    // The player actors add no member of their own here: the control switch, the checkpoint
+    // reload, the segment queries, the frame times and time scale, the key masks and the HUD
+    // services they call are declared with the topics that own them.
+
 private:
     int m_buffersOffset;
     int m_buffersFree;

@@ -5,7 +5,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
-#include "game/entities/MCActor.h"
+#include "game/entities/MCGlider.h"
 #include "platform/ProgramEntry.h"
 
 namespace {

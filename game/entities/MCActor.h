@@ -1,64 +1,265 @@
 #pragma once
 
+#include "engine/C3DVector.h"
 #include "game/entities/Actor.h"
 
-// MINIMAL FORM — the player actors as far as the input and sound code read and steer them:
-// the actor's kind, its input gates, its camera angles, the glider's bank, the soldier's
-// low cover and the vehicle engine sound. No behaviour. The issue that builds the player
-// character and the vehicles replaces this file.
+class ActorWeapon;
+class Bullet;
+class BufferStream;
+class KeldaFile;
+class Trigger;
+
+// Base of every actor the player can control: the soldier on foot (MC) and the glider,
+// jeep and tank. Adds to Actor the link between the game's input masks and the state
+// events, the camera yaw and pitch the input layer turns, the weapon inventory, the camera
+// target, the scripted following of an entity, the head-shot slow motion and hurt overlay,
+// the fixed machine gun and flak gun mounting, the HUD queries, three actor-attached
+// particle effects and the melee search.
+//
+// Level lifetime: made by the entity factory from the level-entity file, deleted with the
+// level. Exactly one player actor is controlled at a time (Main::m_player) and only that one
+// runs the full Update. The constructors allocate the three owned vectors; nothing else
+// allocates during play. Abstract: RenderCrossHair has no body.
+//
+// Files: MCActor.cpp (frame, input events, inventory, camera, head shot, helpers),
+// MCActor_guns.cpp (fixed machine gun and flak gun entry and exit).
 class MCActor : public Actor {
 public:
+    // Which player actor this is; the input and sound code branch on it.
     enum Kind { KIND_SOLDIER, KIND_GLIDER, KIND_JEEP, KIND_TANK };
 
-    explicit MCActor(Kind kind, int levelIndex = 0) : Actor(levelIndex), m_kind(kind) {}
-    explicit MCActor(int levelIndex) : Actor(levelIndex), m_kind(KIND_SOLDIER) {}
+    static const int kParticleSlots = 3;
+    static const int kNPCProximityTime = 5000;   // msec
+    static const int kHeadShotWindow = 3500;     // msec opened by every head shot of the player
+    static const int kHeadShotInputBlock = 99999;
+    static const int kSniperImmunityTime = 300;  // msec
 
-    virtual bool IsVehicle() { return m_kind != KIND_SOLDIER; }
+    // A model part and pivot that an attached particle effect follows.
+    struct ParticleSlot {
+        int part;
+        int pivot;
+    };
+
+    MCActor(Kind kind, KeldaFile* file, int levelIndex);
+    explicit MCActor(Kind kind, int levelIndex = 0);
+    explicit MCActor(int levelIndex);
+    ~MCActor() override;
+
+    // ---- overrides of the Entity and Actor virtual operations ----
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+    virtual void Update();
+    virtual float GetYaw();          // m_bodyYaw
+    virtual void UpdateBoxId();
+    virtual void PreProcess();
+    virtual void PostProcess();
+    virtual void LookAt(int entity);
     bool IsGlider() override { return m_kind == KIND_GLIDER; }
-    bool CanUseMoveJoystick() const { return m_canUseMoveJoystick; }
-    float GetCameraSpeedFactor() const { return m_cameraSpeedFactor; }
 
-    // Drawing hooks of the frame's 2D layer; inert until the actors are built.
-    virtual void RenderCrossHair(bool) {}
-    bool IsInHeadShotSpecialEffect() const { return false; }
-    bool IsInMeleeNoReact() const { return false; }
+    // ---- virtual operations added by the player actors, in slot order ----
+    virtual void RenderCrossHair(bool) = 0;
+    virtual void SetCurrentWeapon(int slot, bool restartAnim, bool playSound);
+    virtual void SetNextWeapon(bool restartAnim, bool playSound);
+    virtual bool TryChangeWeapon(int slot, int direction);
+    virtual bool CanSwitchWeapon();
+    virtual bool IsWeaponIndexHigher(int slot);
+    virtual bool TryEnterThrowGrenade(bool throwBack);
+    virtual void ExitThrowGrenade(bool keep);
+    virtual void InitUnsavedVars();
+    virtual void ChangePersonView();
+    virtual void UpdateLifeRegeneration();
+    virtual void UpdateCameraYaw();
+    virtual void SetCamera(int state, int previousState);
+    virtual void SetYaw(float yaw);
+    virtual void PaintHurt();
+    virtual int GetCoverEntityIdx();
+    virtual bool IsBehindDestroyableCover();
+    virtual Entity* GetDestroyableCover();
+    virtual bool CanAutoUpdateState();
+    virtual void ResetAfterCinematic();
+    virtual void Hurt(int hurtState);
+    virtual bool IsInMelee();
+    virtual bool CanShowMeleeHint();
+    virtual void SetMelee(int attacker);
+    virtual void SetCanReactToMelee(bool canReact);
+    virtual void UpdateMelee();
+    virtual bool CanEnterMelee();
+    virtual bool IsInMeleeNoReact();
+    virtual bool IsInTankMelee();
+    virtual bool CanClimbTank();
+    virtual void SetTankMelee();
+    virtual void UpdateTankMelee();
+    virtual bool IsOnTankMG();
+    virtual bool IsOnJeepMG();
+    virtual void Respawn();
+    virtual void Respawn(int startEntity);
+    virtual bool CanZoom();
+    virtual bool CanShowZoom();
+    virtual void EnterZoom();
+    virtual void ExitZoom(bool changeState);
+    virtual bool IsInSniperZoom();
+    virtual void PaintSniper();
+    virtual bool HasSniperInterface();
+    virtual bool CanEnterCrouch();
+    virtual bool CanExitCrouch();
+    virtual void EnterOrExitCrouch();
+    virtual bool ShowIGMGrenade();
+    virtual bool ShowIGMFlare();
+    virtual bool ShowIGMThrowBack();
+    virtual int GetGrenadeCount();
+    virtual void AddGrenades(int count);
+    virtual int GetFlareCount();
+    virtual bool IsSniper();
+    virtual bool CanThrowGrenade(bool needBullets);
+    virtual bool CanDash();
+    virtual void EnterDash();
+    virtual void SetDashMode(bool held);
+    virtual bool IsInDashMode();
+    virtual bool RotatePivot();
+
+    // True for the glider, the tank and the jeep.
+    virtual bool IsVehicle() { return m_kind != KIND_SOLDIER; }
+
+    // ---- frame, state and checkpoint (MCActor.cpp) ----
+    void Teleport(int destination, int lookAt);
+    bool InFirstPersonView();
+    float SetDisplayYaw();           // returns the offset RestoreDisplayYaw puts back
+    void RestoreDisplayYaw(float offset);
+    bool IsNPCProximityActive() { return m_npcProximityTime > 0; }
+    void ActivateNPCProximityTimer() { m_npcProximityTime = kNPCProximityTime; }
+    bool IsFollowingEntity() { return m_followEntity >= 0; }
+    bool IsInHeadShotSpecialEffect() { return m_headShotEffect; }
+
+    // ---- weapon inventory (MCActor.cpp) ----
+    void SetWeapons();
+    bool EnableWeapon(int type, int bullets);
+    void DisableWeapon(int type);
+    void EnableBonusWeapons();
+    void UnlockWeapons();
+    void LockWeapons();
+    int GetBestWeapon();
+    bool AddWeaponBullets(int type, int bullets);
+    int IsWeaponEnabled(int type, bool& carried);
+    int GetWeaponIndex(int type);    // first slot holding the type, -1 none
+    bool CanChangeWeapon();
+    bool CanReloadWeapon();
+
+    // ---- camera and aiming input (MCActor.cpp) ----
+    float GetCameraSpeedFactor();
+    void UpdateCameraAccelFactor(bool turning);
+    void CheckPitch();
+    bool CanUseMoveJoystick();
+    bool CanDoAutoLeveling();
+    bool CanChangeAnimationSpeed();
+
+    // ---- head-shot slow motion, sniper immunity (MCActor.cpp) ----
+    void EnterSlowMotion(float timeScale);
+    void ResetSlowMotion();
+    void SetHeadShotSpecialEffect(Bullet* bullet);
+    void UpdateHeadShotSE();
+    void StopHeadShotSE();
+    void SetSniperImunityTimer(int attacker);
+    bool CheckCanTakeSniperDamage(int attacker);
+
+    // ---- fixed machine gun and flak gun (MCActor_guns.cpp) ----
+    bool CanEnterMG();
+    bool CanEnterFlak();
+    void EnterMG();
+    void EnterFlak();
+    void ExitMG(bool changeState);
+    void ExitFlak(bool changeState);
+    void StartFlakFireAnimation();
+    void StopFlakFireAnimation();
+
+    // ---- queries and helpers (MCActor.cpp) ----
+    void StartFollowEntity(int entity, int time, C3DVector* offset);
+    void UpdateFollowEntity();
+    bool CanTriggerAction();
+    bool ShowCrossHair();
+    bool HasShadow();
+    void AddMCActorParticles(int part, int pivot, int effect, float value);
+    void RemoveMCActorParticlesByPivot(int pivot);
+    void UpdateMCActorParticles();
+    void StopMCActorParticles();
+    void InitParticleEffects();
+    void CheckForMelee();
+    void SetDisplacement(int thirdPersonAnim);
+    void SetCinematicIdleState();
+    bool CanTakeJeep() { return m_jeepProximity == 2; }
+    bool CanTakeTank() { return m_tankProximity == 4; }
 
     Kind m_kind;
-    int m_health = 100;               // 0 or less: dying
-    int m_inputBlockTime = 0;         // msec; input is ignored while above 0
-    bool m_loaded = true;             // the actor has finished loading
-    bool m_canUseMoveJoystick = true;
-    bool m_zoomed = false;            // the zoomed view
-    float m_cameraSpeedFactor = 1.0f;
-    float m_cameraYaw = 0.0f;         // degrees
-    float m_cameraPitch = 0.0f;
-    int m_weaponTargeting = 4;        // targeting state of the held weapon: 4 none, 5 locked
-    int m_moveBlockFlags = 0;         // jeep: 2 or 4 when horizontal movement is blocked
-    int m_engineSoundId = -1;         // entity sound of the vehicle engine, -1 none
-};
 
-class MC : public MCActor {
-public:
-    MC() : MCActor(KIND_SOLDIER) {}
-    bool m_inLowCover = false;
-    float m_yaw = 0.0f;               // body yaw, degrees
-    float m_coverYaw = 0.0f;          // yaw of the cover he is attached to
-};
+    // Fields in declared order; times in msec of the game clock, angles in degrees.
+    bool m_hidden = false;              // hidden by the script command Display_MC
+    int m_actionPrompt = -1;            // action-button prompt a trigger offers, -1 none
+    bool m_actionPressed = false;
+    Trigger* m_actionTrigger = nullptr; // the trigger that offers the action
+    int m_engineSoundId = -1;           // entity sound of the vehicle engine, -1 none
+    int m_driveSoundId = -1;            // looped while the jeep or tank moves, -1 none
+    float m_bankAngle = 0.0f;           // glider bank, -45..45
+    float m_cameraYaw = 0.0f;
+    float m_cameraPitch = 0.0f;         // clamped by CheckPitch
+    bool m_inZoom = false;
+    bool m_zoomChanging = false;
+    int m_zoomTime = 0;
+    float m_zoomStartYaw = 0.0f;
+    float m_zoomStartPitch = 0.0f;
+    int m_followEntity = -1;            // level index, -1 not following
+    int m_followTime = 0;
+    C3DVector* m_followOffset = nullptr;  // owned
+    float m_bodyYawTarget = 0.0f;
+    float m_bodyYaw = 0.0f;
+    int m_inputBlockTime = 0;           // input events are not read while above 0
+    int m_regenTime = 0;                // since the last damage
+    int m_sniperImmunityTime = 0;
+    float m_moveCos = 0.0f;
+    float m_moveSin = 0.0f;
+    float m_stickYawOffset = 0.0f;      // move stick relative to the state's direction
+    bool m_isControlled = false;
+    bool m_scanningEvents = false;      // true only while PreProcess walks the state events
+    int m_cameraFollowTime = 0;
+    int m_bodyFollowTime = 0;
+    int m_hurtFrames = 0;               // frames
+    int m_mgSceneObject = 0;
+    int m_flakSceneObject = 0;
+    int m_npcProximityTime = -1;
+    int m_deathTime = -1;               // -1, or time left until the actor is killed
+    C3DVector* m_cameraTarget = nullptr;  // owned
+    int m_mgWaypoint = -1;
+    int m_lastMgWaypoint = -1;
+    int m_flakWaypoint = -1;
+    int m_driverIndex = -1;             // entity in the player jeep's driver seat
+    int m_jeepProximity = 0;
+    int m_tankProximity = 0;
+    bool m_flareEnabled = false;
+    int m_grenadeSlot = -1;
+    int m_flareSlot = -1;
+    int m_throwBackBullet = -1;         // projectile-pool slot, -1 none
+    bool m_throwingBack = false;
+    bool m_throwBackAllowed = true;
+    float m_cameraAccel = 0.0f;         // 0..0.15, flak gun only
+    bool m_forceFire = false;
+    int m_particleIds[kParticleSlots] = {-1, -1, -1};  // -1 free
+    ParticleSlot m_particleSlots[kParticleSlots] = {};
+    C3DVector* m_prevPos = nullptr;     // owned
+    int m_prevState = 0;
+    bool m_headShotEffect = false;
+    int m_headShotTime = 0;
+    C3DVector m_headShotCameraPos;
+    Bullet* m_headShotBullet = nullptr; // not owned
+    int m_headShotWindow = 0;
+    ActorWeapon* m_actorWeapon = nullptr;  // owned; soldier only
 
-class MCGlider : public MCActor {
-public:
-    MCGlider() : MCActor(KIND_GLIDER) {}
-    float m_bankAngle = 0.0f;         // degrees, -45..45
-    float m_roll = 0.0f;              // entity roll
-    bool m_stallRecovery = false;     // tilt steering does nothing while set
-};
+    // Read by the input layer and the frame until the state table and the weapons drive them.
+    int m_health = 100;                 // 0 or less: dying
+    bool m_loaded = true;               // the actor has finished loading
+    bool m_canUseMoveJoystick = true;   // what CanUseMoveJoystick answers for now
+    bool m_zoomed = false;              // the zoomed view as the input layer reads it
+    float m_cameraSpeedFactor = 1.0f;   // what GetCameraSpeedFactor answers for now
+    int m_weaponTargeting = 4;          // targeting state of the held weapon: 4 none, 5 locked
+    int m_moveBlockFlags = 0;           // jeep: 2 or 4 when horizontal movement is blocked
 
-class MCJeep : public MCActor {
-public:
-    MCJeep() : MCActor(KIND_JEEP) {}
-};
-
-class MCTank : public MCActor {
-public:
-    MCTank() : MCActor(KIND_TANK) {}
+private:
+    void AllocateOwned();
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/CInputJoystick.h"
-#include "game/entities/MCActor.h"
+#include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
 #include "platform/BufferStream.h"
 #include "platform/ProgramEntry.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/entities/MCGlider.h"
 #include "tests/game_input/InputFixture.h"
 
 namespace {

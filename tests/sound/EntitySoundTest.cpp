@@ -28,6 +28,7 @@ public:
     bool IsGlider() override { return glider; }
     bool IsVehicle() override { return vehicle; }
     void CheckStateSounds(bool force) override { calls += force ? 1 : 0; }
+    void RenderCrossHair(bool) override {}
     bool glider = false;
     bool vehicle = false;
     int calls = 0;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/entities/NPC.h"
+
+class BufferStream;
+class C3DVector;
+
+// A computer-controlled jeep of the NPC pool (actor definitions 11 and 12): drives like a
+// vehicle, turns its machine gun toward the target and carries a driver and a gunner; the
+// player's soldier can man its gun. Its collision box rides with it.
+//
+// Level lifetime, made by the entity factory with (definition, level index); allocates
+// nothing during play.
+class JeepNPC : public NPC {
+public:
+    JeepNPC(int definition, int levelIndex);
+    ~JeepNPC() override;
+
+    // ---- overrides, in slot order ----
+    void Render(bool, bool, C3DVector*) override;
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+    virtual void Update();
+    virtual void Init();
+    virtual void SetState(int state, float yaw);
+    virtual bool hasFireRecoil() { return true; }
+    virtual void SetNextWaypoint(int waypoint);
+    virtual void UpdateRotation();
+    virtual void SetObjectivePos(C3DVector* pos);
+    virtual int GetTargetArea(float, C3DVector& centre, C3DVector& extent, int);
+    virtual int GetDyingState() { return 19; }
+    virtual void UpdateNPCCorpse();
+    virtual void OrientToTarget() {}
+
+    void AttachNpc(int npc, bool driverSeat);
+    void DetachNPC(bool driverSeat);
+    void UpdateAttachedNPC();
+    void StartFireAnimation();
+    void StopFireAnimation();
+
+    // Fields in declared order.
+    int m_gunnerIndex = -1;
+    int m_driverIndex = -1;
+    float m_wheelBase = 100.0f;
+    float m_rearAxleOffset = 60.0f;
+    float m_gunYaw = 0.0f;              // relative to the hull
+    float m_gunPitch = 0.0f;
+    float m_steerAngle = 0.0f;
+    float m_wheelSpin = 0.0f;
+};
