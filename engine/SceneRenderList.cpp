@@ -315,7 +315,7 @@ void SceneRenderList::PushEntityToExtraItems(Entity* entity, bool firstOpaqueLis
             last = it;
         }
     }
-    if (last != nullptr) last->m_texture = entity->m_renderTexture;
+    if (last != nullptr) last->m_texture = entity->m_textureGLID0;
 }
 
 void SceneRenderList::PushMuzzleToExtraItems(Muzzle* muzzle) {

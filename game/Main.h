@@ -14,6 +14,7 @@ class CinematicMgr;
 class CInputJoystick;
 class C3DVector;
 class Actor;
+class ActorData;
 class Entity;
 class NPC;
 class CMessageSystem;
@@ -21,6 +22,8 @@ class CSaveBuffer;
 class EffectsMgr;
 class Font;
 class GUILevel;
+class KeldaFile;
+class LevelInitData;
 class GLTrect;
 class GLObjAnimMgr;
 class GLObjModelMgr;
@@ -796,6 +799,25 @@ public:
     int _cheatPos{};                   // digits of the hidden sequence matched so far
     int m_savedLevelId{-1};            // level and checkpoint ids of the last SaveGame
     int m_savedCheckpointId{};
+
+    // ==== entities, actors, NPCs and weapons ====
+    // ---- level objects, actor definitions and the actor pool (entities/Main_Entities.cpp) ----
+    int GetEnemyTypeStartPos(int definition);  // first pool index of a definition's NPCs
+    int GetEnemyTypeEndPos(int definition);    // last pool index of a definition's NPCs
+    // Level index of a collision geometry the segment crosses, -1 none; with flag 8 only the
+    // geometries of the extended sets of visibility boxes boxA and boxB (all when either is < 0).
+    int isSegmentColliding(C3DVector& from, C3DVector& to, int flags, int boxA, int boxB, int unused);
+    static int s_nEnemiesUpdated;      // NPCs updated this frame
+    KeldaFile* m_levelFile = nullptr;  // the level-entity file of the loaded level
+    KeldaFile* m_defFile = nullptr;    // the actor definitions file
+    LevelInitData* m_levelInitData = nullptr;  // null outside a level
+    int m_actorDataCount = 0;
+    ActorData** m_actorData = nullptr; // in definitions record order
+    int m_actorsCount = 0;
+    Actor** m_actors = nullptr;        // the level's actors
+    int* m_entityTextures = nullptr;   // per definition: the model's own texture id
+    int* m_entityLevelTextures = nullptr;  // per definition: the level texture id
+    int* m_entityMPTextures = nullptr; // per definition: the multiplayer skin texture id
 
     // ==== player actor, soldier and vehicles ====
     // The player actors add no member of their own here: the control switch, the checkpoint

@@ -1,11 +1,92 @@
 #pragma once
 
-// MINIMAL FORM — the projectile pool as the in-play update and level set-up call it: an
-// empty pool of 128 slots, so there is nothing to free or update. The issue that builds the
-// weapons and projectiles replaces this file.
+#include <cstdint>
+
+#include "engine/C3DVector.h"
+
+class Actor;
+class NPC;
+class Weapon;
+
+// One projectile (bullet, shell, rocket or grenade) of the level's pool of 128 slots.
+// GetBulletPoolFreeSlot returns -1 when every slot is in flight; the shot is then dropped.
+// The pool lives for the program and is cleared at level set-up; it never allocates in play.
 class Bullet {
 public:
     static const int kPoolSize = 128;
-    static void ResetBulletPool() {}
-    static void UpdateBulletPool() {}
+
+    Bullet() = default;
+    void Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, int weaponType, unsigned char ownerKind,
+              int targetId, int damage, bool thrownBack);
+    void Update();
+    void UpdateGrenade();
+    void UpdateTrajectory(C3DVector* prevPos, int dtMs);
+    bool IsTargetReached(C3DVector* prevPos);
+    bool IsAlive() const { return m_alive; }
+    bool IsGrenade();
+    int GetTargetId() const { return m_targetId; }
+    void Render();
+    void RenderMG();
+    void RenderGrenade();
+
+    // ---- hits and damage (Bullet_hit.cpp) ----
+    void CheckBulletsCollision();
+    bool CheckBulletsCollisionWithNPC(int entityIndex);
+    void CheckRangeDamage(int excludeIndex);
+    int CheckCriticalHitZones(C3DVector& point, NPC* npc);
+    void ComputeNPCBulletHitPos();
+    void DoHeadShot(NPC* npc);
+    void BulletThroughBuildingCheck();
+    void GenerateEffectsInTargetArea();
+    void StartParticleSystem(int column, C3DVector& pos, int entityIndex);
+    void UpdateStatistics(NPC* npc, int zone);
+    static int GetBulletDamage(int weaponType);
+    static int GetHeadShotDamage(Actor* shooter, int weaponType);
+
+    // ---- the pool ----
+    static void ResetBulletPool();
+    static void UpdateBulletPool();
+    static void RenderBulletPool();
+    static void UpdateBulletPlayer();
+    static void UpdateBulletNPC();
+    static int GetBulletPoolFreeSlot(unsigned char ownerKind);  // -1 when full
+    static void FreeBulletPoolSlot(int slot);
+
+    static Bullet m_bulletPool[kPoolSize];
+    static bool m_bulletPoolFullSlot[kPoolSize];
+    static int m_bulletPoolIndex1;
+    static int m_bulletPoolIndex2;
+    static int m_criticalHitZone;
+
+    C3DVector m_startPos;
+    C3DVector m_targetPos;
+    C3DVector m_pos;
+    C3DVector m_ownerPos;
+    float m_yaw = 0.0f, m_pitch = 0.0f;  // degrees
+    float m_drawAngle = 0.0f;
+    float m_speed = 0.0f;
+    float m_flightTime = 0.0f;
+    float m_peakZ = 0.0f;
+    int m_weaponType = 0;
+    int m_accuracyRoll = 0;
+    int m_impactColumn = 27;
+    int m_hitIndex = -1;
+    int m_poolSlot = -1;
+    Actor* m_owner = nullptr;  // not owned
+    uint8_t m_ownerKind = 0;
+    bool m_thrownBack = false;
+    bool m_headShot = false;
+    float m_sinYaw = 0.0f, m_cosYaw = 0.0f, m_sinPitch = 0.0f, m_cosPitch = 0.0f;
+    float m_range = 0.0f;
+    int m_targetId = -1;
+    int m_damage = 0;
+    int m_trailEffect = -1;
+    int m_fuseTimer = 0;       // msec
+    bool m_alive = false;
+    bool m_visible = false;
+    bool m_longRange = false;
+    bool m_stopped = false;
+    bool m_whizPending = false;
+    bool m_warningVoiced = false;
+    int m_visual = -1;         // row of WEAPON_BULLET_OBJECT, -1 none
 };

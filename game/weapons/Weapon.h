@@ -1,21 +1,153 @@
 #pragma once
 
-// MINIMAL FORM — the weapon services the game core reads: the targeting and aim state
-// bytes, the cross-hair switch cleared on every control switch, the model column of the
-// weapon table and the bullet-object table; no firing. The issue that builds the weapons
-// and projectiles replaces this file.
-class Weapon {
-public:
-    enum { TARGETING_NONE = 4, TARGETING_LOCKED = 5 };
-    void ResetTargeting() { m_targetingState = TARGETING_NONE; }
+#include <cstdint>
 
-    unsigned char m_targetingState = TARGETING_NONE;
-    unsigned char m_aimState = 0;  // 2 slows the soldier's view turning to a fifth
-    static bool s_normalCrossSet;
-};
+#include "engine/C3DVector.h"
+#include "game/weapons/Muzzle.h"
 
+class Actor;
+class BufferStream;
+class FlameThrower;
+class NPC;
+
+// The weapon-type table: one row per weapon type, 60 int32 columns (class, variant, damage,
+// intervals, ranges, clip, recoil, meshes, heat, ...).
+static const int kWeaponTypes = 51;
+static const int kWeaponTypeColumns = 60;
+extern const int32_t WEAPON_TYPE[kWeaponTypes][kWeaponTypeColumns];
 // Column of WEAPON_TYPE holding the scene-object index of the weapon's model (negative: none).
 const int kWeaponTypeModelColumn = 48;
-// Rows of {scene-object index, second value}; the second values come with the weapon table.
+// Rows of {scene-object index, trail effect} drawn for projectiles.
 const int kWeaponBulletObjects = 7;
 extern const int WEAPON_BULLET_OBJECT[kWeaponBulletObjects][2];
+
+// One weapon of an owner (owner kind 0 player, 1 NPC, 2 bullet generator) in an inventory
+// slot: trigger, bursts, cooldown, heat, clip and reserve, aim and auto-aim, the muzzle
+// flash it embeds and, for a flame thrower, the flame it owns. Lives with its owner.
+class Weapon {
+public:
+    enum { OWNER_PLAYER = 0, OWNER_NPC = 1, OWNER_GENERATOR = 2 };
+    enum { TARGETING_NONE = 4, TARGETING_LOCKED = 5, TARGETING_ALLY = 6, TARGETING_FAR = 7 };
+
+    Weapon() = default;  // an inert weapon of no type
+    Weapon(Actor* owner, int type, unsigned char ownerKind, int slot);
+    ~Weapon();
+
+    // ---- table and life cycle (Weapon.cpp) ----
+    static int GetWeaponIndex(int weaponClass, int variant);
+    static int GetWeaponKeldaType(int type);
+    static bool CanDoHeadShot(int ownerKind, int type);
+    static bool ShouldPlayNPCHitSound(int entityIdx);
+    void Init();
+    void Reset();
+    void SetType(int type);
+    void SetAutoTargetRange();
+    void SetParametersFromWeapon(Weapon* other);
+    void SaveState(BufferStream* out);
+    void LoadState(BufferStream* in);
+
+    // ---- firing, clip and heat (Weapon_fire.cpp) ----
+    bool FireWeapon();
+    void StopCurrentFire();
+    bool ReloadWeapon();
+    void FireNewBullet();
+    void Update();
+    void UpdateMuzzle();
+    void AddBullets(int count);
+    void ResetBullets();
+    bool CanReload();
+    bool CanSwitch();
+    bool IsWeaponFiring();
+    bool IsGrenade();
+    bool IsFlameThrower();
+    bool HasBulletsInClip();
+    bool HasBullets();
+    bool HasMaxBullets();
+    int GetTotalBullets();
+    int GetTotalBulletsInClip();
+    bool WeaponCanOverheat();
+
+    // ---- targeting, auto-aim and crosshair (Weapon_aim.cpp) ----
+    void ResetTargeting() { m_targetState = TARGETING_NONE; }
+    bool CanAutoAim();
+    void CheckHeadShot();
+    void CheckCurrentEnemyOnTarget(C3DVector& rayPoint);
+    void SearchClosestEnemy(C3DVector& rayPoint, bool canAutoAim);
+    void SearchClosestEnemyJeep(C3DVector& rayPoint);
+    void ComputeTargetBoundary(int& marginX, int& marginY, NPC* target, float distance, bool canAutoAim, bool isFar);
+    bool canTargetEnemy(Actor* target, float yaw);
+    bool canTargetPos(C3DVector* pos, float drop);
+    bool isBigNPCHit(C3DVector from, C3DVector to, Actor* exclude);
+    bool isEnemyHit(C3DVector& point, Actor* target, float distance, int marginX, int marginY, int& step);
+    bool isEnemyHit(float x, float y, Actor* target, float distance, int marginX, int marginY, int& step);
+    void SetTargetPos(C3DVector& pos);
+    void UpdateTargetZOffset(int area);
+    void UpdateCrossHair();
+    void UpdateCrossHairPlayer();
+    void UpdateCrossHairNPC();
+    void ResetCameraAutoCenterTimer();
+    void RenderCrossHair(bool mainPass);
+    void RenderMGCrossHair();
+    void RenderMGCustomCrossHair(int colour, int radius);
+    void RenderSniperCrossHair();
+    int GetCustomCrossHairRadius();
+
+    // ---- shot and muzzle geometry (Weapon_geometry.cpp) ----
+    void ComputeMuzzlePos(C3DVector& out);
+    float ComputeMuzzleYaw();
+    float ComputeMusslePitch();
+    void ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot, int firstPersonPivot);
+
+    // Auto-aim tuning and the shared crosshair state.
+    static int m_cameraAutoCenterTimer;  // msec
+    static const int m_kCameraAutoCenterTimer;
+    static const float m_kCameraSpeedAutoAim;
+    static const float m_kCrossHairSpeedAutoAim;
+    static const float m_kWeaponSpeedAutoAim;
+    static const float m_kSnapIdleDistanceAutoAim;
+    static const float m_kSnapIdleDistanceAutoAimMP;
+    static const float m_kSnapRunDistanceAutoAim;
+    static const float m_kSnapRunDistanceAutoAimMP;
+    static float m_crossHairPos2dX;
+    static float m_crossHairPos2dY;
+    static C3DVector s_normalCrossPos;
+    static bool s_normalCrossSet;
+
+    int m_type = -1;                 // row of WEAPON_TYPE; -1 none
+    Actor* m_owner = nullptr;        // not owned
+    bool m_isFiring = false;
+    bool m_burstEndSoundPlayed = false;
+    uint8_t m_targetState = TARGETING_NONE;
+    uint8_t m_crossHairState = TARGETING_NONE;
+    bool m_isTargetFar = false;
+    uint8_t m_autoAimStep = 0;       // 0..3
+    bool m_cameraOnTarget = false;
+    float m_autoTargetRange = 0.0f;
+    int m_bulletsInClip = 0;         // -1 unlimited
+    int m_targetIdx = -1;
+    float m_yaw = 0.0f, m_pitch = 0.0f;  // degrees
+    float m_aimRange = 0.0f;
+    FlameThrower* m_flameThrower = nullptr;  // owned; class-5 weapons only
+    C3DVector m_targetPos;
+    C3DVector m_muzzlePos;
+    int m_lockTimer = 0;             // msec
+    uint8_t m_ownerKind = OWNER_PLAYER;
+    int m_cooldown = 0;              // msec
+    int m_burstShots = 0;
+    int m_attackShots = 0;
+    int m_nextShotTimer = 0;         // msec
+    int m_spread = 0;
+    bool m_firstShot = true;
+    int m_slot = -1;
+    Muzzle m_muzzle;
+    int m_bullets = 0;               // -1 unlimited
+    C3DVector m_aimOrigin;
+    float m_heat = 0.0f;
+    int m_heatPercent = 0;
+    bool m_isOverheated = false;
+    bool m_isHot = false;
+    bool m_hasTargetPos = false;
+    int m_flashTimer = 0;            // msec
+    bool m_isActive = true;
+    int m_impactColumn = 27;         // 27..30
+};

@@ -141,13 +141,13 @@ TEST_F(RenderList, OpaqueEntitiesAreGroupedByTexture) {
     Drawn e[3];
     int textures[3] = {11, 22, 11};
     for (int i = 0; i < 3; ++i) {
-        e[i].m_renderTexture = textures[i];
+        e[i].m_textureGLID0 = textures[i];
         e[i].m_hiddenFrames = 0;
         list.PushEntityToExtraItems(&e[i], true);
     }
     Drawn both;
     both.m_renderFlags = 2 | 4;
-    both.m_renderTexture = 33;
+    both.m_textureGLID0 = 33;
     list.PushEntityToExtraItems(&both, false);
     list.SortLists(true, true);
     list.SortOpaqueEntitiesList();

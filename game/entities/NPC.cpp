@@ -1,0 +1,137 @@
+// NPC: construction, Init, weapons and the per-frame update; the NPC tables.
+#include "game/entities/NPC.h"
+
+#include "game/scripting/ScriptState.h"
+#include "game/weapons/Weapon.h"
+
+int NPC::s_hurtStateProbaPercent = 50;
+
+// Column 1: texture id that replaces the level texture of a named person (-1 none; 110 the
+// level texture of definition 0).
+const int32_t NPC::PERSON[NPC::kPersons][4] = {
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, 110, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, -1, 0, 0},
+    {0, 110, 0, 0},
+    {0, 106, 0, 0}};
+
+const float NPC::FACE_UV_RELATIVE_ORIGIN[NPC::kFaceVariants][2] = {
+    {0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.75f}, {0.0f, 0.5f}, {0.0f, 0.25f}, {0.5f, 0.5f}, {0.5f, 0.25f}};
+
+const float NPC::LIGHT_US_RELATIVE_ORIGIN[1][2] = {{0.5f, -0.25f}};
+
+// Gear meshes 10..16 shown per head variant, for definitions 3 and 4.
+const int NPC::DE_GEAR_CONFIG[NPC::kDeGearRows][NPC::kGearColumns] = {
+    {0, 0, 0, 0, 0, 1, 0},
+    {0, 0, 0, 0, 1, 1, 0},
+    {0, 0, 0, 1, 0, 1, 0},
+    {0, 0, 1, 0, 0, 1, 0},
+    {0, 1, 0, 0, 0, 1, 0},
+    {0, 0, 1, 0, 1, 1, 0},
+    {0, 1, 0, 0, 1, 1, 0},
+    {0, 0, 1, 1, 0, 1, 0},
+    {0, 1, 0, 1, 0, 1, 0},
+    {0, 1, 1, 0, 0, 1, 0},
+    {1, 0, 0, 0, 0, 1, 0},
+    {1, 0, 0, 0, 1, 1, 0},
+    {1, 0, 0, 1, 0, 1, 0},
+    {1, 0, 1, 0, 0, 1, 0},
+    {1, 1, 0, 0, 0, 1, 0},
+    {0, 1, 1, 0, 1, 1, 0},
+    {1, 0, 1, 0, 1, 1, 0},
+    {1, 1, 0, 0, 1, 1, 0},
+    {0, 1, 1, 1, 0, 1, 0},
+    {1, 0, 1, 1, 0, 1, 0},
+    {1, 1, 0, 1, 0, 1, 0},
+    {1, 1, 1, 0, 0, 1, 0},
+    {1, 1, 1, 0, 1, 1, 0},
+    {1, 1, 1, 1, 0, 1, 0},
+    {1, 1, 1, 1, 1, 0, 0}};
+
+const int NPC::US_GEAR_CONFIG[NPC::kUsGearRows][NPC::kGearColumns] = {
+    {1, 0, 0, 0, 1, 1, 0},
+    {1, 0, 0, 1, 0, 1, 0},
+    {1, 0, 1, 0, 0, 1, 0},
+    {1, 1, 0, 0, 0, 1, 0},
+    {1, 0, 0, 0, 0, 1, 0},
+    {1, 0, 1, 0, 1, 1, 0},
+    {1, 1, 0, 0, 1, 1, 0},
+    {1, 0, 0, 0, 1, 1, 0},
+    {1, 0, 1, 1, 0, 1, 0},
+    {1, 1, 0, 1, 0, 1, 0},
+    {1, 0, 0, 1, 0, 1, 0},
+    {1, 1, 1, 0, 0, 1, 0},
+    {1, 0, 1, 0, 0, 1, 0},
+    {1, 1, 0, 0, 0, 1, 0},
+    {1, 1, 1, 0, 1, 1, 0},
+    {1, 0, 1, 0, 1, 1, 0},
+    {1, 1, 0, 0, 1, 1, 0},
+    {1, 1, 1, 1, 0, 1, 0},
+    {1, 0, 1, 1, 0, 1, 0},
+    {1, 1, 0, 1, 0, 1, 0},
+    {1, 1, 1, 0, 0, 1, 0},
+    {1, 1, 1, 0, 1, 1, 0},
+    {1, 1, 1, 1, 0, 1, 0},
+    {0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 1, 1},
+    {1, 1, 1, 1, 1, 1, 0}};
+
+NPC::NPC(int levelIndex)
+    : Actor(nullptr, levelIndex), m_aiEnabled(false), m_aiState(0), m_definitionWord(0), m_aiCategory(0),
+      m_category(-1), m_moveMode(1), m_nameTextId(0), m_bodyVariant(0), m_person(0), m_headVariant(0),
+      m_invulnerable(false), m_flags(0), m_avoiding(false), m_moveBlocked(false), m_startWaypoint(-1),
+      m_currentWaypoint(-1), m_previousWaypoint(-1), m_pathMode(-1), m_actorScriptWaypoint(-1), m_actorScriptSlot(0),
+      m_prevObjectivePos(new C3DVector()), m_objectivePos(new C3DVector()), m_weaponKind(0), m_renderYaw(0.0f),
+      m_objectiveYaw(0.0f), m_burnTime(-1), m_burnDuration(0), m_frameStartPos(new C3DVector()),
+      m_deathPos(new C3DVector()), m_particleIds{-1, -1, -1}, m_particlePivots(), m_aiScript(-1),
+      m_aiScriptState(new ScriptState()), m_stationWaypoint(nullptr), m_meleePartner(-1), m_target(-1),
+      m_staticTarget(-1), m_retarget(false), m_shootBit(0), m_shootSequence{1, 10, 4, 4, 4, 5, 2, 2},
+      m_shotsToNextBit(0), m_aimPoint(new C3DVector()), m_hasAimPoint(false), m_lastState(-1), m_lastYaw(0.0f),
+      m_lastPos(new C3DVector()), m_lastTargetPos(new C3DVector()), m_lastTargetState(0), m_idleState(0),
+      m_moveState(8), m_savedMoveState(-1), m_coverYaw(0.0f), m_coverLeft(false), m_fireEnabled(true),
+      m_parachuteObject(-1), m_parachuteSwing(0.0f), m_attachedCollision(-1), m_moveStateChanged(0), m_netSlot(-1),
+      m_forcedYaw(-1000.0f) {
+    m_animOffset = new C3DVector();
+    m_templateId = 17;
+    m_weaponImmunity = 0;
+    m_active = false;  // a pooled actor is not in play until it is spawned
+}
+
+NPC::~NPC() {
+    if (m_weapons != nullptr) {
+        for (int i = 0; i < m_weaponCount; ++i) delete m_weapons[i];
+        delete[] m_weapons;
+    }
+    delete m_aimPoint;
+    delete m_animOffset;
+    delete m_lastTargetPos;
+    delete m_lastPos;
+    delete m_aiScriptState;
+    delete m_deathPos;
+    delete m_frameStartPos;
+    delete m_prevObjectivePos;
+    delete m_objectivePos;
+}
+
+void NPC::Init() {
+    // STUB(actors): the NPC is not reset for the level
+}
+
+void NPC::InitWeapons() {
+    // STUB(actors): no weapons are made from the definition
+}
+
+void NPC::Update() {
+    // STUB(actors): no per-frame update
+}

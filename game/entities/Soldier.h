@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/entities/NPC.h"
+
+// The infantry NPC: every pooled NPC whose definition is not a vehicle, plane, gull or
+// target. Adds melee with the player (on foot and on the tank), manned machine-gun and flak
+// stations, gear variants, death cries and blood. Pooled; built with (definition, slot).
+class Soldier : public NPC {
+public:
+    Soldier(int definition, int levelIndex);
+
+    void Update() override;
+    void Init() override;
+    void SetState(int state, float yaw) override;
+    using NPC::SetState;
+    void InitMeshVisibility() override;
+    bool IsFreeMove() override;
+    void SetObjectivePos(C3DVector* p) override;
+    int GetTargetArea(float height, C3DVector& centre, C3DVector& extent, int area) override;
+    int GetDyingState() override;
+    void PlayDeathSound() override;
+    void StartBloodSpray() override;
+    void SetCurrentWeaponMesh() override;
+    void HideWeapons() override;
+    bool SetAIFromWaypoint(Waypoint* waypoint) override;
+    void OnDisableAI() override;
+    void UpdateAI() override;
+    bool CheckForMelee() override { return false; }
+    bool IsInMelee() override { return m_meleePartner != -1; }
+    bool CanEnterMelee() override;
+    void SetInMelee(int type) override;
+
+    bool CanChangePitch();
+    void CheckForMCProximity();
+    void EnterMG(Waypoint* station);
+    void EnterFlak(Waypoint* station);
+    void ExitMG();
+    void ExitFlak();
+    void SetInMeleeReact(int type);
+    void ExitMelee();
+    void SetMeleeStateAfterHit();
+    void UpdateAI_MG();
+    void UpdateAI_Flak();
+    void UpdateAI_Melee();
+    void UpdateAI_MeleeNormal();
+    void UpdateAI_MeleeTank();
+
+    float m_flakPitch;      // degrees
+    uint8_t m_tankSide;     // 0: pivot 11, 1: pivot 10
+    int m_meleeTimer;       // msec
+    int m_meleeStep;
+    float m_spinePitch;     // degrees
+    int m_nMeleeType;       // 0 on foot, 1 tank melee
+    bool m_bCanMeleeMC;
+    bool m_bCanGiveMeleeDamage;
+};
