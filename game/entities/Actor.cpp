@@ -60,8 +60,9 @@ void Actor::UpdateMove() {
     // STUB(actors): the derived class's move handler
 }
 
-void Actor::UpdateLife(int, int, int, bool) {
+bool Actor::UpdateLife(int, int, int, bool) {
     // STUB(actors): the derived class's damage and healing
+    return false;
 }
 
 bool Actor::CanTakeDamage(int, bool) {

@@ -56,7 +56,7 @@ public:
     virtual void UpdateState();
     virtual void UpdateAttack();
     virtual void UpdateMove();
-    virtual void UpdateLife(int delta, int attacker, int damageType, bool flag);
+    virtual bool UpdateLife(int delta, int attacker, int damageType, bool flag);  // true when applied
     virtual bool CanTakeDamage(int attacker, bool flag);
     virtual void UpdateBoxId();
     virtual void PreProcess();

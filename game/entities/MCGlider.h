@@ -41,10 +41,10 @@ public:
     bool CanAutoUpdateState() override { return m_isControlled; }
     void ResetAfterCinematic() override {}
     bool RotatePivot() override;
-    virtual bool IsInLowCover() { return false; }
-    virtual bool IsInHighCover() { return false; }
-    virtual bool IsInCover() { return false; }
-    virtual bool IsShootingFromCover() { return false; }
+    bool IsInLowCover(int = -1) override { return false; }
+    bool IsInHighCover(int = -1) override { return false; }
+    bool IsInCover(int = -1) override { return false; }
+    bool IsShootingFromCover(int = -1) override { return false; }
 
     void Render(bool, bool, C3DVector*) override;
     void ComputeDisplacement(float& step, float& dx, float& dy, float& dz, int time);

@@ -1,8 +1,9 @@
 // NPC damage, death, corpse and particle slots.
 #include "game/entities/NPC.h"
 
-void NPC::UpdateLife(int, int, int, bool) {
+bool NPC::UpdateLife(int, int, int, bool) {
     // STUB(npc-behaviour): no damage or death
+    return false;
 }
 
 bool NPC::CanTakeDamage(int, bool) {
