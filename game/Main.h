@@ -848,13 +848,32 @@ public:
     void ResetSoundEffects();
     void UpdateSkipLoading(bool force);
     void UpdateSkipCinematic();
+    int isSegmentColliding(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo, int minSize);
+    int isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo,
+                                       int minSize);
+    void getSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int index, C3DVector& point);
+    bool isSegmentCollidingEntity(C3DVector& from, C3DVector& to, Entity* entity);
+    bool isTriangleCollidingEntity(C3DVector& a, C3DVector& b, C3DVector& c, Entity* entity);
+    int GetEnemyTypeStartPos(int type);  // -1 when the type has no actors in this level
+    int GetEnemyTypeEndPos(int type);    // one past the last; -1 as above
+    NPC* SpawnAINPC(int waypoint, int type);  // null when the type's pool run has no free actor
+    NPC* SpawnMPNPC(int type, int waypoint);
+    void RequestSpawnAI(int player, int faction, int kind);
+    void SwitchControl(MCActor* actor, bool placePrevious);
+    void FindMCActor();
+    void SetCountdownTimer(int time, int scriptSlot);
+    void UpdateCountdownTimer();
+    void ChangeFrequency(int target, int time);
+    void UpdateChangeFrequency();
+    void UpdateDamageEffect();
+    void CleanDuplicateGeom();
     unsigned char m_grenadeWarning = 0;  // bit 0 this frame, bit 1 the previous frame
     bool m_continueFlag = false;
     bool m_deathScreenQuit = false;
     int m_countdownTime = 0;           // msec
     int m_countdownScript = -1;        // trigger-script slot, -1 none
     ScriptState* m_countdownState = nullptr;
-    C3DVector* m_hitPoint = nullptr;   // last collision query's hit point
+    C3DVector m_hitPoint;              // last collision query's hit point
     int m_hitFace = -1;                // 0..5, -1 none
     struct FrequencyChange {
         int timeLeft;                  // msec
@@ -868,6 +887,11 @@ public:
         int entity;
     };
     PendingSwitch m_pendingSwitch = {false, -1};
+
+    // ---- checkpoints (levels/Main_Checkpoints.cpp) ----
+    void SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffer, bool showMessage);
+    int LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer);  // 1 done, 0 empty, -1 bad
+    int LoadEntityFromBuffer(CSaveBuffer& buffer, int index);
 
     // ---- view and movement controls (levels/Main_ViewControls.cpp) ----
     void UpdateMCMoveInput(int layout);
@@ -944,6 +968,14 @@ public:
     void UpdateObjectiveArrow();
     void PaintUpperMessages();
     int TotalAchievementsCompleted() const;
+    void UpdateAchievementValue(int id, int value);
+    bool IsAchievementFailed(int id) const;
+    int GetAchievementValue(int id) const;
+    void SetAchievementFailed(int id);
+    void ResetAchievement(int id);
+    void ResetAchievementsCounter();
+    void InitAchievements();
+    void UpdateNuveloAchievements() const;
     void InitTutorial();
     int AddTutorialAction(int directions, int script, float referenceAngle, float threshold);
     void RemoveTutorialAction(int slot);

@@ -137,3 +137,37 @@ void Main::UpdateNewUnlock() {
 void Main::UpdateCongratulations() {
     // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
 }
+
+void Main::UpdateAchievementValue(int, int) {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
+
+bool Main::IsAchievementFailed(int) const {
+    // STUB(mission-flow): keeps no achievement progress; answers false.
+    return false;
+}
+
+int Main::GetAchievementValue(int) const {
+    // STUB(mission-flow): keeps no achievement progress; answers 0.
+    return 0;
+}
+
+void Main::SetAchievementFailed(int) {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
+
+void Main::ResetAchievement(int) {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
+
+void Main::ResetAchievementsCounter() {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
+
+void Main::InitAchievements() {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
+
+void Main::UpdateNuveloAchievements() const {
+    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+}
