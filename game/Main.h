@@ -39,6 +39,12 @@ class NetworkGame;
 class PathManager;
 class SceneMgr;
 class ScriptState;
+class SceneObject;
+class SceneRenderList;
+class KeldaFile;
+class ActorData;
+class EffectObjectMgr;
+class GLObjCameraAnim3D;
 class Sprite;
 class StreamFeeder;
 class TextureMgr;
@@ -823,6 +829,313 @@ public:
     // The player actors add no member of their own here: the control switch, the checkpoint
     // reload, the segment queries, the frame times and time scale, the key masks and the HUD
     // services they call are declared with the topics that own them.
+
+    // ==== scene, scripting, levels, HUD, mission flow and front-end pages ====
+
+    // ---- level loading and the entity factory (levels/Main_LevelLoad.cpp) ----
+    bool LoadLevel(int levelId);       // one loading step; true once the level is fully loaded
+    static bool IsPrologueLevel(int level);
+    static bool IsSicilyLevel(int level);
+    static bool IsEuropeLevel(int level);
+    static bool IsAfricaLevel(int level);
+    static bool IsLastJpLevel(int level);
+    static bool IsJpMPLevel(int level);
+    static bool IsAfricaMPLevel(int level);
+    void LoadSceneMgr(int levelId);
+    void LoadModels();
+    void LoadAnimations();
+    void AutoDetectShadersFromTextures();
+    void LoadCameras();
+    void UnloadCameras();
+    void LoadLevelEffects();
+    void UnLoadLevelEffects();
+    void RequestCamera(int index);     // 0..kRequestedCameras-1; other values ignored
+    void ResetParticleSystems();
+    void InitLevelMultiplayer();
+    void LoadDefinitions();
+    void InitDefinitions();
+    void ApplyDifficultySettings();
+    void SetEntitiesTextures();
+    void LoadLevelEntities(int levelId);
+    void InitLevelEntities();
+    void FreeLevelEntities();
+    static const int kRequestedCameras = 24;
+    static const int kMaxPoolKinds = 64;
+    struct PoolKind {
+        int definition;                // actor-definition index
+        int end;                       // cumulative end in the pool
+    };
+    SceneRenderList* m_renderList = nullptr;
+    GLObjCameraAnim3D** m_cameras = nullptr;         // one per entry of "cameras"
+    bool m_requestedCameras[kRequestedCameras] = {};
+    EffectObjectMgr* m_effectObjectMgr = nullptr;
+    SceneObject* m_objectiveMarkerObjects[10] = {};  // one per objective type
+    SceneObject* m_objectiveArrowObject = nullptr;
+    SceneObject** m_weaponObjects = nullptr;         // 51 scene objects or null
+    SceneObject* m_projectileObjects[7] = {};
+    KeldaFile* m_definitionsFile = nullptr;          // "cdef"; freed at loading step 22
+    KeldaFile* m_levelFile = nullptr;                // "clev"; freed at loading step 22
+    ActorData** m_actorDefinitions = nullptr;
+    int m_actorDefinitionCount = 0;
+    int m_fileEntityCount = 0;
+    PoolKind m_poolKinds[kMaxPoolKinds] = {};
+    int m_poolKindCount = 0;
+    Entity* m_levelSettings = nullptr;               // the level's LevelInitData entity
+    int* m_defaultActorTextures = nullptr;           // 2 x definitions
+    int* m_levelActorTextures = nullptr;             // 2 x definitions
+    int* m_mpActorTextures = nullptr;                // one per definition
+
+    // ---- level set-up, services and play states (levels/Main_LevelSetup.cpp) ----
+    void SetupLevel();
+    void ResetCountdownTimer();
+    void ResetSoundEffects();
+    void UpdateSkipLoading(bool force);
+    void UpdateSkipCinematic();
+    int isSegmentColliding(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo, int minSize);
+    int isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo,
+                                       int minSize);
+    void getSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int index, C3DVector& point);
+    bool isSegmentCollidingEntity(C3DVector& from, C3DVector& to, Entity* entity);
+    bool isTriangleCollidingEntity(C3DVector& a, C3DVector& b, C3DVector& c, Entity* entity);
+    int GetEnemyTypeStartPos(int type);  // -1 when the type has no actors in this level
+    int GetEnemyTypeEndPos(int type);    // one past the last; -1 as above
+    NPC* SpawnAINPC(int waypoint, int type);  // null when the type's pool run has no free actor
+    NPC* SpawnMPNPC(int type, int waypoint);
+    void RequestSpawnAI(int player, int faction, int kind);
+    void SwitchControl(MCActor* actor, bool placePrevious);
+    void FindMCActor();
+    void SetCountdownTimer(int time, int scriptSlot);
+    void UpdateCountdownTimer();
+    void ChangeFrequency(int target, int time);
+    void UpdateChangeFrequency();
+    void UpdateDamageEffect();
+    void CleanDuplicateGeom();
+    unsigned char m_grenadeWarning = 0;  // bit 0 this frame, bit 1 the previous frame
+    bool m_continueFlag = false;
+    bool m_deathScreenQuit = false;
+    int m_countdownTime = 0;           // msec
+    int m_countdownScript = -1;        // trigger-script slot, -1 none
+    ScriptState* m_countdownState = nullptr;
+    C3DVector m_hitPoint;              // last collision query's hit point
+    int m_hitFace = -1;                // 0..5, -1 none
+    struct FrequencyChange {
+        int timeLeft;                  // msec
+        int target;
+        float rate;                    // frequency units per msec
+        bool active;
+    };
+    FrequencyChange m_frequencyChange = {};
+    struct PendingSwitch {
+        bool pending;
+        int entity;
+    };
+    PendingSwitch m_pendingSwitch = {false, -1};
+
+    // ---- checkpoints (levels/Main_Checkpoints.cpp) ----
+    void SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffer, bool showMessage);
+    int LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer);  // 1 done, 0 empty, -1 bad
+    int LoadEntityFromBuffer(CSaveBuffer& buffer, int index);
+
+    // ---- view and movement controls (levels/Main_ViewControls.cpp) ----
+    void UpdateMCMoveInput(int layout);
+    void UpdateMoveJoystick();
+    void UpdateMCViewInput(int layout);
+    void UpdateAutoLeveling();
+    void UpdateMCTankInput(int layout);
+    void UpdateMoveJoystickTank();
+    void UpdateMCViewInputDash();
+    void UpdateMCViewInputTypeB();
+    void UpdatePointAndAim();
+    void UpdateCameraYaw(bool);
+    void UpdateCameraPitch();
+    void LimitCameraYaw(float yaw);
+    void SimulateMCJoystickMove();
+    void UpdateMCJeepInput(int layout);
+    unsigned char m_lookFlags = 0;     // 1 yaw up, 2 yaw down, 4 pitch down, 8 pitch up
+    int m_lookActiveTime = 0;          // unscaled msec
+    int m_moveActiveTime = 0;          // msec of game time
+    int m_autoLevelTime = 0;           // unscaled msec
+
+    // ---- HUD controls, touches, strips, pause menu and painter (gui/Main_HUD.cpp) ----
+    void UpdateIGNormal(bool);
+    void InitIGNormal();
+    void EnableTouchAreaAndGraph(int area, int graph, int a, int b, bool on);
+    void EnableControlsTouches(bool on);
+    void SetDashIcon(bool a, bool b);
+    int GetIGNormalGraphIdFromTouchId(int area);
+    void UpdateIGSelection();
+    void ClearDashPress();
+    bool CheckDashAreaPressedAfterClear();
+    void UpdateMeleeInterface();
+    bool UpdateWeaponScroll(int area);
+    void ResetWeaponScroll();
+    void UpdateSniperMovement(int area);
+    void InitIGMenu();
+    void UpdateIGMenu();
+    void PaintIGNormal();
+    void PaintIGCinematic();
+    void PaintMPStatistics(bool final);
+    void PaintEnemyName();
+    void PaintMeleeInterface();
+    void PaintDamageArrow();
+    void PaintCountdownTimer();
+    void PaintLossLagStatus();
+    void PaintIGMenu();
+    int m_controlsFlags = 0;           // script control bits: 0x1 look off, 0x2 move off, 0x4 fire off, ...
+    unsigned char m_levelEnded = 0;
+    int m_dashTouchSlot = -1;
+    int m_dashIconGraph = -1;          // 49..53, -1 none
+    int m_grenadeWarningTimer = 0;     // msec
+    int m_weaponScrollOffset = 0;      // pixels
+    int m_weaponScrollAnchor = -1;     // pixels, -1 not held
+    unsigned char m_weaponButtonPressed = 0;
+    unsigned char m_hudHidden = 0;
+    float m_fadeLevel = 0.0f;          // 0..1
+    float m_controlsOpacity = 0.0f;
+    float m_grenadeDirection = 0.0f;   // degrees 0..360
+    unsigned short m_deathString[256] = {};
+
+    // ---- loading, death screen, HUD indicators, tutorial and level end (gui/Main_MissionFlow.cpp) ----
+    void UpdateIGLoading();
+    void UpdateIGCinematic();
+    void UpdateIGDead();
+    int UpdateLobbyConnectionStatus();  // 1 while the connection is fine, 0 after leaving online play
+    void InitDamageArrow(float x, float y, int frame);
+    void UpdateDamageArrow();
+    void SetTopLeftMessage(int ms);
+    void UpdateTopLeftMessage();
+    bool HasTopLeftMessage();
+    void ResetTopLeftMessage();
+    void UpdateUpperMessages();
+    void ResetUpperMessages();
+    void UpdateObjectiveArrow();
+    void PaintUpperMessages();
+    int TotalAchievementsCompleted() const;
+    void UpdateAchievementValue(int id, int value);
+    bool IsAchievementFailed(int id) const;
+    int GetAchievementValue(int id) const;
+    void SetAchievementFailed(int id);
+    void ResetAchievement(int id);
+    void ResetAchievementsCounter();
+    void InitAchievements();
+    void UpdateNuveloAchievements() const;
+    void InitTutorial();
+    int AddTutorialAction(int directions, int script, float referenceAngle, float threshold);
+    void RemoveTutorialAction(int slot);
+    void UpdateTutorial();
+    void UpdateTutorialAction(int slot);
+    void SaveTutorialState(BufferStream* out);
+    void LoadTutorialState(BufferStream* in);
+    void ResetStatistics();
+    void AddKillInStatistics(int counter);
+    void AddLevelTime(int ms);
+    void InitStatistics();
+    void ComputeEndLevelScores();
+    void UpdateStatistics();
+    void UpdateEndScreen();
+    void UpdateNewUnlock();
+    void UpdateCongratulations();
+    static const int k_achievement_completed_value[SaveFileFormat::kAchievements];
+    static const int k_achievement_nu_velo_index[SaveFileFormat::kAchievements];
+    static const int m_vendry_map[32];
+    static const int kTutorialTasks = 4;
+    static const int STATS_SCORE[6];
+    static int m_newCampaign;          // campaign 1..4 newly unlocked, 0 none
+    unsigned char m_deathRestartPending = 0;
+    int m_damageArrowTime = -1;        // msec; shown while >= 0
+    int m_damageArrowFrame = 0;        // 274 or 275
+    float m_damageArrowX = 0.0f, m_damageArrowY = 0.0f;
+    int m_topLeftMessageTime = 0;      // msec
+    unsigned short m_topLeftMessage[128] = {};
+    int m_upperMessageId[3] = {-1, -1, -1};  // text id, -100 literal, -1 empty
+    unsigned short m_upperMessageText[3][256] = {};
+    int m_upperMessageBlink[3] = {};   // msec
+    float m_objectiveArrowHeading = 0.0f;  // degrees
+    unsigned char m_objectiveArrowSnap = 0;
+    struct TutorialTask {
+        int free;                      // 1 free, 0 in use
+        int wanted;                    // direction bits
+        int done;                      // direction bits
+        int script;                    // trigger-script slot
+        float referenceAngle;          // degrees
+        float threshold;               // degrees
+    };
+    TutorialTask m_tutorialTasks[kTutorialTasks] = {};
+    int m_tutorialTaskCount = 0;
+    int m_tutorialScript = -1;
+    ScriptState* m_tutorialScriptState = nullptr;
+    int m_levelStats[6] = {};
+    int m_levelScore = 0;
+    int m_statsRow = 0;
+    int m_statsCount = 0;
+    int m_statsPage = 0;
+    int m_newBonusWeapon = 0;
+    int m_unlockFirstFinish = 0;
+    unsigned char m_goodEnding = 0;
+
+    // ---- options, info, confirmation, tuning, sound and music pages (menus/Main_Options.cpp) ----
+    void InitMMOptions();
+    void UpdateMMOptions();
+    void PaintMMOptions();
+    void InitGameSettingsMenu();
+    void UpdateGameSettingsMenu();
+    void PaintGameSettingsMenu();
+    void InitVisualsMenu();
+    void UpdateVisualsMenu();
+    void PaintVisualsMenu();
+    void UpdateAboutDrag(int area, int lastArea, int firstArea);
+    void PaintTrophiesMenuEntry(int page, int xOffset, float alpha);
+    int GetAchievementPictureID(int achievement);
+    void StartTwitter();
+    void InitConfirmMenu();
+    void UpdateConfirmMenu();
+    void PaintConfirmMenu();
+    void InitStatusMenu();
+    void UpdateStatusMenu();
+    void PaintStatusMenu();
+    void QuitMP2MM();
+    void RestartLevel();
+    void ReloadLastCheckpoint();
+    void InitFogOption(int option);
+    void SetFogOption(int option, int value);
+    void InitAutoAimOption(int option);
+    void SetAutoAimOption(int option, int offset, int width);
+    void InitBloomOption(int option);
+    void SetBloomOption(int option, int value);
+    void InitSoundMenu();
+    void UpdateSoundMenu();
+    void PaintSoundMenu();
+    void SetSoundOptionFromVolume(int item);
+    void SetVolumeFromSoundOption(int item, int percent);
+    void Mp3Menu_Init();
+    void Mp3Menu_Update();
+    void Mp3Menu_Paint();
+    void Mp3Menu_ProcessTouch_win32(int entryIndex);
+    void Mp3Menu_UpdateListDrag();
+    void Mp3Menu_ResetList();
+    void Mp3Menu_ResetScrollStrX();
+    void Mp3Menu_UpdateScrollStrX(int row, int textWidth, GLTrect& box, int flags);
+    void Mp3Menu_UpdateScrollStrTimer(int rows);
+    void Mp3Menu_IGInterfaceEnable(bool on);
+    void MP3Menu_IGInterfaceUpdateSelection();
+    void Mp3Menu_IGInterfacePaint();
+    void Mp3Menu_IGInterfaceUpdate();
+    void Mp3Menu_IGInterfaceProcessTouch_win32(long long releasedMask);
+    int MP3Menu_IGInterfaceGetGraphIdFromTouchId(int area);
+    int m_activeSlider = -1;           // touch area of the dragged knob, -1 none
+    int m_sliderRefX = 0;
+    int m_trackCount = 0;              // no track source exists: stays 0
+    int m_trackScrollY = 0;            // pixels
+    int m_trackScrollTarget = 0;
+    int m_trackScrollSpeed = 0;        // pixels per frame, at most 40 either way
+    int m_trackListTop = 0;
+    int m_trackRowPitch = 0;
+    int m_titleScrollX[10] = {};
+    int m_titleScrollPause[10] = {};   // frames
+    unsigned char m_trackDragged = 0;
+    unsigned char m_musicControlsOpen = 0;
+    int m_musicControlTouched = -1;
+    int m_musicControlPrevTouched = -1;
 
 private:
     int m_buffersOffset;

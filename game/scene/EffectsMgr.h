@@ -1,8 +1,46 @@
 #pragma once
 
-// MINIMAL FORM — an empty effect manager so the game object can own and delete one.
-// The issue that builds the effects replaces this file.
+class C3DMatrix44;
+class C3DVector;
+class LensFlare;
+class ParticleEffect;
+class ParticleEffectParameters;
+class SceneRenderList;
+class Shadow;
+
+// The level's particle effects: 50 effect slots (0..48 for every type but 5, 49 for the
+// flame thrower's type 5 only), 74 type definitions, the blob shadows and the lens flare.
+// A start with no free slot (or no free particle systems) starts nothing and returns -1.
+// Everything is created with the manager; nothing is allocated in play.
 class EffectsMgr {
 public:
-    EffectsMgr() {}
+    enum { kSlots = 50, kFlameSlot = 49, kFlameType = 5, kTypes = 74, kFirstObjectType = 74, kObjectTypes = 2 };
+    // Effect types 74 and 75 become 3D effect objects: {effect-object model type, second value}.
+    static const int EFFECTS_MODELS_LIST[kObjectTypes][2];
+
+    EffectsMgr();
+    ~EffectsMgr();
+
+    void LoadEffects();
+    int StartParticleSystem(int type, C3DVector& pos, float yaw, bool autoUpdate, int entityId, int weaponType,
+                            int impactColumn, float scale);
+    void StopParticleSystemById(int slot, bool immediate);
+    void StopParticleSystemByType(int type, bool immediate);
+    void StopParticleSystem(int entityId, bool immediate);
+    void StopAllParticleSystems(bool immediate, bool onlyOneShot);
+    void CleanEffects();
+    ParticleEffect* getEffect(int slot);
+    ParticleEffectParameters* getParticleParam(int type);
+    bool IsParticleEffectContinuous(int slot);
+    void UpdateEffects();
+    void PushEffectsToRenderList(C3DMatrix44* view, SceneRenderList* list);
+    void RenderShadows();
+    void RenderLensFlare();
+    void RenderEffects() {}
+
+    ParticleEffect** m_effects = nullptr;                  // owned, kSlots
+    ParticleEffectParameters** m_definitions = nullptr;    // owned, kTypes
+    Shadow* m_shadow = nullptr;                            // owned
+    LensFlare* m_lensFlare = nullptr;                      // owned
+    bool m_sunFound = false;
 };

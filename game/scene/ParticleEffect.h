@@ -1,9 +1,41 @@
 #pragma once
+#include "engine/C3DVector.h"
 #include "game/scene/RenderNode.h"
 
-// MINIMAL FORM — a particle effect as the frame's render list sees it: a render node.
-// The issue that builds the particle effects replaces this file.
+class ParticleEffectParameters;
+class ParticleSystem;
+class VisibilityBox;
+
+// One effect slot of the effects manager: a chain of particle systems taken from the
+// shared pool when started and returned when it ends or is killed. A start that finds too
+// few free systems returns -1 and changes nothing. Owned by the effects manager.
 class ParticleEffect : public RenderNode {
 public:
-    void Render(bool, bool, C3DVector*) override {}
+    ParticleEffect();
+    ~ParticleEffect() override;
+
+    void Render(bool alpha, bool gradedAlpha, C3DVector* scale) override;
+    int startEffect(int type, ParticleEffectParameters* definition, C3DVector pos, float yaw, float scale,
+                    bool autoUpdate, int ownerId);
+    void updateEffect(float yaw, float pitch, C3DVector* newPos, bool, float newScale);
+    void killEffect(bool immediate);
+    void deallocateAll();
+    bool isEffectContinuous();
+    void AttachToVisBox();
+    bool IsInsideVisibilityBox(VisibilityBox* box);
+    void renderEffect();
+
+    bool m_active = false;
+    int m_ownerId = -1;
+    bool m_autoUpdate = false;
+    C3DVector m_pos;
+    float m_yaw = 0.0f;
+    ParticleEffectParameters* m_definition = nullptr;  // not owned
+    int m_systemCount = 0;
+    ParticleSystem* m_firstSystem = nullptr;           // chain taken from the pool
+    ParticleSystem* m_lastSystem = nullptr;
+    float m_scale = 1.0f;
+    int m_type = 0;
+    bool m_visible = false;
+    int m_visBox = -1;                                 // -1 not looked for, -2 in no box
 };

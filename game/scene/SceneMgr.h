@@ -1,12 +1,70 @@
 #pragma once
 
+class BufferStream;
+class C3DMatrix44;
 class Entity;
+class GLObjAnimMgr;
+class GLObjModelMgr;
+class Main;
+class SceneObject;
+class SceneRenderList;
+class Terrain;
+class TextureMgr;
 
-// MINIMAL FORM — the level's scene as the frame's 3D pass calls it: the sky box and the
-// sorted render list, both drawing nothing while no scene is loaded. The issue that builds
-// the 3D scene replaces this file.
+// The static scene of one level: the terrain, every scene object, the two model managers
+// with their animation managers, the two sky layers and the "obj" id table.
+//
+// Capacity: kMaxObjects scene objects (file objects, objects of level entities and effects,
+// level-of-detail companions together). All of them are created while the level loads;
+// nothing is allocated per frame. Lifetime: one level (Main::LoadSceneMgr to the unload).
 class SceneMgr {
 public:
-    void RenderSkyBox() {}
-    void RenderSorted(Entity**, int) {}
+    enum { kMaxObjects = 2000, kSceneModels = 4197, kLodModels = 3, kObjectRecordSize = 44 };
+
+    SceneMgr();
+    ~SceneMgr();
+
+    // Loading (level-load steps 15, 24, 27, 545, 552).
+    int LoadFromFile(BufferStream& in);
+    void LoadObjectIdxToResIdMapping();
+    SceneObject* RequestObjectId(int id);
+    SceneObject* RequestObjectIdx(int modelIdx);
+    SceneObject* RequestLodObjectIdx(int modelIdx);
+    void LoadObjects();
+    void CheckForAnim();
+    void CheckForLods();
+    void SetAnims();
+    void InitSkyBox();
+    void BuildVisibilityTable();
+    void LinkToAnimationTriggers();
+
+    // Per frame and state.
+    void Update();
+    void UpdateSkyBox();
+    void ResetAnims();
+    void SetSavedStateAnims();
+    void RenderTerrain();
+
+    // Sorted 3D draw of a frame (SceneMgr_draw.cpp).
+    void RenderSorted(Entity** entities, int count);
+    void PushRenderableEntitiesToRenderList(C3DMatrix44* clip, SceneRenderList* list);
+    void RenderSkyBox();
+
+    int m_numSkyLayer1 = 0;
+    int m_numSkyLayer2 = 0;
+    SceneObject** m_skyLayer1 = nullptr;   // objects not owned
+    SceneObject** m_skyLayer2 = nullptr;   // ordered by model index
+    float* m_skyLayer1Speed = nullptr;     // degrees per frame
+    float* m_skyLayer2Speed = nullptr;
+    Main* m_sceneGame = nullptr;
+    TextureMgr* m_sceneTextureMgr = nullptr;
+    GLObjModelMgr* m_modelMgr = nullptr;   // owned; archive "obj"
+    GLObjAnimMgr* m_animMgr = nullptr;     // owned; archive "objanims"
+    GLObjModelMgr* m_lodModelMgr = nullptr;  // owned; archive "objLod"
+    GLObjAnimMgr* m_lodAnimMgr = nullptr;    // owned
+    Terrain* m_terrain = nullptr;          // owned
+    int m_numObjects = 0;
+    int m_numFileObjects = 0;
+    SceneObject** m_objects = nullptr;     // owned, kMaxObjects owned slots
+    short* m_objIdxToResId = nullptr;      // owned; from the scene load to level-load step 557
 };

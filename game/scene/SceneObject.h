@@ -3,19 +3,65 @@
 #include "engine/C3DVector.h"
 #include "game/scene/RenderNode.h"
 
+class BufferStream;
+class GLObjAnimMgr;
 class GLObjAnimation3D;
+class GLObjModelMgr;
+class Main;
 
-// A placed model of the level's static scene.
+// A placed model of the level's static scene: a model instance, its world transform, its
+// flags, its particle emitters and the items it owns in the frame's render list.
 //
-// MINIMAL FORM — only the fields and operations the frame's render list reads and
-// writes. The issue that builds the scene objects replaces this file.
+// Lifetime: one level; created and owned by the scene manager. The emitter arrays are
+// allocated once at the scene load (AllocParticleEmmiters), the per-mesh matrices once by
+// the render list; nothing is allocated per frame.
+//
+// The render list reads the flag word, the model instance, the tint, the render layer, the
+// per-mesh matrices and the position under the names m_flags, m_pModel, m_tint,
+// m_ownSublist, m_pMeshMatrices / m_pMeshMatrixDone and m_pos; they are the object's
+// m_objFlags, m_anim, m_tintColor, m_renderLayer, m_meshMatrices / m_meshMatrixValid and
+// m_objPos, and stay under these names until the render list is switched over.
 class SceneObject : public RenderNode {
 public:
-    enum { kFlagTransparentPart = 16, kFlagRenderList = 0x200, kFlagRenderList2 = 0x400, kFlagNoFog = 0x800 };
+    // Bits of the flag word.
+    enum {
+        kFlagHidden = 0x4,
+        kFlagAlwaysVisible = 0x8,
+        kFlagTransparentPart = 0x10,  // depth-sorted
+        kFlagSky = 0x20,
+        kFlagSkyLayer1 = 0x40,
+        kFlagSkyLayer2 = 0x80,
+        kFlagNoAutoLoop = 0x100,
+        kFlagRenderList = 0x200,      // placed
+        kFlagRenderList2 = 0x400,     // level of detail
+        kFlagNoFog = 0x800,
+        kFlagStaticEntity = 0x1000,
+    };
+    enum { kEmitterRows = 55, kEmitterColumns = 7 };
+
     SceneObject();
+    SceneObject(int modelIdx, GLObjModelMgr* models, GLObjAnimMgr* anims);
     ~SceneObject() override;
+
     void Render(bool alpha, bool gradedAlpha, C3DVector* scale) override;
+    virtual void ResetState();
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+
+    void RenderRotate(bool alpha, bool gradedAlpha, C3DVector* scale, float angle);
+    void RenderRotateWithAngles(bool alpha, bool gradedAlpha, C3DVector* scale, float a0, float a1, float a2,
+                                bool pitchRollYaw);
+
+    void SetPos(C3DVector* pos);
+    void SetVisible(bool visible);
+    void SetAlwaysVisible(bool on);
     bool IsSkyObject() const { return m_isSky; }
+    bool IsVisible();
+    bool IsInFrustum();
+    void Update();
+    void ResetAnim();
+    int LoadFromFile(BufferStream& in);
+
     // World matrix of mesh i: the object's placement times the mesh's pivot pose.
     void ComputeMatForRenderMesh(int mesh, C3DMatrix44* out);
     // Applies the model's animation once for the render list (sets m_animApplied).
@@ -23,9 +69,21 @@ public:
     void ResetRenderListAnim();
     void ResetRenderListWorldMat();
 
+    // Particle emitters (rows of DUMMY_OBJECT_LIST matching the model).
+    void AllocParticleEmmiters();
+    void StartParticleEmmiters();
+    void UpdateParticleEmmiters();
+    void StopParticleEmmiters();
+    void EndParticleEmmiters();
+
+    static const int DUMMY_OBJECT_LIST[kEmitterRows][kEmitterColumns];
+    static Main* m_game;
+    static C3DVector* m_sPos;  // shared position the effect objects' instances draw at
+
+    // Fields the render list reads (see the banner).
     int m_flags;
     bool m_isSky;
-    GLObjAnimation3D* m_pModel;  // not owned here
+    GLObjAnimation3D* m_pModel;  // owned when made by the model constructor
     float m_opacity;
     int m_tint;            // 0xRRGGBB, -1 none
     short m_ownSublist;    // -1 none
@@ -38,4 +96,30 @@ public:
     float m_radius;
     C3DVector m_pos;
     float m_yaw;
+
+    // Further state of the object.
+    unsigned char m_triggerHide = 0;   // 0 shown; bit 1: hidden also during cut-scenes
+    bool m_isVisible = true;
+    int m_numActiveEmitters = 0;
+    int m_numEmitters = 0;
+    int* m_emitterEffect = nullptr;    // owned; effect slot per emitter, -1 none
+    int* m_emitterRow = nullptr;       // owned
+    int* m_emitterTime = nullptr;      // owned; msec run
+    bool* m_emitterStarted = nullptr;  // owned
+    bool* m_emitterStopped = nullptr;  // owned
+    float m_animSpeedFactor = 1.0f;
+    bool m_hidden = false;
+    int m_modelIdx = 0;
+    int m_rawModelId = 0;              // negative: its negation is the resource id
+    int m_defaultAnimId = -1;
+    bool m_inVisBox = false;
+    int m_sceneVisBoxId = 0;           // -2 none
+    C3DMatrix44* m_worldMatrix = nullptr;  // owned; rotation and scale
+    unsigned char m_playFlags = 0;     // bit 0: loop
+    int m_scriptState = -1;
+    int m_staticEntityIndex = -1;
+    int m_numLods = 0;
+    int m_lodShown = 0;
+    SceneObject* m_lod = nullptr;      // not owned
+    float m_alpha = 0.0f;
 };

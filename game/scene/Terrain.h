@@ -1,30 +1,63 @@
 #pragma once
-#include "game/scene/RenderNode.h"
+#include "game/scene/Mesh.h"
 
-// MINIMAL FORM — only the ground cells that the frame's render list draws. The issue
-// that builds the terrain replaces this file.
+class BufferStream;
+class Main;
+class TextureMgr;
+struct _GLTvertex3D32;
 
-// One ground cell: interleaved vertices (stride 24: x y z at 0, u v at 12, colour bytes at
-// 20), 16-bit triangle indices and the GL name of its texture.
-struct TerrainCell {
-    void* vertices;
-    unsigned short triangleCount;
-    unsigned short* indices;
-    unsigned int textureName;
+// One node of a grid cell's face list; owned by the terrain.
+struct TerrainGridFaceList {
+    unsigned short m_faceIdx;
+    TerrainGridFaceList* m_next;
 };
 
-// A terrain patch (tile group): cells, null for an empty one.
-class Mesh : public RenderNode {
-public:
-    Mesh() : m_numCells(0), m_cells(nullptr) {}
-    void Render(bool, bool, C3DVector*) override {}
-    int m_numCells;
-    TerrainCell** m_cells;
-};
-
+// The level's ground: up to 255 patches, each with a 128-unit grid of face lists for the
+// height and segment queries. Lifetime: one level; owned by the scene manager. The grids
+// are built at load; queries allocate nothing.
+//
+// The render list reads the patches as m_numTileGroups / m_tileGroups; they are the
+// terrain's m_numPatches / m_patches and stay under these names until the render list is
+// switched over.
 class Terrain {
 public:
+    enum { kMaxPatches = 255, kGridShift = 7 };
+    static constexpr float kNoLimit = -999999.0f;
+    static const int kNoFace = -999999;
+
     Terrain() : m_numTileGroups(0), m_tileGroups(nullptr) {}
+    ~Terrain();
+
+    int LoadFromFile(BufferStream& in, int patches);
+    void Update();
+    void Render();
+
+    float GetTerrainHeight(float x, float y, float refZ, int* patchSlot, int* faceSlot, bool groundOnly);
+    float GetTerrainHeight(float x, float y, int* patchSlot, int* faceSlot, bool unused, float limit);
+    int GetTerrainFace(int x, int y, int z, bool includeAll);
+    int GetTerrainMeshIdx(float x, float y, float limit);
+    C3DVector* GetTerrainFaceNormal(int patch, int face);
+    float GetFaceHeight(_GLTvertex3D32* vertex, C3DVector* normal, float x, float y);
+    bool IsIntersectingWithSegment(C3DVector* a, C3DVector* b);
+    bool GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, C3DVector* out);
+    int GetPositionGridId(float x, float y, int patch);
+    int GetPositionGridCoords(float x, float y, int patch, int& column, int& row);
+    void ComputeTerrainGridFaceIds(int patch);
+    void BuildVisibilityTable();
+
+    static int m_nIntersectionsTests;
+    static int m_nIntersectionsMed;
+
+    // Patches as the render list reads them (see the banner).
     int m_numTileGroups;
     Mesh** m_tileGroups;
+
+    Main* m_terrainGame = nullptr;
+    TextureMgr* m_terrainTextureMgr = nullptr;
+    unsigned char* m_patchVisible = nullptr;       // owned; P
+    unsigned int m_visiblePatchMask = 0;           // bit i: patch i (< 32) visible
+    TerrainGridFaceList*** m_gridCells = nullptr;  // owned; per patch, one list head per cell
+    int* m_gridCellCount = nullptr;                // owned; -1 no grid
+    int* m_gridWidth = nullptr;                    // owned
+    int* m_gridHeight = nullptr;                   // owned
 };

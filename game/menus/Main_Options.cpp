@@ -1,0 +1,196 @@
+// Options, info, confirmation, tuning, sound and music pages.
+#include "game/Main.h"
+
+void Main::InitMMOptions() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateMMOptions() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintMMOptions() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitGameSettingsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateGameSettingsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintGameSettingsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitVisualsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateVisualsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintVisualsMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateAboutDrag(int, int, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintTrophiesMenuEntry(int, int, float) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+int Main::GetAchievementPictureID(int) {
+    // STUB(front-end-pages): no page behind it; answers 0.
+    return 0;
+}
+
+void Main::StartTwitter() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitConfirmMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateConfirmMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintConfirmMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitStatusMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateStatusMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintStatusMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::QuitMP2MM() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::RestartLevel() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::ReloadLastCheckpoint() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitFogOption(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::SetFogOption(int, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitAutoAimOption(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::SetAutoAimOption(int, int, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitBloomOption(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::SetBloomOption(int, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::InitSoundMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::UpdateSoundMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::PaintSoundMenu() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::SetSoundOptionFromVolume(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::SetVolumeFromSoundOption(int, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_Init() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_Update() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_Paint() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_ProcessTouch_win32(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_UpdateListDrag() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_ResetList() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_ResetScrollStrX() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_UpdateScrollStrX(int, int, GLTrect&, int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_UpdateScrollStrTimer(int) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_IGInterfaceEnable(bool) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::MP3Menu_IGInterfaceUpdateSelection() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_IGInterfacePaint() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_IGInterfaceUpdate() {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+void Main::Mp3Menu_IGInterfaceProcessTouch_win32(long long) {
+    // STUB(front-end-pages): no page behind it; does nothing yet.
+}
+
+int Main::MP3Menu_IGInterfaceGetGraphIdFromTouchId(int) {
+    // STUB(front-end-pages): no page behind it; answers 0.
+    return 0;
+}

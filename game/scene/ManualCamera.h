@@ -1,0 +1,35 @@
+#pragma once
+#include "game/scene/Camera.h"
+
+// The player camera: follows the controlled actor's camera anchor with the blended values
+// of a preset row of CAMERA_PARAMS, and keeps out of walls (ManualCamera_collision.cpp).
+class ManualCamera : public Camera {
+public:
+    enum { kPresets = 52, kPresetColumns = 8 };
+    // Columns: distance, height, pitch offset, side offset, field of view, blend msec,
+    // yaw offset, camera pivot (-1 none).
+    static const float CAMERA_PARAMS[kPresets][kPresetColumns];
+
+    explicit ManualCamera(CameraController* controller);
+    ~ManualCamera() override;
+
+    void SetQuaternion() override;
+    bool Update(int dt) override;
+    void SetTarget() override {}
+
+    void SetManualCamera(int preset, bool snap, bool orbit, int blendMs);
+    void UpdateInterpolatedPos();
+    void resetSniperFov();
+    bool MoveOutCollision(C3DVector* target, bool notInCover);
+
+    static C3DVector s_segStart;  // wall edge ends of the collision step (z stays 0)
+    static C3DVector s_segEnd;
+
+    float m_pitchOffset = 0.0f;
+    float m_distance = 0.0f;
+    float m_sideOffset = 0.0f;
+    float m_height = 0.0f;
+    float m_orbitAngle = 0.0f;   // degrees
+    float m_orbitLength = 0.0f;
+    float m_sniperFov = 11.0f;
+};

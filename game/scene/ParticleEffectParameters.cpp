@@ -1,0 +1,11 @@
+#include "game/scene/ParticleEffectParameters.h"
+
+#include "game/scene/ParticleParameters.h"
+
+ParticleEffectParameters::~ParticleEffectParameters() {
+    // STUB(cameras-effects): owns no records yet.
+}
+
+void ParticleEffectParameters::loadFromBuffer(char*, int) {
+    // STUB(cameras-effects): reads no header or records; the definition stays empty.
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "game/entities/Entity.h"
+
+class BufferStream;
+class KeldaFile;
+class NPC;
+class ScriptState;
+
+// A trigger-script body: (entity, state).
+typedef void (*TriggerScriptFn)(Entity* entity, ScriptState* state);
+
+// A trigger volume of the level: tests its activator against its box each frame, fires its
+// activation rule and then runs its trigger script one pass per frame. Made by the entity
+// factory; owns its ScriptState. The trigger-script table is a program-lifetime table of
+// kTriggerScripts entries that each level's registration overwrites from slot 0.
+class Trigger : public Entity {
+public:
+    enum { kTriggerScripts = 512 };
+
+    Trigger(KeldaFile* file, int index);
+    ~Trigger() override;
+
+    void Render(bool, bool, C3DVector*) override {}
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+    virtual void LoadFromEntity(KeldaFile* file);
+    virtual void Update();
+    virtual void EnableEntity(bool on);
+
+    void RunScript();
+    bool IsObjectInTrigger(NPC* npc);
+    bool IsEnemyHurtInArea();
+    void UpdateDeadEnemiesInArea(int& dead, int& alive);
+    static void InitLevelScripts(int level);
+
+    static TriggerScriptFn s_pTriggerScripts[kTriggerScripts];
+
+    int m_activator = 0;     // 0..10
+    int m_type = 0;          // activation rule 0..8
+    int m_count = 0;         // deaths needed, -1 none left alive
+    int m_oneShot = 0;
+    int m_kind = 0;          // enemy kind counted (types 3, 4)
+    int m_percent = 0;       // life percentage (type 4)
+    int m_prompt = 0;        // action prompt (type 5)
+    int m_interval = -1;     // msec (type 6)
+    int m_timer = -1;        // msec (type 6)
+    int m_deadCount = 0;
+    bool m_inside = false;
+    bool m_recheck = false;
+    int m_scriptSlot = -1;
+    bool m_fired = false;
+    ScriptState* m_scriptState = nullptr;  // owned
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include "game/entities/Entity.h"
+
+class BufferStream;
+class KeldaFile;
+
+// A show-hide volume: while the player enters or leaves its box it shows or hides a list
+// of scene objects. Made by the entity factory; owns its object list (allocated at load).
+class TriggerShowHide : public Entity {
+public:
+    enum { MODE_SHOW = 0, MODE_HIDE = 1 };
+
+    TriggerShowHide(KeldaFile* file, int index);
+    ~TriggerShowHide() override;
+
+    void Render(bool, bool, C3DVector*) override {}
+    virtual void ResetState() {}
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+    virtual void LoadFromEntity(KeldaFile* file);
+    virtual void Update();
+    void Execute(bool force);
+
+    int m_objectCount = 0;
+    int* m_objects = nullptr;   // owned; scene-object indices
+    int m_mode = MODE_SHOW;
+    bool m_inside = false;
+    bool m_keepShown = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+#include "game/entities/Entity.h"
+
+class Actor;
+class BufferStream;
+class KeldaFile;
+class NPC;
+class ScriptState;
+struct WP_Child;
+
+// A waypoint-script body: (entity, actor, state).
+typedef void (*WaypointScriptFn)(Entity* entity, Actor* actor, ScriptState* state);
+
+// A waypoint of the level with its slots (a child waypoint's slot belongs to its parent).
+// A waypoint reference is ((entity index << 8) & 0xFFFFFF) | (slot & 0xFF). Made by the
+// entity factory; owns its slots and one ScriptState per slot, allocated at load. The
+// waypoint-script table is a program-lifetime table of kWaypointScripts entries.
+class Waypoint : public Entity {
+public:
+    enum { kWaypointScripts = 256 };
+    enum { KIND_PATH = 1, KIND_TARGET = 14, KIND_FLAK = 16, KIND_MG = 17, KIND_AIRCRAFT = 18 };
+    static constexpr float kNoCoverYaw = 9999.0f;
+
+    Waypoint(KeldaFile* file, int index);
+    ~Waypoint() override;
+
+    void Render(bool, bool, C3DVector*) override {}
+    virtual void SaveState(BufferStream* out);
+    virtual void LoadState(BufferStream* in);
+    virtual void LoadFromEntity(KeldaFile* file);
+    virtual void Update();
+    virtual void Init();
+
+    void AddAsChildToParent();
+    static void InitLevelScripts(int level);
+
+    // Slots of this waypoint.
+    bool IsOccupied(int slot);
+    void SetOccupied(int slot);
+    void ResetOccupied(int slot);
+    int GetFreeSlots();
+    int GetFirstFreeSlot();
+    int GetRandomFreeSlot();
+    C3DVector* GetPos(int slot);
+    void ResetScript(int slot);
+    bool IsScriptDone(int slot);
+    void RunScript(Actor* actor, int slot);
+    void RunScript(int script, Actor* actor, int slot);
+    int GetType() const { return m_kind; }
+    int GetNextWaypointOfType(int kind);
+    int GetNextWaypoint(int slot);
+    int GetPrevWaypoint() { return -1; }
+
+    // Waypoint references.
+    static Waypoint* GetWaypoint(int ref);
+    static C3DVector* GetWaypointPos(int ref);
+    static int GetWaypointFlags(int ref);
+    static int GetWaypointScriptId(int ref);
+    static ScriptState* GetWaypointScriptState(int ref);
+    static bool IsWaypointOccupied(int ref);
+    static void SetWaypointOccupied(int ref, bool on);
+    static void RunScript(int script, Actor* actor, ScriptState* state);
+    static NPC* GetNpcInWaypoint(int ref);
+    static NPC* GetFirstSpawnedNpc(int ref);
+    static NPC* GetAnyNpcInWaypoint(int id);
+    static NPC* GetFirstSpawnedAnyNpc(int id);
+
+    // Multiplayer start and respawn points.
+    static int GetMPUnitTypeFromWaypoint(int faction, int waypoint);
+    static int GetMPStartWaypoint(int faction, int powerUpClass);
+    static int GetMPRespawnWaypoint(int faction);
+
+    static WaypointScriptFn s_pWaypointScripts[kWaypointScripts];
+    static int m_cannonHighPolyObjectIdx;  // -1 not yet found
+    static int m_MGHighPolyObjectIdx;      // -1 not yet found
+
+    bool m_initiallyOccupied = false;
+    int m_flags = 0;
+    int m_scriptSlot = -1;
+    int m_stance = 0;
+    int m_planeMode = 0;
+    float m_coverYaw = kNoCoverYaw;   // degrees
+    int m_nearestLowCover = -1;
+    int m_kind = 0;
+    float m_speedFactor = 0.0f;
+    int m_gunObjectEntity = -1;
+    int m_gunObject = -1;
+    WP_Child** m_slots = nullptr;     // owned; empty entries null
+    bool m_isChild = false;
+    int m_slotCount = 0;
+    int m_param33 = 0;
+    int m_parent = 0;
+    int m_linkGroup = -1;
+    int m_stateCount = 0;
+    ScriptState** m_slotStates = nullptr;  // owned; one per slot
+};
+
+// The soldier that belongs to a waypoint (any slot); the commands' waypoint lookup.
+NPC* GetNpcForStartWaypoint(int waypoint);
