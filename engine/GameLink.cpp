@@ -2,7 +2,7 @@
 
 #include "engine/ShaderMgr.h"
 
-GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr};
+GameLink g_gameLink = {};
 
 void GameLinkSetShader(int n) {
     if (g_gameLink.setShader != nullptr) {
@@ -12,3 +12,10 @@ void GameLinkSetShader(int n) {
     }
 }
 
+TextureMgr* C3DTextureMgr() {
+    return g_gameLink.textureMgr != nullptr ? g_gameLink.textureMgr() : nullptr;
+}
+
+int C3DFrameTime() {
+    return g_gameLink.frameTime != nullptr ? g_gameLink.frameTime() : 0;
+}

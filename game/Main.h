@@ -2,10 +2,10 @@
 #include <cstdint>
 
 #include "engine/C3DVector.h"
+#include "engine/GLCanvas.h"
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
 #include "game/SaveFileFormat.h"
-#include "platform/GLCanvas.h"
 
 class BufferStream;
 class CameraController;
@@ -75,6 +75,7 @@ public:
     void hideNotify() override;
     void run() override;
     void UpdateAudio_FromOtherThread() override {}
+    int GetGameState() const override { return m_state; }
     using Canvas::paint;
     virtual void paint();
 
@@ -788,6 +789,9 @@ private:
 };
 
 Main* GetGame();
+// Fills the event loop's routes to the social overlay and the promotion catalogue
+// (Main_Platform.cpp); the game object does it at Init.
+void LinkEventLoop();
 TextureMgr* GetTextureMgr();
 // The raw accelerometer axes (g_accelX/Y/Z) in the game's axes for a screen orientation.
 void GetAccelerometerMove(int orientation, float& x, float& y, float& z);

@@ -6,6 +6,7 @@
 #include <GLES/gl.h>
 
 #include "engine/C3DMatrixStack44.h"
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
@@ -16,7 +17,6 @@
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/SceneMgr.h"
-#include "platform/Font.h"
 #include "promo/Vitra.h"
 
 int Main::s_nEnemiesRendered = 0;

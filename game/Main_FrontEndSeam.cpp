@@ -7,10 +7,10 @@
 
 #include <GLES/gl.h>
 
+#include "engine/Font.h"
 #include "engine/Lib.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
-#include "platform/Font.h"
 #include "platform/System.h"
 
 void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bool loadingLabel) {

@@ -25,6 +25,8 @@ public:
     virtual void pointerPressed(int, int, int) {}
     virtual void pointerReleased(int, int, int) {}
     virtual void pointerCancelled(int, int, int) {}
+    // The state number the event loop routes by (the game object's state); -1 none.
+    virtual int GetGameState() const { return -1; }
 
     Keypad& GetKeypad() { return m_keypad; }
     int getWidth() const;

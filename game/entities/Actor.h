@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/C3DMatrix44.h"
+#include "engine/C3DAniPlayer.h"
 #include "game/entities/Entity.h"
 
 // MINIMAL FORM — an actor as far as the sound code and the animation player call it: the
@@ -16,10 +16,7 @@ public:
     virtual void CheckStateSounds(bool) {}
 
     enum { kMaxExtraTransforms = 8 };
-    struct ExtraTransform {
-        int pivot;
-        C3DMatrix44 matrix;
-    };
+    typedef C3DExtraTransform ExtraTransform;
     // Set just before an actor's model is applied and drawn, cleared afterwards.
     static ExtraTransform s_extraTransforms[kMaxExtraTransforms];
     static int s_extraTransformsCount;

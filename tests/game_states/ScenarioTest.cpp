@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Font.h"
 #include "game/Main.h"
-#include "platform/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/TempDir.h"

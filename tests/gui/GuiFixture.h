@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
 #include "tests/game/MainFixture.h"
 #include "tests/sound/SoundFixture.h"
 #include "tools/datakit/ArchiveWriter.h"

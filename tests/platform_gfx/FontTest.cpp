@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/GameLink.h"
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Sprite.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
 #include "support/GLFixture.h"
 #include "tools/datakit/GfxWriters.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ASprite.h"
+#include "engine/ASprite.h"
 #include "platform/SpriteFormat.h"
 
 FModuleData const* ASprite::FModule(int frame, int fm) const {

@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ASprite.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Texture.h"
-#include "platform/ASprite.h"
 #include "platform/BoundedReader.h"
 #include "platform/BufferStream.h"
 #include "platform/DataStream.h"
