@@ -48,8 +48,8 @@ class Manager;
 // managers and buffers, keeper of the frame clock and the state machine.
 //
 // Program lifetime (made by NewCanvas, destroyed by the application frame). Reached
-// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members that other
-// subsystems have not landed yet stay null and are marked where they are created.
+// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members whose
+// subsystems are still stand-ins (marked STUB) may stay null.
 class Main : public GLCanvas {
 public:
     // Values of m_stateStep: which handling the state functions run.
@@ -138,8 +138,7 @@ public:
     bool IsMultiplayerGame() const { return m_multiplayerMode != 0; }
 
     // Services the game object calls across its topics: input (Main_Input.cpp), debug
-    // hooks, levels (Main_Level.cpp, a MINIMAL FORM until level loading lands) and the level
-    // slots of the menus (menus/Main_Levels.cpp).
+    // hooks, levels (Main_Level.cpp) and the level slots of the menus (menus/Main_Levels.cpp).
     void ResetInput();
     void ResetKeys();
     void ResetTouches();
@@ -434,8 +433,8 @@ public:
     int m_nextState;
     int m_loadStep;
     Lib* m_lib;
-    Font* m_fonts[2];          // built by the font code (null until it lands)
-    GLObjModelMgr* m_modelMgr; // created at boot by the model code (null until it lands)
+    Font* m_fonts[2];          // loaded at boot (LoadFonts)
+    GLObjModelMgr* m_modelMgr; // created at boot
     GLObjAnimMgr* m_animMgr;
     EffectsMgr* m_effectsMgr;
     MC* m_mc;
@@ -451,7 +450,7 @@ public:
     PathManager* m_pathManager;
     int* m_keyPressTime;       // 31 entries
     int* m_keyReleaseTime;
-    TextureMgr* m_textureMgr;  // texture manager (null until it lands)
+    TextureMgr* m_textureMgr;  // texture manager, created at boot
     SceneMgr* m_sceneMgr;
     CMessageSystem* m_messageSystem;
     int m_levelId;
@@ -465,7 +464,7 @@ public:
     Menu* m_menu;
     bool m_movieStarted;
     int m_stateAfterMovie;
-    CSaveBuffer* m_saveBuffer;     // made by the save code (null until it lands)
+    CSaveBuffer* m_saveBuffer;     // the profile's save buffer, made by the constructor
     CSaveBuffer* m_levelStartSave;
     CheckPointData* m_checkpointData;
     bool m_isSuspended;
@@ -718,8 +717,8 @@ public:
     int m_fogMode = 0;                 // GL fog mode, handed on unchanged
     bool m_fogOn = false;
 
-    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp holds
-    // their MINIMAL FORM until the pages, the HUD and the menus that own them land) ----
+    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp; its
+    // stand-ins are marked STUB with their owners) ----
     void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
     void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
     void PaintIGLoading();
@@ -731,12 +730,12 @@ public:
     void RenderCongratulations();
     void RenderCinematicLayer();       // CinematicMgr::Render
     void RenderMessageBox();           // CMessageSystem::Render
-    void MP3Menu_UpdateIPodPlayerState() {}
+    void MP3Menu_UpdateIPodPlayerState() {}  // STUB(front-end-pages): no music player
     void MP3Menu_IGInterfaceOpenClose(bool close);
     void NVLUpdateOnlineState();
     void InitializeNuvelo();
     void UpdateNuvelo();
-    void RenderNuvelo() {}
+    void RenderNuvelo() {}              // STUB(social): no overlay screens to draw
     void InitTextFields(bool refill);
     void ChangeLanguage(int language);
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
@@ -767,8 +766,8 @@ public:
     void UpdateCampaignsFlags();
     void InitCheats();
     void UpdateCheats(int digit);
-    // Services of other subsystems the menu pages call (MINIMAL FORMs in their folders until
-    // their owners land): the game core's level-start save, the achievements, the bridges.
+    // Services of other subsystems the menu pages call (stand-ins in their folders, marked
+    // STUB): the game core's level-start save, the achievements, the bridges.
     int SaveGame(int levelId, int checkpointId, bool withProfile);
     void UnsetAchievementFailed(int id);
     void StartVitra(int language);

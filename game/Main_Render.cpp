@@ -60,7 +60,7 @@ void Main::LinkEngine() {
     g_gameLink.frameTime = LinkedFrameTime;
     g_gameLink.extraTransforms = LinkedExtraTransforms;
     g_gameLink.game = this;
-    // isSphereInFrustum joins with the cameras.
+    // STUB(static-world): no isSphereInFrustum hook; every model counts as visible.
 }
 
 void Main::UnlinkEngine() {

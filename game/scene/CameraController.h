@@ -5,9 +5,9 @@ class Main;
 
 // The camera controller: the one object through which the game sees the level.
 //
-// START OF THIS CLASS — only the 2D projection that the batched quad layer sets at the
-// start of every 2D pass is built here, with the members it needs; the cameras, blends,
-// the perspective projection and the frustum are added by the scene's own work.
+// STUB(static-world): only the 2D projection that the batched quad layer sets at the start
+// of every 2D pass, with the members it needs; no cameras, blends, perspective projection
+// or frustum.
 class CameraController {
 public:
     CameraController();
@@ -18,14 +18,14 @@ public:
     // then back to the model-view matrix.
     void SetOrthoProjection();
 
-    // Inert until the cameras are built: the frame's 3D pass already binds, unbinds and
-    // leaves the 2D projection through these.
+    // STUB(static-world): inert; the frame's 3D pass already binds, unbinds and leaves the
+    // 2D projection through these.
     void Bind(bool) {}
     void Unbind() {}
     void UnsetOrthoProjection() {}
     void SetFov(int degrees) { m_fov = degrees; }
     int m_fov = 0;
-    // Inert until the cameras are built: the game object already binds the player camera.
+    // STUB(static-world): inert; the game object already binds the player camera.
     void BindManualCameraTo(int, bool, int, bool) {}
 
     Main* m_game;
