@@ -8,7 +8,7 @@
 #include "platform/BoundedReader.h"
 #include "platform/BufferStream.h"
 #include "platform/DataStream.h"
-#include "platform/SpriteFormat.h"
+#include "engine/SpriteFormat.h"
 #include "platform/System.h"
 
 namespace {
