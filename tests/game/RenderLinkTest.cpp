@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameLink.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 
 namespace {
 class RenderLinkTest : public MainTest {};

@@ -9,20 +9,10 @@
 #include "engine/Sprite.h"
 #include "platform/BufferStream.h"
 #include "support/GLFixture.h"
+#include "support/RecordingSprite.h"
 #include "tools/datakit/GfxWriters.h"
 
 namespace {
-
-struct Drawn {
-    int module, x, y, colour;
-};
-
-class RecSprite : public Sprite {
-public:
-    RecSprite() : Sprite(1) {}
-    void PaintModule(int module, int x, int y, int) override { drawn.push_back({module, x, y, GetConstColor()}); }
-    std::vector<Drawn> drawn;
-};
 
 std::u16string U(char const* s) {
     std::u16string out;
