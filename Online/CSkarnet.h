@@ -1,8 +1,7 @@
 #pragma once
 
-// MINIMAL FORM — the online front end's singleton as the game object's destructor sees it:
-// never created here, so Instance() stays null. The issue that builds the online services
-// replaces this file.
+// The online front end's singleton as the game object's destructor sees it.
+// STUB(online-front-end): never created, so Instance() stays null; no pages, no session.
 class CSkarnet {
 public:
     static CSkarnet* Instance() { return s_instance; }

@@ -496,6 +496,8 @@ bool SkarnUser::OnUpdateSuccess(int functionId) {
     case 99:
         processUserChatWarning(payload);
         break;
+    // STUB(online-front-end): the avatar, icon, trophy-icon, RSS and live-feed replies (65,
+    // 70, 71, 84, 88, 89, 90, 101, 103, 111) are reported unparsed.
     default:
         break;
     }

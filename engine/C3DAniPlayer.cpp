@@ -6,7 +6,6 @@
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResAni.h"
 #include "engine/C3DResource.h"
-#include "game/entities/Actor.h"
 
 using namespace C3DFormat;
 
@@ -89,7 +88,7 @@ void PivotAt(C3DResAni const* anim, C3DResGeom* geom, int i, float t, C3DMatrix4
 }
 }
 
-void C3DAniChannel::Apply1() {
+void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
     C3DRenderObject* o = m_pOwner;
     if (m_pAnim == nullptr || o == nullptr || o->m_pLocal == nullptr) return;
     HalfMarkRule();
@@ -97,9 +96,9 @@ void C3DAniChannel::Apply1() {
     C3DResGeom* geom = o->m_pGeometry;
     int n = m_pAnim->m_numPivots < o->m_numPivots ? m_pAnim->m_numPivots : o->m_numPivots;
     for (int i = 0; i < n; ++i) PivotAt(m_pAnim, geom, i, t, o->m_pLocal[i]);
-    for (int r = 0; r < Actor::s_extraTransformsCount && r < Actor::kMaxExtraTransforms; ++r) {
-        int p = Actor::s_extraTransforms[r].pivot;
-        if (p >= 0 && p < o->m_numPivots) o->m_pLocal[p].PreMul43(Actor::s_extraTransforms[r].matrix);
+    for (int r = 0; extra != nullptr && r < count; ++r) {
+        int p = extra[r].pivot;
+        if (p >= 0 && p < o->m_numPivots) o->m_pLocal[p].PreMul43(extra[r].matrix);
     }
     for (int k = 0; k < n; ++k) {
         int p = geom->m_pPivotOrder[k];
@@ -248,17 +247,17 @@ int C3DAniPlayer::SetNextFrame(float seconds) {
     return 0;
 }
 
-void C3DAniPlayer::Apply1() {
-    if (m_channel.m_playing != 0) m_channel.Apply1();
+void C3DAniPlayer::Apply1(C3DExtraTransform const* extra, int count) {
+    if (m_channel.m_playing != 0) m_channel.Apply1(extra, count);
 }
 
 void C3DAniPlayer::Apply2() {
     if (m_channel.m_playing != 0) m_channel.Apply2();
 }
 
-void C3DAniPlayer::Apply() {
+void C3DAniPlayer::Apply(C3DExtraTransform const* extra, int count) {
     if (m_channel.m_playing != 0) {
-        m_channel.Apply1();
+        m_channel.Apply1(extra, count);
         m_channel.Apply2();
     }
 }

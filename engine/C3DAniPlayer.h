@@ -1,8 +1,16 @@
 #pragma once
+#include "engine/C3DMatrix44.h"
 #include "engine/C3DVector.h"
 
 class C3DRenderObject;
 class C3DResAni;
+
+// One extra bone transform for the pose pass: the pivot's local matrix is multiplied by
+// the matrix (local = local x matrix) before the pivots are chained.
+struct C3DExtraTransform {
+    int pivot;
+    C3DMatrix44 matrix;
+};
 
 // Plays one animation on a render object: the time in seconds, looping, stopping or
 // staying at the end, folding the root motion into the object matrix at each restart,
@@ -20,7 +28,8 @@ public:
     C3DAniChannel(int number, C3DRenderObject* owner);
     void SetAnim(C3DResAni* anim, int flags);
     void SetNextFrame(float seconds);
-    void Apply1();
+    // The pose pass; the extra transforms (count entries, none when null) apply in order.
+    void Apply1(C3DExtraTransform const* extra = nullptr, int count = 0);
     void Apply2();
     void ApplyStatic() {}
     float GetAniLength() const;
@@ -51,9 +60,9 @@ public:
     int AddAni(C3DResAni* anim, int index, int);
     void SetAnim(int index, int, int flags);
     int SetNextFrame(float seconds);
-    void Apply1();
+    void Apply1(C3DExtraTransform const* extra = nullptr, int count = 0);
     void Apply2();
-    void Apply();
+    void Apply(C3DExtraTransform const* extra = nullptr, int count = 0);
     C3DResAni* GetAni(int index) const { return index >= 0 && index < m_numAnims ? m_pAnims[index] : nullptr; }
 
     C3DRenderObject* m_pOwner;

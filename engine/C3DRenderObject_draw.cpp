@@ -3,7 +3,6 @@
 // primitive group whose texture matches the pass.
 #include <GLES/gl.h>
 
-#include "engine/C3DLink.h"
 #include "engine/C3DMatrixStack44.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"

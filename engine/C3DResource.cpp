@@ -1,8 +1,8 @@
 #include "engine/C3DResource.h"
 
 #include "engine/C3DFormat.h"
-#include "engine/C3DLink.h"
 #include "engine/C3DResAni.h"
+#include "engine/GameLink.h"
 #include "engine/TextureMgr.h"
 #include "platform/System.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/C3DResAni.h"
 #include "engine/GLObjModelMgr.h"
+#include "engine/GameLink.h"
 #include "engine/Lib.h"
-#include "game/Main.h"
 #include "platform/System.h"
 
-GLObjAnimMgr::GLObjAnimMgr() : m_game(GetGame()) {
+GLObjAnimMgr::GLObjAnimMgr() : m_game(g_gameLink.game) {
     m_pRequested = new unsigned char[kMaxAnims]();
     m_pBindings = new int[kMaxAnims][kMaxBindings];
     for (int i = 0; i < kMaxAnims; ++i) {

@@ -1,12 +1,12 @@
 #include "engine/GLObjAnimation3D.h"
 
 #include "engine/C3DFormat.h"
-#include "engine/C3DLink.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResAni.h"
 #include "engine/C3DResource.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjModelMgr.h"
+#include "engine/GameLink.h"
 #include "platform/BufferStream.h"
 #include "platform/System.h"
 
@@ -130,7 +130,10 @@ void GLObjAnimation3D::Update(float factor, bool apply) {
 void GLObjAnimation3D::ApplyAnim1(bool force) {
     if (m_animMgr == nullptr || m_numAnims <= 0 || m_pRenderObject == nullptr) return;
     if (force || (!m_hold && !m_poseApplied)) {
-        m_pRenderObject->m_player.Apply1();
+        int count = 0;
+        C3DExtraTransform const* extra =
+            g_gameLink.extraTransforms != nullptr ? g_gameLink.extraTransforms(&count) : nullptr;
+        m_pRenderObject->m_player.Apply1(extra, count);
         m_poseApplied = true;
     }
 }
@@ -154,10 +157,10 @@ bool GLObjAnimation3D::IsPlaying() const {
 
 bool GLObjAnimation3D::IsVisible() const {
     if (!m_ownTransform) return true;
-    if (g_c3dLink.isSphereInFrustum == nullptr) return true;
+    if (g_gameLink.isSphereInFrustum == nullptr) return true;
     C3DVector c = m_pCenter != nullptr ? *m_pCenter : C3DVector();
     if (m_pAnimPos != nullptr) c += *m_pAnimPos;
-    return g_c3dLink.isSphereInFrustum(c.x, c.y, c.z, m_radius);
+    return g_gameLink.isSphereInFrustum(c.x, c.y, c.z, m_radius);
 }
 
 int GLObjAnimation3D::GetDuration(int id) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/scene/Animation.h"
+#include "engine/Animation.h"
 
 class C3DQuat;
 class C3DResCamera;

@@ -1,8 +1,8 @@
 #include "engine/GLObjModelMgr.h"
 
 #include "engine/C3DFormat.h"
-#include "engine/C3DLink.h"
 #include "engine/C3DResource.h"
+#include "engine/GameLink.h"
 #include "engine/Lib.h"
 #include "engine/Texture.h"
 #include "engine/TextureMgr.h"

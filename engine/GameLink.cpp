@@ -3,7 +3,7 @@
 #include "engine/C3DMatrix44.h"
 #include "engine/ShaderMgr.h"
 
-GameLink g_gameLink = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+GameLink g_gameLink = {};
 
 void GameLinkSetShader(int n) {
     if (g_gameLink.setShader != nullptr) {
@@ -19,4 +19,12 @@ void GameLinkCameraProjection(C3DMatrix44& viewProjection, int& orientation) {
     if (g_gameLink.cameraProjection != nullptr) {
         g_gameLink.cameraProjection(&viewProjection, &orientation);
     }
+}
+
+TextureMgr* C3DTextureMgr() {
+    return g_gameLink.textureMgr != nullptr ? g_gameLink.textureMgr() : nullptr;
+}
+
+int C3DFrameTime() {
+    return g_gameLink.frameTime != nullptr ? g_gameLink.frameTime() : 0;
 }

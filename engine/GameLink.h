@@ -1,10 +1,12 @@
 #pragma once
 
 class C3DMatrix44;
-class CameraController;
+struct C3DExtraTransform;
+class Main;
 class ShaderMgr;
+class TextureMgr;
 
-// The engine's narrow reach into the game object. The game object fills these at its
+// The engine's one narrow reach into the game object. The game object fills these at its
 // Init and clears them in its destructor; while a hook is unset the engine takes the
 // fallback named beside it, so the engine also runs without a game object (tests, tools).
 struct GameLink {
@@ -17,9 +19,22 @@ struct GameLink {
     void (*addDrawnIndices)(int count);
     // The game object's embedded shader manager, or null.
     ShaderMgr* shaderMgr;
-    // The game object's camera controller; the 2D pass sets its projection through it.
-    // Unset: a controller of the engine's own with the default orientation.
-    CameraController* cameraController;
+    // The camera controller's 2D projection, set at the start of every 2D pass.
+    // Unset: OGL2DSetOrthoProjection(4), the default orientation.
+    void (*setOrthoProjection)();
+    // GetTextureMgr(): the manager that material texture ids are requested from and
+    // looked up in. Unset: no requests, and no group is drawn (no texture to bind).
+    TextureMgr* (*textureMgr)();
+    // Main::m_frameTime, the game frame time in ms. Unset: 0 (clocks stand still).
+    int (*frameTime)();
+    // CameraController::IsSphereInFrustum of the game's camera controller. Unset: visible.
+    bool (*isSphereInFrustum)(float x, float y, float z, float radius);
+    // The extra bone transforms the next posed model takes (the actors' table) and their
+    // count. Unset: none.
+    C3DExtraTransform const* (*extraTransforms)(int* count);
+    // The game object, for the engine classes that keep it (never dereferenced here); set
+    // from the start of its construction to the end of its destruction. Unset: null.
+    Main* game;
     // The camera controller's combined view-projection matrix (it carries the screen turn
     // of the orientation) and the screen orientation (4 default, 2 flipped), for the
     // projections to and from the screen. Unset: see GameLinkCameraProjection.
@@ -33,3 +48,5 @@ void GameLinkSetShader(int n);
 // The camera's combined matrix and the orientation through cameraProjection; while it is
 // unset, the identity matrix and orientation 4.
 void GameLinkCameraProjection(C3DMatrix44& viewProjection, int& orientation);
+TextureMgr* C3DTextureMgr();
+int C3DFrameTime();

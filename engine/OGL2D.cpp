@@ -6,7 +6,6 @@
 #include "engine/GLDispatch.h"
 #include "engine/GameLink.h"
 #include "engine/OGLWrapper.h"
-#include "game/scene/CameraController.h"
 
 namespace {
 
@@ -36,14 +35,15 @@ struct MatrixInit {
     MatrixInit() { s_glMatrix.SetIdentity(); }
 } s_matrixInit;
 
-CameraController& OrthoController() {
-    if (g_gameLink.cameraController != nullptr) {
-        return *g_gameLink.cameraController;
-    }
-    static CameraController* s_own = new CameraController();
-    return *s_own;
 }
 
+void OGL2DSetOrthoProjection(int orientation) {
+    g_gl.MatrixMode(GL_PROJECTION);
+    g_gl.LoadIdentity();
+    g_gl.Rotatef(orientation == 4 ? -90.0f : 90.0f, 0.0f, 0.0f, 1.0f);
+    g_gl.Viewport(0, 0, 320, 480);
+    g_gl.Orthof(0.0f, 480.0f, 320.0f, 0.0f, 0.0f, 1000.0f);
+    g_gl.MatrixMode(GL_MODELVIEW);
 }
 
 void OGL2DAlloc() {
@@ -65,7 +65,11 @@ void OGL2DDealloc() {
 }
 
 void OGL2DBeginDraw() {
-    OrthoController().SetOrthoProjection();
+    if (g_gameLink.setOrthoProjection != nullptr) {
+        g_gameLink.setOrthoProjection();
+    } else {
+        OGL2DSetOrthoProjection(4);
+    }
     OGLSetColorClientState(true, false);
     OGLSetVertexClientState(true, false);
     OGLSetTexCoordClientState(0, true, false);

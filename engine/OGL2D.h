@@ -18,6 +18,10 @@ enum {
 void OGL2DAlloc();
 void OGL2DDealloc();
 void OGL2DBeginDraw();
+// The 2D projection: identity turned about z by -90 degrees for orientation 4 and +90
+// otherwise, viewport 320 x 480 (the portrait target), ortho 0..480 x 320..0, 0..1000;
+// then back to the model-view matrix.
+void OGL2DSetOrthoProjection(int orientation);
 void OGL2DEndDraw();
 void OGL2DReset();
 void OGL2DBindTexture(unsigned int name, int width, int height);

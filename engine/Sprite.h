@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ASprite.h"
+#include "engine/ASprite.h"
 
 class Lib;
 class C3DVector;

@@ -1,10 +1,10 @@
 #include "engine/TextureMgr.h"
 
+#include "engine/GameLink.h"
 #include "engine/Texture.h"
-#include "game/Main.h"
 #include "platform/System.h"
 
-TextureMgr::TextureMgr() : m_indexTable(nullptr), m_game(GetGame()), m_count(0), m_textures(), m_lib(nullptr) {}
+TextureMgr::TextureMgr() : m_indexTable(nullptr), m_game(g_gameLink.game), m_count(0), m_textures(), m_lib(nullptr) {}
 
 TextureMgr::~TextureMgr() {
     m_game = nullptr;

@@ -2,15 +2,16 @@
 
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjModelMgr.h"
+#include "engine/GameLink.h"
 #include "engine/OGL2D.h"
 
 #include <SDL_mixer.h>
 
 #include "Online/CSkarnet.h"
+#include "engine/Font.h"
 #include "engine/Lib.h"
 #include "engine/Sprite.h"
 #include "engine/TextureMgr.h"
-#include "platform/Font.h"
 #include "game/CInputJoystick.h"
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
@@ -54,6 +55,7 @@ Main::Main(MutableImage* image)
       m_controlOpacity(1.0f), m_chatterVoiceId(-1), m_chatterMinDelay(0), m_chatterMaxDelay(0),
       m_lastPaintTime(0), m_paintedFrames(0), m_buffersOffset(0), m_buffersFree(0) {
     s_game = this;  // GetGame() answers from here on, also inside the rest of construction
+    g_gameLink.game = this;
     SetDefaultOrientation(false);
     ConstructRenderData();
 
@@ -199,6 +201,7 @@ void Main::Init() {
     }
     OGL2DAlloc();
     LinkEngine();
+    LinkEventLoop();
 }
 
 void Main::run() {

@@ -2,10 +2,10 @@
 #include <cstdint>
 
 #include "engine/C3DVector.h"
+#include "engine/GLCanvas.h"
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
 #include "game/SaveFileFormat.h"
-#include "platform/GLCanvas.h"
 
 class BufferStream;
 class CameraController;
@@ -57,8 +57,8 @@ class Manager;
 // managers and buffers, keeper of the frame clock and the state machine.
 //
 // Program lifetime (made by NewCanvas, destroyed by the application frame). Reached
-// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members that other
-// subsystems have not landed yet stay null and are marked where they are created.
+// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members whose
+// subsystems are still stand-ins (marked STUB) may stay null.
 class Main : public GLCanvas {
 public:
     // Values of m_stateStep: which handling the state functions run.
@@ -84,6 +84,7 @@ public:
     void hideNotify() override;
     void run() override;
     void UpdateAudio_FromOtherThread() override {}
+    int GetGameState() const override { return m_state; }
     using Canvas::paint;
     virtual void paint();
 
@@ -146,8 +147,7 @@ public:
     bool IsMultiplayerGame() const { return m_multiplayerMode != 0; }
 
     // Services the game object calls across its topics: input (Main_Input.cpp), debug
-    // hooks, levels (Main_Level.cpp, a MINIMAL FORM until level loading lands) and the level
-    // slots of the menus (menus/Main_Levels.cpp).
+    // hooks, levels (Main_Level.cpp) and the level slots of the menus (menus/Main_Levels.cpp).
     void ResetInput();
     void ResetKeys();
     void ResetTouches();
@@ -443,8 +443,8 @@ public:
     int m_nextState;
     int m_loadStep;
     Lib* m_lib;
-    Font* m_fonts[2];          // built by the font code (null until it lands)
-    GLObjModelMgr* m_modelMgr; // created at boot by the model code (null until it lands)
+    Font* m_fonts[2];          // loaded at boot (LoadFonts)
+    GLObjModelMgr* m_modelMgr; // created at boot
     GLObjAnimMgr* m_animMgr;
     EffectsMgr* m_effectsMgr;
     MC* m_mc;
@@ -460,7 +460,7 @@ public:
     PathManager* m_pathManager;
     int* m_keyPressTime;       // 31 entries
     int* m_keyReleaseTime;
-    TextureMgr* m_textureMgr;  // texture manager (null until it lands)
+    TextureMgr* m_textureMgr;  // texture manager, created at boot
     SceneMgr* m_sceneMgr;
     CMessageSystem* m_messageSystem;
     int m_levelId;
@@ -474,7 +474,7 @@ public:
     Menu* m_menu;
     bool m_movieStarted;
     int m_stateAfterMovie;
-    CSaveBuffer* m_saveBuffer;     // made by the save code (null until it lands)
+    CSaveBuffer* m_saveBuffer;     // the profile's save buffer, made by the constructor
     CSaveBuffer* m_levelStartSave;
     CheckPointData* m_checkpointData;
     bool m_isSuspended;
@@ -739,8 +739,8 @@ public:
     int m_fogMode = 0;                 // GL fog mode, handed on unchanged
     bool m_fogOn = false;
 
-    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp holds
-    // their MINIMAL FORM until the pages, the HUD and the menus that own them land) ----
+    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp; its
+    // stand-ins are marked STUB with their owners) ----
     void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
     void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
     void PaintIGLoading();
@@ -752,12 +752,12 @@ public:
     void RenderCongratulations();
     void RenderCinematicLayer();       // CinematicMgr::Render
     void RenderMessageBox();           // CMessageSystem::Render
-    void MP3Menu_UpdateIPodPlayerState() {}
+    void MP3Menu_UpdateIPodPlayerState() {}  // STUB(front-end-pages): no music player
     void MP3Menu_IGInterfaceOpenClose(bool close);
     void NVLUpdateOnlineState();
     void InitializeNuvelo();
     void UpdateNuvelo();
-    void RenderNuvelo() {}
+    void RenderNuvelo() {}              // STUB(social): no overlay screens to draw
     void InitTextFields(bool refill);
     void ChangeLanguage(int language);  // menus/Main_Language.cpp
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
@@ -791,8 +791,8 @@ public:
     void UpdateCampaignsFlags();
     void InitCheats();
     void UpdateCheats(int digit);
-    // Services of other subsystems the menu pages call (MINIMAL FORMs in their folders until
-    // their owners land): the game core's level-start save, the achievements, the bridges.
+    // Services of other subsystems the menu pages call (stand-ins in their folders, marked
+    // STUB): the game core's level-start save, the achievements, the bridges.
     int SaveGame(int levelId, int checkpointId, bool withProfile);
     void UnsetAchievementFailed(int id);
     void StartVitra(int language);
@@ -807,23 +807,9 @@ public:
     int m_savedCheckpointId{};
 
     // ==== entities, actors, NPCs and weapons ====
-    // ---- level objects, actor definitions and the actor pool (entities/Main_Entities.cpp) ----
-    int GetEnemyTypeStartPos(int definition);  // first pool index of a definition's NPCs
-    int GetEnemyTypeEndPos(int definition);    // last pool index of a definition's NPCs
-    // Level index of a collision geometry the segment crosses, -1 none; with flag 8 only the
-    // geometries of the extended sets of visibility boxes boxA and boxB (all when either is < 0).
-    int isSegmentColliding(C3DVector& from, C3DVector& to, int flags, int boxA, int boxB, int unused);
+    // ---- the actor pool (entities/Main_Entities.cpp); the level's files, definitions and
+    // segment queries are declared with level loading and level services below ----
     static int s_nEnemiesUpdated;      // NPCs updated this frame
-    KeldaFile* m_levelFile = nullptr;  // the level-entity file of the loaded level
-    KeldaFile* m_defFile = nullptr;    // the actor definitions file
-    LevelInitData* m_levelInitData = nullptr;  // null outside a level
-    int m_actorDataCount = 0;
-    ActorData** m_actorData = nullptr; // in definitions record order
-    int m_actorsCount = 0;
-    Actor** m_actors = nullptr;        // the level's actors
-    int* m_entityTextures = nullptr;   // per definition: the model's own texture id
-    int* m_entityLevelTextures = nullptr;  // per definition: the level texture id
-    int* m_entityMPTextures = nullptr; // per definition: the multiplayer skin texture id
 
     // ==== player actor, soldier and vehicles ====
     // The player actors add no member of their own here: the control switch, the checkpoint
@@ -1144,6 +1130,9 @@ private:
 };
 
 Main* GetGame();
+// Fills the event loop's routes to the social overlay and the promotion catalogue
+// (Main_Platform.cpp); the game object does it at Init.
+void LinkEventLoop();
 TextureMgr* GetTextureMgr();
 // The raw accelerometer axes (g_accelX/Y/Z) in the game's axes for a screen orientation.
 void GetAccelerometerMove(int orientation, float& x, float& y, float& z);

@@ -6,6 +6,7 @@
 #include <GLES/gl.h>
 
 #include "Online/CSkarnet.h"
+#include "engine/Font.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjModelMgr.h"
 #include "engine/Lib.h"
@@ -20,7 +21,6 @@
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/sound/cSoundMngSDL.h"
-#include "platform/Font.h"
 #include "platform/System.h"
 
 int Main::k_generic_sprites[] = {0, 5, 10, -1};

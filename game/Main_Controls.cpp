@@ -50,7 +50,7 @@ void Main::InitControls() {
     m_rightJoystick->ResetJoystick();
     SetFireButtonPosition();
     m_leftJoystick->ResetJoystick();
-    // The HUD page is initialised here (InitIGNormal) once the HUD lands.
+    // STUB(hud): the HUD page is initialised here (InitIGNormal).
     InitPhoneGesturesInGame();
     m_leftJoystick->m_flags &= ~(CInputJoystick::FLAG_BLOCK_X | CInputJoystick::FLAG_BLOCK_Y);
 }

@@ -6,6 +6,7 @@
 #include <GLES/gl.h>
 
 #include "engine/C3DMatrixStack44.h"
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
@@ -16,7 +17,6 @@
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/SceneMgr.h"
-#include "platform/Font.h"
 #include "promo/Vitra.h"
 
 int Main::s_nEnemiesRendered = 0;
@@ -114,7 +114,7 @@ void Main::Render() {
             RenderMessage(282 + levelSlot, 269 + levelSlot, -1, 295 + levelSlot, 15, pulsing, !pulsing);
             break;
         }
-        // The map's name is resolved by the menus' map list; until it lands no label.
+        // STUB(mp-pages): the map's name comes from the menus' map list; no label yet.
         int const mapName = -1;
         bool waitingClient = m_state == 45 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
                              !m_networkGame->m_onlineMatch;

@@ -1,18 +1,18 @@
-// MINIMAL FORM — the GUI, HUD and menu services that the boot, the state machine and the
-// frame drawing call and that their owners have not built yet: a plain message page, the
-// level slot, and inert overlay, music-player and HUD hooks. The
-// issues that build the HUD and mission flow and the menu pages replace this file (each
-// definition moves to its owner).
+// The GUI, HUD and menu services that the boot, the state machine and the frame drawing
+// call: a plain message page and inert overlay, music-player and HUD
+// hooks. Each stand-in names its owner; the owner moves the definition to its own file.
 #include "game/Main.h"
 
 #include <GLES/gl.h>
 
+#include "engine/Font.h"
 #include "engine/Lib.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
-#include "platform/Font.h"
 #include "platform/System.h"
 
+// STUB(mission-flow): a plain page (background sprite, title, wrapped text, loading label);
+// no message-box frame, buttons or layout.
 void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bool loadingLabel) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -28,8 +28,9 @@ void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bo
     OGL2DEndDraw();
 }
 
+// STUB(mission-flow): the loading, dying and dead screens, the level-end pages, the
+// cut-scene layer and the message box draw nothing.
 void Main::PaintIGLoading() {}
-void Main::Paint3DObjectiveArrow() {}
 void Main::PaintIGDying() {}
 void Main::PaintIGDead() {}
 void Main::RenderStatistics() {}
@@ -37,9 +38,13 @@ void Main::RenderNewUnlock() {}
 void Main::RenderCongratulations() {}
 void Main::RenderCinematicLayer() {}
 void Main::RenderMessageBox() {}
+// STUB(hud): no objective arrow.
+void Main::Paint3DObjectiveArrow() {}
+// STUB(front-end-pages): no music player and no text fields.
 void Main::MP3Menu_IGInterfaceOpenClose(bool) {}
+void Main::InitTextFields(bool) {}
+// STUB(social): the overlay's online state, start and update do nothing.
 void Main::NVLUpdateOnlineState() {}
 void Main::InitializeNuvelo() {}
 void Main::UpdateNuvelo() {}
-void Main::InitTextFields(bool) {}
 

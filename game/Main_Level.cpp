@@ -1,5 +1,5 @@
-// MINIMAL FORM — level tear-down as the game object's destructor calls it; no level data is
-// loaded yet. The issue that builds level set-up and tear-down replaces this file.
+// Level tear-down as the game object's destructor calls it.
+// STUB(levels): no level data is loaded, so there is nothing to free.
 #include "game/Main.h"
 
 void Main::UnloadLevelData() {

@@ -1,7 +1,6 @@
-// MINIMAL FORM — the game core's level save as the menu pages call it: records the level
-// and checkpoint ids (-3 marks the level start) and writes the profile (when asked) to the
-// main save file; no checkpoint chunk is serialised. The issue that builds the game state
-// machine and the checkpoints replaces this file.
+// The game core's level save as the menu pages call it: records the level and checkpoint
+// ids (-3 marks the level start) and writes the profile (when asked) to the main save file.
+// STUB(levels): no checkpoint chunk is serialised.
 #include "game/CSaveBuffer.h"
 #include "game/Main.h"
 

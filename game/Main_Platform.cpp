@@ -1,5 +1,5 @@
-// The movie state's helpers, the platform language, the orientation value, the post-effect
-// hooks and the load-buffer allocator.
+// The event loop's routes, the movie state's helpers, the platform language, the
+// orientation value, the post-effect hooks and the load-buffer allocator.
 #include "game/Main.h"
 
 #include "engine/OGLWrapper.h"
@@ -9,8 +9,39 @@
 
 #include "game/scene/CameraController.h"
 #include "game/scene/LibEffects.h"
+#include "platform/ApplicationImpl.h"
+#include "platform/EventLoop.h"
 #include "platform/Movie.h"
 #include "platform/pdl/PDL.h"
+#include "promo/Vitra.h"
+#include "social/CNuvelo.h"
+#include "social/NuveloGlue.h"
+
+namespace {
+bool OverlayOpen() {
+    return GetNuveloInstance() != nullptr;
+}
+
+void OverlayTouch(float x, float y, bool down) {
+    if (CNuvelo* overlay = GetNuveloInstance()) overlay->handleTouch(x, y, down);
+}
+
+void CatalogueTouch(int finger, int kind, int x, int y) {
+    switch (kind) {
+    case TOUCH_PRESS: Vitra_touchPressed(finger, x, y, 1); break;
+    case TOUCH_RELEASE: Vitra_touchReleased(finger, x, y); break;
+    case TOUCH_MOVE: Vitra_touchMoved(finger, x, y); break;
+    default: break;
+    }
+}
+}
+
+void LinkEventLoop() {
+    g_loopRoutes.overlayOpen = OverlayOpen;
+    g_loopRoutes.overlayTouch = OverlayTouch;
+    g_loopRoutes.catalogueTouch = CatalogueTouch;
+    g_loopRoutes.backKey = Vitra_BackKey;
+}
 
 void Main::Movie_Create(int next) {
     m_stateAfterMovie = next;

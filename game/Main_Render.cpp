@@ -1,8 +1,10 @@
 // The game object's side of the render state: the forced shader and the engine's hooks.
-#include "engine/C3DLink.h"
 #include "engine/C3DMatrix44.h"
 #include "engine/GameLink.h"
+#include "engine/OGL2D.h"
 #include "game/Main.h"
+#include "game/entities/Actor.h"
+#include "game/scene/CameraController.h"
 
 namespace {
 void LinkedSetShader(int n) {
@@ -30,6 +32,21 @@ int LinkedFrameTime() {
     Main* game = GetGame();
     return game ? game->m_frameTime : 0;
 }
+
+void LinkedSetOrthoProjection() {
+    Main* game = GetGame();
+    if (game != nullptr && game->m_cameraController != nullptr) {
+        game->m_cameraController->SetOrthoProjection();
+    } else {
+        OGL2DSetOrthoProjection(game != nullptr ? game->m_orientation : 4);
+    }
+}
+
+C3DExtraTransform const* LinkedExtraTransforms(int* count) {
+    int n = Actor::s_extraTransformsCount;
+    *count = n < 0 ? 0 : (n > Actor::kMaxExtraTransforms ? Actor::kMaxExtraTransforms : n);
+    return Actor::s_extraTransforms;
+}
 }
 
 int Main::ForceShader(int id) {
@@ -46,15 +63,16 @@ void Main::LinkEngine() {
     g_gameLink.setShader = LinkedSetShader;
     g_gameLink.addDrawnIndices = LinkedAddDrawnIndices;
     g_gameLink.shaderMgr = &m_shaderMgr;
-    g_gameLink.cameraController = m_cameraController;
+    g_gameLink.setOrthoProjection = LinkedSetOrthoProjection;
     g_gameLink.isLevelFogOn = LinkedIsLevelFogOn;
     g_gameLink.cameraProjection = LinkedCameraProjection;
-    g_c3dLink.textureMgr = GetTextureMgr;
-    g_c3dLink.frameTime = LinkedFrameTime;
-    // isSphereInFrustum joins with the cameras.
+    g_gameLink.textureMgr = GetTextureMgr;
+    g_gameLink.frameTime = LinkedFrameTime;
+    g_gameLink.extraTransforms = LinkedExtraTransforms;
+    g_gameLink.game = this;
+    // STUB(static-world): no isSphereInFrustum hook; every model counts as visible.
 }
 
 void Main::UnlinkEngine() {
     g_gameLink = GameLink();
-    g_c3dLink = C3DLink();
 }

@@ -11,7 +11,7 @@ class BufferStream;
 //   4 + 4 * count  the rest    text block: UTF-16 code units, each text zero-terminated;
 //                              an odd last byte is not read
 //
-// Shared by the reader (Main::LoadStringPack) and the data kit's writer.
+// Read by Main::LoadStringPack; written by the data kit (datakit::StringPack).
 struct StringPackData {
     int32_t* offsets = nullptr;  // count entries (new[])
     uint16_t* text = nullptr;    // textUnits code units plus one zero guard unit (new[])

@@ -26,6 +26,8 @@ public:
     virtual void pointerReleased(int, int, int) {}
     virtual void pointerCancelled(int, int, int) {}
     virtual void backKeyPressed() {}  // the platform's back gesture (Escape), on key down
+    // The state number the event loop routes by (the game object's state); -1 none.
+    virtual int GetGameState() const { return -1; }
 
     Keypad& GetKeypad() { return m_keypad; }
     int getWidth() const;

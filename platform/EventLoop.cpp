@@ -3,24 +3,22 @@
 #include <EGL/egl.h>
 #include <GLES/gl.h>
 
-#include "game/Main.h"
 #include "platform/Application.h"
 #include "platform/ApplicationImpl.h"
+#include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/Movie.h"
-#include "platform/NuveloGlue.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
 #include "platform/display/DisplayEGL.h"
 #include "platform/pdl/PDL.h"
-#include "promo/Vitra.h"
-#include "social/CNuvelo.h"
 
 bool g_isRunning = true;
 bool g_active = true;
 int g_mouseX = 0;
 int g_mouseY = 0;
 LoopHooks g_loopHooks = {nullptr, 0, nullptr};
+LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 const int kStateSocialOverlay = 101;
@@ -31,21 +29,16 @@ int Abs(int v) {
     return v < 0 ? -v : v;
 }
 
-void RouteTouch(ApplicationImpl& app, CNuvelo* overlay, int finger, TouchEventType kind, int x, int y) {
+void RouteTouch(ApplicationImpl& app, bool overlayOpen, int finger, TouchEventType kind, int x, int y) {
     g_mouseX = x;
     g_mouseY = y;
     app.HandleTouchScreenEvent(finger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
     int state = LoopGameState();
-    if (overlay != nullptr && state == kStateSocialOverlay) {
-        overlay->handleTouch(static_cast<float>(x), static_cast<float>(y), kind != TOUCH_RELEASE);
+    if (overlayOpen && state == kStateSocialOverlay && g_loopRoutes.overlayTouch != nullptr) {
+        g_loopRoutes.overlayTouch(static_cast<float>(x), static_cast<float>(y), kind != TOUCH_RELEASE);
     }
-    if (state == kStatePromotionCatalogue) {
-        switch (kind) {
-        case TOUCH_PRESS: Vitra_touchPressed(finger, x, y, 1); break;
-        case TOUCH_RELEASE: Vitra_touchReleased(finger, x, y); break;
-        case TOUCH_MOVE: Vitra_touchMoved(finger, x, y); break;
-        default: break;
-        }
+    if (state == kStatePromotionCatalogue && g_loopRoutes.catalogueTouch != nullptr) {
+        g_loopRoutes.catalogueTouch(finger, kind, x, y);
     }
 }
 
@@ -79,11 +72,12 @@ int LoopGameState() {
     if (g_loopHooks.gameState) {
         return g_loopHooks.gameState();
     }
-    Main* game = GetGame();
-    return game ? game->m_state : -1;
+    Application* application = GetApplication();
+    Canvas* canvas = application != nullptr ? application->GetCanvas() : nullptr;
+    return canvas != nullptr ? canvas->GetGameState() : -1;
 }
 
-void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
+void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
     ApplicationImpl* app = ApplicationImpl::Instance();
     switch (event.type) {
     case SDL_ACTIVEEVENT:
@@ -106,10 +100,10 @@ void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.keysym.sym == kEscapeKey) {
-            Vitra_BackKey();
+            if (g_loopRoutes.backKey != nullptr) g_loopRoutes.backKey();
             // The menus take the back gesture as their back entry; the catalogue has its own.
             Application* application = app ? app->GetApplication() : nullptr;
-            if (event.type == SDL_KEYDOWN && application != nullptr && LoopGameState() != 102) {
+            if (event.type == SDL_KEYDOWN && application != nullptr && LoopGameState() != kStatePromotionCatalogue) {
                 application->BackKey();
             }
         }
@@ -118,17 +112,17 @@ void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay) {
         if (Abs(event.motion.xrel) >= kMotionJumpLimit || Abs(event.motion.yrel) >= kMotionJumpLimit) {
             break;
         }
-        if (app) RouteTouch(*app, overlay, event.motion.which, TOUCH_MOVE, event.motion.x, event.motion.y);
+        if (app) RouteTouch(*app, overlayOpen, event.motion.which, TOUCH_MOVE, event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (app) RouteTouch(*app, overlay, event.button.which, TOUCH_PRESS, event.button.x, event.button.y);
+        if (app) RouteTouch(*app, overlayOpen, event.button.which, TOUCH_PRESS, event.button.x, event.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
         if (isMoviePlaying &&
             static_cast<unsigned>(System::CurrentTimeMillis()) - g_videofirsttime > kMovieSkipAfterMs) {
             StopMovie();
         }
-        if (app) RouteTouch(*app, overlay, event.button.which, TOUCH_RELEASE, event.button.x, event.button.y);
+        if (app) RouteTouch(*app, overlayOpen, event.button.which, TOUCH_RELEASE, event.button.x, event.button.y);
         break;
     case SDL_QUIT:
         g_isRunning = false;
@@ -162,14 +156,14 @@ int loopGame() {
             glColorMask(1, 1, 1, 0);
         }
 
-        CNuvelo* overlay = GetNuveloInstance();
+        bool overlayOpen = g_loopRoutes.overlayOpen != nullptr && g_loopRoutes.overlayOpen();
         if (g_loopHooks.beforePoll) {
             g_loopHooks.beforePoll(turn);
         }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             ToDeviceFrame(event);
-            HandleLoopEvent(event, overlay);
+            HandleLoopEvent(event, overlayOpen);
         }
 
         if (!g_active) {

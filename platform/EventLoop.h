@@ -17,12 +17,23 @@ extern int g_mouseX, g_mouseY;
 
 int loopGame();
 
-// Routes one SDL event (positions already in the device's portrait frame). The overlay
-// instance is the one read at the start of the turn.
-class CNuvelo;
-void HandleLoopEvent(SDL_Event const& event, CNuvelo* overlay);
+// Where the loop hands what it does not own: touches in the social overlay's state (101)
+// and the promotion catalogue's state (102), and the back key. The game fills the table;
+// an unset entry drops what it would have received.
+struct LoopRoutes {
+    bool (*overlayOpen)();                                      // read at the start of each turn
+    void (*overlayTouch)(float x, float y, bool down);
+    void (*catalogueTouch)(int finger, int kind, int x, int y); // kind: TouchEventType
+    void (*backKey)();
+};
+extern LoopRoutes g_loopRoutes;
 
-// The game state the event routing tests (101 social overlay, 102 promotion catalogue).
+// Routes one SDL event (positions already in the device's portrait frame). overlayOpen is
+// what the routes said at the start of the turn.
+void HandleLoopEvent(SDL_Event const& event, bool overlayOpen);
+
+// The game state the event routing tests (101 social overlay, 102 promotion catalogue):
+// the canvas's, or -1 while there is none.
 int LoopGameState();
 
 // Test seams; all null/zero in the program.

@@ -2,9 +2,8 @@
 
 class MutableImage;
 
-// MINIMAL FORM — the software blitters are not built yet. The screen's Graphics16 exists
-// and is bound to the screen image with a clip of the whole image; nothing draws through
-// it. The issue that builds the software blitters replaces this file.
+// STUB(images): no software blitters. The screen's Graphics16 exists and is bound to the
+// screen image with a clip of the whole image; nothing draws through it.
 class Graphics {
 public:
     Graphics();

@@ -3,9 +3,8 @@
 
 class Graphics;
 
-// MINIMAL FORM — the software images are not built yet. This holds only what the
-// application frame needs: the screen image's size, depth and pitch and its Graphics16.
-// The issue that builds the software images replaces this file.
+// STUB(images): no software images; only what the application frame needs: the screen
+// image's size, depth and pitch and its Graphics16.
 class Image {
 public:
     Image();

@@ -2,9 +2,8 @@
 
 // Entry points of the promotion catalogue.
 //
-// MINIMAL FORM — the catalogue is not built yet: there is never a catalogue, so every
-// call does nothing and Vitra_update answers 0. The calls are counted so the event
-// routing can be checked. The issue that builds the catalogue replaces this file.
+// STUB(promo): there is never a catalogue, so every call does nothing and Vitra_update
+// answers 0. The calls are counted so the event routing can be checked.
 void Vitra_BackKey();
 void Vitra_touchMoved(int finger, int x, int y);
 void Vitra_touchPressed(int finger, int x, int y, int count);

@@ -1,8 +1,7 @@
 #pragma once
 
-// MINIMAL FORM — the social overlay is not built yet. This client keeps the touch it is
-// given and ends at its first update (its screen stack is empty). The issue that builds
-// the social overlay replaces this file.
+// STUB(social): no overlay screens. This client keeps the touch it is given and ends at
+// its first update (its screen stack is empty).
 class CNuvelo {
 public:
     CNuvelo(void* game, void* game2, void* game3, int language, char* deviceToken, bool flag);

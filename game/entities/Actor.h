@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/C3DMatrix44.h"
+#include "engine/C3DAniPlayer.h"
 #include "game/entities/Entity.h"
 
 class ActorData;
@@ -11,11 +12,8 @@ class C3DSimpleRenderObject;
 class GLObjAnimation3D;
 class Weapon;
 
-// One bone transform applied to the next drawn model.
-struct EXTRA_TRANSFM {
-    int pivot;
-    C3DMatrix44 matrix;
-};
+// One bone transform applied to the next drawn model (the engine's pose pass takes them).
+typedef C3DExtraTransform EXTRA_TRANSFM;
 
 // Base of every animated character and vehicle: the link to its definition and state
 // table, the current state, the animated model (variants of parts, one animation player

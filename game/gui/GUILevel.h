@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/gui/GuiLayoutFormat.h"
+
 class BufferStream;
 
-// One screen layout of the "gui" archive: a flat list of items, each an array of signed
-// 16-bit parameters (0 kind, 1 reserved, 2 x, 3 y, 4 count c of the parameters that
-// follow, 5 .. 4 + c by kind). Two copies of every parameter: the values as loaded
+// One screen layout of the "gui" archive (layout in GuiLayoutFormat.h): a flat list of
+// items, each an array of signed 16-bit parameters. Two copies of every parameter: the values as loaded
 // (initial) and the values pages change at run time (current).
 //
 // Allocates only in LoadFromFile (both copies, 5 + c words per item); lives as long as the
@@ -12,27 +13,27 @@ class BufferStream;
 class GUILevel {
 public:
     // Item kinds (parameter 0).
-    enum { KIND_GRAPH = 0, KIND_TOUCH_AREA = 5, KIND_OFF = -1 };
-    // Parameter numbers shared by several kinds.
+    enum { KIND_GRAPH = GUI_KIND_GRAPH, KIND_TOUCH_AREA = GUI_KIND_TOUCH_AREA, KIND_OFF = GUI_KIND_OFF };
+    // Parameter numbers shared by several kinds (see GuiLayoutFormat.h).
     enum {
-        PARAM_KIND = 0,
-        PARAM_TYPE = 0,
-        PARAM_X = 2,
-        PARAM_Y = 3,
-        PARAM_COUNT = 4,
-        PARAM_W = 5,           // touch area and text box width; graph item sprite slot
-        PARAM_SLOT = 5,
-        PARAM_H = 6,           // touch area and text box height; graph item frame
-        PARAM_FRAME = 6,
-        PARAM_ANIM = 7,        // graph item animation (bits 0x200 hold, 0x400 vanish); touch area key
-        PARAM_VISIBLE = 8,
-        PARAM_FORCED_DISABLED = 9,
-        PARAM_DRAW_FLAGS = 10, // graph item; touch area: button frame
-        PARAM_BUTTON_FRAME = 10,
-        PARAM_PRESSED_ANIM = 11,
-        PARAM_TIMER = 14,
+        PARAM_KIND = GUI_PARAM_KIND,
+        PARAM_TYPE = GUI_PARAM_KIND,
+        PARAM_X = GUI_PARAM_X,
+        PARAM_Y = GUI_PARAM_Y,
+        PARAM_COUNT = GUI_PARAM_COUNT,
+        PARAM_W = GUI_PARAM_W,
+        PARAM_SLOT = GUI_PARAM_SLOT,
+        PARAM_H = GUI_PARAM_H,
+        PARAM_FRAME = GUI_PARAM_FRAME,
+        PARAM_ANIM = GUI_PARAM_ANIM,
+        PARAM_VISIBLE = GUI_PARAM_VISIBLE,
+        PARAM_FORCED_DISABLED = GUI_PARAM_FORCED_DISABLED,
+        PARAM_DRAW_FLAGS = GUI_PARAM_DRAW_FLAGS,
+        PARAM_BUTTON_FRAME = GUI_PARAM_BUTTON_FRAME,
+        PARAM_PRESSED_ANIM = GUI_PARAM_PRESSED_ANIM,
+        PARAM_TIMER = GUI_PARAM_TIMER,
     };
-    enum { ANIM_HOLD = 0x200, ANIM_VANISH = 0x400 };
+    enum { ANIM_HOLD = GUI_ANIM_HOLD, ANIM_VANISH = GUI_ANIM_VANISH };
     static const int kTypeTouchArea = KIND_TOUCH_AREA;
 
     GUILevel();

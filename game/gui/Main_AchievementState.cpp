@@ -1,5 +1,5 @@
-// MINIMAL FORM — the achievement service the difficulty page calls; nothing is recorded.
-// The issue that builds the achievements and tutorial tasks replaces this file.
+// The achievement service the difficulty page calls.
+// STUB(mission-flow): nothing is recorded.
 #include "game/Main.h"
 
 void Main::UnsetAchievementFailed(int) {

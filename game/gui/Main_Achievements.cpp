@@ -1,6 +1,6 @@
-// MINIMAL FORM — the completion test of the achievements as the paged menus ask it: a value
-// (failed bit masked off) that has reached its target. The issue that builds the
-// achievements and tutorial tasks replaces this file.
+// The completion test of the achievements as the paged menus ask it: a value (failed bit
+// masked off) that has reached its target.
+// STUB(mission-flow): only the completion test; no progress, failure or unlock handling.
 #include "game/Main.h"
 
 namespace {

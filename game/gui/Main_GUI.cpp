@@ -2,6 +2,7 @@
 // update and paint dispatch, graph items and text boxes.
 #include <cstdio>
 
+#include "engine/Font.h"
 #include "engine/Lib.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
@@ -9,7 +10,6 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
 #include "platform/System.h"
 
 namespace {

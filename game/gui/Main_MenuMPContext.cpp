@@ -1,7 +1,7 @@
-// MINIMAL FORM — what the menu painters know of the multiplayer session: the network
-// game's session fields, picked lobby and picked local server are not kept yet, so the
-// painters see a local host showing the profile's match settings. The issue that builds
-// the multiplayer network game fills this from NetworkGame and CSkarnet.
+// What the menu painters know of the multiplayer session.
+// STUB(mp-session): the network game's session fields, picked lobby and picked local
+// server are not kept, so the painters see a local host showing the profile's match
+// settings; the session fills this from NetworkGame and CSkarnet.
 #include <cstring>
 
 #include "game/Main.h"

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "platform/Font.h"
 
 namespace {
 const int kMenuSpriteSlot = 5;

@@ -1,10 +1,10 @@
 // One page of a paged menu (screen 42): its title, its description and the pictures of
 // the control layouts, help sections, unlockables and level notes.
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
-#include "platform/Font.h"
 
 namespace {
 const int kPageScreen = 42;

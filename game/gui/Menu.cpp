@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
-#include "platform/Font.h"
 
 namespace {
 const int kPopupScreen = 50;

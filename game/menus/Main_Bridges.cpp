@@ -1,12 +1,12 @@
-// MINIMAL FORM — the bridges to the promotion catalogue and the social overlay: each only
-// enters the game state the real bridge hands over in (102 catalogue, 101 overlay). The
-// issue that builds the overlay and catalogue bridges replaces this file.
+// The bridges to the promotion catalogue and the social overlay.
 #include "game/Main.h"
 
+// STUB(promo): only enters the catalogue's state (102); no catalogue is opened.
 void Main::StartVitra(int) {
     setState(102);
 }
 
+// STUB(social): only enters the overlay's state (101); no overlay is created.
 void Main::StartNuvelo() {
     setState(101);
 }

@@ -2,11 +2,11 @@
 // 5..8) and the difficulty page (screen 9, row 9) that starts the chosen level.
 #include <GLES/gl.h>
 
+#include "engine/Font.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "platform/Font.h"
 
 namespace {
 const int kCampaignsMenu = 4;

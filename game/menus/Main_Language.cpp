@@ -7,7 +7,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "platform/Font.h"
+#include "engine/Font.h"
 #include "platform/System.h"
 
 namespace {

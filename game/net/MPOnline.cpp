@@ -1,6 +1,5 @@
-// MINIMAL FORM — the online service look-up; the online front end does not exist yet, so
-// the service is never reachable. The issue that builds the multiplayer network game and
-// its online front end replaces this file.
+// The online service look-up.
+// STUB(online-front-end): without the online front end the service is never reachable.
 #include "game/net/MPOnline.h"
 
 int MP_IsWLanEnabled2() {

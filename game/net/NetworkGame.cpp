@@ -1,4 +1,3 @@
-// MINIMAL FORM — see NetworkGame.h. The issue that builds the match session replaces this file.
 #include "game/net/NetworkGame.h"
 
 NetworkGame::NetworkGame() {}

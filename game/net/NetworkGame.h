@@ -3,10 +3,10 @@
 
 // The multiplayer match session.
 //
-// MINIMAL FORM — only what the transport needs of its session layer: records written
+// STUB(mp-session): only what the transport needs of its session layer: records written
 // and read through the game's record factory, the session's own timing table, and the
-// per-frame calls the game object makes, as empty stand-ins. The issue that builds the
-// match session (frames, reliable delivery, roster, rules, signals) replaces this file.
+// per-frame calls the game object makes, as empty stand-ins; no frames, reliable delivery,
+// roster, rules or signals.
 class NetworkGame : public NetworkComms {
 public:
     NetworkGame();

@@ -3,7 +3,6 @@
 #include <GLES/gl.h>
 #include <memory>
 
-#include "engine/C3DLink.h"
 #include "engine/C3DMatrixStack44.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLDispatch.h"
@@ -36,10 +35,9 @@ protected:
         GLTest::SetUp();
         OGLInvalidateCache();
         g_gameLink = GameLink{};
-        g_c3dLink = C3DLink{};
         s_textures = &textures;
-        g_c3dLink.textureMgr = Textures;
-        g_c3dLink.frameTime = FrameTime;
+        g_gameLink.textureMgr = Textures;
+        g_gameLink.frameTime = FrameTime;
         Make(1, 255, 0, 0, false, false);
         Make(2, 0, 0, 255, true, true);
         Make(3, 0, 255, 255, true, false);
@@ -64,7 +62,7 @@ protected:
     void TearDown() override {
         for (GLuint n : names) glDeleteTextures(1, &n);
         textures.ReleaseTextures();
-        g_c3dLink = C3DLink{};
+        g_gameLink = GameLink{};
         s_textures = nullptr;
         C3DRenderMesh::s_renderAllMaterials = false;
         OGLInvalidateCache();

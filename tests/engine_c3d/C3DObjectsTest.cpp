@@ -3,12 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/C3DLink.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/GLObjCameraAnim3D.h"
 #include "engine/GLObjModelMgr.h"
+#include "engine/GameLink.h"
 #include "engine/Lib.h"
 #include "game/scene/RenderNode.h"
 #include "platform/BufferStream.h"
@@ -46,11 +46,11 @@ protected:
                                                   {3, Bytes(64, 7)}}));
         dir.WriteBin("modelsanims", dk::AnimationsArchive({{1, dk::AnimationBlock(Walk(1000))}, {2, dk::AnimationBlock(Walk(200))},
                                                            {3, dk::AnimationBlock(Walk(300))}, {4, dk::AnimationBlock(Walk(500))}}));
-        g_c3dLink = C3DLink{};
-        g_c3dLink.frameTime = FrameTime;
+        g_gameLink = GameLink{};
+        g_gameLink.frameTime = FrameTime;
         s_frameTime = 40;
     }
-    void TearDown() override { g_c3dLink = C3DLink{}; }
+    void TearDown() override { g_gameLink = GameLink{}; }
     void LoadAll() {
         for (int id : {0, 1, 2, 3, 5}) models.RequestModel(id);
         models.LoadAll("models", false);
@@ -297,8 +297,8 @@ TEST(AnimationBase, RenderNodeAssignmentCopiesTheFiveFields) {
 }
 
 TEST(CameraAnimation, ClockAndFieldOfView) {
-    g_c3dLink = C3DLink{};
-    g_c3dLink.frameTime = FrameTime;
+    g_gameLink = GameLink{};
+    g_gameLink.frameTime = FrameTime;
     s_frameTime = 40;
     dk::Camera cam;
     cam.durationMs = 1000;
@@ -330,7 +330,7 @@ TEST(CameraAnimation, ClockAndFieldOfView) {
     GLObjCameraAnim3D wrong;
     EXPECT_FALSE(wrong.Load(reinterpret_cast<char*>(block), static_cast<int>(geometry.size())));
     delete[] block;  // refused: still the caller's
-    g_c3dLink = C3DLink{};
+    g_gameLink = GameLink{};
 }
 
 TEST(SampleModels, TheSampleArchivesLoadAndPlay) {

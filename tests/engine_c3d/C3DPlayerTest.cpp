@@ -169,3 +169,25 @@ TEST(C3DPlayer, SkinningMovesEachPositionByItsBlendOnce) {
     EXPECT_FLOAT_EQ(5.0f, y[4]);   // the second vertex of position 1
     EXPECT_FLOAT_EQ(5.0f, ro.m_pBonePose[1].m[13]);
 }
+
+TEST(C3DPlayer, ThePosePassAppliesTheExtraTransformsItIsGiven) {
+    C3DExtraTransform extra[2];
+    extra[0].pivot = 0;
+    extra[0].matrix.SetTranslate(0.0f, 7.0f, 0.0f);
+    extra[1].pivot = 5;  // not a pivot of the model: skipped
+    extra[1].matrix.SetTranslate(1.0f, 1.0f, 1.0f);
+    struct Case {
+        C3DExtraTransform const* extra;
+        int count;
+        float y;
+    } const cases[] = {{nullptr, 0, 0.0f}, {extra, 0, 0.0f}, {extra, 1, 7.0f}, {extra, 2, 7.0f}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.count);
+        Walker w;
+        w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+        w.ro.m_player.SetNextFrame(0.5f);
+        w.ro.m_player.Apply1(c.extra, c.count);
+        EXPECT_FLOAT_EQ(5.0f, w.ro.m_pLocal[0].m[12]);
+        EXPECT_FLOAT_EQ(c.y, w.ro.m_pLocal[0].m[13]);
+    }
+}

@@ -4,18 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/C3DLink.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/GLObjModelMgr.h"
 #include "engine/GameLink.h"
 #include "engine/OGLWrapper.h"
-#include "engine/SceneRenderList.h"
 #include "game/entities/Entity.h"
 #include "game/scene/EffectObject.h"
 #include "game/scene/ParticleEffect.h"
 #include "game/scene/SceneObject.h"
+#include "game/scene/SceneRenderList.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Muzzle.h"
 #include "support/GLFixture.h"
@@ -43,7 +42,6 @@ protected:
         GLTest::SetUp();
         OGLInvalidateCache();
         g_gameLink = GameLink{};
-        g_c3dLink = C3DLink{};
         dk::Geometry g = OneQuad();
         g.meshes[0].primitives.push_back(g.meshes[0].primitives[0]);
         models.m_ppGeometry[1] = LoadGeom(dk::GeometryBlock(g));

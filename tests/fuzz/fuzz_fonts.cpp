@@ -7,11 +7,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
 #include "game/Main.h"
-#include "tests/fuzz/FuzzGame.h"
-#include "platform/Font.h"
 #include "platform/ProgramEntry.h"
+#include "tests/fuzz/FuzzGame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 400000) return 0;

@@ -7,7 +7,7 @@
 
 #include "Online/Porting.h"
 #include "Online/SkarnSocketObserver.h"
-#include "tests/fuzz/FeedSocket.h"
+#include "tests/support/FeedSocket.h"
 
 namespace {
 struct Sink : SkarnSocketObserver {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = (GLDispatchInstallNull(), OGL2DAlloc(), true);

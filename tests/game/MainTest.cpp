@@ -11,7 +11,7 @@
 
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/Movie.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 
 namespace {
 

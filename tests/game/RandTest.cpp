@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 
 namespace {
 

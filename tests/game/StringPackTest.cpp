@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/StringPack.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 
 namespace {

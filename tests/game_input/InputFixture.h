@@ -7,7 +7,7 @@
 #include "game/gui/GUILevel.h"
 #include "platform/BufferStream.h"
 #include "platform/ProgramEntry.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 #include "tools/datakit/GuiLayoutWriter.h"
 
 // A game in play (state 20, UPDATE) with the soldier as the player and a small in-game HUD

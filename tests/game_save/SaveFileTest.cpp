@@ -15,7 +15,7 @@
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/sound/cSoundMngSDL.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 #include "tools/datakit/SaveFileWriter.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Boot with its two splashes, the language choice and the menu data loading.
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/Sprite.h"
 #include "game/gui/Menu.h"
 #include "game/net/NetworkGame.h"
-#include "platform/Font.h"
 #include "platform/Movie.h"
 #include "tests/game_states/StatesFixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/Sprite.h"
 #include "game/SaveFileFormat.h"
 #include "platform/ProgramEntry.h"
-#include "platform/Font.h"
+#include "engine/Font.h"
 #include "tests/game_states/StatesFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Font.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "platform/Font.h"
+#include "engine/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/TempDir.h"

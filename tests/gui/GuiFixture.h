@@ -3,36 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
-#include "tests/game/MainFixture.h"
-#include "tests/sound/SoundFixture.h"
+#include "support/MainFixture.h"
+#include "support/RecordingSprite.h"
+#include "support/SoundFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/GuiLayoutWriter.h"
 #include "tools/datakit/WavWriter.h"
-
-// What a sprite was asked to paint: a module at a place, with the sprite's opacity and
-// tint at that moment.
-struct Drawn {
-    int module, x, y;
-    float alpha;
-    int colour;
-};
-
-class RecSprite : public Sprite {
-public:
-    RecSprite() : Sprite(1) {}
-    void PaintModule(int module, int x, int y, int) override {
-        drawn.push_back({module, x, y, GetAlpha(), GetConstColor()});
-    }
-    std::vector<Drawn> drawn;
-};
 
 // A sprite of `frames` frames, frame f being module f (1 x 1), and animations given as the
 // frames they show, every frame lasting `time` ticks.

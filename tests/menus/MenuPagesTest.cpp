@@ -10,7 +10,7 @@
 #include "engine/Sprite.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "tests/game/MainFixture.h"
+#include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/GuiLayoutWriter.h"

@@ -12,7 +12,7 @@
 #include "Online/CPalmSocket.h"
 #include "Online/Porting.h"
 #include "Online/SkarnSocketObserver.h"
-#include "tests/fuzz/FeedSocket.h"
+#include "support/FeedSocket.h"
 #include "tests/online/WebServiceFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include "engine/GLRenderer.h"
 #include "platform/Application.h"
 #include "platform/ApplicationImpl.h"
-#include "platform/GLRenderer.h"
 #include "platform/Keypad.h"
 #include "platform/MutableImage.h"
 #include "support/GLFixture.h"

@@ -2,12 +2,13 @@
 // settable clock, and a recording canvas in place of the game object.
 #include <gtest/gtest.h>
 
+#include "game/Main.h"
 #include "platform/EventLoop.h"
 #include "platform/Movie.h"
-#include "platform/NuveloGlue.h"
 #include "platform/display/DisplayEGL.h"
 #include "promo/Vitra.h"
 #include "social/CNuvelo.h"
+#include "social/NuveloGlue.h"
 #include "support/LoopRunner.h"
 #include "support/RecordingCanvas.h"
 
@@ -23,10 +24,12 @@ protected:
         s_state = 30;
         run.canvasFactory = RecordingCanvas::Create;
         run.gameState = StateHook;
+        LinkEventLoop();  // the game's routes to the overlay and the catalogue
     }
     void TearDown() override {
         StopMovie();
         exitNuvelo();
+        g_loopRoutes = LoopRoutes{};
     }
     CanvasLog const& log() const { return RecordingCanvas::log; }
 
@@ -225,7 +228,7 @@ TEST(EventLoopWithoutApplication, TouchesAreDroppedWithoutEffect) {
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.x = 5;
     e.button.y = 6;
-    HandleLoopEvent(e, nullptr);  // no ApplicationImpl exists
+    HandleLoopEvent(e, false);  // no ApplicationImpl exists
     EXPECT_EQ(g_mouseX, -1);
 }
 }

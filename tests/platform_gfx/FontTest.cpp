@@ -2,27 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/GameLink.h"
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Sprite.h"
 #include "platform/BufferStream.h"
-#include "platform/Font.h"
 #include "support/GLFixture.h"
+#include "support/RecordingSprite.h"
 #include "tools/datakit/GfxWriters.h"
 
 namespace {
-
-struct Drawn {
-    int module, x, y, colour;
-};
-
-class RecSprite : public Sprite {
-public:
-    RecSprite() : Sprite(1) {}
-    void PaintModule(int module, int x, int y, int) override { drawn.push_back({module, x, y, GetConstColor()}); }
-    std::vector<Drawn> drawn;
-};
 
 std::u16string U(char const* s) {
     std::u16string out;

@@ -1,6 +1,7 @@
 // The sample data's "fonts" archive, read the way the boot reads it, draws real text.
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
 #include "engine/GameLink.h"
 #include "engine/Lib.h"
@@ -8,7 +9,6 @@
 #include "engine/OGLWrapper.h"
 #include "engine/ShaderMgr.h"
 #include "engine/Sprite.h"
-#include "platform/Font.h"
 #include "support/GLFixture.h"
 #include "support/TempDir.h"
 #include "tools/datakit/GfxWriters.h"

@@ -11,7 +11,7 @@
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/C3DVector.h"
 #include "game/sound/SoundIds.h"
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "game/sound/SoundMixer.h"
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 namespace {
 

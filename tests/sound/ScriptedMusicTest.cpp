@@ -3,7 +3,7 @@
 // progress outside play.
 #include <gtest/gtest.h>
 
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 namespace {
 

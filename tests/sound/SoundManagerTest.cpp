@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 namespace {
 

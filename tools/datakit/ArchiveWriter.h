@@ -6,7 +6,7 @@
 #include "tools/datakit/DataKit.h"
 
 // Writers of the resource archive container (engine/LibFormat.h) and of the string packs
-// (game/StringPackFormat.h).
+// (layout in game/StringPack.h).
 namespace datakit {
 
 // Little-endian byte builder for fixtures.

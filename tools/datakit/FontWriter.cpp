@@ -237,10 +237,10 @@ Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing
         int high = (index >> 8) & 3;
         d.fmodules.push_back({index & 0xFF, i == 0 ? spacing : 0, i == 0 ? lineSpacing : 0, high << 6});
     }
-    d.flags = all.size() > 255 ? (int32_t)0x80808080u : 0;
+    d.flags = all.size() > 255 ? SPRITE_WIDE_INDICES : 0;
     d.frames.push_back({(int)all.size(), 0});
-    d.pixelFormat = 0;
-    d.paletteFormat = 0x8888;
+    d.pixelFormat = SPRITE_PIXELS_INDEXED;
+    d.paletteFormat = SPRITE_PALETTE_8888;
     d.palettes.push_back({kTransparent, kInk});
     d.palettes.push_back({kTransparent, kInk});
     return SpriteResource(d);

@@ -4,20 +4,6 @@
 
 namespace datakit {
 
-namespace {
-const int kCombine = 0x8570;
-const int kModulate = 0x2100;
-const int kReplace = 0x1E01;
-const int kTexture = 0x1702;
-const int kConstant = 0x8576;
-const int kPrevious = 0x8578;
-const int kPrimary = 0x8577;
-const int kSrcAlpha = 0x0302;
-const int kOneMinusSrcAlpha = 0x0303;
-const int kOne = 1;
-const int kGreater = 0x0204;
-}
-
 Bytes ShaderRecord(ShaderDef const& d) {
     ByteWriter w;
     w.U8(d.cull).U8(d.vertexColors ? 1 : 0).U8(d.hasColor ? 1 : 0);
@@ -33,7 +19,7 @@ Bytes ShaderRecord(ShaderDef const& d) {
     }
     for (auto const& s : d.stages) {
         w.I32(s.mode).U8(s.texMap).U8(s.texCoord);
-        if (s.mode == kCombine) {
+        if (s.mode == SHADER_MODE_COMBINE) {
             w.I32(s.combineRGB).I32(s.combineAlpha);
             for (int v : s.srcRGB) w.I32(v);
             for (int v : s.operandRGB) w.I32(v);
@@ -59,17 +45,17 @@ std::vector<ShaderDef> StandardShaders() {
     quad2D.depthEnable = 0;
     quad2D.depthWrite = 0;
     quad2D.blendType = 1;
-    quad2D.blendSrc = kSrcAlpha;
-    quad2D.blendDst = kOneMinusSrcAlpha;
+    quad2D.blendSrc = GL_SRC_ALPHA;
+    quad2D.blendDst = GL_ONE_MINUS_SRC_ALPHA;
     quad2D.stages.push_back(ShaderStageDef());
 
     ShaderDef opaque2D = quad2D;
     opaque2D.blendType = 0;
-    opaque2D.blendSrc = kOne;
+    opaque2D.blendSrc = GL_ONE;
     opaque2D.blendDst = 0;
 
     ShaderDef additive2D = quad2D;
-    additive2D.blendDst = kOne;
+    additive2D.blendDst = GL_ONE;
 
     ShaderDef fill2D = quad2D;
     fill2D.stages.clear();
@@ -80,39 +66,36 @@ std::vector<ShaderDef> StandardShaders() {
 
     ShaderDef modelAlpha = model;
     modelAlpha.blendType = 1;
-    modelAlpha.blendSrc = kSrcAlpha;
-    modelAlpha.blendDst = kOneMinusSrcAlpha;
-    modelAlpha.alphaFunc = kGreater;
+    modelAlpha.blendSrc = GL_SRC_ALPHA;
+    modelAlpha.blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    modelAlpha.alphaFunc = GL_GREATER;
     modelAlpha.alphaRef = 16;
 
     ShaderDef tinted = model;  // texture times the constant colour of stage 0
     ShaderStageDef tint;
-    tint.mode = kCombine;
-    tint.combineRGB = kModulate;
-    tint.srcRGB[0] = kTexture;
-    tint.srcRGB[1] = kConstant;
-    tint.operandRGB[1] = 0x0300;
-    tint.combineAlpha = kModulate;
-    tint.srcAlpha[0] = kTexture;
-    tint.srcAlpha[1] = kConstant;
+    tint.mode = SHADER_MODE_COMBINE;
+    tint.combineRGB = GL_MODULATE;
+    tint.srcRGB[0] = GL_TEXTURE;
+    tint.srcRGB[1] = GL_CONSTANT;
+    tint.operandRGB[1] = GL_SRC_COLOR;
+    tint.combineAlpha = GL_MODULATE;
+    tint.srcAlpha[0] = GL_TEXTURE;
+    tint.srcAlpha[1] = GL_CONSTANT;
     tint.hasConst = true;
     tint.constColor[0] = tint.constColor[1] = tint.constColor[2] = tint.constColor[3] = 255;
     tinted.stages[0] = tint;
     ShaderDef tintedAlpha = tinted;
     tintedAlpha.blendType = 1;
-    tintedAlpha.blendSrc = kSrcAlpha;
-    tintedAlpha.blendDst = kOneMinusSrcAlpha;
+    tintedAlpha.blendSrc = GL_SRC_ALPHA;
+    tintedAlpha.blendDst = GL_ONE_MINUS_SRC_ALPHA;
 
     ShaderDef unlitVertex = model;  // vertex-coloured 3D (effects)
     unlitVertex.vertexColors = true;
     unlitVertex.blendType = 1;
-    unlitVertex.blendSrc = kSrcAlpha;
-    unlitVertex.blendDst = kOne;
+    unlitVertex.blendSrc = GL_SRC_ALPHA;
+    unlitVertex.blendDst = GL_ONE;
     unlitVertex.depthWrite = 0;
-    unlitVertex.stages[0].mode = kModulate;
-    (void)kReplace;
-    (void)kPrevious;
-    (void)kPrimary;
+    unlitVertex.stages[0].mode = GL_MODULATE;
 
     std::vector<ShaderDef> table(40, model);
     table[0] = model;
@@ -140,11 +123,11 @@ Bytes SolidPixels(int width, int height, int format, uint8_t r, uint8_t g, uint8
     ByteWriter w;
     for (int i = 0; i < width * height; ++i) {
         switch (format) {
-        case TEX_RGB565: w.U16((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); break;
-        case TEX_RGBA5551: w.U16((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >= 128 ? 1 : 0)); break;
-        case TEX_RGBA4444: w.U16((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4)); break;
-        case TEX_RGBA8888: w.U8(r).U8(g).U8(b).U8(a); break;
-        case TEX_RGB888: w.U8(r).U8(g).U8(b); break;
+        case TEXFMT_RGB565: w.U16((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); break;
+        case TEXFMT_RGBA5551: w.U16((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >= 128 ? 1 : 0)); break;
+        case TEXFMT_RGBA4444: w.U16((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4)); break;
+        case TEXFMT_RGBA8888: w.U8(r).U8(g).U8(b).U8(a); break;
+        case TEXFMT_RGB888: w.U8(r).U8(g).U8(b); break;
         default: break;
         }
     }
@@ -154,8 +137,8 @@ Bytes SolidPixels(int width, int height, int format, uint8_t r, uint8_t g, uint8
 Bytes PvrFile(int width, int height, int pixelType, int bpp, uint32_t alphaMask, int mipmapCount, bool mipFlag,
               Bytes const& levels) {
     ByteWriter w;
-    uint32_t flags = (uint32_t)pixelType | (mipFlag ? 0x100u : 0u);
-    w.U32(52).U32((uint32_t)height).U32((uint32_t)width).U32((uint32_t)mipmapCount).U32(flags);
+    uint32_t flags = (uint32_t)pixelType | (mipFlag ? (uint32_t)PVR_FLAG_MIPMAPS : 0u);
+    w.U32(PVR_HEADER_SIZE).U32((uint32_t)height).U32((uint32_t)width).U32((uint32_t)mipmapCount).U32(flags);
     w.U32((uint32_t)levels.size()).U32((uint32_t)bpp).U32(0).U32(0).U32(0).U32(alphaMask);
     w.Text("PVR!").U32(1);
     w.Raw(levels);
@@ -182,7 +165,7 @@ Bytes PvrtcSolidLevels(int width, int height, int bpp, int levels, int r5, int g
 }
 
 Bytes SpriteResource(SpriteDef const& d) {
-    bool wide = (uint32_t)d.flags == 0x80808080u;
+    bool wide = d.flags == SPRITE_WIDE_INDICES;
     ByteWriter w;
     w.U16(0).I32(d.flags).U16((int)d.modules.size());
     for (auto const& m : d.modules) w.U16(m.x).U16(m.y).U16(m.w).U16(m.h);
@@ -202,17 +185,17 @@ Bytes SpriteResource(SpriteDef const& d) {
     for (auto const& a : d.anims) w.U8(a.length).U16(a.first);
     if (d.modules.empty()) return w.bytes();
     w.U8(d.pixelFormat);
-    if (d.pixelFormat == 0) {
+    if (d.pixelFormat == SPRITE_PIXELS_INDEXED) {
         int colours = d.palettes.empty() ? 0 : (int)d.palettes[0].size();
         w.U16(d.paletteFormat).U8((int)d.palettes.size()).U8(colours == 256 ? 0 : colours);
         for (auto const& pal : d.palettes) {
             for (uint32_t c : pal) {
                 uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
                 switch (d.paletteFormat) {
-                case 0x8888: w.U8((int)b).U8((int)g).U8((int)r).U8((int)a); break;
-                case 0x4444: w.U16((int)((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))); break;
-                case 0x5515: w.U16((int)((a >= 128 ? 0x8000u : 0u) | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))); break;
-                case 0x6505: w.U16((int)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))); break;
+                case SPRITE_PALETTE_8888: w.U8((int)b).U8((int)g).U8((int)r).U8((int)a); break;
+                case SPRITE_PALETTE_4444: w.U16((int)((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))); break;
+                case SPRITE_PALETTE_5515: w.U16((int)((a >= 128 ? 0x8000u : 0u) | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))); break;
+                case SPRITE_PALETTE_6505: w.U16((int)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))); break;
                 default: break;
                 }
             }

@@ -1,25 +1,30 @@
 #pragma once
+#include <GLES/gl.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/ShaderFormat.h"
+#include "engine/SpriteFormat.h"
+#include "engine/TextureFormat.h"
 #include "tools/datakit/DataKit.h"
 
 // Writers of the graphics formats: the shader table ("shader_data", engine/ShaderFormat.h),
 // texture streams and PVR files (engine/TextureFormat.h), sprite resources
-// (platform/SpriteFormat.h) and the "fonts" archive.
+// (engine/SpriteFormat.h) and the "fonts" archive. Format numbers come from those headers.
 namespace datakit {
 
 // ---- shader_data
 struct ShaderStageDef {
-    int mode = 0x2100;  // GL_MODULATE
+    int mode = GL_MODULATE;
     int texMap = 0;
     int texCoord = 0;
-    int combineRGB = 0x2100, combineAlpha = 0x2100;
-    int srcRGB[3] = {0x1702, 0x8578, 0x8576};       // texture, previous, constant
-    int operandRGB[3] = {0x0300, 0x0300, 0x0302};   // src colour, src colour, src alpha
-    int srcAlpha[3] = {0x1702, 0x8578, 0x8576};
-    int operandAlpha[3] = {0x0302, 0x0302, 0x0302};
+    int combineRGB = GL_MODULATE, combineAlpha = GL_MODULATE;
+    int srcRGB[3] = {GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    int operandRGB[3] = {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA};
+    int srcAlpha[3] = {GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    int operandAlpha[3] = {GL_SRC_ALPHA, GL_SRC_ALPHA, GL_SRC_ALPHA};
     int rgbScale = 1, alphaScale = 1;
     bool hasConst = false;
     uint8_t constColor[4] = {0, 0, 0, 0};
@@ -30,9 +35,9 @@ struct ShaderDef {
     bool vertexColors = true;
     bool hasColor = false;
     uint8_t color[4] = {255, 255, 255, 255};
-    int depthEnable = 1, depthFunc = 0x0203, depthWrite = 1;  // GL_LEQUAL
-    int alphaFunc = 0x0207, alphaRef = 0;                      // GL_ALWAYS
-    int blendType = 0, blendSrc = 1, blendDst = 0;             // GL_ONE, GL_ZERO
+    int depthEnable = 1, depthFunc = GL_LEQUAL, depthWrite = 1;
+    int alphaFunc = GL_ALWAYS, alphaRef = 0;
+    int blendType = 0, blendSrc = GL_ONE, blendDst = GL_ZERO;
     bool hasMaterial = false;
     std::vector<ShaderStageDef> stages;
 };
@@ -43,8 +48,7 @@ Bytes ShaderData(std::vector<ShaderDef> const& shaders);
 // (1 2D quads, 7/17 models, 16/35 indexed sprites, 19, 24 fills, 32-38 tinted entities).
 std::vector<ShaderDef> StandardShaders();
 
-// ---- textures
-enum { TEX_RGB565 = 1, TEX_RGBA5551 = 2, TEX_RGBA4444 = 3, TEX_RGBA8888 = 4, TEX_RGB888 = 5, TEX_PVR = 6 };
+// ---- textures (formats TEXFMT_*)
 // One texture stream; dataSize kRealSize writes the real size of data.
 const int kRealSize = -0x7FFFFFFF - 1;
 Bytes TextureStream(int width, int height, int format, Bytes const& data, int dataSize = kRealSize);
@@ -65,16 +69,16 @@ struct SpriteAFrameDef { int frame, time, ox, oy, flags; };
 struct SpriteAnimDef { int length, first; };
 
 struct SpriteDef {
-    int32_t flags = 0;  // 0x80808080 selects wide indices
+    int32_t flags = 0;  // SPRITE_WIDE_INDICES selects wide indices
     std::vector<SpriteModuleDef> modules;
     std::vector<SpriteFModuleDef> fmodules;
     std::vector<SpriteFrameDef> frames;
     std::vector<SpriteAFrameDef> aframes;
     std::vector<SpriteAnimDef> anims;
-    int pixelFormat = 0;
+    int pixelFormat = SPRITE_PIXELS_INDEXED;
     // Indexed pixels: palettes of ARGB colours, written in paletteFormat; colours per
     // palette from the first palette (0 when 256); one index block per module.
-    int paletteFormat = 0x8888;
+    int paletteFormat = SPRITE_PALETTE_8888;
     std::vector<std::vector<uint32_t>> palettes;
     std::vector<Bytes> moduleIndices;
     // True-colour pixels: W x H ARGB values.

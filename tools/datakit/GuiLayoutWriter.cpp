@@ -8,7 +8,7 @@ GuiItem& GuiItem::Set(int param, int value) {
     if (param < 0) return *this;
     if (static_cast<int>(words.size()) <= param) words.resize(param + 1, 0);
     words[param] = value;
-    words[4] = static_cast<int>(words.size()) - 5;
+    words[GUI_PARAM_COUNT] = static_cast<int>(words.size()) - GUI_ITEM_HEADER_WORDS;
     return *this;
 }
 
@@ -19,20 +19,23 @@ static GuiItem Header(int kind, int x, int y) {
 }
 
 GuiItem GraphItem(int x, int y, int slot, int frame, int anim, int visible, int flags) {
-    GuiItem item = Header(0, x, y);
-    item.Set(5, slot).Set(6, frame).Set(7, anim).Set(8, visible).Set(10, flags).Set(14, 0);
+    GuiItem item = Header(GUI_KIND_GRAPH, x, y);
+    item.Set(GUI_PARAM_SLOT, slot).Set(GUI_PARAM_FRAME, frame).Set(GUI_PARAM_ANIM, anim).Set(GUI_PARAM_VISIBLE, visible);
+    item.Set(GUI_PARAM_DRAW_FLAGS, flags).Set(GUI_PARAM_TIMER, 0);
     return item;
 }
 
 GuiItem TouchArea(int x, int y, int w, int h, int buttonFrame, int pressedAnim, int disabled, int key) {
-    GuiItem item = Header(5, x, y);
-    item.Set(5, w).Set(6, h).Set(7, key).Set(9, disabled).Set(10, buttonFrame).Set(11, pressedAnim);
+    GuiItem item = Header(GUI_KIND_TOUCH_AREA, x, y);
+    item.Set(GUI_PARAM_W, w).Set(GUI_PARAM_H, h).Set(GUI_PARAM_KEY, key).Set(GUI_PARAM_FORCED_DISABLED, disabled);
+    item.Set(GUI_PARAM_BUTTON_FRAME, buttonFrame).Set(GUI_PARAM_PRESSED_ANIM, pressedAnim);
     return item;
 }
 
 GuiItem TextBox(int x, int y, int w, int h, int vAlign, int hAlign, int font, int palette) {
-    GuiItem item = Header(2, x, y);
-    item.Set(5, w).Set(6, h).Set(7, vAlign).Set(8, hAlign).Set(9, font).Set(11, palette);
+    GuiItem item = Header(GUI_KIND_TEXT_BOX, x, y);
+    item.Set(GUI_PARAM_W, w).Set(GUI_PARAM_H, h).Set(GUI_PARAM_V_ALIGN, vAlign).Set(GUI_PARAM_H_ALIGN, hAlign);
+    item.Set(GUI_PARAM_FONT, font).Set(GUI_PARAM_PALETTE, palette);
     return item;
 }
 

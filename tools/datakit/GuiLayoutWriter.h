@@ -2,15 +2,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/gui/GuiLayoutFormat.h"
 #include "tools/datakit/DataKit.h"
 
-// Writer of GUI layouts, the entries of the "gui" archive (game/gui/GUILevel.h): items one
-// after another, each "kind, reserved, x, y, c" and c parameters, little-endian 16-bit
-// words, no header.
+// Writer of GUI layouts, the entries of the "gui" archive (layout in
+// game/gui/GuiLayoutFormat.h).
 namespace datakit {
 
 struct GuiItem {
-    std::vector<int> words;  // all 5 + c words; words[4] is kept equal to size() - 5
+    std::vector<int> words;  // all header + c words; the count word is kept equal to c
     GuiItem& Set(int param, int value);  // grows the item to hold param
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A socket without a network: its exchange connects at once, records what it sends and
 // receives the pieces queued in `incoming` (an empty piece reads as the peer closing).
-// Shared by the reply fuzz target and the socket unit tests.
+// Shared by the reply fuzz target and the socket unit tests (header only: the fuzz build
+// does not link the test support library).
 #include <deque>
 #include <string>
 #include <vector>

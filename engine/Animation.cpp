@@ -1,8 +1,7 @@
-#include "game/scene/Animation.h"
+#include "engine/Animation.h"
 
 #include "engine/C3DFormat.h"
-#include "engine/C3DLink.h"
-#include "game/Main.h"
+#include "engine/GameLink.h"
 #include "platform/BufferStream.h"
 
 Main* Animation::m_game = nullptr;
@@ -10,7 +9,7 @@ Main* Animation::m_game = nullptr;
 Animation::Animation()
     : m_animId(-1), m_speed(100), m_totalTime(0), m_invTotalTime(1.0f), m_prevTime(0), m_curTime(0), m_ended(false),
       m_loopCount(0), m_loop(true), m_pAnimPos(nullptr), m_animYaw(0.0f), m_animAngleY(0.0f), m_animAngleX(0.0f) {
-    m_game = GetGame();
+    m_game = g_gameLink.game;
 }
 
 Animation::~Animation() {}

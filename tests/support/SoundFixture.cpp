@@ -1,4 +1,4 @@
-#include "tests/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "platform/NuveloGlue.h"
+#include "social/NuveloGlue.h"
 
-#include "game/Main.h"
+#include "engine/GameLink.h"
 #include "platform/ProgramEntry.h"
 #include "social/CNuvelo.h"
 
 CNuvelo* NuveloInstance = nullptr;
 
 void loadNuvelo(int language) {
-    void* game = GetGame();
+    void* game = g_gameLink.game;  // opaque to the overlay
     NuveloInstance = new CNuvelo(game, game, game, language, devTokenStr, true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/GLRenderer.h"
 #include "platform/Canvas.h"
-#include "platform/GLRenderer.h"
 
 // A canvas with an OpenGL ES renderer; initialising sets the initial GL state.
 class GLCanvas : public Canvas {

@@ -1,9 +1,8 @@
-#include "engine/SceneRenderList.h"
+#include "game/scene/SceneRenderList.h"
 
 #include <GLES/gl.h>
 #include <cmath>
 
-#include "engine/C3DLink.h"
 #include "engine/C3DMatrixStack44.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"

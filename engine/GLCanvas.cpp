@@ -1,4 +1,4 @@
-#include "platform/GLCanvas.h"
+#include "engine/GLCanvas.h"
 
 GLCanvas::GLCanvas(MutableImage* image, bool initialise) : Canvas(image) {
     if (initialise) {

@@ -41,7 +41,7 @@ public:
     void AdvanceClock(int step);
     void SetTotalTime(int ms);
 
-    static Main* m_game;
+    static Main* m_game;  // the game object (GameLink::game); not used by the engine
 
     int m_animId;
     int m_speed;

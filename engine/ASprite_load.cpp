@@ -1,14 +1,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ASprite.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Texture.h"
-#include "platform/ASprite.h"
 #include "platform/BoundedReader.h"
 #include "platform/BufferStream.h"
 #include "platform/DataStream.h"
-#include "platform/SpriteFormat.h"
+#include "engine/SpriteFormat.h"
 #include "platform/System.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/GLRenderer.h"
+#include "engine/GLRenderer.h"
 
 #include <GLES/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "engine/Font.h"
 
 #include <cstdarg>
 #include <cstdio>

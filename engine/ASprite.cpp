@@ -1,4 +1,4 @@
-#include "platform/ASprite.h"
+#include "engine/ASprite.h"
 
 #include "engine/GLDispatch.h"
 

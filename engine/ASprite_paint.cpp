@@ -1,5 +1,5 @@
-#include "platform/ASprite.h"
-#include "platform/SpriteFormat.h"
+#include "engine/ASprite.h"
+#include "engine/SpriteFormat.h"
 
 FModuleData const* ASprite::FModule(int frame, int fm) const {
     if (frame < 0 || frame >= m_frameFModuleCount.Count()) return nullptr;

@@ -1,2 +1,0 @@
-// The recording mixer of the sound tests, shared here so GUI tests can hear their sounds.
-#include "tests/sound/SoundFixture.cpp"
