@@ -784,6 +784,9 @@ public:
     void InitMMLanguage();
     void UpdateMMLanguage();
     void PaintMMLanguage();
+    void InitConfirmMenu();  // menus/Main_Confirm.cpp
+    void UpdateConfirmMenu();
+    void PaintConfirmMenu();
     int GetLevelIndex(int levelId);    // first slot of the id, -1 for an id of no slot
     int GetNextLevelId(int levelId);   // next campaign level through the level list, -1 none
     void UnlockAllLevels();

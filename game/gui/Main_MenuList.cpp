@@ -14,6 +14,9 @@ bool ValidEntry(int menu, int index) {
 const int kSoundTouchBottom = 148;
 const int kTextBack = 168;        // the back entry of the front-end pages
 const int kTextBackInGame = 181;  // the back entry of the pages that open over the game too
+const int kTextNo = 172;           // the No answer of the yes/no dialogs
+const int kConfirmScreen = 18;
+const int kConfirmNoEntry = 2;
 }  // namespace
 
 int Main::GetMenuItem(int menu, int textId) {
@@ -144,7 +147,7 @@ bool Main::TakeMenuPress(int held, int& released) {
 // The back gesture in the menus is a tap on the page's back entry: the entry is pressed as a
 // finger would press it, its pressed look plays, and the page's own update acts on it (with
 // the page's sound and clean-up). An open popup closes instead. Pages without an enabled back
-// entry (the main menu, the first-run language choice) ignore it.
+// entry (the main menu, the first-run language choice) ignore it; a yes/no dialog answers No.
 void Main::backKeyPressed() {
     if (m_state != 30 && m_state != 1) return;
     if (m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
@@ -161,6 +164,16 @@ void Main::backKeyPressed() {
             m_touchedArea = m_pressedArea;
             m_pressedAnimDone = false;
             return;
+        }
+    }
+    // A yes/no dialog keeps its back entry hidden: the key answers No, which sits on the
+    // area of its own entry index (the question takes item 0).
+    if (m_guiScreen == kConfirmScreen && m_menuItemCount > kConfirmNoEntry) {
+        int entry = MENU_ITEMS[m_currentMenu][kConfirmNoEntry];
+        if ((entry & MENU_TEXT_MASK) == kTextNo && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
+            m_pressedArea = kConfirmNoEntry;
+            m_touchedArea = m_pressedArea;
+            m_pressedAnimDone = false;
         }
     }
 }

@@ -8,6 +8,7 @@ void Main::InitMenuPage(int screen) {
     case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
     case 9: InitMMDifficulty(); break;
     case 14: InitMMLanguage(); break;
+    case 18: InitConfirmMenu(); break;
     default: break;
     }
 }
@@ -18,6 +19,7 @@ void Main::UpdateMenuPage(int screen) {
     case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
     case 9: UpdateMMDifficulty(); break;
     case 14: UpdateMMLanguage(); break;
+    case 18: UpdateConfirmMenu(); break;
     default: break;
     }
 }
@@ -28,6 +30,7 @@ void Main::PaintMenuPage(int screen) {
     case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
     case 9: PaintMMDifficulty(); break;
     case 14: PaintMMLanguage(); break;
+    case 18: PaintConfirmMenu(); break;
     default: break;
     }
 }

@@ -1,6 +1,6 @@
 // The boot's font loading on arbitrary "fonts" archives: the Latin map, the Japanese and
 // Chinese tables and the four font sprites, for each kind of language; the fonts it makes
-// then measure a text without reading outside their tables.
+// then measure a text without reading outside their tables, also after language changes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (Font* font : game->m_fonts) {
             if (font == nullptr) __builtin_trap();
             if (font->GetLanguage() != language) __builtin_trap();
+            font->GetLineWidth(text, 8);
+        }
+    }
+    // Language changes between the Latin, French and both UTF-16 sets over the same archive:
+    // a change that cannot read its fonts keeps the language and the fonts it had.
+    game->m_language = 0;
+    game->LoadFonts(0);
+    for (int language : {2, 5, 6, 0, 6, 5, 2, 0}) {
+        int before = game->m_language;
+        game->ChangeLanguage(language);
+        if (game->m_language != language && game->m_language != before) __builtin_trap();
+        for (Font* font : game->m_fonts) {
+            if (font == nullptr) __builtin_trap();
+            if (font->GetLanguage() != game->m_language) __builtin_trap();
             font->GetLineWidth(text, 8);
         }
     }

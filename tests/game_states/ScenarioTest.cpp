@@ -355,6 +355,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
             if (popup) {
                 walk.screen = 50;
                 walk.backArea = 3;
+                if (LightPixels(228, 191, 24, 18) == 0) walk.faults.push_back(what + ": the popup's OK shows no tick");
             } else if (game->m_state == 30 && game->m_guiScreen != 1) {
                 walk.screen = game->m_guiScreen;
                 walk.pagesSeen.push_back(walk.screen);
@@ -372,7 +373,16 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
                         walk.backArea = game->m_firstRowArea + i;
                     }
                 }
-                if (walk.backArea < 0) walk.faults.push_back(what + ": screen " + std::to_string(walk.screen) + " has no back entry");
+                if (walk.backArea < 0) {
+                    walk.faults.push_back(what + ": screen " + std::to_string(walk.screen) + " has no back entry");
+                } else if (layout != nullptr && walk.backArea < layout->GetItemCount()) {
+                    // The back button is drawn as its frame only: its icon is the only sign of it.
+                    int cx = layout->GetParamValue(walk.backArea, GUILevel::PARAM_X) + layout->GetParamValue(walk.backArea, GUILevel::PARAM_W) / 2;
+                    int cy = layout->GetParamValue(walk.backArea, GUILevel::PARAM_Y) + layout->GetParamValue(walk.backArea, GUILevel::PARAM_H) / 2;
+                    if (LightPixels(cx - 12, cy - 12, 24, 24) == 0) {
+                        walk.faults.push_back(what + ": the back button of screen " + std::to_string(walk.screen) + " shows no icon");
+                    }
+                }
             } else if (!(game->m_state == 30 && game->m_guiScreen == 1)) {
                 walk.faults.push_back(what + ": state " + std::to_string(game->m_state) + ", screen " +
                                       std::to_string(game->m_guiScreen) + " without a page");
@@ -408,32 +418,33 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
     EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 9)) << "the difficulty page";
 }
 
-// On a fresh save: the campaigns page, its first level, the first difficulty: the level starts
-// with its briefing.
-TEST_F(ScenarioTest, OnAFreshSaveTheFirstLevelOfTheCampaignsCanBeStarted) {
-    setenv("LANG", "en_US.UTF-8", 1);
+// From the main menu through the campaigns page and campaign 1 to its first level; the
+// screens passed are returned and the run stops at the briefing (state 41).
+struct LevelRoad {
+    std::vector<int> screens;
+    bool briefing = false;
+};
+LevelRoad StartTheFirstLevelFromTheCampaigns() {
     static int turnsOnScreen, lastScreen;
-    static std::vector<int> screens;
-    static bool briefing;
+    static LevelRoad road;
     turnsOnScreen = 0;
     lastScreen = -2;
-    screens.clear();
-    briefing = false;
+    road = LevelRoad();
     LoopRun run;
     run.turns = 900;
     run.beforePoll = [](int) {
         Main* game = GetGame();
-        if (game == nullptr || briefing) return;
+        if (game == nullptr || road.briefing) return;
         if (game->m_state == 2) {
             PushMouseButton(true, 240, 160);
             PushMouseButton(false, 240, 160);
         } else if (game->m_state == 41) {
-            briefing = true;
+            road.briefing = true;
             PushQuit();
         } else if (game->m_state == 30) {
             if (game->m_guiScreen != lastScreen) {
                 lastScreen = game->m_guiScreen;
-                screens.push_back(lastScreen);
+                road.screens.push_back(lastScreen);
                 turnsOnScreen = 0;
             }
             ++turnsOnScreen;
@@ -443,7 +454,103 @@ TEST_F(ScenarioTest, OnAFreshSaveTheFirstLevelOfTheCampaignsCanBeStarted) {
         }
     };
     EXPECT_EQ(0, RunLoop(run));
-    EXPECT_EQ((std::vector<int>{1, 3, 9}), screens);
-    EXPECT_TRUE(briefing);
+    return road;
+}
+
+// On a fresh save: the campaigns page, its first level, the first difficulty: the level starts
+// with its briefing.
+TEST_F(ScenarioTest, OnAFreshSaveTheFirstLevelOfTheCampaignsCanBeStarted) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    LevelRoad road = StartTheFirstLevelFromTheCampaigns();
+    EXPECT_EQ((std::vector<int>{1, 3, 9}), road.screens);
+    EXPECT_TRUE(road.briefing);
+}
+
+// With a saved game, choosing a level (the first, on the campaigns page) asks first (screen
+// 18: the question and Yes drawn). No and the back key return to the level's page; Yes goes on to the difficulty page and drops the
+// saved game from the menus.
+TEST_F(ScenarioTest, WithASavedGameChoosingALevelAsksFirstAndEveryAnswerLeadsOn) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    ASSERT_TRUE(StartTheFirstLevelFromTheCampaigns().briefing) << "the first run saves a game";
+
+    struct Visit {
+        std::vector<int> screens;
+        int turnsOnScreen = 0;
+        int dialogVisits = 0;
+        int questionInk[3] = {-1, -1, -1};
+        int yesInk[3] = {-1, -1, -1};
+        int continueOnMenus = -2;
+        int continueAtDifficulty = -2;
+        bool done = false;
+    };
+    static Visit visit;
+    visit = Visit();
+    LoopRun run;
+    run.turns = 2400;
+    run.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || visit.done) return;
+        if (game->m_state == 2) {
+            PushMouseButton(true, 240, 160);
+            PushMouseButton(false, 240, 160);
+            return;
+        }
+        if (game->m_state != 30) return;
+        int screen = game->m_guiScreen;
+        if (visit.screens.empty() || visit.screens.back() != screen) {
+            visit.screens.push_back(screen);
+            visit.turnsOnScreen = 0;
+            if (screen == 18) ++visit.dialogVisits;
+        }
+        ++visit.turnsOnScreen;
+        if (game->m_listFading) return;
+        int turn = visit.turnsOnScreen;
+        switch (screen) {
+        case 1:
+            visit.continueOnMenus = game->m_continueLevelId;
+            TapArea(*game, 1, game->m_firstRowArea + 1, turn - 20);
+            break;
+        case 3:  // its first row is the first level
+            TapArea(*game, screen, game->m_firstRowArea, turn - 20);
+            break;
+        case 18: {
+            int k = visit.dialogVisits - 1;
+            if (k < 0 || k > 2) break;
+            GUILevel* layout = game->GetGuiLevel(18);
+            if (turn == 15 && layout != nullptr) {
+                auto ink = [layout](int item) {
+                    return LightPixels(layout->GetParamValue(item, GUILevel::PARAM_X), layout->GetParamValue(item, GUILevel::PARAM_Y),
+                                       layout->GetParamValue(item, GUILevel::PARAM_W), layout->GetParamValue(item, GUILevel::PARAM_H));
+                };
+                visit.questionInk[k] = ink(0);
+                visit.yesInk[k] = ink(1);
+            }
+            if (k == 0) TapArea(*game, 18, 2, turn - 20);  // No
+            if (k == 1 && turn == 20) {
+                PushKey(true, SDLK_ESCAPE);
+                PushKey(false, SDLK_ESCAPE);
+            }
+            if (k == 2) TapArea(*game, 18, 1, turn - 20);  // Yes
+            break;
+        }
+        case 9:
+            visit.continueAtDifficulty = game->m_continueLevelId;
+            visit.done = true;
+            PushQuit();
+            break;
+        default:
+            visit.done = true;
+            PushQuit();
+            break;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(run));
+    EXPECT_EQ((std::vector<int>{1, 3, 18, 3, 18, 3, 18, 9}), visit.screens);
+    EXPECT_NE(-1, visit.continueOnMenus) << "the first run left a saved game";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(visit.questionInk[k], 0) << "question, visit " << k;
+        EXPECT_GT(visit.yesInk[k], 0) << "Yes, visit " << k;
+    }
+    EXPECT_EQ(-1, visit.continueAtDifficulty);
 }
 }  // namespace

@@ -123,17 +123,45 @@ TEST_F(SampleTexts, DifficultyDescriptionsStayOnScreen) {
         UseLanguage(language);
         Font* font = game->m_fonts[0];
         for (int i = 0; i < 3; ++i) {
-            // Wrapped to 440 and right-aligned 10 pixels inside the entry: every line must
-            // also fit the room left of that edge, so wrapping there gives the same lines.
-            int right = layout->GetParamValue(i, 2) + layout->GetParamValue(i, 5) - 10;
+            // Wrapped to 440 and right-aligned 10 pixels inside the box: a full line starts
+            // 440 pixels left of that edge, so the edge must leave that much room.
+            int right = layout->GetParamValue(i, GUILevel::PARAM_X) + layout->GetParamValue(i, GUILevel::PARAM_W) - 10;
+            EXPECT_GE(right, 440) << "box " << i;
+            EXPECT_LE(right, 480) << "box " << i;
             for (int text : {1433 + i, 1436}) {
                 EXPECT_FALSE(IsMarker(text)) << text;
                 unsigned short* s = game->GetString(text);
-                int lines = font->DrawStringWrapped(s, 440, 0, 0, 0, true, 0, -1);
-                EXPECT_EQ(lines, font->DrawStringWrapped(s, right < 440 ? right : 440, 0, 0, 0, true, 0, -1))
-                    << text << " right edge " << right;
-                EXPECT_LE(lines, 3) << text;
+                for (int k = 0; s[k] != 0; ++k) {
+                    if (k == 0 || s[k - 1] == ' ') {
+                        EXPECT_LE(font->GetWordWidth(s + k), 440) << text;
+                    }
+                }
+                EXPECT_LE(font->DrawStringWrapped(s, 440, 0, 0, 0, true, 0, -1), 3) << text;
             }
+        }
+    }
+}
+
+// The version line under the title is centred on y 310 and wrapped to 470; the loading label
+// is drawn right-aligned at (470, 300) with its top there. Both stay inside the 480 x 320
+// screen in every language.
+TEST_F(SampleTexts, TitleVersionAndLoadingLabelStayOnScreen) {
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        Font* font = game->m_fonts[0];
+        int pitch = font->m_height + font->m_lineSpacing;
+        unsigned short* version = game->GetString(1676);
+        int lines = font->DrawStringWrapped(version, 470, 0, 0, 0, true, 0, -1);
+        int top = 310 - pitch * (lines - 1) / 2 - font->m_height / 2;
+        int bottom = top + pitch * (lines - 1) + font->m_height;
+        EXPECT_GE(top, 0);
+        EXPECT_LE(bottom, 320) << "version text " << Narrow(version);
+        EXPECT_LE(font->GetLineWidth(version, 256), 470);
+        for (int step = 0; step < 4; ++step) {
+            unsigned short* label = game->GetString(1669 + step);
+            EXPECT_GE(470 - font->GetLineWidth(label, 256), 0) << Narrow(label);
+            EXPECT_LE(300 + font->m_height, 320) << Narrow(label);
         }
     }
 }

@@ -18,6 +18,17 @@ using datakit::GuiItem;
 using datakit::TextBox;
 using datakit::TouchArea;
 
+const int kMenuSlot = 5;
+const int kBackgroundSlot = 4;
+const int kListButton = 50;
+const int kBottomButton = 54;  // a plain bottom button, for the ones that show a label
+// Icon bottom buttons of the menu sprite, each followed by its pressed look.
+const int kBackIconFrame = 66;
+const int kNextIconFrame = 68;
+const int kInfoIconFrame = 70;
+const int kCatalogueIconFrame = 72;
+const int kOverlayIconFrame = 74;
+
 // ---- sprites
 
 // Palette of every sample sprite (index: colour).
@@ -186,7 +197,14 @@ datakit::Bytes MenuSprite() {
     int toggleOff = s.Module(60, 30, Box(60, 30, C_BLACK, C_GREY));
     int line = s.Module(400, 2, Solid(C_OLIVE));
     int popup = s.Module(280, 140, Box(280, 140, C_BLACK, C_SAND, C_OLIVE));
-    int okButton = s.Module(80, 26, Box(80, 26, C_OLIVE, C_SAND));
+    int okButton = s.Module(80, 26, [](int x, int y) {
+        // The popup's OK: a tick in its box.
+        int c = Box(80, 26, C_OLIVE, C_SAND)(x, y);
+        int tx = x - 28, ty = y - 5;
+        bool down = tx >= 0 && tx < 8 && ty >= 8 + tx - 2 && ty <= 8 + tx + 1;
+        bool up = tx >= 8 && tx < 24 && ty >= 15 - (tx - 8) - 2 && ty <= 15 - (tx - 8) + 1;
+        return down || up ? static_cast<int>(C_SAND) : c;
+    });
     int help = s.Module(120, 80, Box(120, 80, C_STEEL, C_SAND));
     int mark = s.Module(30, 30, Disc(15, C_ORANGE, C_SAND));
 
@@ -209,6 +227,30 @@ datakit::Bytes MenuSprite() {
     s.Frame(53, {{listOn, 0, 0}});
     s.Frame(54, {{bottom, 0, 0}});
     s.Frame(55, {{bottomOn, 0, 0}});
+    // Bottom buttons drawn as their frame only carry an icon: the frame and, one number up,
+    // its pressed look.
+    struct Icon { int frame; PixelFn pixel; };
+    Icon const icons[] = {
+        {kBackIconFrame, Arrow(22, 1, C_SAND)},
+        {kNextIconFrame, Arrow(22, 0, C_SAND)},
+        {kInfoIconFrame, [](int x, int y) {
+             bool dot = x >= 9 && x <= 12 && y >= 1 && y <= 4;
+             bool stem = x >= 9 && x <= 12 && y >= 8 && y <= 21;
+             return dot || stem ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+         }},
+        {kCatalogueIconFrame, [](int x, int y) {
+             return (x % 8 < 6 && y % 8 < 6) ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+         }},
+        {kOverlayIconFrame, [](int x, int y) {
+             int a = Disc(6, C_SAND, C_SAND)(x, y), b = Disc(6, C_SAND, C_SAND)(x - 10, y - 8);
+             return a != C_NONE ? a : b;
+         }},
+    };
+    for (Icon const& icon : icons) {
+        int glyph = s.Module(22, 22, icon.pixel);
+        s.Frame(icon.frame, {{bottom, 0, 0}, {glyph, 49, 8}});
+        s.Frame(icon.frame + 1, {{bottomOn, 0, 0}, {glyph, 50, 9}});
+    }
     s.Frame(56, {{toggleOn, 0, 0}});
     s.Frame(57, {{toggleOff, 0, 0}});
     s.Frame(58, {{line, 40, 0}});
@@ -284,10 +326,6 @@ datakit::Bytes SpritesArchive() {
 
 // ---- layouts
 
-const int kMenuSlot = 5;
-const int kBackgroundSlot = 4;
-const int kListButton = 50;
-const int kBottomButton = 54;
 
 GuiItem Hidden() {
     return GraphItem(0, 0, kMenuSlot, 0, -1, 0);
@@ -302,7 +340,10 @@ void PadTo(std::vector<GuiItem>& items, int n) {
 // when a page that does not scroll has more than five), then bottomCount bottom buttons
 // along the lower edge. Rows of a scrolling list past the fifth wait below the frame. The
 // scroll arrows take items 0 and 1 where the first row leaves room for them.
-std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int rowY = 56, bool scrolls = false) {
+// A single bottom button is the back button; pages with more give their own frames.
+std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int rowY = 56, bool scrolls = false,
+                                std::vector<int> bottomFrames = {}) {
+    if (bottomFrames.empty()) bottomFrames.assign(4, bottomCount == 1 ? kBackIconFrame : kBottomButton);
     int pitch = rows > 5 && !scrolls ? 212 / rows : 40;
     std::vector<GuiItem> items;
     if (firstArea > 0) items.push_back(GraphItem(450, 60, kMenuSlot, 62, -1, 1));   // 0 up arrow
@@ -313,7 +354,10 @@ std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int ro
     }
     int const xs1[] = {180}, xs2[] = {40, 320}, xs3[] = {20, 180, 340}, xs4[] = {0, 120, 240, 360};
     int const* xs = bottomCount == 1 ? xs1 : bottomCount == 2 ? xs2 : bottomCount == 3 ? xs3 : xs4;
-    for (int j = 0; j < bottomCount && j < 4; ++j) items.push_back(TouchArea(xs[j], 272, 120, 38, kBottomButton, 1));
+    for (int j = 0; j < bottomCount && j < 4; ++j) {
+        int frame = j < static_cast<int>(bottomFrames.size()) ? bottomFrames[j] : kBottomButton;
+        items.push_back(TouchArea(xs[j], 272, 120, 38, frame, frame == kBottomButton ? 1 : -1));
+    }
     return items;
 }
 
@@ -333,7 +377,8 @@ std::vector<GuiItem> BackgroundLayout() {
 // Layout 1, the main menu: arrows, two logos (Western and Asian glyph sets), the list frame
 // (4), rows 5 to 9, bottom buttons 10 to 12, the drag clip 13.
 std::vector<GuiItem> MainMenuLayout() {
-    std::vector<GuiItem> items = ListLayout(5, 5, 3, 60, true);
+    std::vector<GuiItem> items =
+        ListLayout(5, 5, 3, 60, true, {kInfoIconFrame, kCatalogueIconFrame, kOverlayIconFrame});
     items[2] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
     items[3] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
     // 4: the list frame, which is also the list clip of the painters and the drag band.
@@ -348,7 +393,7 @@ std::vector<GuiItem> LanguageLayout() {
     std::vector<GuiItem> items = ListLayout(3, 5, 0, 56);
     items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
     for (int i = 0; i < 2; ++i) items.push_back(TouchArea(60, 400 + 40 * i, 360, 38, kListButton, 0));
-    items.push_back(TouchArea(180, 272, 120, 38, kBottomButton, 1));  // 10 back
+    items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));  // 10 back
     items.push_back(Hidden());
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 12 clip
     return items;
@@ -363,12 +408,21 @@ std::vector<GuiItem> CampaignsLayout() {
 }
 
 std::vector<GuiItem> DifficultyLayout() {
-    std::vector<GuiItem> items = {TextBox(60, 96, 360, 38, 0, 2, 0), TextBox(60, 176, 360, 38, 0, 2, 0),
-                                  TextBox(60, 256, 360, 16, 0, 2, 0)};
+    // 0-2: the description boxes. The descriptions wrap to 440 px and end 10 px inside a
+    // box's right edge, so the boxes span the screen less 10 px on each side.
+    std::vector<GuiItem> items = {TextBox(10, 96, 460, 38, 0, 2, 0), TextBox(10, 176, 460, 38, 0, 2, 0),
+                                  TextBox(10, 256, 460, 16, 0, 2, 0)};
     // 3-5: the three difficulties, each above its description box.
     for (int i = 0; i < 3; ++i) items.push_back(TouchArea(60, 56 + 80 * i, 360, 38, kListButton, 0));
-    items.push_back(TouchArea(180, 272, 120, 38, kBottomButton, 1));  // 6 back
+    items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));  // 6 back
     return items;
+}
+
+// Layout 18, the yes/no dialogs: the question (0, a touch area with no button of its own so
+// the entry painter wraps it there), Yes (1), No (2) and the hidden back button (3).
+std::vector<GuiItem> ConfirmLayout() {
+    return {TouchArea(60, 56, 360, 110, 1, -1), TouchArea(60, 176, 360, 38, kListButton, 0),
+            TouchArea(60, 220, 360, 38, kListButton, 0), TouchArea(180, 272, 120, 38, kBackIconFrame, -1)};
 }
 
 // Layout 42, the paged screen.
@@ -449,8 +503,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[15] = ListLayout(1, 5, 1);
     l[16] = HudLayout();
     l[17] = ListLayout(1, 1, 1);
-    l[18] = ListLayout(2, 3, 1, 76);
-    l[18][1] = TextBox(60, 60, 360, 80, 1, 1, 1);  // the question is wrapped over the first row
+    l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
     l[33] = ListLayout(2, 1, 1, 120);
     l[34] = ListLayout(1, 3, 1);
