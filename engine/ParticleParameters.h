@@ -8,6 +8,8 @@
 // factor; min/max pairs are drawn with Main::Rand. A plain value type, no allocation.
 // The field order is the file's: anything added here changes the archive format.
 struct ParticleParameters {
+    enum { kWords = 61, kSize = 244 };
+
     int32_t m_posJitter;        // start position jitter on x, y (and z with m_jitterZ)
     int32_t m_speedMin;         // units per tick
     int32_t m_speedMax;
@@ -61,7 +63,7 @@ struct ParticleParameters {
     int32_t m_startDelay;       // ticks
 };
 
-static_assert(sizeof(ParticleParameters) == 244, "ParticleParameters is 61 words");
+static_assert(sizeof(ParticleParameters) == ParticleParameters::kSize, "ParticleParameters is 61 words");
 
 // Copies every word of from into to.
 void copyParticleParameters(ParticleParameters* from, ParticleParameters* to);

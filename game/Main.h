@@ -1076,9 +1076,6 @@ public:
     void PaintTrophiesMenuEntry(int page, int xOffset, float alpha);
     int GetAchievementPictureID(int achievement);
     void StartTwitter();
-    void InitConfirmMenu();
-    void UpdateConfirmMenu();
-    void PaintConfirmMenu();
     void InitStatusMenu();
     void UpdateStatusMenu();
     void PaintStatusMenu();

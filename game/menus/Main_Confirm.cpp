@@ -67,7 +67,7 @@ void Main::UpdateConfirmMenu() {
             m_menu->ChangeMenu(kDifficultyMenu, kDifficultyScreen, -1);
             m_totalPlayTime = 0;
             m_lastVoiceTime = 0;
-            // STUB(game-objects): the soldiers' last shout time also counts from here.
+            // STUB(npc-behaviour): the soldiers' last shout time also counts from here.
             m_continueLevelId = -1;
         } else {
             m_pressedArea = -1;

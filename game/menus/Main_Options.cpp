@@ -54,18 +54,6 @@ void Main::StartTwitter() {
     // STUB(front-end-pages): no page behind it; does nothing yet.
 }
 
-void Main::InitConfirmMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::UpdateConfirmMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::PaintConfirmMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
 void Main::InitStatusMenu() {
     // STUB(front-end-pages): no page behind it; does nothing yet.
 }

@@ -1,6 +1,6 @@
 #include "game/scene/ParticleEffectParameters.h"
 
-#include "game/scene/ParticleParameters.h"
+#include "engine/ParticleParameters.h"
 
 ParticleEffectParameters::~ParticleEffectParameters() {
     // STUB(cameras-effects): owns no records yet.

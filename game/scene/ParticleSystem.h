@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/C3DVector.h"
-#include "game/scene/ParticleParameters.h"
+#include "engine/ParticleParameters.h"
 
 class Particle;
 
