@@ -17,10 +17,10 @@ public:
 
     // ---- overrides, in slot order ----
     void Render(bool, bool, C3DVector*) override;
-    virtual void LoadState(BufferStream* in);
-    virtual bool IsVisible();
-    virtual void UpdateRotation();
-    virtual void SetObjectivePos(C3DVector* pos);
+    void LoadState(BufferStream* in) override;
+    bool IsVisible() override;
+    void UpdateRotation() override;
+    void SetObjectivePos(C3DVector* pos) override;
 
     // Fields in declared order.
     float m_targetPitch = 0.0f;

@@ -20,22 +20,22 @@ public:
 
     // ---- overrides, in slot order ----
     void Render(bool, bool, C3DVector*) override;
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void Update();
-    virtual void Init();
-    virtual void SetState(int state, float yaw);
-    virtual float getMaxHitRecoil() { return 25.0f; }
-    virtual float getMaxHitPitch() { return 7.5f; }
-    virtual float getMaxHitRoll() { return 10.0f; }
-    virtual float getHitFadeOutSpeed() { return 0.01f; }
-    virtual bool hasHitRecoil() { return true; }
-    virtual void UpdateRotation();
-    virtual void SetObjectivePos(C3DVector* pos);
-    virtual int GetTargetArea(float, C3DVector& centre, C3DVector& extent, int);
-    virtual int GetDyingState() { return 19; }
-    virtual void UpdateNPCCorpse();
-    virtual void OrientToTarget() {}
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void Update() override;
+    void Init() override;
+    void SetState(int state, float yaw) override;
+    float getMaxHitRecoil() override { return 25.0f; }
+    float getMaxHitPitch() override { return 7.5f; }
+    float getMaxHitRoll() override { return 10.0f; }
+    float getHitFadeOutSpeed() override { return 0.01f; }
+    bool hasHitRecoil() override { return true; }
+    void UpdateRotation() override;
+    void SetObjectivePos(C3DVector* pos) override;
+    int GetTargetArea(float, C3DVector& centre, C3DVector& extent, int) override;
+    int GetDyingState() override { return 19; }
+    void UpdateNPCCorpse() override;
+    void OrientToTarget() override {}
 
     void AttachNpc(int npc, bool respawn);
     void DetachNPC();

@@ -18,19 +18,19 @@ public:
 
     // ---- overrides, in slot order ----
     void Render(bool, bool, C3DVector*) override;
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void Update();
-    virtual void Init();
-    virtual void SetState(int state, float yaw);
-    virtual bool hasFireRecoil() { return true; }
-    virtual void SetNextWaypoint(int waypoint);
-    virtual void UpdateRotation();
-    virtual void SetObjectivePos(C3DVector* pos);
-    virtual int GetTargetArea(float, C3DVector& centre, C3DVector& extent, int);
-    virtual int GetDyingState() { return 19; }
-    virtual void UpdateNPCCorpse();
-    virtual void OrientToTarget() {}
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void Update() override;
+    void Init() override;
+    void SetState(int state, float yaw) override;
+    bool hasFireRecoil() override { return true; }
+    void SetNextWaypoint(int waypoint) override;
+    void UpdateRotation() override;
+    void SetObjectivePos(C3DVector* pos) override;
+    int GetTargetArea(float, C3DVector& centre, C3DVector& extent, int) override;
+    int GetDyingState() override { return 19; }
+    void UpdateNPCCorpse() override;
+    void OrientToTarget() override {}
 
     void AttachNpc(int npc, bool driverSeat);
     void DetachNPC(bool driverSeat);

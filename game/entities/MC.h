@@ -32,17 +32,17 @@ public:
     ~MC() override;
 
     // ---- overrides of the Entity, Actor and MCActor virtual operations (MC.cpp) ----
-    virtual void LoadFromEntity(KeldaFile* file);
+    void LoadFromEntity(KeldaFile* file) override;
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
     void Update() override;
-    virtual void Init();
-    virtual void UpdateState();
-    virtual void UpdateAttack();
-    virtual void UpdateMove();
-    virtual bool UpdateLife(int change, int attacker, int deathState, bool force);
-    virtual bool CanTakeDamage(int attacker, bool force);
-    virtual void SetState(int state, float yaw);
+    void Init() override;
+    void UpdateState() override;
+    void UpdateAttack() override;
+    void UpdateMove() override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool CanTakeDamage(int attacker, bool force) override;
+    void SetState(int state, float yaw) override;
     void Render(bool, bool, C3DVector*) override;
     void RenderCrossHair(bool) override;
     void InitUnsavedVars() override;
@@ -59,7 +59,7 @@ public:
 
     // ---- core (MC.cpp) ----
     void SetActorType();
-    void ChooseAnim();
+    void ChooseAnim() override;
     void HideWeapons();
     void ShowWeapons();
     void RestoreMC();
@@ -122,7 +122,7 @@ public:
     bool CheckShootFromHighCover(int state);
     void ExitLowCover();
     void ExitHighCover();
-    virtual void ExitFromCover(bool withSound);
+    void ExitFromCover(bool withSound) override;
     Entity* GetDestroyableCover() override;
     bool IsBehindDestroyableCover() override;
     void UpdateCoverMovement(float dx, float dy, bool handOver);

@@ -46,14 +46,14 @@ public:
     ~MCActor() override;
 
     // ---- overrides of the Entity and Actor virtual operations ----
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void Update();
-    virtual float GetYaw();          // m_bodyYaw
-    virtual void UpdateBoxId();
-    virtual void PreProcess();
-    virtual void PostProcess();
-    virtual void LookAt(int entity);
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void Update() override;
+    float GetYaw() override;          // m_bodyYaw
+    void UpdateBoxId() override;
+    void PreProcess() override;
+    void PostProcess() override;
+    void LookAt(int entity) override;
     bool IsGlider() override { return m_kind == KIND_GLIDER; }
 
     // ---- virtual operations added by the player actors, in slot order ----

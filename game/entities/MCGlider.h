@@ -23,16 +23,16 @@ public:
     // ---- overrides, in slot order ----
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
-    virtual void LoadFromEntity(KeldaFile* file);
+    void LoadFromEntity(KeldaFile* file) override;
     void Update() override;
-    virtual void Init();
-    virtual void UpdateState();
-    virtual void UpdateAttack();
-    virtual void UpdateMove();
-    virtual bool UpdateLife(int change, int attacker, int deathState, bool force);
-    virtual bool CanTakeDamage(int attacker, bool force);
-    virtual void SetState(int state, float yaw);
-    virtual bool IsInExitCover(int) { return false; }
+    void Init() override;
+    void UpdateState() override;
+    void UpdateAttack() override;
+    void UpdateMove() override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool CanTakeDamage(int attacker, bool force) override;
+    void SetState(int state, float yaw) override;
+    bool IsInExitCover(int) override { return false; }
     void RenderCrossHair(bool) override {}   // the glider draws no crosshair
     void InitUnsavedVars() override;
     void UpdateLifeRegeneration() override;

@@ -25,28 +25,28 @@ public:
     // ---- overrides, in slot order ----
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
-    virtual void LoadFromEntity(KeldaFile* file);
+    void LoadFromEntity(KeldaFile* file) override;
     void Update() override;
-    virtual void Init();
-    virtual void UpdateState();
-    virtual void UpdateAttack();
-    virtual void UpdateMove();
-    virtual bool UpdateLife(int change, int attacker, int deathState, bool force);
-    virtual bool CanTakeDamage(int attacker, bool force);
-    virtual void SetState(int state, float yaw);
-    virtual bool IsMoving() { return m_speed != 0.0f; }
-    virtual bool IsInExitCover(int) { return false; }
-    virtual void GetPivotPosition(C3DVector& out, int pivot);
-    virtual float getMaxHitRecoil() { return 25.0f; }
-    virtual float getMaxHitPitch() { return 7.5f; }
-    virtual float getMaxHitRoll() { return 10.0f; }
-    virtual float getHitFadeOutSpeed() { return 0.01f; }
-    virtual bool hasHitRecoil() { return true; }
-    virtual float getMaxFireRecoil() { return 2.5f; }
-    virtual float getMaxFirePitch() { return 2.5f; }
-    virtual float getMaxFireRoll() { return 5.0f; }
-    virtual float getFireFadeOutSpeed() { return 0.01f; }
-    virtual bool hasFireRecoil() { return true; }
+    void Init() override;
+    void UpdateState() override;
+    void UpdateAttack() override;
+    void UpdateMove() override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool CanTakeDamage(int attacker, bool force) override;
+    void SetState(int state, float yaw) override;
+    bool IsMoving() override { return m_speed != 0.0f; }
+    bool IsInExitCover(int) override { return false; }
+    void GetPivotPosition(C3DVector& out, int pivot) override;
+    float getMaxHitRecoil() override { return 25.0f; }
+    float getMaxHitPitch() override { return 7.5f; }
+    float getMaxHitRoll() override { return 10.0f; }
+    float getHitFadeOutSpeed() override { return 0.01f; }
+    bool hasHitRecoil() override { return true; }
+    float getMaxFireRecoil() override { return 2.5f; }
+    float getMaxFirePitch() override { return 2.5f; }
+    float getMaxFireRoll() override { return 5.0f; }
+    float getFireFadeOutSpeed() override { return 0.01f; }
+    bool hasFireRecoil() override { return true; }
     void RenderCrossHair(bool) override;
     void InitUnsavedVars() override;
     void UpdateCameraYaw() override {}

@@ -18,16 +18,16 @@ public:
 
     // ---- overrides, in slot order ----
     void Render(bool, bool, C3DVector*) override;
-    virtual void LoadState(BufferStream* in);
-    virtual bool IsVisible();
-    virtual void SetState(int state, float yaw);
-    virtual bool IsObjectiveReached(C3DVector* pos);
-    virtual void SetCategory(int category);
-    virtual void ApplyCurrentWaypoint(int waypoint);
-    virtual void SetCurrentWaypoint(int waypoint);
-    virtual void UpdateRotation();
-    virtual void SetObjectivePos(C3DVector* pos);
-    virtual void UpdateTarget();
+    void LoadState(BufferStream* in) override;
+    bool IsVisible() override;
+    void SetState(int state, float yaw) override;
+    bool IsObjectiveReached(C3DVector* pos) override;
+    void SetCategory(int category) override;
+    void ApplyCurrentWaypoint(int waypoint) override;
+    void SetCurrentWaypoint(int waypoint) override;
+    void UpdateRotation() override;
+    void SetObjectivePos(C3DVector* pos) override;
+    void UpdateTarget() override;
 
     bool CanFireTarget(int entity);
 

@@ -22,15 +22,15 @@ public:
     ~TargetableObject() override;
 
     // ---- overrides, in slot order ----
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void Update();
-    virtual bool IsVisible();
-    virtual void Init();
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void Update() override;
+    bool IsVisible() override;
+    void Init() override;
     void CheckStateSounds(bool) override {}
-    virtual bool UpdateLife(int change, int attacker, int deathState, bool force);
-    virtual int GetMaxLife() { return m_maxLife; }
-    virtual void Hurt() {}
+    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    int GetMaxLife() override { return m_maxLife; }
+    void Hurt() override {}
 
     void Spawn(bool sceneObjectForm, int objectRef, int scriptSlot, int life, int immunityMask);
     void InitCorners();

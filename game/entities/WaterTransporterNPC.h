@@ -15,10 +15,10 @@ public:
     ~WaterTransporterNPC() override;
 
     // ---- overrides, in slot order ----
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void Init();
-    virtual void SetNextWaypoint(int waypoint);
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void Init() override;
+    void SetNextWaypoint(int waypoint) override;
 
     bool m_drawnYawSet = false;         // the drawn yaw has been taken from the yaw once
 };

@@ -21,11 +21,11 @@ public:
     ~Trigger() override;
 
     void Render(bool, bool, C3DVector*) override {}
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void LoadFromEntity(KeldaFile* file);
-    virtual void Update();
-    virtual void EnableEntity(bool on);
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void LoadFromEntity(KeldaFile* file) override;
+    void Update() override;
+    void EnableEntity(bool on) override;
 
     void RunScript();
     bool IsObjectInTrigger(NPC* npc);

@@ -14,11 +14,11 @@ public:
     ~TriggerShowHide() override;
 
     void Render(bool, bool, C3DVector*) override {}
-    virtual void ResetState() {}
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void LoadFromEntity(KeldaFile* file);
-    virtual void Update();
+    void ResetState() override {}
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void LoadFromEntity(KeldaFile* file) override;
+    void Update() override;
     void Execute(bool force);
 
     int m_objectCount = 0;

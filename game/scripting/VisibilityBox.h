@@ -31,10 +31,10 @@ public:
     VisibilityBox(KeldaFile* file, int entityIndex);
     ~VisibilityBox() override;
 
-    virtual void ResetState() {}
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void LoadFromEntity(KeldaFile* file);
+    void ResetState() override {}
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void LoadFromEntity(KeldaFile* file) override;
 
     void AddSceneObject(SceneObject* object);
     void AddGroundMesh(Mesh* mesh);

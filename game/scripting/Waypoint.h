@@ -25,11 +25,11 @@ public:
     ~Waypoint() override;
 
     void Render(bool, bool, C3DVector*) override {}
-    virtual void SaveState(BufferStream* out);
-    virtual void LoadState(BufferStream* in);
-    virtual void LoadFromEntity(KeldaFile* file);
-    virtual void Update();
-    virtual void Init();
+    void SaveState(BufferStream* out) override;
+    void LoadState(BufferStream* in) override;
+    void LoadFromEntity(KeldaFile* file) override;
+    void Update() override;
+    void Init() override;
 
     void AddAsChildToParent();
     static void InitLevelScripts(int level);
