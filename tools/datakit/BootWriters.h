@@ -10,7 +10,8 @@
 // 14 the other languages' title picture).
 namespace datakit {
 
-// The main colour of each boot picture (ARGB, opaque), so tests can tell them apart.
+// The main colour of each boot picture (ARGB, opaque): the splashes' field and the title
+// pictures' ground.
 const uint32_t kSplash1Colour = 0xFFB02020u;
 const uint32_t kSplash2Colour = 0xFF2040B0u;
 const uint32_t kTitleColour = 0xFF208040u;
