@@ -251,7 +251,6 @@ public:
 
     // Read by the input layer until the state predicates and Entity carry them.
     bool m_inLowCover = false;
-    float m_yaw = 0.0f;                 // body yaw
 
 private:
     void AllocateOwned();

@@ -252,6 +252,7 @@ public:
     ActorWeapon* m_actorWeapon = nullptr;  // owned; soldier only
 
     // Read by the input layer and the frame until the state table and the weapons drive them.
+    // STUB(player): stands for Actor::m_life until the soldier's life and damage land.
     int m_health = 100;                 // 0 or less: dying
     bool m_loaded = true;               // the actor has finished loading
     bool m_canUseMoveJoystick = true;   // what CanUseMoveJoystick answers for now

@@ -64,6 +64,5 @@ public:
     float m_stallRoll = 0.0f;
 
     // Read by the input layer until the glider's flight drives them.
-    float m_roll = 0.0f;                // entity roll
     bool m_stallRecovery = false;       // tilt steering does nothing while set
 };
