@@ -1,6 +1,6 @@
 #include "game/entities/MCActor.h"
 
-MCActor::MCActor(Kind kind, KeldaFile*, int levelIndex) : Actor(levelIndex), m_kind(kind) {
+MCActor::MCActor(Kind kind, KeldaFile* file, int levelIndex) : Actor(file, levelIndex), m_kind(kind) {
     AllocateOwned();
     // STUB(player): the Actor part is not yet built from the level record; the yaw fields keep 0
 }

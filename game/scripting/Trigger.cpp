@@ -4,7 +4,7 @@
 
 TriggerScriptFn Trigger::s_pTriggerScripts[kTriggerScripts] = {};
 
-Trigger::Trigger(KeldaFile*, int index) : Entity(index) {
+Trigger::Trigger(KeldaFile* file, int index) : Entity(file, index) {
     // STUB(scripting): reads no level record and allocates no script state.
 }
 

@@ -1,6 +1,6 @@
 #include "game/scripting/TriggerShowHide.h"
 
-TriggerShowHide::TriggerShowHide(KeldaFile*, int index) : Entity(index) {
+TriggerShowHide::TriggerShowHide(KeldaFile* file, int index) : Entity(file, index) {
     // STUB(scripting): reads no level record.
 }
 

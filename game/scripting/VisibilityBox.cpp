@@ -10,7 +10,7 @@ void VisibilityBox::sVBFlags::add(sVBFlags*) {}
 void VisibilityBox::sVBFlags::intersect(sVBFlags*) {}
 bool VisibilityBox::sVBFlags::intersects(sVBFlags*) { return false; }
 
-VisibilityBox::VisibilityBox(KeldaFile*, int entityIndex) : Entity(entityIndex), m_entityIndex(entityIndex) {
+VisibilityBox::VisibilityBox(KeldaFile* file, int entityIndex) : Entity(file, entityIndex), m_entityIndex(entityIndex) {
     // STUB(weapons): reads no record and allocates no bounds.
 }
 

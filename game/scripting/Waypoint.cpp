@@ -7,7 +7,7 @@ WaypointScriptFn Waypoint::s_pWaypointScripts[kWaypointScripts] = {};
 int Waypoint::m_cannonHighPolyObjectIdx = -1;
 int Waypoint::m_MGHighPolyObjectIdx = -1;
 
-Waypoint::Waypoint(KeldaFile*, int index) : Entity(index) {
+Waypoint::Waypoint(KeldaFile* file, int index) : Entity(file, index) {
     // STUB(scripting): reads no level record and allocates no slots or states.
 }
 
