@@ -61,6 +61,19 @@ struct Canvas {
     }
 };
 
+// One full-picture module painted by frame 0, 565 pixels (opaque).
+Bytes PictureResource(Canvas const& c) {
+    SpriteDef d;
+    d.modules = {{0, 0, c.w, c.h}};
+    d.fmodules = {{0, 0, 0, 0}};
+    d.frames = {{1, 0}};
+    d.pixelFormat = 3;
+    d.tcWidth = c.w;
+    d.tcHeight = c.h;
+    d.argb = c.px;
+    return SpriteResource(d);
+}
+
 uint32_t Mix(uint32_t a, uint32_t b, int t, int range) {
     uint32_t out = 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
@@ -145,15 +158,7 @@ Bytes TitlePicture(int width, int height, uint32_t ground) {
     Soldier(c, squad + 34, horizon + 18, 0xFF141814u, false);
     Soldier(c, squad + 66, horizon + 20, 0xFF141814u, true);
     Title(c, "CORVANE", height / 10, height / 45 > 2 ? height / 45 : 2, 0xFFE8D8A0u);
-    SpriteDef d;
-    d.modules = {{0, 0, width, height}};
-    d.fmodules = {{0, 0, 0, 0}};
-    d.frames = {{1, 0}};
-    d.pixelFormat = 3;
-    d.tcWidth = width;
-    d.tcHeight = height;
-    d.argb = c.px;
-    return SpriteResource(d);
+    return PictureResource(c);
 }
 
 // A maker's splash: a dark field shading to its colour, a star in a ring.
@@ -186,15 +191,7 @@ Bytes SplashPicture(int width, int height, uint32_t colour, uint32_t accent) {
             }
             if (inside) c.Put(x, y, accent);
         }
-    SpriteDef d;
-    d.modules = {{0, 0, width, height}};
-    d.fmodules = {{0, 0, 0, 0}};
-    d.frames = {{1, 0}};
-    d.pixelFormat = 3;
-    d.tcWidth = width;
-    d.tcHeight = height;
-    d.argb = c.px;
-    return SpriteResource(d);
+    return PictureResource(c);
 }
 
 void PutBootPictures(std::vector<Bytes>& entries, int width, int height) {
