@@ -19,6 +19,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/SampleDataRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -98,39 +99,7 @@ const FirstRowCase kCases[] = {
      [](Main& g) { return DifficultyOpenedFor(g, 2); }},
 };
 
-// The sample data set seen from a program directory of its own (a fresh save for each
-// case), the platform language restored afterwards.
-class SampleRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        namespace fs = std::filesystem;
-        for (fs::directory_entry const& entry : fs::directory_iterator(data)) {
-            std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && (entry.path().extension() == ".bin" || name == "oconf.bar")) {
-                ASSERT_EQ(0, symlink(entry.path().c_str(), (m_dir.path() + name).c_str())) << name;
-            }
-        }
-        if (char const* lang = getenv("LANG")) m_savedLang = lang;
-        m_hadLang = getenv("LANG") != nullptr;
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        Main::ResetMenuItems();
-    }
-    void TearDown() override {
-        if (m_hadLang) {
-            setenv("LANG", m_savedLang.c_str(), 1);
-        } else {
-            unsetenv("LANG");
-        }
-        Main::ResetMenuItems();
-    }
-
-    TempProgramDir m_dir;
-    std::string m_savedLang;
-    bool m_hadLang = false;
-};
+class SampleRunTest : public SampleDataRun {};
 
 bool PopupOpen(Main& game) {
     return game.m_menu != nullptr && game.m_menu->GetPopupState() != Menu::POPUP_CLOSED;

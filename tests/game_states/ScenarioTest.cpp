@@ -18,41 +18,13 @@
 #include "engine/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/SampleDataRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// The sample data set seen from a program directory of its own, so the save files the
-// runs write stay out of the build folder.
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public SampleDataRun {
 protected:
-    void SetUp() override {
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        namespace fs = std::filesystem;
-        for (fs::directory_entry const& entry : fs::directory_iterator(data)) {
-            std::string name = entry.path().filename().string();
-            bool sample = entry.is_regular_file() &&
-                          (entry.path().extension() == ".bin" || name == "oconf.bar");
-            if (sample) {
-                ASSERT_EQ(0, symlink(entry.path().c_str(), (m_dir.path() + name).c_str())) << name;
-            }
-        }
-        if (char const* lang = getenv("LANG")) {
-            m_hadLang = true;
-            m_savedLang = lang;
-        }
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-    }
-    void TearDown() override {
-        if (m_hadLang) {
-            setenv("LANG", m_savedLang.c_str(), 1);
-        } else {
-            unsetenv("LANG");
-        }
-    }
-
     // What one run saw: the states in the order they were entered, the language and the
     // start counter of the profile, and the GUI screen when it ended.
     struct Journey {
@@ -98,9 +70,6 @@ protected:
         return journey;
     }
 
-    TempProgramDir m_dir;
-    std::string m_savedLang;
-    bool m_hadLang = false;
 };
 
 TEST_F(ScenarioTest, FromTheSplashesToTheMenusAndTheLanguageKeptForTheNextStart) {
