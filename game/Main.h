@@ -6,6 +6,7 @@
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
 #include "game/SaveFileFormat.h"
+#include "platform/GameState.h"
 
 class BufferStream;
 class CameraController;

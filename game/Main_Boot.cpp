@@ -20,6 +20,7 @@
 #include "game/scene/CameraController.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
+#include "game/sound/SoundIds.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/System.h"
 
@@ -244,10 +245,10 @@ void Main::UpdateBoot() {
             SetVoiceVolume(m_soundMgr->m_voiceVolume, false);
         }
         if (m_language == -1) {
-            setState(1);
+            setState(GS_LANGUAGE);
             SetGuiScreenId(-1, 14);
         } else {
-            Movie_Create(2);
+            Movie_Create(GS_TITLE);
         }
         break;
 
@@ -262,7 +263,7 @@ void Main::UpdateLanguageChoice() {
     }
     UpdateGUI(m_guiScreen);
     if (m_languageChosen) {
-        Movie_Create(2);
+        Movie_Create(GS_TITLE);
     }
 }
 
@@ -293,7 +294,7 @@ void Main::UpdateMenuDataLoading() {
     if (m_menu != nullptr) {
         m_menu->ResetMenu();
     }
-    PlayMenuMusic(90, true, false, -1);
+    PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
     static const float kGridStart[7] = {10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f};
     for (int i = 0; i < 7; ++i) {
         m_menuGrid[i] = kGridStart[i];
@@ -345,7 +346,7 @@ void Main::UpdateMenuDataLoading() {
         net->m_lobbyDropped = false;
     }
 
-    setState(30);
+    setState(GS_MENUS);
     m_menuBgScroll[0] = 0;
     m_menuBgScroll[1] = 0;
     UpdateSounds();

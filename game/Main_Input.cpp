@@ -233,7 +233,7 @@ void Main::UpdateZoom() {
 // ---- in-play controls ----
 
 void Main::UpdateInput() {
-    if (m_state != 20 || !m_inputEnabled || m_player == nullptr) return;
+    if (m_state != GS_PLAY || !m_inputEnabled || m_player == nullptr) return;
     if (m_player->m_inputBlockTime >= 1 || !m_player->m_loaded) return;
     if (m_cinematicMgr && m_cinematicMgr->m_running) return;
 

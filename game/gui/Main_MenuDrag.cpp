@@ -7,14 +7,12 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 const int kPageScreen = 42;
 const int kDragThreshold = 30;  // px from the press point before a drag starts
 const int kRowPitch = 40;       // px between list rows (the clamp's constant)
-const int kSoundConfirm = 146;
-const int kSoundBack = 145;
-const int kSoundDrag = 148;
 }  // namespace
 
 bool Main::IsMenuScrollable(int screen) {
@@ -245,7 +243,7 @@ void Main::UpdatePageMenu() {
     int released = GetFirstTouchArea(TOUCH_RELEASED, kPageScreen);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDragHorizontal(21, 21, m_firstRowArea, pageCount)) {
-        if (released >= 0) PlaySFX(kSoundDrag, 0, false, false, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
         released = -1;
     }
     if (released < m_firstRowArea) return;
@@ -260,12 +258,12 @@ void Main::UpdatePageMenu() {
     m_lastTouchedArea = -2;
     switch (entry & MENU_TEXT_MASK) {
     case 171:
-        PlaySFX(kSoundConfirm, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (m_menu) m_menu->PushMenu(30, 18, -1);
         break;
     case 168:
     case 181:
-        PlaySFX(kSoundBack, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         if (m_menu) m_menu->PopMenu(1);
         break;
     default:

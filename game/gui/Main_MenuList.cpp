@@ -3,6 +3,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 bool ValidMenu(int menu) {
@@ -11,7 +12,6 @@ bool ValidMenu(int menu) {
 bool ValidEntry(int menu, int index) {
     return ValidMenu(menu) && index >= 0 && index < Main::kMenuRowLength;
 }
-const int kSoundTouchBottom = 148;
 const int kTextBack = 168;        // the back entry of the front-end pages
 const int kTextBackInGame = 181;  // the back entry of the pages that open over the game too
 const int kTextNo = 172;           // the No answer of the yes/no dialogs
@@ -129,7 +129,7 @@ void Main::ProcessOptionSelected(int area) {
     if (index < listed || index >= kMenuRowLength) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if ((entry & MENU_BOTTOM_BUTTON) && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
-        PlaySFX(kSoundTouchBottom, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
     }
 }
 
@@ -149,7 +149,7 @@ bool Main::TakeMenuPress(int held, int& released) {
 // the page's sound and clean-up). An open popup closes instead. Pages without an enabled back
 // entry (the main menu, the first-run language choice) ignore it; a yes/no dialog answers No.
 void Main::backKeyPressed() {
-    if (m_state != 30 && m_state != 1) return;
+    if (m_state != GS_MENUS && m_state != GS_LANGUAGE) return;
     if (m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
         m_menu->ExitPopup();
         return;

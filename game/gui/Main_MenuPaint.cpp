@@ -416,7 +416,7 @@ void Main::PaintPageMenu() {
     if (m_textFontSprite) m_textFontSprite->SetConstColor(kColorHighlight);
     if (m_titleFontSprite) m_titleFontSprite->SetConstColor(0xFFFFFF);
     SetFontsAlpha(this, a);
-    if (m_state != 30) {
+    if (m_state != GS_MENUS) {
         PaintGraphItem(0, 5, 0, 0, 1.0f);
     } else {
         RenderMenuBGNoEffects();

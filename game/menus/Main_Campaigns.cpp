@@ -7,6 +7,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 const int kCampaignsMenu = 4;
@@ -79,17 +80,17 @@ void Main::UpdateMMCampaigns() {
     if (m_currentMenu != kCampaignsMenu) FreeSpecificSprite(kPictureSlot);
     int action = entry & MENU_TEXT_MASK;
     if (action == 44 || action == 31) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         ChooseLevelSlot(*this, 0);
     } else if (action >= 32 && action <= 43) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         ChooseLevelSlot(*this, action - 31);
     } else if (action >= 45 && action <= 48) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         int campaign = action - 45;
         m_menu->PushMenu(kCampaignsMenu + 1 + campaign, 4 + campaign, -1);
     } else if (action == 168) {
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;
@@ -155,11 +156,11 @@ void Main::UpdateMMDifficulty() {
         SaveGame(m_levelId, -3, true);
         FreeSpecificSprite(kLevelPictureSlot);
         m_multiplayerMode = 0;
-        PlaySFX(146, 0, false, false, -1, -1);
-        setState(m_levelId == GetLevelId(0) ? 41 : 40);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
+        setState(m_levelId == GetLevelId(0) ? GS_BRIEFING : GS_LEVEL_LOADING);
     } else if ((entry & MENU_TEXT_MASK) == 168) {
         FreeSpecificSprite(kLevelPictureSlot);
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;

@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 const int kScreen = 18;
@@ -74,16 +75,16 @@ void Main::UpdateConfirmMenu() {
             m_pressedAnimDone = false;
             return;
         }
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         break;
     case kTextNo:
         m_menu->PopMenu(1);
         ResetInput();
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         break;
     case kTextBack:
         m_menu->PopMenu(1);
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         break;
     default:
         m_pressedArea = -1;

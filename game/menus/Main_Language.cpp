@@ -5,9 +5,10 @@
 #include "engine/Lib.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "engine/Font.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "engine/Font.h"
+#include "game/sound/SoundIds.h"
 #include "platform/System.h"
 
 namespace {
@@ -63,7 +64,7 @@ void Main::InitMMLanguage() {
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     // The first-run choice cannot be left without choosing.
-    bool firstRun = m_state == 1;
+    bool firstRun = m_state == GS_LANGUAGE;
     EnableMenuItem(kBackText, !firstRun, -1);
     if (firstRun) m_languageChosen = false;
 }
@@ -78,7 +79,7 @@ void Main::UpdateMMLanguage() {
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(12, 2, m_firstRowArea)) {
-        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
         released = -1;
     }
     if (released < m_firstRowArea) return;
@@ -102,15 +103,15 @@ void Main::UpdateMMLanguage() {
     int action = entry & MENU_TEXT_MASK;
     if (action >= kFirstLanguageText && action < kFirstLanguageText + kLanguages) {
         ChangeLanguage(action - kFirstLanguageText);
-        if (m_state == 1) {
+        if (m_state == GS_LANGUAGE) {
             m_languageChosen = true;
         } else {
-            PlaySFX(146, 0, false, false, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         }
         m_pressedArea = -1;
         m_pressedAnimDone = false;
-    } else if (action == kBackText && m_state != 1) {
-        PlaySFX(145, 0, false, false, -1, -1);
+    } else if (action == kBackText && m_state != GS_LANGUAGE) {
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;

@@ -7,6 +7,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "game/net/MPOnline.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 const int kScreen = 1;
@@ -70,7 +71,7 @@ void Main::UpdateMainMenu() {
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(13, 4, m_firstRowArea)) {
-        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
         released = -1;
     }
     // The list scrolls during the fade-in, but nothing becomes pending or acts.
@@ -96,19 +97,19 @@ void Main::UpdateMainMenu() {
     bool savedGame = m_continueLevelId != -1;
     switch (entry & MENU_TEXT_MASK) {
     case 1:
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (savedGame) {
             m_continueFromCheckpoint = true;
             m_levelId = m_continueLevelId;
             m_multiplayerMode = 0;
-            setState(40);
+            setState(GS_LEVEL_LOADING);
         } else {
             m_levelId = GetLevelId(0);
             m_menu->PushMenu(9, 9, -1);
         }
         break;
     case 2:
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (savedGame) {
             m_pendingLevelId = GetLevelId(0);
             m_menu->PushMenu(45, 18, -1);
@@ -135,7 +136,7 @@ void Main::UpdateMainMenu() {
         static const Target targets[] = {{5, 46, 13}, {7, 2, 8}, {8, 37, 41}, {11, 10, 10}, {16, 51, 22}, {49, 4, 3}};
         for (Target const& t : targets) {
             if (t.action != (entry & MENU_TEXT_MASK)) continue;
-            PlaySFX(146, 0, false, false, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
             m_menu->PushMenu(t.menu, t.screen, -1);
         }
         break;
