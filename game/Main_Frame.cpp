@@ -127,10 +127,10 @@ void Main::Render() {
         if (Sprite* picture = slot(15)) {
             picture->PaintFrame(0, 0, 0, 0, 0, 0);
         }
-        PaintGraphItem(50, 0, 0, 0, 1.0f);
+        PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
         if (!m_networkGame->m_lobbyDropped) {
-            PaintTextAreaItem(29, 112, 1, -1, -1, -1, 0, 0);
+            PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (m_fonts[1] != nullptr) {
             m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
         }
@@ -163,7 +163,7 @@ void Main::Render() {
             PaintGUI(m_guiScreen);
         } else {
             RenderMenuBGNoEffects();
-            PaintGraphItem(40, 0, 0, 0, 1.0f);
+            PaintGraphItem(SCREEN_LOADING, 0, 0, 0, 1.0f);
             if (Font* font = m_fonts[1]) {
                 font->SetAlpha(1.0f);
                 SetFontColour(font, kLabelRed);

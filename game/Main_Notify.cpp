@@ -7,9 +7,6 @@
 #include "platform/System.h"
 
 namespace {
-const int kPauseMenu = 19;
-const int kPauseMenuScreen = 15;
-const int kInGameHudScreen = 16;
 }
 
 void Main::hideNotify() {
@@ -35,10 +32,10 @@ void Main::hideNotify() {
         break;
     case GS_PLAY:
     case GS_PAUSE:
-        if (updating && (m_state == GS_PLAY || (m_menu && m_menu->GetCurrentMenu() == kPauseMenu))) {
+        if (updating && (m_state == GS_PLAY || (m_menu && m_menu->GetCurrentMenu() == MENU_ID_PAUSE))) {
             if (m_menu) {
                 m_menu->ResetMenu();
-                m_menu->PushMenu(kPauseMenu, kPauseMenuScreen, kInGameHudScreen);
+                m_menu->PushMenu(MENU_ID_PAUSE, SCREEN_PAUSE, SCREEN_HUD);
             }
             setState(GS_PAUSE);
         }
@@ -81,7 +78,7 @@ void Main::showNotify() {
         if (m_stateStep == STEP_UPDATE) {
             if (m_menu) {
                 m_menu->ResetMenu();
-                m_menu->PushMenu(kPauseMenu, kPauseMenuScreen, kInGameHudScreen);
+                m_menu->PushMenu(MENU_ID_PAUSE, SCREEN_PAUSE, SCREEN_HUD);
             }
             setState(GS_PAUSE);
         }

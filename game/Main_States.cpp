@@ -73,7 +73,7 @@ void Main::Update() {
                 SetOrientation(m_orientation, true);
                 PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
                 setState(GS_MENUS);
-                if (m_guiScreen == 28) {
+                if (m_guiScreen == SCREEN_ONLINE_LOGIN) {
                     InitTextFields(true);
                 }
             }

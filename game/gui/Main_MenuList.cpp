@@ -15,7 +15,6 @@ bool ValidEntry(int menu, int index) {
 const int kTextBack = 168;        // the back entry of the front-end pages
 const int kTextBackInGame = 181;  // the back entry of the pages that open over the game too
 const int kTextNo = 172;           // the No answer of the yes/no dialogs
-const int kConfirmScreen = 18;
 const int kConfirmNoEntry = 2;
 }  // namespace
 
@@ -105,7 +104,7 @@ void Main::InitCurrentMenu(int menu, int title) {
     m_scrollPos = m_scrollTarget;
     m_listFadeValue = 5.0f;
 
-    if (IsMenuScrollable(m_guiScreen) && m_guiScreen != 46) {
+    if (IsMenuScrollable(m_guiScreen) && m_guiScreen != SCREEN_MUSIC_PLAYER) {
         GUILevel* layout = GetGuiLevel(m_guiScreen);
         if (layout) {
             layout->SetParamValue(0, GUILevel::PARAM_KIND, GUILevel::KIND_OFF);
@@ -168,7 +167,7 @@ void Main::backKeyPressed() {
     }
     // A yes/no dialog keeps its back entry hidden: the key answers No, which sits on the
     // area of its own entry index (the question takes item 0).
-    if (m_guiScreen == kConfirmScreen && m_menuItemCount > kConfirmNoEntry) {
+    if (m_guiScreen == SCREEN_CONFIRM && m_menuItemCount > kConfirmNoEntry) {
         int entry = MENU_ITEMS[m_currentMenu][kConfirmNoEntry];
         if ((entry & MENU_TEXT_MASK) == kTextNo && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
             m_pressedArea = kConfirmNoEntry;

@@ -12,8 +12,6 @@
 #include "platform/System.h"
 
 namespace {
-const int kScreen = 14;
-const int kMenu = 13;
 const int kFirstArea = 3;
 const int kFirstLanguageText = 17;  // entries 17..23 are languages 0..6
 const int kBackText = 168;
@@ -56,11 +54,11 @@ void Main::ChangeLanguage(int language) {
 }
 
 void Main::InitMMLanguage() {
-    GUILevel* layout = GetGuiLevel(kScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_LANGUAGE);
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = kFirstArea;
     m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, GUILevel::PARAM_Y) : 0;
-    InitCurrentMenu(kMenu, 12);
+    InitCurrentMenu(MENU_ID_LANGUAGE, 12);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     // The first-run choice cannot be left without choosing.
@@ -72,10 +70,10 @@ void Main::InitMMLanguage() {
 void Main::UpdateMMLanguage() {
     UpdateGrid();
     if (m_listFading) return;
-    if (m_currentMenu != kMenu) return;
+    if (m_currentMenu != MENU_ID_LANGUAGE) return;
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_LANGUAGE);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LANGUAGE);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(12, 2, m_firstRowArea)) {
@@ -91,7 +89,7 @@ void Main::UpdateMMLanguage() {
         index += m_hiddenLeadRows;
         if (index >= listCount) return;
     }
-    int entry = MENU_ITEMS[kMenu][index];
+    int entry = MENU_ITEMS[MENU_ID_LANGUAGE][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
     if (m_pressedArea == -1) {
         m_pressedArea = released;
@@ -122,5 +120,5 @@ void Main::UpdateMMLanguage() {
 void Main::PaintMMLanguage() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    PaintMenu(kScreen, m_firstRowArea, false, true);
+    PaintMenu(SCREEN_LANGUAGE, m_firstRowArea, false, true);
 }

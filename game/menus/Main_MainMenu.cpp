@@ -10,17 +10,16 @@
 #include "game/sound/SoundIds.h"
 
 namespace {
-const int kScreen = 1;
 const int kFirstArea = 5;
 const int kStartDelay = 10;  // updates after the action; the start comes on the next one
 }
 
 void Main::InitMainMenu() {
-    GUILevel* layout = GetGuiLevel(kScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_MAIN_MENU);
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = kFirstArea;
     m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, 3) : 0;
-    InitCurrentMenu(m_fullMainMenu ? 0 : 1, -1);
+    InitCurrentMenu(m_fullMainMenu ? MENU_ID_MAIN_FULL : MENU_ID_MAIN, -1);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     EnableMenuItem(1, true, -1);
@@ -66,8 +65,8 @@ void Main::UpdateMainMenu() {
         return;
     }
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_MAIN_MENU);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_MAIN_MENU);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(13, 4, m_firstRowArea)) {
@@ -105,17 +104,17 @@ void Main::UpdateMainMenu() {
             setState(GS_LEVEL_LOADING);
         } else {
             m_levelId = GetLevelId(0);
-            m_menu->PushMenu(9, 9, -1);
+            m_menu->PushMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
         }
         break;
     case 2:
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (savedGame) {
             m_pendingLevelId = GetLevelId(0);
-            m_menu->PushMenu(45, 18, -1);
+            m_menu->PushMenu(MENU_ID_CONFIRM_NEW_GAME, SCREEN_CONFIRM, -1);
         } else {
             m_levelId = GetLevelId(0);
-            m_menu->PushMenu(9, 9, -1);
+            m_menu->PushMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
         }
         break;
     case 4:
@@ -133,7 +132,10 @@ void Main::UpdateMainMenu() {
         struct Target {
             int action, menu, screen;
         };
-        static const Target targets[] = {{5, 46, 13}, {7, 2, 8}, {8, 37, 41}, {11, 10, 10}, {16, 51, 22}, {49, 4, 3}};
+        static const Target targets[] = {
+            {5, MENU_ID_ACHIEVEMENTS, SCREEN_ACHIEVEMENTS}, {7, MENU_ID_EXTRAS, SCREEN_EXTRAS},
+            {8, MENU_ID_INFO, SCREEN_INFO},                 {11, MENU_ID_OPTIONS, SCREEN_OPTIONS},
+            {16, MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY},        {49, MENU_ID_CAMPAIGNS, SCREEN_CAMPAIGNS}};
         for (Target const& t : targets) {
             if (t.action != (entry & MENU_TEXT_MASK)) continue;
             PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
