@@ -6,9 +6,6 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/System.h"
 
-namespace {
-}
-
 void Main::hideNotify() {
     m_isSuspended = true;
     ResetInput();
