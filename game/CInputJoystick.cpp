@@ -40,7 +40,7 @@ void CInputJoystick::SetProperties(int area, bool visible) {
     m_visible = visible;
     m_touchAreaId = area;
     if (area >= 0) {
-        GUILevel* hud = m_game ? m_game->GetGuiLevel(kHudScreen) : nullptr;
+        GUILevel* hud = m_game ? m_game->GetGuiLevel(SCREEN_HUD) : nullptr;
         int x = hud ? hud->GetInitialParamValue(area, GUILevel::PARAM_X) : 0;
         int y = hud ? hud->GetInitialParamValue(area, GUILevel::PARAM_Y) : 0;
         int w = hud ? hud->GetInitialParamValue(area, GUILevel::PARAM_W) : 0;
@@ -249,7 +249,7 @@ void CInputJoystick::ProcessJoystick() {
 void CInputJoystick::SetDragIfScrolling() {
     if (m_touchAreaId != kCameraZoneArea || !m_dragged || m_delta.x != 0 || m_delta.y != 0) return;
     Main& g = *m_game;
-    GUILevel* hud = g.GetGuiLevel(kHudScreen);
+    GUILevel* hud = g.GetGuiLevel(SCREEN_HUD);
     if (hud == nullptr || m_touchIdx < 0) return;
     int x = hud->GetParamValue(kEdgeScrollArea, GUILevel::PARAM_X);
     int w = hud->GetParamValue(kEdgeScrollArea, GUILevel::PARAM_W);

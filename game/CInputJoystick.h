@@ -13,7 +13,6 @@ class CInputJoystick {
 public:
     static const float k_joy_dist_mc[3];   // dead zone, middle, maximum radius (pixels)
     static const float k_joy_dist_cam[3];
-    static const int kHudScreen = 16;
     enum { FLAG_LOOK = 1, FLAG_BLOCK_X = 2 | 4, FLAG_BLOCK_Y = 8 | 16 };
 
     CInputJoystick(Main* game, int, int, int area, bool visible);

@@ -95,7 +95,7 @@ Main::Main(MutableImage* image)
 
     // State 0 is already current: its EXIT runs first, then its INIT.
     m_state = 0;
-    setState(0);
+    setState(GS_BOOT);
 }
 
 Main::~Main() {
@@ -246,9 +246,9 @@ void Main::setState(int state) {
     m_stateStep = STEP_EXIT;
     Update();
 
-    if (state == 58) {
+    if (state == GS_PLAYER_DEAD) {
         StopAllMusicAndSounds(true, true);
-    } else if (state == 70) {
+    } else if (state == GS_PAUSE) {
         Mix_PauseMusic();
     }
 
@@ -256,7 +256,7 @@ void Main::setState(int state) {
     m_stateStep = STEP_INIT;
     Update();  // the INIT handling may itself switch state; we go on with whatever is current
 
-    m_paintSkip = m_state == 20 ? 3 : 1;
+    m_paintSkip = m_state == GS_PLAY ? 3 : 1;
     m_stateStep = STEP_UPDATE;
     ResetKeys();
     ResetTouches();

@@ -6,6 +6,9 @@
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
 #include "game/SaveFileFormat.h"
+#include "game/gui/GuiScreens.h"
+#include "game/menus/MenuIds.h"
+#include "platform/GameState.h"
 
 class BufferStream;
 class CameraController;

@@ -20,6 +20,7 @@
 #include "game/scene/CameraController.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
+#include "game/sound/SoundIds.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/System.h"
 
@@ -244,10 +245,10 @@ void Main::UpdateBoot() {
             SetVoiceVolume(m_soundMgr->m_voiceVolume, false);
         }
         if (m_language == -1) {
-            setState(1);
-            SetGuiScreenId(-1, 14);
+            setState(GS_LANGUAGE);
+            SetGuiScreenId(-1, SCREEN_LANGUAGE);
         } else {
-            Movie_Create(2);
+            Movie_Create(GS_TITLE);
         }
         break;
 
@@ -262,7 +263,7 @@ void Main::UpdateLanguageChoice() {
     }
     UpdateGUI(m_guiScreen);
     if (m_languageChosen) {
-        Movie_Create(2);
+        Movie_Create(GS_TITLE);
     }
 }
 
@@ -293,20 +294,20 @@ void Main::UpdateMenuDataLoading() {
     if (m_menu != nullptr) {
         m_menu->ResetMenu();
     }
-    PlayMenuMusic(90, true, false, -1);
+    PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
     static const float kGridStart[7] = {10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f};
     for (int i = 0; i < 7; ++i) {
         m_menuGrid[i] = kGridStart[i];
     }
     if (m_menu != nullptr) {
-        m_menu->PushMenu(m_fullMainMenu ? 0 : 1, 1, -1);
+        m_menu->PushMenu(m_fullMainMenu ? MENU_ID_MAIN_FULL : MENU_ID_MAIN, SCREEN_MAIN_MENU, -1);
     }
 
     if (NetworkGame* net = m_networkGame) {
         net->m_returnToMultiplayer = false;
         if (net->m_multiplayerMenuPath != 0) {
             net->m_returnToMultiplayer = true;
-            if (m_menu != nullptr) m_menu->PushMenu(51, 22, -1);
+            if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY, -1);
             switch (net->m_multiplayerMenuPath) {
             case 3:
                 if (net->m_bluetoothInUse) {
@@ -314,18 +315,18 @@ void Main::UpdateMenuDataLoading() {
                     net->m_bluetoothInUse = false;
                 }
                 if (m_menu != nullptr) {
-                    m_menu->PushMenu(52, 21, -1);
-                    m_menu->PushMenu(53, 21, -1);
+                    m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
+                    m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
                 }
                 m_menuTitleText = 52;
                 net->m_bluetoothInUse = true;
                 break;
             case 4:
-                if (m_menu != nullptr) m_menu->PushMenu(64, 28, -1);
+                if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
                 if (!net->m_lobbyDropped) {
                     CSkarnet* online = CSkarnet::Instance();
                     if (online != nullptr && online->IsOnline()) {
-                        if (m_menu != nullptr) m_menu->PushMenu(66, 30, -1);
+                        if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_MENU, SCREEN_ONLINE_MENU, -1);
                     } else if (online != nullptr) {
                         online->LeaveFromOnline();
                     }
@@ -333,8 +334,8 @@ void Main::UpdateMenuDataLoading() {
                 break;
             case 2:
                 if (m_menu != nullptr) {
-                    if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(52, 21, -1);
-                    m_menu->PushMenu(53, 21, -1);
+                    if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
+                    m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
                 }
                 net->m_bluetoothInUse = false;
                 break;
@@ -345,7 +346,7 @@ void Main::UpdateMenuDataLoading() {
         net->m_lobbyDropped = false;
     }
 
-    setState(30);
+    setState(GS_MENUS);
     m_menuBgScroll[0] = 0;
     m_menuBgScroll[1] = 0;
     UpdateSounds();

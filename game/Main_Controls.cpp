@@ -6,7 +6,6 @@
 #include "game/gui/GUILevel.h"
 
 namespace {
-const int kHudScreen = 16;
 
 struct ControlLayout {
     int fireArea;
@@ -32,7 +31,7 @@ void Main::LoadControls() {
 
 void Main::InitControls() {
     if (m_leftJoystick == nullptr || m_rightJoystick == nullptr) return;
-    GUILevel* hud = GetGuiLevel(kHudScreen);
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
     if (hud) hud->ResetAllValues();
     m_leftJoystick->Show();
     m_rightJoystick->Show();
@@ -57,7 +56,7 @@ void Main::InitControls() {
 
 void Main::SetFireButtonPosition() {
     if (m_controlsLayout == 2) return;
-    GUILevel* hud = GetGuiLevel(kHudScreen);
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
     if (hud == nullptr) return;
     int x = hud->GetInitialParamValue(m_fireArea, GUILevel::PARAM_X);
     int y = hud->GetInitialParamValue(m_fireArea, GUILevel::PARAM_Y);

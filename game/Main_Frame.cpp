@@ -46,7 +46,7 @@ void SetFontColour(Font* font, unsigned int rgb) {
 }
 
 void Main::Render() {
-    bool const force = m_state != 20;
+    bool const force = m_state != GS_PLAY;
     ForceShader(-1);
     ClearShader(force);
     OGLResetWrapperData(force);
@@ -60,7 +60,7 @@ void Main::Render() {
     auto slot = [slots](int n) -> Sprite* { return slots != nullptr && n >= 0 && n < kSpriteSlots ? slots[n] : nullptr; };
 
     switch (m_state) {
-    case 0: {
+    case GS_BOOT: {
         ClearToBlack();
         OGL2DBeginDraw();
         if (Sprite* splash = slot(11 + m_loadStep)) {
@@ -76,13 +76,13 @@ void Main::Render() {
         OGL2DEndDraw();
         break;
     }
-    case 1:
+    case GS_LANGUAGE:
         ClearToBlack();
         OGL2DBeginDraw();
         PaintGUI(m_guiScreen);
         OGL2DEndDraw();
         break;
-    case 2: {
+    case GS_TITLE: {
         ClearToBlack();
         OGL2DBeginDraw();
         if (Sprite* title = slot(13)) {
@@ -100,14 +100,14 @@ void Main::Render() {
         OGL2DEndDraw();
         break;
     }
-    case 10:
+    case GS_MENUS_LOADING:
         if (m_loadStep >= 0) {
             RenderMessage(-1, -1, -1, -1, -1, false, true);
         }
         break;
-    case 40:
-    case 45: {
-        bool const pulsing = m_state == 45;
+    case GS_LEVEL_LOADING:
+    case GS_LEVEL_READY: {
+        bool const pulsing = m_state == GS_LEVEL_READY;
         if (m_multiplayerMode == 0) {
             int levelSlot = GetLevelIndex(m_levelId);
             if (levelSlot < 0) levelSlot = 0;
@@ -116,7 +116,7 @@ void Main::Render() {
         }
         // STUB(mp-pages): the map's name comes from the menus' map list; no label yet.
         int const mapName = -1;
-        bool waitingClient = m_state == 45 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
+        bool waitingClient = m_state == GS_LEVEL_READY && m_networkGame != nullptr && !m_networkGame->m_isHost &&
                              !m_networkGame->m_onlineMatch;
         if (!waitingClient) {
             RenderMessage(308, -1, -1, mapName, 15, pulsing, !pulsing);
@@ -127,10 +127,10 @@ void Main::Render() {
         if (Sprite* picture = slot(15)) {
             picture->PaintFrame(0, 0, 0, 0, 0, 0);
         }
-        PaintGraphItem(50, 0, 0, 0, 1.0f);
+        PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
         if (!m_networkGame->m_lobbyDropped) {
-            PaintTextAreaItem(29, 112, 1, -1, -1, -1, 0, 0);
+            PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (m_fonts[1] != nullptr) {
             m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
         }
@@ -138,21 +138,21 @@ void Main::Render() {
         OGL2DEndDraw();
         break;
     }
-    case 41:
+    case GS_BRIEFING:
         RenderMessage(322, 321, -1, -1, 1, true, false);
         OGL2DEndDraw();
         break;
-    case 20:
-    case 59:
-    case 60:
-    case 70:
-    case 100:
+    case GS_PLAY:
+    case GS_LEVEL_WON:
+    case GS_NEXT_LEVEL:
+    case GS_PAUSE:
+    case GS_MUSIC_PLAYER:
         Render3DFrame();
         break;
-    case 58:
+    case GS_PLAYER_DEAD:
         RenderDeadFrame();
         break;
-    case 30:
+    case GS_MENUS:
         glClear(GL_DEPTH_BUFFER_BIT);
         OGL2DBeginDraw();
         glLoadIdentity();
@@ -163,7 +163,7 @@ void Main::Render() {
             PaintGUI(m_guiScreen);
         } else {
             RenderMenuBGNoEffects();
-            PaintGraphItem(40, 0, 0, 0, 1.0f);
+            PaintGraphItem(SCREEN_LOADING, 0, 0, 0, 1.0f);
             if (Font* font = m_fonts[1]) {
                 font->SetAlpha(1.0f);
                 SetFontColour(font, kLabelRed);
@@ -178,7 +178,7 @@ void Main::Render() {
         DrawDebugInfo();
         OGL2DEndDraw();
         break;
-    case 89:
+    case GS_END_SCREEN:
         ClearToBlack();
         OGL2DBeginDraw();
         if (m_storyCharacterDead) {
@@ -188,28 +188,28 @@ void Main::Render() {
         }
         OGL2DEndDraw();
         break;
-    case 90:
-    case 91:
-    case 92:
+    case GS_STATISTICS:
+    case GS_NEW_UNLOCK:
+    case GS_CONGRATULATIONS:
         ClearToBlack();
         OGL2DBeginDraw();
-        if (m_state == 90) {
+        if (m_state == GS_STATISTICS) {
             RenderStatistics();
-        } else if (m_state == 91) {
+        } else if (m_state == GS_NEW_UNLOCK) {
             RenderNewUnlock();
         } else {
             RenderCongratulations();
         }
         OGL2DEndDraw();
         break;
-    case 101:
+    case GS_SOCIAL_OVERLAY:
         OGL2DBeginDraw();
         SetShader(1);
         g_gl.DisableClientState(GL_COLOR_ARRAY);
         RenderNuvelo();
         OGL2DEndDraw();
         break;
-    case 102:
+    case GS_PROMO_CATALOGUE:
         OGL2DBeginDraw();
         SetShader(1);
         g_gl.DisableClientState(GL_COLOR_ARRAY);
@@ -267,7 +267,7 @@ void Main::Render3DFrame() {
     if (!cutScene && m_player != nullptr && !m_player->IsInHeadShotSpecialEffect()) {
         m_player->RenderCrossHair(true);
     }
-    if (m_state != 20) {
+    if (m_state != GS_PLAY) {
         RenderMessageBox();
     }
     if (m_parentGuiScreen != -1) {
@@ -276,16 +276,16 @@ void Main::Render3DFrame() {
     PaintGUI(m_guiScreen);
     DrawDebugInfo();
     DrawTouches();
-    if (m_state == 20 && (m_player == nullptr || !m_player->IsInMeleeNoReact())) {
+    if (m_state == GS_PLAY && (m_player == nullptr || !m_player->IsInMeleeNoReact())) {
         RenderMessageBox();  // in play the message lies over the HUD
     }
     if (m_menuFade > 0.0f) {
         DrawFillRect(0, m_menuFade, 0, 0, 480, 320);
     }
-    if (m_state == 59) {
+    if (m_state == GS_LEVEL_WON) {
         DrawFillRect(0, m_redOverlay, 0, 0, 480, 320);
     }
-    if (m_state == 20 && m_player != nullptr && m_player->m_health <= 0) {
+    if (m_state == GS_PLAY && m_player != nullptr && m_player->m_health <= 0) {
         PaintIGDying();
     }
     OGL2DEndDraw();

@@ -13,7 +13,6 @@
 namespace {
 
 enum { TOUCH_PRESS = 0, TOUCH_MOVE = 1, TOUCH_RELEASE = 2 };
-const int kHudScreen = 16;
 const int kFireBit = 0x10000;
 const int kFireHintBit = 0x40000;
 
@@ -196,7 +195,7 @@ void Main::ResetInput() {
 
 void Main::LockControls(int mode) {
     if (mode == 0) {
-        GUILevel* hud = GetGuiLevel(kHudScreen);
+        GUILevel* hud = GetGuiLevel(SCREEN_HUD);
         if (hud) hud->SetAllTouchAreasForcedDisabledFlag(false);
     }
     m_controlsLockMode = mode;
@@ -233,7 +232,7 @@ void Main::UpdateZoom() {
 // ---- in-play controls ----
 
 void Main::UpdateInput() {
-    if (m_state != 20 || !m_inputEnabled || m_player == nullptr) return;
+    if (m_state != GS_PLAY || !m_inputEnabled || m_player == nullptr) return;
     if (m_player->m_inputBlockTime >= 1 || !m_player->m_loaded) return;
     if (m_cinematicMgr && m_cinematicMgr->m_running) return;
 
@@ -342,13 +341,13 @@ void Main::UpdateScreenTapInput() {
     if (m_controlsLayout != 2 || m_leftJoystick == nullptr || m_rightJoystick == nullptr) return;
     CInputJoystick& move = *m_leftJoystick;
     CInputJoystick& look = *m_rightJoystick;
-    GUILevel* hud = GetGuiLevel(kHudScreen);
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
 
     if (m_leftTapTouch < 0) {
         int hidden = m_rightTapTouch;
         int mark = hidden >= 0 ? m_touchPos[hidden].z : 0;
         if (hidden >= 0) m_touchPos[hidden].z = -1;
-        m_leftTapTouch = GetFirstAreaTouchId(kHudScreen, 18, false);
+        m_leftTapTouch = GetFirstAreaTouchId(SCREEN_HUD, 18, false);
         if (hidden >= 0) m_touchPos[hidden].z = mark;
         if (m_leftTapTouch >= 0) {
             move.Show();
@@ -387,7 +386,7 @@ void Main::UpdateScreenTapInput() {
     int hidden = m_leftTapTouch;
     int mark = hidden >= 0 ? m_touchPos[hidden].z : 0;
     if (hidden >= 0) m_touchPos[hidden].z = -1;
-    int candidate = GetFirstAreaTouchId(kHudScreen, 19, false);
+    int candidate = GetFirstAreaTouchId(SCREEN_HUD, 19, false);
     if (hidden >= 0) m_touchPos[hidden].z = mark;
     if (candidate < 0) return;
 

@@ -151,7 +151,7 @@ static void UpdateTiltAngles(Main& game) {
 }
 
 void Main::ProcessPhoneGestures() {
-    if (m_state != 20) return;
+    if (m_state != GS_PLAY) return;
     float x, y, z;
     GetAccelerometerMove(m_orientation, x, y, z);
     m_accel.Set(-x, -y, -z);
@@ -184,7 +184,7 @@ void Main::UpdateMCGliderInput(int) {
 }
 
 void Main::ProcessAccelerometer() {
-    if (m_state != 20 || m_mcGlider == nullptr) return;
+    if (m_state != GS_PLAY || m_mcGlider == nullptr) return;
     MCGlider& glider = *m_mcGlider;
     const bool locked = glider.m_weaponTargeting == 5;
     m_tiltRateTarget = -m_tiltPitch;
@@ -201,7 +201,7 @@ void Main::ProcessAccelerometer() {
 
 void Main::UpdateMCGliderAccelerometer() {
     ProcessAccelerometer();
-    if (m_state != 20 || m_mcGlider == nullptr || m_mcGlider->m_stallRecovery) return;
+    if (m_state != GS_PLAY || m_mcGlider == nullptr || m_mcGlider->m_stallRecovery) return;
     MCGlider& glider = *m_mcGlider;
     const float s = glider.GetCameraSpeedFactor();
     const float bank = Clampf(m_tiltRate * m_controlSensitivity * s, -45.0f, 45.0f);

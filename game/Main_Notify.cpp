@@ -2,51 +2,46 @@
 #include "game/Main.h"
 
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/System.h"
-
-namespace {
-const int kPauseMenu = 19;
-const int kPauseMenuScreen = 15;
-const int kInGameHudScreen = 16;
-}
 
 void Main::hideNotify() {
     m_isSuspended = true;
     ResetInput();
 
-    if (m_state != 0) {
-        m_resumeSound89 = IsSFXPlaying(89, 0);
-        if (m_resumeSound89) StopSFX(89, 0, 0);
-        m_resumeSound48 = IsSFXPlaying(48, 0);
-        if (m_resumeSound48) StopSFX(48, 0, 0);
+    if (m_state != GS_BOOT) {
+        m_resumeSound89 = IsSFXPlaying(SND_END_LEVEL_MUSIC, 0);
+        if (m_resumeSound89) StopSFX(SND_END_LEVEL_MUSIC, 0, 0);
+        m_resumeSound48 = IsSFXPlaying(SND_DEATH_MUSIC, 0);
+        if (m_resumeSound48) StopSFX(SND_DEATH_MUSIC, 0, 0);
     }
 
     bool updating = m_stateStep == STEP_UPDATE;
     switch (m_state) {
-    case 41:
-        StopSFX(1156);
-        StopSFX(88);
+    case GS_BRIEFING:
+        StopSFX(SND_BRIEFING_VOICE);
+        StopSFX(SND_BRIEFING_MUSIC);
         break;
-    case 2:
-    case 30:
+    case GS_TITLE:
+    case GS_MENUS:
         StopAllMusicAndSounds(true, true);
         break;
-    case 20:
-    case 70:
-        if (updating && (m_state == 20 || (m_menu && m_menu->GetCurrentMenu() == kPauseMenu))) {
+    case GS_PLAY:
+    case GS_PAUSE:
+        if (updating && (m_state == GS_PLAY || (m_menu && m_menu->GetCurrentMenu() == MENU_ID_PAUSE))) {
             if (m_menu) {
                 m_menu->ResetMenu();
-                m_menu->PushMenu(kPauseMenu, kPauseMenuScreen, kInGameHudScreen);
+                m_menu->PushMenu(MENU_ID_PAUSE, SCREEN_PAUSE, SCREEN_HUD);
             }
-            setState(70);
+            setState(GS_PAUSE);
         }
         break;
-    case 89: {
-        int story = m_storyCharacterDead ? 1158 : 1157;
+    case GS_END_SCREEN: {
+        int story = m_storyCharacterDead ? SND_END_VOICE_DEAD : SND_END_VOICE;
         m_resumeSound89 = IsSFXPlaying(story, 0);
         if (m_resumeSound89) StopSFX(story, 0, 0);
-        StopSFX(m_storyCharacterDead ? 49 : 50);
+        StopSFX(m_storyCharacterDead ? SND_END_MUSIC_DEAD : SND_END_MUSIC);
         break;
     }
     default:
@@ -62,36 +57,36 @@ void Main::showNotify() {
     m_lastFrameTime = System::CurrentTimeMillis();
     ResetInput();
 
-    if (m_state != 70) {
-        if (m_resumeSound89) PlaySFX(89, 0, true, false, -1, -1);
-        if (m_resumeSound48) PlaySFX(48, 0, false, false, -1, -1);
+    if (m_state != GS_PAUSE) {
+        if (m_resumeSound89) PlaySFX(SND_END_LEVEL_MUSIC, 0, true, false, -1, -1);
+        if (m_resumeSound48) PlaySFX(SND_DEATH_MUSIC, 0, false, false, -1, -1);
     }
 
     switch (m_state) {
-    case 41:
-        PlaySFX(1156, 0, false, false, -1, -1);
-        PlayMenuMusic(88, true, false, -1);
+    case GS_BRIEFING:
+        PlaySFX(SND_BRIEFING_VOICE, 0, false, false, -1, -1);
+        PlayMenuMusic(SND_BRIEFING_MUSIC, true, false, -1);
         break;
-    case 2:
-    case 30:
-        PlayMenuMusic(90, true, false, -1);
+    case GS_TITLE:
+    case GS_MENUS:
+        PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
         break;
-    case 20:
+    case GS_PLAY:
         if (m_stateStep == STEP_UPDATE) {
             if (m_menu) {
                 m_menu->ResetMenu();
-                m_menu->PushMenu(kPauseMenu, kPauseMenuScreen, kInGameHudScreen);
+                m_menu->PushMenu(MENU_ID_PAUSE, SCREEN_PAUSE, SCREEN_HUD);
             }
-            setState(70);
+            setState(GS_PAUSE);
         }
         break;
-    case 89:
+    case GS_END_SCREEN:
         if (m_storyCharacterDead) {
-            if (m_resumeSound89) PlaySFX(1158, 0, false, false, -1, -1);
-            PlaySFX(49, 0, true, false, -1, -1);
+            if (m_resumeSound89) PlaySFX(SND_END_VOICE_DEAD, 0, false, false, -1, -1);
+            PlaySFX(SND_END_MUSIC_DEAD, 0, true, false, -1, -1);
         } else {
-            if (m_resumeSound89) PlaySFX(1157, 0, false, false, -1, -1);
-            PlaySFX(50, 0, true, false, -1, -1);
+            if (m_resumeSound89) PlaySFX(SND_END_VOICE, 0, false, false, -1, -1);
+            PlaySFX(SND_END_MUSIC, 0, true, false, -1, -1);
         }
         break;
     default:
@@ -101,7 +96,7 @@ void Main::showNotify() {
     if (m_soundMgr) {
         ResetListenerPosition();
         m_soundResumeDelay = 1;
-        if (m_state == 70) {
+        if (m_state == GS_PAUSE) {
             StopMusic();
         } else {
             ResumeAllSounds();

@@ -45,7 +45,7 @@ void LinkEventLoop() {
 
 void Main::Movie_Create(int next) {
     m_stateAfterMovie = next;
-    setState(3);
+    setState(GS_MOVIE);
     m_movieStarted = false;
 }
 

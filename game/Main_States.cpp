@@ -7,6 +7,7 @@
 #include "game/net/NetworkGame.h"
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
+#include "game/sound/SoundIds.h"
 #include "platform/System.h"
 #include "promo/Vitra.h"
 
@@ -36,33 +37,33 @@ void Main::Update() {
     NVLUpdateOnlineState();
 
     switch (m_state) {
-    case 0:
+    case GS_BOOT:
         UpdateBoot();
         break;
-    case 1:
+    case GS_LANGUAGE:
         UpdateLanguageChoice();
         break;
-    case 2:
+    case GS_TITLE:
         UpdateTitle();
         break;
-    case 3:
+    case GS_MOVIE:
         if (m_stateStep == STEP_INIT) {
             Movie_Init();
         } else if (m_stateStep == STEP_UPDATE) {
             Movie_Update();
         }
         break;
-    case 10:
+    case GS_MENUS_LOADING:
         UpdateMenuDataLoading();
         break;
-    case 30:
+    case GS_MENUS:
         if (m_stateStep == STEP_UPDATE) {
             UpdateDebugInfo();
             UpdateGUI(m_guiScreen);
             UpdateSounds();
         }
         break;
-    case 101:
+    case GS_SOCIAL_OVERLAY:
         if (m_stateStep == STEP_INIT) {
             m_overlayEnded = false;
             InitializeNuvelo();
@@ -70,22 +71,22 @@ void Main::Update() {
             UpdateNuvelo();
             if (m_overlayEnded) {
                 SetOrientation(m_orientation, true);
-                PlayMenuMusic(90, true, false, -1);
-                setState(30);
-                if (m_guiScreen == 28) {
+                PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
+                setState(GS_MENUS);
+                if (m_guiScreen == SCREEN_ONLINE_LOGIN) {
                     InitTextFields(true);
                 }
             }
         }
         break;
-    case 102:
+    case GS_PROMO_CATALOGUE:
         if (m_stateStep == STEP_INIT) {
             m_catalogueClosed = false;
         } else if (m_stateStep == STEP_UPDATE && m_catalogueClosed) {
             Vitra_release();
             SetOrientation(m_orientation, true);
-            PlayMenuMusic(90, true, false, -1);
-            setState(30);
+            PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
+            setState(GS_MENUS);
         }
         break;
     default:
@@ -95,7 +96,9 @@ void Main::Update() {
     }
 
     if (updateCall && m_networkGame != nullptr) {
-        if (m_multiplayerMode != 0 && (m_state == 20 || m_state == 58 || m_state == 100 || m_state == 70)) {
+        bool const matchRuns = m_state == GS_PLAY || m_state == GS_PLAYER_DEAD || m_state == GS_MUSIC_PLAYER ||
+                               m_state == GS_PAUSE;
+        if (m_multiplayerMode != 0 && matchRuns) {
             m_networkGame->SendMCFrameData();
         }
         m_networkGame->SendMsgBuffer();
@@ -127,12 +130,12 @@ void Main::UpdateTitle() {
         return;
     }
     UpdateSounds();
-    PlayMenuMusic(90, true, false, -1);
+    PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
     if (IsScreenTouched()) {
         FreeSpecificSprite(13);
         m_loadStep = 0;
-        setState(10);
-        PlaySFX(146, 0, false, true, -1, -1);
+        setState(GS_MENUS_LOADING);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ApplicationImpl.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
+#include "platform/GameState.h"
 #include "platform/Movie.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
@@ -21,8 +22,6 @@ LoopHooks g_loopHooks = {nullptr, 0, nullptr};
 LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
-const int kStateSocialOverlay = 101;
-const int kStatePromotionCatalogue = 102;
 const int kEscapeKey = 27;
 
 int Abs(int v) {
@@ -34,10 +33,10 @@ void RouteTouch(ApplicationImpl& app, bool overlayOpen, int finger, TouchEventTy
     g_mouseY = y;
     app.HandleTouchScreenEvent(finger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
     int state = LoopGameState();
-    if (overlayOpen && state == kStateSocialOverlay && g_loopRoutes.overlayTouch != nullptr) {
+    if (overlayOpen && state == GS_SOCIAL_OVERLAY && g_loopRoutes.overlayTouch != nullptr) {
         g_loopRoutes.overlayTouch(static_cast<float>(x), static_cast<float>(y), kind != TOUCH_RELEASE);
     }
-    if (state == kStatePromotionCatalogue && g_loopRoutes.catalogueTouch != nullptr) {
+    if (state == GS_PROMO_CATALOGUE && g_loopRoutes.catalogueTouch != nullptr) {
         g_loopRoutes.catalogueTouch(finger, kind, x, y);
     }
 }
@@ -103,7 +102,7 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
             if (g_loopRoutes.backKey != nullptr) g_loopRoutes.backKey();
             // The menus take the back gesture as their back entry; the catalogue has its own.
             Application* application = app ? app->GetApplication() : nullptr;
-            if (event.type == SDL_KEYDOWN && application != nullptr && LoopGameState() != kStatePromotionCatalogue) {
+            if (event.type == SDL_KEYDOWN && application != nullptr && LoopGameState() != GS_PROMO_CATALOGUE) {
                 application->BackKey();
             }
         }

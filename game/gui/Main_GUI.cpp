@@ -105,7 +105,7 @@ void Main::SetGuiScreenId(int parentScreen, int screen) {
 // they land; an id without a page does nothing.
 void Main::InitGUI(int screen) {
     switch (screen) {
-    case 42:
+    case SCREEN_PAGED:
         InitPageMenu();
         break;
     default:
@@ -119,7 +119,7 @@ void Main::UpdateGUI(int screen) {
     bool popupOpen = m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED;
     if (!popupOpen && screen >= 1 && screen <= 49) {
         switch (screen) {
-        case 42:
+        case SCREEN_PAGED:
             UpdatePageMenu();
             break;
         default:
@@ -143,7 +143,7 @@ void Main::UpdateGUI(int screen) {
 
 void Main::PaintGUI(int screen) {
     switch (screen) {
-    case 42:
+    case SCREEN_PAGED:
         PaintPageMenu();
         break;
     default:

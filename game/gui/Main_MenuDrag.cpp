@@ -7,19 +7,17 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
-const int kPageScreen = 42;
 const int kDragThreshold = 30;  // px from the press point before a drag starts
 const int kRowPitch = 40;       // px between list rows (the clamp's constant)
-const int kSoundConfirm = 146;
-const int kSoundBack = 145;
-const int kSoundDrag = 148;
 }  // namespace
 
 bool Main::IsMenuScrollable(int screen) {
     switch (screen) {
-    case 1: case 2: case 10: case 11: case 14: case 19: case 20: case 46:
+    case SCREEN_MAIN_MENU: case 2: case SCREEN_OPTIONS: case SCREEN_OPTIONS_IN_GAME: case SCREEN_LANGUAGE:
+    case SCREEN_SERVER_LIST: case SCREEN_FRIENDS_LIST: case SCREEN_MUSIC_PLAYER:
         return true;
     default:
         return false;
@@ -203,25 +201,25 @@ bool Main::UpdateDragHorizontal(int clipArea, int, int, int pageCount) {
 }
 
 void Main::InitPageMenu() {
-    GUILevel* layout = GetGuiLevel(kPageScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_PAGED);
     if (layout) layout->ResetAllValues();
     m_firstRowArea = 19;
     m_menuPage = 0;
     int title = -1;
     switch (m_currentMenu) {
-    case 18: title = 252; break;
+    case MENU_ID_CONTROLS: title = 252; break;
     case 39: title = 1568; break;
     case 40: title = 1567; break;
     case 41: title = 1565; break;
     case 42: title = 1569; break;
     case 43: title = 1570; break;
-    case 47: title = 1562; break;
-    case 48: title = 1563; break;
-    case 49: title = 1564; break;
+    case MENU_ID_TROPHIES: title = 1562; break;
+    case MENU_ID_UNLOCKABLES: title = 1563; break;
+    case MENU_ID_LEVEL_NOTES: title = 1564; break;
     default: break;
     }
     InitCurrentMenu(m_currentMenu, title);
-    if (m_currentMenu == 18) m_menuPage = m_controlsLayout;
+    if (m_currentMenu == MENU_ID_CONTROLS) m_menuPage = m_controlsLayout;
     m_pageOffset = m_scrollBase = m_scrollTarget = 0.0f;
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
@@ -233,7 +231,7 @@ void Main::UpdatePageMenu() {
     if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     int pageCount = (m_menuItemCount - m_menuBottomButtonCount) / 2;
 
-    if (m_currentMenu == 18) {
+    if (m_currentMenu == MENU_ID_CONTROLS) {
         int index = FindMenuItem(171);
         if (index >= 0) {
             int& entry = MENU_ITEMS[m_currentMenu][index];
@@ -241,11 +239,11 @@ void Main::UpdatePageMenu() {
         }
     }
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kPageScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kPageScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_PAGED);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_PAGED);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDragHorizontal(21, 21, m_firstRowArea, pageCount)) {
-        if (released >= 0) PlaySFX(kSoundDrag, 0, false, false, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
         released = -1;
     }
     if (released < m_firstRowArea) return;
@@ -260,12 +258,12 @@ void Main::UpdatePageMenu() {
     m_lastTouchedArea = -2;
     switch (entry & MENU_TEXT_MASK) {
     case 171:
-        PlaySFX(kSoundConfirm, 0, false, false, -1, -1);
-        if (m_menu) m_menu->PushMenu(30, 18, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
+        if (m_menu) m_menu->PushMenu(MENU_ID_CONFIRM_CONTROLS, SCREEN_CONFIRM, -1);
         break;
     case 168:
     case 181:
-        PlaySFX(kSoundBack, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         if (m_menu) m_menu->PopMenu(1);
         break;
     default:

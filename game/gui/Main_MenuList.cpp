@@ -3,6 +3,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
 bool ValidMenu(int menu) {
@@ -11,11 +12,9 @@ bool ValidMenu(int menu) {
 bool ValidEntry(int menu, int index) {
     return ValidMenu(menu) && index >= 0 && index < Main::kMenuRowLength;
 }
-const int kSoundTouchBottom = 148;
 const int kTextBack = 168;        // the back entry of the front-end pages
 const int kTextBackInGame = 181;  // the back entry of the pages that open over the game too
 const int kTextNo = 172;           // the No answer of the yes/no dialogs
-const int kConfirmScreen = 18;
 const int kConfirmNoEntry = 2;
 }  // namespace
 
@@ -105,7 +104,7 @@ void Main::InitCurrentMenu(int menu, int title) {
     m_scrollPos = m_scrollTarget;
     m_listFadeValue = 5.0f;
 
-    if (IsMenuScrollable(m_guiScreen) && m_guiScreen != 46) {
+    if (IsMenuScrollable(m_guiScreen) && m_guiScreen != SCREEN_MUSIC_PLAYER) {
         GUILevel* layout = GetGuiLevel(m_guiScreen);
         if (layout) {
             layout->SetParamValue(0, GUILevel::PARAM_KIND, GUILevel::KIND_OFF);
@@ -129,7 +128,7 @@ void Main::ProcessOptionSelected(int area) {
     if (index < listed || index >= kMenuRowLength) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if ((entry & MENU_BOTTOM_BUTTON) && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
-        PlaySFX(kSoundTouchBottom, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
     }
 }
 
@@ -149,7 +148,7 @@ bool Main::TakeMenuPress(int held, int& released) {
 // the page's sound and clean-up). An open popup closes instead. Pages without an enabled back
 // entry (the main menu, the first-run language choice) ignore it; a yes/no dialog answers No.
 void Main::backKeyPressed() {
-    if (m_state != 30 && m_state != 1) return;
+    if (m_state != GS_MENUS && m_state != GS_LANGUAGE) return;
     if (m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
         m_menu->ExitPopup();
         return;
@@ -168,7 +167,7 @@ void Main::backKeyPressed() {
     }
     // A yes/no dialog keeps its back entry hidden: the key answers No, which sits on the
     // area of its own entry index (the question takes item 0).
-    if (m_guiScreen == kConfirmScreen && m_menuItemCount > kConfirmNoEntry) {
+    if (m_guiScreen == SCREEN_CONFIRM && m_menuItemCount > kConfirmNoEntry) {
         int entry = MENU_ITEMS[m_currentMenu][kConfirmNoEntry];
         if ((entry & MENU_TEXT_MASK) == kTextNo && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
             m_pressedArea = kConfirmNoEntry;

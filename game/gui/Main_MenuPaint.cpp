@@ -33,7 +33,7 @@ int LobbyField(char const* text, int field) {
 
 void Main::SelectMenuMPValues(MenuMPContext const& ctx, int screen, MenuMPValues& out) {
     std::memset(&out, 0, sizeof(out));
-    if (!ctx.isLocal && screen != 24 && ctx.hasLobby) {
+    if (!ctx.isLocal && screen != SCREEN_MP_CREATE && ctx.hasLobby) {
         char text[sizeof(ctx.lobbyText) + 1];
         std::memcpy(text, ctx.lobbyText, sizeof(ctx.lobbyText));
         text[sizeof(ctx.lobbyText)] = 0;
@@ -45,7 +45,7 @@ void Main::SelectMenuMPValues(MenuMPContext const& ctx, int screen, MenuMPValues
         out.players = ctx.lobbyPlayers;
         out.hasPlayers = true;
         out.mapFromServer = true;
-    } else if (!ctx.isHost && screen != 24 && ctx.hasServer) {
+    } else if (!ctx.isHost && screen != SCREEN_MP_CREATE && ctx.hasServer) {
         out.timeLimit = ctx.serverTimeLimit;
         out.scoreLimit = ctx.serverScoreLimit;
         out.type = ctx.serverType;
@@ -219,7 +219,7 @@ void Main::PaintMenuItem(int screen, int area, int entry, float, int parts, int 
         }
     }
     int textId = value & MENU_TEXT_MASK;
-    int fontIndex = (screen == 19 || screen == 20 || textId == 4) ? 0 : 1;
+    int fontIndex = (screen == SCREEN_SERVER_LIST || screen == SCREEN_FRIENDS_LIST || textId == 4) ? 0 : 1;
     Font* font = m_fonts[fontIndex];
     Sprite* glyphs = fontIndex == 0 ? m_textFontSprite : m_titleFontSprite;
     if (glyphs == nullptr && font != nullptr) glyphs = font->m_sprite;
@@ -316,7 +316,7 @@ void SetFontsAlpha(Main* game, float alpha) {
 }
 
 void ListClip(Main* game, int screen) {
-    GUILevel* frame = game->GetGuiLevel(1);
+    GUILevel* frame = game->GetGuiLevel(SCREEN_MAIN_MENU);
     if (Main::IsMenuScrollable(screen) && frame != nullptr) {
         OGL2DSetClip(frame->GetParamValue(4, GUILevel::PARAM_X), frame->GetParamValue(4, GUILevel::PARAM_Y),
                      frame->GetParamValue(4, GUILevel::PARAM_W), frame->GetParamValue(4, GUILevel::PARAM_H));
@@ -328,7 +328,7 @@ void ListClip(Main* game, int screen) {
 void PaintTitle(Main* game, int fontIndex, Sprite* glyphs) {
     if (game->m_menuTitle == -1 || game->m_listFading) return;
     Font* font = game->m_fonts[fontIndex];
-    GUILevel* bg = game->GetGuiLevel(0);
+    GUILevel* bg = game->GetGuiLevel(SCREEN_MENU_BG);
     if (font == nullptr) return;
     int cy = bg ? bg->GetParamValue(6, GUILevel::PARAM_Y) + bg->GetParamValue(6, GUILevel::PARAM_H) / 2 : 15;
     if (glyphs) glyphs->SetConstColor(kColorTitle);
@@ -344,7 +344,7 @@ void Main::PaintMenu(int screen, int firstArea, bool noBackground, bool withOver
     Sprite* menuSprite = m_sprites ? m_sprites[kMenuSpriteSlot] : nullptr;
     if (noBackground) {
         if (menuSprite) menuSprite->PaintFrame(45, 0, 0, 0, 0, 0);
-    } else if (m_currentMenu == 9 || m_currentMenu == 45) {
+    } else if (m_currentMenu == MENU_ID_DIFFICULTY || m_currentMenu == MENU_ID_CONFIRM_NEW_GAME) {
         if (m_sprites && m_sprites[15]) m_sprites[15]->PaintFrame(0, 0, 0, 0, 0, 0);
     } else if (m_currentMenu >= 5 && m_currentMenu <= 8) {
         if (m_sprites && m_sprites[52]) m_sprites[52]->PaintFrame(0, 0, 0, 0, 0, 0);
@@ -357,17 +357,18 @@ void Main::PaintMenu(int screen, int firstArea, bool noBackground, bool withOver
         drewMenuBackground = true;
     }
 
-    GUILevel* frame = GetGuiLevel(1);
-    if (screen == 1 && m_menuTitle == -1 && frame != nullptr) {
+    GUILevel* frame = GetGuiLevel(SCREEN_MAIN_MENU);
+    if (screen == SCREEN_MAIN_MENU && m_menuTitle == -1 && frame != nullptr) {
         frame->SetParamValue(2, GUILevel::PARAM_VISIBLE, 0);
         frame->SetParamValue(3, GUILevel::PARAM_VISIBLE, 0);
         bool wide = m_fonts[0] != nullptr && m_fonts[0]->m_utf16Mode;
-        PaintGraphItem(1, wide ? 3 : 2, 0, 0, a);
+        PaintGraphItem(SCREEN_MAIN_MENU, wide ? 3 : 2, 0, 0, a);
     } else if (!drewMenuBackground) {
-        PaintGraphItem(0, 5, 0, 0, 1.0f);
+        PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
     }
 
-    if (screen == 15 && m_currentMenu == 19 && m_fonts[0] != nullptr && m_fonts[0]->m_utf16Mode) {
+    bool const pauseMenu = screen == SCREEN_PAUSE && m_currentMenu == MENU_ID_PAUSE;
+    if (pauseMenu && m_fonts[0] != nullptr && m_fonts[0]->m_utf16Mode) {
         PaintTitle(this, 0, m_textFontSprite);
         if (m_textFontSprite) m_textFontSprite->SetConstColor(kColorHighlight);
     } else {
@@ -416,8 +417,8 @@ void Main::PaintPageMenu() {
     if (m_textFontSprite) m_textFontSprite->SetConstColor(kColorHighlight);
     if (m_titleFontSprite) m_titleFontSprite->SetConstColor(0xFFFFFF);
     SetFontsAlpha(this, a);
-    if (m_state != 30) {
-        PaintGraphItem(0, 5, 0, 0, 1.0f);
+    if (m_state != GS_MENUS) {
+        PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
     } else {
         RenderMenuBGNoEffects();
     }
@@ -426,7 +427,7 @@ void Main::PaintPageMenu() {
     for (int j = 0; j < m_menuBottomButtonCount; ++j) PaintMenuItem(42, 19 + j, 2 * pageCount + j, a, 6, 0);
     PaintTitle(this, 1, m_titleFontSprite);
 
-    GUILevel* layout = GetGuiLevel(42);
+    GUILevel* layout = GetGuiLevel(SCREEN_PAGED);
     if (layout != nullptr && pageCount > 0) {
         OGL2DSetClip(layout->GetParamValue(18, GUILevel::PARAM_X), layout->GetParamValue(18, GUILevel::PARAM_Y),
                      layout->GetParamValue(18, GUILevel::PARAM_W), layout->GetParamValue(18, GUILevel::PARAM_H));
@@ -455,23 +456,23 @@ void StepBackground(Main* game) {
     for (int& offset : game->m_menuBgScroll) {
         if (offset < -479) offset = 0;
     }
-    game->PaintGraphItem(0, 0, 0, 0, 1.0f);
-    game->PaintGraphItem(0, 1, game->m_menuBgScroll[0], 0, 1.0f);
-    game->PaintGraphItem(0, 2, game->m_menuBgScroll[1], 0, 1.0f);
+    game->PaintGraphItem(SCREEN_MENU_BG, 0, 0, 0, 1.0f);
+    game->PaintGraphItem(SCREEN_MENU_BG, 1, game->m_menuBgScroll[0], 0, 1.0f);
+    game->PaintGraphItem(SCREEN_MENU_BG, 2, game->m_menuBgScroll[1], 0, 1.0f);
 }
 }  // namespace
 
 void Main::RenderMenuBG() {
     StepBackground(this);
-    PaintGraphItem(0, 3, 0, 0, 1.0f);
-    PaintGraphItem(0, 4, 0, 0, 1.0f);
-    PaintGraphItem(0, 5, 0, 0, 1.0f);
+    PaintGraphItem(SCREEN_MENU_BG, 3, 0, 0, 1.0f);
+    PaintGraphItem(SCREEN_MENU_BG, 4, 0, 0, 1.0f);
+    PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
 }
 
 void Main::RenderMenuBGNoEffects() {
     StepBackground(this);
-    PaintGraphItem(0, 4, 0, 0, 1.0f);
-    PaintGraphItem(0, 5, 0, 0, 1.0f);
+    PaintGraphItem(SCREEN_MENU_BG, 4, 0, 0, 1.0f);
+    PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
     OGL2DSetColor(0x000000, 0.3f);
     OGL2DFillRect(0, 30, 480, 260);
 }

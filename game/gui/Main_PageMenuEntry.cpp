@@ -7,7 +7,6 @@
 #include "game/gui/GUILevel.h"
 
 namespace {
-const int kPageScreen = 42;
 const unsigned int kTextColor = 0xFDE6AC;
 
 struct FramePick {
@@ -41,7 +40,7 @@ int Pick(FramePick const* table, int n, int d) {
 }  // namespace
 
 void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
-    GUILevel* layout = GetGuiLevel(kPageScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_PAGED);
     Font* text = m_fonts[0];
     Font* title = m_fonts[1];
     if (layout == nullptr || text == nullptr || title == nullptr || m_currentMenu < 0 || m_currentMenu >= kMenuRows) {
@@ -68,7 +67,7 @@ void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
                                  Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER, false, 0, -1);
     }
 
-    if (m_currentMenu == 18) {
+    if (m_currentMenu == MENU_ID_CONTROLS) {
         if (slot5) {
             slot5->SetAlpha(alpha);
             slot5->PaintFrame(page + 41, X + 240, 160, 0, 0, 0);
@@ -171,8 +170,8 @@ void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
         } else if (d == 1634) {
             OGL2DSetClip(0, 0, 480, 320);
             static const int kTexts[5] = {161, 162, 164, 163, 165};
-            for (int k = 0; k < 5; ++k) PaintTextAreaItem(31, kTexts[k], k, -1, -1, -1, X, 40);
-            GUILevel* help = GetGuiLevel(31);
+            for (int k = 0; k < 5; ++k) PaintTextAreaItem(SCREEN_LEADERBOARD, kTexts[k], k, -1, -1, -1, X, 40);
+            GUILevel* help = GetGuiLevel(SCREEN_LEADERBOARD);
             int middle = help ? help->GetParamValue(5, 3) + help->GetParamValue(5, 6) / 2 : 0;
             if (slot5) {
                 for (int k = 1; k <= 2; ++k) slot5->PaintFrame(58, X, middle + 40 * k, 0, 0, 0);
@@ -180,7 +179,7 @@ void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
             OGL2DSetClip(px(18, 2), px(18, 3), px(18, 5), px(18, 6));
         }
         break;
-    case 48:
+    case MENU_ID_UNLOCKABLES:
         for (Unlockable const& u : kUnlockables) {
             if (u.d != d) continue;
             bool locked = u.lockSlot == -2 ? !IsAchievementCompleted(16) : (u.lockSlot >= 0 && !IsLevelUnlocked(u.lockSlot));
@@ -200,7 +199,7 @@ void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
             break;
         }
         break;
-    case 49: {
+    case MENU_ID_LEVEL_NOTES: {
         int slot = d - 282;
         if (slot >= 0 && slot <= 12 && IsLevelUnlocked(slot)) {
             int lines = text->DrawStringWrapped(GetString(d), px(4, 5), 0, 0, 0, true, 0, -1);
@@ -220,7 +219,7 @@ void Main::PaintPageMenuEntry(int page, int xOffset, float alpha) {
         if (slot0) slot0->SetAlpha(1.0f);
         if (slot5) slot5->SetAlpha(1.0f);
     }
-    if (m_currentMenu == 48 && slot0) slot0->SetAlpha(1.0f);
+    if (m_currentMenu == MENU_ID_UNLOCKABLES && slot0) slot0->SetAlpha(1.0f);
 
     int bx = X + px(box, 2) + px(box, 5) / 2;
     if (bottomAligned) {

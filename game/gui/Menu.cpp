@@ -11,9 +11,7 @@
 #include "game/gui/GUILevel.h"
 
 namespace {
-const int kPopupScreen = 50;
 const int kPopupCloseArea = 3;
-const int kHudScreen = 16;
 const int kSlideItem = 34;
 // HUD items that slide with the multiplayer in-game menu.
 const int kSlideItems[] = {34, 35, 36, 76, 77, 78, 79, 80, 81};
@@ -163,12 +161,12 @@ void Menu::UpdatePopup() {
             m_popupState = POPUP_CLOSED;
         }
     }
-    if (m_game->GetFirstTouchArea(Main::TOUCH_RELEASED, kPopupScreen) == kPopupCloseArea) ExitPopup();
+    if (m_game->GetFirstTouchArea(Main::TOUCH_RELEASED, SCREEN_POPUP) == kPopupCloseArea) ExitPopup();
 }
 
 void Menu::RenderPopup() {
     if (m_popupState == POPUP_CLOSED || m_game == nullptr) return;
-    GUILevel* layout = m_game->GetGuiLevel(kPopupScreen);
+    GUILevel* layout = m_game->GetGuiLevel(SCREEN_POPUP);
     if (layout == nullptr) return;
     OGL2DFlush();
     OGL2DBeginDraw();
@@ -176,7 +174,7 @@ void Menu::RenderPopup() {
     int y = layout->GetParamValue(2, GUILevel::PARAM_Y);
     int w = layout->GetParamValue(2, GUILevel::PARAM_W);
     int h = layout->GetParamValue(2, GUILevel::PARAM_H);
-    m_game->PaintGraphItem(kPopupScreen, 0, 0, 0, m_popupAlpha);
+    m_game->PaintGraphItem(SCREEN_POPUP, 0, 0, 0, m_popupAlpha);
     Font* font = m_game->m_fonts[1];
     Sprite* glyphs = m_game->m_titleFontSprite;
     if (font != nullptr) {
@@ -185,7 +183,7 @@ void Menu::RenderPopup() {
         font->DrawStringWrapped(m_game->GetString(m_popupTextId), w, x + w / 2, y + h / 2,
                                 Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER, false, 0, -1);
     }
-    m_game->PaintGraphItem(kPopupScreen, 1, 0, 0, m_popupAlpha);
+    m_game->PaintGraphItem(SCREEN_POPUP, 1, 0, 0, m_popupAlpha);
     if (font != nullptr) font->SetAlpha(1.0f);
     OGL2DEndDraw();
 }
@@ -194,7 +192,7 @@ void Menu::RenderPopup() {
 
 void Menu::ResetMPIngameMenu() {
     m_mpMenuState = 0;
-    GUILevel* hud = m_game ? m_game->GetGuiLevel(kHudScreen) : nullptr;
+    GUILevel* hud = m_game ? m_game->GetGuiLevel(SCREEN_HUD) : nullptr;
     int x = hud ? hud->GetInitialParamValue(kSlideItem, GUILevel::PARAM_X) : 0;
     m_slideStartX = x;
     m_slideX = x;
@@ -222,7 +220,7 @@ void Menu::UpdateMPIngameMenu() {
         moved = true;
     }
     if (!moved) return;
-    GUILevel* hud = m_game->GetGuiLevel(kHudScreen);
+    GUILevel* hud = m_game->GetGuiLevel(SCREEN_HUD);
     if (hud == nullptr) return;
     for (int item : kSlideItems) {
         hud->SetParamValue(item, GUILevel::PARAM_X,

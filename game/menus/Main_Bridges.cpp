@@ -3,10 +3,10 @@
 
 // STUB(promo): only enters the catalogue's state (102); no catalogue is opened.
 void Main::StartVitra(int) {
-    setState(102);
+    setState(GS_PROMO_CATALOGUE);
 }
 
 // STUB(social): only enters the overlay's state (101); no overlay is created.
 void Main::StartNuvelo() {
-    setState(101);
+    setState(GS_SOCIAL_OVERLAY);
 }

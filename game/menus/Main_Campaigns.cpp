@@ -7,13 +7,11 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
-const int kCampaignsMenu = 4;
 const int kPictureSlot = 52;      // campaign picture of a campaign page
 const int kLevelPictureSlot = 15; // level picture of the difficulty page
-const int kDifficultyScreen = 9;
-const int kDifficultyMenu = 9;
 const int kDifficultyFirstArea = 3;
 const int kHardEntry = 2;         // entry of the third difficulty in row 9
 }
@@ -25,8 +23,8 @@ void Main::InitMMCampaigns() {
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = 1;
     int title = 49;
-    if (m_currentMenu > kCampaignsMenu && m_currentMenu <= kCampaignsMenu + 4) {
-        int campaign = m_currentMenu - kCampaignsMenu - 1;  // 0..3
+    if (m_currentMenu > MENU_ID_CAMPAIGNS && m_currentMenu <= MENU_ID_CAMPAIGNS + 4) {
+        int campaign = m_currentMenu - MENU_ID_CAMPAIGNS - 1;  // 0..3
         title = 45 + campaign;
         FreeSpecificSprite(kPictureSlot);
         LoadSpecificSprite(kPictureSlot + campaign, kPictureSlot);
@@ -41,10 +39,10 @@ void Main::InitMMCampaigns() {
 static void ChooseLevelSlot(Main& game, int slot) {
     game.m_pendingLevelId = game.GetLevelId(slot);
     if (game.m_continueLevelId != -1) {
-        game.m_menu->PushMenu(45, 18, -1);
+        game.m_menu->PushMenu(MENU_ID_CONFIRM_NEW_GAME, SCREEN_CONFIRM, -1);
     } else {
         game.m_levelId = game.m_pendingLevelId;
-        game.m_menu->PushMenu(kDifficultyMenu, kDifficultyScreen, -1);
+        game.m_menu->PushMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
     }
 }
 
@@ -58,7 +56,7 @@ void Main::UpdateMMCampaigns() {
     int held = GetFirstTouchArea(TOUCH_HELD, screen);
     int released = GetFirstTouchArea(TOUCH_RELEASED, screen);
     // Three touch areas of the campaigns page that are no entries take the hidden sequence.
-    if (m_currentMenu == kCampaignsMenu && released >= 7 && released <= 9) {
+    if (m_currentMenu == MENU_ID_CAMPAIGNS && released >= 7 && released <= 9) {
         UpdateCheats(released - 7);
         return;
     }
@@ -76,20 +74,20 @@ void Main::UpdateMMCampaigns() {
     }
 
     m_lastTouchedArea = -2;
-    if (m_currentMenu != kCampaignsMenu) FreeSpecificSprite(kPictureSlot);
+    if (m_currentMenu != MENU_ID_CAMPAIGNS) FreeSpecificSprite(kPictureSlot);
     int action = entry & MENU_TEXT_MASK;
     if (action == 44 || action == 31) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         ChooseLevelSlot(*this, 0);
     } else if (action >= 32 && action <= 43) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         ChooseLevelSlot(*this, action - 31);
     } else if (action >= 45 && action <= 48) {
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         int campaign = action - 45;
-        m_menu->PushMenu(kCampaignsMenu + 1 + campaign, 4 + campaign, -1);
+        m_menu->PushMenu(MENU_ID_CAMPAIGN_FIRST + campaign, SCREEN_CAMPAIGN_FIRST + campaign, -1);
     } else if (action == 168) {
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;
@@ -106,10 +104,10 @@ void Main::PaintMMCampaigns() {
 // ---- difficulty ----
 
 void Main::InitMMDifficulty() {
-    GUILevel* layout = GetGuiLevel(kDifficultyScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_DIFFICULTY);
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = kDifficultyFirstArea;
-    InitCurrentMenu(kDifficultyMenu, 6);
+    InitCurrentMenu(MENU_ID_DIFFICULTY, 6);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     FreeSpecificSprite(kLevelPictureSlot);
@@ -131,8 +129,8 @@ void Main::UpdateMMDifficulty() {
     UpdateGrid();
     if (m_listFading) return;
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kDifficultyScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kDifficultyScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_DIFFICULTY);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_DIFFICULTY);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (released < m_firstRowArea) return;
@@ -155,11 +153,11 @@ void Main::UpdateMMDifficulty() {
         SaveGame(m_levelId, -3, true);
         FreeSpecificSprite(kLevelPictureSlot);
         m_multiplayerMode = 0;
-        PlaySFX(146, 0, false, false, -1, -1);
-        setState(m_levelId == GetLevelId(0) ? 41 : 40);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
+        setState(m_levelId == GetLevelId(0) ? GS_BRIEFING : GS_LEVEL_LOADING);
     } else if ((entry & MENU_TEXT_MASK) == 168) {
         FreeSpecificSprite(kLevelPictureSlot);
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;
@@ -170,8 +168,8 @@ void Main::UpdateMMDifficulty() {
 void Main::PaintMMDifficulty() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    PaintMenu(kDifficultyScreen, m_firstRowArea, false, true);
-    GUILevel* layout = GetGuiLevel(kDifficultyScreen);
+    PaintMenu(SCREEN_DIFFICULTY, m_firstRowArea, false, true);
+    GUILevel* layout = GetGuiLevel(SCREEN_DIFFICULTY);
     Font* font = m_fonts[0];
     if (layout == nullptr || font == nullptr) return;
     Sprite* glyphs = m_textFontSprite;
@@ -179,7 +177,7 @@ void Main::PaintMMDifficulty() {
         glyphs->SetAlpha(GetListOpacity());
         glyphs->SetConstColor(0xFDE6AC);
     }
-    int const* row = MENU_ITEMS[kDifficultyMenu];
+    int const* row = MENU_ITEMS[MENU_ID_DIFFICULTY];
     for (int i = 0; i <= kHardEntry && i < layout->GetItemCount(); ++i) {
         int text = (row[i] & MENU_DISABLED) ? 1436 : 1433 + i;
         int right = layout->GetParamValue(i, 2) + layout->GetParamValue(i, 5) - 10;

@@ -10,15 +10,12 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
-const int kScreen = 18;
 const int kFirstArea = 1;
-const int kNewGameMenu = 45;
 const int kQuestionTitle = 243;
 const int kLevelPictureSlot = 15;  // the level's picture, the dialog's background
-const int kDifficultyMenu = 9;
-const int kDifficultyScreen = 9;
 const int kTextYes = 171;
 const int kTextNo = 172;
 const int kTextBack = 168;
@@ -31,7 +28,7 @@ void Main::InitConfirmMenu() {
     InitCurrentMenu(m_currentMenu, kQuestionTitle);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
-    if (m_currentMenu == kNewGameMenu) {
+    if (m_currentMenu == MENU_ID_CONFIRM_NEW_GAME) {
         FreeSpecificSprite(kLevelPictureSlot);
         int slot = GetLevelIndex(m_pendingLevelId);
         if (slot >= 0) LoadSpecificSprite(kLevelPictureSlot + 2 * slot + Rand(0, 2), kLevelPictureSlot);
@@ -43,8 +40,8 @@ void Main::UpdateConfirmMenu() {
     UpdateGrid();
     if (m_listFading) return;
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_CONFIRM);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_CONFIRM);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (released < m_firstRowArea) return;
@@ -62,9 +59,9 @@ void Main::UpdateConfirmMenu() {
     m_lastTouchedArea = -2;
     switch (entry & MENU_TEXT_MASK) {
     case kTextYes:
-        if (m_currentMenu == kNewGameMenu) {
+        if (m_currentMenu == MENU_ID_CONFIRM_NEW_GAME) {
             m_levelId = m_pendingLevelId;
-            m_menu->ChangeMenu(kDifficultyMenu, kDifficultyScreen, -1);
+            m_menu->ChangeMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
             m_totalPlayTime = 0;
             m_lastVoiceTime = 0;
             // STUB(npc-behaviour): the soldiers' last shout time also counts from here.
@@ -74,16 +71,16 @@ void Main::UpdateConfirmMenu() {
             m_pressedAnimDone = false;
             return;
         }
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         break;
     case kTextNo:
         m_menu->PopMenu(1);
         ResetInput();
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         break;
     case kTextBack:
         m_menu->PopMenu(1);
-        PlaySFX(145, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         break;
     default:
         m_pressedArea = -1;
@@ -95,5 +92,5 @@ void Main::UpdateConfirmMenu() {
 void Main::PaintConfirmMenu() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    PaintMenu(kScreen, 0, false, false);
+    PaintMenu(SCREEN_CONFIRM, 0, false, false);
 }

@@ -5,14 +5,13 @@
 #include "engine/Lib.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "engine/Font.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
-#include "engine/Font.h"
+#include "game/sound/SoundIds.h"
 #include "platform/System.h"
 
 namespace {
-const int kScreen = 14;
-const int kMenu = 13;
 const int kFirstArea = 3;
 const int kFirstLanguageText = 17;  // entries 17..23 are languages 0..6
 const int kBackText = 168;
@@ -55,15 +54,15 @@ void Main::ChangeLanguage(int language) {
 }
 
 void Main::InitMMLanguage() {
-    GUILevel* layout = GetGuiLevel(kScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_LANGUAGE);
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = kFirstArea;
     m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, GUILevel::PARAM_Y) : 0;
-    InitCurrentMenu(kMenu, 12);
+    InitCurrentMenu(MENU_ID_LANGUAGE, 12);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     // The first-run choice cannot be left without choosing.
-    bool firstRun = m_state == 1;
+    bool firstRun = m_state == GS_LANGUAGE;
     EnableMenuItem(kBackText, !firstRun, -1);
     if (firstRun) m_languageChosen = false;
 }
@@ -71,14 +70,14 @@ void Main::InitMMLanguage() {
 void Main::UpdateMMLanguage() {
     UpdateGrid();
     if (m_listFading) return;
-    if (m_currentMenu != kMenu) return;
+    if (m_currentMenu != MENU_ID_LANGUAGE) return;
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_LANGUAGE);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LANGUAGE);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(12, 2, m_firstRowArea)) {
-        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
         released = -1;
     }
     if (released < m_firstRowArea) return;
@@ -90,7 +89,7 @@ void Main::UpdateMMLanguage() {
         index += m_hiddenLeadRows;
         if (index >= listCount) return;
     }
-    int entry = MENU_ITEMS[kMenu][index];
+    int entry = MENU_ITEMS[MENU_ID_LANGUAGE][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
     if (m_pressedArea == -1) {
         m_pressedArea = released;
@@ -102,15 +101,15 @@ void Main::UpdateMMLanguage() {
     int action = entry & MENU_TEXT_MASK;
     if (action >= kFirstLanguageText && action < kFirstLanguageText + kLanguages) {
         ChangeLanguage(action - kFirstLanguageText);
-        if (m_state == 1) {
+        if (m_state == GS_LANGUAGE) {
             m_languageChosen = true;
         } else {
-            PlaySFX(146, 0, false, false, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         }
         m_pressedArea = -1;
         m_pressedAnimDone = false;
-    } else if (action == kBackText && m_state != 1) {
-        PlaySFX(145, 0, false, false, -1, -1);
+    } else if (action == kBackText && m_state != GS_LANGUAGE) {
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         m_menu->PopMenu(1);
     } else {
         m_pressedArea = -1;
@@ -121,5 +120,5 @@ void Main::UpdateMMLanguage() {
 void Main::PaintMMLanguage() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    PaintMenu(kScreen, m_firstRowArea, false, true);
+    PaintMenu(SCREEN_LANGUAGE, m_firstRowArea, false, true);
 }

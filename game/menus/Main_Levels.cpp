@@ -4,7 +4,6 @@
 #include "game/Main.h"
 
 namespace {
-const int kLevelListMenu = 3;
 const int kCampaignSlots = 13;  // slots 0..12; 13..17 are the multiplayer maps
 const int kFirstLevelText = 31; // text of the level-list entry of slot 0; slot s is text 31 + s
 }
@@ -42,7 +41,7 @@ void Main::UnlockAllLevels() {
 }
 
 int Main::GetNextLevelId(int levelId) {
-    int const* row = MENU_ITEMS[kLevelListMenu];
+    int const* row = MENU_ITEMS[MENU_ID_LEVEL_LIST];
     // Entry i of the level list is slot i; the walk never leaves the slot tables.
     for (int i = 0; i < kMenuRowLength && i < GetLevelsNum() && row[i] >= 0; ++i) {
         if (row[i] & (MENU_BOTTOM_BUTTON | MENU_NO_TEXT | MENU_DISABLED)) continue;
@@ -52,7 +51,7 @@ int Main::GetNextLevelId(int levelId) {
 }
 
 void Main::UpdateMenuLevelFlags() {
-    int* row = MENU_ITEMS[kLevelListMenu];
+    int* row = MENU_ITEMS[MENU_ID_LEVEL_LIST];
     for (int slot = 0; slot < kCampaignSlots; ++slot) {
         if (row[slot] < 0) break;  // an edited row shorter than the campaign
         if (IsLevelUnlocked(slot)) {
@@ -78,7 +77,7 @@ void Main::UpdateCampaignsFlags() {
     for (int i = 0; i < kMenuRowLength && row[i] >= 0; ++i) {
         int text = row[i] & MENU_TEXT_MASK;
         bool enabled;
-        if (m_currentMenu == 4) {
+        if (m_currentMenu == MENU_ID_CAMPAIGNS) {
             switch (text) {
             case 45: enabled = AnyUnlocked(*this, 1, 2); break;
             case 46: enabled = AnyUnlocked(*this, 3, 5); break;

@@ -7,19 +7,19 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "game/net/MPOnline.h"
+#include "game/sound/SoundIds.h"
 
 namespace {
-const int kScreen = 1;
 const int kFirstArea = 5;
 const int kStartDelay = 10;  // updates after the action; the start comes on the next one
 }
 
 void Main::InitMainMenu() {
-    GUILevel* layout = GetGuiLevel(kScreen);
+    GUILevel* layout = GetGuiLevel(SCREEN_MAIN_MENU);
     if (layout != nullptr) layout->ResetAllValues();
     m_firstRowArea = kFirstArea;
     m_scrollTarget = layout != nullptr ? layout->GetParamValue(kFirstArea, 3) : 0;
-    InitCurrentMenu(m_fullMainMenu ? 0 : 1, -1);
+    InitCurrentMenu(m_fullMainMenu ? MENU_ID_MAIN_FULL : MENU_ID_MAIN, -1);
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     EnableMenuItem(1, true, -1);
@@ -65,12 +65,12 @@ void Main::UpdateMainMenu() {
         return;
     }
 
-    int held = GetFirstTouchArea(TOUCH_HELD, kScreen);
-    int released = GetFirstTouchArea(TOUCH_RELEASED, kScreen);
+    int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_MAIN_MENU);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_MAIN_MENU);
     ProcessOptionSelected(held);
     if (!TakeMenuPress(held, released)) return;
     if (UpdateDrag(13, 4, m_firstRowArea)) {
-        if (released >= 0) PlaySFX(148, 0, false, true, -1, -1);
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
         released = -1;
     }
     // The list scrolls during the fade-in, but nothing becomes pending or acts.
@@ -96,25 +96,25 @@ void Main::UpdateMainMenu() {
     bool savedGame = m_continueLevelId != -1;
     switch (entry & MENU_TEXT_MASK) {
     case 1:
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (savedGame) {
             m_continueFromCheckpoint = true;
             m_levelId = m_continueLevelId;
             m_multiplayerMode = 0;
-            setState(40);
+            setState(GS_LEVEL_LOADING);
         } else {
             m_levelId = GetLevelId(0);
-            m_menu->PushMenu(9, 9, -1);
+            m_menu->PushMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
         }
         break;
     case 2:
-        PlaySFX(146, 0, false, false, -1, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (savedGame) {
             m_pendingLevelId = GetLevelId(0);
-            m_menu->PushMenu(45, 18, -1);
+            m_menu->PushMenu(MENU_ID_CONFIRM_NEW_GAME, SCREEN_CONFIRM, -1);
         } else {
             m_levelId = GetLevelId(0);
-            m_menu->PushMenu(9, 9, -1);
+            m_menu->PushMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
         }
         break;
     case 4:
@@ -132,10 +132,13 @@ void Main::UpdateMainMenu() {
         struct Target {
             int action, menu, screen;
         };
-        static const Target targets[] = {{5, 46, 13}, {7, 2, 8}, {8, 37, 41}, {11, 10, 10}, {16, 51, 22}, {49, 4, 3}};
+        static const Target targets[] = {
+            {5, MENU_ID_ACHIEVEMENTS, SCREEN_ACHIEVEMENTS}, {7, MENU_ID_EXTRAS, SCREEN_EXTRAS},
+            {8, MENU_ID_INFO, SCREEN_INFO},                 {11, MENU_ID_OPTIONS, SCREEN_OPTIONS},
+            {16, MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY},        {49, MENU_ID_CAMPAIGNS, SCREEN_CAMPAIGNS}};
         for (Target const& t : targets) {
             if (t.action != (entry & MENU_TEXT_MASK)) continue;
-            PlaySFX(146, 0, false, false, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
             m_menu->PushMenu(t.menu, t.screen, -1);
         }
         break;

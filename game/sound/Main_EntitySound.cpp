@@ -33,7 +33,6 @@ const float kHearingDistance2 = 9000000.0f;    // 3000 units
 const float kSoldierDistance2 = 4000000.0f;    // 2000 units
 const float kOtherDistance2 = 360000.0f;       // 600 units
 const int kStartsPerFrame = 5;
-const int kPlayState = 20;
 
 // The values last handed to the listener hooks.
 float s_listenerPos[3];
@@ -152,7 +151,7 @@ void Main::PlayPositionalSfx(int id, C3DVector& position, bool loop, bool restar
         return;
     }
     int slot = m_soundSlots[id][0] == kFree ? 0 : (m_soundSlots[id][1] == kFree ? 1 : -1);
-    if (slot < 0 || m_state != kPlayState) {
+    if (slot < 0 || m_state != GS_PLAY) {
         return;
     }
     // The slot is only borrowed for the call and stays free.
@@ -180,7 +179,7 @@ void Main::UpdateSounds() {
         for (int s = 0; s < 2; ++s) {
             uint32_t word = m_soundSlots[id][s];
             if (word & kStart) {
-                if ((started < kStartsPerFrame || SoundMustBePlayed(id)) && m_state == kPlayState) {
+                if ((started < kStartsPerFrame || SoundMustBePlayed(id)) && m_state == GS_PLAY) {
                     int volume = static_cast<int>((word >> kVolumeShift) & 0xFFu);
                     if (PlaySFX(id, s + 1, (word & kLoop) != 0, (word & kRestart) != 0, volume == 255 ? -1 : volume,
                                 -1) != -1) {
@@ -198,7 +197,7 @@ void Main::UpdateSounds() {
         }
     }
 
-    if (m_state == kPlayState) {
+    if (m_state == GS_PLAY) {
         UpdateScriptedMusic();
     }
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-const int kPlayState = 20;
 const int kActionLead = 2000;      // msec taken off each period
 const int kFirstActionPeriod = 20000;
 const int kActionPeriod = 10000;
@@ -53,7 +52,7 @@ void Main::SetActionMusic(int first, int last, int) {
 }
 
 void Main::UpdateScriptedMusic() {
-    if (m_state != kPlayState) {
+    if (m_state != GS_PLAY) {
         return;
     }
     // A track of the range, both bounds included, other than the one still current. The

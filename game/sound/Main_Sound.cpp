@@ -147,7 +147,7 @@ bool Main::IsMusicPlaying() {
 }
 
 bool Main::CanResumeGameMusicAfterInterrupt() const {
-    return m_state == 30 || m_state == 2 || m_state == 45 || m_state == 10;
+    return m_state == GS_MENUS || m_state == GS_TITLE || m_state == GS_LEVEL_READY || m_state == GS_MENUS_LOADING;
 }
 
 bool Main::SaveBGMusic() {

@@ -15,10 +15,12 @@ const int kFirstVoiceVolumeId = 200;
 
 enum {
     SND_MATCH_LOST = 48,
+    SND_DEATH_MUSIC = 48,  // the same sound, played by the death screen
     SND_END_MUSIC_DEAD = 49,
     SND_END_MUSIC = 50,
     SND_BRIEFING_MUSIC = 88,
     SND_PAUSE_MUSIC = 89,
+    SND_END_LEVEL_MUSIC = 89,  // the same music, under the end-of-level pages
     SND_MENU_MUSIC = 90,
     SND_FLAME_LOOP = 119,
     SND_FLAME_END = 120,

@@ -21,7 +21,7 @@ TEST_F(MainTest, ConstructionMakesTheGameReachableAndDestructionClearsIt) {
         RecordingMain game;
         game.Init();
         EXPECT_EQ(&game, GetGame());
-        EXPECT_EQ(0, game.m_state);
+        EXPECT_EQ(GS_BOOT, game.m_state);
         EXPECT_EQ(Main::STEP_UPDATE, game.m_stateStep);
         EXPECT_EQ(1, game.m_paintSkip);
         EXPECT_EQ(33, game.m_frameTime);
@@ -68,7 +68,7 @@ TEST_F(MainTest, PaintSkipAfterStateChanges) {
         int state;
         int skipped;
     };
-    Case const cases[] = {{20, 3}, {30, 1}, {70, 1}};
+    Case const cases[] = {{GS_PLAY, 3}, {GS_MENUS, 1}, {GS_PAUSE, 1}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.state);
         RecordingMain game;
@@ -87,10 +87,10 @@ TEST_F(MainTest, PaintSkipAfterStateChanges) {
 
 TEST_F(MainTest, SetStateRunsExitThenInitAndRestartsTheClock) {
     RecordingMain game;
-    game.setState(30);
+    game.setState(GS_MENUS);
     game.updates.clear();
     Clock::Advance(700);
-    game.setState(30);  // the same state again
+    game.setState(GS_MENUS);  // the same state again
     using Call = RecordingMain::Call;
     ASSERT_EQ(2u, game.updates.size());
     EXPECT_EQ((Call{30, Main::STEP_EXIT, 30}), game.updates[0]);
@@ -99,7 +99,7 @@ TEST_F(MainTest, SetStateRunsExitThenInitAndRestartsTheClock) {
     EXPECT_EQ(10700, game.m_lastFrameTime);
 
     game.updates.clear();
-    game.setState(45);
+    game.setState(GS_LEVEL_READY);
     ASSERT_EQ(2u, game.updates.size());
     EXPECT_EQ((Call{30, Main::STEP_EXIT, 45}), game.updates[0]);  // EXIT sees the next state
     EXPECT_EQ((Call{45, Main::STEP_INIT, 45}), game.updates[1]);
@@ -108,7 +108,7 @@ TEST_F(MainTest, SetStateRunsExitThenInitAndRestartsTheClock) {
 TEST_F(MainTest, SuspendedSinglePlayerSkipsUpdateButPaints) {
     RecordingMain game;
     game.Init();
-    game.setState(30);
+    game.setState(GS_MENUS);
     game.run();
     game.hideNotify();
     game.updates.clear();
@@ -125,9 +125,9 @@ TEST_F(MainTest, SuspendedSinglePlayerSkipsUpdateButPaints) {
 TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
     RecordingMain game;
     game.Init();
-    game.setState(20);
+    game.setState(GS_PLAY);
     game.hideNotify();
-    EXPECT_EQ(70, game.m_state);
+    EXPECT_EQ(GS_PAUSE, game.m_state);
     EXPECT_EQ(19, game.m_menu->GetCurrentMenu());
     EXPECT_EQ(1, game.m_menu->GetDepth());
     EXPECT_TRUE(game.m_isSuspended);
@@ -135,20 +135,20 @@ TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
 
     game.PlayMenuMusic(90, true, false, -1);
     game.showNotify();
-    EXPECT_EQ(70, game.m_state);
+    EXPECT_EQ(GS_PAUSE, game.m_state);
     EXPECT_EQ(-1, game.m_currentMusic);  // in pause the music is stopped
     EXPECT_FALSE(game.m_isSuspended);
 
     // Focus loss while the pause menu shows: the pause menu is pushed afresh.
     game.hideNotify();
-    EXPECT_EQ(70, game.m_state);
+    EXPECT_EQ(GS_PAUSE, game.m_state);
     EXPECT_EQ(1, game.m_menu->GetDepth());
 }
 
 TEST_F(MainTest, FocusChangesResumeTheSoundsThatPlayed) {
     RecordingMain game;
     game.Init();
-    game.setState(45);
+    game.setState(GS_LEVEL_READY);
     game.PlaySFX(89, 0, true, false, -1, -1);
     game.hideNotify();
     EXPECT_TRUE(game.m_resumeSound89);
@@ -173,14 +173,14 @@ TEST_F(MainTest, MovieFileFollowsTheOrientation) {
         RecordingMain game;
         game.SetOrientation(c.orientation, false);
         game.Movie_Create(30);
-        EXPECT_EQ(3, game.m_state);
+        EXPECT_EQ(GS_MOVIE, game.m_state);
         std::string path = movieFullPath;
         EXPECT_EQ(std::string("file://") + m_dir.path() + c.file, path);
         game.run();  // first update starts the movie
         EXPECT_TRUE(game.m_movieStarted);
         isMoviePlaying = false;  // ended (or skipped)
         game.run();
-        EXPECT_EQ(30, game.m_state);
+        EXPECT_EQ(GS_MENUS, game.m_state);
     }
 }
 

@@ -35,7 +35,7 @@ protected:
         DefineItem(kCameraZone, 5, 160, 0, 320, 320);
         DefineItem(kScrollEdges, 0, 200, 0, 200, 320);  // edges at x 200 and 400
         game->m_guiScreen = 16;
-        game->m_state = 20;
+        game->m_state = GS_PLAY;
         game->m_inputEnabled = true;
         game->m_player = &soldier;
         game->m_mc = &soldier;

@@ -141,7 +141,7 @@ TEST_F(KeysTest, ShakeNeedsTwoJoltsAbove3000) {
         }
         EXPECT_EQ(jolt > 3000 ? 5 : 0, flagged);  // raised for five updates
     }
-    game->m_state = 30;  // gestures act only in play
+    game->m_state = GS_MENUS;  // gestures act only in play
     g_accelZ = 20000;
     game->ProcessPhoneGestures();
     g_accelZ = -20000;

@@ -124,7 +124,7 @@ TEST_F(InputTest, NoControlsOutsidePlayOrWhileBlocked) {
         void (*block)(InputTest&);
     };
     Case const cases[] = {
-        {"menus", [](InputTest& t) { t.game->m_state = 30; }},
+        {"menus", [](InputTest& t) { t.game->m_state = GS_MENUS; }},
         {"input off", [](InputTest& t) { t.game->m_inputEnabled = false; }},
         {"actor blocked", [](InputTest& t) { t.soldier.m_inputBlockTime = 1; }},
         {"actor loading", [](InputTest& t) { t.soldier.m_loaded = false; }},
@@ -137,7 +137,7 @@ TEST_F(InputTest, NoControlsOutsidePlayOrWhileBlocked) {
         EXPECT_FALSE(game->m_isFiring);
         Release(1, 420, 260);
         Frame();
-        game->m_state = 20;
+        game->m_state = GS_PLAY;
         game->m_inputEnabled = true;
         soldier.m_inputBlockTime = 0;
         soldier.m_loaded = true;

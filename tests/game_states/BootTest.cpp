@@ -14,7 +14,7 @@ class BootTest : public StatesTest {};
 
 TEST_F(BootTest, SupportedLanguageWithoutSaveShowsBothSplashesThenTheMovieThenTheTitle) {
     auto game = MakeGame();
-    EXPECT_EQ(0, game->m_state);
+    EXPECT_EQ(GS_BOOT, game->m_state);
     EXPECT_EQ(-1, game->m_loadStep);
 
     Frame(*game, 40);  // step -1: save data, managers, the first splash
@@ -46,9 +46,9 @@ TEST_F(BootTest, SupportedLanguageWithoutSaveShowsBothSplashesThenTheMovieThenTh
     for (int slot : {0, 4, 5, 10}) EXPECT_NE(nullptr, game->m_sprites[slot]) << slot;
 
     Frame(*game, 2999);
-    EXPECT_EQ(0, game->m_state);
+    EXPECT_EQ(GS_BOOT, game->m_state);
     Frame(*game, 1);
-    EXPECT_EQ(3, game->m_state) << "a known language goes to the movie, not the language page";
+    EXPECT_EQ(GS_MOVIE, game->m_state) << "a known language goes to the movie, not the language page";
     EXPECT_EQ(nullptr, game->m_sprites[12]);
     EXPECT_NE(nullptr, game->m_cinematicMgr);
     EXPECT_NE(nullptr, game->m_effectsMgr);
@@ -57,7 +57,7 @@ TEST_F(BootTest, SupportedLanguageWithoutSaveShowsBothSplashesThenTheMovieThenTh
     EXPECT_TRUE(IsMoviePlaying());
     StopMovie();   // the platform reports its end
     Frame(*game);
-    EXPECT_EQ(2, game->m_state);
+    EXPECT_EQ(GS_TITLE, game->m_state);
 }
 
 TEST_F(BootTest, UnsupportedLanguageLoadsEnglishAndShowsTheLanguagePage) {
@@ -71,7 +71,7 @@ TEST_F(BootTest, UnsupportedLanguageLoadsEnglishAndShowsTheLanguagePage) {
     EXPECT_EQ(0, game->m_fonts[0]->GetLanguage());
     EXPECT_FALSE(game->m_fonts[0]->m_utf16Mode);
 
-    ASSERT_TRUE(RunUntilState(*game, 1, 400, 40));
+    ASSERT_TRUE(RunUntilState(*game, GS_LANGUAGE, 400, 40));
     ASSERT_NE(nullptr, game->m_sprites[13]);
     EXPECT_EQ(14, game->m_sprites[13]->m_archiveEntry) << "the title of language -1";
     EXPECT_EQ(14, game->m_guiScreen);
@@ -79,10 +79,10 @@ TEST_F(BootTest, UnsupportedLanguageLoadsEnglishAndShowsTheLanguagePage) {
 
     // The page stays until a language is chosen; then the movie.
     Frame(*game);
-    EXPECT_EQ(1, game->m_state);
+    EXPECT_EQ(GS_LANGUAGE, game->m_state);
     game->m_languageChosen = true;
     Frame(*game);
-    EXPECT_EQ(3, game->m_state);
+    EXPECT_EQ(GS_MOVIE, game->m_state);
 }
 
 TEST_F(BootTest, FontsOfTheSavedOrPlatformLanguage) {
@@ -133,22 +133,22 @@ TEST_F(BootTest, AClockThatRunsBackwardsEndsASplashAtOnce) {
     EXPECT_EQ(1, game->m_loadStep);
     Clock::Set(static_cast<uint32_t>(game->m_splashTime - 5));
     game->run();
-    EXPECT_EQ(3, game->m_state);
+    EXPECT_EQ(GS_MOVIE, game->m_state);
 }
 
 TEST_F(BootTest, FirstEntryIntoMenuLoadingReachesTheMenusInOneUpdateLaterEntriesInFour) {
     auto game = MakeGame();
-    ASSERT_TRUE(RunUntilState(*game, 3));
+    ASSERT_TRUE(RunUntilState(*game, GS_MOVIE));
     Frame(*game);  // the movie starts
     StopMovie();
-    ASSERT_TRUE(RunUntilState(*game, 2));
+    ASSERT_TRUE(RunUntilState(*game, GS_TITLE));
     Frame(*game);
     Tap(*game);
     Frame(*game);
-    EXPECT_EQ(10, game->m_state);
+    EXPECT_EQ(GS_MENUS_LOADING, game->m_state);
     EXPECT_EQ(-1, game->m_loadStep) << "after boot nothing is to be unloaded";
     Frame(*game);
-    EXPECT_EQ(30, game->m_state) << "the first update of state 10 goes on at once";
+    EXPECT_EQ(GS_MENUS, game->m_state) << "the first update of state 10 goes on at once";
     EXPECT_TRUE(game->m_menusEntered);
     EXPECT_EQ(nullptr, game->m_sprites[13]) << "the title picture is freed";
     ASSERT_NE(nullptr, game->m_menu);
@@ -159,16 +159,16 @@ TEST_F(BootTest, FirstEntryIntoMenuLoadingReachesTheMenusInOneUpdateLaterEntries
 
     // Back from a level: four updates.
     game->m_missionCompleted = true;
-    game->setState(10);
+    game->setState(GS_MENUS_LOADING);
     EXPECT_EQ(0, game->m_loadStep);
     for (int update = 1; update <= 3; ++update) {
         Frame(*game);
-        EXPECT_EQ(10, game->m_state) << update;
+        EXPECT_EQ(GS_MENUS_LOADING, game->m_state) << update;
         EXPECT_EQ(update, game->m_loadStep);
     }
     EXPECT_FALSE(game->m_missionCompleted);
     Frame(*game);
-    EXPECT_EQ(30, game->m_state);
+    EXPECT_EQ(GS_MENUS, game->m_state);
 }
 
 TEST_F(BootTest, MenuLoadingRebuildsTheStackOfALocalNetworkMatch) {
@@ -177,9 +177,9 @@ TEST_F(BootTest, MenuLoadingRebuildsTheStackOfALocalNetworkMatch) {
     game->m_fullMainMenu = false;
     game->m_networkGame->m_multiplayerMenuPath = 2;
     game->m_networkGame->m_lobbyDropped = true;
-    game->setState(10);
+    game->setState(GS_MENUS_LOADING);
     for (int i = 0; i < 4; ++i) Frame(*game);
-    ASSERT_EQ(30, game->m_state);
+    ASSERT_EQ(GS_MENUS, game->m_state);
     EXPECT_EQ(3, game->m_menu->GetDepth());  // main menu, 51, 53
     EXPECT_EQ(53, game->m_menu->GetCurrentMenu());
     EXPECT_TRUE(game->m_networkGame->m_returnToMultiplayer);

@@ -64,10 +64,10 @@ TEST_F(FrameTest, BootShowsTheFirstSplashAloneThenTheSecondWithItsText) {
 
 TEST_F(FrameTest, TitlePromptBlinksFifteenFramesOfThirtyTwo) {
     auto game = MakeGame();
-    ASSERT_TRUE(RunUntilState(*game, 3));
+    ASSERT_TRUE(RunUntilState(*game, GS_MOVIE));
     Frame(*game);
     StopMovie();
-    ASSERT_TRUE(RunUntilState(*game, 2));
+    ASSERT_TRUE(RunUntilState(*game, GS_TITLE));
     struct Case {
         int frame;
         bool shown;
@@ -98,9 +98,9 @@ TEST_F(FrameTest, LevelEndFadesAndTheDeathScreenCoverTheFrame) {
         int r, g, b;
     };
     Case const cases[] = {
-        {59, 1.0f, 0, 0, 0},    // the fade to black of a won level
-        {58, 1.0f, 255, 0, 0},  // the red layer of the death screen
-        {70, 0.0f, 0, 0, 0},    // the cleared 3D frame (no level loaded)
+        {GS_LEVEL_WON, 1.0f, 0, 0, 0},    // the fade to black of a won level
+        {GS_PLAYER_DEAD, 1.0f, 255, 0, 0},  // the red layer of the death screen
+        {GS_PAUSE, 0.0f, 0, 0, 0},    // the cleared 3D frame (no level loaded)
     };
     auto game = MakeGame();
     Frame(*game);  // boot step -1: shaders and the 2D projection
@@ -119,7 +119,7 @@ TEST_F(FrameTest, LevelEndFadesAndTheDeathScreenCoverTheFrame) {
 TEST_F(FrameTest, ThreeDFrameSetsItsHintThenHandsTheLevelFogToGl) {
     auto game = MakeGame();
     Frame(*game);  // boot step -1
-    game->m_state = 20;
+    game->m_state = GS_PLAY;
     game->SetFogParams(0x8040FF, 0, 50, 10.0f, 200.0f, GL_LINEAR, true);
     game->SetFog(true);
     GLRecorder rec;
@@ -144,7 +144,7 @@ TEST_F(FrameTest, ThreeDFrameSetsItsHintThenHandsTheLevelFogToGl) {
 
     // A frame of the social overlay switches the colour array off and draws nothing else.
     rec.Clear();
-    game->m_state = 101;
+    game->m_state = GS_SOCIAL_OVERLAY;
     game->Render();
     EXPECT_TRUE(rec.Has("DisableClientState 0x8076")) << rec.Dump();
     EXPECT_EQ(0, rec.Count("DrawElements"));

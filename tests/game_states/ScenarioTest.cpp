@@ -61,7 +61,7 @@ protected:
                 journey.firstFontLanguage = game->m_fonts[0] ? game->m_fonts[0]->GetLanguage() : -1;
                 PushQuit();
                 quitPushed = true;
-            } else if (game->m_state == 2) {
+            } else if (game->m_state == GS_TITLE) {
                 PushMouseButton(true, 240, 160);
                 PushMouseButton(false, 240, 160);
             }
@@ -75,7 +75,7 @@ protected:
 TEST_F(ScenarioTest, FromTheSplashesToTheMenusAndTheLanguageKeptForTheNextStart) {
     setenv("LANG", "fr_FR.UTF-8", 1);
     Journey first = Run(30);
-    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), first.states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_MOVIE, GS_TITLE, GS_MENUS_LOADING, GS_MENUS}), first.states);
     EXPECT_EQ(2, first.language);
     EXPECT_EQ(2, first.firstFontLanguage);
 
@@ -83,7 +83,7 @@ TEST_F(ScenarioTest, FromTheSplashesToTheMenusAndTheLanguageKeptForTheNextStart)
     // so no language page is shown.
     setenv("LANG", "pt_BR.UTF-8", 1);
     Journey second = Run(30);
-    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), second.states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_MOVIE, GS_TITLE, GS_MENUS_LOADING, GS_MENUS}), second.states);
     EXPECT_EQ(2, second.language);
     EXPECT_EQ(first.startCounter + 1, second.startCounter) << "the profile of the first run was read back";
 }
@@ -118,7 +118,7 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
             lastState = game->m_state;
             lastScreen = game->m_guiScreen;
             turnsOnScreen = 0;
-            if (game->m_state == 30 && screenCount < 4) screensSeen[screenCount++] = game->m_guiScreen;
+            if (game->m_state == GS_MENUS && screenCount < 4) screensSeen[screenCount++] = game->m_guiScreen;
         }
         ++turnsOnScreen;
         // A tap: the finger goes down, and up three turns later (window coordinates).
@@ -126,9 +126,9 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
             if (turnsOnScreen == 30) PushMouseButton(true, x, y);
             if (turnsOnScreen == 33) PushMouseButton(false, x, y);
         };
-        if (game->m_state == 2) {
+        if (game->m_state == GS_TITLE) {
             tap(240, 160);
-        } else if (game->m_state == 30 && game->m_guiScreen == 1) {
+        } else if (game->m_state == GS_MENUS && game->m_guiScreen == 1) {
             if (turnsOnScreen == 29) {
                 // The last presented frame of the main menu, faded in: its five rows (40 px
                 // apart from y 56) carry their labels, full or in the dimmed look of a
@@ -151,9 +151,9 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
                 for (int x = 64; x < 416; x += 2) lightPixelsAboveList += light(x, 50);
             }
             tap(240, 79);   // first row: play
-        } else if (game->m_state == 30 && game->m_guiScreen == 9) {
+        } else if (game->m_state == GS_MENUS && game->m_guiScreen == 9) {
             tap(240, 155);  // second difficulty
-        } else if (game->m_state == 41) {
+        } else if (game->m_state == GS_BRIEFING) {
             difficultyAtBriefing = game->m_difficulty;
             PushQuit();
             quit = true;
@@ -171,7 +171,7 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
 
     setenv("LANG", "de_DE.UTF-8", 1);
     Journey next = Run(30);
-    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), next.states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_MOVIE, GS_TITLE, GS_MENUS_LOADING, GS_MENUS}), next.states);
     EXPECT_EQ(0, next.language) << "the language of the first start";
     EXPECT_EQ(1, next.difficulty);
 }
@@ -179,7 +179,7 @@ TEST_F(ScenarioTest, ADifficultyChosenInTheMenusIsKeptForTheNextStart) {
 TEST_F(ScenarioTest, AnUnknownPlatformLanguageWithoutSaveAsksForTheLanguage) {
     setenv("LANG", "pt_BR.UTF-8", 1);
     Journey journey = Run(1);
-    EXPECT_EQ((std::vector<int>{0, 1}), journey.states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_LANGUAGE}), journey.states);
     EXPECT_EQ(-1, journey.language);
     EXPECT_EQ(0, journey.firstFontLanguage) << "English texts and fonts until a language is chosen";
     EXPECT_EQ(14, journey.guiScreen);
@@ -235,17 +235,17 @@ TEST_F(ScenarioTest, TheFirstStartAsksForTheLanguageAndKeepsTheChoice) {
         Main* game = GetGame();
         if (game == nullptr || quit) return;
         if (states.empty() || states.back() != game->m_state) states.push_back(game->m_state);
-        if (game->m_state == 1 && game->m_guiScreen == 14 && !game->m_listFading) {
+        if (game->m_state == GS_LANGUAGE && game->m_guiScreen == 14 && !game->m_listFading) {
             ++turnsOnPage;
             if (turnsOnPage == 10) {
                 for (int row = 0; row < 5; ++row) rowInk[row] = LightPixels(64, 56 + 40 * row + 10, 352, 18);
                 hiddenInk = LightPixels(0, 258, 480, 60);
             }
             TapArea(*game, 14, 3 + 1, turnsOnPage - 12);  // the second row: German
-        } else if (game->m_state == 2) {
+        } else if (game->m_state == GS_TITLE) {
             PushMouseButton(true, 240, 160);
             PushMouseButton(false, 240, 160);
-        } else if (game->m_state == 30) {
+        } else if (game->m_state == GS_MENUS) {
             languageInMenus = game->m_language;
             unsigned short const* text = game->GetString(170);
             for (; text != nullptr && *text != 0 && textInMenus.size() < 64; ++text) textInMenus += static_cast<char>(*text);
@@ -254,7 +254,7 @@ TEST_F(ScenarioTest, TheFirstStartAsksForTheLanguageAndKeepsTheChoice) {
         }
     };
     EXPECT_EQ(0, RunLoop(run));
-    EXPECT_EQ((std::vector<int>{0, 1, 3, 2, 10, 30}), states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_LANGUAGE, GS_MOVIE, GS_TITLE, GS_MENUS_LOADING, GS_MENUS}), states);
     for (int row = 0; row < 5; ++row) EXPECT_GT(rowInk[row], 20) << "no label in row " << row;
     EXPECT_EQ(0, hiddenInk) << "the hidden languages and the back button are not drawn";
     EXPECT_EQ(1, languageInMenus);
@@ -262,7 +262,7 @@ TEST_F(ScenarioTest, TheFirstStartAsksForTheLanguageAndKeepsTheChoice) {
     EXPECT_NE("Touch the screen to continue", textInMenus) << "the German pack is loaded";
 
     Journey next = Run(30);
-    EXPECT_EQ((std::vector<int>{0, 3, 2, 10, 30}), next.states);
+    EXPECT_EQ((std::vector<int>{GS_BOOT, GS_MOVIE, GS_TITLE, GS_MENUS_LOADING, GS_MENUS}), next.states);
     EXPECT_EQ(1, next.language);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
     run.beforePoll = [](int) {
         Main* game = GetGame();
         if (game == nullptr || walk.done) return;
-        if (game->m_state == 2) {
+        if (game->m_state == GS_TITLE) {
             PushMouseButton(true, 240, 160);
             PushMouseButton(false, 240, 160);
             return;
@@ -299,7 +299,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
         bool popup = game->m_menu != nullptr && game->m_menu->GetPopupState() != Menu::POPUP_CLOSED;
         ++walk.turn;
         if (walk.phase == 0) {
-            if (game->m_state != 30 || game->m_guiScreen != 1 || game->m_listFading || popup) {
+            if (game->m_state != GS_MENUS || game->m_guiScreen != 1 || game->m_listFading || popup) {
                 walk.turn = 0;
                 return;
             }
@@ -325,7 +325,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
                 walk.screen = 50;
                 walk.backArea = 3;
                 if (LightPixels(228, 191, 24, 18) == 0) walk.faults.push_back(what + ": the popup's OK shows no tick");
-            } else if (game->m_state == 30 && game->m_guiScreen != 1) {
+            } else if (game->m_state == GS_MENUS && game->m_guiScreen != 1) {
                 walk.screen = game->m_guiScreen;
                 walk.pagesSeen.push_back(walk.screen);
                 GUILevel* layout = game->GetGuiLevel(walk.screen);
@@ -352,7 +352,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
                         walk.faults.push_back(what + ": the back button of screen " + std::to_string(walk.screen) + " shows no icon");
                     }
                 }
-            } else if (!(game->m_state == 30 && game->m_guiScreen == 1)) {
+            } else if (!(game->m_state == GS_MENUS && game->m_guiScreen == 1)) {
                 walk.faults.push_back(what + ": state " + std::to_string(game->m_state) + ", screen " +
                                       std::to_string(game->m_guiScreen) + " without a page");
             }
@@ -366,7 +366,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
                 TapArea(*game, walk.screen, walk.backArea, walk.turn - 1);
             }
             if (walk.turn == 80) {
-                if (game->m_state != 30 || game->m_guiScreen != 1 || popup) {
+                if (game->m_state != GS_MENUS || game->m_guiScreen != 1 || popup) {
                     walk.faults.push_back("entry " + std::to_string(walk.entry) + (walk.byKey ? " (key)" : "") +
                                           ": no way back, on screen " + std::to_string(game->m_guiScreen));
                     walk.done = true;
@@ -404,13 +404,13 @@ LevelRoad StartTheFirstLevelFromTheCampaigns() {
     run.beforePoll = [](int) {
         Main* game = GetGame();
         if (game == nullptr || road.briefing) return;
-        if (game->m_state == 2) {
+        if (game->m_state == GS_TITLE) {
             PushMouseButton(true, 240, 160);
             PushMouseButton(false, 240, 160);
-        } else if (game->m_state == 41) {
+        } else if (game->m_state == GS_BRIEFING) {
             road.briefing = true;
             PushQuit();
-        } else if (game->m_state == 30) {
+        } else if (game->m_state == GS_MENUS) {
             if (game->m_guiScreen != lastScreen) {
                 lastScreen = game->m_guiScreen;
                 road.screens.push_back(lastScreen);
@@ -459,12 +459,12 @@ TEST_F(ScenarioTest, WithASavedGameChoosingALevelAsksFirstAndEveryAnswerLeadsOn)
     run.beforePoll = [](int) {
         Main* game = GetGame();
         if (game == nullptr || visit.done) return;
-        if (game->m_state == 2) {
+        if (game->m_state == GS_TITLE) {
             PushMouseButton(true, 240, 160);
             PushMouseButton(false, 240, 160);
             return;
         }
-        if (game->m_state != 30) return;
+        if (game->m_state != GS_MENUS) return;
         int screen = game->m_guiScreen;
         if (visit.screens.empty() || visit.screens.back() != screen) {
             visit.screens.push_back(screen);

@@ -13,10 +13,10 @@ class StateMachineTest : public StatesTest {
 protected:
     // Boot, movie and title done: the game waits on the title.
     void ToTitle(Main& game) {
-        ASSERT_TRUE(RunUntilState(game, 3));
+        ASSERT_TRUE(RunUntilState(game, GS_MOVIE));
         Frame(game);
         StopMovie();
-        ASSERT_TRUE(RunUntilState(game, 2));
+        ASSERT_TRUE(RunUntilState(game, GS_TITLE));
         Frame(game);
     }
 };
@@ -53,10 +53,10 @@ TEST_F(StateMachineTest, MenusFadeInFromBlack) {
     ToTitle(*game);
     Tap(*game);
     Frame(*game);
-    ASSERT_EQ(10, game->m_state);
+    ASSERT_EQ(GS_MENUS_LOADING, game->m_state);
     int const painted = game->m_paintedFrames;
     Frame(*game);  // 10 -> 30: EXIT sets 1.0, the EXIT, INIT and UPDATE calls lower it
-    ASSERT_EQ(30, game->m_state);
+    ASSERT_EQ(GS_MENUS, game->m_state);
     EXPECT_NEAR(0.7f, game->m_menuFade, 1e-5f);
     EXPECT_EQ(painted, game->m_paintedFrames) << "the frame of the change is not painted";
 
@@ -92,11 +92,11 @@ TEST_F(StateMachineTest, NetworkStepsRunOnlyInUpdateCalls) {
 
     // A change made inside an UPDATE: three calls, one network poll.
     game->m_menusEntered = true;
-    game->setState(10);
+    game->setState(GS_MENUS_LOADING);
     game->m_loadStep = 3;
     net->updates = 0;
     Frame(*game);
-    ASSERT_EQ(30, game->m_state);
+    ASSERT_EQ(GS_MENUS, game->m_state);
     EXPECT_EQ(1, net->updates);
 }
 
@@ -105,7 +105,7 @@ TEST_F(StateMachineTest, ATapOnTheTitleIsNotSeenByMenuLoading) {
     ToTitle(*game);
     Tap(*game);
     Frame(*game);
-    ASSERT_EQ(10, game->m_state);
+    ASSERT_EQ(GS_MENUS_LOADING, game->m_state);
     EXPECT_FALSE(game->IsScreenTouched()) << "setState reset the touches";
     for (int slot = 0; slot < Main::kTouchSlots; ++slot) EXPECT_EQ(-1, game->m_touchId[slot]);
 }
@@ -124,21 +124,21 @@ TEST_F(StateMachineTest, PerFrameTimersCountDown) {
 
 TEST_F(StateMachineTest, OverlayAndCatalogueReturnToTheMenus) {
     auto game = MakeGame();
-    game->setState(101);
+    game->setState(GS_SOCIAL_OVERLAY);
     Frame(*game);
-    EXPECT_EQ(101, game->m_state);
+    EXPECT_EQ(GS_SOCIAL_OVERLAY, game->m_state);
     game->m_overlayEnded = true;
     Frame(*game);
-    EXPECT_EQ(30, game->m_state);
+    EXPECT_EQ(GS_MENUS, game->m_state);
 
-    game->setState(102);
+    game->setState(GS_PROMO_CATALOGUE);
     EXPECT_FALSE(game->m_catalogueClosed);
     Frame(*game);
-    EXPECT_EQ(102, game->m_state);
+    EXPECT_EQ(GS_PROMO_CATALOGUE, game->m_state);
     game->Render();  // no catalogue exists: its draw reports it closed
     EXPECT_TRUE(game->m_catalogueClosed);
     Frame(*game);
-    EXPECT_EQ(30, game->m_state);
+    EXPECT_EQ(GS_MENUS, game->m_state);
 }
 
 }  // namespace

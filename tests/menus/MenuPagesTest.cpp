@@ -80,7 +80,7 @@ protected:
         game->Init();
         game->DeleteGUIData();
         game->LoadGUIData();
-        game->m_state = 30;
+        game->m_state = GS_MENUS;
         game->m_frameTime = 40;
         game->InitProfile(true);  // a new profile: slot 0 alone unlocked, no saved game
     }
@@ -144,10 +144,10 @@ TEST_F(MenuPagesTest, CatalogueStartsOnTheEleventhUpdateAfterItsEntryActed) {
     Frames(3);
     TapArea(5);  // two updates; touches wait too
     Frames(5);
-    EXPECT_EQ(30, game->m_state);  // ten updates after the action
+    EXPECT_EQ(GS_MENUS, game->m_state);  // ten updates after the action
     EXPECT_EQ(game->m_pressedArea, kMainBottom + 1);  // the tap during the wait made nothing pending
     Frame();
-    EXPECT_EQ(102, game->m_state);
+    EXPECT_EQ(GS_PROMO_CATALOGUE, game->m_state);
     EXPECT_EQ(-1, game->m_pressedArea);
 }
 
@@ -160,7 +160,7 @@ TEST_F(MenuPagesTest, OverlayWithoutOnlineServiceShowsPopup150AndTheMenuStaysUsa
     Frame();
     EXPECT_EQ(0, game->m_menu->GetPopupState());
     EXPECT_EQ(150, game->m_menu->GetPopupTextId());
-    EXPECT_EQ(30, game->m_state);
+    EXPECT_EQ(GS_MENUS, game->m_state);
     // Lifting the finger on the popup's area closes it; the menu then takes touches again.
     Tap(240, 160);
     Frames(5);
@@ -175,10 +175,10 @@ TEST_F(MenuPagesTest, FirstEntryContinuesTheSavedGameOrOpensTheDifficultyForTheF
         int state, levelId, menu;
         bool fromCheckpoint;
     };
-    Case const cases[] = {{-1, 30, 1, 9, false}, {11, 40, 11, 0, true}};
+    Case const cases[] = {{-1, GS_MENUS, 1, 9, false}, {11, GS_LEVEL_LOADING, 11, 0, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.continueLevel);
-        game->m_state = 30;
+        game->m_state = GS_MENUS;
         game->m_continueLevelId = c.continueLevel;
         game->m_multiplayerMode = 2;
         OpenMainMenu();
@@ -188,7 +188,7 @@ TEST_F(MenuPagesTest, FirstEntryContinuesTheSavedGameOrOpensTheDifficultyForTheF
         EXPECT_EQ(c.levelId, game->m_levelId);
         EXPECT_EQ(c.menu, game->m_menu->GetCurrentMenu());
         EXPECT_EQ(c.fromCheckpoint, game->m_continueFromCheckpoint);
-        if (c.state == 40) {
+        if (c.state == GS_LEVEL_LOADING) {
             EXPECT_EQ(0, game->m_multiplayerMode);
         }
     }
@@ -271,10 +271,10 @@ TEST_F(MenuPagesTest, DifficultyStartSavesAndEntersTheBriefingOnlyForTheFirstLev
     struct Case {
         int levelId, area, state;
     };
-    Case const cases[] = {{1, 3, 41}, {8, 4, 40}, {13, 3, 40}};
+    Case const cases[] = {{1, 3, GS_BRIEFING}, {8, 4, GS_LEVEL_LOADING}, {13, 3, GS_LEVEL_LOADING}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.levelId);
-        game->m_state = 30;
+        game->m_state = GS_MENUS;
         game->m_levelId = c.levelId;
         game->m_continueLevelId = -1;
         game->m_newAchievements = 5;

@@ -49,7 +49,7 @@ protected:
         game->m_player = player;
         for (int i = 1; i < 8; ++i) game->m_entities[i] = new Entity(i);
         game->m_npcPool = new NPC*[8]();
-        game->m_state = 20;
+        game->m_state = GS_PLAY;
     }
     void TearDown() override {
         game->m_player = nullptr;
@@ -119,12 +119,12 @@ TEST_F(EntitySoundTest, FiveStartsPerFrameAndHighPriorityAtOnce) {
 }
 
 TEST_F(EntitySoundTest, RequestsOutsidePlayStayQueued) {
-    game->m_state = 70;
+    game->m_state = GS_PAUSE;
     game->PlayEntitySfx(150, 1, false, false, -1);
     game->UpdateSounds();
     game->UpdateSounds();
     EXPECT_EQ(0, mixer.chunkStarts);
-    game->m_state = 20;
+    game->m_state = GS_PLAY;
     game->UpdateSounds();
     EXPECT_EQ(1, mixer.chunkStarts);
 }
@@ -191,10 +191,10 @@ TEST_F(EntitySoundTest, PositionalSoundsBorrowASlotOnlyInPlay) {
     C3DVector near(100, 0, 0);
     C3DVector far(5000, 0, 0);
     game->PlayPositionalSfx(150, far, false, false, -1);
-    game->m_state = 70;
+    game->m_state = GS_PAUSE;
     game->PlayPositionalSfx(150, near, false, false, -1);
     EXPECT_EQ(0, mixer.chunkStarts);
-    game->m_state = 20;
+    game->m_state = GS_PLAY;
     game->PlayPositionalSfx(150, near, false, false, -1);
     game->PlayPositionalSfx(150, near, false, false, -1);
     game->PlayPositionalSfx(150, near, false, false, -1);

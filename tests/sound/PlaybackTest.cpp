@@ -97,7 +97,8 @@ TEST_F(SoundTest, BackgroundMusicIsSavedAndResumedByGameState) {
         int state;
         bool allowed;
     };
-    Case const cases[] = {{30, true}, {2, true}, {45, true}, {10, true}, {20, false}, {70, false}};
+    Case const cases[] = {{GS_MENUS, true},        {GS_TITLE, true}, {GS_LEVEL_READY, true},
+                          {GS_MENUS_LOADING, true}, {GS_PLAY, false}, {GS_PAUSE, false}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.state);
         game->StopMusic();

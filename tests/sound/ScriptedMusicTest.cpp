@@ -11,7 +11,7 @@ class ScriptedMusicTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        game->m_state = 20;
+        game->m_state = GS_PLAY;
         game->m_frameTime = 40;
     }
     // Runs play frames until a new music starts; the play time that passed, -1 if none in
@@ -132,7 +132,7 @@ TEST_F(ScriptedMusicTest, NothingAdvancesOutsidePlay) {
     mixer.FinishMusic();
     game->SetActionMusic(20, 21, 0);  // mode 2 now; back to ambient below
     game->m_musicMode = 1;
-    game->m_state = 70;
+    game->m_state = GS_PAUSE;
     int starts = mixer.musicStarts;
     for (int i = 0; i < 100; ++i) game->UpdateSounds();
     EXPECT_EQ(starts, mixer.musicStarts);
@@ -141,7 +141,7 @@ TEST_F(ScriptedMusicTest, NothingAdvancesOutsidePlay) {
     int elapsed = game->m_actionElapsed;
     for (int i = 0; i < 100; ++i) game->UpdateSounds();
     EXPECT_EQ(elapsed, game->m_actionElapsed);
-    game->m_state = 20;
+    game->m_state = GS_PLAY;
     game->UpdateSounds();
     EXPECT_EQ(elapsed + 40, game->m_actionElapsed);
 }
