@@ -235,7 +235,9 @@ void Main::PaintMenuItem(int screen, int area, int entry, float, int parts, int 
     Sprite* menuSprite = m_sprites ? m_sprites[kMenuSpriteSlot] : nullptr;
 
     if ((parts & 2) && menuSprite != nullptr) {
-        menuSprite->SetAlpha(opacity);
+        // A bottom button is its icon alone: a disabled one shows it at half strength, as a
+        // disabled entry shows its label.
+        menuSprite->SetAlpha(bottom && disabled ? opacity * 0.5f : opacity);
         if (f == 1 || m_touchedArea != r || disabled) {
             menuSprite->PaintFrame(f, x, y, 0, 0, 0);
         } else if (a == -1) {

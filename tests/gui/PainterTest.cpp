@@ -185,6 +185,22 @@ TEST_F(Painters, DisabledEntryAtHalfOpacityWithoutArrowOrPressedLook) {
     EXPECT_FLOAT_EQ(0.8f, glyphSprites[1].GetAlpha());
 }
 
+TEST_F(Painters, ADisabledBottomButtonShowsItsIconAtHalfStrength) {
+    SetRow(10, {20, 168 | B | D});
+    game->InitCurrentMenu(10, -1);
+    game->m_touchedArea = -1;
+    glyphSprites[1].SetAlpha(0.8f);
+    game->PaintMenuItem(30, 5, 1, 0.8f, 6, 0);
+    ASSERT_EQ(1u, Frames().size());
+    EXPECT_FLOAT_EQ(0.4f, Frames()[0].alpha);
+    SetRow(10, {20, 168 | B});
+    game->InitCurrentMenu(10, -1);
+    ClearDrawn();
+    game->PaintMenuItem(30, 5, 1, 0.8f, 6, 0);
+    ASSERT_EQ(1u, Frames().size());
+    EXPECT_FLOAT_EQ(0.8f, Frames()[0].alpha);
+}
+
 TEST_F(Painters, HiddenEntriesTakeNoRowButBottomButtonsKeepTheirArea) {
     SetRow(10, {20, 21 | H, 22, 168 | B});
     game->InitCurrentMenu(10, -1);
