@@ -6,7 +6,7 @@ const int CollisionGeometry::s_faces[6][4] = {{0, 1, 5, 4}, {1, 5, 6, 2}, {2, 6,
 const float CollisionGeometry::k_coverLifeTrans[3] = {0.75f, 0.5f, 0.25f};
 
 CollisionGeometry::CollisionGeometry(KeldaFile* file, int levelIndex)
-    : Entity(file, levelIndex), m_origPos(new C3DVector()), m_visBoxes(0), m_geometryKind(0),
+    : Entity(file, levelIndex), m_origPos(new C3DVector()), m_geometryKind(0),
       m_lastHitActor(nullptr), m_contactState(0), m_param9(0), m_param10(0), m_hitCooldown(0), m_meshes(nullptr),
       m_currentMesh(0), m_stage(0), m_stageChanging(false), m_flags(0), m_cameraCandidate(false), m_life(0),
       m_fullLife(0), m_meshBase(1), m_groundLight(0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/entities/Entity.h"
+#include "game/scripting/VisibilityBox.h"
 
 class Actor;
 class SceneObject;
@@ -55,7 +56,7 @@ public:
 
     C3DVector* m_origPos;         // owned; the position at construction
     C3DVector* m_faceNormals[6];  // owned; in the order of s_faces
-    uint64_t m_visBoxes;          // visibility boxes (bit n = box n) that contain or touch it
+    VisibilityBox::sVBFlags m_visBoxes;  // visibility boxes (bit n = box n) that contain or touch it
     int m_geometryKind;
     Actor* m_lastHitActor;
     int m_contactState;           // actor state CollideWithActor sets

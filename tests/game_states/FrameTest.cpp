@@ -47,7 +47,7 @@ TEST_F(FrameTest, BootShowsTheFirstSplashAloneThenTheSecondWithItsText) {
     Frame(*game);
     ASSERT_EQ(0, game->m_loadStep);
     Draw(*game);
-    Rgba p = At(240, 280);
+    Rgba p = At(330, 128);  // beside the emblem, where the splash keeps its own colour
     EXPECT_GT(p.r, 150);
     EXPECT_LT(p.g, 60);
     EXPECT_LT(p.b, 60);
@@ -56,7 +56,7 @@ TEST_F(FrameTest, BootShowsTheFirstSplashAloneThenTheSecondWithItsText) {
     Frame(*game, 3000);
     ASSERT_EQ(1, game->m_loadStep);
     Draw(*game);
-    p = At(240, 280);
+    p = At(330, 128);
     EXPECT_LT(p.r, 60);
     EXPECT_GT(p.b, 150);
     EXPECT_GT(WhitePixels(100, 185, 380, 215), 20) << "text 1451 in white at (240, 199)";
@@ -84,7 +84,7 @@ TEST_F(FrameTest, TitlePromptBlinksFifteenFramesOfThirtyTwo) {
             EXPECT_EQ(0, prompt);
         }
         EXPECT_GT(WhitePixels(150, 298, 330, 320), 20) << "text 1676 stays";
-        Rgba picture = At(240, 60);
+        Rgba picture = At(40, 215);  // the green ridge in the foreground
         EXPECT_GT(picture.g, 100) << "the title picture";
         Rgba band = At(20, 280);
         EXPECT_LT(band.g, picture.g * 2 / 3) << "the half-black band";
