@@ -371,6 +371,8 @@ public:
     // The touched area of a menu page this update; a pressed entry takes the release. False
     // while the press is still being shown (the page waits).
     bool TakeMenuPress(int held, int& released);
+    bool PressOrAct(int released);       // false while the first release only marks the entry
+    int ListEntryIndex(int released);     // entry of a released list area, -1 none
 
     // ---- drag scrolling and paged menus (gui/Main_MenuDrag.cpp) ----
     static bool IsMenuScrollable(int screen);

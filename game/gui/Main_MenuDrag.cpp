@@ -251,11 +251,7 @@ void Main::UpdatePageMenu() {
     if (index < 0 || index >= m_menuItemCount || index >= kMenuRowLength) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = m_touchedArea = released;
-        return;
-    }
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     switch (entry & MENU_TEXT_MASK) {
     case 171:
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);

@@ -143,6 +143,31 @@ bool Main::TakeMenuPress(int held, int& released) {
     return m_pressedAnimDone;
 }
 
+// The first release on an entry only marks it pressed, so its pressed look plays; the page
+// acts in the update after that look has been shown. True when the page acts now.
+bool Main::PressOrAct(int released) {
+    if (m_pressedArea == -1) {
+        m_pressedArea = released;
+        m_touchedArea = released;
+        return false;
+    }
+    m_lastTouchedArea = -2;
+    return true;
+}
+
+// The entry of a released area of a scrolling list, counting the rows scrolled out above the
+// first area; bottom buttons keep their own areas. -1 for an area past the entries.
+int Main::ListEntryIndex(int released) {
+    int listCount = m_menuItemCount - m_menuBottomButtonCount;
+    int index = released - m_firstRowArea;
+    if (index >= m_menuItemCount) return -1;
+    if (index < listCount) {
+        index += m_hiddenLeadRows;
+        if (index >= listCount) return -1;  // scrolled past the hidden rows onto a bottom button
+    }
+    return index;
+}
+
 // The back gesture in the menus is a tap on the page's back entry: the entry is pressed as a
 // finger would press it, its pressed look plays, and the page's own update acts on it (with
 // the page's sound and clean-up). An open popup closes instead. Pages without an enabled back

@@ -67,13 +67,7 @@ void Main::UpdateMMCampaigns() {
     if (index >= m_menuItemCount) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = released;
-        m_touchedArea = released;
-        return;
-    }
-
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     if (m_currentMenu != MENU_ID_CAMPAIGNS) FreeSpecificSprite(kPictureSlot);
     int action = entry & MENU_TEXT_MASK;
     if (action == 44 || action == 31) {
@@ -138,13 +132,7 @@ void Main::UpdateMMDifficulty() {
     if (index >= m_menuItemCount) return;
     int entry = row[index];
     if (entry & MENU_DISABLED) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = released;
-        m_touchedArea = released;
-        return;
-    }
-
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     if (index <= kHardEntry) {
         m_difficulty = index;
         m_continueLevelId = m_levelId;

@@ -50,13 +50,7 @@ void Main::UpdateConfirmMenu() {
     if (index >= m_menuItemCount) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = released;
-        m_touchedArea = released;
-        return;
-    }
-
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     switch (entry & MENU_TEXT_MASK) {
     case kTextYes:
         if (m_currentMenu == MENU_ID_CONFIRM_NEW_GAME) {

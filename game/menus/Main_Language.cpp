@@ -82,22 +82,11 @@ void Main::UpdateMMLanguage() {
     }
     if (released < m_firstRowArea) return;
 
-    int listCount = m_menuItemCount - m_menuBottomButtonCount;
-    int index = released - m_firstRowArea;
-    if (index >= m_menuItemCount) return;
-    if (index < listCount) {
-        index += m_hiddenLeadRows;
-        if (index >= listCount) return;
-    }
+    int index = ListEntryIndex(released);
+    if (index < 0) return;
     int entry = MENU_ITEMS[MENU_ID_LANGUAGE][index];
     if (entry & (MENU_DISABLED | MENU_HIDDEN)) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = released;
-        m_touchedArea = released;
-        return;
-    }
-
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     int action = entry & MENU_TEXT_MASK;
     if (action >= kFirstLanguageText && action < kFirstLanguageText + kLanguages) {
         ChangeLanguage(action - kFirstLanguageText);

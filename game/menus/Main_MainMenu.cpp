@@ -76,23 +76,12 @@ void Main::UpdateMainMenu() {
     // The list scrolls during the fade-in, but nothing becomes pending or acts.
     if (m_listFading || released < m_firstRowArea) return;
 
-    int listCount = m_menuItemCount - m_menuBottomButtonCount;
-    int index = released - m_firstRowArea;
-    if (index >= m_menuItemCount) return;
-    if (index < listCount) {
-        index += m_hiddenLeadRows;
-        if (index >= listCount) return;  // scrolled past the hidden rows onto a bottom button
-    }
+    int index = ListEntryIndex(released);
+    if (index < 0) return;
     if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     int entry = MENU_ITEMS[m_currentMenu][index];
     if (entry & MENU_DISABLED) return;
-    if (m_pressedArea == -1) {
-        m_pressedArea = released;
-        m_touchedArea = released;
-        return;
-    }
-
-    m_lastTouchedArea = -2;
+    if (!PressOrAct(released)) return;
     bool savedGame = m_continueLevelId != -1;
     switch (entry & MENU_TEXT_MASK) {
     case 1:
