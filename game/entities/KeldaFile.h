@@ -69,8 +69,9 @@ public:
 // Load reads from the stream's position, checks every count against the bytes left, every
 // record offset and template id, every parameter's extent and every group member against
 // the records before it keeps anything: a file that fails a check is refused and the
-// object stays empty (no templates, records or groups). A read of the wrong size or index
-// gives 0. Allocates only while loading.
+// object stays empty (no templates, records or groups). A parameter read of the wrong size
+// or index gives 0; the template id of an index outside the records is -1. Allocates only
+// while loading.
 class KeldaFile {
 public:
     KeldaFile() = default;
