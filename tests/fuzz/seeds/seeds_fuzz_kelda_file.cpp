@@ -1,0 +1,23 @@
+#include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/KeldaWriter.h"
+
+FUZZ_SEEDS(fuzz_kelda_file) {
+    using datakit::KeldaTemplate;
+    KeldaTemplate unaligned;
+    unaligned.offsets = {9, 1};
+    unaligned.types = {64, 128};
+    std::vector<KeldaTemplate> templates = {KeldaTemplate::Packed({2, 8, 1024, 3}), KeldaTemplate::Packed({}),
+                                            unaligned, KeldaTemplate::Packed({16, 4, 1})};
+    datakit::ByteWriter r0;
+    r0.I32(7).I32(1).I32(2).F32(1.0f).F32(2.0f).F32(3.0f).I32(0);
+    datakit::ByteWriter r2;
+    r2.U8(0).I32(-3).I32(4).I32(1);
+    datakit::ByteWriter r3;
+    r3.F32(10.0f).F32(-20.0f).F32(0.5f).I32(1).F32(250.0f);
+    WriteSeed(dir, "level",
+              datakit::KeldaFileBytes(templates, {{0, r0.bytes()}, {1, {}}, {2, r2.bytes()}, {3, r3.bytes()}},
+                                      {{0, 3}, {}, {2}}));
+    WriteSeed(dir, "no_groups", datakit::KeldaFileBytes(templates, {{3, r3.bytes()}, {1, {}}}, {}));
+    WriteSeed(dir, "empty", datakit::KeldaFileBytes({}, {}, {}));
+}
