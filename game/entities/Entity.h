@@ -47,7 +47,8 @@ public:
     virtual float GetTerrainHeight(float x, float y, float z, bool updateCache, bool withGeometry);
     virtual float GetNearestTerrainHeight(float x, float y, float z, bool terrainFlag, bool updateCache,
                                           bool withGeometry);
-    virtual C3DVector GetFaceNormal(int patch, int face);  // -1 for either: the cached cell
+    // -1 for either: the cached cell; a cell the terrain does not have counts as flat (0, 0, 1).
+    virtual C3DVector GetFaceNormal(int patch, int face);
     virtual void ResetTargetedBy() {}
     virtual void SetTextureGLID0() {}
 

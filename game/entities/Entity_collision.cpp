@@ -218,7 +218,7 @@ bool Entity::IsPointInsideXY(float x, float y) {
 }
 
 bool Entity::IsInsideCollisionBox(Entity* box) {
-    if (box->m_collisionType == COLLISION_NONE) return false;
+    // A volume without a ring (kind 3 or none) passes on the height test alone.
     if (m_pos->z < box->m_pos->z || m_pos->z > box->m_pos->z + box->m_size->z) return false;
     if (box->m_collisionType == COLLISION_CYLINDER) return box->GetDistanceTo2(m_pos->x, m_pos->y) <= box->m_radius2;
     if (box->m_collisionType == COLLISION_BOX) return IsInBaseRing(box->m_corners, m_pos->x, m_pos->y);

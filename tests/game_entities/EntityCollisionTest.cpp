@@ -175,6 +175,9 @@ TEST(EntityCollision, PointCircleAndRectangleTests) {
     EXPECT_TRUE(probe.IsInsideCollisionBox(&box));
     probe.m_pos->z = 5.5f;
     EXPECT_FALSE(probe.IsInsideCollisionBox(&box));
+    Entity slab;  // kind 3: height only
+    MakeBox(slab, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 6.0f, 0.0f, Entity::COLLISION_FLAT_BOX);
+    EXPECT_TRUE(probe.IsInsideCollisionBox(&slab));
 }
 
 TEST(EntityCollision, SegmentAgainstCylinder) {
