@@ -47,7 +47,8 @@ public:
     virtual float GetTerrainHeight(float x, float y, float z, bool updateCache, bool withGeometry);
     virtual float GetNearestTerrainHeight(float x, float y, float z, bool terrainFlag, bool updateCache,
                                           bool withGeometry);
-    virtual C3DVector GetFaceNormal(int patch, int face);  // -1 for either: the cached cell
+    // -1 for either: the cached cell; a cell the terrain does not have counts as flat (0, 0, 1).
+    virtual C3DVector GetFaceNormal(int patch, int face);
     virtual void ResetTargetedBy() {}
     virtual void SetTextureGLID0() {}
 
@@ -77,9 +78,14 @@ public:
     bool GetCloserPolySegIntersectedWithSeg(C3DVector const& a, C3DVector const& b, int& edge, float& x, float& y);
     bool CheckCornersAgainstCorners(C3DVector** otherCorners, bool withHeight);
     bool CheckCylinderAgainstCorners(C3DVector** boxCorners, bool withHeight);
+    // (x, y) inside the base ring of corners 0..3 (edges included); false without corners.
+    static bool IsInBaseRing(C3DVector** corners, float x, float y);
 
     // Collision kinds of m_collisionType.
     enum { COLLISION_NONE = -1, COLLISION_CYLINDER = 2, COLLISION_FLAT_BOX = 3, COLLISION_BOX = 4 };
+    // The corner array always holds eight vectors, whatever kind made it, so a later change
+    // of kind never reads or writes past it; tests on the top ring answer only for kind 4.
+    static const int kCornerSlots = 8;
 
     static Main* m_game;
 
@@ -112,4 +118,9 @@ public:
     int m_cachedPatch;        // terrain cell cached by the height queries, -1 none
     int m_cachedFace;
     uint32_t m_textureGLID0;  // texture key the render list groups this entity's opaque part by
+
+private:
+    // height raised to the tops of the enabled walkable geometries under (x, y) that this
+    // entity, stood at (x, y, z), overlaps and reaches.
+    float RaiseToWalkables(float x, float y, float z, float height);
 };
