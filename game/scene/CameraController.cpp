@@ -186,6 +186,9 @@ void CameraController::ResetCameraPosition() {
 int CameraController::Orientation() const { return m_game != nullptr ? m_game->m_orientation : 4; }
 
 void CameraController::SetFov(int fov) {
+    // A field of view of 0 or of half a turn or more has no frustum (a zero or infinite
+    // extent divides by zero): the projection stays as it is.
+    if (fov <= 0 || fov >= 180) return;
     g_gl.MatrixMode(GL_PROJECTION);
     g_gl.LoadIdentity();
     float farPlane = 1000.0f;

@@ -40,6 +40,8 @@ public:
     void ResetCameraShake();
     void ResetCameraPosition();
 
+    // Perspective for a field of view in degrees, 0 < fov < 180 (others are refused):
+    // near 10, far the level's first view distance or 1000, both half extents negative.
     void SetFov(int fov);
     // GL projection = identity, turned about z by -90 degrees for orientation 4 and +90
     // otherwise, viewport 320 x 480 (the portrait target), ortho 0..480 x 320..0, 0..1000;

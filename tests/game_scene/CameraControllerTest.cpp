@@ -81,6 +81,13 @@ TEST_F(CameraControllerTest, SetFovMatchesTheGLProjection) {
     glMatrixMode(GL_MODELVIEW);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(gl[i], again[i]) << i;
 
+    // No frustum for 0 or half a turn: the projection stays.
+    for (int fov : {0, -30, 180}) {
+        controller->SetFov(fov);
+        EXPECT_EQ(gl[0], controller->m_projection.m[0]) << fov;
+        EXPECT_NEAR(-4.142f, controller->m_top, 2e-3f) << fov;
+    }
+
     // The camera hands its field of view over only when it changed (or after Reset).
     Camera* cam = controller->m_currentCamera;
     controller->m_fov = 45.0f;
