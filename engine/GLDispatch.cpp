@@ -46,6 +46,7 @@ void GLDispatchReset() {
     g_gl.LoadIdentity = glLoadIdentity;
     g_gl.Rotatef = glRotatef;
     g_gl.Orthof = glOrthof;
+    g_gl.Frustumf = glFrustumf;
     g_gl.Materialfv = glMaterialfv;
     g_gl.Materialf = glMaterialf;
     g_gl.PushMatrix = glPushMatrix;
@@ -115,6 +116,7 @@ void GLDispatchInstallNull() {
     g_gl.LoadIdentity = Nothing<>;
     g_gl.Rotatef = Nothing<GLfloat, GLfloat, GLfloat, GLfloat>;
     g_gl.Orthof = Nothing<GLfloat, GLfloat, GLfloat, GLfloat, GLfloat, GLfloat>;
+    g_gl.Frustumf = Nothing<GLfloat, GLfloat, GLfloat, GLfloat, GLfloat, GLfloat>;
     g_gl.Materialfv = Nothing<GLenum, GLenum, GLfloat const*>;
     g_gl.Materialf = Nothing<GLenum, GLenum, GLfloat>;
     g_gl.PushMatrix = Nothing<>;

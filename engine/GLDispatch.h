@@ -43,6 +43,7 @@ struct GLDispatch {
     void (*LoadIdentity)();
     void (*Rotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
     void (*Orthof)(GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f);
+    void (*Frustumf)(GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f);
     void (*Materialfv)(GLenum face, GLenum pname, GLfloat const* params);
     void (*Materialf)(GLenum face, GLenum pname, GLfloat param);
     void (*PushMatrix)();

@@ -23,9 +23,17 @@ void LinkedAddDrawnIndices(int count) {
 void LinkedCameraProjection(C3DMatrix44* viewProjection, int* orientation) {
     Main* game = GetGame();
     *orientation = game != nullptr ? game->m_orientation : 4;
-    // STUB(static-world): the camera controller does not hold the camera's combined
-    // view-projection matrix yet; the identity stands in for it.
-    viewProjection->SetIdentity();
+    if (game != nullptr && game->m_cameraController != nullptr) {
+        *viewProjection = game->m_cameraController->m_clip;
+    } else {
+        viewProjection->SetIdentity();
+    }
+}
+
+bool LinkedIsSphereInFrustum(float x, float y, float z, float radius) {
+    Main* game = GetGame();
+    if (game == nullptr || game->m_cameraController == nullptr) return true;
+    return game->m_cameraController->IsSphereInFrustum(x, y, z, radius);
 }
 
 int LinkedFrameTime() {
@@ -70,7 +78,7 @@ void Main::LinkEngine() {
     g_gameLink.frameTime = LinkedFrameTime;
     g_gameLink.extraTransforms = LinkedExtraTransforms;
     g_gameLink.game = this;
-    // STUB(static-world): no isSphereInFrustum hook; every model counts as visible.
+    g_gameLink.isSphereInFrustum = LinkedIsSphereInFrustum;
 }
 
 void Main::UnlinkEngine() {

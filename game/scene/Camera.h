@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/C3DVector.h"
 
 class C3DMatrix44;
@@ -45,6 +47,14 @@ public:
 
     void GetPositionAndQuaternion(C3DVector* pos, C3DQuat* quat);
     void LookAtTarget(C3DVector* target);
+    // The shaken orientation the player and animated cameras use as their SetQuaternion:
+    // outside play the shake offsets are 0, an idle shake eases them 10% toward 0 per call,
+    // an idle recoil is 0; the recoil yaw always turns the view, the recoil pitch only when
+    // recoilPitch is set.
+    void SetShakenQuaternion(bool recoilPitch);
+    // Starts the recoil described by one weapon-type row (recoil columns 33 to 42); a row
+    // whose axis column is -1 starts nothing. sniper: the actor was in sniper zoom.
+    void StartRecoil(int32_t const* row, bool sniper);
 
     C3DVector m_pos;
     C3DQuat* m_pQuat = nullptr;        // owned by the concrete camera

@@ -40,6 +40,8 @@ public:
     void ResetCameraShake();
     void ResetCameraPosition();
 
+    // Perspective for a field of view in degrees, 0 < fov < 180 (others are refused):
+    // near 10, far the level's first view distance or 1000, both half extents negative.
     void SetFov(int fov);
     // GL projection = identity, turned about z by -90 degrees for orientation 4 and +90
     // otherwise, viewport 320 x 480 (the portrait target), ortho 0..480 x 320..0, 0..1000;
@@ -47,10 +49,15 @@ public:
     void SetOrthoProjection();
     void UnsetOrthoProjection();
 
+    // Frustum tests over the planes of the last rebuilt view; no side effects. A sphere
+    // touching a plane from outside, or a point on a plane, is outside.
     bool IsSphereInFrustum(float x, float y, float z, float radius);
     bool IsPointInFrustum(float x, float y, float z);
+    // 1 << the first plane the point is not strictly inside; 0 inside all six.
     int IsPointInFrustumWithFlags(float x, float y, float z);
+    // Low corner, high corner; conservative (a box behind no single plane counts as inside).
     bool IsBoundingBoxInFrustum(float x0, float y0, float z0, float x1, float y1, float z1);
+    // City-block distance in the ground plane from the current camera below distance.
     bool IsInViewDistance(float x, float y, int distance);
 
     int m_letterbox = 0;               // pixels per bar
@@ -76,6 +83,13 @@ public:
     C3DMatrix44 m_clip;                // projection x view
     float m_right = 0.0f, m_top = 0.0f;
     float m_near = 0.0f, m_far = 0.0f;
+
+private:
+    void SaveBlendSource();                             // current pose -> blend source, time 0
+    void StartCinematicBlend(int blendIn, int blendOut);  // unless a return is pending
+    void ExtractFrustum();
+    float PlaneDistance(int plane, float x, float y, float z) const;
+    int Orientation() const;                            // the game's, 4 without a game
 };
 
 // Queues an untextured screen rectangle (colour 0xRRGGBB, alpha 0..1) in the 2D batch.

@@ -1,5 +1,8 @@
 #include "game/scene/ManualCamera.h"
 
+#include "engine/C3DQuat.h"
+#include "game/Main.h"
+
 // Blend values are floats as stored (54.1, 6.4 and 11.43 as the nearest floats); columns 5
 // and 7 are converted to integers where they are used.
 const float ManualCamera::CAMERA_PARAMS[kPresets][kPresetColumns] = {
@@ -58,17 +61,21 @@ const float ManualCamera::CAMERA_PARAMS[kPresets][kPresetColumns] = {
 };
 
 ManualCamera::ManualCamera(CameraController* controller) {
+    m_game = GetGame();
     m_controller = controller;
-    // STUB(cameras-effects): allocates no quaternion and sets no initial pose.
+    m_pQuat = new C3DQuat(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pQuat->SetFromAxisAndAngle(0.0f, 0.0f, 1.0f, 0.0f);
+    m_pos.Set(0.0f, 0.0f, 0.0f);
+    m_yaw = m_pitch = m_roll = 0.0f;
+    m_fov = -1.0f;
 }
 
 ManualCamera::~ManualCamera() {
-    // STUB(cameras-effects): owns no quaternion yet.
+    delete m_pQuat;
+    m_pQuat = nullptr;
 }
 
-void ManualCamera::SetQuaternion() {
-    // STUB(cameras-effects): builds no shaken orientation.
-}
+void ManualCamera::SetQuaternion() { SetShakenQuaternion(false); }
 
 bool ManualCamera::Update(int) {
     // STUB(cameras-effects): follows no actor.

@@ -1,17 +1,24 @@
 #include "game/scene/MaxCamera.h"
 
+#include "engine/C3DQuat.h"
+#include "game/Main.h"
+
 MaxCamera::MaxCamera(CameraController* controller) {
+    m_game = GetGame();
     m_controller = controller;
-    // STUB(cameras-effects): allocates no quaternion and sets no initial pose.
+    m_pQuat = new C3DQuat(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pQuat->SetFromAxisAndAngle(0.0f, 0.0f, 1.0f, 0.0f);
+    m_pos.Set(0.0f, 0.0f, 0.0f);
+    m_yaw = m_pitch = m_roll = 0.0f;
+    m_fov = -1.0f;
 }
 
 MaxCamera::~MaxCamera() {
-    // STUB(cameras-effects): owns no quaternion yet.
+    delete m_pQuat;
+    m_pQuat = nullptr;
 }
 
-void MaxCamera::SetQuaternion() {
-    // STUB(cameras-effects): builds no shaken orientation.
-}
+void MaxCamera::SetQuaternion() { SetShakenQuaternion(true); }
 
 bool MaxCamera::Update(int) {
     // STUB(cameras-effects): plays no camera animation.
