@@ -7,6 +7,7 @@
 
 class Actor;
 class SceneObject;
+class Terrain;
 
 // The level's solid furniture (template 2): walls, crates, walkable tops and covers, with a
 // box or cylinder volume and a geometry kind. A destroyable cover shows one of three
@@ -72,4 +73,8 @@ public:
     int m_fullLife;
     int m_meshBase;               // scene object index of the first destruction mesh; 1 = not destroyable
     int m_groundLight;            // 0..255
+
+private:
+    SceneObject* CurrentMesh() const;  // null when not destroyable or the mesh is missing
+    static bool TerrainHasFace(Terrain* terrain, int patch, int face);
 };
