@@ -13,8 +13,11 @@
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/KeldaFile.h"
 #include "game/scene/SceneObject.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/VisibilityBox.h"
 #include "platform/BufferStream.h"
 #include "tests/engine_c3d/C3DFixtures.h"
+#include "tests/support/MainFixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/KeldaWriter.h"
@@ -544,6 +547,61 @@ TEST(CollisionGeometry, PlainGeometryIgnoresDamageAndStageUpdates) {
     EXPECT_EQ(0, g.m_stage);
     EXPECT_FALSE(g.IsCoverDestroyed());
     EXPECT_FALSE(g.IsDestroyTransitionEnding());
+}
+
+// Visibility boxes 7 (x -50..50) and 9 (x 10..110) of a level's path manager.
+class CoverInBoxes : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        game.reset(new RecordingMain());
+        game->m_pathManager = &paths;
+        AddBox(7, 0.0f);
+        AddBox(9, 60.0f);
+    }
+    void TearDown() override {
+        game->m_pathManager = nullptr;
+        boxes.clear();
+        game.reset();
+        MainTest::TearDown();
+    }
+    void AddBox(int id, float x) {
+        boxes.emplace_back(new VisibilityBox(nullptr, 200 + id));
+        VisibilityBox* box = boxes.back().get();
+        box->m_index = id;
+        box->m_pos->Set(x, 0.0f, 0.0f);
+        C3DVector size(100.0f, 100.0f, 50.0f);
+        box->InitCollisionData(Entity::COLLISION_BOX, box->m_pos, &size, 0.0f);
+        paths.m_visBoxes[paths.m_visBoxCount++] = box;
+    }
+    std::unique_ptr<RecordingMain> game;
+    PathManager paths;
+    std::vector<std::unique_ptr<VisibilityBox>> boxes;
+};
+
+TEST_F(CoverInBoxes, AttachKeepsTheLastContainingBoxElseTheLastOverlappingOne) {
+    struct Case {
+        const char* what;
+        float x;
+        int id;
+    };
+    const Case cases[] = {{"position in both", 30.0f, 9}, {"position in 7 only", -20.0f, 7},
+                          {"position outside, volume reaching into 9", 113.0f, 9},
+                          {"far away", 400.0f, -2}};
+    for (Case const& c : cases) {
+        CollisionGeometry g(nullptr, -1);
+        g.m_pos->Set(c.x, 0.0f, 1.0f);
+        C3DVector size(10.0f, 10.0f, 3.0f);
+        g.InitCollisionData(Entity::COLLISION_BOX, g.m_pos, &size, 0.0f);
+        g.m_visBoxes.m_words[0] = g.m_visBoxes.m_words[1] = 0xFFFFFFFFu;
+        g.AttachToVisBox();
+        EXPECT_EQ(c.id, g.m_visBoxId) << c.what;
+        EXPECT_EQ(c.id != -2, g.m_hasVisBox) << c.what;
+        if (c.id == -2) {
+            EXPECT_EQ(0u, g.m_visBoxes.m_words[0]) << c.what;
+            EXPECT_EQ(0u, g.m_visBoxes.m_words[1]) << c.what;
+        }
+    }
 }
 
 }  // namespace
