@@ -54,6 +54,17 @@ void LevelInitData::LoadFromEntity(KeldaFile* file) {
     for (int p = 0; p < kPoolSizeParams; ++p) m_npcPoolSize[s_poolSizeDefinition[p]] = Int(file, e, p);
 }
 
+void LevelInitData::SetViewDistances(int farPlane, int boxFrustum, int entityVisibility) {
+    const int values[3] = {farPlane, boxFrustum, entityVisibility};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] > 0) m_viewDistance[i] = (uint32_t)values[i];
+    }
+}
+
+void LevelInitData::ResetViewDistances() {
+    for (int i = 0; i < 3; ++i) m_viewDistance[i] = m_defaultViewDistance[i];
+}
+
 void LevelInitData::SaveState(BufferStream* out) {
     *out << m_saveFlag;
     for (int i = 0; i < 3; ++i) *out << m_viewDistance[i];

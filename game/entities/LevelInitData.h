@@ -26,6 +26,9 @@ public:
     void LoadFromEntity(KeldaFile* file) override;
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
+    // The script's view-distance commands: a value of 0 or less leaves that distance.
+    void SetViewDistances(int farPlane, int boxFrustum, int entityVisibility);
+    void ResetViewDistances();
 
     bool m_fogEnabled;
     uint32_t m_fogColor;              // 0xRRGGBB

@@ -368,6 +368,22 @@ TEST_F(LevelObjectsTest, PoolTableFollowsTheDefinitionsFileAndAMisshapenRecordRe
     StaticObject none(wrong.get(), 0);  // no scene manager: nothing to place
 }
 
+TEST_F(LevelObjectsTest, ViewDistanceCommandsLeaveValuesOfZeroOrLessAndResetToTheLevels) {
+    auto file = LoadFile({{kSettings, SettingsValues(SettingsInts(), 0.0f, 0.0f)}});
+    LevelInitData level(file.get(), 0);
+    level.SetViewDistances(0, 500, -1);
+    EXPECT_EQ(1500u, level.m_viewDistance[0]);
+    EXPECT_EQ(500u, level.m_viewDistance[1]);
+    EXPECT_EQ(800u, level.m_viewDistance[2]);
+    level.SetViewDistances(1, 2, 3);
+    EXPECT_EQ(3u, level.m_viewDistance[2]);
+    level.ResetViewDistances();
+    EXPECT_EQ(1500u, level.m_viewDistance[0]);
+    EXPECT_EQ(1200u, level.m_viewDistance[1]);
+    EXPECT_EQ(800u, level.m_viewDistance[2]);
+    EXPECT_EQ(1200u, level.m_defaultViewDistance[1]);
+}
+
 TEST_F(LevelObjectsTest, LevelSettingsBlockIs21BytesWithoutTheEntityBlock) {
     auto file = LoadFile({{kSettings, SettingsValues(SettingsInts(), 0.0f, 0.0f)}});
     LevelInitData level(file.get(), 0);
