@@ -1,14 +1,23 @@
 // Checkpoint box.
 #include "game/entities/CheckPoint.h"
 
+#include "game/Main.h"
+#include "game/entities/KeldaParams.h"
+#include "game/entities/PlayerBox.h"
+
 CheckPoint::CheckPoint(KeldaFile* file, int levelIndex) : Entity(file, levelIndex), m_checkpointType(0) {
     LoadFromEntity(file);
 }
 
-void CheckPoint::LoadFromEntity(KeldaFile*) {
-    // STUB(static-world): the box and type are not read
+void CheckPoint::LoadFromEntity(KeldaFile* file) {
+    m_templateId = file != nullptr ? file->GetTemplateId(m_levelIndex) : -1;
+    PlayerBox::Load(*this, file);
+    m_checkpointType = KeldaParams::Int(file, m_levelIndex, 5);
 }
 
 void CheckPoint::Update() {
-    // STUB(static-world): the player is not tested and nothing is saved
+    if (!PlayerBox::IsPlayerInside(*this)) return;
+    EnableEntity(false);  // fires once; the flag is part of the saved block
+    m_game->SaveGame(m_game->m_levelId, m_levelIndex, true);
+    if (m_checkpointType == TYPE_FINAL) m_game->m_missionCompleted = true;
 }

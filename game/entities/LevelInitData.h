@@ -7,11 +7,13 @@
 // The level's settings (template 20): fog, view distances, sky layers and the pool size of
 // each actor definition. One per level, held by the game object instead of the entity
 // table. Owns m_npcPoolSize (one entry per definitions record, at least 18). Writes its own
-// 21-byte checkpoint block without the Entity block.
+// 21-byte checkpoint block without the Entity block: the save flag (1 byte), the three
+// current view distances and the two sky function values.
 class LevelInitData : public Entity {
 public:
     static const int kFogModeLinear = 9729;
     static const int kPoolSizeParams = 12;
+    static const int kMinPoolEntries = 18;  // the highest definition a pool-size parameter names, plus one
     static const int s_poolSizeDefinition[kPoolSizeParams];  // definition of pool-size parameter n
 
     struct SkySpin {
@@ -24,6 +26,9 @@ public:
     void LoadFromEntity(KeldaFile* file) override;
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
+    // The script's view-distance commands: a value of 0 or less leaves that distance.
+    void SetViewDistances(int farPlane, int boxFrustum, int entityVisibility);
+    void ResetViewDistances();
 
     bool m_fogEnabled;
     uint32_t m_fogColor;              // 0xRRGGBB
@@ -40,4 +45,5 @@ public:
     float m_skyFuncB;
     bool m_saveFlag;
     int32_t* m_npcPoolSize;           // owned; per actor definition
+    int m_npcPoolSizeCount;           // entries of m_npcPoolSize: max(definitions, 18)
 };

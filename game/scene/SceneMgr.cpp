@@ -1,13 +1,18 @@
 #include "game/scene/SceneMgr.h"
 
+#include "engine/GLObjAnimation3D.h"
+#include "game/Main.h"
+#include "game/scene/SceneObject.h"
 #include "platform/BufferStream.h"
 
-SceneMgr::SceneMgr() {
+SceneMgr::SceneMgr() : m_objects(new SceneObject*[kMaxObjects]()) {
     // STUB(static-world): creates no model or animation managers and does not store the game object.
 }
 
 SceneMgr::~SceneMgr() {
-    // STUB(static-world): owns nothing yet, so frees nothing.
+    for (int i = 0; i < m_numObjects; ++i) delete m_objects[i];
+    delete[] m_objects;
+    // STUB(static-world): frees no terrain, managers, sky layers or id table.
 }
 
 int SceneMgr::LoadFromFile(BufferStream&) {
@@ -24,9 +29,15 @@ SceneObject* SceneMgr::RequestObjectId(int) {
     return nullptr;
 }
 
-SceneObject* SceneMgr::RequestObjectIdx(int) {
-    // STUB(static-world): creates no scene object.
-    return nullptr;
+SceneObject* SceneMgr::RequestObjectIdx(int modelIdx) {
+    if (m_numObjects >= kMaxObjects) return nullptr;  // the scene is full; callers skip
+    SceneObject* object = new SceneObject(modelIdx, m_modelMgr, m_animMgr);
+    m_objects[m_numObjects++] = object;
+    Main* game = GetGame();
+    if (game != nullptr && game->m_sceneObjectsLoaded && object->m_pModel != nullptr) {
+        object->m_pModel->Load(modelIdx, false);
+    }
+    return object;
 }
 
 SceneObject* SceneMgr::RequestLodObjectIdx(int) {

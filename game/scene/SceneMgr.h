@@ -28,7 +28,7 @@ public:
     int LoadFromFile(BufferStream& in);
     void LoadObjectIdxToResIdMapping();
     SceneObject* RequestObjectId(int id);
-    SceneObject* RequestObjectIdx(int modelIdx);
+    SceneObject* RequestObjectIdx(int modelIdx);  // null when the scene already holds kMaxObjects
     SceneObject* RequestLodObjectIdx(int modelIdx);
     void LoadObjects();
     void CheckForAnim();

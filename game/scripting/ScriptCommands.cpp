@@ -1,5 +1,9 @@
 #include "game/scripting/ScriptCommands.h"
 
+#include "game/Main.h"
+#include "game/entities/LevelInitData.h"
+#include "game/scripting/ScriptState.h"
+
 namespace ScriptCommands {
 
 // STUB(scripting): the timeline command and the sound helper act on nothing yet.
@@ -38,8 +42,6 @@ void EnableFogOnActors() {}
 void DisableFogOnActors() {}
 void EnableLensFlare() {}
 void DisableLensFlare() {}
-void SetViewDistances(int, int, int) {}
-void ResetViewDistances() {}
 void SetSkyBoxFunction(float, float) {}
 void SetShake(int, int, int) {}
 void ResetShake() {}
@@ -52,6 +54,25 @@ void SetEnvironmentWater() {}
 void SetEnvironmentWood() {}
 void EnableDeadActors(bool) {}
 void EnableRenderDeadActors(bool) {}
+
+namespace {
+
+// The level settings, when the current script step may run a command and a level is loaded.
+LevelInitData* SettingsForCommand() {
+    if (m_currentScriptState == nullptr || !m_currentScriptState->canExecute()) return nullptr;
+    Main* game = GetGame();
+    return game != nullptr ? static_cast<LevelInitData*>(game->m_levelSettings) : nullptr;
+}
+
+}  // namespace
+
+void SetViewDistances(int farPlane, int boxFrustum, int entityVisibility) {
+    if (LevelInitData* level = SettingsForCommand()) level->SetViewDistances(farPlane, boxFrustum, entityVisibility);
+}
+
+void ResetViewDistances() {
+    if (LevelInitData* level = SettingsForCommand()) level->ResetViewDistances();
+}
 
 // STUB(scripting): soldiers act on nothing yet.
 void ActorShowWeapon() {}
