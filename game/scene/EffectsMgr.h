@@ -19,19 +19,19 @@ public:
     static const int EFFECTS_MODELS_LIST[kObjectTypes][2];
 
     EffectsMgr();
-    ~EffectsMgr();
+    virtual ~EffectsMgr();
 
     void LoadEffects();
-    int StartParticleSystem(int type, C3DVector& pos, float yaw, bool autoUpdate, int entityId, int weaponType,
+    virtual int StartParticleSystem(int type, C3DVector& pos, float yaw, bool autoUpdate, int entityId, int weaponType,
                             int impactColumn, float scale);
-    void StopParticleSystemById(int slot, bool immediate);
+    virtual void StopParticleSystemById(int slot, bool immediate);
     void StopParticleSystemByType(int type, bool immediate);
     void StopParticleSystem(int entityId, bool immediate);
     void StopAllParticleSystems(bool immediate, bool onlyOneShot);
     void CleanEffects();
-    ParticleEffect* getEffect(int slot);
+    virtual ParticleEffect* getEffect(int slot);  // null when the slot is out of range
     ParticleEffectParameters* getParticleParam(int type);
-    bool IsParticleEffectContinuous(int slot);
+    virtual bool IsParticleEffectContinuous(int slot);
     void UpdateEffects();
     void PushEffectsToRenderList(C3DMatrix44* view, SceneRenderList* list);
     void RenderShadows();

@@ -8,6 +8,7 @@ class GLObjAnimMgr;
 class GLObjAnimation3D;
 class GLObjModelMgr;
 class Main;
+class ParticleEffect;
 
 // A placed model of the level's static scene: a model instance, its world transform, its
 // flags, its particle emitters and the items it owns in the frame's render list.
@@ -55,7 +56,7 @@ public:
     void SetPos(C3DVector* pos);
     void SetVisible(bool visible);
     void SetAlwaysVisible(bool on);
-    bool IsSkyObject() const { return m_isSky; }
+    bool IsSkyObject() const { return (m_flags & kFlagSky) != 0; }
     bool IsVisible();
     bool IsInFrustum();
     void Update();
@@ -82,7 +83,6 @@ public:
 
     // Fields the render list reads (see the banner).
     int m_flags;
-    bool m_isSky;
     GLObjAnimation3D* m_pModel;  // owned when made by the model constructor
     float m_opacity;
     int m_tint;            // 0xRRGGBB, -1 none
@@ -95,7 +95,6 @@ public:
     C3DVector m_boxMin, m_boxMax, m_boxCenter;
     float m_radius;
     C3DVector m_pos;
-    float m_yaw;
 
     // Further state of the object.
     unsigned char m_triggerHide = 0;   // 0 shown; bit 1: hidden also during cut-scenes
@@ -122,4 +121,16 @@ public:
     int m_lodShown = 0;
     SceneObject* m_lod = nullptr;      // not owned
     float m_alpha = 0.0f;
+
+private:
+    bool m_ownsModel = false;  // the instance was made by the model constructor
+
+    void DrawWithTransform(bool alpha, bool gradedAlpha, C3DVector* scale, float zDegrees);
+    // Starts row's effect at the object's position; returns the slot or -1.
+    int StartEmitterEffect(int row, float lastArgument);
+    // The effect the emitter's slot still holds, or null.
+    ParticleEffect* EmitterEffect(int k);
+    void EmitterPosition(int row, C3DVector& out);
+    bool InCutScene() const;
+    bool SceneObjectsHidden() const;
 };
