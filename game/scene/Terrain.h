@@ -20,7 +20,7 @@ class Terrain {
 public:
     enum { kMaxPatches = 255, kGridShift = 7 };
     static constexpr float kNoLimit = -999999.0f;
-    static const int kNoFace = -999999;
+    static constexpr int kNoFace = -999999;
 
     Terrain();
     ~Terrain();
