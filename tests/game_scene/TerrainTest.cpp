@@ -10,7 +10,10 @@
 #include "engine/TextureMgr.h"
 #include "game/scene/Terrain.h"
 #include "platform/BufferStream.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/VisibilityBox.h"
 #include "support/GLFixture.h"
+#include "support/MainFixture.h"
 #include "tools/datakit/PatchWriter.h"
 
 namespace {
@@ -290,4 +293,52 @@ TEST_F(TerrainTest, PatchesOutOfViewStayHidden) {
     C3DVector lo(256, -10, -10), hi(300, 0, 0), far(257, 0, 0);
     EXPECT_TRUE(Patch(0)->IsBBCollidingThisBB(&lo, &hi));  // touching corners overlap
     EXPECT_FALSE(Patch(0)->IsBBCollidingThisBB(&far, &hi));
+}
+
+namespace {
+class TerrainBoxesTest : public MainTest {};
+
+void PlaceBox(VisibilityBox& box, int id, float x, float y) {
+    box.m_index = id;
+    box.m_pos->Set(x, y, -500.0f);
+    C3DVector size(1000.0f, 1000.0f, 1000.0f);
+    box.InitCollisionData(Entity::COLLISION_BOX, box.m_pos, &size, 0.0f);
+}
+}  // namespace
+
+TEST_F(TerrainBoxesTest, APatchJoinsEveryBoxHoldingItsCentreAndKeepsTheLast) {
+    RecordingMain game;
+    PathManager paths;
+    VisibilityBox first(nullptr, 0), second(nullptr, 1), away(nullptr, 2);
+    PlaceBox(first, 4, 128.0f, 128.0f);
+    PlaceBox(second, 9, 0.0f, 0.0f);
+    PlaceBox(away, 11, 5000.0f, 5000.0f);
+    paths.m_visBoxes[0] = &first;
+    paths.m_visBoxes[1] = &second;
+    paths.m_visBoxes[2] = &away;
+    paths.m_visBoxCount = 3;
+    game.m_pathManager = &paths;
+    {
+        TextureMgr textures;
+        Terrain terrain;
+        terrain.m_terrainGame = &game;
+        terrain.m_terrainTextureMgr = &textures;
+        PatchImage inside = datakit::FlatSquarePatch(0, 0, 256, 256, 0, 2, 0);
+        PatchImage outside = datakit::FlatSquarePatch(9000, 9000, 9256, 9256, 0, 2, 0);
+        datakit::Bytes bytes = datakit::PatchBytes(inside);
+        datakit::Bytes more = datakit::PatchBytes(outside);
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        ASSERT_EQ(0, terrain.LoadFromFile(in, 2));
+        terrain.BuildVisibilityTable();
+        EXPECT_TRUE(terrain.m_patches[0]->m_meshInVisBox);
+        EXPECT_EQ(9, terrain.m_patches[0]->m_meshVisBoxId);
+        EXPECT_FALSE(terrain.m_patches[1]->m_meshInVisBox);
+        EXPECT_EQ(-2, terrain.m_patches[1]->m_meshVisBoxId);
+        EXPECT_EQ(1, paths.m_unboxedCount);
+        terrain.BuildVisibilityTable();  // registered patches are not added twice
+        EXPECT_EQ(9, terrain.m_patches[0]->m_meshVisBoxId);
+    }
+    game.m_pathManager = nullptr;
+    for (int i = 0; i < 3; ++i) paths.m_visBoxes[i] = nullptr;
 }
