@@ -26,6 +26,14 @@ C3DVector FloatVertex(Mesh* patch, int v) {
     return C3DVector(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z));
 }
 
+// Truncated to an int, held inside the int range (NaN gives 0).
+int Truncated(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2.0e9f) return 2000000000;
+    if (v <= -2.0e9f) return -2000000000;
+    return static_cast<int>(v);
+}
+
 bool SameVertex(_GLTvertex3D32* a, _GLTvertex3D32* b) {
     return a->x == b->x && a->y == b->y && a->z == b->z;
 }
@@ -285,10 +293,8 @@ bool Terrain::IsIntersectingWithSegment(C3DVector* a, C3DVector* b) {
 }
 
 bool Terrain::GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, C3DVector* out) {
-    int lo[3] = {static_cast<int>(std::fmin(a->x, b->x)), static_cast<int>(std::fmin(a->y, b->y)),
-                 static_cast<int>(std::fmin(a->z, b->z))};
-    int hi[3] = {static_cast<int>(std::fmax(a->x, b->x)), static_cast<int>(std::fmax(a->y, b->y)),
-                 static_cast<int>(std::fmax(a->z, b->z))};
+    int lo[3] = {Truncated(std::fmin(a->x, b->x)), Truncated(std::fmin(a->y, b->y)), Truncated(std::fmin(a->z, b->z))};
+    int hi[3] = {Truncated(std::fmax(a->x, b->x)), Truncated(std::fmax(a->y, b->y)), Truncated(std::fmax(a->z, b->z))};
     C3DVector dir(b->x - a->x, b->y - a->y, b->z - a->z);
     float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
     if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
@@ -319,8 +325,9 @@ bool Terrain::GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, 
 int Terrain::GetPositionGridId(float x, float y, int patch) {
     if (patch < 0 || patch >= m_numPatches || m_gridCellCount[patch] < 1) return -1;
     Mesh* m = m_patches[patch];
-    if (x < static_cast<float>(m->m_bboxMin[0]) || x > static_cast<float>(m->m_bboxMax[0]) ||
-        y < static_cast<float>(m->m_bboxMin[1]) || y > static_cast<float>(m->m_bboxMax[1])) {
+    // Written so that a NaN coordinate is outside too.
+    if (!(x >= static_cast<float>(m->m_bboxMin[0]) && x <= static_cast<float>(m->m_bboxMax[0]) &&
+          y >= static_cast<float>(m->m_bboxMin[1]) && y <= static_cast<float>(m->m_bboxMax[1]))) {
         return -1;
     }
     int column = static_cast<int>(x - static_cast<float>(m->m_bboxMin[0])) >> kGridShift;
