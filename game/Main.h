@@ -743,6 +743,9 @@ public:
     int m_fogElapsed = 0;              // msec
     int m_fogMode = 0;                 // GL fog mode, handed on unchanged
     bool m_fogOn = false;
+    // Whether pushed entities draw fogged (opaque list 6) or unfogged (list 7); level set-up
+    // clears it, level scripts switch it.
+    bool m_fogOnActors = false;
 
     // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp; its
     // stand-ins are marked STUB with their owners) ----

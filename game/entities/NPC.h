@@ -116,7 +116,7 @@ public:
     void UpdateMovement();
 
     // ---- drawing (NPC_render.cpp) ----
-    static void TryPushEnemyToRenderList(C3DMatrix44* view, SceneRenderList* list);
+    void TryPushEnemyToRenderList(C3DMatrix44* view, SceneRenderList* list);
     void RenderDebugBox();
 
     // ---- obstacle avoidance and contact with the player (NPC_avoid.cpp) ----
