@@ -295,3 +295,18 @@ void Camera::LookAtTarget(C3DVector* target) {
     m_yaw = Math::AddAngle(m_yaw, 90.0f);
     m_yaw = Math::AddAngle(m_yaw, m_shakeYaw);
 }
+
+Camera::~Camera() {
+    delete m_pQuat;
+    m_pQuat = nullptr;
+}
+
+void Camera::InitPose(CameraController* controller) {
+    m_game = GetGame();
+    m_controller = controller;
+    m_pQuat = new C3DQuat(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pQuat->SetFromAxisAndAngle(0.0f, 0.0f, 1.0f, 0.0f);
+    m_pos.Set(0.0f, 0.0f, 0.0f);
+    m_yaw = m_pitch = m_roll = 0.0f;
+    m_fov = -1.0f;
+}

@@ -43,7 +43,10 @@ public:
     virtual bool IsFinished() { return false; }
     // STUB(cameras-effects): pure for the concrete cameras, as Update.
     virtual void SetTarget() {}
-    virtual ~Camera() {}
+    virtual ~Camera();
+    // The concrete cameras' common start: their controller, an identity orientation at the
+    // origin and no field of view of their own yet (-1).
+    void InitPose(CameraController* controller);
 
     void GetPositionAndQuaternion(C3DVector* pos, C3DQuat* quat);
     void LookAtTarget(C3DVector* target);
@@ -57,7 +60,7 @@ public:
     void StartRecoil(int32_t const* row, bool sniper);
 
     C3DVector m_pos;
-    C3DQuat* m_pQuat = nullptr;        // owned by the concrete camera
+    C3DQuat* m_pQuat = nullptr;        // owned; made by the concrete cameras (InitPose)
     float m_yaw = 0.0f, m_pitch = 0.0f, m_roll = 0.0f;  // degrees
     float m_yawOffset = 0.0f;
     float m_fov = 0.0f;                // degrees; -1 not set

@@ -60,20 +60,9 @@ const float ManualCamera::CAMERA_PARAMS[kPresets][kPresetColumns] = {
     {4.1f, 34.0f, 0.0f, 6.4f, 50.0f, 250.0f, 0.0f, 5.0f},  // 51
 };
 
-ManualCamera::ManualCamera(CameraController* controller) {
-    m_game = GetGame();
-    m_controller = controller;
-    m_pQuat = new C3DQuat(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pQuat->SetFromAxisAndAngle(0.0f, 0.0f, 1.0f, 0.0f);
-    m_pos.Set(0.0f, 0.0f, 0.0f);
-    m_yaw = m_pitch = m_roll = 0.0f;
-    m_fov = -1.0f;
-}
+ManualCamera::ManualCamera(CameraController* controller) { InitPose(controller); }
 
-ManualCamera::~ManualCamera() {
-    delete m_pQuat;
-    m_pQuat = nullptr;
-}
+ManualCamera::~ManualCamera() {}
 
 void ManualCamera::SetQuaternion() { SetShakenQuaternion(false); }
 

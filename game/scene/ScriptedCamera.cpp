@@ -3,20 +3,9 @@
 #include "engine/C3DQuat.h"
 #include "game/Main.h"
 
-ScriptedCamera::ScriptedCamera(CameraController* controller) {
-    m_game = GetGame();
-    m_controller = controller;
-    m_pQuat = new C3DQuat(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pQuat->SetFromAxisAndAngle(0.0f, 0.0f, 1.0f, 0.0f);
-    m_pos.Set(0.0f, 0.0f, 0.0f);
-    m_yaw = m_pitch = m_roll = 0.0f;
-    m_fov = -1.0f;
-}
+ScriptedCamera::ScriptedCamera(CameraController* controller) { InitPose(controller); }
 
-ScriptedCamera::~ScriptedCamera() {
-    delete m_pQuat;
-    m_pQuat = nullptr;
-}
+ScriptedCamera::~ScriptedCamera() {}
 
 bool ScriptedCamera::Update(int) {
     // STUB(cameras-effects): moves along no path.
