@@ -7,23 +7,16 @@ class Main;
 class Texture;
 class TextureMgr;
 
-// One ground cell as the frame's render list draws it: interleaved vertices (stride 24:
-// x y z at 0, u v at 12, colour bytes at 20), 16-bit triangle indices and the GL name of
-// its texture.
-struct TerrainCell {
-    void* vertices;
-    unsigned short triangleCount;
-    unsigned short* indices;
-    unsigned int textureName;
+// One collision vertex of a patch as stored in Mesh::m_vertices.
+struct _GLTvertex3D32 {
+    int x, y, z;
 };
 
 // A terrain patch: its collision faces (with a per-patch grid kept by the terrain) and its
-// drawn material groups. Lifetime: one level; owned by the terrain. All arrays are
-// allocated by LoadFromFile; nothing is allocated per frame.
-//
-// The render list reads the drawn groups as m_numCells / m_cells (one TerrainCell per
-// group); they are the groups of m_groupVertices / m_groupIndices / m_groupTriCount /
-// m_groupTexture and stay under these names until the render list is switched over.
+// drawn material groups, each an interleaved vertex array (24 bytes a vertex: x y z float at
+// 0, u v float at 12, colour bytes red green blue alpha at 20) and 16-bit triangle indices
+// that the frame's render list draws as one ground item. Lifetime: one level; owned by the
+// terrain. All arrays are allocated by LoadFromFile; nothing is allocated per frame.
 class Mesh : public RenderNode {
 public:
     enum { kFlagHidden = 2, kDrawVertexSize = 24, kTriangleRecordSize = 36 };
@@ -33,22 +26,23 @@ public:
     ~Mesh() override;
 
     void Render(bool, bool, C3DVector*) override {}
+    // 0, or -1 when the record is refused (a count larger than the bytes left, a face index
+    // not below V, a triangle index not below R, a negative group count); a refused patch
+    // keeps no arrays.
     int LoadFromFile(BufferStream& in, int skip);
     int BuildBoundingBox();
     bool IsVisible();
-    bool IsBBCollidingThisBB(C3DVector* min, C3DVector* max);
+    bool IsBBCollidingThisBB(C3DVector* min, C3DVector* max);  // touching counts
     void RenderStart();
     void RenderEnd() {}
+    // GL name of group g's texture, 0 without one.
+    unsigned int GetGroupTextureName(int g) const;
     void Render() {}
     void ComputeNormals(bool) {}
     void Update() {}
 
     static Main* m_game;
     static TextureMgr* m_textureMgr;
-
-    // Drawn groups as the render list reads them (see the banner).
-    int m_numCells = 0;
-    TerrainCell** m_cells = nullptr;
 
     int m_meshFlags = 0;
     bool m_meshInVisBox = false;

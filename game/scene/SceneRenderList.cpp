@@ -135,10 +135,10 @@ SceneRenderList::~SceneRenderList() {
 void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
     m_numExtra = 0;
     int total = 0;
-    for (int g = 0; terrain != nullptr && g < terrain->m_numTileGroups; ++g) {
-        Mesh* group = terrain->m_tileGroups[g];
-        for (int c = 0; group != nullptr && c < group->m_numCells; ++c) {
-            if (group->m_cells[c] != nullptr) ++total;
+    for (int p = 0; terrain != nullptr && p < terrain->m_numPatches; ++p) {
+        Mesh* patch = terrain->m_patches[p];
+        for (int g = 0; patch != nullptr && g < patch->m_numGroups; ++g) {
+            if (patch->m_groupVertices[g] != nullptr) ++total;
         }
     }
     for (int i = 0; objects != nullptr && i < count; ++i) {
@@ -150,18 +150,17 @@ void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
     m_capacity = total + kMaxExtraItems;
     m_pItems = new RenderItem[m_capacity];
     m_numStatic = 0;
-    for (int g = 0; terrain != nullptr && g < terrain->m_numTileGroups; ++g) {
-        Mesh* group = terrain->m_tileGroups[g];
-        for (int c = 0; group != nullptr && c < group->m_numCells; ++c) {
-            TerrainCell* cell = group->m_cells[c];
-            if (cell == nullptr) continue;
+    for (int p = 0; terrain != nullptr && p < terrain->m_numPatches; ++p) {
+        Mesh* patch = terrain->m_patches[p];
+        for (int g = 0; patch != nullptr && g < patch->m_numGroups; ++g) {
+            if (patch->m_groupVertices[g] == nullptr) continue;  // a group that is never drawn
             RenderItem& it = m_pItems[m_numStatic++];
-            it.m_pOwner = group;
-            it.m_pTileGroup = group;
-            it.m_meshNumber = c;
+            it.m_pOwner = patch;
+            it.m_pTileGroup = patch;
+            it.m_meshNumber = g;
             it.m_flags = RenderItem::kGround | RenderItem::kColors;
             it.m_shader = 7;
-            it.m_texture = static_cast<int>(cell->textureName);
+            it.m_texture = static_cast<int>(patch->GetGroupTextureName(g));
             it.m_sublist = 0;
             it.m_groupNumber = -1;
             it.m_objectNumber = -1;
@@ -391,18 +390,17 @@ void SceneRenderList::Render(int list) {
                 EnableTexMap(0, it->m_texture);
             }
             if (ground) {
-                Mesh* group = it->m_pTileGroup;
-                TerrainCell* cell = group != nullptr && it->m_meshNumber >= 0 && it->m_meshNumber < group->m_numCells
-                                        ? group->m_cells[it->m_meshNumber] : nullptr;
-                if (cell == nullptr) continue;
-                unsigned char* v = static_cast<unsigned char*>(cell->vertices);
+                Mesh* patch = it->m_pTileGroup;
+                int g = it->m_meshNumber;
+                if (patch == nullptr || g < 0 || g >= patch->m_numGroups || patch->m_groupVertices[g] == nullptr) continue;
+                unsigned char* v = static_cast<unsigned char*>(patch->m_groupVertices[g]);
                 OGLSetVertexClientState(true, false);
                 g_gl.VertexPointer(3, GL_FLOAT, 24, v);
                 OGLSetTexCoordClientState(0, true, false);
                 g_gl.TexCoordPointer(2, GL_FLOAT, 24, v + 12);
                 g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, 24, v + 20);
-                int n = 3 * cell->triangleCount;
-                g_gl.DrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, cell->indices);
+                int n = 3 * patch->m_groupTriCount[g];
+                g_gl.DrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, patch->m_groupIndices[g]);
                 AddDrawn(n);
             } else {
                 SetFogEnabled((o->m_flags & SceneObject::kFlagNoFog) ? 0 : 1);

@@ -14,7 +14,7 @@ class SceneObject;
 class Terrain;
 
 // One drawable piece of the frame's 3D scene: a primitive group of a scene object's mesh,
-// a ground cell, or a whole entity, effect, effect object or muzzle flash.
+// a material group of a terrain patch, or a whole entity, effect, effect object or muzzle flash.
 class RenderItem {
 public:
     enum {

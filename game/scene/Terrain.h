@@ -4,7 +4,6 @@
 class BufferStream;
 class Main;
 class TextureMgr;
-struct _GLTvertex3D32;
 
 // One node of a grid cell's face list; owned by the terrain.
 struct TerrainGridFaceList {
@@ -15,19 +14,19 @@ struct TerrainGridFaceList {
 // The level's ground: up to 255 patches, each with a 128-unit grid of face lists for the
 // height and segment queries. Lifetime: one level; owned by the scene manager. The grids
 // are built at load; queries allocate nothing.
-//
-// The render list reads the patches as m_numTileGroups / m_tileGroups; they are the
-// terrain's m_numPatches / m_patches and stay under these names until the render list is
-// switched over.
+// A query that finds nothing says so by value: -999999.0 for heights, -1 for patches and
+// cells, -999999 for the packed face, false for the segment tests.
 class Terrain {
 public:
     enum { kMaxPatches = 255, kGridShift = 7 };
     static constexpr float kNoLimit = -999999.0f;
-    static const int kNoFace = -999999;
+    static constexpr int kNoFace = -999999;
 
-    Terrain() : m_numTileGroups(0), m_tileGroups(nullptr) {}
+    Terrain();
     ~Terrain();
 
+    // 0, or -1 when a patch record is refused or a patch's grid would pass 65,536 cells;
+    // a refused load leaves the terrain empty.
     int LoadFromFile(BufferStream& in, int patches);
     void Update();
     void Render();
@@ -48,16 +47,20 @@ public:
     static int m_nIntersectionsTests;
     static int m_nIntersectionsMed;
 
-    // Patches as the render list reads them (see the banner).
-    int m_numTileGroups;
-    Mesh** m_tileGroups;
-
     Main* m_terrainGame = nullptr;
     TextureMgr* m_terrainTextureMgr = nullptr;
+    int m_numPatches = 0;
+    Mesh** m_patches = nullptr;                    // owned, P owned patches
     unsigned char* m_patchVisible = nullptr;       // owned; P
     unsigned int m_visiblePatchMask = 0;           // bit i: patch i (< 32) visible
     TerrainGridFaceList*** m_gridCells = nullptr;  // owned; per patch, one list head per cell
     int* m_gridCellCount = nullptr;                // owned; -1 no grid
     int* m_gridWidth = nullptr;                    // owned
     int* m_gridHeight = nullptr;                   // owned
+
+private:
+    void Clear();
+    bool FaceUnder(Mesh* patch, int face, float x, float y, float* height);
+    bool CachedFaceHeight(int* patchSlot, int* faceSlot, float x, float y, float* height);
+    TerrainGridFaceList* CellList(float x, float y, int patch);
 };

@@ -10,6 +10,7 @@
 #include "engine/GLObjModelMgr.h"
 #include "engine/GameLink.h"
 #include "engine/OGLWrapper.h"
+#include "engine/TextureMgr.h"
 #include "game/entities/Entity.h"
 #include "game/scene/EffectObject.h"
 #include "game/scene/ParticleEffect.h"
@@ -17,6 +18,8 @@
 #include "game/scene/SceneRenderList.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Muzzle.h"
+#include "platform/BufferStream.h"
+#include "tools/datakit/PatchWriter.h"
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "tests/engine_c3d/C3DFixtures.h"
@@ -35,7 +38,8 @@ std::vector<RenderItem*> ListOf(SceneRenderList& l, int list) {
     return out;
 }
 
-// A scene with two ground cells and one static scene object (a quad of two groups).
+// A scene with one terrain patch of two drawn material groups and one never drawn
+// (texture id 1), and one static scene object (a quad of two groups).
 class RenderList : public GLTest {
 protected:
     void SetUp() override {
@@ -49,16 +53,16 @@ protected:
         object.m_flags = SceneObject::kFlagRenderList;
         object.m_pModel = &model;
         object.m_hiddenFrames = 0;
-        for (int i = 0; i < 2; ++i) {
-            cells[i] = TerrainCell{vertices, 1, indices, 0};
-            cellPtrs[i] = &cells[i];
-        }
-        cellPtrs[2] = nullptr;  // an empty cell
-        tile.m_numCells = 3;
-        tile.m_cells = cellPtrs;
-        tiles[0] = &tile;
-        terrain.m_numTileGroups = 1;
-        terrain.m_tileGroups = tiles;
+        datakit::PatchImage patch = datakit::FlatSquarePatch(0, 0, 1, 1, 0, 2, 0);
+        datakit::PatchGroup one = patch.groups[0];
+        one.triangles.resize(1);
+        patch.groups = {one, one, one};
+        patch.groups[1].textureId = 3;
+        patch.groups[2].textureId = 1;
+        patchBytes = datakit::PatchBytes(patch);
+        BufferStream in(1, static_cast<int>(patchBytes.size()), patchBytes.data());
+        terrain.m_terrainTextureMgr = &textures;
+        ASSERT_EQ(0, terrain.LoadFromFile(in, 1));
     }
     void TearDown() override { OGLInvalidateCache(); }
     void Build() {
@@ -69,12 +73,8 @@ protected:
     GLObjModelMgr models{4};
     GLObjAnimation3D model{&models, nullptr};
     SceneObject object;
-    float vertices[18] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
-    unsigned short indices[3] = {0, 1, 2};
-    TerrainCell cells[2];
-    TerrainCell* cellPtrs[3];
-    Mesh tile;
-    Mesh* tiles[1];
+    datakit::Bytes patchBytes;
+    TextureMgr textures;
     Terrain terrain;
     SceneRenderList list;
 };

@@ -1,0 +1,344 @@
+// Terrain patches (reading, draw buffers, face brightness, refusals) and the terrain's grid,
+// height, face and segment queries.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/TextureMgr.h"
+#include "game/scene/Terrain.h"
+#include "platform/BufferStream.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/VisibilityBox.h"
+#include "support/GLFixture.h"
+#include "support/MainFixture.h"
+#include "tools/datakit/PatchWriter.h"
+
+namespace {
+
+using datakit::PatchImage;
+
+class TerrainTest : public GLTest {
+protected:
+    // Loads the patches into terrain; the result of Terrain::LoadFromFile.
+    int Load(std::vector<PatchImage> const& patches, int count = -1) {
+        bytes.clear();
+        for (PatchImage const& p : patches) {
+            datakit::Bytes b = datakit::PatchBytes(p);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        terrain.m_terrainTextureMgr = &textures;
+        return terrain.LoadFromFile(in, count < 0 ? static_cast<int>(patches.size()) : count);
+    }
+    Mesh* Patch(int p) { return terrain.m_patches[p]; }
+
+    datakit::Bytes bytes;
+    TextureMgr textures;
+    Terrain terrain;
+};
+
+// A square at height z over (0, 0)..(256, 256), its faces flagged flags.
+PatchImage Square(int z, uint8_t flags = 0x80) {
+    PatchImage p = datakit::FlatSquarePatch(0, 0, 256, 256, z, 2, 0x404040);
+    p.faceFlags = {flags, flags};
+    return p;
+}
+
+uint32_t ColourAt(Mesh* m, int group, int vertex) {
+    uint32_t c;
+    std::memcpy(&c, static_cast<unsigned char*>(m->m_groupVertices[group]) + 24 * vertex + 20, 4);
+    return c;
+}
+
+}  // namespace
+
+TEST_F(TerrainTest, FacesAreOrderedLowestFirst) {
+    PatchImage p = Square(0);
+    p.vertices = {{0, 0, 30}, {256, 0, 10}, {0, 256, 20}, {256, 256, 20}};
+    p.faces = {{0, 1, 2}, {2, 3, 1}};
+    ASSERT_EQ(0, Load({p}));
+    unsigned short* f = Patch(0)->m_faces;
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), (std::vector<int>{f[0], f[1], f[2]}));  // 30, 10, 20 -> b, c, a
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), (std::vector<int>{f[3], f[4], f[5]}));  // equal heights keep order
+}
+
+TEST_F(TerrainTest, GroupsBecomeDeduplicatedDrawBuffers) {
+    PatchImage p = Square(0);
+    p.groups[0].triangles[0].colour = {0, 0x112233, 0};
+    p.groups[0].triangles[1].colour = {0, 0, 0};
+    p.groups[0].triangles[1].uv = {0.5f, 0.25f, 1, 1, 0, 1};  // overwrites vertex 0's u, v
+    datakit::PatchGroup hidden = p.groups[0];
+    hidden.textureId = 1;
+    p.groups.push_back(hidden);
+    ASSERT_EQ(0, Load({p}));
+    Mesh* m = Patch(0);
+    ASSERT_EQ(2, m->m_numGroups);
+    EXPECT_EQ(2, m->m_groupTriCount[0]);
+    unsigned short* idx = m->m_groupIndices[0];
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 0, 2, 3}), (std::vector<int>(idx, idx + 6)));
+    EXPECT_EQ(0xFFFFFFFFu, ColourAt(m, 0, 0));  // colour 0 is drawn white
+    EXPECT_EQ(0xFF112233u, ColourAt(m, 0, 1));  // bytes 33 22 11 ff: red first
+    float* v = static_cast<float*>(m->m_groupVertices[0]);
+    EXPECT_EQ(0.5f, v[3]);
+    EXPECT_EQ(0.25f, v[4]);
+    EXPECT_EQ(256.0f, v[6 + 0]);  // vertex 1 position
+    EXPECT_EQ(nullptr, m->m_groupVertices[1]);  // texture id 1: never drawn
+    EXPECT_EQ(nullptr, m->m_groupIndices[1]);
+    EXPECT_NE(nullptr, m->m_groupTexture[1]);
+}
+
+TEST_F(TerrainTest, FaceBrightnessComesFromTheFirstMatchingTriangle) {
+    struct Case {
+        char const* name;
+        float shift;      // added to every drawn x
+        int16_t texture;
+        std::array<int32_t, 3> colour;
+        int brightness;
+    } cases[] = {
+        {"channels averaged with integer division", 0, 2, {0x0000FF, 0x00FF00, 0xFF0000}, 85},
+        {"a never-drawn group still counts", 0, 1, {0x303030, 0x303030, 0x303030}, 48},
+        {"sums 1.8 apart match", 0.6f, 2, {0x303030, 0x303030, 0x303030}, 48},
+        {"sums 2.0 apart do not", 2.0f / 3.0f + 0.001f, 2, {0x303030, 0x303030, 0x303030}, 255},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatchImage p = Square(0);
+        for (auto& d : p.drawn) d[0] += c.shift;
+        p.groups[0].textureId = c.texture;
+        for (auto& t : p.groups[0].triangles) t.colour = c.colour;
+        ASSERT_EQ(0, Load({p}));
+        EXPECT_EQ(c.brightness, Patch(0)->m_faceBrightness[0]);
+    }
+}
+
+TEST_F(TerrainTest, BoundingBoxCentreAndRadius) {
+    PatchImage p = Square(0);
+    p.vertices = {{-10, 0, 0}, {246, 0, 4}, {246, 256, 0}, {-10, 256, 0}};
+    ASSERT_EQ(0, Load({p}));
+    Mesh* m = Patch(0);
+    EXPECT_EQ((std::vector<int>{-10, 0, 0, 246, 256, 4}),
+              (std::vector<int>{m->m_bboxMin[0], m->m_bboxMin[1], m->m_bboxMin[2], m->m_bboxMax[0], m->m_bboxMax[1],
+                                m->m_bboxMax[2]}));
+    EXPECT_EQ(C3DVector(118, 128, 2), m->m_center);
+    EXPECT_FLOAT_EQ(std::sqrt(128.0f * 128 * 2 + 4), m->m_boundRadius);
+
+    PatchImage empty = Square(0);
+    empty.groups.clear();
+    ASSERT_EQ(0, Load({empty}));
+    EXPECT_EQ(0, Patch(0)->BuildBoundingBox());
+    EXPECT_EQ(0, Patch(0)->m_bboxMax[0]);
+    EXPECT_EQ(-1, terrain.m_gridCellCount[0]);
+    int patch = -1, face = 0;
+    EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(10, 10, &patch, &face, true, Terrain::kNoLimit));
+}
+
+TEST_F(TerrainTest, MalformedRecordsAreRefused) {
+    struct Case {
+        char const* name;
+        void (*change)(PatchImage&);
+    } cases[] = {
+        {"vertex count past the end", [](PatchImage& p) { p.vertexCountField = 3000; }},
+        {"face count past the end", [](PatchImage& p) { p.faceCountField = -1; }},
+        {"face index not below V", [](PatchImage& p) { p.faces[1][2] = 4; }},
+        {"triangle index not below R", [](PatchImage& p) { p.groups[0].triangles[1].index[0] = 4; }},
+        {"negative group count", [](PatchImage& p) { p.groupCountField = -1; }},
+        {"triangle count past the end", [](PatchImage& p) { p.groups[0].triangleCountField = 3; }},
+        {"group count past the end", [](PatchImage& p) { p.groupCountField = 2; }},
+        {"grid of 258 x 258 cells", [](PatchImage& p) { p.vertices[2] = {257 * 128, 257 * 128, 0}; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatchImage bad = Square(0);
+        c.change(bad);
+        EXPECT_EQ(-1, Load({Square(5), bad}));
+        EXPECT_EQ(0, terrain.m_numPatches);
+        EXPECT_EQ(nullptr, terrain.m_patches);
+        int patch = 0, face = 0;
+        EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(10, 10, 0, &patch, &face, false));
+    }
+    EXPECT_EQ(-1, Load({}, 256));
+    EXPECT_EQ(0, Load({Square(0)}));  // the fixture itself is sound
+}
+
+TEST_F(TerrainTest, GridCells) {
+    ASSERT_EQ(0, Load({Square(0)}));
+    EXPECT_EQ(3, terrain.m_gridWidth[0]);
+    EXPECT_EQ(9, terrain.m_gridCellCount[0]);
+    int column = -5, row = -5;
+    EXPECT_EQ(2, terrain.GetPositionGridCoords(256, 0, 0, column, row));  // the max edge: last column
+    EXPECT_EQ(2, column);
+    EXPECT_EQ(0, row);
+    EXPECT_EQ(-1, terrain.GetPositionGridCoords(256.5f, 0, 0, column, row));
+    EXPECT_EQ(2, column);  // untouched
+    EXPECT_EQ(-1, terrain.GetPositionGridId(10, -0.5f, 0));
+    EXPECT_EQ(-1, terrain.GetPositionGridId(10, 10, 1));
+    // Both faces touch the middle cell, in ascending order.
+    TerrainGridFaceList* n = terrain.m_gridCells[0][4];
+    ASSERT_NE(nullptr, n);
+    ASSERT_NE(nullptr, n->m_next);
+    EXPECT_EQ(0, n->m_faceIdx);
+    EXPECT_EQ(1, n->m_next->m_faceIdx);
+}
+
+TEST_F(TerrainTest, HeightQueries) {
+    ASSERT_EQ(0, Load({Square(10), Square(50)}));
+    struct Case {
+        char const* name;
+        bool nearest;
+        float z;  // reference height or limit
+        float height;
+        int patch;
+    } cases[] = {
+        {"limit 30", false, 30, 10, 0},
+        {"no limit", false, Terrain::kNoLimit, 50, 1},
+        {"limit below every face", false, 5, Terrain::kNoLimit, -1},
+        {"nearest to 45", true, 45, 50, 1},
+        {"nearest to 12", true, 12, 10, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int patch = -1, face = 7;
+        float h = c.nearest ? terrain.GetTerrainHeight(100, 60, c.z, &patch, &face, true)
+                            : terrain.GetTerrainHeight(100, 60, &patch, &face, true, c.z);
+        EXPECT_EQ(c.height, h);
+        EXPECT_EQ(c.patch, patch);
+        EXPECT_EQ(c.patch < 0 ? 7 : 0, face);  // (100, 60) lies on face 0
+    }
+    int patch = 0, face = 0;
+    EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(300, 60, 0, &patch, &face, true));
+    EXPECT_EQ(-1, patch);
+    patch = 0;
+    EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(-1, 60, &patch, &face, true, Terrain::kNoLimit));
+    EXPECT_EQ(-1, patch);
+
+    // A cached face under the point wins, and the cache stays.
+    patch = 0;
+    face = 0;
+    EXPECT_EQ(10.0f, terrain.GetTerrainHeight(100, 60, 45, &patch, &face, true));
+    EXPECT_EQ(0, patch);
+    // A cached face out of range is ignored.
+    patch = 9;
+    face = 0;
+    EXPECT_EQ(50.0f, terrain.GetTerrainHeight(100, 60, 45, &patch, &face, true));
+
+    EXPECT_EQ(1 << 16 | 0, terrain.GetTerrainFace(100, 60, 45, false));
+    EXPECT_EQ(0 << 16 | 1, terrain.GetTerrainFace(60, 100, 0, false));
+    EXPECT_EQ(Terrain::kNoFace, terrain.GetTerrainFace(300, 60, 0, true));
+    EXPECT_EQ(0, terrain.GetTerrainMeshIdx(100, 60, 49));
+    EXPECT_EQ(1, terrain.GetTerrainMeshIdx(100, 60, 50));
+    EXPECT_EQ(-1, terrain.GetTerrainMeshIdx(100, 60, 9));
+    EXPECT_EQ(nullptr, terrain.GetTerrainFaceNormal(0, 2));
+    EXPECT_EQ(nullptr, terrain.GetTerrainFaceNormal(-1, 0));
+    ASSERT_NE(nullptr, terrain.GetTerrainFaceNormal(1, 1));
+    EXPECT_EQ(C3DVector(0, 0, 1), *terrain.GetTerrainFaceNormal(1, 1));
+}
+
+TEST_F(TerrainTest, NonGroundFacesOnlyWhenAsked) {
+    ASSERT_EQ(0, Load({Square(10), Square(50, 0)}));
+    int patch = -1, face = 0;
+    EXPECT_EQ(10.0f, terrain.GetTerrainHeight(100, 60, 45, &patch, &face, true));
+    patch = -1;
+    EXPECT_EQ(50.0f, terrain.GetTerrainHeight(100, 60, 45, &patch, &face, false));
+    patch = -1;
+    EXPECT_EQ(10.0f, terrain.GetTerrainHeight(100, 60, &patch, &face, true, Terrain::kNoLimit));
+    EXPECT_EQ(0 << 16, terrain.GetTerrainFace(100, 60, 45, false));
+    EXPECT_EQ(1 << 16, terrain.GetTerrainFace(100, 60, 45, true));
+    EXPECT_EQ(1, terrain.GetTerrainMeshIdx(100, 60, 100));  // every face
+}
+
+TEST_F(TerrainTest, DegenerateFaceOnlyInSegmentTests) {
+    PatchImage p = Square(10);
+    p.vertices.push_back({0, 0, 10});  // same as vertex 0
+    p.faces[1] = {0, 4, 2};
+    ASSERT_EQ(0, Load({p}));
+    int patch = -1, face = 0;
+    EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(60, 100, 0, &patch, &face, false));  // under face 1 only
+    EXPECT_EQ(10.0f, terrain.GetTerrainHeight(100, 60, 0, &patch, &face, false));
+    C3DVector a(60, 100, 20), b(60, 100, 0);
+    terrain.IsIntersectingWithSegment(&a, &b);
+    EXPECT_EQ(2, Terrain::m_nIntersectionsTests);
+}
+
+TEST_F(TerrainTest, SegmentTests) {
+    ASSERT_EQ(0, Load({Square(10), Square(50)}));
+    C3DVector a(10, 10, 100), b(110, 10, 0), out;
+    EXPECT_TRUE(terrain.IsIntersectingWithSegment(&a, &b));
+    ASSERT_TRUE(terrain.GetCloserPointIntersectingWithSegment(&a, &b, &out));
+    EXPECT_NEAR(60.0f, out.x, 0.01f);  // the crossing nearest to a in the ground plane
+    EXPECT_NEAR(50.0f, out.z, 0.01f);
+    C3DVector b2(10, 10, 0);
+    ASSERT_TRUE(terrain.GetCloserPointIntersectingWithSegment(&b2, &a, &out));
+    EXPECT_NEAR(50.0f, out.z, 0.1f);  // a vertical segment: both at horizontal distance 0, the last patch's stays
+    C3DVector high1(10, 10, 200), high2(200, 200, 60);
+    EXPECT_FALSE(terrain.IsIntersectingWithSegment(&high1, &high2));
+    EXPECT_EQ(0, Terrain::m_nIntersectionsTests);  // rejected by the boxes alone
+    EXPECT_FALSE(terrain.GetCloserPointIntersectingWithSegment(&high1, &high2, &out));
+    C3DVector outside1(300, 10, 100), outside2(300, 10, 0);
+    EXPECT_FALSE(terrain.IsIntersectingWithSegment(&outside1, &outside2));
+}
+
+TEST_F(TerrainTest, PatchesOutOfViewStayHidden) {
+    PatchImage p = Square(0);
+    ASSERT_EQ(0, Load({p, p}));
+    Patch(1)->m_hiddenFrames = 0;
+    Patch(1)->m_meshFlags = Mesh::kFlagHidden;
+    terrain.Update();  // no game, no box: nothing is visible
+    EXPECT_EQ(1, Patch(0)->m_hiddenFrames);
+    EXPECT_EQ(1, Patch(1)->m_hiddenFrames);
+    EXPECT_EQ(0u, terrain.m_visiblePatchMask);
+    EXPECT_FALSE(Patch(1)->IsVisible());
+    C3DVector lo(256, -10, -10), hi(300, 0, 0), far(257, 0, 0);
+    EXPECT_TRUE(Patch(0)->IsBBCollidingThisBB(&lo, &hi));  // touching corners overlap
+    EXPECT_FALSE(Patch(0)->IsBBCollidingThisBB(&far, &hi));
+}
+
+namespace {
+class TerrainBoxesTest : public MainTest {};
+
+void PlaceBox(VisibilityBox& box, int id, float x, float y) {
+    box.m_index = id;
+    box.m_pos->Set(x, y, -500.0f);
+    C3DVector size(1000.0f, 1000.0f, 1000.0f);
+    box.InitCollisionData(Entity::COLLISION_BOX, box.m_pos, &size, 0.0f);
+}
+}  // namespace
+
+TEST_F(TerrainBoxesTest, APatchJoinsEveryBoxHoldingItsCentreAndKeepsTheLast) {
+    RecordingMain game;
+    PathManager paths;
+    VisibilityBox first(nullptr, 0), second(nullptr, 1), away(nullptr, 2);
+    PlaceBox(first, 4, 128.0f, 128.0f);
+    PlaceBox(second, 9, 0.0f, 0.0f);
+    PlaceBox(away, 11, 5000.0f, 5000.0f);
+    paths.m_visBoxes[0] = &first;
+    paths.m_visBoxes[1] = &second;
+    paths.m_visBoxes[2] = &away;
+    paths.m_visBoxCount = 3;
+    game.m_pathManager = &paths;
+    {
+        TextureMgr textures;
+        Terrain terrain;
+        terrain.m_terrainGame = &game;
+        terrain.m_terrainTextureMgr = &textures;
+        PatchImage inside = datakit::FlatSquarePatch(0, 0, 256, 256, 0, 2, 0);
+        PatchImage outside = datakit::FlatSquarePatch(9000, 9000, 9256, 9256, 0, 2, 0);
+        datakit::Bytes bytes = datakit::PatchBytes(inside);
+        datakit::Bytes more = datakit::PatchBytes(outside);
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        ASSERT_EQ(0, terrain.LoadFromFile(in, 2));
+        terrain.BuildVisibilityTable();
+        EXPECT_TRUE(terrain.m_patches[0]->m_meshInVisBox);
+        EXPECT_EQ(9, terrain.m_patches[0]->m_meshVisBoxId);
+        EXPECT_FALSE(terrain.m_patches[1]->m_meshInVisBox);
+        EXPECT_EQ(-2, terrain.m_patches[1]->m_meshVisBoxId);
+        EXPECT_EQ(1, paths.m_unboxedCount);
+        terrain.BuildVisibilityTable();  // registered patches are not added twice
+        EXPECT_EQ(9, terrain.m_patches[0]->m_meshVisBoxId);
+    }
+    game.m_pathManager = nullptr;
+    for (int i = 0; i < 3; ++i) paths.m_visBoxes[i] = nullptr;
+}
