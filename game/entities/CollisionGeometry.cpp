@@ -388,7 +388,7 @@ void CollisionGeometry::Init() {
     int patch = -1, face = -1;
     terrain->GetTerrainHeight(m_pos->x, m_pos->y, &patch, &face, true, m_pos->z + 100.0f);
     if (TerrainHasFace(terrain, patch, face)) {
-        Mesh* p = terrain->m_tileGroups[patch];
+        Mesh* p = terrain->m_patches[patch];
         if (p->m_faceBrightness != nullptr) m_groundLight = p->m_faceBrightness[face];
     }
 }
@@ -434,9 +434,9 @@ void CollisionGeometry::SetTextureGLID0() {
 }
 
 bool CollisionGeometry::TerrainHasFace(Terrain* terrain, int patch, int face) {
-    if (terrain == nullptr || patch < 0 || patch >= terrain->m_numTileGroups || terrain->m_tileGroups == nullptr) {
+    if (terrain == nullptr || patch < 0 || patch >= terrain->m_numPatches || terrain->m_patches == nullptr) {
         return false;
     }
-    Mesh* p = terrain->m_tileGroups[patch];
+    Mesh* p = terrain->m_patches[patch];
     return p != nullptr && face >= 0 && face < p->m_numFaces;
 }
