@@ -56,7 +56,7 @@ void ReadVector(KeldaFile* file, int entity, int param, C3DVector* out) {
     out->Set(v[0], v[1], v[2]);
 }
 
-GLObjAnimation3D* ModelOf(SceneObject* mesh) { return mesh != nullptr ? mesh->m_pModel : nullptr; }
+GLObjAnimation3D* ModelOf(SceneObject* mesh) { return mesh != nullptr ? mesh->m_anim : nullptr; }
 
 void PlayStage(SceneObject* mesh, int flags, bool fromFirstFrame) {
     GLObjAnimation3D* model = ModelOf(mesh);

@@ -21,12 +21,12 @@ void StaticObject::LoadFromEntity(KeldaFile* file) {
     SceneObject* object = scene != nullptr ? scene->RequestObjectIdx(modelIdx) : nullptr;
     if (object == nullptr) return;  // the scene is full: the object is left out
 
-    object->m_flags |= SceneObject::kFlagRenderList | SceneObject::kFlagStaticEntity;
-    if (!autoLoop) object->m_flags |= SceneObject::kFlagNoAutoLoop;
+    object->m_objFlags |= SceneObject::kFlagRenderList | SceneObject::kFlagStaticEntity;
+    if (!autoLoop) object->m_objFlags |= SceneObject::kFlagNoAutoLoop;
     object->m_staticEntityIndex = m_levelIndex;
     if (object->m_worldMatrix != nullptr) object->m_worldMatrix->SetRotateZ(yaw);
-    object->m_pos = position;
-    if (object->m_pModel != nullptr) object->m_pModel->SetYaw(yaw);
+    object->m_objPos = position;
+    if (object->m_anim != nullptr) object->m_anim->SetYaw(yaw);
     // An index outside the "obj" id table keeps the id the object was made with.
     if (scene->m_objIdxToResId != nullptr && modelIdx >= 0 && modelIdx < SceneMgr::kSceneModels) {
         object->m_rawModelId = -scene->m_objIdxToResId[modelIdx];

@@ -13,14 +13,13 @@ class Main;
 // field of view, shake and recoil. Cameras are created and deleted by the controller; a
 // camera allocates only its quaternion, in its constructor.
 //
-// The sound listener reads the camera's scene-node position (m_hasNode, m_nodePos) and its
-// camera matrix (m_matrix, column-major); m_frameFlag is set after each update and cleared
-// after each drawn frame.
+// The sound listener is the current camera's position; m_frameFlag is set after each update
+// and cleared after each drawn frame.
 class Camera {
 public:
     enum { kShakeTypes = 6 };
 
-    Camera() : m_hasNode(false), m_nodePos(), m_matrix() {}
+    Camera() = default;
 
     // Virtual operations in slot order; the destructor comes last.
     virtual void SetPos(float x, float y, float z);
@@ -89,9 +88,5 @@ public:
     Main* m_game = nullptr;
     CameraController* m_controller = nullptr;
 
-    // Sound listener view (see the banner).
-    bool m_hasNode;
-    C3DVector m_nodePos;
-    float m_matrix[16];
-    bool m_frameFlag = false;
+    bool m_frameFlag = false;  // see the banner
 };

@@ -34,8 +34,8 @@ SceneObject* SceneMgr::RequestObjectIdx(int modelIdx) {
     SceneObject* object = new SceneObject(modelIdx, m_modelMgr, m_animMgr);
     m_objects[m_numObjects++] = object;
     Main* game = GetGame();
-    if (game != nullptr && game->m_sceneObjectsLoaded && object->m_pModel != nullptr) {
-        object->m_pModel->Load(modelIdx, false);
+    if (game != nullptr && game->m_sceneObjectsLoaded && object->m_anim != nullptr) {
+        object->m_anim->Load(modelIdx, false);
     }
     return object;
 }

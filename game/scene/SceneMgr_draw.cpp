@@ -40,7 +40,7 @@ void RenderPlayerActors(Main* game) {
     if (game->m_mcJeep != nullptr) game->m_mcJeep->Render(true, true, nullptr);
 }
 
-float SkyYaw(SceneObject* o) { return o->m_pModel != nullptr ? o->m_pModel->GetYaw() : 0.0f; }
+float SkyYaw(SceneObject* o) { return o->m_anim != nullptr ? o->m_anim->GetYaw() : 0.0f; }
 }
 
 void SceneMgr::RenderSorted(Entity**, int) {

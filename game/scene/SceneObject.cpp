@@ -91,8 +91,8 @@ const int kSceneObjectDebugSwitch = 1;   // the debug switch that hides scene ob
 }  // namespace
 
 SceneObject::SceneObject()
-    : m_flags(0), m_pModel(nullptr), m_opacity(1.0f), m_tint(-1), m_ownSublist(-1), m_animApplied(0),
-      m_pMeshMatrices(nullptr), m_pMeshMatrixDone(nullptr), m_firstItem(0), m_numItems(0), m_radius(0.0f) {
+    : m_objFlags(0), m_anim(nullptr), m_tintColor(-1), m_renderLayer(-1), m_animApplied(0),
+      m_meshMatrices(nullptr), m_meshMatrixValid(nullptr), m_firstItem(0), m_numItems(0), m_radius(0.0f) {
     m_nodeParamB = 0;
     m_hiddenFrames = 2;
     m_game = GetGame();
@@ -104,10 +104,10 @@ SceneObject::SceneObject()
 SceneObject::SceneObject(int modelIdx, GLObjModelMgr* models, GLObjAnimMgr* anims) : SceneObject() {
     m_modelIdx = modelIdx;
     m_rawModelId = modelIdx;
-    m_pModel = new GLObjAnimation3D(models, anims);
+    m_anim = new GLObjAnimation3D(models, anims);
     m_ownsModel = true;
-    m_pModel->m_ownTransform = false;
-    m_pModel->Load(modelIdx, true);
+    m_anim->m_ownTransform = false;
+    m_anim->Load(modelIdx, true);
 }
 
 SceneObject::~SceneObject() {
@@ -119,9 +119,9 @@ SceneObject::~SceneObject() {
     delete[] m_emitterStopped;
     m_game = nullptr;
     delete m_worldMatrix;
-    if (m_ownsModel) delete m_pModel;
-    delete[] m_pMeshMatrices;
-    delete[] m_pMeshMatrixDone;
+    if (m_ownsModel) delete m_anim;
+    delete[] m_meshMatrices;
+    delete[] m_meshMatrixValid;
     delete m_sPos;
     m_sPos = nullptr;
 }
@@ -135,12 +135,12 @@ bool SceneObject::SceneObjectsHidden() const {
 }
 
 void SceneObject::DrawWithTransform(bool alpha, bool gradedAlpha, C3DVector* scale, float zDegrees) {
-    if (m_pModel == nullptr) return;
+    if (m_anim == nullptr) return;
     g_gl.PushMatrix();
-    m_worldMatrix->SetTranslationOnly(m_pos.x, m_pos.y, m_pos.z);
+    m_worldMatrix->SetTranslationOnly(m_objPos.x, m_objPos.y, m_objPos.z);
     g_gl.MultMatrixf(m_worldMatrix->m);
     if (zDegrees != 0.0f) g_gl.Rotatef(zDegrees, 0.0f, 0.0f, 1.0f);
-    m_pModel->Render(alpha, gradedAlpha, scale, false);
+    m_anim->Render(alpha, gradedAlpha, scale, false);
     g_gl.PopMatrix();
 }
 
@@ -154,8 +154,8 @@ void SceneObject::RenderRotate(bool alpha, bool gradedAlpha, C3DVector* scale, f
 
 void SceneObject::RenderRotateWithAngles(bool alpha, bool gradedAlpha, C3DVector* scale, float a0, float a1,
                                          float a2, bool pitchRollYaw) {
-    if (SceneObjectsHidden() || m_pModel == nullptr) return;
-    C3DRenderObject* ro = m_pModel->m_pRenderObject;
+    if (SceneObjectsHidden() || m_anim == nullptr) return;
+    C3DRenderObject* ro = m_anim->m_pRenderObject;
     if (ro != nullptr) {
         float sx = scale != nullptr ? scale->x : 1.0f, sy = scale != nullptr ? scale->y : 1.0f,
               sz = scale != nullptr ? scale->z : 1.0f;
@@ -168,58 +168,58 @@ void SceneObject::RenderRotateWithAngles(bool alpha, bool gradedAlpha, C3DVector
 }
 
 void SceneObject::ResetState() {
-    if (m_pModel != nullptr) {
-        m_pModel->SetTime(0);
-        m_pModel->SetSpeed(100);
+    if (m_anim != nullptr) {
+        m_anim->SetTime(0);
+        m_anim->SetSpeed(100);
     }
     m_scriptState = -1;
 }
 
 void SceneObject::SaveState(BufferStream* out) {
-    *out << m_pos.x;
-    *out << m_pos.y;
-    *out << m_pos.z;
+    *out << m_objPos.x;
+    *out << m_objPos.y;
+    *out << m_objPos.z;
     *out << m_scriptState;
     *out << m_triggerHide;
     *out << m_hidden;
-    *out << m_flags;
+    *out << m_objFlags;
     *out << m_animSpeedFactor;
     for (int k = 0; k < m_numEmitters; ++k) {
         *out << m_emitterTime[k];
         *out << m_emitterStarted[k];
         *out << m_emitterStopped[k];
     }
-    if (m_pModel != nullptr) m_pModel->SaveState(out);
+    if (m_anim != nullptr) m_anim->SaveState(out);
 }
 
 void SceneObject::LoadState(BufferStream* in) {
     ResetState();
-    *in >> m_pos.x;
-    *in >> m_pos.y;
-    *in >> m_pos.z;
+    *in >> m_objPos.x;
+    *in >> m_objPos.y;
+    *in >> m_objPos.z;
     *in >> m_scriptState;
     *in >> m_triggerHide;
     *in >> m_hidden;
-    *in >> m_flags;
+    *in >> m_objFlags;
     *in >> m_animSpeedFactor;
     for (int k = 0; k < m_numEmitters; ++k) {
         *in >> m_emitterTime[k];
         *in >> m_emitterStarted[k];
         *in >> m_emitterStopped[k];
     }
-    if (m_pModel != nullptr) m_pModel->LoadState(in);
+    if (m_anim != nullptr) m_anim->LoadState(in);
     SetVisible(!m_hidden);
 }
 
-void SceneObject::SetPos(C3DVector* pos) { m_pos = *pos; }
+void SceneObject::SetPos(C3DVector* pos) { m_objPos = *pos; }
 
 void SceneObject::SetVisible(bool visible) {
     if (visible)
-        m_flags &= ~kFlagHidden;
+        m_objFlags &= ~kFlagHidden;
     else
-        m_flags |= kFlagHidden;
+        m_objFlags |= kFlagHidden;
     m_hidden = !visible;
-    C3DRenderObject* ro = m_pModel != nullptr ? m_pModel->m_pRenderObject : nullptr;
+    C3DRenderObject* ro = m_anim != nullptr ? m_anim->m_pRenderObject : nullptr;
     for (int i = 0; ro != nullptr && i < ro->m_numMeshes; ++i) {
         if (visible)
             ro->ShowMesh(i);
@@ -231,15 +231,15 @@ void SceneObject::SetVisible(bool visible) {
 
 void SceneObject::SetAlwaysVisible(bool on) {
     if (on)
-        m_flags |= kFlagAlwaysVisible;
+        m_objFlags |= kFlagAlwaysVisible;
     else
-        m_flags &= ~kFlagAlwaysVisible;
+        m_objFlags &= ~kFlagAlwaysVisible;
 }
 
 bool SceneObject::IsVisible() {
-    if (m_flags & kFlagHidden) {
+    if (m_objFlags & kFlagHidden) {
         m_isVisible = false;
-    } else if (m_flags & kFlagAlwaysVisible) {
+    } else if (m_objFlags & kFlagAlwaysVisible) {
         m_isVisible = true;
     } else {
         PathManager* paths = m_game != nullptr ? m_game->m_pathManager : nullptr;
@@ -254,13 +254,13 @@ bool SceneObject::IsInFrustum() {
     if (cc == nullptr) return false;
     LevelInitData* level = static_cast<LevelInitData*>(m_game->m_levelSettings);
     int distance = level != nullptr ? static_cast<int>(level->m_viewDistance[1]) : 0;
-    if (!cc->IsInViewDistance(m_pos.x, m_pos.y, distance)) return false;
-    bool animated = m_pModel != nullptr && m_pModel->m_numAnims > 0;
-    if (!(m_flags & kFlagRenderList) || animated) {
-        float radius = m_pModel != nullptr ? m_pModel->m_radius : 0.0f;
-        return cc->IsSphereInFrustum(m_pos.x, m_pos.y, m_pos.z, radius + 500.0f);
+    if (!cc->IsInViewDistance(m_objPos.x, m_objPos.y, distance)) return false;
+    bool animated = m_anim != nullptr && m_anim->m_numAnims > 0;
+    if (!(m_objFlags & kFlagRenderList) || animated) {
+        float radius = m_anim != nullptr ? m_anim->m_radius : 0.0f;
+        return cc->IsSphereInFrustum(m_objPos.x, m_objPos.y, m_objPos.z, radius + 500.0f);
     }
-    C3DVector c = m_pos + m_boxCenter;
+    C3DVector c = m_objPos + m_boxCenter;
     if (!cc->IsSphereInFrustum(c.x, c.y, c.z, m_radius)) return false;
     return cc->IsBoundingBoxInFrustum(m_boxMin.x, m_boxMin.y, m_boxMin.z, m_boxMax.x, m_boxMax.y, m_boxMax.z);
 }
@@ -271,21 +271,21 @@ void SceneObject::Update() {
         return;
     }
     bool shown = IsVisible() && (m_triggerHide == 0 || ((m_triggerHide & 2) == 0 && InCutScene()));
-    bool animated = m_pModel != nullptr && m_pModel->m_numAnims > 0;
+    bool animated = m_anim != nullptr && m_anim->m_numAnims > 0;
     CameraController* cc = m_game != nullptr ? m_game->m_cameraController : nullptr;
     if (shown) {
         m_hiddenFrames = 0;
-        if ((m_flags & kFlagTransparentPart) && cc != nullptr) {
-            float z = m_pos.z + (m_boxMax.z - m_boxMin.z) * 0.5f;
-            if (animated && m_pModel->m_pCenter != nullptr) z = m_pos.z + m_pModel->m_pCenter->z;
+        if ((m_objFlags & kFlagTransparentPart) && cc != nullptr) {
+            float z = m_objPos.z + (m_boxMax.z - m_boxMin.z) * 0.5f;
+            if (animated && m_anim->m_pCenter != nullptr) z = m_objPos.z + m_anim->m_pCenter->z;
             float const* v = cc->m_view.m;
-            m_viewDepth = v[2] * m_pos.x + v[6] * m_pos.y + v[10] * z + v[14];
+            m_viewDepth = v[2] * m_objPos.x + v[6] * m_objPos.y + v[10] * z + v[14];
             if (m_lod != nullptr) m_lod->m_viewDepth = m_viewDepth;
         }
-        if (animated && !m_pModel->m_hold && !(m_flags & kFlagNoAutoLoop)) ResetRenderListAnim();
+        if (animated && !m_anim->m_hold && !(m_objFlags & kFlagNoAutoLoop)) ResetRenderListAnim();
         if (m_lod != nullptr) {
             Camera* cam = cc != nullptr ? cc->m_currentCamera : nullptr;
-            float d2 = cam != nullptr ? Math::GetDistance2(m_pos.x, m_pos.y, cam->m_pos.x, cam->m_pos.y) : 0.0f;
+            float d2 = cam != nullptr ? Math::GetDistance2(m_objPos.x, m_objPos.y, cam->m_pos.x, cam->m_pos.y) : 0.0f;
             if (d2 >= kLodDistance2) {
                 m_lodShown = 1;
                 m_lod->m_hiddenFrames = 0;
@@ -300,25 +300,25 @@ void SceneObject::Update() {
         if (m_lod != nullptr) m_lod->m_hiddenFrames = m_hiddenFrames;
     }
     if (static_cast<unsigned>(m_hiddenFrames) >= 2u) return;
-    if (m_defaultAnimId >= 0 && m_pModel != nullptr) {
-        m_pModel->Update(m_animSpeedFactor, true);
-        if (!m_pModel->m_hold && !m_pModel->IsPlaying()) m_pModel->m_hold = true;
+    if (m_defaultAnimId >= 0 && m_anim != nullptr) {
+        m_anim->Update(m_animSpeedFactor, true);
+        if (!m_anim->m_hold && !m_anim->IsPlaying()) m_anim->m_hold = true;
         if (m_hiddenFrames != 0) {
             ResetRenderListAnim();
-            m_pModel->m_poseApplied = false;
+            m_anim->m_poseApplied = false;
         }
     }
     UpdateParticleEmmiters();
 }
 
 void SceneObject::ResetAnim() {
-    if (m_defaultAnimId < 0 || !(m_flags & kFlagRenderList) || m_pModel == nullptr) return;
-    if ((m_flags & kFlagStaticEntity) && !(m_flags & kFlagNoAutoLoop)) {
-        m_pModel->SetAnim(m_defaultAnimId, false, false, 1);
+    if (m_defaultAnimId < 0 || !(m_objFlags & kFlagRenderList) || m_anim == nullptr) return;
+    if ((m_objFlags & kFlagStaticEntity) && !(m_objFlags & kFlagNoAutoLoop)) {
+        m_anim->SetAnim(m_defaultAnimId, false, false, 1);
         m_scriptState = 1;
         return;
     }
-    m_pModel->SetAnim(m_defaultAnimId, false, false, 0);
+    m_anim->SetAnim(m_defaultAnimId, false, false, 0);
     m_scriptState = -1;
     ResetRenderListAnim();
     SceneRenderList* list = m_game != nullptr ? m_game->m_renderList : nullptr;
@@ -326,15 +326,15 @@ void SceneObject::ResetAnim() {
     if (m_playFlags & 1)
         m_scriptState = m_playFlags;
     else
-        m_pModel->m_hold = true;
+        m_anim->m_hold = true;
 }
 
 int SceneObject::LoadFromFile(BufferStream&) { return 0; }
 
 void SceneObject::ComputeMatForRenderMesh(int mesh, C3DMatrix44* out) {
     *out = *m_worldMatrix;
-    out->SetTranslationOnly(m_pos.x, m_pos.y, m_pos.z);
-    C3DRenderObject* ro = m_pModel != nullptr ? m_pModel->m_pRenderObject : nullptr;
+    out->SetTranslationOnly(m_objPos.x, m_objPos.y, m_objPos.z);
+    C3DRenderObject* ro = m_anim != nullptr ? m_anim->m_pRenderObject : nullptr;
     if (ro == nullptr || mesh < 0 || mesh >= ro->m_numMeshes) return;
     C3DMatrix44 base;
     base.Mul43(ro->m_objectMatrix, ro->m_pLocal[0]);
@@ -344,7 +344,7 @@ void SceneObject::ComputeMatForRenderMesh(int mesh, C3DMatrix44* out) {
 }
 
 void SceneObject::ApplyAnimForRenderList() {
-    if (m_pModel != nullptr) m_pModel->ApplyAnim(false);
+    if (m_anim != nullptr) m_anim->ApplyAnim(false);
     m_animApplied = 1;
 }
 
@@ -354,9 +354,9 @@ void SceneObject::ResetRenderListAnim() {
 }
 
 void SceneObject::ResetRenderListWorldMat() {
-    C3DRenderObject* ro = m_pModel != nullptr ? m_pModel->m_pRenderObject : nullptr;
-    if (m_pMeshMatrixDone == nullptr || ro == nullptr) return;
-    for (int i = 0; i < ro->m_numMeshes; ++i) m_pMeshMatrixDone[i] = 0;
+    C3DRenderObject* ro = m_anim != nullptr ? m_anim->m_pRenderObject : nullptr;
+    if (m_meshMatrixValid == nullptr || ro == nullptr) return;
+    for (int i = 0; i < ro->m_numMeshes; ++i) m_meshMatrixValid[i] = 0;
 }
 
 void SceneObject::AllocParticleEmmiters() {
@@ -383,7 +383,7 @@ void SceneObject::AllocParticleEmmiters() {
 int SceneObject::StartEmitterEffect(int row, float lastArgument) {
     EffectsMgr* fx = m_game != nullptr ? m_game->m_effectsMgr : nullptr;
     if (fx == nullptr) return -1;
-    return fx->StartParticleSystem(DUMMY_OBJECT_LIST[row][kColEffect], m_pos, 0.0f, false, -1, -1, -1, lastArgument);
+    return fx->StartParticleSystem(DUMMY_OBJECT_LIST[row][kColEffect], m_objPos, 0.0f, false, -1, -1, -1, lastArgument);
 }
 
 ParticleEffect* SceneObject::EmitterEffect(int k) {
@@ -395,7 +395,7 @@ ParticleEffect* SceneObject::EmitterEffect(int k) {
 
 void SceneObject::EmitterPosition(int row, C3DVector& out) {
     out.Set(0.0f, 0.0f, 0.0f);
-    C3DRenderObject* ro = m_pModel != nullptr ? m_pModel->m_pRenderObject : nullptr;
+    C3DRenderObject* ro = m_anim != nullptr ? m_anim->m_pRenderObject : nullptr;
     if (ro != nullptr) {
         int mesh = DUMMY_OBJECT_LIST[row][kColMesh];
         int n = DUMMY_OBJECT_LIST[row][kColPivot];
@@ -405,18 +405,18 @@ void SceneObject::EmitterPosition(int row, C3DVector& out) {
             ro->GetMeshHelperPosition(mesh, n, out);
         }
     }
-    out = out + m_pos;
+    out = out + m_objPos;
 }
 
 void SceneObject::StartParticleEmmiters() {
     if (m_numActiveEmitters > 0) StopParticleEmmiters();
     m_numActiveEmitters = m_numEmitters;
-    if (m_numActiveEmitters < 1 || m_pModel == nullptr) {
+    if (m_numActiveEmitters < 1 || m_anim == nullptr) {
         m_numActiveEmitters = 0;
         return;
     }
-    int t = m_pModel->GetCurrentTime();
-    bool held = m_pModel->m_hold;
+    int t = m_anim->GetCurrentTime();
+    bool held = m_anim->m_hold;
     bool any = false;
     int k = 0;
     for (int r = 0; r < kEmitterRows && k < m_numEmitters; ++r) {
@@ -439,15 +439,15 @@ void SceneObject::StartParticleEmmiters() {
 }
 
 void SceneObject::UpdateParticleEmmiters() {
-    if (m_pModel == nullptr) return;
+    if (m_anim == nullptr) return;
     EffectsMgr* fx = m_game != nullptr ? m_game->m_effectsMgr : nullptr;
     int frameMs = m_game != nullptr ? m_game->m_frameTime : 0;
-    int t = m_pModel->GetCurrentTime();
+    int t = m_anim->GetCurrentTime();
     for (int k = 0; k < m_numActiveEmitters; ++k) {
         int r = m_emitterRow[k];
         int s = DUMMY_OBJECT_LIST[r][kColStart], e = DUMMY_OBJECT_LIST[r][kColEnd];
         if (!m_emitterStarted[k]) {
-            if ((s < 0 || s < t || (t == s && !m_pModel->m_hold)) && (e < 0 || m_emitterTime[k] < e)) {
+            if ((s < 0 || s < t || (t == s && !m_anim->m_hold)) && (e < 0 || m_emitterTime[k] < e)) {
                 m_emitterEffect[k] = StartEmitterEffect(r, 1.0f);
                 m_emitterStarted[k] = true;
                 m_emitterTime[k] = 0;
@@ -455,7 +455,7 @@ void SceneObject::UpdateParticleEmmiters() {
             continue;
         }
         if (m_emitterStopped[k]) {
-            if ((m_playFlags & 1) && m_pModel->IsAnimEnded() && e != -2) {
+            if ((m_playFlags & 1) && m_anim->IsAnimEnded() && e != -2) {
                 m_emitterStarted[k] = false;
                 m_emitterStopped[k] = false;
             }
@@ -476,7 +476,7 @@ void SceneObject::UpdateParticleEmmiters() {
             if (!effect->m_active) m_emitterStopped[k] = true;
         }
         m_emitterTime[k] += frameMs;
-        if (!(m_playFlags & 1) && m_pModel->IsAnimEnded() && e == -2) {
+        if (!(m_playFlags & 1) && m_anim->IsAnimEnded() && e == -2) {
             if (fx != nullptr && EmitterEffect(k) != nullptr) fx->StopParticleSystemById(m_emitterEffect[k], false);
             m_emitterStopped[k] = true;
         }
@@ -491,11 +491,11 @@ void SceneObject::StopParticleEmmiters() {
 }
 
 void SceneObject::EndParticleEmmiters() {
-    if (m_pModel == nullptr) return;
+    if (m_anim == nullptr) return;
     EffectsMgr* fx = m_game != nullptr ? m_game->m_effectsMgr : nullptr;
-    int duration = m_pModel->GetDuration();
+    int duration = m_anim->GetDuration();
     if (m_numActiveEmitters == 0) {
-        if (m_pModel->GetCurrentTime() < 1) return;
+        if (m_anim->GetCurrentTime() < 1) return;
         m_numActiveEmitters = m_numEmitters;
         if (m_numActiveEmitters < 1) {
             m_numActiveEmitters = 0;

@@ -17,11 +17,8 @@ class ParticleEffect;
 // allocated once at the scene load (AllocParticleEmmiters), the per-mesh matrices once by
 // the render list; nothing is allocated per frame.
 //
-// The render list reads the flag word, the model instance, the tint, the render layer, the
-// per-mesh matrices and the position under the names m_flags, m_pModel, m_tint,
-// m_ownSublist, m_pMeshMatrices / m_pMeshMatrixDone and m_pos; they are the object's
-// m_objFlags, m_anim, m_tintColor, m_renderLayer, m_meshMatrices / m_meshMatrixValid and
-// m_objPos, and stay under these names until the render list is switched over.
+// The render list reads the flag word, the model instance, the alpha, the tint, the render
+// layer, the per-mesh matrices and the position directly.
 class SceneObject : public RenderNode {
 public:
     // Bits of the flag word.
@@ -56,7 +53,7 @@ public:
     void SetPos(C3DVector* pos);
     void SetVisible(bool visible);
     void SetAlwaysVisible(bool on);
-    bool IsSkyObject() const { return (m_flags & kFlagSky) != 0; }
+    bool IsSkyObject() const { return (m_objFlags & kFlagSky) != 0; }
     bool IsVisible();
     bool IsInFrustum();
     void Update();
@@ -82,19 +79,18 @@ public:
     static C3DVector* m_sPos;  // shared position the effect objects' instances draw at
 
     // Fields the render list reads (see the banner).
-    int m_flags;
-    GLObjAnimation3D* m_pModel;  // owned when made by the model constructor
-    float m_opacity;
-    int m_tint;            // 0xRRGGBB, -1 none
-    short m_ownSublist;    // -1 none
+    int m_objFlags;
+    GLObjAnimation3D* m_anim;  // owned when made by the model constructor
+    int m_tintColor;            // 0xRRGGBB, -1 none
+    short m_renderLayer;    // -1 none
     unsigned char m_animApplied;
-    C3DMatrix44* m_pMeshMatrices;     // per mesh, animated objects only
-    unsigned char* m_pMeshMatrixDone;
+    C3DMatrix44* m_meshMatrices;     // per mesh, animated objects only
+    unsigned char* m_meshMatrixValid;
     int m_firstItem;
     int m_numItems;
     C3DVector m_boxMin, m_boxMax, m_boxCenter;
     float m_radius;
-    C3DVector m_pos;
+    C3DVector m_objPos;
 
     // Further state of the object.
     unsigned char m_triggerHide = 0;   // 0 shown; bit 1: hidden also during cut-scenes

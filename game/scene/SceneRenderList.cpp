@@ -23,15 +23,15 @@
 
 namespace {
 C3DRenderObject* ModelOf(SceneObject* o) {
-    return o != nullptr && o->m_pModel != nullptr ? o->m_pModel->m_pRenderObject : nullptr;
+    return o != nullptr && o->m_anim != nullptr ? o->m_anim->m_pRenderObject : nullptr;
 }
 
 bool TakesPart(SceneObject* o) {
-    return o != nullptr && (o->m_flags & (SceneObject::kFlagRenderList | SceneObject::kFlagRenderList2)) != 0 &&
+    return o != nullptr && (o->m_objFlags & (SceneObject::kFlagRenderList | SceneObject::kFlagRenderList2)) != 0 &&
            !o->IsSkyObject() && ModelOf(o) != nullptr;
 }
 
-bool IsAnimatedObject(SceneObject* o) { return o->m_pModel->m_numAnims > 0; }
+bool IsAnimatedObject(SceneObject* o) { return o->m_anim->m_numAnims > 0; }
 
 void AddDrawn(int count) {
     if (g_gameLink.addDrawnIndices != nullptr) g_gameLink.addDrawnIndices(count);
@@ -72,12 +72,12 @@ int RenderItem::InitAppearance() {
     m_flags = 0;
     m_sublist = 8;
     if (m_pMesh != nullptr && m_pMesh->HasColors()) m_flags |= kColors;
-    C3DResGeom* geom = o->m_pModel->m_pGeometry;
+    C3DResGeom* geom = o->m_anim->m_pGeometry;
     if (geom != nullptr && geom->m_pMaterials != nullptr && geom->m_numMaterials > 0 && m_pGroup != nullptr &&
         m_pGroup->m_material >= 0 && m_pGroup->m_material < geom->m_numMaterials) {
         C3DMaterial& m = geom->m_pMaterials[m_pGroup->m_material];
         m_shader = m.m_shaderId;
-        if (o->m_tint > 0) m_shader = 32;
+        if (o->m_tintColor > 0) m_shader = 32;
         if (m.m_shaderId < 0) m_shader = 8;
         TextureMgr* textures = C3DTextureMgr();
         Texture* t = textures != nullptr ? textures->GetTexture(m.GetTextureId()) : nullptr;
@@ -85,11 +85,11 @@ int RenderItem::InitAppearance() {
             m_sublist = 4;
         } else {
             m_flags |= kTransparent;
-            o->m_flags |= SceneObject::kFlagTransparentPart;
+            o->m_objFlags |= SceneObject::kFlagTransparentPart;
         }
         m_texture = t != nullptr ? static_cast<int>(t->m_glName) : 0;
     }
-    if (o->m_ownSublist >= 0 && o->m_ownSublist < SceneRenderList::kNumLists) m_sublist = o->m_ownSublist;
+    if (o->m_renderLayer >= 0 && o->m_renderLayer < SceneRenderList::kNumLists) m_sublist = o->m_renderLayer;
     if (IsAnimatedObject(o)) m_flags |= kAnimated;
     return 1;
 }
@@ -111,9 +111,9 @@ void RenderItem::RenderAsAnim(C3DMatrix44& m) {
     } else {
         OGLSetColorClientState(false, false);
     }
-    if (m_shader == 30) SetShaderConstant(30, 1.0f, 1.0f, 1.0f, o->m_opacity);
-    if (m_shader == 32 && o->m_tint >= 0) {
-        SetShaderConstant(32, ((o->m_tint >> 16) & 255) / 255.0f, ((o->m_tint >> 8) & 255) / 255.0f, (o->m_tint & 255) / 255.0f, 1.0f);
+    if (m_shader == 30) SetShaderConstant(30, 1.0f, 1.0f, 1.0f, o->m_alpha);
+    if (m_shader == 32 && o->m_tintColor >= 0) {
+        SetShaderConstant(32, ((o->m_tintColor >> 16) & 255) / 255.0f, ((o->m_tintColor >> 8) & 255) / 255.0f, (o->m_tintColor & 255) / 255.0f, 1.0f);
     }
     GameLinkSetShader(m_shader);
     EnableTexMap(0, m_texture);
@@ -172,10 +172,10 @@ void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
         C3DRenderObject* ro = ModelOf(o);
         bool animated = IsAnimatedObject(o);
         if (animated) {
-            delete[] o->m_pMeshMatrices;
-            delete[] o->m_pMeshMatrixDone;
-            o->m_pMeshMatrices = new C3DMatrix44[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1];
-            o->m_pMeshMatrixDone = new unsigned char[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1]();
+            delete[] o->m_meshMatrices;
+            delete[] o->m_meshMatrixValid;
+            o->m_meshMatrices = new C3DMatrix44[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1];
+            o->m_meshMatrixValid = new unsigned char[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1]();
         }
         o->m_firstItem = m_numStatic;
         C3DVector min(999999.0f, 999999.0f, 999999.0f), max(-999999.0f, -999999.0f, -999999.0f);
@@ -203,7 +203,7 @@ void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
             o->m_boxMin = min;
             o->m_boxMax = max;
             C3DVector center = (min + max) * 0.5f;
-            o->m_boxCenter = center - o->m_pos;
+            o->m_boxCenter = center - o->m_objPos;
             C3DVector d = max - min;
             o->m_radius = 0.5f * std::sqrt(d * d);
         }
@@ -352,14 +352,14 @@ void SceneRenderList::AnimateItem(RenderItem* item, bool testHidden, bool draw) 
     SceneObject* o = item->GetSceneObject();
     C3DRenderObject* ro = ModelOf(o);
     int m = item->m_meshNumber;
-    if (ro == nullptr || m < 0 || m >= ro->m_numMeshes || o->m_pMeshMatrices == nullptr) return;
+    if (ro == nullptr || m < 0 || m >= ro->m_numMeshes || o->m_meshMatrices == nullptr) return;
     if (testHidden && ro->m_pHidden[m] != 0) return;
     if (o->m_animApplied == 0) o->ApplyAnimForRenderList();
-    if (o->m_pMeshMatrixDone[m] == 0) {
-        o->ComputeMatForRenderMesh(m, &o->m_pMeshMatrices[m]);
-        o->m_pMeshMatrixDone[m] = 1;
+    if (o->m_meshMatrixValid[m] == 0) {
+        o->ComputeMatForRenderMesh(m, &o->m_meshMatrices[m]);
+        o->m_meshMatrixValid[m] = 1;
     }
-    if (draw) item->RenderAsAnim(o->m_pMeshMatrices[m]);
+    if (draw) item->RenderAsAnim(o->m_meshMatrices[m]);
 }
 
 void SceneRenderList::UpdateItemsAnims(int first, int count) {
@@ -385,7 +385,7 @@ void SceneRenderList::Render(int list) {
                 lastShader = it->m_shader;
                 lastTexture = it->m_texture;
                 OGLSetColorClientState((it->m_flags & RenderItem::kColors) != 0, false);
-                if (o != nullptr && it->m_shader == 30) SetShaderConstant(30, 1.0f, 1.0f, 1.0f, o->m_opacity);
+                if (o != nullptr && it->m_shader == 30) SetShaderConstant(30, 1.0f, 1.0f, 1.0f, o->m_alpha);
                 GameLinkSetShader(it->m_shader);
                 EnableTexMap(0, it->m_texture);
             }
@@ -403,7 +403,7 @@ void SceneRenderList::Render(int list) {
                 g_gl.DrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, patch->m_groupIndices[g]);
                 AddDrawn(n);
             } else {
-                SetFogEnabled((o->m_flags & SceneObject::kFlagNoFog) ? 0 : 1);
+                SetFogEnabled((o->m_objFlags & SceneObject::kFlagNoFog) ? 0 : 1);
                 C3DRenderMesh* rm = it->m_pMesh;
                 if (rm == nullptr || rm->m_pArray == nullptr || it->m_pGroup == nullptr) continue;
                 int stride = rm->GetStride();

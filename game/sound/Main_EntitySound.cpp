@@ -72,8 +72,8 @@ bool Main::CanHearSound(C3DVector& position) {
 
 void Main::GetListenerPosition(C3DVector& out) {
     Camera* camera = m_cameraController ? m_cameraController->m_currentCamera : nullptr;
-    if (camera && camera->m_hasNode) {
-        out = camera->m_nodePos;
+    if (camera != nullptr) {
+        out = camera->m_pos;
     } else {
         out.Set(0.0f, 0.0f, 0.0f);
     }
@@ -292,7 +292,7 @@ void Main::UpdateListenerPosition(Actor*) {
         s_listenerPos[1] = position.y;
         s_listenerPos[2] = position.z;
     }
-    float const* m = camera->m_matrix;
+    float const* m = m_cameraController->m_view.m;  // the frame's view matrix
     float const orientation[6] = {m[1], m[2], m[5], m[6], m[9], m[10]};
     bool changed = false;
     for (int i = 0; i < 6; ++i) {

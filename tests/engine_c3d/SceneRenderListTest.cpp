@@ -50,8 +50,8 @@ protected:
         g.meshes[0].primitives.push_back(g.meshes[0].primitives[0]);
         models.m_ppGeometry[1] = LoadGeom(dk::GeometryBlock(g));
         model.Load(1, false);
-        object.m_flags = SceneObject::kFlagRenderList;
-        object.m_pModel = &model;
+        object.m_objFlags = SceneObject::kFlagRenderList;
+        object.m_anim = &model;
         object.m_hiddenFrames = 0;
         datakit::PatchImage patch = datakit::FlatSquarePatch(0, 0, 1, 1, 0, 2, 0);
         datakit::PatchGroup one = patch.groups[0];
@@ -180,7 +180,7 @@ TEST_F(RenderList, KeepingStaticOpaqueListsAcrossFrames) {
 }
 
 TEST_F(RenderList, NoFogObjectsDrawWithoutFogAndTheFogComesBack) {
-    object.m_flags |= SceneObject::kFlagNoFog;
+    object.m_objFlags |= SceneObject::kFlagNoFog;
     Build();
     SetFogEnabled(1, true);
     GLRecorder rec;
@@ -214,8 +214,8 @@ TEST_F(RenderList, AnimatedObjectsApplyAndComputeOncePerFrame) {
     moving.Load(2, false);
     moving.SetAnim(1, 0x01);
     SceneObject animated;
-    animated.m_flags = SceneObject::kFlagRenderList;
-    animated.m_pModel = &moving;
+    animated.m_objFlags = SceneObject::kFlagRenderList;
+    animated.m_anim = &moving;
     animated.m_hiddenFrames = 0;
     SceneObject* objects[] = {&animated};
     list.Init(nullptr, objects, 1);
@@ -225,12 +225,12 @@ TEST_F(RenderList, AnimatedObjectsApplyAndComputeOncePerFrame) {
     EXPECT_EQ(RenderItem::kAnimated, items[0]->m_flags & RenderItem::kAnimated);
     list.UpdateItemsAnims(0, 1);
     EXPECT_EQ(1, animated.m_animApplied);
-    EXPECT_EQ(1, animated.m_pMeshMatrixDone[0]);
-    EXPECT_FLOAT_EQ(3.0f, animated.m_pMeshMatrices[0].m[12]);
+    EXPECT_EQ(1, animated.m_meshMatrixValid[0]);
+    EXPECT_FLOAT_EQ(3.0f, animated.m_meshMatrices[0].m[12]);
     GLRecorder rec;
     list.Render(4);
     EXPECT_EQ(1, rec.Count("DrawElements"));
     animated.ResetRenderListAnim();
-    EXPECT_EQ(0, animated.m_pMeshMatrixDone[0]);
+    EXPECT_EQ(0, animated.m_meshMatrixValid[0]);
     anims.UnloadAll();
 }

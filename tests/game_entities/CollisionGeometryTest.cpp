@@ -322,14 +322,14 @@ protected:
         for (int i = 0; i < 3; ++i) {
             instances[i].reset(new GLObjAnimation3D(&models, &anims));
             instances[i]->Load(1, false);
-            meshes[i].m_pModel = instances[i].get();
+            meshes[i].m_anim = instances[i].get();
             meshes[i].m_defaultAnimId = 1;
             cover->m_meshes[i] = &meshes[i];
         }
         cover->Init();
     }
     void TearDown() override {
-        for (SceneObject& m : meshes) m.m_pModel = nullptr;
+        for (SceneObject& m : meshes) m.m_anim = nullptr;
         cover.reset();
         g_gameLink = GameLink{};
     }

@@ -280,16 +280,16 @@ TEST_F(LevelObjectsTest, StaticObjectPlacesAFlaggedSceneObject) {
     ASSERT_EQ(3, scene.m_numObjects);
 
     SceneObject* looped = scene.m_objects[0];
-    EXPECT_EQ(0x1200, looped->m_flags);
+    EXPECT_EQ(0x1200, looped->m_objFlags);
     EXPECT_EQ(0, looped->m_staticEntityIndex);
-    EXPECT_EQ(C3DVector(10.0f, 20.0f, 30.0f), looped->m_pos);
+    EXPECT_EQ(C3DVector(10.0f, 20.0f, 30.0f), looped->m_objPos);
     EXPECT_EQ(7, looped->m_modelIdx);
     EXPECT_EQ(-321, looped->m_rawModelId);
 
     SceneObject* still = scene.m_objects[1];
-    EXPECT_EQ(0x1300, still->m_flags);
+    EXPECT_EQ(0x1300, still->m_objFlags);
     EXPECT_EQ(1, still->m_staticEntityIndex);
-    EXPECT_EQ(C3DVector(1.0f, 2.0f, 3.0f), still->m_pos);
+    EXPECT_EQ(C3DVector(1.0f, 2.0f, 3.0f), still->m_objPos);
 
     // An index beyond the id table keeps the id the object was made with.
     SceneObject made(9999, nullptr, nullptr);

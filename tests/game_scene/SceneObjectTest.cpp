@@ -74,8 +74,8 @@ protected:
         SceneObject* o = new SceneObject();
         SceneObject::m_game = game;
         o->m_modelIdx = o->m_rawModelId = modelIdx;
-        o->m_pModel = instance;
-        o->m_flags = SceneObject::kFlagRenderList | SceneObject::kFlagAlwaysVisible;
+        o->m_anim = instance;
+        o->m_objFlags = SceneObject::kFlagRenderList | SceneObject::kFlagAlwaysVisible;
         o->AllocParticleEmmiters();
         return o;
     }
@@ -102,11 +102,11 @@ TEST_F(SceneObjectTest, VisibilityFlagsAndBoxes) {
     };
     for (Case const& c : cases) {
         SceneObject* o = MakeObject(1);
-        o->m_flags = c.flags;
+        o->m_objFlags = c.flags;
         o->m_sceneVisBoxId = c.box;
         EXPECT_EQ(c.visible, o->IsVisible()) << c.flags << " box " << c.box;
         EXPECT_EQ(c.visible, o->m_isVisible);
-        o->m_pModel = nullptr;
+        o->m_anim = nullptr;
         delete o;
     }
 }
@@ -124,12 +124,12 @@ TEST_F(SceneObjectTest, CompanionTakesOverAtTwoThousandUnits) {
         SceneObject lod;
         SceneObject::m_game = game;
         o->m_lod = &lod;
-        o->m_pos.Set(c.x, 0, 0);
+        o->m_objPos.Set(c.x, 0, 0);
         o->Update();
         EXPECT_EQ(c.lodShown, o->m_lodShown) << c.x;
         EXPECT_EQ(c.ownFrames, o->m_hiddenFrames) << c.x;
         EXPECT_EQ(c.lodFrames, lod.m_hiddenFrames) << c.x;
-        o->m_pModel = nullptr;
+        o->m_anim = nullptr;
         delete o;
     }
 }
@@ -146,7 +146,7 @@ TEST_F(SceneObjectTest, TriggerHideAndCutScenes) {
         game->m_cinematicMgr->m_running = c.cutScene;
         o->Update();
         EXPECT_EQ(c.drawn, o->m_hiddenFrames == 0) << c.triggerHide << " cut-scene " << c.cutScene;
-        o->m_pModel = nullptr;
+        o->m_anim = nullptr;
         delete o;
     }
 }
@@ -166,7 +166,7 @@ TEST_F(SceneObjectTest, AnimationStopsAfterTheSecondHiddenFrame) {
     o->SetVisible(true);
     o->Update();
     EXPECT_EQ(3, instance->updates);
-    o->m_pModel = nullptr;
+    o->m_anim = nullptr;
     delete o;
 }
 
@@ -194,7 +194,7 @@ TEST_F(SceneObjectTest, EmittersStartByTimeAndStopTogether) {
     EXPECT_EQ(0, o->m_numActiveEmitters);
     o->StopParticleEmmiters();  // nothing left to stop
     EXPECT_EQ(2u, effects->stops.size());
-    o->m_pModel = nullptr;
+    o->m_anim = nullptr;
     delete o;
 }
 
@@ -223,7 +223,7 @@ TEST_F(SceneObjectTest, EmitterEndingWithTheAnimation) {
         o->UpdateParticleEmmiters();
         EXPECT_TRUE(o->m_emitterStarted[0]);
         EXPECT_EQ(!loop, o->m_emitterStarted[5]);
-        o->m_pModel = nullptr;
+        o->m_anim = nullptr;
         delete o;
     }
 }
@@ -234,7 +234,7 @@ TEST_F(SceneObjectTest, EmitterOfAReusedSlotIsLeftAlone) {
     effects->slots[0].m_active = false;  // the effect ended; the slot may serve another now
     o->StopParticleEmmiters();
     EXPECT_TRUE(effects->stops.empty());
-    o->m_pModel = nullptr;
+    o->m_anim = nullptr;
     delete o;
 }
 
@@ -245,10 +245,10 @@ TEST_F(SceneObjectTest, CheckpointBlockRoundTripKeepsHiddenMeshes) {
     SceneObject::m_game = game;
     saved.m_modelIdx = 383;  // the emitter rows of model 383 on the quad model
     saved.AllocParticleEmmiters();
-    saved.m_pos.Set(1, 2, 3);
+    saved.m_objPos.Set(1, 2, 3);
     saved.m_scriptState = 5;
     saved.m_triggerHide = 3;
-    saved.m_flags = SceneObject::kFlagRenderList;
+    saved.m_objFlags = SceneObject::kFlagRenderList;
     saved.m_animSpeedFactor = 0.5f;
     saved.m_emitterTime[1] = 700;
     saved.m_emitterStopped[1] = true;
@@ -265,16 +265,16 @@ TEST_F(SceneObjectTest, CheckpointBlockRoundTripKeepsHiddenMeshes) {
     loaded.AllocParticleEmmiters();
     BufferStream in(1, out.Tell(), bytes);
     loaded.LoadState(&in);
-    EXPECT_EQ(C3DVector(1, 2, 3), loaded.m_pos);
+    EXPECT_EQ(C3DVector(1, 2, 3), loaded.m_objPos);
     EXPECT_EQ(5, loaded.m_scriptState);
     EXPECT_EQ(3, loaded.m_triggerHide);
     EXPECT_TRUE(loaded.m_hidden);
-    EXPECT_EQ(SceneObject::kFlagRenderList | SceneObject::kFlagHidden, loaded.m_flags);
+    EXPECT_EQ(SceneObject::kFlagRenderList | SceneObject::kFlagHidden, loaded.m_objFlags);
     EXPECT_FLOAT_EQ(0.5f, loaded.m_animSpeedFactor);
     EXPECT_EQ(700, loaded.m_emitterTime[1]);
     EXPECT_TRUE(loaded.m_emitterStopped[1]);
-    ASSERT_NE(nullptr, loaded.m_pModel->m_pRenderObject);
-    EXPECT_TRUE(loaded.m_pModel->m_pRenderObject->IsMeshHidden(0));
+    ASSERT_NE(nullptr, loaded.m_anim->m_pRenderObject);
+    EXPECT_TRUE(loaded.m_anim->m_pRenderObject->IsMeshHidden(0));
 }
 
 TEST_F(SceneObjectTest, ResetAnimBranches) {
@@ -293,7 +293,7 @@ TEST_F(SceneObjectTest, ResetAnimBranches) {
     };
     for (Case const& c : cases) {
         SceneObject* o = MakeObject(1);
-        o->m_flags = c.flags;
+        o->m_objFlags = c.flags;
         o->m_defaultAnimId = c.defaultAnim;
         o->m_playFlags = static_cast<unsigned char>(c.playFlags);
         o->m_scriptState = 9;
@@ -301,7 +301,7 @@ TEST_F(SceneObjectTest, ResetAnimBranches) {
         o->ResetAnim();
         EXPECT_EQ(c.scriptState, o->m_scriptState) << c.flags << " " << c.playFlags;
         EXPECT_EQ(c.held, instance->m_hold) << c.flags << " " << c.playFlags;
-        o->m_pModel = nullptr;
+        o->m_anim = nullptr;
         delete o;
     }
 }

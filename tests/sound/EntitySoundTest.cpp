@@ -154,9 +154,8 @@ TEST_F(EntitySoundTest, TheListenerIsTheCameraNodeAndThePlayersGliderIsAlwaysHea
     camera = new Camera();
     game->m_cameraController = new CameraController();
     game->m_cameraController->m_currentCamera = camera;
-    EXPECT_FALSE(game->CanHearSound(far));  // a camera without a node
-    camera->m_hasNode = true;
-    camera->m_nodePos.Set(1000, 0, 0);
+    EXPECT_FALSE(game->CanHearSound(far));  // a camera at the origin
+    camera->m_pos.Set(1000, 0, 0);
     EXPECT_TRUE(game->CanHearSound(far));
 
     Place(0, 90000, 0, 0);
