@@ -848,7 +848,7 @@ public:
     void UnLoadLevelEffects();
     void RequestCamera(int index);     // 0..kRequestedCameras-1; other values ignored
     void ResetParticleSystems();
-    void InitLevelMultiplayer();
+    bool InitLevelMultiplayer();       // false: call again next frame (waiting for the match)
     void LoadDefinitions();
     void InitDefinitions();
     void ApplyDifficultySettings();
@@ -857,6 +857,7 @@ public:
     void InitLevelEntities();
     void FreeLevelEntities();
     static const int kRequestedCameras = 24;
+    static const int kParticleSystemIds = 50;
     static const int kMaxPoolKinds = 64;
     struct PoolKind {
         int definition;                // actor-definition index
@@ -867,7 +868,24 @@ public:
     bool m_requestedCameras[kRequestedCameras] = {};
     EffectObjectMgr* m_effectObjectMgr = nullptr;
     SceneObject* m_objectiveMarkerObjects[10] = {};  // one per objective type
-    SceneObject* m_objectiveArrowObject = nullptr;
+    SceneObject* m_objectiveArrowObject = nullptr;   // scene object 27
+    // Loading helpers: a level that cannot be loaded goes back to the menus (false); the
+    // death screen's hint text; step 22's file release; step 30's texture pass.
+    bool AbandonLevelLoad(char const* why);
+    void SetDeathHint(int textId);
+    void FreeDefinitionFile();
+    void UnrequestUnusedActorTextures();
+    int m_cameraCount = 0;                           // slots of m_cameras
+    SceneObject* m_sortedPassObject = nullptr;       // scene object 47, drawn by the sorted pass
+    // Per-level values level set-up resets; their readers give them meaning.
+    int m_groundType = 0;              // 0 desert
+    int m_scriptedMusicValue = 0;      // the first value checkpoints save
+    bool m_sortedPassFlag = false;     // read by the sorted 3D pass
+    int m_hudValue = -1;
+    int m_hudTimer = 0;                // msec
+    int m_hudElementFlags = 0;
+    bool m_soldiersThrowGrenades = true;
+    bool m_levelFlag = false;
     SceneObject** m_weaponObjects = nullptr;         // 51 scene objects or null
     SceneObject* m_projectileObjects[7] = {};
     KeldaFile* m_definitionsFile = nullptr;          // "cdef"; freed at loading step 22

@@ -1,10 +1,117 @@
-// Level tear-down as the game object's destructor calls it.
-// STUB(levels): no level data is loaded, so there is nothing to free.
+// Level tear-down and the multiplayer start of a loaded level.
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjModelMgr.h"
+#include "engine/TextureMgr.h"
+#include "game/CInputJoystick.h"
 #include "game/Main.h"
+#include "game/entities/ControlPoint.h"
+#include "game/entities/Entity.h"
+#include "game/entities/KeldaFile.h"
+#include "game/entities/MCActor.h"
+#include "game/entities/ActorData.h"
+#include "game/gui/CMessageSystem.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/net/NetworkGame.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
+#include "game/scene/SceneRenderList.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/Waypoint.h"
+#include "platform/Clock.h"
 
+// Frees everything a level loaded; safe to call with nothing loaded.
 void Main::UnloadLevelData() {
+    if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
+    delete m_renderList;
+    m_renderList = nullptr;
+    delete m_levelFile;
+    m_levelFile = nullptr;
+    FreeLevelEntities();
+    m_levelSettings = nullptr;  // an entity of the freed table
+    delete m_definitionsFile;
+    m_definitionsFile = nullptr;
+    for (int i = 0; m_actorDefinitions != nullptr && i < m_actorDefinitionCount; ++i) delete m_actorDefinitions[i];
+    delete[] m_actorDefinitions;
+    m_actorDefinitions = nullptr;
+    m_actorDefinitionCount = 0;
+    delete m_sceneMgr;
+    m_sceneMgr = nullptr;
+    if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();
+    if (m_animMgr != nullptr) m_animMgr->UnloadAll();
+    UnloadCameras();
+    delete m_pathManager;
+    m_pathManager = nullptr;
+    delete m_rightJoystick;
+    m_rightJoystick = nullptr;
+    delete m_leftJoystick;
+    m_leftJoystick = nullptr;
+    delete m_messageSystem;
+    m_messageSystem = nullptr;
+    StopMusic();
+    UnLoadLevelEffects();
+    if (m_cinematicMgr != nullptr) m_cinematicMgr->m_running = false;
 }
 
-bool Main::IsJpLevel(int level) {
-    return level == 1 || level == 10 || level == 13 || level == 14;
+namespace {
+bool WaitedTooLong(NetworkGame* session) {
+    return Clock::Ticks() - session->m_clockSyncTime > static_cast<uint32_t>(NetworkGame::MAX_WAIT_FOR_CLOCK_SYNC);
+}
+}  // namespace
+
+bool Main::InitLevelMultiplayer() {
+    if (m_multiplayerMode == 0) return true;
+    NetworkGame* session = m_networkGame;
+    if (session == nullptr) return true;
+    if (m_multiplayerMode == 2) {
+        if (session->m_clockSyncRequest) {
+            session->SendGameSignal(17, 0, -1, 0x8400);
+            session->m_clockSyncTime = Clock::Ticks();
+            session->m_clockSyncRequest = false;
+        }
+        if (!(session->m_clockSynced[0] && session->m_clockSynced[1])) {
+            if (WaitedTooLong(session)) {
+                session->DisconnectClient();
+                return true;
+            }
+            return false;
+        }
+    }
+    // STUB(mp-pages): there is no online server role yet, so this machine always plays.
+    NetworkGame::Player* me = session->GetThisPlayer();
+    me->actor = m_player;
+    if (!session->m_isHost) {
+        if (me->spawnSlot < 0) {
+            if (!WaitedTooLong(session)) return false;
+            session->DisconnectClient();
+            return true;
+        }
+    } else {
+        // STUB(player): the player actor has no faction yet; the respawn point is any faction's.
+        int faction = -1;
+        me->spawnSlot = Waypoint::GetMPRespawnWaypoint(session->IsClassicDeathMatch() ? -1 : faction);
+        session->m_spawnSent = true;
+        session->SendGameSignal(20, 0, -1, 0x8400);
+    }
+    int slot = me->spawnSlot;
+    Entity* spawn = m_entities != nullptr && slot >= 0 && slot < m_entityTableSize ? m_entities[slot] : nullptr;
+    if (spawn != nullptr && m_player != nullptr) {
+        if (m_player->m_pos != nullptr && spawn->m_pos != nullptr) *m_player->m_pos = *spawn->m_pos;
+        m_player->SetYaw(spawn->m_yaw);
+    }
+    SetAchievementFailed(21);
+    SetAchievementFailed(24);
+    SetAchievementFailed(22);
+    if (C3DVector* centre = ControlPoint::GetMapCenterPos()) {
+        session->m_mapCenter = *centre;
+        session->m_hasMapCenter = true;
+    }
+    if (session->IsClassicDeathMatch() && m_sceneMgr != nullptr && m_sceneMgr->m_objects != nullptr) {
+        for (int i = 0; i < m_sceneMgr->m_numObjects; ++i) {
+            SceneObject* o = m_sceneMgr->m_objects[i];
+            if (o == nullptr) continue;
+            int resId = o->m_rawModelId < 0 ? -o->m_rawModelId : o->m_rawModelId;
+            if (resId == 70 || resId == 71 || resId == 72) o->SetVisible(false);
+        }
+    }
+    return true;
 }

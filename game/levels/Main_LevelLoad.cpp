@@ -1,88 +1,408 @@
 // Level loading and the entity factory.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/C3DMatrix44.h"
+#include "engine/C3DRenderObject.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjCameraAnim3D.h"
+#include "engine/GLObjModelMgr.h"
+#include "engine/Lib.h"
+#include "engine/TextureMgr.h"
 #include "game/Main.h"
+#include "game/entities/KeldaFile.h"
+#include "game/gui/CMessageSystem.h"
+#include "game/gui/Objective.h"
+#include "game/net/NetworkGame.h"
+#include "game/scene/EffectObjectMgr.h"
+#include "game/scene/EffectsMgr.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
+#include "game/scene/SceneRenderList.h"
+#include "game/scripting/PathManager.h"
+#include "game/sound/cSoundMngSDL.h"
+#include "game/weapons/Muzzle.h"
+#include "game/weapons/Weapon.h"
 
-bool Main::LoadLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
+namespace {
+const char kSceneArchive[] = "l";
+const char kEmptyArchive[] = "a";
+const char kTexturesArchive[] = "game_textures";
+const char kCamerasArchive[] = "cameras";
+const char kModelsArchive[] = "models";
+const char kModelAnimsArchive[] = "modelsanims";
+const char kObjectAnimsArchive[] = "objanims";
+
+const int kTextureStepFirst = 31;
+const int kTextureStepLast = 544;
+const int kLastStep = 557;
+const int kDeathHintText = 1429;
+const int kEffectSlots = 32;
+const int kObjectiveObjects = 10;
+const int kSortedPassObject = 47;
+const int kObjectiveArrowObject = 27;
+
+// Inclusive voice-sound range of a campaign level; false for the maps and unknown ids.
+bool VoiceRange(int level, int& first, int& last) {
+    static const int kRanges[][3] = {
+        {1, 213, 334},  {2, 807, 894},  {3, 895, 944},  {4, 945, 995},   {5, 996, 1071},  {6, 1072, 1155},
+        {7, 1072, 1155}, {8, 635, 738}, {9, 739, 806},  {10, 335, 379},  {11, 380, 513},  {12, 380, 513},
+        {13, 514, 634},
+    };
+    for (auto const& r : kRanges) {
+        if (r[0] == level) {
+            first = r[1];
+            last = r[2];
+            return true;
+        }
+    }
     return false;
 }
 
-bool Main::IsPrologueLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
+// The second sound set: one for the Japanese campaign levels, one for the others.
+bool SecondSoundRange(int level, int& first, int& last) {
+    if (level == 1 || level == 10 || level == 13) {
+        first = 1301;
+        last = 1341;
+        return true;
+    }
+    if ((level >= 2 && level <= 9) || level == 11 || level == 12) {
+        first = 1259;
+        last = 1300;
+        return true;
+    }
     return false;
 }
 
-bool Main::IsSicilyLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
+// The effect model of a scene-object index, its resource id negated so it is never taken for
+// a placed object.
+SceneObject* RequestEffectObject(SceneMgr* scene, int index) {
+    if (scene == nullptr) return nullptr;
+    SceneObject* o = scene->RequestObjectIdx(index);
+    if (o == nullptr) return nullptr;
+    int resId = index;
+    if (scene->m_objIdxToResId != nullptr && index >= 0 && index < SceneMgr::kSceneModels) {
+        resId = scene->m_objIdxToResId[index];
+    }
+    o->m_rawModelId = -resId;
+    return o;
+}
+
+// Effect objects draw at the shared position with their own transform.
+void PlaceEffectObject(SceneObject* o) {
+    if (o == nullptr) return;
+    if (o->m_anim != nullptr) {
+        o->m_anim->m_ownTransform = true;
+        o->m_anim->m_pAnimPos = SceneObject::m_sPos;
+    }
+}
+
+// Per-pivot world matrices and their valid bytes for an object the render list draws
+// animated. The arrays also cover every mesh, as the render list indexes them by mesh.
+void GivePivotBuffers(SceneObject* o) {
+    if (o == nullptr || o->m_anim == nullptr || o->m_anim->m_pRenderObject == nullptr) return;
+    C3DRenderObject* ro = o->m_anim->m_pRenderObject;
+    int n = std::max(1, std::max(ro->m_numPivots, ro->m_numMeshes));
+    delete[] o->m_meshMatrices;
+    delete[] o->m_meshMatrixValid;
+    o->m_meshMatrices = new C3DMatrix44[n];
+    o->m_meshMatrixValid = new unsigned char[n]();
+}
+
+void CleanModels(GLObjModelMgr* models) {
+    if (models != nullptr) models->CleanDuplicateGeom();
+}
+}  // namespace
+
+bool Main::LoadLevel(int levelId) {
+    int step = m_loadStep;
+    bool result = false;
+    if (step >= kTextureStepFirst && step <= kTextureStepLast) {
+        int done = m_textureMgr != nullptr ? m_textureMgr->LoadTextures(1) : 1;
+        if (done == 1) m_loadStep = kTextureStepLast;
+        ++m_loadStep;
+        return false;
+    }
+    switch (step) {
+        case 0:
+            UnloadLevelData();
+            SetDeathHint(kDeathHintText);
+            if (m_soundMgr != nullptr) {
+                m_soundMgr->m_pendingVoice = -1;
+                m_soundMgr->m_introVoicePending = 1;
+            }
+            UnloadUnusedLevelSounds(-1);
+            m_pathManager = new PathManager();
+            m_sceneObjectsLoaded = false;
+            break;
+        case 3:
+        case 4: {
+            int first = 0, last = -1;
+            bool any = step == 3 ? VoiceRange(levelId, first, last) : SecondSoundRange(levelId, first, last);
+            for (int id = first; any && m_soundMgr != nullptr && id <= last; ++id) {
+                m_soundMgr->MarkSoundForLoading(id, true, true, 0);
+            }
+            LoadNeededSounds();
+            break;
+        }
+        case 5:
+            if (m_lib != nullptr && m_lib->Open(kEmptyArchive) != 0) m_lib->Close();
+            break;
+        case 15:
+            LoadSceneMgr(levelId);
+            if (m_sceneMgr == nullptr) return AbandonLevelLoad("no scene");
+            LoadLevelEffects();
+            break;
+        case 18:
+            LoadDefinitions();
+            InitDefinitions();
+            break;
+        case 20:
+            SetEntitiesTextures();
+            LoadLevelEntities(levelId);
+            InitLevelEntities();
+            break;
+        case 22:
+            if (m_levelSettings == nullptr) return AbandonLevelLoad("no level settings");
+            if (m_pathManager != nullptr) m_pathManager->Init(m_levelFile, m_entities);
+            FreeDefinitionFile();
+            break;
+        case 23:
+            if (m_effectsMgr != nullptr) m_effectsMgr->LoadEffects();
+            LoadModels();
+            break;
+        case 24:
+            if (m_effectObjectMgr != nullptr) m_effectObjectMgr->Init();
+            if (m_sceneMgr != nullptr) m_sceneMgr->LoadObjects();
+            break;
+        case 27:
+            LoadAnimations();
+            if (m_effectObjectMgr != nullptr) m_effectObjectMgr->Load();
+            break;
+        case 30:
+            UnrequestUnusedActorTextures();
+            if (m_textureMgr != nullptr) m_textureMgr->UnrequestTextureId(1);
+            if (m_lib != nullptr && m_lib->Open(kTexturesArchive) != 0 && m_textureMgr != nullptr) {
+                m_textureMgr->SetArchive(m_lib);
+            }
+            break;
+        case 545:
+            if (m_textureMgr != nullptr) m_textureMgr->SetArchive(nullptr);
+            if (m_lib != nullptr) m_lib->Close();
+            if (m_textureMgr != nullptr) m_textureMgr->FillIndexBuffer();
+            AutoDetectShadersFromTextures();
+            if (m_sceneMgr != nullptr) m_sceneMgr->InitSkyBox();
+            delete m_renderList;
+            m_renderList = new SceneRenderList();
+            if (m_sceneMgr != nullptr) {
+                m_renderList->Init(m_sceneMgr->m_terrain, m_sceneMgr->m_objects, m_sceneMgr->m_numObjects);
+            } else {
+                m_renderList->Init(nullptr, nullptr, 0);
+            }
+            m_renderList->SortLists(false, false);
+            for (SceneObject* o : m_objectiveMarkerObjects) GivePivotBuffers(o);
+            if (m_sceneMgr != nullptr) {
+                CleanModels(m_sceneMgr->m_modelMgr);
+                CleanModels(m_sceneMgr->m_lodModelMgr);
+            }
+            break;
+        case 549:
+            LoadCameras();
+            break;
+        case 550:
+            delete m_messageSystem;
+            m_messageSystem = new CMessageSystem();
+            break;
+        case 552:
+            if (m_sceneMgr != nullptr) {
+                m_sceneMgr->BuildVisibilityTable();
+                m_sceneMgr->LinkToAnimationTriggers();
+            }
+            break;
+        case 553:
+            LoadControls();
+            SetupLevel();
+            break;
+        case 555:
+            CleanModels(m_modelMgr);
+            if (m_multiplayerMode == 2 && m_networkGame != nullptr) m_networkGame->m_clockSyncRequest = true;
+            break;
+        case kLastStep:
+            if (m_sceneMgr != nullptr) {
+                delete[] m_sceneMgr->m_objIdxToResId;
+                m_sceneMgr->m_objIdxToResId = nullptr;
+            }
+            Muzzle::InitMuzzlesList();
+            if (m_sceneMgr != nullptr) m_sceneMgr->ResetAnims();
+            result = true;
+            if (m_networkGame != nullptr && (m_networkGame->m_hosting || m_networkGame->m_connectedClient)) {
+                result = InitLevelMultiplayer();
+            }
+            return result;
+        default:
+            break;
+    }
+    ++m_loadStep;
+    return result;
+}
+
+void Main::SetDeathHint(int textId) {
+    uint16_t const* hint = GetString(textId);
+    int n = 0;
+    int const room = static_cast<int>(sizeof(m_deathString) / sizeof(m_deathString[0])) - 1;
+    for (; hint != nullptr && hint[n] != 0 && n < room; ++n) m_deathString[n] = hint[n];
+    m_deathString[n] = 0;
+}
+
+bool Main::AbandonLevelLoad(char const* why) {
+    std::fprintf(stderr, "LoadLevel: level %d not loaded (%s); back to the menus\n", m_levelId, why);
+    if (m_lib != nullptr) m_lib->Close();
+    UnloadLevelData();
+    setState(10);
     return false;
 }
 
-bool Main::IsEuropeLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+void Main::FreeDefinitionFile() {
+    if (m_definitionsFile != nullptr && m_definitionsFile->m_groups != nullptr) {
+        for (int i = 0; i < m_definitionsFile->m_groupCount; ++i) delete m_definitionsFile->m_groups[i];
+        delete[] m_definitionsFile->m_groups;
+        m_definitionsFile->m_groups = nullptr;
+        m_definitionsFile->m_groupCount = 0;
+    }
+    delete m_definitionsFile;
+    m_definitionsFile = nullptr;
+    delete m_levelFile;
+    m_levelFile = nullptr;
 }
 
-bool Main::IsAfricaLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+void Main::UnrequestUnusedActorTextures() {
+    if (m_textureMgr == nullptr || m_defaultActorTextures == nullptr || m_levelActorTextures == nullptr) return;
+    int n = m_actorDefinitionCount;
+    for (int i = 0; i < 2 * n; ++i) {
+        int def = m_defaultActorTextures[i];
+        if (m_levelActorTextures[i] == def) continue;
+        bool usedElsewhere = false;
+        for (int e = 0; e < n && !usedElsewhere; ++e) usedElsewhere = e != i && m_levelActorTextures[e] == def;
+        if (!usedElsewhere) m_textureMgr->UnrequestTextureId(def);
+    }
 }
 
-bool Main::IsLastJpLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
-}
+bool Main::IsPrologueLevel(int level) { return level == 1; }
+bool Main::IsSicilyLevel(int level) { return level >= 2 && level <= 4; }
+bool Main::IsEuropeLevel(int level) { return level == 5 || level == 6 || level == 11 || level == 12; }
+bool Main::IsAfricaLevel(int level) { return level == 8 || level == 9; }
+bool Main::IsJpLevel(int level) { return level == 1 || level == 10 || level == 13 || level == 14; }
+bool Main::IsLastJpLevel(int level) { return level == 10 || level == 13 || level == 14; }
+bool Main::IsJpMPLevel(int level) { return level == 14; }
+bool Main::IsAfricaMPLevel(int level) { return level == 18; }
 
-bool Main::IsJpMPLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
-}
-
-bool Main::IsAfricaMPLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
-}
-
-void Main::LoadSceneMgr(int) {
-    // STUB(levels): the level loader is not built; does nothing yet.
+void Main::LoadSceneMgr(int levelId) {
+    if (m_lib == nullptr || m_lib->Open(kSceneArchive) == 0) return;
+    int entry = m_lib->GetFileMappingId(levelId);
+    BufferStream* in = entry > 0 ? m_lib->GetDataStream(entry) : nullptr;
+    if (in != nullptr) {
+        m_sceneMgr = new SceneMgr();
+        if (m_sceneMgr->LoadFromFile(*in) < 0) {
+            delete m_sceneMgr;
+            m_sceneMgr = nullptr;
+        }
+    }
+    m_lib->Close();
+    if (m_sceneMgr != nullptr) m_sceneMgr->LoadObjectIdxToResIdMapping();
 }
 
 void Main::LoadModels() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    if (m_modelMgr != nullptr) m_modelMgr->LoadAll(kModelsArchive, true);
 }
 
 void Main::LoadAnimations() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    if (m_animMgr != nullptr) m_animMgr->LoadAll(kModelAnimsArchive, m_modelMgr);
+    if (m_sceneMgr == nullptr) return;
+    if (m_sceneMgr->m_animMgr != nullptr) m_sceneMgr->m_animMgr->LoadAll(kObjectAnimsArchive, m_sceneMgr->m_modelMgr);
+    m_sceneMgr->SetAnims();
 }
 
 void Main::AutoDetectShadersFromTextures() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    if (m_modelMgr != nullptr) m_modelMgr->AutoDetectShadersFromTextures();
+    if (m_sceneMgr == nullptr) return;
+    if (m_sceneMgr->m_modelMgr != nullptr) m_sceneMgr->m_modelMgr->AutoDetectShadersFromTextures();
+    if (m_sceneMgr->m_lodModelMgr != nullptr) m_sceneMgr->m_lodModelMgr->AutoDetectShadersFromTextures();
 }
 
 void Main::LoadCameras() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    UnloadCameras();
+    Lib cameras;
+    if (cameras.Open(kCamerasArchive) == 0) return;
+    int count = cameras.GetCount();
+    m_cameraCount = count;
+    m_cameras = new GLObjCameraAnim3D*[count > 0 ? count : 1]();
+    for (int i = 1; i <= count - 2; ++i) {
+        unsigned char* block = cameras.GetData(i, true);
+        if (block == nullptr) continue;
+        GLObjCameraAnim3D* camera = new GLObjCameraAnim3D();
+        if (camera->Load(reinterpret_cast<char*>(block), cameras.GetSize(i))) {
+            m_cameras[i] = camera;
+        } else {
+            std::fprintf(stderr, "LoadCameras: entry %d of \"%s\" refused\n", i, kCamerasArchive);
+            delete[] block;
+            delete camera;
+        }
+    }
+    cameras.Close();
 }
 
 void Main::UnloadCameras() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    for (int i = 0; m_cameras != nullptr && i < m_cameraCount; ++i) delete m_cameras[i];
+    delete[] m_cameras;
+    m_cameras = nullptr;
+    m_cameraCount = 0;
+    for (bool& requested : m_requestedCameras) requested = false;
 }
 
 void Main::LoadLevelEffects() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    SceneMgr* scene = m_sceneMgr;
+    m_sortedPassObject = RequestEffectObject(scene, kSortedPassObject);
+    PlaceEffectObject(m_sortedPassObject);
+    for (int row = 0; row < kObjectiveObjects; ++row) {
+        m_objectiveMarkerObjects[row] = RequestEffectObject(scene, Objective::OBJECTIVE_PARAMS[row][2]);
+    }
+    m_objectiveArrowObject = RequestEffectObject(scene, kObjectiveArrowObject);
+    m_weaponObjects = new SceneObject*[kWeaponTypes]();
+    for (int w = 0; w < kWeaponTypes; ++w) {
+        int index = WEAPON_TYPE[w][kWeaponTypeModelColumn];
+        if (index < 0) continue;
+        m_weaponObjects[w] = RequestEffectObject(scene, index);
+        PlaceEffectObject(m_weaponObjects[w]);
+    }
+    for (int b = 0; b < kWeaponBulletObjects; ++b) {
+        m_projectileObjects[b] = RequestEffectObject(scene, WEAPON_BULLET_OBJECT[b][0]);
+        PlaceEffectObject(m_projectileObjects[b]);
+    }
+    delete m_effectObjectMgr;
+    m_effectObjectMgr = new EffectObjectMgr(kEffectSlots);
 }
 
+// The scene objects themselves belong to the scene manager; only the arrays go.
 void Main::UnLoadLevelEffects() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    for (SceneObject*& o : m_objectiveMarkerObjects) o = nullptr;
+    delete[] m_weaponObjects;
+    m_weaponObjects = nullptr;
+    for (SceneObject*& o : m_projectileObjects) o = nullptr;
+    m_objectiveArrowObject = nullptr;
+    m_sortedPassObject = nullptr;
+    if (m_effectsMgr != nullptr) m_effectsMgr->CleanEffects();
+    delete m_effectObjectMgr;
+    m_effectObjectMgr = nullptr;
 }
 
-void Main::RequestCamera(int) {
-    // STUB(levels): the level loader is not built; does nothing yet.
+void Main::RequestCamera(int index) {
+    if (index >= 0 && index < kRequestedCameras) m_requestedCameras[index] = true;
 }
 
 void Main::ResetParticleSystems() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::InitLevelMultiplayer() {
-    // STUB(levels): the level loader is not built; does nothing yet.
+    if (m_effectsMgr == nullptr) return;
+    for (int id = 0; id < kParticleSystemIds; ++id) m_effectsMgr->StopParticleSystemById(id, true);
 }
 
 void Main::LoadDefinitions() {

@@ -1,5 +1,10 @@
 #pragma once
+#include <cstdint>
+
+#include "engine/C3DVector.h"
 #include "game/net/NetworkComms.h"
+
+class MCActor;
 
 // The multiplayer match session.
 //
@@ -27,6 +32,29 @@ public:
     bool m_lobbyDropped = false;
     bool m_isHost = false;        // this device hosts the match
     bool m_onlineMatch = false;   // connected to an online match
+
+    // What level loading reads and writes of the match start. STUB(mp-session): no roster,
+    // so this machine's player record is the one below; signals are not sent (the virtual
+    // stand-ins do nothing) and no clock synchronisation ever arrives.
+    static const int MAX_WAIT_FOR_CLOCK_SYNC = 10000;  // msec
+    struct Player {
+        MCActor* actor = nullptr;
+        int spawnSlot = -1;        // entity index of the respawn waypoint, -1 not yet given
+    };
+    virtual void SendGameSignal(int, int, int, int) {}
+    virtual void DisconnectClient() {}
+    Player* GetThisPlayer() { return &m_thisPlayer; }
+    bool IsClassicDeathMatch() const { return m_classicDeathMatch; }
+    bool m_hosting = false;          // a match is hosted here
+    bool m_connectedClient = false;  // connected to a hosted match
+    bool m_clockSyncRequest = false; // send the clock-synchronisation signal at the match start
+    bool m_clockSynced[2] = {};      // both set once the clocks agree
+    bool m_spawnSent = false;        // the host has handed out its own spawn slot
+    uint32_t m_clockSyncTime = 0;    // msec clock when the signal went out
+    bool m_classicDeathMatch = false;
+    bool m_hasMapCenter = false;
+    C3DVector m_mapCenter;
+    Player m_thisPlayer;
 
     unsigned char* Serialize(unsigned char* out, NetworkData::Entry const* entry) override;
     unsigned char const* Deserialize(NetworkData::Entry*& entry, unsigned char const* in,
