@@ -10,8 +10,8 @@ class SceneObject;
 
 // A visibility box of the level (template 22): the boxes visible from it and the drawing
 // bounds of what it contains. Made by the entity factory; owns its list and bounds. The
-// two shared tables of visible sets (one entry per box) are built once per level by the
-// registry and freed by the first box destroyed.
+// two shared tables of visible sets (one entry per possible box id) are built once per level
+// by the registry and freed by the first box destroyed or made.
 class VisibilityBox : public Entity {
 public:
     enum { kMaxBoxes = 64 };
