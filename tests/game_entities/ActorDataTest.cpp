@@ -13,6 +13,7 @@
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/SampleActors.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace {
@@ -394,6 +395,59 @@ TEST_F(ActorDataTest, AnimationRequestsFollowTheLevelBit) {
         }
         for (int a : c.unrequested) EXPECT_FALSE(game->m_animMgr->IsRequested(a)) << a;
     }
+}
+
+// The sample definitions and tables read back on level 1 with what the actors rely on.
+TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
+    namespace sa = datakit::sampleactors;
+    WriteStates(datakit::SampleStateTables());
+    LoadFile(datakit::SampleActorDefinitionsFile());
+    ASSERT_EQ(file.GetEntityCount(), sa::kDefinitionCount);
+    EXPECT_EQ(file.GetEntityCount(0), 1);
+    game->m_levelId = 1;
+    std::vector<std::unique_ptr<ActorData>> defs;
+    for (int r = 0; r < sa::kDefinitionCount; ++r) defs.push_back(Definition(r));
+    EXPECT_EQ(defs[0]->m_templateId, 0);
+    EXPECT_EQ(defs[0]->m_modelIds[1][0], sa::kArmsModel);
+    for (int r : {3, 4}) {
+        ASSERT_EQ(defs[r]->m_variantCount, 3);
+        EXPECT_EQ(defs[r]->m_modelIds[2][0], sa::kSoldierLowModel);
+        EXPECT_EQ(defs[r]->m_lodDistances[2], 3000);
+    }
+    for (auto const& d : defs) {
+        for (int v = 0; v < d->m_variantCount; ++v) {
+            int model = d->m_modelIds[v][0];
+            EXPECT_TRUE(model < 6 || (model > 10 && model != 29 && model != 30)) << model;  // untouched by level 1
+        }
+    }
+    EXPECT_EQ(defs[0]->m_stateCount, sa::kSoldierStateCount);
+    EXPECT_EQ(defs[8]->m_stateCount, sa::kSoldierStateCount);  // table 4 on level 1
+    EXPECT_EQ(defs[7]->m_stateCount, sa::kStandInStateCount);
+
+    ActorData& soldier = *defs[3];
+    struct Case {
+        int id, kind, type, next;
+    } cases[] = {{8, 1, 2, -1}, {16, 0, 3, 0}, {19, 8, 4, 20}, {20, 9, 6, -1}, {21, 0, 6, -1},
+                 {22, 0, 0, 0}, {23, 16, 0, 0}, {24, 7, 4, 0},  {296, 0, 7, 0}, {361, 0, 0, -1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        ActorState* s = soldier.GetState(c.id);
+        EXPECT_EQ(s->m_kind, c.kind);
+        EXPECT_EQ(s->m_type, c.type);
+        EXPECT_EQ(s->m_nextState, c.next);
+        EXPECT_GT(s->m_animCount, 0);
+    }
+    EXPECT_TRUE(soldier.GetState(16)->m_rootMotion);
+    EXPECT_EQ(soldier.GetState(0)->m_reloadState, 23);
+    EXPECT_EQ(soldier.GetState(0)->m_hurtState, 24);
+    EXPECT_EQ(soldier.GetState(0)->m_eventKeys[0], 19);
+    EXPECT_EQ(soldier.GetState(243)->m_soundTime, 100);
+    EXPECT_EQ(soldier.GetState(102)->m_side, 1);
+    EXPECT_EQ(soldier.GetState(103)->m_side, 0);
+    soldier.InitStates();
+    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kSoldierModel));
+    defs[0]->InitMCStates();
+    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kArmsFire, sa::kArmsModel));
 }
 
 }  // namespace
