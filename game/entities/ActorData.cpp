@@ -104,8 +104,11 @@ ActorData::ActorData()
       m_modelIds(nullptr), m_lodDistances(nullptr), m_heightOffsets(), m_mass(0), m_maxLife(0), m_lifeRegen(0),
       m_moveSpeed(0.0f), m_npcInitValue(0), m_stateFileId(0), m_stateCount(0), m_states(nullptr),
       m_weaponParamCount(0), m_weaponParams(nullptr) {
-    m_emptyState.m_kind = -1;
-    m_emptyState.m_type = -1;
+    // An id outside the table leads nowhere: every reference of the empty state is -1.
+    ActorState& e = m_emptyState;
+    e.m_kind = e.m_type = -1;
+    e.m_nextState = e.m_altNextState = e.m_hurtState = e.m_deathState = -1;
+    e.m_reloadState = e.m_crouchState = e.m_zoomState = e.m_weaponChangeState = -1;
 }
 
 ActorData::~ActorData() {

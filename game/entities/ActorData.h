@@ -78,8 +78,8 @@ public:
     void InitMCStates();
     void GetCorrectModelForMCJeep(int* modelId);
     void GetCorrectModelForNPC(int* modelId);
-    // The state of that id; an id outside the table gives an empty state (no lists, kind
-    // and type -1) owned by the definition.
+    // The state of that id; an id outside the table gives an empty state (no lists; kind,
+    // type and every state reference -1) owned by the definition.
     ActorState* GetState(int id);
 
     int32_t m_templateId;

@@ -189,6 +189,8 @@ TEST_F(ActorDataTest, TablesThatDoNotFitAreRefusedWhole) {
         EXPECT_EQ(s->m_animCount, 0);
         EXPECT_EQ(s->m_anims, nullptr);
         EXPECT_EQ(s->m_eventCount, 0);
+        EXPECT_EQ(s->m_nextState, -1);
+        EXPECT_EQ(s->m_deathState, -1);
     }
     // No archive at all.
     m_dir.WriteBin("sf", Bytes{});
