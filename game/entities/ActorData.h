@@ -60,11 +60,15 @@ public:
 // An actor definition: one record of the definitions file (template 0 player, 1 computer-
 // controlled) with its models, size, life, speed, weapons and state table. Shared by every
 // actor of the definition; owns its tables; lives from the level load to the level unload.
+// A state table whose counts do not fit its entry is refused whole (no states, logged);
+// state references at or above the state count are read as -1.
 class ActorData {
 public:
     enum { TEMPLATE_PLAYER = 0, TEMPLATE_NPC = 1 };
     static const int kPlayerWeaponParams = 14;
     static const int kNpcWeaponParams = 8;
+    static const int kMaxVariants = 8;  // V and P as read are clamped to 1..8 and 1..4
+    static const int kMaxParts = 4;
 
     ActorData();
     ~ActorData();
@@ -74,6 +78,9 @@ public:
     void InitMCStates();
     void GetCorrectModelForMCJeep(int* modelId);
     void GetCorrectModelForNPC(int* modelId);
+    // The state of that id; an id outside the table gives an empty state (no lists; kind,
+    // type and every state reference -1) owned by the definition.
+    ActorState* GetState(int id);
 
     int32_t m_templateId;
     int32_t m_recordIndex;        // set by the game object before LoadFromEntity
@@ -95,4 +102,10 @@ public:
     ActorState** m_states;        // indexed by state id
     int32_t m_weaponParamCount;
     int32_t* m_weaponParams;      // > 0: a weapon class
+
+private:
+    // LoadStates over one entry's bytes: false, nothing kept, when the table does not fit.
+    bool ReadStates(unsigned char const* data, int size);
+    void FreeStates();
+    ActorState m_emptyState;
 };

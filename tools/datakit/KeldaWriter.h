@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,5 +49,37 @@ Bytes KeldaBytes(KeldaImage const& image);
 // Both in one: a well-formed file.
 Bytes KeldaFileBytes(std::vector<KeldaTemplate> const& templates, std::vector<KeldaRecord> const& records,
                      std::vector<std::vector<uint16_t>> const& groups);
+
+// The actor definitions file (archive "cdef", entry 1): template 0 is the player's
+// definition, template 1 a computer-controlled one. Parameters as the game reads them:
+//   template 0: 0 V, 1 P, 2 + v model of variant v, 7 size (vector), 11 speed (float),
+//               12 state table, 18 life, 19 life regeneration, 20..33 weapons, 34 mass
+//   template 1: 1 V, 2 P, (v + 1) * 3 + p model of variant v part p, v * 3 + 5 distance of
+//               variant v, 21 and 22 heights (float), 23 size, 24 second size (vectors),
+//               34 state table, 37 life, 38 mass, 40 speed (float), 45..52 weapons
+// Other parameters are 4-byte integers written 0.
+struct ActorDefinition {
+    int templateId = 1;
+    int32_t variantField = 1;  // V and P as written
+    int32_t partField = 1;
+    std::vector<std::vector<int32_t>> models;  // [variant][part]; template 0 writes part 0
+    std::vector<int32_t> lodDistances;         // template 1, per variant
+    std::array<float, 3> size{};
+    std::array<float, 3> size2{};
+    std::array<float, 2> heightOffsets{};
+    int32_t mass = 0;
+    int32_t maxLife = 0;
+    int32_t lifeRegen = 0;
+    float moveSpeed = 0.0f;
+    int32_t stateTable = 0;
+    std::vector<int32_t> weapons;  // up to 14 (template 0) or 8 (template 1)
+};
+
+// Templates 0 and 1 of the definitions file.
+std::vector<KeldaTemplate> ActorDefinitionTemplates();
+// The record; the models and distances of variants whose parameters would run into the
+// fixed ones (template 0: past 5 variants, template 1: past 6) are not written.
+KeldaRecord ActorDefinitionRecord(ActorDefinition const& definition);
+Bytes ActorDefinitionsFile(std::vector<ActorDefinition> const& definitions);
 
 }  // namespace datakit

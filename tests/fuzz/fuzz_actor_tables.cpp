@@ -1,0 +1,73 @@
+// Actor definitions and state tables on arbitrary bytes. Input: one byte of level id, a
+// 16-bit length L, L bytes of definitions file, then the state-table entry that every
+// definition reads (every entry of "sf" holds it). Every definition of
+// template 0 or 1 loads, requests its animations, and every list of every state is walked
+// within its count; ids outside the table read as the empty state.
+#include <cstdint>
+#include <string>
+
+#include "engine/GLObjAnimMgr.h"
+#include "game/entities/ActorData.h"
+#include "game/entities/KeldaFile.h"
+#include "platform/BufferStream.h"
+#include "tests/fuzz/FuzzGame.h"
+#include "tools/datakit/ArchiveWriter.h"
+
+namespace {
+
+int Sum(int32_t const* list, int count) {
+    int sum = 0;
+    for (int i = 0; i < count; ++i) sum += list[i];
+    return sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3 || size > 1 << 20) return 0;
+    std::string dir;
+    Main* game = FuzzGame("fuzz_actor_tables", dir);
+    if (game->m_animMgr == nullptr) game->m_animMgr = new GLObjAnimMgr();
+    game->m_levelId = data[0] % 40;
+    size_t length = data[1] | (data[2] << 8);
+    if (length > size - 3) length = size - 3;
+    datakit::Bytes definitions(data + 3, data + 3 + length);
+    datakit::Bytes table(data + 3 + length, data + size);
+    // Five copies so that every entry a definition names within 0..4 holds the table.
+    datakit::WriteFile(dir + "sf.bin", datakit::Archive({table, table, table, table, table}));
+
+    BufferStream s(1, static_cast<int>(definitions.size()), definitions.data());
+    KeldaFile file;
+    if (file.Load(s)) {
+        for (int r = 0; r < file.GetEntityCount() && r < 24; ++r) {
+            int t = file.GetTemplateId(r);
+            if (t != 0 && t != 1) continue;
+            ActorData d;
+            d.m_recordIndex = r;
+            d.LoadFromEntity(&file);
+            if (d.m_variantCount < 1 || d.m_variantCount > ActorData::kMaxVariants) __builtin_trap();
+            if (d.m_partCount < 1 || d.m_partCount > ActorData::kMaxParts) __builtin_trap();
+            int sum = Sum(d.m_weaponParams, d.m_weaponParamCount) + Sum(d.m_lodDistances, d.m_variantCount);
+            for (int v = 0; v < d.m_variantCount; ++v) sum += Sum(d.m_modelIds[v], d.m_partCount);
+            d.InitStates();
+            d.InitMCStates();
+            for (int id = -1; id <= d.m_stateCount; ++id) {
+                ActorState* st = d.GetState(id);
+                if ((id < 0 || id == d.m_stateCount) && (st->m_kind != -1 || st->m_animCount != 0)) __builtin_trap();
+                for (int ref : {st->m_nextState, st->m_hurtState, st->m_deathState, st->m_reloadState}) {
+                    if (ref >= d.m_stateCount) __builtin_trap();
+                }
+                sum += Sum(st->m_anims, st->m_animCount) + Sum(st->m_fpAnims, st->m_fpAnimCount) +
+                       Sum(st->m_extraAnims, st->m_extraAnimCount) + Sum(st->m_eventKeys, st->m_eventCount) +
+                       Sum(st->m_eventStarts, st->m_eventCount) + Sum(st->m_eventEnds, st->m_eventCount) +
+                       Sum(st->m_eventTargets, st->m_eventCount) + Sum(st->m_sounds, st->m_soundCount) +
+                       Sum(st->m_weaponSounds, st->m_weaponSoundCount);
+                for (int k = 0; k < st->m_displacementCount; ++k) sum += static_cast<int>(st->m_displacements[k]);
+            }
+            (void)sum;
+        }
+    }
+    for (int g = 0; g < file.m_groupCount; ++g) delete file.m_groups[g];
+    delete[] file.m_groups;
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "tools/datakit/SampleActors.h"
+
+#include "tools/datakit/StateTableWriter.h"
+
+namespace datakit {
+
+using namespace sampleactors;
+
+namespace {
+
+const int16_t kFootstep = 120, kGunshot = 121, kDeathCry = 122, kReloadClick = 123;
+const int16_t kEventKey19 = 19;  // key kind 0, code 19
+
+StateRecord Looping(int16_t anim) {
+    StateRecord s;
+    s.anims = {anim};
+    s.next = -1;
+    s.death = 19;
+    return s;
+}
+
+void Block(std::vector<StateRecord>& t, int first, int last, int16_t anim, int16_t kind, int16_t type) {
+    for (int id = first; id <= last; ++id) {
+        t[id] = Looping(anim);
+        t[id].kind = kind;
+        t[id].type = type;
+    }
+}
+
+// The states every table of the sample shares: idle, walk, vault, death, dead, unspawned,
+// spawn, reload and hurt.
+std::vector<StateRecord> CommonStates(int count, bool firstPerson) {
+    std::vector<StateRecord> t(count, Looping(kIdle));
+    StateRecord& idle = t[0];
+    if (count > 24) {
+        idle.hurt = 24;
+        idle.reload = 23;
+    }
+    idle.events = {{kEventKey19, 0, 0, 8}};
+    if (firstPerson) idle.fpAnims = {kArmsIdle};
+    StateRecord& walk = t[8];
+    walk = Looping(kWalk);
+    walk.kind = 1;
+    walk.type = 2;
+    walk.displacements = {150, 150, 120};
+    if (count > 24) walk.hurt = 24;
+    walk.events = {{kEventKey19, 0, 0, 0}};
+    walk.sounds = {kFootstep};
+    t[16] = Looping(kVault);
+    t[16].type = 3;
+    t[16].rootMotion = true;
+    t[16].next = 0;
+    t[19] = Looping(kDeath);
+    t[19].kind = 8;
+    t[19].type = 4;
+    t[19].next = 20;
+    t[19].sounds = {kDeathCry};
+    t[20] = Looping(kDead);
+    t[20].kind = 9;
+    t[20].type = 6;
+    t[21] = Looping(kDead);
+    t[21].type = 6;
+    t[22] = Looping(kIdle);
+    t[22].next = 0;  // spawned actors go on from here
+    if (count > 23) {
+        t[23] = Looping(kReload);
+        t[23].kind = 16;
+        t[23].next = 0;
+        t[23].soundTime = 4;
+        t[23].sounds = {kReloadClick};
+        t[24] = Looping(kHurt);
+        t[24].kind = 7;
+        t[24].type = 4;
+        t[24].next = 0;
+    }
+    return t;
+}
+
+std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
+    std::vector<StateRecord> t = CommonStates(kSoldierStateCount, true);
+    Block(t, 29, 101, coverAnim, 0, 0);
+    Block(t, 102, 145, kHighCover, 0, 0);
+    for (int id = 29; id <= 145; ++id) t[id].side = (id - 29) % 2;  // left, right in turn
+    for (int id : {44, 45, 46, 69, 70, 76, 114, 115}) {
+        t[id].type = 1;
+        t[id].weaponSounds = {kGunshot, kGunshot, -1};
+    }
+    Block(t, 146, 179, kCrouch, 0, 0);
+    t[183] = t[8];  // plays state 8's sounds in multiplayer
+    Block(t, 187, 191, kMountedGun, 0, 1);
+    Block(t, 241, 256, kGrenade, 0, 0);
+    t[243].soundTime = 2;  // 100 ms into the prepare animation
+    t[243].sounds = {kGunshot};
+    Block(t, 277, 279, kMountedGun, 0, 1);
+    t[296] = Looping(kMelee);
+    t[296].type = 7;
+    t[296].next = 0;
+    Block(t, 329, 330, kMountedGun, 0, 1);
+    Block(t, 348, 351, kParachute, 0, 0);
+    t[351].next = 0;
+    t[0].weaponSounds = {-1};
+    t[1] = Looping(kIdle);
+    t[1].type = 1;
+    t[1].fpAnims = {kArmsFire};
+    t[1].weaponSounds = {kGunshot, kGunshot, kGunshot};
+    for (StateRecord& s : t) s.levelMask = levelMask;
+    return t;
+}
+
+}  // namespace
+
+std::vector<ActorDefinition> SampleActorDefinitions() {
+    std::vector<ActorDefinition> defs(kDefinitionCount);
+    ActorDefinition& player = defs[0];
+    player.templateId = 0;
+    player.variantField = 2;
+    player.partField = 1;
+    player.models = {{kSoldierModel}, {kArmsModel}};
+    player.size = {40.0f, 40.0f, 180.0f};
+    player.mass = 80;
+    player.maxLife = 200;
+    player.lifeRegen = 10;
+    player.moveSpeed = 300.0f;
+    player.stateTable = kSoldierTable;
+    player.weapons = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int r = 1; r < kDefinitionCount; ++r) {
+        ActorDefinition& d = defs[r];
+        d.variantField = 1;
+        d.partField = 1;
+        d.models = {{kStandInModel}};
+        d.lodDistances = {0};
+        d.size = {60.0f, 60.0f, 120.0f};
+        d.size2 = {60.0f, 60.0f, 120.0f};
+        d.mass = 100;
+        d.maxLife = 100;
+        d.moveSpeed = 150.0f;
+        d.stateTable = kStandInTable;
+        d.weapons = {1, 0, 0, 0, 0, 0, 0, 0};
+    }
+    for (int r : {3, 4}) {
+        ActorDefinition& d = defs[r];
+        d.variantField = 3;
+        d.models = {{kSoldierModel}, {kSoldierMediumModel}, {kSoldierLowModel}};
+        d.lodDistances = {0, 2000, 3000};
+        d.size = {40.0f, 40.0f, 180.0f};
+        d.size2 = {40.0f, 40.0f, 180.0f};
+        d.heightOffsets = {90.0f, 160.0f};
+        d.mass = 80;
+        d.maxLife = r == 3 ? 100 : 140;
+        d.moveSpeed = 250.0f;
+        d.stateTable = kSoldierTable;
+        d.weapons = {r == 3 ? 1 : 2, 0, 0, 0, 0, 0, 0, 0};
+    }
+    defs[8].stateTable = kStandInTable;  // level 1 swaps in table 4
+    return defs;
+}
+
+Bytes SampleActorDefinitionsFile() {
+    return ActorDefinitionsFile(SampleActorDefinitions());
+}
+
+std::vector<Bytes> SampleStateTables() {
+    std::vector<Bytes> entries(kTableCount);
+    const uint32_t everyLevel = 0xFFFFFFFFu;
+    entries[kSoldierTable] = StateTableBytes({SoldierStates(everyLevel, kLowCover), std::nullopt});
+    entries[kStandInTable] = StateTableBytes({CommonStates(kStandInStateCount, false), std::nullopt});
+    entries[2] = entries[kStandInTable];
+    entries[3] = entries[kStandInTable];
+    // Record 8's table on level 1: the soldier's, used there only.
+    entries[kLevelOneTable] = StateTableBytes({SoldierStates(1u << 1, kLowCover), std::nullopt});
+    return entries;
+}
+
+}  // namespace datakit
