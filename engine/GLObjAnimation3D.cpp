@@ -30,6 +30,24 @@ GLObjAnimation3D::~GLObjAnimation3D() {
 }
 
 int GLObjAnimation3D::Load(int id, bool share) {
+    // A second Load (an instance made before its model was loaded and loaded again once it
+    // is) gives up what the first one made.
+    if (!m_clone) {
+        RestoreMeshes();
+        if (m_modelMgr != nullptr && m_pRenderObject != nullptr && m_modelMgr->GetFirstInstance(m_modelId) == m_pRenderObject) {
+            m_modelMgr->SetFirstInstance(m_modelId, nullptr);
+        }
+        delete m_pRenderObject;
+        delete m_pMin;
+        delete m_pMax;
+        delete m_pCenter;
+    }
+    m_clone = false;
+    m_pRenderObject = nullptr;
+    m_pMin = m_pMax = m_pCenter = nullptr;
+    m_pGeometry = nullptr;
+    m_numAnims = 0;
+    m_pAnimIds = nullptr;
     m_modelId = id;
     m_pGeometry = m_modelMgr != nullptr ? m_modelMgr->GetGeometry(id) : nullptr;
     if (m_pGeometry == nullptr) {

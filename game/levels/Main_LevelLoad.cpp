@@ -24,6 +24,8 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Muzzle.h"
 #include "game/weapons/Weapon.h"
+#include "platform/BufferStream.h"
+#include "platform/System.h"
 
 namespace {
 const char kSceneArchive[] = "l";
@@ -298,12 +300,20 @@ bool Main::IsJpMPLevel(int level) { return level == 14; }
 bool Main::IsAfricaMPLevel(int level) { return level == 18; }
 
 void Main::LoadSceneMgr(int levelId) {
-    if (m_lib == nullptr || m_lib->Open(kSceneArchive) == 0) return;
+    if (m_lib == nullptr || m_lib->Open(kSceneArchive) == 0) {
+        System::Println("Main::LoadSceneMgr: archive %s cannot be opened", kSceneArchive);
+        return;
+    }
     int entry = m_lib->GetFileMappingId(levelId);
     BufferStream* in = entry > 0 ? m_lib->GetDataStream(entry) : nullptr;
-    if (in != nullptr) {
+    if (in == nullptr) {
+        System::Println("Main::LoadSceneMgr: archive %s has no scene for level %d", kSceneArchive, levelId);
+    } else {
         m_sceneMgr = new SceneMgr();
-        if (m_sceneMgr->LoadFromFile(*in) < 0) {
+        m_sceneMgr->m_sceneGame = this;
+        m_sceneMgr->m_sceneTextureMgr = m_textureMgr;
+        if (m_sceneMgr->LoadFromFile(*in) != 0) {
+            System::Println("Main::LoadSceneMgr: the scene of level %d is refused", levelId);
             delete m_sceneMgr;
             m_sceneMgr = nullptr;
         }

@@ -1,92 +1,482 @@
 #include "game/scene/SceneMgr.h"
 
-#include "engine/GLObjAnimation3D.h"
-#include "game/Main.h"
-#include "game/scene/SceneObject.h"
-#include "platform/BufferStream.h"
+#include <cstdint>
+#include <cstring>
 
-SceneMgr::SceneMgr() : m_objects(new SceneObject*[kMaxObjects]()) {
-    // STUB(static-world): creates no model or animation managers and does not store the game object.
+#include "engine/C3DMatrix44.h"
+#include "engine/C3DRenderObject.h"
+#include "engine/C3DResAni.h"
+#include "engine/C3DVec4D.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjModelMgr.h"
+#include "engine/Lib.h"
+#include "game/Main.h"
+#include "game/entities/LevelInitData.h"
+#include "engine/Math.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/SceneFormat.h"
+#include "game/scene/SceneObject.h"
+#include "game/scene/SceneRenderList.h"
+#include "game/scene/Terrain.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/VisibilityBox.h"
+#include "platform/BufferStream.h"
+#include "platform/System.h"
+
+namespace {
+
+// Little-endian fields of the scene file with a sticky failure: a read past the entry
+// fails, gives 0, and so does every later one.
+class SceneReader {
+public:
+    explicit SceneReader(BufferStream& in) : m_in(in) {}
+    int Left() const { return m_in.GetSize() - m_in.Tell(); }
+    bool Ok() const { return m_ok; }
+    bool Fits(int64_t count, int size) const { return m_ok && count >= 0 && count * size <= Left(); }
+    int U8() {
+        unsigned char b = 0;
+        Read(&b, 1);
+        return b;
+    }
+    int S16() {
+        unsigned char b[2] = {0, 0};
+        Read(b, 2);
+        return static_cast<int16_t>(b[0] | (b[1] << 8));
+    }
+    float F32() {
+        unsigned char b[4] = {0, 0, 0, 0};
+        Read(b, 4);
+        uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+
+private:
+    void Read(unsigned char* dst, int n) {
+        if (m_ok && m_in.Read(dst, n) != n) m_ok = false;
+        if (!m_ok) std::memset(dst, 0, static_cast<size_t>(n));
+    }
+    BufferStream& m_in;
+    bool m_ok = true;
+};
+
+constexpr float kDefaultAlpha = 178.0f / 255.0f;
+constexpr float kQuatEpsilon = 0.0001f;
+constexpr int kSkyLayer1Flags = SceneObject::kFlagSky | SceneObject::kFlagSkyLayer1;
+constexpr int kSkyLayer2Flags = SceneObject::kFlagSky | SceneObject::kFlagSkyLayer2;
+
+float NegatedQuatComponent(float v) {
+    float n = -v;
+    return (n > -kQuatEpsilon && n < kQuatEpsilon) ? 0.0f : n;
+}
+
+// Render layer, play flags, alpha and fog of a file object from its packed flags word.
+void DecodePackedFlags(SceneObject* o, int flags) {
+    using namespace sceneformat;
+    int layer = -1;
+    int play = 0;
+    float alpha = 0.0f;
+    bool fogOff = false;
+    if (flags != kNoFlags) {
+        int bits = flags & 0xFFFF;
+        layer = (bits & kLayerMask) == kNoLayer ? -1 : (bits & kLayerMask);
+        play = (bits & kPlayFlagsMask) >> kPlayFlagsShift;
+        fogOff = (bits & kFogOffBit) != 0;
+        alpha = static_cast<float>((bits & kAlphaMask) >> 8) / 255.0f;
+        if (fogOff && layer < 0) layer = kFogOffLayer;
+    }
+    if (alpha == 0.0f) alpha = kDefaultAlpha;
+    if (layer == 5 || layer == 7) fogOff = true;
+    o->m_renderLayer = static_cast<short>(layer);
+    o->m_playFlags = static_cast<unsigned char>(play);
+    o->m_alpha = alpha;
+    if (fogOff) o->m_objFlags |= SceneObject::kFlagNoFog;
+}
+
+// Objects of one sky range, in scan order; at most `width` of them.
+struct SkyRange {
+    int first = 0;
+    int width = 0;  // 0 for an inverted range
+    void Set(int a, int b) {
+        first = a;
+        int64_t w = static_cast<int64_t>(b) - a + 1;
+        width = w <= 0 ? 0 : (w > SceneMgr::kMaxObjects ? SceneMgr::kMaxObjects : static_cast<int>(w));
+    }
+    bool Holds(int modelIdx) const {
+        return width > 0 && modelIdx >= first && static_cast<int64_t>(modelIdx) - first < width;
+    }
+};
+
+}  // namespace
+
+SceneMgr::SceneMgr()
+    : m_sceneGame(GetGame()),
+      m_modelMgr(new GLObjModelMgr(kSceneModels)),
+      m_animMgr(new GLObjAnimMgr()),
+      m_lodModelMgr(new GLObjModelMgr(kLodModels)),
+      m_lodAnimMgr(new GLObjAnimMgr()),
+      m_objects(new SceneObject*[kMaxObjects]()) {
+    m_sceneTextureMgr = m_sceneGame != nullptr ? m_sceneGame->m_textureMgr : nullptr;
 }
 
 SceneMgr::~SceneMgr() {
-    for (int i = 0; i < m_numObjects; ++i) delete m_objects[i];
+    // The objects' instances go before the managers that hold their models.
+    for (int i = 0; i < kMaxObjects; ++i) delete m_objects[i];
     delete[] m_objects;
-    // STUB(static-world): frees no terrain, managers, sky layers or id table.
+    delete m_terrain;
+    delete m_modelMgr;
+    delete m_animMgr;
+    delete m_lodModelMgr;
+    delete m_lodAnimMgr;
+    FreeSkyLayers();
+    delete[] m_objIdxToResId;
 }
 
-int SceneMgr::LoadFromFile(BufferStream&) {
-    // STUB(static-world): reads no terrain patches and no object records.
+void SceneMgr::FreeSkyLayers() {
+    delete[] m_skyLayer1;
+    delete[] m_skyLayer2;
+    delete[] m_skyLayer1Speed;
+    delete[] m_skyLayer2Speed;
+    m_skyLayer1 = m_skyLayer2 = nullptr;
+    m_skyLayer1Speed = m_skyLayer2Speed = nullptr;
+    m_numSkyLayer1 = m_numSkyLayer2 = 0;
+}
+
+int SceneMgr::LoadFromFile(BufferStream& in) {
+    SceneReader r(in);
+    int patches = r.U8();
+    for (int i = 0; i < 7; ++i) r.S16();  // header words without meaning for the game
+    delete m_terrain;
+    m_terrain = new Terrain();
+    m_terrain->m_terrainGame = m_sceneGame;
+    m_terrain->m_terrainTextureMgr = m_sceneTextureMgr;
+    if (!r.Ok() || m_terrain->LoadFromFile(in, patches) != 0) {
+        System::Println("SceneMgr::LoadFromFile: scene refused (header or terrain patches)");
+        m_terrain->LoadFromFile(in, 0);  // a refused scene keeps an empty ground
+        return -1;
+    }
+    int count = r.S16();
+    if (!r.Ok() || count < 0 || count > kMaxObjects - m_numObjects || !r.Fits(count, kObjectRecordSize)) {
+        System::Println("SceneMgr::LoadFromFile: scene refused (%d objects with %d bytes left, room for %d)", count,
+                        r.Left(), kMaxObjects - m_numObjects);
+        m_terrain->LoadFromFile(in, 0);
+        return -1;
+    }
+    m_numFileObjects = count;
+    for (int i = 0; i < count; ++i) {
+        int modelId = r.S16();
+        int flags = r.S16();
+        C3DVector pos;
+        pos.x = r.F32();
+        pos.y = r.F32();
+        pos.z = r.F32();
+        float qx = NegatedQuatComponent(r.F32());
+        float qy = NegatedQuatComponent(r.F32());
+        float qz = NegatedQuatComponent(r.F32());
+        float qw = r.F32();
+        float sx = r.F32(), sy = r.F32(), sz = r.F32();
+
+        SceneObject* o = RequestObjectId(modelId);
+        if (o == nullptr) break;  // cannot happen: the count was checked against the room left
+        DecodePackedFlags(o, flags);
+        o->m_objFlags |= SceneObject::kFlagRenderList;
+        C3DMatrix44 rotation, scale;
+        C3DVector origin;
+        rotation.SetFromQuaternionAndPosition(C3DVec4D(qx, qy, qz, qw), origin);
+        scale.SetScale(sx, sy, sz);
+        o->m_worldMatrix->Mul(scale, rotation);
+        o->m_worldMatrix->SetTranslationOnly(pos.x, pos.y, pos.z);
+        o->SetPos(&pos);
+    }
     return 0;
 }
 
 void SceneMgr::LoadObjectIdxToResIdMapping() {
-    // STUB(static-world): copies no id table from archive "obj".
+    Lib lib;
+    if (lib.Open("obj") == 0) {
+        System::Println("SceneMgr::LoadObjectIdxToResIdMapping: archive obj cannot be opened");
+        return;
+    }
+    int count = 0;
+    int16_t* ids = lib.ReadShortArray(0, &count);
+    lib.Close();
+    // Readers index the table by any model index below kSceneModels: entries past the
+    // archive's own table read 0 (no resource).
+    delete[] m_objIdxToResId;
+    m_objIdxToResId = new short[kSceneModels]();
+    for (int i = 0; ids != nullptr && i < count && i < kSceneModels; ++i) m_objIdxToResId[i] = ids[i];
+    delete[] ids;
 }
 
-SceneObject* SceneMgr::RequestObjectId(int) {
-    // STUB(static-world): creates no scene object.
-    return nullptr;
+SceneObject* SceneMgr::RequestObjectId(int id) {
+    if (m_numObjects >= kMaxObjects) return nullptr;  // the scene is full; callers skip
+    SceneObject* object = new SceneObject(-id, m_modelMgr, m_animMgr);
+    m_objects[m_numObjects++] = object;
+    return object;
 }
 
 SceneObject* SceneMgr::RequestObjectIdx(int modelIdx) {
     if (m_numObjects >= kMaxObjects) return nullptr;  // the scene is full; callers skip
     SceneObject* object = new SceneObject(modelIdx, m_modelMgr, m_animMgr);
     m_objects[m_numObjects++] = object;
-    Main* game = GetGame();
+    Main* game = m_sceneGame != nullptr ? m_sceneGame : GetGame();
     if (game != nullptr && game->m_sceneObjectsLoaded && object->m_anim != nullptr) {
         object->m_anim->Load(modelIdx, false);
     }
     return object;
 }
 
-SceneObject* SceneMgr::RequestLodObjectIdx(int) {
-    // STUB(static-world): creates no level-of-detail companion.
-    return nullptr;
+SceneObject* SceneMgr::RequestLodObjectIdx(int modelIdx) {
+    if (m_numObjects >= kMaxObjects) return nullptr;
+    SceneObject* object = new SceneObject(modelIdx, m_lodModelMgr, m_lodAnimMgr);
+    m_objects[m_numObjects++] = object;
+    object->m_objFlags |= SceneObject::kFlagRenderList2;
+    return object;
 }
 
 void SceneMgr::LoadObjects() {
-    // STUB(static-world): loads no scene models.
+    Lib lib;
+    bool open = lib.Open("obj") != 0;
+    if (!open) System::Println("SceneMgr::LoadObjects: archive obj cannot be opened");
+    for (int i = 0; i < m_numObjects; ++i) {
+        SceneObject* o = m_objects[i];
+        if (o->m_modelIdx < 0) {
+            int resId = -o->m_modelIdx;
+            o->m_modelIdx = open ? lib.GetFileMappingId(resId) : -1;
+            // A resource id without an entry keeps model index -1: the object draws nothing.
+            if (o->m_modelIdx < 0) System::Println("SceneMgr::LoadObjects: obj has no entry with id %d", resId);
+        }
+        if (o->m_modelIdx >= 0) m_modelMgr->RequestModel(o->m_modelIdx);
+        o->AllocParticleEmmiters();
+    }
+    if (open) {
+        m_modelMgr->LoadAll(&lib, false);
+        lib.Close();
+    }
+    if (m_sceneGame != nullptr) m_sceneGame->m_sceneObjectsLoaded = true;
+    CheckForAnim();
+    CheckForLods();
 }
 
 void SceneMgr::CheckForAnim() {
-    // STUB(static-world): binds no animations from "objanims".
+    Lib lib;
+    if (lib.Open("objanims") == 0) return;  // no scene animations
+    for (int i = 0; i < m_numObjects; ++i) {
+        SceneObject* o = m_objects[i];
+        if (o->m_rawModelId >= 0 || o->m_modelIdx < 0) continue;
+        int entry = lib.GetFileMappingId(-o->m_rawModelId);
+        if (entry < 0) continue;
+        m_animMgr->RequestAnim(entry, o->m_modelIdx);
+        o->m_defaultAnimId = entry;
+    }
+    lib.Close();
 }
 
 void SceneMgr::CheckForLods() {
-    // STUB(static-world): creates no companions from "objLod".
+    Lib lib;
+    if (lib.Open("objLod") == 0) return;  // no level-of-detail models
+    int existing = m_numObjects;
+    for (int i = 0; i < existing; ++i) {
+        SceneObject* o = m_objects[i];
+        if (o->m_rawModelId >= 0) continue;
+        int entry = lib.GetFileMappingId(-o->m_rawModelId);
+        if (entry < 0) continue;
+        SceneObject* lod = RequestLodObjectIdx(entry);
+        if (lod == nullptr) {
+            System::Println("SceneMgr::CheckForLods: the scene is full; object %d keeps no companion", i);
+            break;
+        }
+        ++o->m_numLods;
+        m_lodModelMgr->RequestModel(entry);
+        o->m_lod = lod;
+        lod->m_renderLayer = o->m_renderLayer;
+        *lod->m_worldMatrix = *o->m_worldMatrix;
+        lod->SetPos(&o->m_objPos);
+    }
+    m_lodModelMgr->LoadAll(&lib, false);
+    lib.Close();
 }
 
 void SceneMgr::SetAnims() {
-    // STUB(static-world): loads no model instances and sets no animations.
+    for (int i = 0; i < m_numObjects; ++i) {
+        SceneObject* o = m_objects[i];
+        bool companion = (o->m_objFlags & SceneObject::kFlagRenderList2) != 0;
+        GLObjModelMgr* models = companion ? m_lodModelMgr : m_modelMgr;
+        GLObjAnimation3D* anim = o->m_anim;
+        if (anim == nullptr) continue;
+        if (models->GetGeometry(o->m_modelIdx) != nullptr) anim->Load(o->m_modelIdx, false);
+        if (companion) {
+            m_lodModelMgr->AddModelFlags(o->m_modelIdx, 0x04);
+            continue;
+        }
+        if (o->m_defaultAnimId >= 0) {
+            anim->SetAnim(o->m_defaultAnimId, false, false, 0);
+            C3DResAni* first = anim->m_pRenderObject != nullptr ? anim->m_pRenderObject->m_player.GetAni(0) : nullptr;
+            if (first != nullptr && first->m_pMaterialAlpha != nullptr) m_modelMgr->AddModelFlags(o->m_modelIdx, 0x01);
+        }
+        m_modelMgr->AddModelFlags(o->m_modelIdx, 0x04);
+    }
 }
 
 void SceneMgr::InitSkyBox() {
-    // STUB(static-world): builds no sky layers from the level's model ranges.
+    FreeSkyLayers();
+    LevelInitData* settings =
+        m_sceneGame != nullptr ? static_cast<LevelInitData*>(m_sceneGame->m_levelSettings) : nullptr;
+    if (settings == nullptr) return;  // no level settings: no sky
+    SkyRange range1, range2;
+    range1.Set(settings->m_skyRange[0], settings->m_skyRange[1]);
+    range2.Set(settings->m_skyRange[2], settings->m_skyRange[3]);
+    m_skyLayer1 = new SceneObject*[range1.width + 1]();
+    m_skyLayer2 = new SceneObject*[range2.width + 1]();
+    m_skyLayer1Speed = new float[range1.width + 1]();
+    m_skyLayer2Speed = new float[range2.width + 1]();
+
+    auto speedOf = [settings](int modelIdx) {
+        float speed = 0.0f;
+        for (LevelInitData::SkySpin const& spin : settings->m_skySpin) {
+            if (spin.modelId == modelIdx) speed = 0.1f * spin.speed;  // the second pair wins
+        }
+        return speed;
+    };
+    // A layer takes at most its width; further objects of its range stay out of it.
+    for (int i = m_numObjects - 1; i >= 0; --i) {
+        SceneObject* o = m_objects[i];
+        if (range1.Holds(o->m_modelIdx) && m_numSkyLayer1 < range1.width) {
+            m_skyLayer1[m_numSkyLayer1] = o;
+            m_skyLayer1Speed[m_numSkyLayer1++] = speedOf(o->m_modelIdx);
+            o->m_objFlags |= kSkyLayer1Flags;
+        }
+        if (range2.Holds(o->m_modelIdx) && m_numSkyLayer2 < range2.width) {
+            m_skyLayer2[m_numSkyLayer2] = o;
+            m_skyLayer2Speed[m_numSkyLayer2++] = speedOf(o->m_modelIdx);
+            o->m_objFlags |= kSkyLayer2Flags;
+        }
+    }
+    // Layer 2 in ascending model order; each speed moves with its object.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int k = 0; k + 1 < m_numSkyLayer2; ++k) {
+            if (m_skyLayer2[k]->m_modelIdx <= m_skyLayer2[k + 1]->m_modelIdx) continue;
+            SceneObject* o = m_skyLayer2[k];
+            m_skyLayer2[k] = m_skyLayer2[k + 1];
+            m_skyLayer2[k + 1] = o;
+            float s = m_skyLayer2Speed[k];
+            m_skyLayer2Speed[k] = m_skyLayer2Speed[k + 1];
+            m_skyLayer2Speed[k + 1] = s;
+            swapped = true;
+        }
+    }
+    for (int k = 0; k < m_numSkyLayer1; ++k) {
+        GLObjAnimation3D* anim = m_skyLayer1[k]->m_anim;
+        if (anim != nullptr && anim->m_numAnims > 0) anim->m_hold = false;
+    }
+    for (int k = 0; k < m_numSkyLayer2; ++k) {
+        GLObjAnimation3D* anim = m_skyLayer2[k]->m_anim;
+        if (anim != nullptr && anim->m_numAnims > 0) anim->m_hold = false;
+    }
 }
 
 void SceneMgr::BuildVisibilityTable() {
-    // STUB(static-world): registers no object with a visibility box.
+    PathManager* paths = m_sceneGame != nullptr ? m_sceneGame->m_pathManager : nullptr;
+    if (paths != nullptr) paths->m_unboxedCount = 0;
+    if (m_terrain != nullptr) {
+        m_terrain->m_terrainGame = m_sceneGame;
+        m_terrain->BuildVisibilityTable();
+    }
+    for (int i = 0; i < m_numObjects; ++i) {
+        SceneObject* o = m_objects[i];
+        if (!(o->m_objFlags & SceneObject::kFlagRenderList) || o->m_inVisBox) continue;
+        o->m_sceneVisBoxId = -2;
+        for (int b = 0; paths != nullptr && b < paths->m_visBoxCount; ++b) {
+            VisibilityBox* box = paths->m_visBoxes[b];
+            if (box == nullptr || !box->IsAxisColliding(&o->m_objPos)) continue;
+            o->m_inVisBox = true;
+            o->m_sceneVisBoxId = box->m_index;
+            box->AddSceneObject(o);
+            break;
+        }
+        if (o->m_sceneVisBoxId == -2 && paths != nullptr) ++paths->m_unboxedCount;
+    }
 }
 
 void SceneMgr::LinkToAnimationTriggers() {}
 
 void SceneMgr::Update() {
-    // STUB(static-world): updates neither the terrain nor the placed objects nor the sky.
+    if (m_terrain != nullptr) m_terrain->Update();
+    for (int i = m_numObjects - 1; i >= 0; --i) {
+        SceneObject* o = m_objects[i];
+        if ((o->m_objFlags & SceneObject::kFlagRenderList) && !o->IsSkyObject()) o->Update();
+    }
+    UpdateSkyBox();
 }
 
 void SceneMgr::UpdateSkyBox() {
-    // STUB(static-world): moves and turns no sky object.
+    Main* game = m_sceneGame;
+    C3DVector point;
+    bool hasPoint = false;
+    if (game != nullptr) {
+        bool cutScene = game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
+        Camera* camera = game->m_cameraController != nullptr ? game->m_cameraController->m_currentCamera : nullptr;
+        MCActor* player = game->m_player;
+        if (cutScene && camera != nullptr) {
+            point = camera->m_pos;
+            hasPoint = true;
+        } else if (!cutScene && player != nullptr && player->m_pos != nullptr) {
+            point = *player->m_pos;
+            hasPoint = true;
+        }
+        if (hasPoint) {
+            LevelInitData* settings = static_cast<LevelInitData*>(game->m_levelSettings);
+            float factor = settings != nullptr ? settings->m_skyFuncA : 1.0f;
+            float offset = settings != nullptr ? settings->m_skyFuncB : 0.0f;
+            point.z = point.z * factor + offset;
+            if (player != nullptr && player->IsGlider()) point.z += 3200.0f * Math::Sin(player->m_cameraPitch);
+        }
+    }
+    // Without a reference point (no controlled actor) the sky keeps its place and only turns.
+    auto step = [&](SceneObject** layer, float const* speed, int count) {
+        for (int k = count - 1; k >= 0; --k) {
+            SceneObject* o = layer[k];
+            if (hasPoint) o->SetPos(&point);
+            if (o->m_anim != nullptr) o->m_anim->SetYaw(o->m_anim->GetYaw() + speed[k]);
+        }
+    };
+    step(m_skyLayer1, m_skyLayer1Speed, m_numSkyLayer1);
+    step(m_skyLayer2, m_skyLayer2Speed, m_numSkyLayer2);
 }
 
 void SceneMgr::ResetAnims() {
-    // STUB(static-world): resets no object animation.
+    for (int i = m_numObjects - 1; i >= 0; --i) m_objects[i]->ResetAnim();
 }
 
 void SceneMgr::SetSavedStateAnims() {
-    // STUB(static-world): restores no animation pose after a checkpoint load.
+    SceneRenderList* list = m_sceneGame != nullptr ? m_sceneGame->m_renderList : nullptr;
+    for (int i = m_numObjects - 1; i >= 0; --i) {
+        SceneObject* o = m_objects[i];
+        GLObjAnimation3D* anim = o->m_anim;
+        if (o->m_defaultAnimId < 0 || !(o->m_objFlags & SceneObject::kFlagRenderList) || anim == nullptr) continue;
+        int s = o->m_scriptState;
+        if (s >= 0 && (s & 1)) {
+            anim->SetAnim(o->m_defaultAnimId, s);  // a looping animation a script started
+        } else {
+            if (s == -1)
+                anim->SetAnim(o->m_defaultAnimId, false, false, 0);
+            else  // a one-shot a script started: show the pose it ends on
+                anim->SetAnimInFirstFrame(o->m_defaultAnimId, (s & 2) ? 0 : 2);
+            o->ResetRenderListAnim();
+            if (list != nullptr) list->UpdateItemsAnims(o->m_firstItem, o->m_numItems);
+            anim->m_hold = true;
+        }
+        o->StartParticleEmmiters();
+    }
 }
 
 void SceneMgr::RenderTerrain() {
-    // STUB(static-world): no terrain to forward to.
+    if (m_terrain != nullptr) m_terrain->Render();
 }

@@ -25,6 +25,9 @@ public:
     ~SceneMgr();
 
     // Loading (level-load steps 15, 24, 27, 545, 552).
+    // 0; -1 when the scene is refused (a patch record refused, or an object count that
+    // passes the bytes left or the room left): the scene then has an empty ground and no
+    // file objects.
     int LoadFromFile(BufferStream& in);
     void LoadObjectIdxToResIdMapping();
     SceneObject* RequestObjectId(int id);
@@ -66,5 +69,8 @@ public:
     int m_numObjects = 0;
     int m_numFileObjects = 0;
     SceneObject** m_objects = nullptr;     // owned, kMaxObjects owned slots
-    short* m_objIdxToResId = nullptr;      // owned; from the scene load to level-load step 557
+    short* m_objIdxToResId = nullptr;      // owned; kSceneModels entries, from the scene load to level-load step 557
+
+private:
+    void FreeSkyLayers();
 };
