@@ -858,6 +858,13 @@ public:
     void FreeLevelEntities();
     static const int kRequestedCameras = 24;
     static const int kMaxPoolKinds = 64;
+    static const int kMaxPoolActors = 100;
+    static const int kSpareSlots = 164;  // entity-table slots after the level file's records
+    // Factory helpers (levels/Main_EntityFactory.cpp).
+    bool IsStartingPlayerActor(MCActor* actor, int templateId);
+    void BuildNpcPool();
+    int m_actorTextureCapacity = 0;    // definitions the actor texture tables have room for
+    int m_playerIndex = -1;            // entity index of the player actor the factory chose, -1 none
     struct PoolKind {
         int definition;                // actor-definition index
         int end;                       // cumulative end in the pool

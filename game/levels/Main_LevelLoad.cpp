@@ -1,4 +1,4 @@
-// Level loading and the entity factory.
+// Level loading.
 #include "game/Main.h"
 
 bool Main::LoadLevel(int) {
@@ -6,39 +6,32 @@ bool Main::LoadLevel(int) {
     return false;
 }
 
-bool Main::IsPrologueLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsPrologueLevel(int level) {
+    return level == 1;
 }
 
-bool Main::IsSicilyLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsSicilyLevel(int level) {
+    return level >= 2 && level <= 4;
 }
 
-bool Main::IsEuropeLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsEuropeLevel(int level) {
+    return level == 5 || level == 6 || level == 11 || level == 12;
 }
 
-bool Main::IsAfricaLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsAfricaLevel(int level) {
+    return level == 8 || level == 9;
 }
 
-bool Main::IsLastJpLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsLastJpLevel(int level) {
+    return level == 10 || level == 13 || level == 14;
 }
 
-bool Main::IsJpMPLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsJpMPLevel(int level) {
+    return level == 14;
 }
 
-bool Main::IsAfricaMPLevel(int) {
-    // STUB(levels): the level loader is not built; answers false.
-    return false;
+bool Main::IsAfricaMPLevel(int level) {
+    return level == 18;
 }
 
 void Main::LoadSceneMgr(int) {
@@ -82,33 +75,5 @@ void Main::ResetParticleSystems() {
 }
 
 void Main::InitLevelMultiplayer() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::LoadDefinitions() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::InitDefinitions() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::ApplyDifficultySettings() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::SetEntitiesTextures() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::LoadLevelEntities(int) {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::InitLevelEntities() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::FreeLevelEntities() {
     // STUB(levels): the level loader is not built; does nothing yet.
 }
