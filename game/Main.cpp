@@ -151,6 +151,13 @@ Main::~Main() {
     m_levelStartSave = nullptr;
     delete m_checkpointData;
     m_checkpointData = nullptr;
+    // The actor texture tables outlive the levels.
+    delete[] m_defaultActorTextures;
+    m_defaultActorTextures = nullptr;
+    delete[] m_levelActorTextures;
+    m_levelActorTextures = nullptr;
+    delete[] m_mpActorTextures;
+    m_mpActorTextures = nullptr;
     delete m_effectsMgr;
     m_effectsMgr = nullptr;
     for (ScriptState*& timeline : m_scriptStates) {

@@ -859,6 +859,13 @@ public:
     static const int kRequestedCameras = 24;
     static const int kParticleSystemIds = 50;
     static const int kMaxPoolKinds = 64;
+    static const int kMaxPoolActors = 100;
+    static const int kSpareSlots = 164;  // entity-table slots after the level file's records
+    // Factory helpers (levels/Main_EntityFactory.cpp).
+    bool IsStartingPlayerActor(MCActor* actor, int templateId);
+    void BuildNpcPool();
+    int m_actorTextureCapacity = 0;    // definitions the actor texture tables have room for
+    int m_playerIndex = -1;            // entity index of the player actor the factory chose, -1 none
     struct PoolKind {
         int definition;                // actor-definition index
         int end;                       // cumulative end in the pool
@@ -950,6 +957,16 @@ public:
     void SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffer, bool showMessage);
     int LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer);  // 1 done, 0 empty, -1 bad
     int LoadEntityFromBuffer(CSaveBuffer& buffer, int index);
+    // The level-start snapshot when play begins (single player): snapshot into
+    // m_levelStartSave, then the continued checkpoint or that snapshot restored.
+    void TakeLevelStartSnapshot();
+    int RefuseCheckpoint(CheckPointData& data, CSaveBuffer& buffer, char const* what);  // -1
+    void DropEntityAfterSnapshot(int slot);
+    // Game-wide values the level scripts set and the checkpoints keep.
+    int m_checkpointGameValue = 0;     // kept as saved; its users live outside the game core
+    bool m_grenadiersEnabled = true;   // soldiers may throw grenades
+    int m_groundEnvironment = 0;       // footsteps: 0 desert, 1 ground, 2 pavement, 3 water, 4 wood
+    bool m_lensFlareEnabled = false;
 
     // ---- view and movement controls (levels/Main_ViewControls.cpp) ----
     void UpdateMCMoveInput(int layout);

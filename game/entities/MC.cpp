@@ -1,10 +1,25 @@
 #include "game/entities/MC.h"
 
+#include "engine/Math.h"
+#include "game/entities/KeldaParams.h"
+
 MC::MC() : MCActor(KIND_SOLDIER, 0) { AllocateOwned(); }
 
 MC::MC(KeldaFile* file, int levelIndex) : MCActor(KIND_SOLDIER, file, levelIndex) {
 AllocateOwned();
-// STUB(player): the level record is not read (LoadFromEntity)
+// The record's template, position, yaw and start-under-control flag (parameters 1, 2, 6).
+if (file != nullptr && levelIndex >= 0) {
+    m_templateId = file->GetTemplateId(levelIndex);
+    m_pos->Set(KeldaParams::Vector(file, levelIndex, 1));
+    float yaw = Math::SubAngle(KeldaParams::Float(file, levelIndex, 2), 90.0f);
+    m_yaw = yaw;
+    m_bodyYawTarget = yaw;
+    m_bodyYaw = yaw;
+    m_cameraYaw = yaw;
+    m_isControlled = KeldaParams::Bool(file, levelIndex, 6);
+}
+// STUB(player): the rest of the level record is not read (LoadFromEntity): terrain height,
+// actor type, definition, animations, size, collision, textures and weapons
 }
 
 void MC::AllocateOwned() {

@@ -1,9 +1,12 @@
 // Infantry NPC: melee, stations, gear, death cries and blood.
 #include "game/entities/Soldier.h"
 
+int Soldier::m_nMeleeType = 0;
+bool Soldier::m_bCanMeleeMC = true;
+
 Soldier::Soldier(int definition, int levelIndex)
     : NPC(levelIndex), m_flakPitch(0.0f), m_tankSide(0), m_meleeTimer(0), m_meleeStep(0), m_spinePitch(0.0f),
-      m_nMeleeType(0), m_bCanMeleeMC(true), m_bCanGiveMeleeDamage(true) {
+      m_bCanGiveMeleeDamage(true) {
     m_definition = definition;
     m_initialState = STATE_UNSPAWNED;
     // STUB(npc-behaviour): the definition, animations, collision volume and textures are not set up

@@ -52,7 +52,9 @@ public:
     int m_meleeTimer;       // msec
     int m_meleeStep;
     float m_spinePitch;     // degrees
-    int m_nMeleeType;       // 0 on foot, 1 tank melee
-    bool m_bCanMeleeMC;
+    // Shared by every soldier (kept in checkpoints): the kind of the melee under way and
+    // whether a new melee against the player may start.
+    static int m_nMeleeType;       // 0 on foot, 1 tank melee
+    static bool m_bCanMeleeMC;
     bool m_bCanGiveMeleeDamage;
 };

@@ -1,4 +1,4 @@
-// Level loading and the entity factory.
+// Level loading.
 #include <algorithm>
 #include <cstdio>
 
@@ -413,32 +413,4 @@ void Main::RequestCamera(int index) {
 void Main::ResetParticleSystems() {
     if (m_effectsMgr == nullptr) return;
     for (int id = 0; id < kParticleSystemIds; ++id) m_effectsMgr->StopParticleSystemById(id, true);
-}
-
-void Main::LoadDefinitions() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::InitDefinitions() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::ApplyDifficultySettings() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::SetEntitiesTextures() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::LoadLevelEntities(int) {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::InitLevelEntities() {
-    // STUB(levels): the level loader is not built; does nothing yet.
-}
-
-void Main::FreeLevelEntities() {
-    // STUB(levels): the level loader is not built; does nothing yet.
 }

@@ -70,14 +70,6 @@ void Main::QuitMP2MM() {
     // STUB(front-end-pages): no page behind it; does nothing yet.
 }
 
-void Main::RestartLevel() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::ReloadLastCheckpoint() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
 void Main::InitFogOption(int) {
     // STUB(front-end-pages): no page behind it; does nothing yet.
 }

@@ -62,4 +62,8 @@ public:
     // Kind 2: resend period of unconfirmed reliable records; kind 3: keep-alive period;
     // every other kind from the transport's table.
     int TimeOf(int kind) override;
+
+    // The side of a player (-1: this machine's); the roster that keeps it is not built.
+    int GetPlayerFaction(int) { return m_playerFaction; }  // STUB(mp-session): one side for all
+    int m_playerFaction = 0;
 };
