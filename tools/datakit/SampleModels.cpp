@@ -7,8 +7,7 @@ namespace sample {
 
 namespace c3d = datakit::c3d;
 
-namespace {
-uint32_t Rgba(int r, int g, int b, int a = 255) {
+uint32_t Rgba(int r, int g, int b, int a) {
     return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(a) << 24;
 }
 
@@ -88,6 +87,7 @@ c3d::AniPivot Turn(int id, float x, float y, float z, float a0, float a1, float 
     return p;
 }
 
+namespace {
 std::vector<c3d::Pivot> SoldierPivots() {
     std::vector<c3d::Pivot> p = {At(-1, 1000, 0, 0, 0), At(0, 1001, 0, 0, 90), At(1, 1002, 0, 0, 0),
                                  At(1, 1003, 0, 0, 20), At(3, 1004, 0, 0, 30), At(4, 1005, 0, 25, 20),

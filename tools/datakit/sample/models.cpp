@@ -1,4 +1,5 @@
-// The sample models, their animations and a camera path.
+// The sample models, their animations and a camera path (the scene models are the
+// levels', sample/level.cpp).
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/SampleModels.h"
 
@@ -6,8 +7,5 @@ SAMPLE_DATA(models) {
     using namespace datakit::sample;
     return datakit::WriteFile(dir + "models.bin", ModelsArchive()) &&
            datakit::WriteFile(dir + "modelsanims.bin", ModelAnimsArchive()) &&
-           datakit::WriteFile(dir + "obj.bin", SceneObjectsArchive()) &&
-           datakit::WriteFile(dir + "objanims.bin", SceneAnimsArchive()) &&
-           datakit::WriteFile(dir + "objLod.bin", LodArchive()) &&
            datakit::WriteFile(dir + "cameras.bin", CamerasArchive());
 }

@@ -1,0 +1,311 @@
+// The sample level as make-sample-data writes it, read back through the program's own
+// readers: the archives' id tables, the terrain patches, the scene objects and the
+// level-entity file.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/C3DResAni.h"
+#include "engine/C3DResource.h"
+#include "engine/Lib.h"
+#include "engine/Texture.h"
+#include "engine/TextureMgr.h"
+#include "game/entities/CheckPoint.h"
+#include "game/entities/CollisionGeometry.h"
+#include "game/entities/KeldaFile.h"
+#include "game/entities/KeldaParams.h"
+#include "game/entities/LevelInitData.h"
+#include "game/entities/SoundTrigger.h"
+#include "game/entities/StaticObject.h"
+#include "game/scene/SceneFormat.h"
+#include "game/scene/Terrain.h"
+#include "platform/BufferStream.h"
+#include "support/GLFixture.h"
+#include "support/TempDir.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleModels.h"
+
+namespace {
+
+using namespace datakit::sample;
+
+// The archives written to a program directory, once for every test of the file.
+class SampleLevelTest : public GLTest {
+protected:
+    static void SetUpTestSuite() {
+        GLTest::SetUpTestSuite();
+        s_set = new SampleLevelSet(SampleLevels());
+    }
+    static void TearDownTestSuite() {
+        delete s_set;
+        s_set = nullptr;
+    }
+    void SetUp() override {
+        GLTest::SetUp();
+        m_dir.WriteBin("l", LevelScenesArchive(*s_set));
+        m_dir.WriteBin("clev", LevelEntitiesArchive(*s_set));
+        m_dir.WriteBin("obj", LevelModelsArchive(*s_set));
+        m_dir.WriteBin("objanims", LevelAnimsArchive(*s_set));
+        m_dir.WriteBin("objLod", LevelLodArchive(*s_set));
+        m_dir.WriteBin("game_textures", TexturesArchive(*s_set));
+    }
+
+    // The bytes of the entry that the archive's id table maps id to; empty when none.
+    std::vector<unsigned char> Entry(char const* archive, int id) {
+        Lib lib;
+        if (lib.Open(archive) != 1) return {};
+        int entry = lib.GetFileMappingId(id);
+        std::vector<unsigned char> bytes;
+        if (entry >= 1) {
+            unsigned char* data = lib.GetData(entry);
+            if (data != nullptr) bytes.assign(data, data + lib.GetSize(entry));
+            delete[] data;
+        }
+        lib.Close();
+        return bytes;
+    }
+    // The id table of an archive (entry 0), without its own slot.
+    std::vector<int> Ids(char const* archive) {
+        Lib lib;
+        std::vector<int> ids;
+        if (lib.Open(archive) != 1) return ids;
+        int count = 0;
+        int16_t* table = lib.ReadShortArray(0, &count);
+        for (int i = 1; i < count; ++i) ids.push_back(table[i]);
+        delete[] table;
+        lib.Close();
+        return ids;
+    }
+
+    static SampleLevelSet* s_set;
+    TempProgramDir m_dir;
+};
+
+SampleLevelSet* SampleLevelTest::s_set = nullptr;
+
+C3DResource* LoadBlock(std::vector<unsigned char> const& b, C3DResource* geometry = nullptr) {
+    char* block = new char[b.size()];
+    std::memcpy(block, b.data(), b.size());
+    C3DResource* r = C3DResource::Load(block, static_cast<int>(b.size()), geometry);
+    if (r == nullptr) delete[] block;
+    return r;
+}
+
+struct LevelFile {
+    std::vector<unsigned char> bytes;
+    KeldaFile file;
+    std::vector<int> Records(int templateId) {
+        std::vector<int> out;
+        for (int e = 0; e < file.GetEntityCount(); ++e) {
+            if (file.GetTemplateId(e) == templateId) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SampleLevelTest, ArchivesMapEveryModelAnimationStandInAndTexture) {
+    // "obj": entry i holds model index i under resource id 200 + i.
+    std::vector<int> objIds = Ids("obj");
+    ASSERT_EQ(static_cast<size_t>(kSceneModelCount), objIds.size());
+    Lib obj;
+    ASSERT_EQ(1, obj.Open("obj"));
+    for (int i = 1; i <= kSceneModelCount; ++i) EXPECT_EQ(i, obj.GetFileMappingId(kSceneResIdBase + i)) << i;
+    obj.Close();
+
+    // Animations load against their model; the radar and the three cover stages have one.
+    std::set<int> animated;
+    std::set<int> textures;
+    for (int index = 1; index <= kSceneModelCount; ++index) {
+        std::unique_ptr<C3DResource> geometry(LoadBlock(Entry("obj", kSceneResIdBase + index)));
+        ASSERT_NE(nullptr, geometry) << "model " << index;
+        C3DResGeom* g = static_cast<C3DResGeom*>(geometry.get());
+        for (int m = 0; m < g->m_numMaterials; ++m) textures.insert(g->m_pMaterials[m].GetTextureId());
+        std::vector<unsigned char> anim = Entry("objanims", kSceneResIdBase + index);
+        if (anim.empty()) continue;
+        std::unique_ptr<C3DResource> a(LoadBlock(anim, g));
+        EXPECT_NE(nullptr, a) << "animation of model " << index;
+        animated.insert(index);
+    }
+    EXPECT_EQ((std::set<int>{kObjRadar, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked}), animated);
+    EXPECT_EQ((std::vector<int>{kSceneResIdBase + kObjCrate}), Ids("objLod"));
+    EXPECT_NE(nullptr, std::unique_ptr<C3DResource>(LoadBlock(Entry("objLod", kSceneResIdBase + kObjCrate))));
+
+    // The character models' textures come from the same archive.
+    for (datakit::Bytes const& b : {SoldierGeometry(), CrateGeometry(), VehicleGeometry()}) {
+        std::unique_ptr<C3DResource> geometry(LoadBlock(std::vector<unsigned char>(b.begin(), b.end())));
+        ASSERT_NE(nullptr, geometry);
+        C3DResGeom* g = static_cast<C3DResGeom*>(geometry.get());
+        for (int m = 0; m < g->m_numMaterials; ++m) textures.insert(g->m_pMaterials[m].GetTextureId());
+    }
+    for (datakit::PatchImage const& p : s_set->levels[0].Scene().patches) {
+        for (auto const& group : p.groups) textures.insert(group.textureId);
+    }
+    std::vector<int> textureIds = Ids("game_textures");
+    std::set<int> available(textureIds.begin(), textureIds.end());
+    EXPECT_EQ(0u, available.count(1));
+    EXPECT_EQ(0u, textures.count(1));
+    for (int id : textures) {
+        std::vector<unsigned char> stream = Entry("game_textures", id);
+        ASSERT_FALSE(stream.empty()) << "texture " << id;
+        Texture t(id);
+        BufferStream in(1, static_cast<int>(stream.size()), stream.data());
+        t.LoadFromFile(in);
+        EXPECT_TRUE(t.HasImage()) << "texture " << id;
+    }
+    // The cloud and net textures are see-through.
+    for (int id : {kCloudTexture, kNetTexture}) {
+        std::vector<unsigned char> stream = Entry("game_textures", id);
+        Texture t(id);
+        BufferStream in(1, static_cast<int>(stream.size()), stream.data());
+        t.LoadFromFile(in);
+        EXPECT_TRUE(t.m_gradedAlpha) << id;
+    }
+}
+
+TEST_F(SampleLevelTest, SceneReadsBackAsASlopedTerrainAndPlacedObjects) {
+    std::vector<unsigned char> scene = Entry("l", kSampleLevel);
+    ASSERT_FALSE(scene.empty());
+    BufferStream in(1, static_cast<int>(scene.size()), scene.data());
+    uint8_t patches = 0;
+    ASSERT_EQ(1, in.Read(&patches, 1));
+    EXPECT_EQ(4, patches);
+    unsigned char header[14];
+    ASSERT_EQ(14, in.Read(header, 14));
+
+    TextureMgr textures;
+    Terrain terrain;
+    terrain.m_terrainTextureMgr = &textures;
+    ASSERT_EQ(0, terrain.LoadFromFile(in, patches));
+    for (int p = 0; p < patches; ++p) {
+        Mesh* m = terrain.m_patches[p];
+        ASSERT_EQ(2, m->m_numGroups);
+        EXPECT_EQ(kGrassTexture, m->m_groupTexture[0]->m_textureId);
+        EXPECT_EQ(kDirtTexture, m->m_groupTexture[1]->m_textureId);
+    }
+    // The ground follows the hillside: higher in the east, continuous over patch seams.
+    struct { float x, y; } points[] = {{-900, -900}, {-300, 40}, {0, 0}, {512, -700}, {900, 900}, {1000, -5}};
+    for (auto const& pt : points) {
+        int patch = -1, face = -1;
+        float z = terrain.GetTerrainHeight(pt.x, pt.y, &patch, &face, true, 5000.0f);
+        EXPECT_NEAR(Level1Height(pt.x, pt.y), z, 6.0f) << pt.x << ", " << pt.y;
+        EXPECT_GE(patch, 0);
+    }
+    EXPECT_GT(Level1Height(900, 0), Level1Height(-900, 0) + 100);
+
+    // The placed objects follow the patches: every model id is a resource id of "obj".
+    int16_t count = 0;
+    ASSERT_EQ(2, in.Read(&count, 2));
+    ASSERT_EQ(static_cast<int>(s_set->levels[0].Scene().objects.size()), count);
+    std::vector<int> objIds = Ids("obj");
+    std::set<int> models;
+    int translucent = 0, looping = 0;
+    for (int i = 0; i < count; ++i) {
+        unsigned char record[sceneformat::kObjectRecordSize];
+        ASSERT_EQ(sceneformat::kObjectRecordSize, in.Read(record, sizeof record));
+        int16_t id, flags;
+        std::memcpy(&id, record, 2);
+        std::memcpy(&flags, record + 2, 2);
+        ASSERT_GT(id, 0);
+        int index = static_cast<int>(std::find(objIds.begin(), objIds.end(), id) - objIds.begin()) + 1;
+        ASSERT_LE(index, kSceneModelCount) << "model id " << id;
+        models.insert(index);
+        if (flags != -1 && (flags & 0xF000) != 0 && (flags & 0xF000) != 0xF000) ++translucent;
+        if (flags != -1 && (flags & 0x10) != 0) ++looping;
+    }
+    EXPECT_EQ(0, in.GetSize() - in.Tell());
+    for (int index : {kObjSkyDome, kObjCloudsLow, kObjCloudsHigh, kObjHouse, kObjBunker, kObjTower, kObjRadar,
+                      kObjCrate, kObjNet}) {
+        EXPECT_EQ(1u, models.count(index)) << "model " << index;
+    }
+    EXPECT_EQ(1, translucent);
+    EXPECT_EQ(1, looping);
+}
+
+TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTrigger) {
+    LevelFile level;
+    level.bytes = Entry("clev", kSampleLevel);
+    ASSERT_FALSE(level.bytes.empty());
+    BufferStream in(1, static_cast<int>(level.bytes.size()), level.bytes.data());
+    ASSERT_TRUE(level.file.Load(in));
+    KeldaFile* file = &level.file;
+
+    struct { int templateId, count; } const counts[] = {
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
+        {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},
+    };
+    int total = 0;
+    for (auto const& c : counts) {
+        EXPECT_EQ(c.count, file->GetEntityCount(c.templateId)) << "template " << c.templateId;
+        total += c.count;
+    }
+    EXPECT_EQ(total, file->GetEntityCount());
+
+    // Settings: fog on, the view distances, the dome alone in layer 1, both cloud rings in
+    // layer 2, each ring with its own spin.
+    LevelInitData settings(file, level.Records(kTplLevelSettings)[0]);
+    EXPECT_TRUE(settings.m_fogEnabled);
+    EXPECT_LT(settings.m_fogStart, settings.m_fogEnd);
+    EXPECT_EQ(6000u, settings.m_viewDistance[0]);
+    EXPECT_EQ((std::vector<int>{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}),
+              std::vector<int>(settings.m_skyRange, settings.m_skyRange + 4));
+    EXPECT_EQ(kObjCloudsLow, settings.m_skySpin[0].modelId);
+    EXPECT_EQ(kObjCloudsHigh, settings.m_skySpin[1].modelId);
+    EXPECT_NE(0.0f, settings.m_skySpin[0].speed);
+
+    // Each box lists itself first, then the quadrants it shares an edge with.
+    std::vector<int> boxes = level.Records(kTplVisibilityBox);
+    int const seen[4][3] = {{0, 1, 2}, {1, 0, 3}, {2, 0, 3}, {3, 1, 2}};
+    for (int b = 0; b < 4; ++b) {
+        int e = boxes[b];
+        EXPECT_TRUE(KeldaParams::Bool(file, e, 1));
+        ASSERT_EQ(3, KeldaParams::Int(file, e, 5)) << "box " << b;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(boxes[seen[b][k]], KeldaParams::Int(file, e, 6 + k)) << "box " << b;
+        EXPECT_NEAR(1024.0f, KeldaParams::Vector(file, e, 3).x, 0.0f);
+    }
+
+    // Collision: walkable platform, low and high covers, one destroyable cover of life 100
+    // whose three meshes are animated scene models; everything else a plain obstacle.
+    std::multiset<int> kinds;
+    int destroyable = 0;
+    for (int e : level.Records(kTplCollision)) {
+        CollisionGeometry g(file, e);
+        kinds.insert(g.m_geometryKind);
+        EXPECT_TRUE(g.m_enabled);
+        EXPECT_GT(g.m_extent->z, 0.0f);
+        if (!g.IsDetroyableCover()) continue;
+        ++destroyable;
+        EXPECT_TRUE(g.IsLowCover());
+        EXPECT_EQ(100, g.m_fullLife);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(Entry("objanims", kSceneResIdBase + g.m_meshBase + i).empty());
+    }
+    EXPECT_EQ(1, destroyable);
+    EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_WALKABLE));
+    EXPECT_EQ(3u, kinds.count(CollisionGeometry::KIND_LOW_COVER));
+    EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
+    EXPECT_EQ(7u, kinds.count(CollisionGeometry::KIND_OBSTACLE));
+
+    for (int e : level.Records(kTplStaticObject)) {
+        int index = KeldaParams::Int(file, e, 1);
+        EXPECT_TRUE(index >= kObjSandbags && index <= kObjWall) << index;
+    }
+
+    // Two checkpoints, the last in the file of type 2 and the furthest east (the exit).
+    std::vector<int> checkpoints = level.Records(kTplCheckpoint);
+    CheckPoint first(file, checkpoints[0]), last(file, checkpoints[1]);
+    EXPECT_NE(CheckPoint::TYPE_FINAL, first.m_checkpointType);
+    EXPECT_EQ(CheckPoint::TYPE_FINAL, last.m_checkpointType);
+    EXPECT_GT(last.m_pos->x, 800.0f);
+    EXPECT_TRUE(first.m_enabled && last.m_enabled);
+
+    SoundTrigger trigger(file, level.Records(kTplSoundTrigger)[0]);
+    EXPECT_EQ(kRadarSound, trigger.m_soundId);
+    EXPECT_EQ(75, trigger.m_volume);
+    EXPECT_FALSE(trigger.m_continuous);
+    EXPECT_EQ(4000, trigger.m_interval);
+}

@@ -1,0 +1,645 @@
+#include "tools/datakit/SampleLevel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleModels.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+const uint16_t kFourBytes = 1;  // base type codes: 4 bytes (int, float, bool) and a vector
+const uint16_t kVector = 16;
+
+Bytes Raw4(void const* v) {
+    Bytes b(4);
+    memcpy(b.data(), v, 4);
+    return b;
+}
+
+}  // namespace
+
+Param IntParam(int32_t v) { return {kFourBytes, Raw4(&v)}; }
+Param FloatParam(float v) { return {kFourBytes, Raw4(&v)}; }
+Param BoolParam(bool v) { return IntParam(v ? 1 : 0); }
+Param VecParam(float x, float y, float z) {
+    Param p{kVector, {}};
+    for (float f : {x, y, z}) {
+        Bytes b = Raw4(&f);
+        p.bytes.insert(p.bytes.end(), b.begin(), b.end());
+    }
+    return p;
+}
+
+// ---- level builder
+
+void LevelBuilder::AddSceneObject(int modelIndex, std::array<float, 3> pos, float yawDegrees, int16_t flags,
+                                  std::array<float, 3> scale) {
+    SceneObjectRecord r;
+    r.modelId = static_cast<int16_t>(kSceneResIdBase + modelIndex);
+    r.flags = flags;
+    r.position = pos;
+    r.quaternion = SceneYawQuaternion(yawDegrees);
+    r.scale = scale;
+    m_scene.objects.push_back(r);
+}
+
+int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
+    for (Record const& r : m_records) {
+        if (r.templateId != templateId) continue;
+        bool same = r.params.size() == params.size();
+        for (size_t i = 0; same && i < params.size(); ++i) same = r.params[i].type == params[i].type;
+        if (!same && templateId != kTplVisibilityBox) {
+            throw std::logic_error("records of one template differ in their parameters");
+        }
+        break;
+    }
+    m_records.push_back({templateId, params});
+    return static_cast<int>(m_records.size()) - 1;
+}
+
+int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
+    std::vector<Param> p;
+    for (int n : s.poolSizes) p.push_back(IntParam(n));            // 0-11
+    for (int r : s.skyRange) p.push_back(IntParam(r));             // 12-15
+    for (auto const& spin : s.skySpin) {                           // 16-19
+        p.push_back(IntParam(spin.first));
+        p.push_back(FloatParam(spin.second));
+    }
+    p.push_back(BoolParam(s.fogEnabled));                          // 20
+    p.push_back(IntParam(s.fogColor));                             // 21
+    p.push_back(IntParam(s.fogStart));                             // 22
+    p.push_back(IntParam(s.fogEnd));                               // 23
+    p.push_back(IntParam(s.fogDensity));                           // 24
+    p.push_back(IntParam(0));                                      // 25
+    for (int d : s.viewDistance) p.push_back(IntParam(d));         // 26-28
+    return AddRecord(kTplLevelSettings, p);
+}
+
+int LevelBuilder::AddCollision(CollisionSpec const& c) {
+    BoxSpec const& b = c.box;
+    std::vector<Param> p = {
+        IntParam(0), IntParam(0), IntParam(0),                     // 0-2 unused
+        BoolParam(c.enabled),                                      // 3
+        VecParam(b.pos[0], b.pos[1], b.pos[2]),                    // 4
+        FloatParam(b.yaw),                                         // 5
+        IntParam(0),                                               // 6
+        IntParam(c.cylinder ? 1 : 0),                              // 7 shape
+        IntParam(c.kind),                                          // 8
+        IntParam(0), IntParam(0), IntParam(0),                     // 9-11
+        IntParam(c.meshBase),                                      // 12
+        IntParam(0),                                               // 13
+        IntParam(c.fullLife),                                      // 14
+        IntParam(0),                                               // 15
+        VecParam(b.extent[0], b.extent[1], b.extent[2]),           // 16
+    };
+    return AddRecord(kTplCollision, p);
+}
+
+int LevelBuilder::AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop) {
+    return AddRecord(kTplStaticObject, {IntParam(0), IntParam(modelIndex), VecParam(pos[0], pos[1], pos[2]),
+                                        FloatParam(yaw), IntParam(0), BoolParam(autoLoop)});
+}
+
+namespace {
+// Parameters 0-4 of the player boxes: unused, position, yaw, extent, enabled.
+std::vector<Param> PlayerBoxParams(BoxSpec const& b, bool enabled) {
+    return {IntParam(0), VecParam(b.pos[0], b.pos[1], b.pos[2]), FloatParam(b.yaw),
+            VecParam(b.extent[0], b.extent[1], b.extent[2]), BoolParam(enabled)};
+}
+}  // namespace
+
+int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
+    std::vector<Param> p = PlayerBoxParams(box, enabled);
+    p.push_back(IntParam(type));  // 5
+    return AddRecord(kTplCheckpoint, p);
+}
+
+int LevelBuilder::AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval,
+                                  int intervalRandom) {
+    std::vector<Param> p = PlayerBoxParams(box, true);
+    for (Param const& v : {IntParam(soundId), IntParam(volume), IntParam(0), IntParam(0), BoolParam(continuous),
+                           IntParam(interval), IntParam(intervalRandom)}) {
+        p.push_back(v);  // 5-11
+    }
+    return AddRecord(kTplSoundTrigger, p);
+}
+
+int LevelBuilder::AddVisibilityBox(BoxSpec const& b, std::vector<int> const& neighbours, bool enabled) {
+    // The list is filled in when the file is written: the boxes' record indices are known then.
+    int index = AddRecord(kTplVisibilityBox, {IntParam(0), BoolParam(enabled), VecParam(b.pos[0], b.pos[1], b.pos[2]),
+                                              VecParam(b.extent[0], b.extent[1], b.extent[2]), FloatParam(b.yaw)});
+    m_boxRecords.push_back(index);
+    m_boxNeighbours.push_back(neighbours);
+    return index;
+}
+
+Bytes LevelBuilder::EntityFile() const {
+    size_t listLength = 0;
+    for (auto const& n : m_boxNeighbours) listLength = std::max(listLength, n.size());
+
+    std::vector<Record> records = m_records;
+    for (size_t box = 0; box < m_boxRecords.size(); ++box) {
+        std::vector<Param>& p = records[m_boxRecords[box]].params;
+        std::vector<int> const& seen = m_boxNeighbours[box];
+        p.push_back(IntParam(static_cast<int32_t>(seen.size())));  // 5
+        for (size_t i = 0; i < listLength; ++i) {                  // 6 on: record indices
+            int record = -1;
+            if (i < seen.size()) {
+                if (seen[i] < 0 || seen[i] >= static_cast<int>(m_boxRecords.size())) {
+                    throw std::logic_error("a visibility box lists a box that does not exist");
+                }
+                record = m_boxRecords[seen[i]];
+            }
+            p.push_back(IntParam(record));
+        }
+    }
+
+    int maxTemplate = -1;
+    for (Record const& r : records) maxTemplate = std::max(maxTemplate, r.templateId);
+    std::vector<KeldaTemplate> templates(maxTemplate + 1);
+    std::vector<bool> seenTemplate(maxTemplate + 1, false);
+    std::vector<KeldaRecord> out;
+    for (Record const& r : records) {
+        std::vector<uint16_t> types;
+        Bytes values;
+        for (Param const& p : r.params) {
+            types.push_back(p.type);
+            values.insert(values.end(), p.bytes.begin(), p.bytes.end());
+        }
+        if (!seenTemplate[r.templateId]) {
+            templates[r.templateId] = KeldaTemplate::Packed(types);
+            seenTemplate[r.templateId] = true;
+        }
+        out.push_back({r.templateId, values});
+    }
+    return KeldaFileBytes(templates, out, m_groups);
+}
+
+// ---- models
+
+namespace {
+
+namespace c3d = datakit::c3d;
+
+// A model of one root pivot and the given meshes, each material one texture.
+Bytes Model(int pivotId, std::vector<int> const& textures, std::vector<c3d::Mesh> const& meshes, float radius,
+            float centreZ, std::vector<c3d::Pivot> extraPivots = {}) {
+    c3d::Geometry g;
+    g.hasSphere = true;
+    g.sphere[2] = centreZ;
+    g.sphere[3] = radius;
+    for (int t : textures) g.materials.push_back(Skin(t));
+    g.pivots = {At(-1, pivotId, 0, 0, 0)};
+    for (c3d::Pivot const& p : extraPivots) g.pivots.push_back(p);
+    g.meshes = meshes;
+    return c3d::GeometryBlock(g);
+}
+
+// A box resting on z = 0 (full sizes), drawn with material `material`.
+c3d::Mesh Block(float cx, float cy, float sx, float sy, float sz, uint32_t colour, int material = 0, float base = 0,
+                int pivot = 0) {
+    c3d::Mesh m = Box(pivot, cx, cy, base + sz / 2, sx / 2, sy / 2, sz / 2, colour);
+    for (c3d::Primitive& p : m.primitives) p.material = material;
+    return m;
+}
+
+Bytes House() {
+    uint32_t plaster = Rgba(210, 200, 170), roof = Rgba(150, 60, 40);
+    return Model(6000, {kConcreteTexture, kRoofTexture},
+                 {Block(0, 0, 300, 200, 180, plaster), Block(0, 0, 330, 230, 30, roof, 1, 180),
+                  Block(0, 0, 200, 120, 30, roof, 1, 210)},
+                 220, 110);
+}
+
+Bytes Bunker() {
+    uint32_t concrete = Rgba(150, 150, 140);
+    return Model(6100, {kConcreteTexture},
+                 {Block(0, 0, 260, 200, 70, concrete), Block(0, 0, 260, 200, 20, concrete, 0, 85),
+                  Block(-110, 0, 40, 200, 15, concrete, 0, 70), Block(110, 0, 40, 200, 15, concrete, 0, 70)},
+                 180, 50);
+}
+
+Bytes Tower() {
+    uint32_t wood = Rgba(140, 100, 60);
+    std::vector<c3d::Mesh> m;
+    for (int leg = 0; leg < 4; ++leg) m.push_back(Block((leg & 1) ? 60.0f : -60.0f, (leg & 2) ? 60.0f : -60.0f, 12, 12, 400, wood));
+    m.push_back(Block(0, 0, 160, 160, 15, wood, 0, 400));
+    m.push_back(Block(0, 0, 180, 180, 10, wood, 0, 520));
+    return Model(6200, {kWoodTexture}, m, 300, 270);
+}
+
+// A radar mast whose dish (pivot 1) turns once every 4 s.
+Bytes Radar() {
+    uint32_t metal = Rgba(120, 130, 120);
+    return Model(6300, {kMetalTexture},
+                 {Block(0, 0, 20, 20, 200, metal), Block(0, 0, 20, 120, 60, metal, 0, -30, 1)}, 150, 120,
+                 {At(0, 6301, 0, 0, 200)});
+}
+
+Bytes RadarTurn() {
+    c3d::Animation a;
+    a.durationMs = 4000;
+    a.pivots = {Tracks(6300, c3d::Constant(0), c3d::Constant(0), c3d::Constant(0)), Turn(6301, 0, 0, 200, 0, 360, 4)};
+    return c3d::AnimationBlock(a);
+}
+
+// A camouflage net on four poles: its cloth is a translucent texture.
+Bytes Net() {
+    uint32_t pole = Rgba(100, 80, 50), cloth = Rgba(110, 130, 80);
+    std::vector<c3d::Mesh> m;
+    for (int p = 0; p < 4; ++p) m.push_back(Block((p & 1) ? 140.0f : -140.0f, (p & 2) ? 140.0f : -140.0f, 8, 8, 220, pole));
+    m.push_back(Block(0, 0, 320, 320, 4, cloth, 1, 220));
+    return Model(6400, {kWoodTexture, kNetTexture}, m, 240, 110);
+}
+
+// A hemisphere of radius r seen from inside, horizon pale, zenith deep blue.
+Bytes SkyDome() {
+    const float r = 3000;
+    const int rings = 6, segments = 16;
+    c3d::Mesh m;
+    c3d::Primitive p;
+    for (int i = 0; i <= rings; ++i) {
+        float lat = (3.14159265f / 2) * i / rings;
+        for (int j = 0; j <= segments; ++j) {
+            float lon = 2 * 3.14159265f * j / segments;
+            m.positions.insert(m.positions.end(), {r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
+                                                   r * std::sin(lat) - 200});
+            m.indices.push_back(static_cast<uint32_t>(m.indices.size()));
+            m.uvs.push_back(static_cast<float>(j) / segments);
+            m.uvs.push_back(static_cast<float>(i) / rings);
+            float t = static_cast<float>(i) / rings;
+            m.colors.push_back(Rgba(static_cast<int>(200 - 150 * t), static_cast<int>(220 - 110 * t), static_cast<int>(240 - 40 * t)));
+        }
+    }
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            uint32_t a = i * (segments + 1) + j, b = a + 1, c = a + segments + 1, d = c + 1;
+            // Counter-clockwise seen from outside: the faces look inwards like a box's.
+            for (uint32_t v : {a, b, d, a, d, c}) p.indices.push_back(v);
+        }
+    }
+    m.primitives.push_back(p);
+    return Model(6500, {kSkyTexture}, {m}, r, 0);
+}
+
+// A ring of cloud puffs at height h and radius r, seen from below.
+Bytes Clouds(int pivotId, float r, float h, int puffs) {
+    c3d::Mesh m;
+    c3d::Primitive p;
+    for (int k = 0; k < puffs; ++k) {
+        float a = 2 * 3.14159265f * k / puffs;
+        float cx = r * std::cos(a), cy = r * std::sin(a), s = 250 + 60 * (k % 3);
+        uint32_t base = static_cast<uint32_t>(m.indices.size());
+        float corners[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
+        for (int c = 0; c < 4; ++c) {
+            m.positions.insert(m.positions.end(), {cx + corners[c][0], cy + corners[c][1], h});
+            m.indices.push_back(base + c);
+            m.uvs.push_back((c == 1 || c == 2) ? 1.0f : 0.0f);
+            m.uvs.push_back(c >= 2 ? 1.0f : 0.0f);
+            m.colors.push_back(Rgba(255, 255, 255));
+        }
+        for (uint32_t v : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + v);
+    }
+    m.primitives.push_back(p);
+    return Model(pivotId, {kCloudTexture}, {m}, r + 400, h);
+}
+
+// The three stages of the destroyable sandbag wall: whole, broken, flattened.
+Bytes CoverStage(int stage) {
+    uint32_t bag = Rgba(190, 170, 120);
+    std::vector<c3d::Mesh> m;
+    if (stage == 0) {
+        m = {Block(0, 0, 200, 60, 40, bag), Block(0, 0, 190, 55, 40, bag, 0, 40)};
+    } else if (stage == 1) {
+        m = {Block(0, 0, 200, 60, 40, bag), Block(-40, 0, 110, 55, 25, bag, 0, 40), Block(80, 40, 40, 30, 20, bag)};
+    } else {
+        m = {Block(0, 0, 210, 70, 20, bag), Block(-70, 50, 40, 30, 15, bag), Block(90, -50, 40, 30, 15, bag)};
+    }
+    return Model(6800 + stage, {kSandbagTexture}, m, 130, 40);
+}
+
+// Each stage settles into place: the pile drops 10 units over half a second.
+Bytes CoverSettle(int stage) {
+    c3d::Animation a;
+    a.durationMs = 500;
+    a.pivots = {Tracks(6800 + stage, c3d::Constant(0), c3d::Constant(0), c3d::Linear(0, 10, 0.5f, 0))};
+    return c3d::AnimationBlock(a);
+}
+
+Bytes Sandbags() {
+    uint32_t bag = Rgba(180, 160, 110);
+    return Model(6900, {kSandbagTexture}, {Block(0, 0, 200, 60, 35, bag), Block(0, 0, 185, 50, 35, bag, 0, 35)}, 120, 35);
+}
+
+Bytes Barrier() { return Model(7000, {kConcreteTexture}, {Block(0, 0, 250, 40, 200, Rgba(160, 160, 150))}, 170, 100); }
+
+Bytes Platform() {
+    uint32_t wood = Rgba(150, 110, 70);
+    std::vector<c3d::Mesh> m;
+    for (int leg = 0; leg < 4; ++leg) m.push_back(Block((leg & 1) ? 130.0f : -130.0f, (leg & 2) ? 85.0f : -85.0f, 15, 15, 70, wood));
+    m.push_back(Block(0, 0, 300, 200, 10, wood, 0, 70));
+    return Model(7100, {kWoodTexture}, m, 190, 40);
+}
+
+Bytes Wall() { return Model(7200, {kConcreteTexture}, {Block(0, 0, 400, 20, 150, Rgba(170, 165, 150))}, 210, 75); }
+
+// The crate's far stand-in: one plain box.
+Bytes CrateStandIn() { return Model(7300, {kCrateTexture}, {Block(0, 0, 100, 100, 100, Rgba(160, 130, 90))}, 87, 50); }
+
+// ---- textures
+
+Bytes Pattern(int format, std::function<std::array<int, 4>(int, int)> const& pixel) {
+    const int size = 16;
+    ByteWriter w;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::array<int, 4> c = pixel(x, y);
+            Bytes one = SolidPixels(1, 1, format, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
+                                    static_cast<uint8_t>(c[2]), static_cast<uint8_t>(c[3]));
+            w.Raw(one);
+        }
+    }
+    return TextureStream(size, size, format, w.bytes());
+}
+
+// A small repeatable noise in [0, n).
+int Speckle(int x, int y, int n) { return ((x * 73 + y * 151 + x * y * 17) % 97) % n; }
+
+std::vector<std::pair<int, Bytes>> Textures() {
+    auto opaque = [](int r, int g, int b, int spread) {
+        return Pattern(TEXFMT_RGB565, [=](int x, int y) {
+            int s = Speckle(x, y, spread);
+            return std::array<int, 4>{{r + s, g + s, b + s, 255}};
+        });
+    };
+    return {
+        {kCrateTexture, opaque(170, 130, 80, 30)},
+        {kVehicleTexture, opaque(90, 110, 70, 20)},
+        {kSoldierTexture, opaque(120, 140, 80, 20)},
+        {kGrassTexture, opaque(70, 120, 40, 50)},
+        {kDirtTexture, opaque(130, 100, 70, 40)},
+        {kConcreteTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+             int v = 150 + Speckle(x, y, 30) - ((y % 8 == 0) ? 40 : 0);  // block joints
+             return std::array<int, 4>{{v, v, v - 5, 255}};
+         })},
+        {kSandbagTexture, opaque(180, 160, 110, 30)},
+        {kWoodTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+             int v = 110 + ((x * 5 + y) % 16) * 3;  // grain
+             return std::array<int, 4>{{v + 30, v, v - 40, 255}};
+         })},
+        {kSkyTexture, opaque(200, 215, 235, 10)},
+        {kCloudTexture, Pattern(TEXFMT_RGBA4444, [](int x, int y) {
+             int dx = x - 8, dy = y - 8;
+             int a = std::max(0, 255 - (dx * dx + dy * dy) * 4);  // a soft round puff
+             return std::array<int, 4>{{250, 250, 255, a}};
+         })},
+        {kNetTexture, Pattern(TEXFMT_RGBA4444, [](int x, int y) {
+             bool strand = x % 4 == 0 || y % 4 == 0;  // a mesh of strands, see-through between
+             return std::array<int, 4>{{90, 110, 60, strand ? 255 : 96}};
+         })},
+        {kMetalTexture, opaque(120, 125, 120, 25)},
+        {kRoofTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+             int v = (y % 4 == 0) ? 100 : 150 + Speckle(x, y, 20);  // tiles
+             return std::array<int, 4>{{v, v / 2, v / 3, 255}};
+         })},
+    };
+}
+
+// ---- level 1: a hillside outpost
+
+const int kPatchSize = 1024, kCell = 128;
+
+// One patch of the hillside from (x0, y0): a grid of 128-unit cells, two triangles each;
+// cells on the road (|y| < 128) are dirt, the rest grass.
+PatchImage HillPatch(int x0, int y0) {
+    PatchImage p;
+    const int n = kPatchSize / kCell;
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            int x = x0 + i * kCell, y = y0 + j * kCell;
+            int z = static_cast<int>(std::lround(Level1Height(static_cast<float>(x), static_cast<float>(y))));
+            p.vertices.push_back({x, y, z});
+            p.drawn.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        }
+    }
+    PatchGroup grass, dirt;
+    grass.textureId = kGrassTexture;
+    dirt.textureId = kDirtTexture;
+    auto vertex = [&](int i, int j) { return static_cast<int16_t>(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            int16_t a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1), d = vertex(i, j + 1);
+            int cy = y0 + j * kCell + kCell / 2;
+            PatchGroup& g = std::abs(cy) < kCell ? dirt : grass;
+            for (auto const& tri : {std::array<int16_t, 3>{{a, b, c}}, std::array<int16_t, 3>{{a, c, d}}}) {
+                p.faces.push_back(tri);
+                p.faceFlags.push_back(0x80);
+                std::array<float, 3> v[3];
+                for (int k = 0; k < 3; ++k) {
+                    auto const& q = p.vertices[tri[k]];
+                    v[k] = {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+                }
+                float ux = v[1][0] - v[0][0], uy = v[1][1] - v[0][1], uz = v[1][2] - v[0][2];
+                float wx = v[2][0] - v[0][0], wy = v[2][1] - v[0][1], wz = v[2][2] - v[0][2];
+                float nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+                float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                p.normals.push_back({nx / len, ny / len, nz / len});  // upward: the triangles run counter-clockwise
+                PatchTriangle t;
+                t.index = tri;
+                int light = static_cast<int>(150 + 100 * (nz / len - 0.95f) * 10);  // steeper is darker
+                light = std::max(90, std::min(255, light));
+                for (int k = 0; k < 3; ++k) {
+                    t.uv[2 * k] = v[k][0] / 256.0f;
+                    t.uv[2 * k + 1] = v[k][1] / 256.0f;
+                    t.colour[k] = light | light << 8 | light << 16;
+                }
+                g.triangles.push_back(t);
+            }
+        }
+    }
+    p.groups = {grass, dirt};
+    return p;
+}
+
+std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
+
+BoxSpec BoxAt(float x, float y, float sx, float sy, float sz, float yaw = 0) {
+    BoxSpec b;
+    b.pos = Ground(x, y);
+    b.yaw = yaw;
+    b.extent = {{sx, sy, sz}};
+    return b;
+}
+
+LevelBuilder Level1() {
+    LevelBuilder level(kSampleLevel);
+
+    // Terrain: 2 x 2 patches over [-1024, 1024]^2.
+    for (int py = 0; py < 2; ++py) {
+        for (int px = 0; px < 2; ++px) level.AddPatch(HillPatch(-kPatchSize + px * kPatchSize, -kPatchSize + py * kPatchSize));
+    }
+
+    // Scene file objects. Default flags: no layer, play flags 0, fog on, alpha 0 (read as 178/255).
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    level.AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, ScenePackedFlags(15, 0, true, 15));
+    level.AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 0, ScenePackedFlags(15, 0, true, 15));
+    level.AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 30, ScenePackedFlags(15, 0, true, 15));
+    level.AddSceneObject(kObjHouse, Ground(-500, 450), 0, plain);
+    level.AddSceneObject(kObjBunker, Ground(300, -450), 0, plain);
+    level.AddSceneObject(kObjTower, Ground(650, 550), 45, plain);
+    level.AddSceneObject(kObjRadar, Ground(300, -700), 0, ScenePackedFlags(15, 1, false, 0));  // looping
+    level.AddSceneObject(kObjCrate, Ground(-300, -200), 0, plain);
+    level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
+    level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
+
+    // Level settings: fog, view distances, the dome as sky layer 1, both cloud rings as
+    // layer 2, turning opposite ways.
+    LevelSettingsSpec settings;
+    settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
+    level.AddLevelSettings(settings);
+
+    // Visibility boxes: the four quadrants; each sees itself and the two quadrants it shares
+    // an edge with.
+    auto quadrant = [](float x, float y) {
+        BoxSpec b;
+        b.pos = {{x, y, -500}};  // well below and above the hill
+        b.extent = {{1024, 1024, 4000}};
+        return b;
+    };
+    level.AddVisibilityBox(quadrant(-512, -512), {0, 1, 2});
+    level.AddVisibilityBox(quadrant(512, -512), {1, 0, 3});
+    level.AddVisibilityBox(quadrant(-512, 512), {2, 0, 3});
+    level.AddVisibilityBox(quadrant(512, 512), {3, 1, 2});
+
+    // The buildings block.
+    auto solid = [&](BoxSpec const& b, int kind) {
+        CollisionSpec c;
+        c.box = b;
+        c.kind = kind;
+        return level.AddCollision(c);
+    };
+    solid(BoxAt(-500, 450, 300, 200, 240), kKindObstacle);
+    solid(BoxAt(300, -450, 260, 200, 105), kKindObstacle);
+    solid(BoxAt(650, 550, 140, 140, 530, 45), kKindObstacle);
+    // Crates of the scene file.
+    solid(BoxAt(-300, -200, 100, 100, 100), kKindObstacle);
+    solid(BoxAt(-300, -90, 100, 100, 100, 10), kKindObstacle);
+
+    // Walls round the house yard, placed by static objects.
+    level.AddStaticObject(kObjWall, Ground(-500, 250), 0, false);
+    solid(BoxAt(-500, 250, 400, 20, 150), kKindObstacle);
+    level.AddStaticObject(kObjWall, Ground(-750, 450), 90, false);
+    solid(BoxAt(-750, 450, 400, 20, 150, 90), kKindObstacle);
+
+    // A walkable platform by the road.
+    level.AddStaticObject(kObjPlatform, Ground(0, 350), 0, false);
+    solid(BoxAt(0, 350, 300, 200, 80), kKindWalkable);
+
+    // Low covers (sandbags) and a high cover (concrete barrier).
+    level.AddStaticObject(kObjSandbags, Ground(-200, -350), 0, false);
+    solid(BoxAt(-200, -350, 200, 60, 70), kKindLowCover);
+    level.AddStaticObject(kObjSandbags, Ground(150, 250), 90, false);
+    solid(BoxAt(150, 250, 200, 60, 70, 90), kKindLowCover);
+    level.AddStaticObject(kObjBarrier, Ground(450, 100), 0, false);
+    solid(BoxAt(450, 100, 250, 40, 200), kKindHighCover);
+
+    // A destroyable sandbag wall in front of the bunker: three meshes, life 100.
+    CollisionSpec cover;
+    cover.box = BoxAt(300, -250, 200, 60, 80);
+    cover.kind = kKindLowCover;
+    cover.meshBase = kObjCoverIntact;
+    cover.fullLife = 100;
+    level.AddCollision(cover);
+
+    // Checkpoints: one past the start, the last (type 2) at the exit in the north-east.
+    level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
+    level.AddCheckpoint(BoxAt(900, 300, 200, 300, 300), 2);
+
+    // The radar's hum near the bunker, every 4 to 6 s while the player is there.
+    level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
+    return level;
+}
+
+}  // namespace
+
+float Level1Height(float x, float y) {
+    // Rising to the east, rolling north to south.
+    return 120.0f + 0.08f * x + 25.0f * std::sin(y * 0.006f);
+}
+
+SampleLevelSet SampleLevels() {
+    SampleLevelSet set;
+    set.models = {
+        {kObjCrate, CrateGeometry(), {}, CrateStandIn()},
+        {kObjHouse, House(), {}, {}},
+        {kObjBunker, Bunker(), {}, {}},
+        {kObjTower, Tower(), {}, {}},
+        {kObjRadar, Radar(), RadarTurn(), {}},
+        {kObjNet, Net(), {}, {}},
+        {kObjSkyDome, SkyDome(), {}, {}},
+        {kObjCloudsLow, Clouds(6600, 1800, 1200, 8), {}, {}},
+        {kObjCloudsHigh, Clouds(6700, 2400, 1800, 10), {}, {}},
+        {kObjCoverIntact, CoverStage(0), CoverSettle(0), {}},
+        {kObjCoverDamaged, CoverStage(1), CoverSettle(1), {}},
+        {kObjCoverWrecked, CoverStage(2), CoverSettle(2), {}},
+        {kObjSandbags, Sandbags(), {}, {}},
+        {kObjBarrier, Barrier(), {}, {}},
+        {kObjPlatform, Platform(), {}, {}},
+        {kObjWall, Wall(), {}, {}},
+    };
+    for (size_t i = 0; i < set.models.size(); ++i) {
+        if (set.models[i].index != static_cast<int>(i) + 1) throw std::logic_error("scene models out of entry order");
+    }
+    set.textures = Textures();
+    set.levels.push_back(Level1());
+    return set;
+}
+
+Bytes LevelScenesArchive(SampleLevelSet const& set) {
+    std::vector<std::pair<int, Bytes>> entries;
+    for (LevelBuilder const& l : set.levels) entries.push_back({l.LevelId(), l.SceneFile()});
+    return ArchiveWithIds(entries);
+}
+
+Bytes LevelEntitiesArchive(SampleLevelSet const& set) {
+    std::vector<std::pair<int, Bytes>> entries;
+    for (LevelBuilder const& l : set.levels) entries.push_back({l.LevelId(), l.EntityFile()});
+    return ArchiveWithIds(entries);
+}
+
+Bytes LevelModelsArchive(SampleLevelSet const& set) {
+    std::vector<std::pair<int, Bytes>> entries;
+    for (SceneModel const& m : set.models) entries.push_back({m.ResId(), m.geometry});
+    return c3d::ModelsArchive(entries);
+}
+
+Bytes LevelAnimsArchive(SampleLevelSet const& set) {
+    std::vector<std::pair<int, Bytes>> entries;
+    for (SceneModel const& m : set.models) {
+        if (!m.animation.empty()) entries.push_back({m.ResId(), m.animation});
+    }
+    return c3d::AnimationsArchive(entries);
+}
+
+Bytes LevelLodArchive(SampleLevelSet const& set) {
+    std::vector<std::pair<int, Bytes>> entries;
+    for (SceneModel const& m : set.models) {
+        if (!m.lod.empty()) entries.push_back({m.ResId(), m.lod});
+    }
+    return c3d::ModelsArchive(entries);
+}
+
+Bytes TexturesArchive(SampleLevelSet const& set) { return ArchiveWithIds(set.textures); }
+
+}  // namespace sample
+}  // namespace datakit

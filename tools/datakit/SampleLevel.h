@@ -1,0 +1,155 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/SceneWriter.h"
+
+// The sample levels: one builder per level that collects the scene (terrain patches and
+// placed objects) and the level-entity records, plus the models and textures the levels
+// share. make-sample-data writes the archives "l", "clev", "obj", "objanims", "objLod" and
+// "game_textures" from it; tests read the same bytes back. Records are added in one place,
+// SampleLevels(): a later area adds its records there through AddRecord or a helper below.
+namespace datakit {
+namespace sample {
+
+// Texture ids of the sample data set (id 1 marks never-drawn groups and is never used).
+enum {
+    kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 13, kWoodTexture = 14,
+    kSkyTexture = 15, kCloudTexture = 16, kNetTexture = 17, kMetalTexture = 18, kRoofTexture = 19,
+};
+
+// Scene models: the entry index in "obj" is the model index; its resource id in the
+// archive's id table is kSceneResIdBase + the index.
+enum {
+    kObjCrate = 1, kObjHouse, kObjBunker, kObjTower, kObjRadar, kObjNet, kObjSkyDome, kObjCloudsLow,
+    kObjCloudsHigh, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked, kObjSandbags, kObjBarrier,
+    kObjPlatform, kObjWall, kSceneModelCount = kObjWall,
+    kSceneResIdBase = 200,
+};
+
+// Template ids of the level-entity file, as the entity factory reads them.
+enum {
+    kTplCollision = 2, kTplStaticObject = 18, kTplLevelSettings = 20, kTplSoundTrigger = 21,
+    kTplVisibilityBox = 22, kTplCheckpoint = 24,
+};
+
+// Geometry kinds of collision records.
+enum { kKindObstacle = 0, kKindWalkable = 1, kKindHighCover = 3, kKindLowCover = 4 };
+
+// One parameter of a level record: its base type code and its bytes.
+struct Param {
+    uint16_t type = 1;
+    Bytes bytes;
+};
+Param IntParam(int32_t v);
+Param FloatParam(float v);
+Param BoolParam(bool v);
+Param VecParam(float x, float y, float z);
+
+// A box volume as the level records store it: bottom centre, yaw, extent (x, y, height).
+struct BoxSpec {
+    std::array<float, 3> pos{};
+    float yaw = 0;
+    std::array<float, 3> extent{};
+};
+
+struct CollisionSpec {
+    BoxSpec box;
+    bool cylinder = false;
+    int kind = kKindObstacle;
+    bool enabled = true;
+    int meshBase = 1;  // 1: not destroyable; else the model index of the first of three meshes
+    int fullLife = 0;
+};
+
+struct LevelSettingsSpec {
+    bool fogEnabled = true;
+    int32_t fogColor = 0xB4BEC8;  // 0xRRGGBB
+    int fogStart = 1200, fogEnd = 3600, fogDensity = 100;
+    std::array<int, 3> viewDistance{{6000, 4000, 3000}};  // far plane, box frustum, entities
+    std::array<int, 4> skyRange{{0, -1, 0, -1}};          // [layer 1], [layer 2] model indices
+    std::array<std::pair<int, float>, 2> skySpin{};       // {model index, speed}
+    std::array<int, 12> poolSizes{};                      // parameters 0-11
+};
+
+// One scene model of "obj" with its optional animation ("objanims") and level-of-detail
+// stand-in ("objLod"), both keyed by the model's resource id.
+struct SceneModel {
+    int index = 0;
+    Bytes geometry;
+    Bytes animation;
+    Bytes lod;
+    int ResId() const { return kSceneResIdBase + index; }
+};
+
+class LevelBuilder {
+public:
+    explicit LevelBuilder(int levelId) : m_levelId(levelId) {}
+    int LevelId() const { return m_levelId; }
+
+    // Scene.
+    void AddPatch(PatchImage const& patch) { m_scene.patches.push_back(patch); }
+    // A scene-file object of a model index: its resource id is what the file stores.
+    void AddSceneObject(int modelIndex, std::array<float, 3> pos, float yawDegrees, int16_t flags,
+                        std::array<float, 3> scale = {{1, 1, 1}});
+    SceneImage const& Scene() const { return m_scene; }
+
+    // Level entities; each returns the record's index in the file.
+    int AddRecord(int templateId, std::vector<Param> const& params);
+    int AddLevelSettings(LevelSettingsSpec const& s);
+    int AddCollision(CollisionSpec const& c);
+    int AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop);
+    int AddCheckpoint(BoxSpec const& box, int type, bool enabled = true);
+    int AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval, int intervalRandom);
+    // neighbours: the visibility boxes seen from this one, by their order of addition
+    // (0 = the first box added), the box itself included where it sees itself.
+    int AddVisibilityBox(BoxSpec const& box, std::vector<int> const& neighbours, bool enabled = true);
+    void AddGroup(std::vector<uint16_t> const& members) { m_groups.push_back(members); }
+
+    // The level-entity file: a template table up to the highest template id used (unused
+    // ids parameterless), box lists resolved to record indices and padded to one length.
+    Bytes EntityFile() const;
+    Bytes SceneFile() const { return SceneBytes(m_scene); }
+
+private:
+    struct Record {
+        int templateId;
+        std::vector<Param> params;
+    };
+    int m_levelId;
+    SceneImage m_scene;
+    std::vector<Record> m_records;
+    std::vector<int> m_boxRecords;                 // record index of each box, in order
+    std::vector<std::vector<int>> m_boxNeighbours;  // per box, box numbers
+    std::vector<std::vector<uint16_t>> m_groups;
+};
+
+// The whole set: shared models and textures, and every level.
+struct SampleLevelSet {
+    std::vector<SceneModel> models;                 // "obj" entry order
+    std::vector<std::pair<int, Bytes>> textures;    // id, texture stream
+    std::vector<LevelBuilder> levels;
+};
+
+SampleLevelSet SampleLevels();
+
+// Level 1: a hillside outpost; kRadarSound is the sound id of its sound trigger.
+enum { kSampleLevel = 1, kRadarSound = 240 };
+
+Bytes LevelScenesArchive(SampleLevelSet const& set);    // "l"
+Bytes LevelEntitiesArchive(SampleLevelSet const& set);  // "clev"
+Bytes LevelModelsArchive(SampleLevelSet const& set);    // "obj"
+Bytes LevelAnimsArchive(SampleLevelSet const& set);     // "objanims"
+Bytes LevelLodArchive(SampleLevelSet const& set);       // "objLod"
+Bytes TexturesArchive(SampleLevelSet const& set);       // "game_textures"
+
+// The terrain height of level 1 at (x, y): the hillside the patches are cut from.
+float Level1Height(float x, float y);
+
+}  // namespace sample
+}  // namespace datakit
