@@ -9,6 +9,7 @@
 #include "game/entities/LevelInitData.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/SceneMgr.h"
+#include "tools/datakit/SceneWriter.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
@@ -98,7 +99,7 @@ TEST_F(LevelLoadTest, LevelWithoutSceneEntryGoesBackToTheMenus) {
 }
 
 TEST_F(LevelLoadTest, LevelWithoutSettingsGoesBackToTheMenusAfterTheEntities) {
-    m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::Bytes{0, 0, 0, 0}}}));
+    m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::SceneBytes(datakit::SceneImage{})}}));
     RunUntil(22);
     ASSERT_NE(nullptr, game->m_sceneMgr);
     ASSERT_NE(nullptr, game->m_effectObjectMgr);
@@ -110,14 +111,15 @@ TEST_F(LevelLoadTest, LevelWithoutSettingsGoesBackToTheMenusAfterTheEntities) {
 
 // The whole sequence twice: step 0 frees the first load (the leak checker sees the rest).
 TEST_F(LevelLoadTest, LoadingTheSameLevelTwiceStartsClean) {
-    m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::Bytes{0, 0, 0, 0}}}));
-    LevelInitData settings(nullptr, 0);
-    settings.m_fogEnabled = true;
-    settings.m_fogEnd = 300;
+    m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::SceneBytes(datakit::SceneImage{})}}));
     for (int pass = 0; pass < 2; ++pass) {
         game->m_loadStep = 0;
         RunUntil(22);
-        game->m_levelSettings = &settings;
+        // The level's entities own their settings; the unload at step 0 frees them.
+        auto* settings = new LevelInitData(nullptr, 0);
+        settings->m_fogEnabled = true;
+        settings->m_fogEnd = 300;
+        game->m_levelSettings = settings;
         bool done = false;
         for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(1);
         ASSERT_TRUE(done) << "pass " << pass;
