@@ -307,8 +307,9 @@ void Main::UpdatePlayerDead() {
     } else if (m_stateStep == STEP_UPDATE) {
         m_redOverlay += 0.02f;
         if (m_redOverlay >= 0.4f - 1e-5f) {
-            UpdateIGDead();
+            // Capped before the death screen runs: leaving the state from it sets its own value.
             m_redOverlay = 0.4f;
+            UpdateIGDead();
         }
         if (m_multiplayerMode != 0) {
             if (m_messageSystem != nullptr) m_messageSystem->Update();
