@@ -965,6 +965,14 @@ public:
     void LimitCameraYaw(float yaw);
     void SimulateMCJoystickMove();
     void UpdateMCJeepInput(int layout);
+    // The drag turn of layouts 0 and 2: delta x k / areaSize, k from the drag length and the
+    // sensitivity (gain and base: 70, 80 for the yaw; 80, 100 for the pitch).
+    static float LevelPitch(float pitch, int gameMs);  // one auto-levelling step towards 0
+    static float DragTurn(float delta, float sensitivity, float gain, float base, float areaSize);
+    // The dash button's view turn for a finger at (fx, fy) on the area (x, y, w, h); true when
+    // it turns.
+    static bool DashOffsets(int x, int y, int w, int h, int fx, int fy, bool leftHanded, int unscaledTime,
+                            float sensitivity, float& yaw, float& pitch);
     unsigned char m_lookFlags = 0;     // 1 yaw up, 2 yaw down, 4 pitch down, 8 pitch up
     int m_lookActiveTime = 0;          // unscaled msec
     int m_moveActiveTime = 0;          // msec of game time
