@@ -932,7 +932,6 @@ public:
     void UpdateDamageEffect();
     void CleanDuplicateGeom();
     unsigned char m_grenadeWarning = 0;  // bit 0 this frame, bit 1 the previous frame
-    bool m_deathScreenQuit = false;    // the death screen chose to quit (or restart)
     int m_countdownTime = 0;           // msec
     int m_countdownScript = -1;        // trigger-script slot, -1 none; timeline m_scriptStates[0]
     C3DVector m_hitPoint;              // last collision query's hit point

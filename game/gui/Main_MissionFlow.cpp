@@ -22,7 +22,7 @@ void Main::UpdateIGCinematic() {
 void Main::UpdateIGDead() {
     // STUB(mission-flow): minimal form; a tap reloads the last checkpoint and play goes on.
     if (IsScreenTouched()) {
-        m_deathScreenQuit = false;
+        m_deathRestartPending = 0;
         setState(GS_PLAY);
     }
 }

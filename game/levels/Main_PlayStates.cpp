@@ -330,7 +330,9 @@ void Main::UpdatePlayerDead() {
     } else if (m_stateStep == STEP_EXIT) {
         m_redOverlay = 0.5f;
         StopSFX(SND_DEATH_MUSIC, 0, 0);
-        if (!m_deathScreenQuit) ReloadLastCheckpoint();
+        // The death screen's one flag, set by both its restart and its quit: neither is undone
+        // by a checkpoint reload.
+        if (!m_deathRestartPending) ReloadLastCheckpoint();
     }
     UpdateSounds();
 }
