@@ -232,3 +232,26 @@ TEST_F(LevelServices, FrequencyGlideAndDamageEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The soldier's level record as the level start reads it: position, yaw - 90, start flag.
+TEST(PlayerRecord, TheSoldierReadsPositionYawAndStartFlag) {
+    for (int start : {0, 1}) {
+        datakit::ByteWriter w;
+        w.I32(0).F32(120.0f).F32(-40.0f).F32(8.0f).F32(30.0f).I32(0).I32(0).I32(3).I32(start);
+        auto const tmpl = datakit::KeldaTemplate::Packed({2, 1024, 4, 2, 2, 2, 1});
+        auto bytes = datakit::KeldaFileBytes({tmpl}, {{0, w.bytes()}}, {});
+        BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+        KeldaFile file;
+        ASSERT_TRUE(file.Load(s));
+        MC soldier(&file, 0);
+        EXPECT_EQ(0, soldier.m_templateId);
+        EXPECT_EQ(C3DVector(120.0f, -40.0f, 8.0f), *soldier.m_pos);
+        EXPECT_EQ(-60.0f, soldier.m_cameraYaw);
+        EXPECT_EQ(-60.0f, soldier.m_bodyYaw);
+        EXPECT_EQ(start != 0, soldier.m_isControlled);
+    }
+}
+
+}  // namespace
