@@ -17,6 +17,7 @@ class CinematicMgr;
 class CInputJoystick;
 class C3DVector;
 class Actor;
+class CollisionGeometry;
 class ActorData;
 class Entity;
 class NPC;
@@ -907,12 +908,34 @@ public:
     int* m_levelActorTextures = nullptr;             // 2 x definitions
     int* m_mpActorTextures = nullptr;                // one per definition
 
-    // ---- level set-up, services and play states (levels/Main_LevelSetup.cpp) ----
+    // ---- level set-up (levels/Main_LevelSetup.cpp) ----
     void SetupLevel();
-    void ResetCountdownTimer();
-    void ResetSoundEffects();
+
+    // ---- in-play and end-of-level states (levels/Main_PlayStates.cpp) ----
+    void UpdateLevelStates();          // states 40, 41, 45, 20, 70, 100, 58, 59, 60, 89 to 92
     void UpdateSkipLoading(bool force);
     void UpdateSkipCinematic();
+    bool IsMPOnlineServer() const;     // this device hosts an online match
+    void UpdatePlay();                 // the shared update of 20, 70 and 100
+    void UpdatePlayerDead();           // every call of state 58
+    void UpdateLevelWon();             // the update of state 59
+    void ApplyPendingControlSwitch();
+    void UpdateUpdatables();           // the path manager's per-frame entities, in list order
+    void UpdateLevelEntities();        // the updatables, then the spawned pool actors
+    void UpdateSpawnedNPCs(bool withVisibility);
+    void UpdateSceneAndEffects();
+    static const int kSkipCinematicPasses = 20000;  // bound of each cut-scene skip loop
+    int m_endScreenSounds[2] = {-1, -1};  // voice and music started by state 89
+
+    // ---- level services (levels/Main_LevelServices.cpp) ----
+    bool IsSegmentCandidate(CollisionGeometry* g, C3DVector const& from, int flags, int boxFrom, int boxTo,
+                            int minSize, float lowZ, float highZ, C3DVector const& mid, float r2, float r);
+    bool IsVisBoxPair(int boxFrom, int boxTo) const;  // both boxes exist: flag 0x08 applies
+    NPC* FindFreePoolActor(int type);  // first unspawned, unbound actor of the type's pool run
+    bool IsSpawnWaypoint(int waypoint) const;
+    static int DamageFrequency(int maxLife, int life);  // output frequency for the life left
+    void ResetCountdownTimer();
+    void ResetSoundEffects();
     int isSegmentColliding(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo, int minSize);
     int isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int flags, int boxFrom, int boxTo,
                                        int minSize);
@@ -933,11 +956,8 @@ public:
     void UpdateDamageEffect();
     void CleanDuplicateGeom();
     unsigned char m_grenadeWarning = 0;  // bit 0 this frame, bit 1 the previous frame
-    bool m_continueFlag = false;
-    bool m_deathScreenQuit = false;
     int m_countdownTime = 0;           // msec
-    int m_countdownScript = -1;        // trigger-script slot, -1 none
-    ScriptState* m_countdownState = nullptr;
+    int m_countdownScript = -1;        // trigger-script slot, -1 none; timeline m_scriptStates[0]
     C3DVector m_hitPoint;              // last collision query's hit point
     int m_hitFace = -1;                // 0..5, -1 none
     struct FrequencyChange {
@@ -947,11 +967,6 @@ public:
         bool active;
     };
     FrequencyChange m_frequencyChange = {};
-    struct PendingSwitch {
-        bool pending;
-        int entity;
-    };
-    PendingSwitch m_pendingSwitch = {false, -1};
 
     // ---- checkpoints (levels/Main_Checkpoints.cpp) ----
     void SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffer, bool showMessage);
@@ -983,6 +998,14 @@ public:
     void LimitCameraYaw(float yaw);
     void SimulateMCJoystickMove();
     void UpdateMCJeepInput(int layout);
+    // The drag turn of layouts 0 and 2: delta x k / areaSize, k from the drag length and the
+    // sensitivity (gain and base: 70, 80 for the yaw; 80, 100 for the pitch).
+    static float LevelPitch(float pitch, int gameMs);  // one auto-levelling step towards 0
+    static float DragTurn(float delta, float sensitivity, float gain, float base, float areaSize);
+    // The dash button's view turn for a finger at (fx, fy) on the area (x, y, w, h); true when
+    // it turns.
+    static bool DashOffsets(int x, int y, int w, int h, int fx, int fy, bool leftHanded, int unscaledTime,
+                            float sensitivity, float& yaw, float& pitch);
     unsigned char m_lookFlags = 0;     // 1 yaw up, 2 yaw down, 4 pitch down, 8 pitch up
     int m_lookActiveTime = 0;          // unscaled msec
     int m_moveActiveTime = 0;          // msec of game time

@@ -240,12 +240,13 @@ void Main::UpdateInput() {
     UpdateFire();
     switch (m_player->m_kind) {
     case MCActor::KIND_SOLDIER:
-        // The view and movement controls (UpdateMCMoveInput, UpdateMCViewInput,
-        // UpdateAutoLeveling with m_controlsLayout) are called here once they land.
+        UpdateMCMoveInput(m_controlsLayout);
+        UpdateMCViewInput(m_controlsLayout);
+        UpdateAutoLeveling();
         break;
     case MCActor::KIND_JEEP:
     case MCActor::KIND_TANK:
-        // UpdateMCTankInput(m_controlsLayout) is called here once the view controls land.
+        UpdateMCTankInput(m_controlsLayout);
         if (m_player->m_kind == MCActor::KIND_TANK) {
             float& pitch = m_player->m_cameraPitch;
             pitch = pitch < -14.0f ? -14.0f : (pitch > 24.0f ? 24.0f : pitch);

@@ -90,8 +90,8 @@ void Main::Update() {
         }
         break;
     default:
-        // Level loading, play and the end-of-level states are handled with the levels;
-        // any other number has no handling.
+        // Level loading, play and the end-of-level states; any other number has no handling.
+        UpdateLevelStates();
         break;
     }
 

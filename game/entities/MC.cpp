@@ -1,25 +1,14 @@
 #include "game/entities/MC.h"
 
 #include "engine/Math.h"
+#include "game/entities/KeldaFile.h"
 #include "game/entities/KeldaParams.h"
 
 MC::MC() : MCActor(KIND_SOLDIER, 0) { AllocateOwned(); }
 
 MC::MC(KeldaFile* file, int levelIndex) : MCActor(KIND_SOLDIER, file, levelIndex) {
 AllocateOwned();
-// The record's template, position, yaw and start-under-control flag (parameters 1, 2, 6).
-if (file != nullptr && levelIndex >= 0) {
-    m_templateId = file->GetTemplateId(levelIndex);
-    m_pos->Set(KeldaParams::Vector(file, levelIndex, 1));
-    float yaw = Math::SubAngle(KeldaParams::Float(file, levelIndex, 2), 90.0f);
-    m_yaw = yaw;
-    m_bodyYawTarget = yaw;
-    m_bodyYaw = yaw;
-    m_cameraYaw = yaw;
-    m_isControlled = KeldaParams::Bool(file, levelIndex, 6);
-}
-// STUB(player): the rest of the level record is not read (LoadFromEntity): terrain height,
-// actor type, definition, animations, size, collision, textures and weapons
+LoadFromEntity(file);
 }
 
 void MC::AllocateOwned() {
@@ -35,8 +24,16 @@ delete m_dashTarget;
 }
 
 // ---- core ----
-// STUB(player): the level record is not read
-void MC::LoadFromEntity(KeldaFile*) {}
+// STUB(player): minimal form; of the level record only the position (no terrain height),
+// the yaw and the start-under-control flag are read.
+void MC::LoadFromEntity(KeldaFile* file) {
+    if (file == nullptr || m_levelIndex < 0 || m_levelIndex >= file->GetEntityCount()) return;
+    m_templateId = file->GetTemplateId(m_levelIndex);
+    *m_pos = KeldaParams::Vector(file, m_levelIndex, 1);
+    float const yaw = Math::SubAngle(KeldaParams::Float(file, m_levelIndex, 2), 90.0f);
+    m_yaw = m_bodyYawTarget = m_bodyYaw = m_cameraYaw = yaw;
+    m_isControlled = KeldaParams::Bool(file, m_levelIndex, 6);
+}
 // STUB(player): the soldier's checkpoint record is not written
 void MC::SaveState(BufferStream*) {}
 // STUB(player): the soldier's checkpoint record is not read

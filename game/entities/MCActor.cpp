@@ -1,5 +1,7 @@
 #include "game/entities/MCActor.h"
 
+#include "game/Main.h"
+
 MCActor::MCActor(Kind kind, KeldaFile* file, int levelIndex) : Actor(file, levelIndex), m_kind(kind) {
     AllocateOwned();
     // STUB(player): the Actor part is not yet built from the level record; the yaw fields keep 0
@@ -87,8 +89,12 @@ void MCActor::SetTankMelee() {}
 void MCActor::UpdateTankMelee() {}
 bool MCActor::IsOnTankMG() { return false; }
 bool MCActor::IsOnJeepMG() { return false; }
-// STUB(player): state 22 is not entered
-void MCActor::Respawn() {}
+void MCActor::Respawn() {
+    // STUB(player): minimal form; state 22 is not entered and the actor is not reset; the level is restored from the
+    // last checkpoint held in the save buffer.
+    if (m_game == nullptr || m_game->m_checkpointData == nullptr || m_game->m_saveBuffer == nullptr) return;
+    m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
+}
 // STUB(player): no multiplayer respawn at the start-point entity
 void MCActor::Respawn(int) {}
 bool MCActor::CanZoom() { return false; }

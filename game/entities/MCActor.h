@@ -260,6 +260,10 @@ public:
     float m_cameraSpeedFactor = 1.0f;   // what GetCameraSpeedFactor answers for now
     int m_weaponTargeting = 4;          // targeting state of the held weapon: 4 none, 5 locked
     int m_moveBlockFlags = 0;           // jeep: 2 or 4 when horizontal movement is blocked
+    // Written by the view and movement controls each update (degrees; drive inputs 0..1).
+    float m_yawChange = 0.0f;
+    float m_pitchChange = 0.0f;
+    float m_driveInput[2] = {0.0f, 0.0f};
 
 private:
     void AllocateOwned();

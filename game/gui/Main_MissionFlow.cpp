@@ -11,7 +11,8 @@ const int Main::STATS_SCORE[6] = {5, 100, 1000, 250, 250, 10000};
 int Main::m_newCampaign = 0;
 
 void Main::UpdateIGLoading() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    // STUB(mission-flow): minimal form; touch area 2 of the loading page goes into play.
+    if (IsAreaReleased(SCREEN_LOADING, 2, false)) UpdateSkipLoading(false);
 }
 
 void Main::UpdateIGCinematic() {
@@ -19,7 +20,11 @@ void Main::UpdateIGCinematic() {
 }
 
 void Main::UpdateIGDead() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    // STUB(mission-flow): minimal form; a tap reloads the last checkpoint and play goes on.
+    if (IsScreenTouched()) {
+        m_deathRestartPending = 0;
+        setState(GS_PLAY);
+    }
 }
 
 int Main::UpdateLobbyConnectionStatus() {
@@ -123,11 +128,13 @@ void Main::ComputeEndLevelScores() {
 }
 
 void Main::UpdateStatistics() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    // STUB(mission-flow): minimal form; a tap goes on to the next level.
+    if (IsScreenTouched()) setState(GS_NEXT_LEVEL);
 }
 
 void Main::UpdateEndScreen() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    // STUB(mission-flow): minimal form; a tap goes on to the statistics.
+    if (IsScreenTouched()) setState(GS_STATISTICS);
 }
 
 void Main::UpdateNewUnlock() {

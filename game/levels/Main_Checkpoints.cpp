@@ -393,6 +393,7 @@ int Main::SaveGame(int levelId, int checkpointId, bool writeFile) {
 
 void Main::TakeLevelStartSnapshot() {
     if (m_multiplayerMode != 0) return;
+    if (m_checkpointData == nullptr || m_levelStartSave == nullptr || m_saveBuffer == nullptr) return;
     m_checkpointData->Reset();
     m_checkpointData->Init(m_levelId, kLevelStart);
     SaveCheckpointToBuffer(*m_checkpointData, *m_levelStartSave, false);
@@ -402,10 +403,16 @@ void Main::TakeLevelStartSnapshot() {
         m_continueFromCheckpoint = false;
     }
     if (restored != 1 || m_checkpointData->m_levelId != m_levelId) {
+        // The start state is loaded back; the player keeps the heading it starts with.
+        float const startYaw = m_player != nullptr ? m_player->m_yaw : 0.0f;
         m_saveBuffer->CopyFromBuffer(kChunk, *m_levelStartSave);
         LoadCheckpointFromBuffer(*m_checkpointData, *m_saveBuffer);
-        // STUB(player): the player actor's heading values go back to its starting heading
-        // once the actor keeps them.
+        if (m_player != nullptr) {
+            m_player->m_yaw = startYaw;
+            m_player->m_bodyYaw = startYaw;
+            m_player->m_bodyYawTarget = startYaw;
+            m_player->m_cameraYaw = startYaw;
+        }
     }
     if (m_player != nullptr) m_player->EnableBonusWeapons();
 }

@@ -1,58 +1,393 @@
-// View and movement controls.
+// View and movement controls: the on-screen joysticks and the dash button steer the player
+// actor (key bits, animation speed, move direction, drive inputs, camera yaw and pitch),
+// by control layout; auto-levelling brings the pitch back to level after a pause.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Math.h"
+#include "engine/ScreenProjection.h"
+#include "game/CInputJoystick.h"
 #include "game/Main.h"
+#include "game/entities/MC.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/GUILevel.h"
+
+namespace {
+float s_deltaYawDash = 0.0f;
+float s_deltaPitchDash = 0.0f;
+float s_targetYaw = 0.0f;
+float s_targetPitch = 0.0f;
+bool s_targetYawSet = false;
+bool s_targetPitchSet = false;
+unsigned char s_targetDirection = 0;
+
+const int kMoveHeldBit = 0x80000;
+const int kDirectionBits = 0xF000;
+const float kBaseAnimSpeed = 1.2f;
+
+struct KeyPair {
+    int press, release;
+};
+
+// Key events of a joystick direction (0 right .. 7 down-right); press 0 when none.
+KeyPair DirectionKeys(int direction, bool vehicle, bool lowCover) {
+    switch (direction) {
+    case 0: return {0x4000, 0xB000};
+    case 4: return {0x2000, 0xD000};
+    case 2: return {0x1000, 0xE000};
+    case 6: return {0x8000, 0x7000};
+    case 3: if (!lowCover || vehicle) return vehicle ? KeyPair{0x3000, 0xC000} : KeyPair{0x1000, 0xE000}; break;
+    case 1: if (!lowCover || vehicle) return vehicle ? KeyPair{0x5000, 0xA000} : KeyPair{0x1000, 0xE000}; break;
+    case 5: return vehicle ? KeyPair{0xA000, 0x5000} : KeyPair{0x8000, 0x7000};
+    case 7: return vehicle ? KeyPair{0xC000, 0x3000} : KeyPair{0x8000, 0x7000};
+    default: break;
+    }
+    return {0, kDirectionBits};
+}
+
+float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+}  // namespace
+
+float Main::DragTurn(float delta, float sensitivity, float gain, float base, float areaSize) {
+    float a = std::fabs(delta);
+    if (a > 15.0f) a = 16.0f;
+    float const k = (a - 1.0f) * ((sensitivity * gain + base) - 60.0f) / 15.0f + 60.0f;
+    return delta * k / areaSize;
+}
+
+bool Main::DashOffsets(int x, int y, int w, int h, int fx, int fy, bool leftHanded, int unscaledTime,
+                       float sensitivity, float& yaw, float& pitch) {
+    int const cx = static_cast<int>(x + w / 2.0f);
+    int const cy = static_cast<int>(y + h / 2.0f);
+    yaw = pitch = 0.0f;
+    if (fx < cx - 8 || fx > cx + 8) {
+        float range = static_cast<float>(leftHanded ? cx : 480 - cx);
+        range = Clampf(range, 20.0f, 50.0f);
+        float const off = Clampf(static_cast<float>(cx - fx), -range, range);
+        yaw = off * unscaledTime * 0.02f * sensitivity / range;
+    }
+    float const band = h / 2.0f + 8.0f;
+    float off = 0.0f;
+    if (fy < cy - band) {
+        off = static_cast<float>(static_cast<int>(fy - (cy - band)));
+    } else if (fy > cy + band) {
+        off = static_cast<float>(static_cast<int>(fy - (cy + band)));
+    }
+    if (off != 0.0f) {
+        off = Clampf(off, -50.0f, 50.0f);
+        pitch = off * unscaledTime * 0.01f * sensitivity / 50.0f;
+    }
+    return yaw != 0.0f || pitch != 0.0f;
+}
 
 void Main::UpdateMCMoveInput(int) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    UpdateMoveJoystick();
 }
 
 void Main::UpdateMoveJoystick() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
-}
-
-void Main::UpdateMCViewInput(int) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
-}
-
-void Main::UpdateAutoLeveling() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
-}
-
-void Main::UpdateMCTankInput(int) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    if (m_leftJoystick == nullptr || m_player == nullptr) return;
+    CInputJoystick& stick = *m_leftJoystick;
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
+    bool const widen = m_controlsLayout == 2 && m_leftTapTouch >= 0 && hud != nullptr;
+    int keptW = 0, keptH = 0;
+    if (widen) {
+        keptW = hud->GetParamValue(18, GUILevel::PARAM_W);
+        keptH = hud->GetParamValue(18, GUILevel::PARAM_H);
+        hud->SetParamValue(18, GUILevel::PARAM_W, 480);
+        hud->SetParamValue(18, GUILevel::PARAM_H, 320);
+    }
+    stick.ProcessJoystick();
+    if (widen) {
+        hud->SetParamValue(18, GUILevel::PARAM_W, keptW);
+        hud->SetParamValue(18, GUILevel::PARAM_H, keptH);
+    }
+    MCActor& actor = *m_player;
+    if (stick.m_touchIdx < 0) {
+        keyReleased(kMoveHeldBit | kDirectionBits);
+        actor.m_animSpeed = kBaseAnimSpeed;
+        m_isMoving = false;
+        m_moveActiveTime = 0;
+        return;
+    }
+    m_isMoving = true;
+    if (!stick.m_active) {
+        keyReleased(kMoveHeldBit);
+        m_moveActiveTime = 0;
+        return;
+    }
+    if (!(m_keysHeld & kMoveHeldBit)) keyPressed(kMoveHeldBit);
+    bool const dash = actor.IsInDashMode();
+    float const radius = stick.m_distances != nullptr && stick.m_distances[2] > 0.0f ? stick.m_distances[2] : 1.0f;
+    float const ratio = stick.m_distance / radius;
+    if (actor.CanChangeAnimationSpeed()) {
+        if (dash) {
+            actor.m_animSpeed = kBaseAnimSpeed;
+        } else if (actor.m_state < 14) {
+            actor.m_animSpeed = ratio * kBaseAnimSpeed;
+        } else {
+            actor.m_animSpeed = kBaseAnimSpeed;
+            actor.m_displacementFactor = ratio;
+        }
+    }
+    float const a = Math::SubAngle(stick.m_angle, 90.0f);
+    bool const firstPerson = actor.InFirstPersonView();
+    actor.m_moveDirOffset = firstPerson ? a : 0.0f;
+    int direction = stick.m_direction;
+    if (dash) {
+        if (direction == 6) direction = 2;
+        else if (direction == 7) direction = 1;
+        else if (direction == 5) direction = 3;
+    }
+    bool const lowCover = actor.IsInLowCover();
+    KeyPair const keys = DirectionKeys(direction, false, lowCover);
+    if (keys.press != 0) keyPressed(keys.press);
+    keyReleased(keys.release);
+    if (!firstPerson) {
+        if ((direction == 3 || direction == 1) && !lowCover) actor.m_moveDirOffset = a;
+        if (direction == 5 || direction == 7) actor.m_moveDirOffset = Math::AddAngle(a, 180.0f);
+    }
+    if (dash) actor.m_moveDirOffset = Clampf(actor.m_moveDirOffset * 0.24444444f, -22.0f, 22.0f);
+    m_moveActiveTime += m_frameTime;
 }
 
 void Main::UpdateMoveJoystickTank() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    if (m_leftJoystick == nullptr || m_player == nullptr) return;
+    CInputJoystick& stick = *m_leftJoystick;
+    stick.ProcessJoystick();
+    float const radius = stick.m_distances != nullptr && stick.m_distances[2] > 0.0f ? stick.m_distances[2] : 1.0f;
+    float const r = stick.m_distance / radius;
+    m_player->m_driveInput[0] = r;
+    m_player->m_driveInput[1] = (m_player->m_kind == MCActor::KIND_TANK ? 0.6f : 0.8f) * r;
+    if (stick.m_touchIdx < 0) {
+        keyReleased(kMoveHeldBit | kDirectionBits);
+        return;
+    }
+    if (!stick.m_active) {
+        keyReleased(kMoveHeldBit);
+        return;
+    }
+    if (!(m_keysHeld & kMoveHeldBit)) keyPressed(kMoveHeldBit);
+    KeyPair const keys = DirectionKeys(stick.m_direction, true, false);
+    if (keys.press != 0) keyPressed(keys.press);
+    keyReleased(keys.release);
 }
 
-void Main::UpdateMCViewInputDash() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+void Main::UpdateMCTankInput(int layout) {
+    if (m_leftJoystick == nullptr) return;
+    UpdateMoveJoystickTank();
+    UpdateMCViewInput(layout);
+}
+
+void Main::UpdateMCViewInput(int layout) {
+    if (m_rightJoystick == nullptr || m_player == nullptr || m_player->m_health <= 0) return;
+    if (m_player->IsInThrowGrenade() || m_player->IsInMeleeNoReact()) return;
+    s_deltaYawDash = s_deltaPitchDash = 0.0f;
+    if (m_player->IsInDashMode()) UpdateMCViewInputDash();
+    (void)layout;
+    UpdateMCViewInputTypeB();
+    if (m_lookFlags == 0) {
+        m_lookActiveTime = 0;
+    } else {
+        m_lookActiveTime += m_clampedFrameTime;
+    }
 }
 
 void Main::UpdateMCViewInputTypeB() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    CInputJoystick& look = *m_rightJoystick;
+    look.ProcessJoystick();
+    m_lookFlags = 0;
+    m_player->m_yawChange = 0.0f;
+    m_player->m_pitchChange = 0.0f;
+    bool const dashFinger = m_player->IsInDashMode() && m_dashTouch >= 0;
+    if (look.m_touchIdx < 0 && !dashFinger && m_controlsLayout != 1) {
+        m_player->m_bankAngle = 0.0f;
+        return;
+    }
+    UpdatePointAndAim();
+    UpdateCameraYaw(false);
+    UpdateCameraPitch();
+}
+
+void Main::UpdateMCViewInputDash() {
+    if (m_controlsLayout == 1 || m_dashTouch < 0 || m_dashTouch >= kTouchSlots) return;
+    // STUB(skills): the soldier's dash kind (1 or 2) is not kept yet; dash mode stands for it.
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
+    if (hud == nullptr) return;
+    int const x = hud->GetParamValue(9, GUILevel::PARAM_X), y = hud->GetParamValue(9, GUILevel::PARAM_Y);
+    int const w = hud->GetParamValue(9, GUILevel::PARAM_W), h = hud->GetParamValue(9, GUILevel::PARAM_H);
+    GLTvec3D const& finger = m_touchPos[m_dashTouch];
+    DashOffsets(x, y, w, h, finger.x, finger.y, m_leftHanded, m_clampedFrameTime, m_controlSensitivity,
+                s_deltaYawDash, s_deltaPitchDash);
 }
 
 void Main::UpdatePointAndAim() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    if (m_controlsLayout != 1 || m_rightJoystick == nullptr || m_rightJoystick->m_touchIdx < 0) return;
+    CInputJoystick& look = *m_rightJoystick;
+    MCActor& actor = *m_player;
+    float const fx = look.m_knob.x, fy = look.m_knob.y;
+    C3DVector nearPoint(fx, fy, 0.0f), farPoint(fx, fy, 1.0f), nearWorld, farWorld;
+    Unprojectf(&nearPoint, &nearWorld);
+    Unprojectf(&farPoint, &farWorld);
+    float const heading = Math::Atan2(farWorld.x - nearWorld.x, farWorld.y - nearWorld.y);
+    s_targetYaw = Math::AddAngle(actor.m_cameraYaw, Math::SubAngle(actor.m_bodyYaw, heading));
+    s_targetYawSet = true;
+    s_targetDirection = static_cast<unsigned char>((s_targetDirection & ~3) | (fx <= 240 ? 1 : 2));
+    float const height = look.m_height > 0 ? static_cast<float>(look.m_height) : 1.0f;
+    s_targetPitch = actor.m_cameraPitch + (fy - 160.0f) * 45.0f / height;
+    s_targetPitchSet = true;
+    s_targetDirection = static_cast<unsigned char>((s_targetDirection & ~12) | (fy < 160 ? 4 : 8));
 }
 
 void Main::UpdateCameraYaw(bool) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    CInputJoystick& look = *m_rightJoystick;
+    MCActor& actor = *m_player;
+    float const y0 = actor.m_cameraYaw;
+    float const s = actor.GetCameraSpeedFactor();
+    float const sens = m_controlSensitivity;
+    float const unscaled = static_cast<float>(m_clampedFrameTime);
+    bool const dash = actor.IsInDashMode();
+    bool const lookIsDash = look.m_touchIdx >= 0 && look.m_touchIdx == m_dashTouch;
+    // STUB(weapons): the held weapon's aim state is not kept yet; the 0.2 slow-down of aim
+    // state 2 never applies.
+    int const layout = m_controlsLayout;
+    if (layout == 0 || layout == 2 || layout == 3) {
+        bool active;
+        float turn = 0.0f;
+        if (layout == 3) {
+            active = look.m_delta.x != 0.0f || s_deltaYawDash != 0.0f;
+        } else {
+            active = (look.m_delta.x != 0.0f && !lookIsDash) || s_deltaYawDash != 0.0f;
+        }
+        actor.UpdateCameraAccelFactor(active);
+        if (active) {
+            if (layout == 3) {
+                float const radius =
+                    look.m_distances != nullptr && look.m_distances[2] > 0.0f ? look.m_distances[2] : 1.0f;
+                turn = -std::cos(look.m_angle * 3.14159265f / 180.0f) * (look.m_distance / radius) * 4.0f * s * sens;
+            } else {
+                float const width = look.m_width > 0 ? static_cast<float>(look.m_width) : 1.0f;
+                turn = -DragTurn(look.m_delta.x, sens, 70.0f, 80.0f, width) * s;
+            }
+            if (dash) {
+                if (lookIsDash) turn = 0.0f;
+                float const limit = unscaled * 0.02f * sens;
+                turn = Clampf(turn + s_deltaYawDash, -limit, limit);
+            }
+            actor.m_cameraYaw = Math::AddAngle(actor.m_cameraYaw, turn);
+            m_lookFlags |= turn < 0.0f ? 2 : 1;
+        }
+    } else if (layout == 1 && s_targetYawSet) {
+        float step = unscaled * 0.05f * sens;
+        if (dash) step = Clampf(step, -unscaled * 0.02f * sens, unscaled * 0.02f * sens);
+        float c = Math::NormAngleCenter(actor.m_cameraYaw, s_targetYaw);
+        if (std::fabs(c - s_targetYaw) >= step) {
+            m_lookFlags = s_targetDirection;
+            c = c < s_targetYaw ? Math::AddAngle(c, step) : Math::SubAngle(c, step);
+        } else {
+            c = s_targetYaw;
+            s_targetYawSet = false;
+            s_targetDirection = static_cast<unsigned char>(s_targetDirection & ~3);
+        }
+        actor.m_cameraYaw = Math::NormAngle(c);
+    }
+    LimitCameraYaw(y0);
+    actor.SetYaw(actor.m_cameraYaw);
+    actor.m_yawChange = Math::SubAngle(actor.m_cameraYaw, y0);
+}
+
+void Main::LimitCameraYaw(float y0) {
+    if (m_player == nullptr || m_mc == nullptr || m_player != static_cast<MCActor*>(m_mc)) return;
+    if (!m_mc->IsInHighCover()) return;
+    float& yaw = m_player->m_cameraYaw;
+    float const d = Math::SubAngleDistance(yaw, m_mc->m_coverYaw);
+    float const a = Math::SubAngle(yaw, m_mc->m_coverYaw);
+    float const b = Math::SubAngle(yaw, y0);
+    if (a * b > 0.0f && std::fabs(d) > 50.0f) yaw = y0;
 }
 
 void Main::UpdateCameraPitch() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    CInputJoystick& look = *m_rightJoystick;
+    MCActor& actor = *m_player;
+    float const p0 = actor.m_cameraPitch;
+    float const s = actor.GetCameraSpeedFactor();
+    float const sens = m_controlSensitivity;
+    float const unscaled = static_cast<float>(m_clampedFrameTime);
+    bool const dash = actor.IsInDashMode();
+    bool const lookIsDash = look.m_touchIdx >= 0 && look.m_touchIdx == m_dashTouch;
+    int const layout = m_controlsLayout;
+    if (layout == 0 || layout == 2 || layout == 3) {
+        bool const active = look.m_delta.y != 0.0f || s_deltaPitchDash != 0.0f;
+        if (layout == 3) actor.UpdateCameraAccelFactor(active);
+        if (active) {
+            float turn;
+            float dashPitch = s_deltaPitchDash;
+            if (layout == 3) {
+                float const radius =
+                    look.m_distances != nullptr && look.m_distances[2] > 0.0f ? look.m_distances[2] : 1.0f;
+                turn = std::sin(look.m_angle * 3.14159265f / 180.0f) * (look.m_distance / radius) * -2.4f * s;
+            } else {
+                turn = DragTurn(look.m_delta.y, sens, 80.0f, 100.0f, 1.0f) * 0.0013888889f * s;
+            }
+            if (m_invertAxis) {
+                turn = -turn;
+                dashPitch = -dashPitch;
+            }
+            if (dash) {
+                if (lookIsDash) turn = 0.0f;
+                float const limit = layout == 3 ? unscaled * 0.01f : unscaled * 0.01f * sens;
+                turn = Clampf(turn + dashPitch, -limit, limit);
+            }
+            actor.m_cameraPitch = Math::AddAngle(actor.m_cameraPitch, turn);
+            actor.CheckPitch();
+            m_lookFlags |= turn >= 0.0f ? 8 : 4;
+        }
+    } else if (layout == 1 && s_targetPitchSet) {
+        float step = unscaled * 0.05f;
+        if (dash) step = Clampf(step, -unscaled * 0.01f, unscaled * 0.01f);
+        float c = Math::NormAngleCenter(actor.m_cameraPitch, s_targetPitch);
+        if (std::fabs(c - s_targetPitch) >= step) {
+            m_lookFlags = static_cast<unsigned char>(m_lookFlags | (s_targetDirection & 12));
+            c = c < s_targetPitch ? Math::AddAngle(c, step) : Math::SubAngle(c, step);
+        } else {
+            c = s_targetPitch;
+            s_targetPitchSet = false;
+            s_targetDirection = static_cast<unsigned char>(s_targetDirection & ~12);
+        }
+        actor.m_cameraPitch = Math::NormAngle(c);
+        actor.CheckPitch();
+    }
+    actor.m_pitchChange = Math::SubAngle(360.0f, Math::SubAngle(actor.m_cameraPitch, p0));
 }
 
-void Main::LimitCameraYaw(float) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+void Main::UpdateAutoLeveling() {
+    if (!m_autoLevelling || m_player == nullptr) return;
+    if (!m_player->CanDoAutoLeveling()) {
+        m_autoLevelTime = 0;
+        return;
+    }
+    if (m_lookFlags != 0) {
+        m_autoLevelTime = 0;
+        return;
+    }
+    m_autoLevelTime += m_clampedFrameTime;
+    if (m_autoLevelTime < 5000) return;
+    m_player->m_cameraPitch = LevelPitch(m_player->m_cameraPitch, m_frameTime);
+}
+
+float Main::LevelPitch(float pitch, int gameMs) {
+    float const step = 0.005f * static_cast<float>(gameMs);
+    if (pitch > 0.0f) return pitch - step < 0.0f ? 0.0f : pitch - step;
+    if (pitch < 0.0f) return pitch + step > 0.0f ? 0.0f : pitch + step;
+    return pitch;
 }
 
 void Main::SimulateMCJoystickMove() {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+    // STUB(levels): nothing calls it; the move stick is not driven from the direction keys.
 }
 
-void Main::UpdateMCJeepInput(int) {
-    // STUB(levels): reads no view or movement input; does nothing yet.
+void Main::UpdateMCJeepInput(int layout) {
+    // Nothing calls it: the jeep is driven through UpdateMCTankInput.
+    if (m_player == nullptr || m_player->m_kind != MCActor::KIND_JEEP) return;
+    UpdateMoveJoystickTank();
+    UpdateMCViewInput(layout);
 }

@@ -20,6 +20,7 @@ void Main::UpdateMenuPage(int screen) {
     case 9: UpdateMMDifficulty(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
+    case 40: UpdateIGLoading(); break;
     default: break;
     }
 }

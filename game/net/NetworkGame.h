@@ -23,6 +23,8 @@ public:
     void SendMsgBuffer() {}
     void SendMCFrameData() {}
     void SendServerFrameData() {}
+    // A player (-1, -1: this client) has entered the running match.
+    virtual void OnPlayerEnteredGame(int, int) {}
 
     // Where the player left the multiplayer pages for a match (0 none, 2 local network,
     // 3 Bluetooth, 4 online) and the flags the way back to the menus reads.

@@ -220,8 +220,10 @@ TEST_F(EntityFactoryTest, ThePlayerIsTheLastActorChosenForTheModeAndSide) {
         Build(records);
         EXPECT_EQ(c.player, game->m_playerIndex);
         if (c.mode != 0) {
+            // The record's flag counts for nothing in a match: only the chosen soldier is
+            // under control, once the control is switched to it.
             for (size_t i = 0; i < c.templates.size(); ++i) {
-                EXPECT_FALSE(static_cast<MC*>(game->m_entities[i])->m_isControlled);
+                EXPECT_EQ(static_cast<int>(i) == c.player, static_cast<MC*>(game->m_entities[i])->m_isControlled) << i;
             }
         }
     }

@@ -175,7 +175,8 @@ TEST_F(MenuPagesTest, FirstEntryContinuesTheSavedGameOrOpensTheDifficultyForTheF
         int state, levelId, menu;
         bool fromCheckpoint;
     };
-    Case const cases[] = {{-1, GS_MENUS, 1, 9, false}, {11, GS_LEVEL_LOADING, 11, 0, true}};
+    // Level loading empties the menu stack as it starts.
+    Case const cases[] = {{-1, GS_MENUS, 1, 9, false}, {11, GS_LEVEL_LOADING, 11, -1, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.continueLevel);
         game->m_state = GS_MENUS;
@@ -291,7 +292,12 @@ TEST_F(MenuPagesTest, DifficultyStartSavesAndEntersTheBriefingOnlyForTheFirstLev
         EXPECT_EQ(0, game->m_newAchievements);
         EXPECT_EQ(c.levelId, game->m_savedLevelId);
         EXPECT_EQ(-3, game->m_savedCheckpointId);
-        EXPECT_EQ(nullptr, game->m_sprites[15]);
+        // The page frees the picture; level loading then puts up its own loading picture.
+        if (c.state == GS_BRIEFING) {
+            EXPECT_EQ(nullptr, game->m_sprites[15]);
+        } else {
+            EXPECT_NE(nullptr, game->m_sprites[15]);
+        }
         EXPECT_GT(game->GetSaveFileSize(SaveFileFormat::kMainFileName), 0);
     }
 }

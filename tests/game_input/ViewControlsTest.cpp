@@ -1,0 +1,128 @@
+// The view controls: drag and stick turns by layout, the high-cover limit, auto-levelling
+// and the dash button's dead band.
+#include <gtest/gtest.h>
+
+#include "tests/game_input/InputFixture.h"
+
+namespace {
+
+class ViewControls : public InputTest {
+protected:
+    // Look input as the look joystick reports it after ProcessJoystick.
+    void Look(float dx, float dy, int width = 240) {
+        CInputJoystick& look = *game->m_rightJoystick;
+        look.m_delta.x = dx;
+        look.m_delta.y = dy;
+        look.m_width = width;
+        look.m_touchIdx = 3;
+        game->m_lookFlags = 0;
+    }
+};
+
+TEST_F(ViewControls, DragTurnsTheYawByLengthAndSensitivity) {
+    UseLayout(0);
+    game->m_controlSensitivity = 1.3f;
+    game->m_dashTouch = -1;
+    struct Case {
+        float dx, turn;
+        int flag;
+    };
+    const Case cases[] = {
+        {16.0f, -11.4f, 2},           // k = 15 x 111 / 15 + 60 = 171
+        {40.0f, -28.5f, 2},           // beyond 15 counts as 16: k = 171
+        {1.0f, -60.0f / 240.0f, 2},   // k = 60
+        {-16.0f, 11.4f, 1},
+    };
+    for (Case const& c : cases) {
+        soldier.m_cameraYaw = 0.0f;
+        Look(c.dx, 0.0f);
+        game->UpdateCameraYaw(false);
+        EXPECT_NEAR(c.turn, soldier.m_cameraYaw, 1e-4f) << c.dx;
+        EXPECT_NEAR(c.turn, soldier.m_yawChange, 1e-4f) << c.dx;
+        EXPECT_EQ(c.flag, game->m_lookFlags) << c.dx;
+    }
+}
+
+TEST_F(ViewControls, Layout3StickFullyRightTurnsByFourTimesSensitivity) {
+    UseLayout(3);
+    game->m_controlSensitivity = 1.3f;
+    soldier.m_cameraSpeedFactor = 0.5f;
+    CInputJoystick& look = *game->m_rightJoystick;
+    Look(5.0f, 0.0f);
+    look.m_angle = 0.0f;
+    look.m_distance = look.m_distances[2];
+    soldier.m_cameraYaw = 10.0f;
+    game->UpdateCameraYaw(false);
+    EXPECT_NEAR(10.0f - 4.0f * 0.5f * 1.3f, soldier.m_cameraYaw, 1e-4f);
+    EXPECT_EQ(2, game->m_lookFlags);
+}
+
+struct HighCoverSoldier : MC {
+    bool IsInHighCover(int = -1) override { return true; }
+};
+
+TEST_F(ViewControls, HighCoverStopsTheViewPast50Degrees) {
+    HighCoverSoldier covered;
+    game->m_player = &covered;
+    game->m_mc = &covered;
+    covered.m_coverYaw = 0.0f;
+    struct Case {
+        float from, to, result;
+    };
+    const Case cases[] = {
+        {45.0f, 49.0f, 49.0f},    // turning away, still within 50
+        {45.0f, 51.0f, 45.0f},    // turning away past 50: undone
+        {60.0f, 55.0f, 55.0f},    // turning back towards the cover's direction
+        {-45.0f, -51.0f, -45.0f},
+    };
+    for (Case const& c : cases) {
+        covered.m_cameraYaw = c.to;
+        game->LimitCameraYaw(c.from);
+        EXPECT_EQ(c.result, covered.m_cameraYaw) << c.from << " -> " << c.to;
+    }
+    game->m_player = &soldier;
+    game->m_mc = &soldier;
+}
+
+TEST_F(ViewControls, AutoLevellingStepsThePitchToZero) {
+    float pitch = 2.0f;
+    for (float want : {1.5f, 1.0f, 0.5f, 0.0f, 0.0f}) {
+        pitch = Main::LevelPitch(pitch, 100);
+        EXPECT_NEAR(want, pitch, 1e-5f);
+    }
+    EXPECT_NEAR(-0.2f, Main::LevelPitch(-0.7f, 100), 1e-5f);
+    EXPECT_EQ(0.0f, Main::LevelPitch(-0.3f, 100)) << "never past 0";
+
+    // While the soldier may not level, the idle time does not build up.
+    game->m_autoLevelling = true;
+    game->m_autoLevelTime = 4000;
+    game->UpdateAutoLeveling();
+    EXPECT_EQ(0, game->m_autoLevelTime);
+}
+
+TEST_F(ViewControls, TheDashButtonHasADeadBandOf8Pixels) {
+    // Area (300, 260, 40, 40): centre (320, 280).
+    struct Case {
+        int fx;
+        bool turns;
+    };
+    const Case cases[] = {{312, false}, {328, false}, {311, true}, {329, true}};
+    for (Case const& c : cases) {
+        float yaw = 9.0f, pitch = 9.0f;
+        Main::DashOffsets(300, 260, 40, 40, c.fx, 280, false, 40, 1.0f, yaw, pitch);
+        EXPECT_EQ(c.turns, yaw != 0.0f) << c.fx;
+        EXPECT_EQ(0.0f, pitch) << c.fx;
+    }
+    // Range = 480 - cx clamped to 20..50; off clamped to the range: a full left push turns
+    // by unscaled time x 0.02 x sensitivity.
+    float yaw = 0.0f, pitch = 0.0f;
+    Main::DashOffsets(300, 260, 40, 40, 0, 280, false, 40, 1.0f, yaw, pitch);
+    EXPECT_NEAR(40 * 0.02f, yaw, 1e-5f);
+    // Pitch band: beyond h/2 + 8 from the centre.
+    Main::DashOffsets(300, 260, 40, 40, 320, 280 + 28, false, 40, 1.0f, yaw, pitch);
+    EXPECT_EQ(0.0f, pitch);
+    Main::DashOffsets(300, 260, 40, 40, 320, 280 + 78, false, 40, 1.0f, yaw, pitch);
+    EXPECT_NEAR(50 * 40 * 0.01f / 50, pitch, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The level's states: the won level's fade and saves, the death screen's delay, the red
+// overlay in play, the pause, the way from the loading page into play and the cut-scene skip.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/CheckPointData.h"
+#include "game/entities/MC.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/net/NetworkGame.h"
+#include "tests/support/MainFixture.h"
+
+namespace {
+
+class EnteringNetworkGame : public NetworkGame {
+public:
+    void OnPlayerEnteredGame(int a, int b) override {
+        ++calls;
+        args[0] = a;
+        args[1] = b;
+    }
+    int calls = 0;
+    int args[2] = {0, 0};
+};
+
+class PlayStates : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        game.reset(new RecordingMain());
+        game->m_cinematicMgr = &cinematic;
+    }
+    void TearDown() override {
+        game->m_cinematicMgr = nullptr;
+        game->m_player = nullptr;
+        game->m_mc = nullptr;
+        game.reset();
+        MainTest::TearDown();
+    }
+    // The state entered the way setState does it, without the previous state's EXIT.
+    void Enter(int state) {
+        game->m_state = state;
+        game->m_stateStep = Main::STEP_INIT;
+        game->Update();
+        game->m_stateStep = Main::STEP_UPDATE;
+    }
+    void Tap() {
+        game->pointerPressed(0, 240, 160);
+        game->pointerReleased(0, 240, 160);
+    }
+    // A level whose next level is none (lastLevel) or another one.
+    int LevelWithNext(bool lastLevel) {
+        for (int slot = 0; slot < SaveFileFormat::kLevelFlags; ++slot) {
+            int const id = Main::levelMapping[slot];
+            if ((game->GetNextLevelId(id) < 0) == lastLevel) return id;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<RecordingMain> game;
+    CinematicMgr cinematic;
+};
+
+TEST_F(PlayStates, TheWonLevelFadesFor50UpdatesThenSavesAndMovesOn) {
+    for (bool lastLevel : {true, false}) {
+        SCOPED_TRACE(lastLevel ? "last level" : "a next level");
+        int const level = LevelWithNext(lastLevel);
+        ASSERT_GE(level, 0);
+        int const next = game->GetNextLevelId(level);
+        game->m_levelId = level;
+        Enter(GS_PLAY);
+        game->m_redOverlay = 0.3f;
+        game->m_missionCompleted = true;
+        game->Update();
+        ASSERT_EQ(GS_LEVEL_WON, game->m_state);
+        EXPECT_EQ(0.0f, game->m_redOverlay);
+
+        for (int i = 1; i < 50; ++i) game->Update();
+        EXPECT_EQ(GS_LEVEL_WON, game->m_state) << "49 updates";
+        EXPECT_LT(game->m_redOverlay, 1.0f);
+        game->Update();
+        EXPECT_EQ(lastLevel ? GS_END_SCREEN : GS_STATISTICS, game->m_state) << "the 50th update changes state";
+        EXPECT_EQ(next, game->m_continueLevelId);
+        EXPECT_EQ(next, game->m_savedLevelId);
+        EXPECT_EQ(-3, game->m_savedCheckpointId);
+        if (!lastLevel) {
+            EXPECT_TRUE(game->IsLevelUnlocked(game->GetLevelIndex(next)));
+        }
+        game->m_missionCompleted = false;
+    }
+}
+
+TEST_F(PlayStates, EndPagesMoveOnWithATap) {
+    Enter(GS_END_SCREEN);
+    game->Update();
+    EXPECT_EQ(GS_END_SCREEN, game->m_state);
+    Tap();
+    game->Update();
+    EXPECT_EQ(GS_STATISTICS, game->m_state);
+    Tap();
+    game->Update();
+    EXPECT_EQ(GS_NEXT_LEVEL, game->m_state);
+}
+
+TEST_F(PlayStates, TheDeathScreenAnswersAfter20UpdatesAndPlayClearsTheOverlay) {
+    MC soldier;
+    game->m_player = &soldier;
+    game->m_mc = &soldier;
+    Enter(GS_PLAYER_DEAD);
+    game->m_redOverlay = 0.0f;
+    for (int i = 1; i <= 19; ++i) {
+        Tap();
+        game->Update();
+        ASSERT_EQ(GS_PLAYER_DEAD, game->m_state) << "update " << i;
+    }
+    Tap();
+    game->Update();
+    ASSERT_EQ(GS_PLAY, game->m_state) << "the 20th update runs the death screen";
+    EXPECT_EQ(0.5f, game->m_redOverlay) << "leaving 58";
+
+    // In play the spawned actor (state 22) takes the overlay down by 0.2 an update.
+    soldier.m_state = 22;
+    float const expected[] = {0.3f, 0.1f, 0.0f};
+    for (float want : expected) {
+        game->Update();
+        EXPECT_NEAR(want, game->m_redOverlay, 1e-5f);
+    }
+}
+
+TEST_F(PlayStates, ASinglePlayerPauseFreezesTheLevel) {
+    Enter(GS_PAUSE);
+    game->m_missionCompleted = true;
+    game->m_redOverlay = 0.3f;
+    game->Update();
+    EXPECT_EQ(GS_PAUSE, game->m_state) << "single player: nothing advances";
+    EXPECT_EQ(0.3f, game->m_redOverlay);
+
+    game->m_multiplayerMode = 2;  // in a match the world goes on
+    game->Update();
+    EXPECT_EQ(GS_LEVEL_WON, game->m_state);
+    game->m_multiplayerMode = 0;
+}
+
+TEST_F(PlayStates, AClientTapEntersTheMatchWithoutASnapshot) {
+    auto* network = new EnteringNetworkGame();
+    delete game->m_networkGame;
+    game->m_networkGame = network;
+    game->m_networkComms = network;
+    game->m_multiplayerMode = 2;
+    Enter(GS_LEVEL_READY);
+    game->UpdateSkipLoading(false);
+    EXPECT_EQ(GS_PLAY, game->m_state);
+    EXPECT_EQ(1, network->calls);
+    EXPECT_EQ(-1, network->args[0]);
+    EXPECT_EQ(-1, network->args[1]);
+    EXPECT_EQ(-1, game->m_checkpointData->m_checkpointId) << "no level-start snapshot";
+    EXPECT_EQ(-1, game->m_checkpointData->m_levelId);
+
+    // The online host does neither; outside 45 without force nothing happens.
+    network->m_isHost = true;
+    network->m_onlineMatch = true;
+    game->m_multiplayerMode = 1;
+    game->UpdateSkipLoading(false);
+    EXPECT_EQ(1, network->calls) << "state 20, not forced";
+    game->UpdateSkipLoading(true);
+    EXPECT_EQ(1, network->calls) << "the online host";
+    game->m_multiplayerMode = 0;
+}
+
+TEST_F(PlayStates, TheBriefingTapStartsLoading) {
+    Enter(GS_BRIEFING);
+    game->UpdateSkipLoading(false);
+    EXPECT_EQ(GS_LEVEL_LOADING, game->m_state);
+}
+
+TEST_F(PlayStates, ACutSceneWithoutEndStopsSkipping) {
+    Enter(GS_PLAY);
+    game->m_frameTime = 17;
+    for (int skipScript : {-2, -1}) {
+        cinematic.m_running = true;  // never reports its end
+        cinematic.m_skipScript = skipScript;
+        game->UpdateSkipCinematic();
+        EXPECT_EQ(17, game->m_frameTime) << "the frame time comes back";
+        EXPECT_FALSE(cinematic.m_stepping);
+        EXPECT_FALSE(cinematic.m_skipping);
+    }
+    cinematic.m_running = false;
+}
+
+}  // namespace
