@@ -1,6 +1,7 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/SampleLevel.h"
 
 FUZZ_SEEDS(fuzz_kelda_file) {
     using datakit::KeldaTemplate;
@@ -20,4 +21,9 @@ FUZZ_SEEDS(fuzz_kelda_file) {
                                       {{0, 3}, {}, {2}}));
     WriteSeed(dir, "no_groups", datakit::KeldaFileBytes(templates, {{3, r3.bytes()}, {1, {}}}, {}));
     WriteSeed(dir, "empty", datakit::KeldaFileBytes({}, {}, {}));
+
+    // The levels make-sample-data writes: settings, boxes, covers, checkpoints and a trigger.
+    for (datakit::sample::LevelBuilder const& l : datakit::sample::SampleLevels().levels) {
+        WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.EntityFile());
+    }
 }

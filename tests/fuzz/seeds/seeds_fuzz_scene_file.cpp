@@ -1,5 +1,6 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SceneWriter.h"
 
 FUZZ_SEEDS(fuzz_scene_file) {
@@ -23,4 +24,9 @@ FUZZ_SEEDS(fuzz_scene_file) {
     objectsOnly.objects = {building};
     WriteSeed(dir, "objects_only", datakit::SceneBytes(objectsOnly));
     WriteSeed(dir, "empty", datakit::SceneBytes(datakit::SceneImage{}));
+
+    // The levels make-sample-data writes: sloped patches of two textures, sky and buildings.
+    for (datakit::sample::LevelBuilder const& l : datakit::sample::SampleLevels().levels) {
+        WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.SceneFile());
+    }
 }
