@@ -1,6 +1,8 @@
 // One frame of the sample level on Mesa: the level loads through every load step from the
 // data kit's archives, then the game's 3D pass draws it from a fixed camera; coarse regions
 // of the picture show the ground below the horizon and the house where it stands.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "engine/C3DVector.h"
@@ -36,6 +38,7 @@ protected:
         game->m_orientation = 4;
         game->m_cameraController = new CameraController();
         game->m_textureMgr = new TextureMgr();
+        game->LinkEngine();  // as the boot does: models request their textures through it
         ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
         OGLInvalidateCache();
         bool done = false;
@@ -68,31 +71,42 @@ protected:
     }
 
     static bool IsCleared(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
+    // A pixel of the player's 480 x 320 view, origin top left; the portrait target holds the
+    // view turned, up in the view being +x there.
+    static Rgba View(int x, int y) { return TargetPixel(319 - y, x); }
+    static int FogDistance(Rgba p) { return std::abs(p.r - 180) + std::abs(p.g - 190) + std::abs(p.b - 200); }
 
     RecordingMain* game = nullptr;
 };
 
 }  // namespace
 
-// Standing south of the house, looking north at it. The landscape picture lies turned in
-// the portrait target: up in the player's view is +x here, left is +y.
-TEST_F(SampleFrameTest, GroundBelowTheHorizonAndTheHouseInPlace) {
+// Standing south of the house, looking north at it: the sky dome above, the textured ground
+// below, the house in the middle with its red roof.
+TEST_F(SampleFrameTest, SkyAboveGroundBelowAndTheHouseInPlace) {
     DrawFrom(C3DVector(-500, -700, 250), C3DVector(-500, 450, 150));
     ASSERT_EQ(0, game->m_pathManager->m_currentVisBox);
 
-    // The ground fills the lower part of the view, on both sides of the house.
-    for (int y : {20, 240, 460}) {
-        SCOPED_TRACE(y);
-        Rgba ground = TargetPixel(30, y);
-        EXPECT_FALSE(IsCleared(ground));
-        EXPECT_EQ(ground.r, ground.g);  // the hillside's grey vertex colours, no other object
+    for (int x : {40, 240, 440}) {
+        SCOPED_TRACE(x);
+        Rgba sky = View(x, 15);
+        EXPECT_GT(sky.b, sky.r + 10);  // the dome's blue, not the cleared background
+        Rgba ground = View(x, 305);
+        EXPECT_GT(ground.g, ground.b + 20);  // grass or the dirt road, textured
     }
-    // The house's plaster wall at the centre of the view: warm, red above blue.
-    Rgba wall = TargetPixel(180, 240);
-    EXPECT_GT(wall.r, 120);
-    EXPECT_GT(wall.r, wall.b + 15);
-    // Its red roof further up, and nothing but the cleared background above it.
-    Rgba roof = TargetPixel(230, 240);
+    Rgba wall = View(240, 150);  // shaded concrete
+    EXPECT_GT(wall.r, 40);
+    EXPECT_LT(std::abs(wall.r - wall.b), 30);
+    Rgba roof = View(240, 75);
     EXPECT_GT(roof.r, 2 * roof.g);
-    EXPECT_TRUE(IsCleared(TargetPixel(300, 240)));
+}
+
+// From high above the south-west corner across the whole level: the ground near the eye keeps
+// its colours, the far ground fades into the level's fog colour (fog from 1200 to 3600).
+TEST_F(SampleFrameTest, FarGroundFadesIntoTheFog) {
+    DrawFrom(C3DVector(-1000, -1000, 500), C3DVector(800, 800, 0));
+    Rgba nearGround = View(240, 310);
+    Rgba farGround = View(180, 132);  // grass about 2500 away, just below the horizon
+    EXPECT_GT(nearGround.g, nearGround.b + 20);
+    EXPECT_LT(FogDistance(farGround) + 80, FogDistance(nearGround));
 }

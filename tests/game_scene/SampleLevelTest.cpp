@@ -258,14 +258,14 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     EXPECT_EQ(kObjCloudsHigh, settings.m_skySpin[1].modelId);
     EXPECT_NE(0.0f, settings.m_skySpin[0].speed);
 
-    // Each box lists itself first, then the quadrants it shares an edge with.
+    // Each box lists itself first, then the other three quadrants.
     std::vector<int> boxes = level.Records(kTplVisibilityBox);
-    int const seen[4][3] = {{0, 1, 2}, {1, 0, 3}, {2, 0, 3}, {3, 1, 2}};
+    int const seen[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 1, 2, 0}};
     for (int b = 0; b < 4; ++b) {
         int e = boxes[b];
         EXPECT_TRUE(KeldaParams::Bool(file, e, 1));
-        ASSERT_EQ(3, KeldaParams::Int(file, e, 5)) << "box " << b;
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(boxes[seen[b][k]], KeldaParams::Int(file, e, 6 + k)) << "box " << b;
+        ASSERT_EQ(4, KeldaParams::Int(file, e, 5)) << "box " << b;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(boxes[seen[b][k]], KeldaParams::Int(file, e, 6 + k)) << "box " << b;
         EXPECT_NEAR(1024.0f, KeldaParams::Vector(file, e, 3).x, 0.0f);
     }
 

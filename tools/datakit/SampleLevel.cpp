@@ -284,7 +284,7 @@ Bytes SkyDome() {
         for (int j = 0; j < segments; ++j) {
             uint32_t a = i * (segments + 1) + j, b = a + 1, c = a + segments + 1, d = c + 1;
             // Counter-clockwise seen from outside: the faces look inwards like a box's.
-            for (uint32_t v : {a, b, d, a, d, c}) p.indices.push_back(v);
+            for (uint32_t v : {a, d, b, a, c, d}) p.indices.push_back(v);
         }
     }
     m.primitives.push_back(p);
@@ -508,18 +508,17 @@ LevelBuilder Level1() {
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);
 
-    // Visibility boxes: the four quadrants; each sees itself and the two quadrants it shares
-    // an edge with.
+    // Visibility boxes: the four quadrants; the level is small, so each sees the three others.
     auto quadrant = [](float x, float y) {
         BoxSpec b;
         b.pos = {{x, y, -500}};  // well below and above the hill
         b.extent = {{1024, 1024, 4000}};
         return b;
     };
-    level.AddVisibilityBox(quadrant(-512, -512), {0, 1, 2});
-    level.AddVisibilityBox(quadrant(512, -512), {1, 0, 3});
-    level.AddVisibilityBox(quadrant(-512, 512), {2, 0, 3});
-    level.AddVisibilityBox(quadrant(512, 512), {3, 1, 2});
+    level.AddVisibilityBox(quadrant(-512, -512), {0, 1, 2, 3});
+    level.AddVisibilityBox(quadrant(512, -512), {1, 0, 3, 2});
+    level.AddVisibilityBox(quadrant(-512, 512), {2, 0, 3, 1});
+    level.AddVisibilityBox(quadrant(512, 512), {3, 1, 2, 0});
 
     // The buildings block.
     auto solid = [&](BoxSpec const& b, int kind) {
