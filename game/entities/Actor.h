@@ -215,4 +215,11 @@ public:
 
 protected:
     ActorState* CurrentState(int state);  // the state of an id, the current one for -1; null when out of range
+
+private:
+    // Actor.cpp: the shape of the owned model tables as built, so they are freed by what
+    // was made whatever the definition says later.
+    int m_modelRows = 0;
+    int m_modelParts = 0;
+    int m_lodMeshCount = 0;
 };
