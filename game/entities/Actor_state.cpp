@@ -347,7 +347,8 @@ void Actor::CheckStateTriggeredEvents() {
 void Actor::CheckStateSounds(bool restart) {
     ActorState* current = StateOf(this, m_state);
     if (current == nullptr || m_game == nullptr || current->m_kind == ActorState::KIND_DEAD) return;
-    bool weaponSound = m_currentWeapon >= 0 && m_currentWeapon < current->m_weaponSoundCount &&
+    bool weaponSound = current->m_weaponSounds != nullptr && m_currentWeapon >= 0 &&
+                       m_currentWeapon < current->m_weaponSoundCount &&
                        current->m_weaponSounds[m_currentWeapon] >= 0;
     int soundState = m_state;
     if (m_game->IsMultiplayerGame() && IsInfantry() && m_state == kMultiplayerAltSoundState)
