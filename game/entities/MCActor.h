@@ -216,6 +216,9 @@ public:
     float m_moveCos = 0.0f;
     float m_moveSin = 0.0f;
     float m_stickYawOffset = 0.0f;      // move stick relative to the state's direction
+    // Read by the actor state machine: added to the yaw when a root-motion step is turned into
+    // world space.
+    float m_viewYawOffset = 0.0f;
     bool m_isControlled = false;
     bool m_scanningEvents = false;      // true only while PreProcess walks the state events
     int m_cameraFollowTime = 0;

@@ -248,7 +248,7 @@ int Main::GetNbEnemySoldiers() {
     int count = 0;
     for (int p = 0; m_player && m_npcPool && p < m_npcPoolSize; ++p) {
         NPC* npc = m_npcPool[p];
-        if (npc && npc->IsActive() && npc->m_category == 3 && npc->GetDistanceTo2(m_player) < kSoldierDistance2) {
+        if (npc && npc->IsActive() && npc->m_definition == 3 && npc->GetDistanceTo2(m_player) < kSoldierDistance2) {
             count += 1;
         }
     }
@@ -260,7 +260,7 @@ int Main::GetClosestSoldierID(int kind) {
     int found = -1;
     for (int p = 0; m_player && m_npcPool && p < m_npcPoolSize; ++p) {
         NPC* npc = m_npcPool[p];
-        if (npc && npc->IsActive() && npc->m_category == kind) {
+        if (npc && npc->IsActive() && npc->m_definition == kind) {
             float distance = npc->GetDistanceTo2(m_player);
             if (distance < best) {
                 best = distance;

@@ -67,12 +67,12 @@ protected:
         SoundTest::TearDown();
     }
 
-    RecordingNPC* AddSoldier(float x, float y, int category = 3) {
+    RecordingNPC* AddSoldier(float x, float y, int definition = 3) {
         int index = 8 + game->m_npcPoolSize;
         RecordingNPC* npc = new RecordingNPC(index);
         npc->m_pos->Set(x, y, 0.0f);
         npc->m_active = true;
-        npc->m_category = category;
+        npc->m_definition = definition;
         game->m_entities[index] = npc;
         game->m_npcPool[game->m_npcPoolSize++] = npc;
         return npc;
@@ -280,8 +280,8 @@ TEST_F(EntitySoundTest, NoChatterWhileAMessageShowsOrInTheGlider) {
     }
 }
 
-TEST_F(EntitySoundTest, ClosestSoldierLimitsByCategoryAndPoolOrder) {
-    AddSoldier(700, 0, 5);   // index 8: beyond 600 for other categories
+TEST_F(EntitySoundTest, ClosestSoldierLimitsByDefinitionAndPoolOrder) {
+    AddSoldier(700, 0, 5);   // index 8: beyond 600 for other definitions
     AddSoldier(500, 0, 5);   // index 9
     AddSoldier(-500, 0, 5);  // index 10: same distance, later in the pool
     EXPECT_EQ(9, game->GetClosestSoldierID(5));
