@@ -16,17 +16,17 @@ const int kGameStatePlaying = 20;
 // The ground face brightness of a cached terrain cell; false when the cell is not there.
 bool FaceBrightness(Main* game, int patch, int face, int& out) {
     Terrain* terrain = game != nullptr && game->m_sceneMgr != nullptr ? game->m_sceneMgr->m_terrain : nullptr;
-    if (terrain == nullptr || terrain->m_patches == nullptr || patch >= terrain->m_numPatches) return false;
+    if (terrain == nullptr || terrain->m_patches == nullptr) return false;
+    if (patch < 0 || patch >= terrain->m_numPatches) return false;
     Mesh* mesh = terrain->m_patches[patch];
-    if (mesh == nullptr || mesh->m_faceBrightness == nullptr || face >= mesh->m_numFaces) return false;
+    if (mesh == nullptr || mesh->m_faceBrightness == nullptr || face < 0 || face >= mesh->m_numFaces) return false;
     out = mesh->m_faceBrightness[face];
     return true;
-}
 }
 
 // The animation player of one part in the row in use: the player soldier keeps one row per
 // variant, every other actor one row. Null when the part or row was never built.
-static GLObjAnimation3D* PartModel(Actor* actor, int part) {
+GLObjAnimation3D* PartModel(Actor* actor, int part) {
     ActorData* data = actor->m_actorData;
     if (actor->m_models == nullptr || data == nullptr || part < 0 || part >= data->m_partCount) return nullptr;
     int row = 0;
@@ -36,6 +36,7 @@ static GLObjAnimation3D* PartModel(Actor* actor, int part) {
     GLObjAnimation3D** parts = actor->m_models[row];
     return parts != nullptr ? parts[part] : nullptr;
 }
+}  // namespace
 
 void Actor::Render(bool alpha, bool gradedAlpha, C3DVector*) {
     if (m_game != nullptr && m_game->m_debugSwitches[kActorsDebugSwitch]) return;
