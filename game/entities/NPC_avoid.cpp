@@ -215,7 +215,7 @@ bool NPC::CheckCollisionWithMC() {
         playerDamage = -soldier->m_life;
     } else {
         hit = box->IsColliding(&p, soldier->m_radius);
-        playerDamage = -static_cast<int>(0.33f * soldier->GetMaxLife());
+        playerDamage = -static_cast<int>(0.33 * soldier->GetMaxLife());
         npcDamage = -m_life;
     }
     if (!hit) return false;
