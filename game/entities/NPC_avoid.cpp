@@ -166,7 +166,7 @@ bool NPC::CheckCollisionWithMC() {
                 }
             }
         }
-        if (player->IsInTankMelee() && playerIsSoldier && soldier->m_climbTankIdx == m_levelIndex) return false;
+        if (player->IsInTankMelee() && soldier != nullptr && soldier->m_climbTankIdx == m_levelIndex) return false;
 
         const uint32_t savedFlags = m_flags;
         if (!IsInMelee()) {

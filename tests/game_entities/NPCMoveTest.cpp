@@ -14,6 +14,8 @@
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
 #include "game/entities/NPC.h"
+#include "engine/C3DRenderObject.h"
+#include "engine_c3d/C3DFixtures.h"
 #include "support/MainFixture.h"
 
 namespace {
@@ -448,6 +450,55 @@ TEST_F(NPCMoveTest, OnlyVisibleSpawnedNonTargetNPCsArePushed) {
         if (c.pushed) {
             EXPECT_FLOAT_EQ(20.0f, npc->m_viewDepth) << c.what;
         }
+    }
+}
+
+// The per-NPC texture swaps act on the materials every NPC of the definition shares, so
+// each draw must leave them as it found them.
+TEST_F(NPCMoveTest, TextureSwapsAreUndoneInReverseAndOnlyWhenTheyReplacedSomething) {
+    namespace dk = datakit::c3d;
+    game->m_actorDefinitionCount = 0;
+    game->SetEntitiesTextures();
+    const int own = game->m_defaultActorTextures[0], level = game->m_levelActorTextures[0];
+    ASSERT_NE(own, level);
+    struct Case {
+        const char* what;
+        int person, multiplayer, bodyVariant;
+        int before;
+    } cases[] = {
+        {"level texture", -1, 0, 0, own},
+        {"named person", 15, 0, 0, own},
+        {"multiplayer skin", -1, 1, 2, own},
+        {"person and skin", 15, 1, 3, own},
+        {"nothing to replace", -1, 0, 0, level},
+    };
+    for (Case const& c : cases) {
+        dk::Geometry g = c3dtest::OneQuad(c.before);
+        for (int i = 0; i < 3; ++i) g.materials.push_back(g.materials[0]);
+        g.meshes[0].primitives.push_back(g.meshes[0].primitives[0]);
+        g.meshes[0].primitives[1].material = 3;
+        std::unique_ptr<C3DResGeom> geom(c3dtest::LoadGeom(dk::GeometryBlock(g)));
+        ASSERT_NE(nullptr, geom);
+        C3DRenderObject ro;
+        ro.Init(geom.get(), nullptr);
+        model->m_pRenderObject = &ro;
+
+        npc->m_definition = 0;
+        npc->m_state = 0;
+        npc->m_person = c.person;
+        npc->m_bodyVariant = c.bodyVariant;
+        game->m_multiplayerMode = c.multiplayer;
+        npc->m_yaw = 12.0f;
+        npc->m_renderYaw = 80.0f;
+        const int drawn = Main::s_nEnemiesRendered;
+        npc->Render(false, false, nullptr);
+        model->m_pRenderObject = nullptr;
+
+        EXPECT_EQ(c.before, geom->m_pMaterials[0].GetTextureId()) << c.what;
+        EXPECT_EQ(c.before, geom->m_pMaterials[3].GetTextureId()) << c.what;
+        EXPECT_FLOAT_EQ(12.0f, npc->m_yaw) << c.what;
+        EXPECT_EQ(drawn + 1, Main::s_nEnemiesRendered) << c.what;
+        EXPECT_EQ(-1, game->m_forcedShader) << c.what;
     }
 }
 
