@@ -123,7 +123,7 @@ public:
     bool CheckCollisionAhead(float probeLength, float step, bool avoid);
     bool TestCollision(float dx, float dy, Entity* geometry);
     bool TryAvoidingCollision(float& dx, float& dy, int geometry);
-    void CheckCollisionWithMC();
+    bool CheckCollisionWithMC();  // true when the contact ended in damage
     bool JumpOverLowCover(int geometry);
 
     // ---- categories and AI scripts (NPC_ai.cpp) ----
