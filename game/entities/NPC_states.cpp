@@ -101,7 +101,7 @@ void NPC::SetState(int state, float yaw) {
         m_flags |= FLAG_DEAD | FLAG_DEATH_UNCOUNTED;
         *m_deathPos = *m_pos;
         if (m_target >= 0 && m_game != nullptr && m_game->m_entities != nullptr &&
-            m_game->m_entities[m_target] != nullptr)
+            m_target < m_game->m_entityTableSize && m_game->m_entities[m_target] != nullptr)
             m_game->m_entities[m_target]->ResetTargetedBy();
         ActivateWeapons(false);
         if (m_game != nullptr && m_game->IsMultiplayerGame()) {

@@ -21,7 +21,8 @@ using datakit::StateTableImage;
 // States by id; the ids with a fixed meaning for the NPC are where the game expects them.
 enum {
     kIdle = 0, kAttack = 1, kMove = 2, kHurt = 4, kReload = 5, kMelee = 7, kWalk = 8, kVault = 16, kDying = 19,
-    kDead = 20, kUnspawned = 21, kSpawning = 22, kDying2 = 23, kCount = 24
+    kDead = 20, kUnspawned = 21, kSpawning = 22, kDying2 = 23, kHighCover = 102, kWeaponsAway = 215,
+    kCoverTurn = 346, kCount = 362
 };
 
 StateTableImage NpcStates() {
@@ -47,6 +48,7 @@ StateTableImage NpcStates() {
     s[kSpawning].next = kMove;
     s[kDying2].kind = 8;
     s[kDying2].type = 5;
+    s[kCoverTurn].displayYawOffset = 45;
     return {s, std::nullopt};
 }
 
@@ -64,6 +66,8 @@ public:
     void UpdateNPCCorpse() override { calls.push_back("corpse"); }
     void UpdateRotation() override { calls.push_back("rotate"); }
     void OrientToTarget() override { calls.push_back("orient"); }
+    void HideWeapons() override { calls.push_back("hide"); }
+    void SetCurrentWeaponMesh() override { calls.push_back("show"); }
     std::vector<std::string> calls;
 };
 
@@ -307,6 +311,25 @@ TEST_F(NPCTest, InfantryDisplacementIsScaled) {
     if (!npc->IsInfantry()) GTEST_SKIP() << "the infantry predicate is not available in this build";
     npc->SetState(kWalk);
     EXPECT_FLOAT_EQ(npc->m_displacement, 230.0f);
+}
+
+TEST_F(NPCTest, WeaponsHiddenStatesHideAndShowTheWeapons) {
+    auto npc = InPlay(kIdle);
+    npc->SetState(kWeaponsAway);
+    npc->SetState(360);
+    npc->SetState(kWalk);
+    npc->SetState(kIdle);
+    EXPECT_EQ(npc->calls, (std::vector<std::string>{"hide", "hide", "show"}));
+}
+
+TEST_F(NPCTest, CoverTurnTakesItsOffsetFromTheSideItLeaves) {
+    auto npc = InPlay(kIdle);
+    npc->SetState(kCoverTurn);
+    EXPECT_EQ(data->GetState(kCoverTurn)->m_displayYawOffset, 0.0f);
+    if (!npc->IsInHighCover(kHighCover)) GTEST_SKIP() << "the cover predicates are not available in this build";
+    npc = InPlay(kHighCover);
+    npc->SetState(kCoverTurn);
+    EXPECT_EQ(data->GetState(kCoverTurn)->m_displayYawOffset, 180.0f);
 }
 
 TEST_F(NPCTest, HandlerByStateType) {
