@@ -53,8 +53,9 @@ void NPC::SetState(int state, float yaw) {
         if (newState < 0 || newState >= m_actorData->m_stateCount) return;
     }
     ActorState* next = m_actorData->GetState(newState);
-    if (oldState == STATE_VAULT && m_savedMoveState != -1 && next->m_kind != ActorState::KIND_DYING &&
-        next->m_kind != ActorState::KIND_DEAD) {
+    // A saved move state outside the table is never entered.
+    if (oldState == STATE_VAULT && m_savedMoveState >= 0 && m_savedMoveState < m_actorData->m_stateCount &&
+        next->m_kind != ActorState::KIND_DYING && next->m_kind != ActorState::KIND_DEAD) {
         newState = m_savedMoveState;
         m_savedMoveState = -1;
         next = m_actorData->GetState(newState);

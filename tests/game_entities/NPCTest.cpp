@@ -220,6 +220,7 @@ TEST_F(NPCTest, StateChangeRules) {
         {"held takes dying", kWalk, NPC::FLAG_HELD, -1, kDying, kDying},
         {"after the vault: the saved move state", kVault, 0, kWalk, kIdle, kWalk},
         {"after the vault: dying is not redirected", kVault, 0, kWalk, kDying, kDying},
+        {"after the vault: a saved state outside the table is not entered", kVault, 0, kCount, kIdle, kIdle},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
