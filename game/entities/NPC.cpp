@@ -1,6 +1,8 @@
 // NPC: construction, Init, weapons and the per-frame update; the NPC tables.
 #include "game/entities/NPC.h"
 
+#include "game/Main.h"
+#include "game/entities/ActorData.h"
 #include "game/scripting/ScriptState.h"
 #include "game/weapons/Weapon.h"
 
@@ -109,29 +111,144 @@ NPC::NPC(int levelIndex)
 }
 
 NPC::~NPC() {
+    StopNPCParticles();
+    delete m_frameStartPos;
+    m_frameStartPos = nullptr;
+    delete m_objectivePos;
+    m_objectivePos = nullptr;
+    delete m_prevObjectivePos;
+    m_prevObjectivePos = nullptr;
+    delete m_deathPos;
+    m_deathPos = nullptr;
     if (m_weapons != nullptr) {
         for (int i = 0; i < m_weaponCount; ++i) delete m_weapons[i];
         delete[] m_weapons;
+        m_weapons = nullptr;
     }
-    delete m_aimPoint;
-    delete m_animOffset;
-    delete m_lastTargetPos;
-    delete m_lastPos;
     delete m_aiScriptState;
-    delete m_deathPos;
-    delete m_frameStartPos;
-    delete m_prevObjectivePos;
-    delete m_objectivePos;
+    delete m_aimPoint;
+    delete m_lastPos;
+    delete m_lastTargetPos;
+    delete m_animOffset;
+    m_animOffset = nullptr;
 }
 
 void NPC::Init() {
-    // STUB(actors): the NPC is not reset for the level
+    m_currentWeapon = m_secondWeapon = m_thirdWeapon = -1;
+    m_moveMode = 1;
+    m_target = m_staticTarget = -1;
+    m_retarget = false;
+    m_currentWaypoint = m_previousWaypoint = m_startWaypoint = m_actorScriptWaypoint = m_pathMode = -1;
+    static const int kShootSequence0[kShootSequence] = {1, 10, 4, 4, 4, 5, 2, 2};
+    for (int i = 0; i < kShootSequence; ++i) m_shootSequence[i] = kShootSequence0[i];
+
+    m_flags = 0;
+    m_roll = m_pitch = m_yaw = 0.0f;
+    m_fireRecoilPitch = m_fireRecoilRoll = 0.0f;
+    m_hitRecoilPitch = m_hitRecoilRoll = 0.0f;
+    m_basePitch = m_baseRoll = 0.0f;
+    ResetHeightCache();
+    m_state = 0;
+
+    Load();
+    SetState(m_initialState, m_yaw);
+    Reset();
+
+    m_active = true;
+    m_definitionWord = m_actorData != nullptr ? m_actorData->m_npcInitValue : 0;
+    m_aiEnabled = false;
+    m_flags |= FLAG_NOT_PUSHED;
+    m_visBoxId = -2;
+    m_burnTime = -1;
+    m_alpha = 1.0f;
+    m_aiScript = -1;
+    m_stationWaypoint = nullptr;
+    m_idleState = 0;
+    m_moveState = 8;
+    m_savedMoveState = -1;
+    if (m_actorData != nullptr) m_mass = m_actorData->m_mass;
+    m_shadowScaleX = m_shadowScaleY = 1.0f;
+    m_meleePartner = -1;
+
+    *m_animOffset = C3DVector(0.0f, 0.0f, 0.0f);
+    *m_frameStartPos = C3DVector(-999999.0f, -999999.0f, -999999.0f);
+    *m_deathPos = *m_pos;
+
+    m_fireEnabled = true;
+    m_hasAimPoint = false;
+    m_invulnerable = false;
+    m_parachuteObject = -1;
+
+    // Only forced damage hurts these categories.
+    Actor::m_invulnerable = m_category == 9 || m_category == 14 || m_category == 15 || m_category == 16 ||
+                            m_category == 20;
+    m_groundBrightness = 255;
+
+    InitWeapons();
+    InitMeshVisibility();
+    InitParticleEffects();
+
+    m_lastState = -1;
+    m_moveStateChanged = 0;
+    m_avoiding = false;
+    m_moveBlocked = false;
+    m_netSlot = -1;
+    m_forcedYaw = -1000.0f;
 }
 
 void NPC::InitWeapons() {
-    // STUB(actors): no weapons are made from the definition
+    if (m_weapons == nullptr) {
+        int count = 0;
+        if (m_actorData != nullptr && m_actorData->m_weaponParams != nullptr) {
+            for (int i = 0; i < m_actorData->m_weaponParamCount; ++i)
+                if (m_actorData->m_weaponParams[i] > 0) ++count;
+        }
+        if (count > 0) {
+            m_weapons = new Weapon*[count];
+            int slot = 0;
+            for (int i = 0; i < m_actorData->m_weaponParamCount; ++i) {
+                int weaponClass = m_actorData->m_weaponParams[i];
+                if (weaponClass <= 0) continue;
+                m_weapons[slot] =
+                    new Weapon(this, Weapon::GetWeaponIndex(weaponClass, m_actorData->m_recordIndex), 1, slot);
+                ++slot;
+            }
+        }
+        m_weaponCount = count;
+    }
+    if (m_weaponCount < 1 || m_weapons == nullptr) return;
+    m_currentWeapon = 0;
+    m_weapons[0]->Reset();
+    SetCurrentWeaponMesh();
 }
 
 void NPC::Update() {
-    // STUB(actors): no per-frame update
+    if (!m_active || m_state == STATE_UNSPAWNED) return;
+    ++Main::s_nEnemiesUpdated;
+    if (m_flags & FLAG_DEATH_COUNTED) m_flags &= ~(FLAG_DEATH_UNCOUNTED | FLAG_DEATH_COUNTED);
+
+    if (m_state == STATE_DEAD) {
+        if (!KeepNPCCorpse()) {
+            SetState(STATE_UNSPAWNED);
+            UpdateAttachedCollision();
+        } else {
+            UpdateNPCCorpse();
+            UpdateNPCParticles();
+        }
+        UpdateModelAnimation();
+        return;
+    }
+
+    UpdateBoxId();
+    *m_frameStartPos = *m_pos;
+    if (!(m_flags & FLAG_MP_SOLDIER)) {
+        UpdateActorScript();
+        UpdateWaypoint();
+    }
+    Actor::Update();
+    UpdateTarget();
+    UpdateParashutist();
+    if (m_category != 14) m_renderYaw = m_yaw;
+    UpdateNPCParticles();
+    UpdateAttachedCollision();
 }

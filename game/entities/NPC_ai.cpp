@@ -1,6 +1,9 @@
 // NPC categories, AI categories and AI scripts.
 #include "game/entities/NPC.h"
 
+#include "game/entities/ActorData.h"
+#include "game/weapons/Weapon.h"
+
 void NPC::PreProcess() {
     // STUB(npc-behaviour): no AI or actor script step
 }
@@ -27,43 +30,34 @@ int NPC::GetActorModel(int) {
     return -1;
 }
 
-void NPC::SetWeaponType(int, int) {
-    // STUB(npc-behaviour): the weapon is not changed
+void NPC::SetWeaponType(int slot, int weaponClass) {
+    if (m_actorData == nullptr || m_weapons == nullptr || slot < 0 || slot >= m_weaponCount) return;
+    Weapon* w = m_weapons[slot];
+    if (w == nullptr) return;
+    const int type = Weapon::GetWeaponIndex(weaponClass, m_actorData->m_recordIndex);
+    if (type < 0) return;
+    if (!w->IsGrenade()) m_weaponKind = Weapon::GetWeaponKeldaType(w->m_type);
+    w->SetType(type);
+    if (slot == m_currentWeapon) SetCurrentWeaponMesh();
 }
 
 void NPC::SetAICategory(int) {
     // STUB(npc-behaviour): the AI category is not set
 }
 
-bool NPC::IsDEInfantry() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+// Category groups: DE infantry 0..3, US infantry 10..13, tanks 6, 8, 17, jeeps 4, 19,
+// half-tracks 7, 18.
+bool NPC::IsDEInfantry() { return m_category >= 0 && m_category <= 3; }
 
-bool NPC::IsUSInfantry() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+bool NPC::IsUSInfantry() { return m_category >= 10 && m_category <= 13; }
 
-bool NPC::IsTank() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+bool NPC::IsTank() { return m_category == 6 || m_category == 8 || m_category == 17; }
 
-bool NPC::IsJeep() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+bool NPC::IsJeep() { return m_category == 4 || m_category == 19; }
 
-bool NPC::IsHalfTruck() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+bool NPC::IsHalfTruck() { return m_category == 7 || m_category == 18; }
 
-bool NPC::IsVehicle() {
-    // STUB(npc-behaviour): the category is not tested
-    return false;
-}
+bool NPC::IsVehicle() { return IsTank() || IsJeep() || IsHalfTruck(); }
 
 bool NPC::HasAiScript() {
     // STUB(npc-behaviour): no script is chosen

@@ -27,10 +27,7 @@ void NPC::InitParticleEffects() {
     // STUB(npc-behaviour): the particle slots are not reset
 }
 
-bool NPC::KeepNPCCorpse() {
-    // STUB(npc-behaviour): no corpse rule
-    return false;
-}
+bool NPC::KeepNPCCorpse() { return m_alpha >= 0.0f; }
 
 void NPC::Kill(int) {
     // STUB(npc-behaviour): the NPC is not killed

@@ -13,8 +13,10 @@ void NPC::SetNextWaypoint(int) {
     // STUB(npc-behaviour): the waypoint is not taken
 }
 
-void NPC::SetObjectivePos(C3DVector*) {
-    // STUB(npc-behaviour): the objective is not stored
+void NPC::SetObjectivePos(C3DVector* p) {
+    *m_prevObjectivePos = *m_objectivePos;
+    *m_objectivePos = *p;
+    UpdateRotation();
 }
 
 void NPC::UpdateAttachedCollision() {

@@ -1,6 +1,8 @@
 // NPC targeting and shooting.
 #include "game/entities/NPC.h"
 
+#include "game/entities/ActorData.h"
+
 void NPC::LookAt(int) {
     // STUB(npc-behaviour): no turn toward the entity
 }
@@ -67,7 +69,8 @@ bool NPC::IsEnemyHit(float, int, int, int) {
 }
 
 void NPC::Reload() {
-    // STUB(npc-behaviour): no reload
+    if (m_actorData == nullptr) return;
+    SetState(m_actorData->GetState(m_state)->m_reloadState, m_yaw);
 }
 
 void NPC::SetStaticTarget(int) {

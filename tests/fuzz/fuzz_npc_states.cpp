@@ -1,0 +1,69 @@
+// A computer-controlled actor driven through arbitrary definitions and state tables.
+// Input: as fuzz_actor_tables (one byte of level id, a 16-bit length L, L bytes of
+// definitions file, then the state-table entry every definition reads). Every definition
+// of template 0 or 1 becomes an NPC that is initialised, sent through every state id
+// (and a few outside the table) and updated; the state always stays inside the table.
+#include <cstdint>
+#include <string>
+
+#include "engine/GLObjAnimMgr.h"
+#include "game/entities/ActorData.h"
+#include "game/entities/KeldaFile.h"
+#include "game/entities/NPC.h"
+#include "platform/BufferStream.h"
+#include "tests/fuzz/FuzzGame.h"
+#include "tools/datakit/ArchiveWriter.h"
+
+namespace {
+
+const int kMaxStatesDriven = 400;
+
+void Drive(ActorData* data, int definition, uint8_t seed) {
+    NPC npc(200);
+    npc.m_actorData = data;
+    npc.m_definition = definition;
+    npc.m_initialState = seed % (data->m_stateCount + 2) - 1;
+    npc.m_flags = (seed & 1) ? static_cast<uint32_t>(NPC::FLAG_HELD) : 0u;
+    npc.Init();
+    const int last = data->m_stateCount < kMaxStatesDriven ? data->m_stateCount : kMaxStatesDriven;
+    for (int id = -1; id <= last; ++id) {
+        if (id == last) npc.m_savedMoveState = seed;
+        npc.SetState(id);
+        npc.UpdateState();
+        npc.Update();
+        npc.Reload();
+        if (data->m_stateCount > 0 && (npc.m_state < 0 || npc.m_state >= data->m_stateCount)) __builtin_trap();
+    }
+    npc.Init();  // a second Init keeps the weapons
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3 || size > 1 << 20) return 0;
+    std::string dir;
+    Main* game = FuzzGame("fuzz_npc_states", dir);
+    if (game->m_animMgr == nullptr) game->m_animMgr = new GLObjAnimMgr();
+    game->m_levelId = data[0] % 40;
+    size_t length = data[1] | (data[2] << 8);
+    if (length > size - 3) length = size - 3;
+    datakit::Bytes definitions(data + 3, data + 3 + length);
+    datakit::Bytes table(data + 3 + length, data + size);
+    datakit::WriteFile(dir + "sf.bin", datakit::Archive({table, table, table, table, table}));
+
+    BufferStream s(1, static_cast<int>(definitions.size()), definitions.data());
+    KeldaFile file;
+    if (file.Load(s)) {
+        for (int r = 0; r < file.GetEntityCount() && r < 24; ++r) {
+            int t = file.GetTemplateId(r);
+            if (t != 0 && t != 1) continue;
+            ActorData d;
+            d.m_recordIndex = r;
+            d.LoadFromEntity(&file);
+            Drive(&d, r, data[0]);
+        }
+    }
+    for (int g = 0; g < file.m_groupCount; ++g) delete file.m_groups[g];
+    delete[] file.m_groups;
+    return 0;
+}
