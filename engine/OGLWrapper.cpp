@@ -218,8 +218,6 @@ void EnableTexMap(int unit, int name) {
         g_gl.ActiveTexture(GL_TEXTURE0 + unit);
         g_gl.Enable(GL_TEXTURE_2D);
         g_bTextureEnabled = true;
-    } else {
-        EnableTexture2D(false);  // the unit may have been switched off since it was chosen
     }
     if (name != g_pTexMapGLID[unit]) {
         g_pTexMapGLID[unit] = name;

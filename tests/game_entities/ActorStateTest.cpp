@@ -464,7 +464,7 @@ TEST_F(ActorStateTest, AVehicleLoopsOneRandomSoundAndAWeaponSoundWins) {
 TEST_F(ActorStateTest, StateSoundGateByDefinitionGameAndCameraDistance) {
     TestActor* a = MakeActor();
     a->m_definition = 3;
-    if (!a->IsInfantry()) GTEST_SKIP() << "needs the class predicates";
+    ASSERT_TRUE(a->IsInfantry());
     Camera camera;
     game->m_cameraController = new CameraController();
     game->m_cameraController->m_currentCamera = &camera;

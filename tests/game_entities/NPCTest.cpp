@@ -309,7 +309,7 @@ TEST_F(NPCTest, DisplacementIsTheStatesFirstValue) {
 
 TEST_F(NPCTest, InfantryDisplacementIsScaled) {
     auto npc = InPlay(kIdle, 3);
-    if (!npc->IsInfantry()) GTEST_SKIP() << "the infantry predicate is not available in this build";
+    ASSERT_TRUE(npc->IsInfantry());
     npc->SetState(kWalk);
     EXPECT_FLOAT_EQ(npc->m_displacement, 230.0f);
 }
@@ -327,7 +327,7 @@ TEST_F(NPCTest, CoverTurnTakesItsOffsetFromTheSideItLeaves) {
     auto npc = InPlay(kIdle);
     npc->SetState(kCoverTurn);
     EXPECT_EQ(data->GetState(kCoverTurn)->m_displayYawOffset, 0.0f);
-    if (!npc->IsInHighCover(kHighCover)) GTEST_SKIP() << "the cover predicates are not available in this build";
+    ASSERT_TRUE(npc->IsInHighCover(kHighCover));
     npc = InPlay(kHighCover);
     npc->SetState(kCoverTurn);
     EXPECT_EQ(data->GetState(kCoverTurn)->m_displayYawOffset, 180.0f);

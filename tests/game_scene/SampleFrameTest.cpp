@@ -66,6 +66,7 @@ protected:
         game->m_pathManager->UpdateVisibilityBox(eye);
         game->m_sceneMgr->Update();
         glViewport(0, 0, 320, 480);
+        OGLResetWrapperData(true);  // as every frame of the loading state leaves it
         game->Render3DFrame();
         glFinish();
     }

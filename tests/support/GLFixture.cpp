@@ -8,10 +8,6 @@ bool OpenHeadlessPlatform() {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // The software rasteriser's worker threads, caught mid start-up by the leak checker's
-        // thread suspension at exit, crash its tracer now and then; tests rasterise on one
-        // thread, which also keeps their pixels independent of the core count.
-        setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
             return false;
         }
