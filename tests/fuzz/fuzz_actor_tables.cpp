@@ -15,9 +15,10 @@
 
 namespace {
 
-int Sum(int32_t const* list, int count) {
-    int sum = 0;
-    for (int i = 0; i < count; ++i) sum += list[i];
+// Touches every value read; wraps instead of overflowing.
+uint32_t Sum(int32_t const* list, int count) {
+    uint32_t sum = 0;
+    for (int i = 0; i < count; ++i) sum += static_cast<uint32_t>(list[i]);
     return sum;
 }
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             d.LoadFromEntity(&file);
             if (d.m_variantCount < 1 || d.m_variantCount > ActorData::kMaxVariants) __builtin_trap();
             if (d.m_partCount < 1 || d.m_partCount > ActorData::kMaxParts) __builtin_trap();
-            int sum = Sum(d.m_weaponParams, d.m_weaponParamCount) + Sum(d.m_lodDistances, d.m_variantCount);
+            uint32_t sum = Sum(d.m_weaponParams, d.m_weaponParamCount) + Sum(d.m_lodDistances, d.m_variantCount);
             for (int v = 0; v < d.m_variantCount; ++v) sum += Sum(d.m_modelIds[v], d.m_partCount);
             d.InitStates();
             d.InitMCStates();
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        Sum(st->m_eventStarts, st->m_eventCount) + Sum(st->m_eventEnds, st->m_eventCount) +
                        Sum(st->m_eventTargets, st->m_eventCount) + Sum(st->m_sounds, st->m_soundCount) +
                        Sum(st->m_weaponSounds, st->m_weaponSoundCount);
-                for (int k = 0; k < st->m_displacementCount; ++k) sum += static_cast<int>(st->m_displacements[k]);
+                for (int k = 0; k < st->m_displacementCount; ++k) sum += st->m_displacements[k] > 0.0f ? 1u : 0u;
             }
             (void)sum;
         }

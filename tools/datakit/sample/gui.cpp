@@ -479,7 +479,8 @@ std::vector<GuiItem> HudLayout() {
 }
 
 std::vector<GuiItem> LoadingLayout() {
-    return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TextBox(20, 100, 440, 120, 0, 1, 0),
+    // Area 2 takes the tap that leaves the briefing and the loading page: the whole screen.
+    return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TouchArea(0, 0, 480, 320, 0),
             TextBox(20, 230, 440, 30, 1, 1, 0), TextBox(20, 270, 440, 30, 1, 1, 0)};
 }
 
