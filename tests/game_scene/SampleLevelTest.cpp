@@ -237,7 +237,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     struct { int templateId, count; } const counts[] = {
         {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
-        {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},
+        {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
     };
     int total = 0;
     for (auto const& c : counts) {
@@ -302,6 +302,14 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     EXPECT_EQ(CheckPoint::TYPE_FINAL, last.m_checkpointType);
     EXPECT_GT(last.m_pos->x, 800.0f);
     EXPECT_TRUE(first.m_enabled && last.m_enabled);
+
+    // The player starts under control on the ground in the south-west, outside both checkpoints.
+    int player = level.Records(kTplPlayer)[0];
+    C3DVector start = KeldaParams::Vector(file, player, 1);
+    EXPECT_LT(start.x, first.m_pos->x - 200.0f);
+    EXPECT_LT(start.y, -400.0f);
+    EXPECT_NEAR(Level1Height(start.x, start.y), start.z, 1.0f);
+    EXPECT_TRUE(KeldaParams::Bool(file, player, 6));
 
     SoundTrigger trigger(file, level.Records(kTplSoundTrigger)[0]);
     EXPECT_EQ(kRadarSound, trigger.m_soundId);

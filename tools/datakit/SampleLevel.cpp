@@ -123,6 +123,15 @@ int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
     return AddRecord(kTplCheckpoint, p);
 }
 
+int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled) {
+    return AddRecord(kTplPlayer, {IntParam(0),                          // 0
+                                  VecParam(pos[0], pos[1], pos[2]),     // 1 position
+                                  FloatParam(yaw),                      // 2 level yaw
+                                  IntParam(0), IntParam(0),             // 3-4
+                                  IntParam(0),                          // 5 initial state
+                                  BoolParam(controlled)});              // 6 starts under control
+}
+
 int LevelBuilder::AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval,
                                   int intervalRandom) {
     std::vector<Param> p = PlayerBoxParams(box, true);
@@ -563,6 +572,9 @@ LevelBuilder Level1() {
     // Checkpoints: one past the start, the last (type 2) at the exit in the north-east.
     level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
     level.AddCheckpoint(BoxAt(900, 300, 200, 300, 300), 2);
+
+    // The player starts in the south-west, facing the outpost (north-east).
+    level.AddPlayerStart(Ground(kPlayerStartX, kPlayerStartY), 45, true);
 
     // The radar's hum near the bunker, every 4 to 6 s while the player is there.
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);

@@ -34,7 +34,7 @@ enum {
 
 // Template ids of the level-entity file, as the entity factory reads them.
 enum {
-    kTplCollision = 2, kTplStaticObject = 18, kTplLevelSettings = 20, kTplSoundTrigger = 21,
+    kTplPlayer = 0, kTplCollision = 2, kTplStaticObject = 18, kTplLevelSettings = 20, kTplSoundTrigger = 21,
     kTplVisibilityBox = 22, kTplCheckpoint = 24,
 };
 
@@ -105,6 +105,9 @@ public:
     int AddCollision(CollisionSpec const& c);
     int AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop);
     int AddCheckpoint(BoxSpec const& box, int type, bool enabled = true);
+    // The soldier's start record: position, level yaw (degrees) and whether it starts
+    // under the player's control.
+    int AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled = true);
     int AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval, int intervalRandom);
     // neighbours: the visibility boxes seen from this one, by their order of addition
     // (0 = the first box added), the box itself included where it sees itself.
@@ -138,8 +141,9 @@ struct SampleLevelSet {
 
 SampleLevelSet SampleLevels();
 
-// Level 1: a hillside outpost; kRadarSound is the sound id of its sound trigger.
-enum { kSampleLevel = 1, kRadarSound = 240 };
+// Level 1: a hillside outpost; kRadarSound is the sound id of its sound trigger; the
+// player starts on the ground at kPlayerStartX, kPlayerStartY.
+enum { kSampleLevel = 1, kRadarSound = 240, kPlayerStartX = -800, kPlayerStartY = -800 };
 
 Bytes LevelScenesArchive(SampleLevelSet const& set);    // "l"
 Bytes LevelEntitiesArchive(SampleLevelSet const& set);  // "clev"

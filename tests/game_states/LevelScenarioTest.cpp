@@ -1,0 +1,134 @@
+// The first level played on the sample data set through the real event loop: from the main
+// menu into the level and the pause on a lost focus.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/Main.h"
+#include "game/entities/CheckPoint.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+class LevelScenarioTest : public SampleDataRun {};
+
+// A tap on the centre of a touch area of a screen: down at turn 0, up at turn 3.
+void TapArea(Main& game, int screen, int area, int turn) {
+    GUILevel* layout = game.GetGuiLevel(screen);
+    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
+    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+    if (turn == 0) PushMouseButton(true, x, y);
+    if (turn == 3) PushMouseButton(false, x, y);
+}
+
+void Tap(int turn) {
+    if (turn == 0) PushMouseButton(true, 240, 160);
+    if (turn == 3) PushMouseButton(false, 240, 160);
+}
+
+// The level's checkpoint of a type (CheckPoint::TYPE_FINAL or not); null when none.
+CheckPoint* FindCheckpoint(Main& game, bool final) {
+    for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+        Entity* e = game.m_entities[i];
+        if (e == nullptr || e->m_templateId != 24) continue;
+        CheckPoint* c = static_cast<CheckPoint*>(e);
+        if ((c->m_checkpointType == CheckPoint::TYPE_FINAL) == final) return c;
+    }
+    return nullptr;
+}
+
+// Puts the player in the middle of a checkpoint's box.
+void MoveInto(Main& game, CheckPoint* c) {
+    if (game.m_player == nullptr || c == nullptr) return;
+    game.m_player->m_pos->x = c->m_pos->x;
+    game.m_player->m_pos->y = c->m_pos->y;
+    game.m_player->m_pos->z = c->m_pos->z + 20.0f;
+}
+
+}  // namespace
+
+TEST_F(LevelScenarioTest, FromTheMenusIntoTheFirstLevelAndItsPauseOnALostFocus) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    struct Run {
+        std::vector<int> states;
+        int turn = 0;
+        std::vector<int> loadSteps;  // the step each turn of the loading state starts at
+        bool playerInPlay = false;
+        int pausePhase = 0;
+        bool checkpointFiredInPause = true;
+        bool done = false;
+    };
+    static Run run;
+    run = Run();
+    LoopRun loop;
+    loop.turns = 4000;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || run.done) return;
+        if (run.states.empty() || run.states.back() != game->m_state) {
+            run.states.push_back(game->m_state);
+            run.turn = 0;
+        }
+        int const turn = ++run.turn;
+        switch (game->m_state) {
+        case GS_TITLE:
+            Tap(turn - 5);
+            break;
+        case GS_MENUS:
+            if (run.playerInPlay) {
+                // Back in the menus after the level: the run is over.
+                run.done = true;
+                PushQuit();
+                break;
+            }
+            if (game->m_listFading) break;
+            TapArea(*game, game->m_guiScreen, game->m_firstRowArea, turn % 40 - 20);  // play, then the first difficulty
+            break;
+        case GS_BRIEFING:
+        case GS_LEVEL_READY:
+            Tap(turn - 10);
+            break;
+        case GS_LEVEL_LOADING:
+            run.loadSteps.push_back(game->m_loadStep);
+            break;
+        case GS_PLAY:
+            run.playerInPlay = run.playerInPlay || (game->m_player != nullptr && game->m_playerIndex >= 0);
+            if (turn == 5) PushFocus(false);
+            break;
+        case GS_PAUSE:
+            // The level stands still: the player put into the first checkpoint does not fire it.
+            if (turn == 2) MoveInto(*game, FindCheckpoint(*game, false));
+            if (turn == 30) {
+                CheckPoint* first = FindCheckpoint(*game, false);
+                run.checkpointFiredInPause = first == nullptr || !first->m_enabled;
+                run.done = true;
+                PushQuit();
+            }
+            break;
+        default:
+            break;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(loop));
+
+    std::vector<int> const expected = {GS_BOOT,  GS_MOVIE,    GS_TITLE,         GS_MENUS_LOADING, GS_MENUS,
+                                       GS_BRIEFING, GS_LEVEL_LOADING, GS_LEVEL_READY, GS_PLAY, GS_PAUSE};
+    EXPECT_EQ(expected, run.states);
+
+    // One loading step a turn; the textures end their range at once.
+    ASSERT_FALSE(run.loadSteps.empty());
+    EXPECT_EQ(0, run.loadSteps.front());
+    for (size_t i = 1; i < run.loadSteps.size(); ++i) {
+        int step = run.loadSteps[i], before = run.loadSteps[i - 1];
+        EXPECT_TRUE(step == before + 1 || (before >= 31 && before <= 544 && step == 545)) << before << " -> " << step;
+    }
+    EXPECT_EQ(557, run.loadSteps.back());
+
+    EXPECT_TRUE(run.playerInPlay) << "the start record gives the player its actor";
+    EXPECT_FALSE(run.checkpointFiredInPause);
+}
