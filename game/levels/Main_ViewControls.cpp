@@ -23,6 +23,7 @@ unsigned char s_targetDirection = 0;
 
 const int kMoveHeldBit = 0x80000;
 const int kDirectionBits = 0xF000;
+const int kSidewaysBits = 0x6000;  // left, right
 const float kBaseAnimSpeed = 1.2f;
 
 struct KeyPair {
@@ -46,6 +47,69 @@ KeyPair DirectionKeys(int direction, bool vehicle, bool lowCover) {
 }
 
 float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// What the soldier's move stick reports this update: a finger on it, beyond the dead zone,
+// the push angle (degrees, 0 right, 90 up), the push as a share of the maximum radius and
+// the direction (0 right .. 7 down-right).
+struct MoveStick {
+    bool finger, active;
+    float angle, ratio;
+    int direction;
+};
+
+float MoveStickRadius(CInputJoystick const& stick) {
+    return stick.m_distances != nullptr && stick.m_distances[2] > 0.0f ? stick.m_distances[2] : 1.0f;
+}
+
+// Key bits, animation speed and move-direction offset of the soldier from its move stick.
+void SteerSoldier(Main& game, MoveStick const& stick) {
+    MCActor& actor = *game.m_player;
+    if (!stick.finger) {
+        game.keyReleased(kMoveHeldBit | kDirectionBits);
+        actor.m_animSpeed = kBaseAnimSpeed;
+        game.m_isMoving = false;
+        game.m_moveActiveTime = 0;
+        return;
+    }
+    game.m_isMoving = true;
+    if (!stick.active) {
+        game.keyReleased(kMoveHeldBit);
+        game.m_moveActiveTime = 0;
+        return;
+    }
+    if (!(game.m_keysHeld & kMoveHeldBit)) game.keyPressed(kMoveHeldBit);
+    bool const dash = actor.IsInDashMode();
+    float const ratio = stick.ratio;
+    if (actor.CanChangeAnimationSpeed()) {
+        if (dash) {
+            actor.m_animSpeed = kBaseAnimSpeed;
+        } else if (actor.m_state < 14) {
+            actor.m_animSpeed = ratio * kBaseAnimSpeed;
+        } else {
+            actor.m_animSpeed = kBaseAnimSpeed;
+            actor.m_displacementFactor = ratio;
+        }
+    }
+    float const a = Math::SubAngle(stick.angle, 90.0f);
+    bool const firstPerson = actor.InFirstPersonView();
+    actor.m_moveDirOffset = firstPerson ? a : 0.0f;
+    int direction = stick.direction;
+    if (dash) {
+        if (direction == 6) direction = 2;
+        else if (direction == 7) direction = 1;
+        else if (direction == 5) direction = 3;
+    }
+    bool const lowCover = actor.IsInLowCover();
+    KeyPair const keys = DirectionKeys(direction, false, lowCover);
+    if (keys.press != 0) game.keyPressed(keys.press);
+    game.keyReleased(keys.release);
+    if (!firstPerson) {
+        if ((direction == 3 || direction == 1) && !lowCover) actor.m_moveDirOffset = a;
+        if (direction == 5 || direction == 7) actor.m_moveDirOffset = Math::AddAngle(a, 180.0f);
+    }
+    if (dash) actor.m_moveDirOffset = Clampf(actor.m_moveDirOffset * 0.24444444f, -22.0f, 22.0f);
+    game.m_moveActiveTime += game.m_frameTime;
+}
 }  // namespace
 
 float Main::DragTurn(float delta, float sensitivity, float gain, float base, float areaSize) {
@@ -101,53 +165,9 @@ void Main::UpdateMoveJoystick() {
         hud->SetParamValue(18, GUILevel::PARAM_W, keptW);
         hud->SetParamValue(18, GUILevel::PARAM_H, keptH);
     }
-    MCActor& actor = *m_player;
-    if (stick.m_touchIdx < 0) {
-        keyReleased(kMoveHeldBit | kDirectionBits);
-        actor.m_animSpeed = kBaseAnimSpeed;
-        m_isMoving = false;
-        m_moveActiveTime = 0;
-        return;
-    }
-    m_isMoving = true;
-    if (!stick.m_active) {
-        keyReleased(kMoveHeldBit);
-        m_moveActiveTime = 0;
-        return;
-    }
-    if (!(m_keysHeld & kMoveHeldBit)) keyPressed(kMoveHeldBit);
-    bool const dash = actor.IsInDashMode();
-    float const radius = stick.m_distances != nullptr && stick.m_distances[2] > 0.0f ? stick.m_distances[2] : 1.0f;
-    float const ratio = stick.m_distance / radius;
-    if (actor.CanChangeAnimationSpeed()) {
-        if (dash) {
-            actor.m_animSpeed = kBaseAnimSpeed;
-        } else if (actor.m_state < 14) {
-            actor.m_animSpeed = ratio * kBaseAnimSpeed;
-        } else {
-            actor.m_animSpeed = kBaseAnimSpeed;
-            actor.m_displacementFactor = ratio;
-        }
-    }
-    float const a = Math::SubAngle(stick.m_angle, 90.0f);
-    bool const firstPerson = actor.InFirstPersonView();
-    actor.m_moveDirOffset = firstPerson ? a : 0.0f;
-    int direction = stick.m_direction;
-    if (dash) {
-        if (direction == 6) direction = 2;
-        else if (direction == 7) direction = 1;
-        else if (direction == 5) direction = 3;
-    }
-    bool const lowCover = actor.IsInLowCover();
-    KeyPair const keys = DirectionKeys(direction, false, lowCover);
-    if (keys.press != 0) keyPressed(keys.press);
-    keyReleased(keys.release);
-    if (!firstPerson) {
-        if ((direction == 3 || direction == 1) && !lowCover) actor.m_moveDirOffset = a;
-        if (direction == 5 || direction == 7) actor.m_moveDirOffset = Math::AddAngle(a, 180.0f);
-    }
-    if (dash) actor.m_moveDirOffset = Clampf(actor.m_moveDirOffset * 0.24444444f, -22.0f, 22.0f);
-    m_moveActiveTime += m_frameTime;
+    MoveStick const reading = {stick.m_touchIdx >= 0, stick.m_active, stick.m_angle,
+                               stick.m_distance / MoveStickRadius(stick), stick.m_direction};
+    SteerSoldier(*this, reading);
 }
 
 void Main::UpdateMoveJoystickTank() {
@@ -382,7 +402,19 @@ float Main::LevelPitch(float pitch, int gameMs) {
 }
 
 void Main::SimulateMCJoystickMove() {
-    // STUB(levels): nothing calls it; the move stick is not driven from the direction keys.
+    if (m_leftJoystick == nullptr || m_player == nullptr) return;
+    int keys = m_keysHeld & kDirectionBits;
+    if (keys == 0) {
+        SteerSoldier(*this, MoveStick{false, false, 0.0f, 0.0f, -1});
+        return;
+    }
+    // In cover the soldier moves along one axis: sideways when a sideways key is held, else
+    // forward or back.
+    if (m_player->IsInCover()) keys &= (keys & kSidewaysBits) != 0 ? kSidewaysBits : kDirectionBits & ~kSidewaysBits;
+    float angle = static_cast<float>(GetKeyAngle(keys));
+    if (angle < 0.0f) angle += 360.0f;
+    int const direction = static_cast<int>(angle / 45.0f + 0.5f) % 8;
+    SteerSoldier(*this, MoveStick{true, true, angle, 1.0f, direction});
 }
 
 void Main::UpdateMCJeepInput(int layout) {

@@ -1,5 +1,5 @@
-// The view controls: drag and stick turns by layout, the high-cover limit, auto-levelling
-// and the dash button's dead band.
+// The view controls: drag and stick turns by layout, the high-cover limit, auto-levelling,
+// the dash button's dead band and the move stick driven from the direction keys.
 #include <gtest/gtest.h>
 
 #include "tests/game_input/InputFixture.h"
@@ -123,6 +123,49 @@ TEST_F(ViewControls, TheDashButtonHasADeadBandOf8Pixels) {
     EXPECT_EQ(0.0f, pitch);
     Main::DashOffsets(300, 260, 40, 40, 320, 280 + 78, false, 40, 1.0f, yaw, pitch);
     EXPECT_NEAR(50 * 40 * 0.01f / 50, pitch, 1e-5f);
+}
+
+struct CoverSoldier : MC {
+    bool IsInLowCover(int = -1) override { return cover == 1; }
+    bool IsInHighCover(int = -1) override { return cover == 2; }
+    int cover = 0;  // 0 none, 1 low, 2 high
+};
+
+TEST_F(ViewControls, DirectionKeysDriveTheMoveStickAlongOneAxisInCover) {
+    UseLayout(0);
+    CoverSoldier mover;
+    game->m_player = &mover;
+    game->m_mc = &mover;
+    struct Case {
+        int held, cover, pressed, released;
+        float offset;
+    };
+    const Case cases[] = {
+        {0x1000, 0, 0x1000, 0xE000, 0.0f},   // forward
+        {0x3000, 0, 0x1000, 0xE000, 45.0f},  // forward-left: forward, offset 135 - 90
+        {0xC000, 0, 0x8000, 0x7000, 45.0f},  // back-right: back, offset (315 - 90) + 180
+        {0x3000, 1, 0x2000, 0xD000, 0.0f},   // low cover: sideways only
+        {0xA000, 2, 0x2000, 0xD000, 0.0f},   // high cover: sideways only
+        {0x9000, 2, 0x1000, 0xE000, 0.0f},   // forward and back: forward wins
+        {0x8000, 1, 0x8000, 0x7000, 0.0f},   // back stays back in cover
+        {0x0000, 0, 0, 0x8F000, 0.0f},       // no key: the stick lets go
+    };
+    for (Case const& c : cases) {
+        mover.cover = c.cover;
+        mover.m_moveDirOffset = 99.0f;
+        game->m_keysHeld = c.held | (c.held != 0 ? 0x80000 : 0);
+        game->m_keysPressedEvents = game->m_keysReleasedEvents = 0;
+        game->SimulateMCJoystickMove();
+        EXPECT_EQ(c.pressed, game->m_keysPressedEvents) << std::hex << c.held << " cover " << c.cover;
+        EXPECT_EQ(c.released, game->m_keysReleasedEvents) << std::hex << c.held << " cover " << c.cover;
+        EXPECT_EQ(c.held != 0, game->m_isMoving) << std::hex << c.held;
+        if (c.held != 0) {
+            EXPECT_NEAR(c.offset, mover.m_moveDirOffset, 1e-4f) << std::hex << c.held;
+        }
+    }
+    game->m_keysHeld = 0;
+    game->m_player = &soldier;
+    game->m_mc = &soldier;
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// The level's states: the won level's fade and saves, the death screen's delay, the red
+// The level's states: the order of the in-play update, the won level's fade and saves, the death screen's delay, the red
 // overlay in play, the pause, the way from the loading page into play and the cut-scene skip.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/CheckPointData.h"
 #include "game/entities/MC.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/net/NetworkGame.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/Trigger.h"
 #include "tests/support/MainFixture.h"
 
 namespace {
@@ -22,6 +26,23 @@ public:
     int calls = 0;
     int args[2] = {0, 0};
 };
+
+std::vector<std::string> s_steps;
+
+// A level entity that notes, when updated, what the in-play update has done so far.
+class StepRecorder : public Entity {
+public:
+    explicit StepRecorder(char const* name) : m_name(name) {}
+    void Update() override {
+        Main& game = *Entity::m_game;
+        s_steps.push_back(m_name + ": prompt " + std::to_string(game.m_player->m_actionPrompt) + ", warning " +
+                          std::to_string(game.m_grenadeWarning) + ", countdown " +
+                          std::to_string(game.m_countdownTime));
+    }
+    std::string m_name;
+};
+
+void CountdownScript(Entity*, ScriptState*) { s_steps.push_back("countdown script"); }
 
 class PlayStates : public MainTest {
 protected:
@@ -60,6 +81,52 @@ protected:
     std::unique_ptr<RecordingMain> game;
     CinematicMgr cinematic;
 };
+
+// The manned jeep, then the level's updatables, see the frame's prompt and grenade-warning
+// resets done; the countdown runs after them.
+TEST_F(PlayStates, InPlayUpdateOrder) {
+    Main* const keptGame = Entity::m_game;
+    Entity::m_game = game.get();
+    MC soldier;
+    StepRecorder jeep("jeep"), updatable("updatable");
+    Entity* entities[1] = {&jeep};
+    game->m_entities = entities;
+    game->m_entityTableSize = 1;
+    soldier.m_mgJeep = 0;
+    soldier.m_actionPrompt = 7;
+    game->m_player = &soldier;
+    game->m_mc = &soldier;
+    game->m_pathManager = new PathManager();
+    game->m_pathManager->m_updatables = new Entity*[PathManager::kMaxUpdatables]();
+    game->m_pathManager->m_updatables[0] = &updatable;
+    game->m_pathManager->m_updatableCount = 1;
+    TriggerScriptFn const kept = Trigger::s_pTriggerScripts[0];
+    Trigger::s_pTriggerScripts[0] = CountdownScript;
+    game->m_countdownScript = 0;
+    game->m_countdownTime = 0;
+    game->m_grenadeWarning = 1;
+    game->m_frameTime = 40;
+    game->m_state = GS_PLAY;
+    game->m_stateStep = Main::STEP_UPDATE;
+    s_steps.clear();
+
+    game->UpdatePlay();
+    std::vector<std::string> const expected = {
+        "jeep: prompt -1, warning 2, countdown 0",
+        "updatable: prompt -1, warning 2, countdown 0",
+        "countdown script",
+    };
+    EXPECT_EQ(expected, s_steps);
+    EXPECT_EQ(-40, game->m_countdownTime);
+
+    Trigger::s_pTriggerScripts[0] = kept;
+    game->m_countdownScript = -1;
+    delete game->m_pathManager;
+    game->m_pathManager = nullptr;
+    game->m_entities = nullptr;
+    game->m_entityTableSize = 0;
+    Entity::m_game = keptGame;
+}
 
 TEST_F(PlayStates, TheWonLevelFadesFor50UpdatesThenSavesAndMovesOn) {
     for (bool lastLevel : {true, false}) {

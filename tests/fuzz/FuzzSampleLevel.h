@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/Lib.h"
+#include "game/CSaveBuffer.h"
+#include "game/CheckPointData.h"
+#include "game/Main.h"
+#include "game/scene/CameraController.h"
+#include "tests/fuzz/FuzzGame.h"
+#include "tools/datakit/SampleLevel.h"
+
+// Loads the sample level again from step 0 (which frees the previous load) and takes its
+// level-start snapshot; false when it does not load.
+inline bool ReloadFuzzSampleLevel(Main* g) {
+    g->m_loadStep = 0;
+    bool done = false;
+    for (int guard = 0; !done && guard < 2000; ++guard) done = g->LoadLevel(datakit::sample::kSampleLevel);
+    if (!done || g->m_entities == nullptr) return false;
+    g->TakeLevelStartSnapshot();
+    return g->m_levelStartSave->m_chunkSizes[SaveFileFormat::kChunkCheckpoint] > 0;
+}
+
+// The fuzz game object with the data kit's sample level loaded through every load step, and
+// its level-start snapshot taken, as the loading state leaves the game when play starts.
+// Null when the level does not load.
+inline Main* FuzzSampleLevel(char const* target) {
+    static Main* game = nullptr;
+    static bool tried = false;
+    if (tried) return game;
+    tried = true;
+    std::string dir;
+    Main* g = FuzzGame(target, dir);
+    using namespace datakit::sample;
+    SampleLevelSet set = SampleLevels();
+    datakit::WriteFile(dir + "l.bin", LevelScenesArchive(set));
+    datakit::WriteFile(dir + "clev.bin", LevelEntitiesArchive(set));
+    datakit::WriteFile(dir + "obj.bin", LevelModelsArchive(set));
+    datakit::WriteFile(dir + "objanims.bin", LevelAnimsArchive(set));
+    datakit::WriteFile(dir + "objLod.bin", LevelLodArchive(set));
+    // What the boot's first update makes before any level loads.
+    g->LoadSaveData();
+    if (g->m_lib == nullptr) g->m_lib = new Lib();
+    if (g->m_cameraController == nullptr) g->m_cameraController = new CameraController();
+    if (!ReloadFuzzSampleLevel(g)) return nullptr;
+    game = g;
+    return game;
+}

@@ -1,0 +1,33 @@
+#include "tests/fuzz/FuzzSampleLevel.h"
+#include "tests/fuzz/seeds/SeedRegistry.h"
+
+namespace {
+
+datakit::Bytes Chunk(CSaveBuffer& buffer) {
+    const int chunk = SaveFileFormat::kChunkCheckpoint;
+    unsigned char const* bytes = buffer.ChunkData(chunk);
+    return datakit::Bytes(bytes, bytes + buffer.m_chunkSizes[chunk]);
+}
+
+}  // namespace
+
+// Chunks the game itself writes in the sample level: its start snapshot, a checkpoint taken
+// later in play, and the finished marker.
+FUZZ_SEEDS(fuzz_checkpoint) {
+    Main* game = FuzzSampleLevel("fuzz_checkpoint_seeds");
+    if (game == nullptr) return;
+    WriteSeed(dir, "level_start", Chunk(*game->m_levelStartSave));
+
+    CSaveBuffer buffer;
+    CheckPointData data;
+    data.Init(game->m_levelId, 1);
+    game->m_fogDensity = 0.25f;
+    game->m_musicMode = 2;
+    game->m_frameTime = 33;
+    game->SaveCheckpointToBuffer(data, buffer, false);
+    WriteSeed(dir, "checkpoint_1", Chunk(buffer));
+
+    data.Init(game->m_levelId, -3);
+    game->SaveCheckpointToBuffer(data, buffer, false);
+    WriteSeed(dir, "finished", Chunk(buffer));
+}
