@@ -295,10 +295,11 @@ TEST_F(ActorDraw, WeaponDrawsWithTheReplacementTextureAndRestoresIt) {
 
 TEST_F(ActorDraw, WeaponHangsFromTheHandOfTheFirstPersonModel) {
     data.m_templateId = ActorData::TEMPLATE_PLAYER;
+    actor->m_templateId = ActorData::TEMPLATE_PLAYER;
     data.m_variantCount = 2;
     FreeRows(*actor);
     BuildRows(*actor, 2);
-    if (!actor->IsMC()) GTEST_SKIP() << "the player predicate is not built in this tree";
+    ASSERT_TRUE(actor->IsMC());
     ActorWeapon w;
     w.Init(1, 1, actor.get(), 0);
     w.SetWeaponModel(0, 0, kWeapon);
