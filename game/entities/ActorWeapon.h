@@ -12,6 +12,8 @@ class ActorWeapon {
 public:
     ActorWeapon() = default;
     ~ActorWeapon();
+    ActorWeapon(ActorWeapon const&) = delete;
+    ActorWeapon& operator=(ActorWeapon const&) = delete;
     void Init(int variants, int weapons, Actor* owner, int handPivot);
     void SetWeaponModel(int variant, int weapon, int modelId);
     void SetTextures(int from, int to) { m_textureFrom = from; m_textureTo = to; }
@@ -38,4 +40,11 @@ public:
     bool m_loaded = false;
     int m_textureFrom = -1;  // replaced by m_textureTo while a weapon model is drawn
     int m_textureTo = -1;
+
+private:
+    void Free();
+    // The entry at (variant, weapon); null outside the table.
+    GLObjAnimation3D* Entry(int variant, int weapon) const;
+    // The entry in use when it has a model (model id above 0), else null.
+    GLObjAnimation3D* CurrentWithModel() const;
 };
