@@ -6,12 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/GLObjAnimMgr.h"
 #include "game/entities/ActorData.h"
-#include "game/entities/KeldaFile.h"
-#include "platform/BufferStream.h"
-#include "tests/fuzz/FuzzGame.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tests/fuzz/FuzzActorInput.h"
 
 namespace {
 
@@ -25,21 +21,8 @@ uint32_t Sum(int32_t const* list, int count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3 || size > 1 << 20) return 0;
-    std::string dir;
-    Main* game = FuzzGame("fuzz_actor_tables", dir);
-    if (game->m_animMgr == nullptr) game->m_animMgr = new GLObjAnimMgr();
-    game->m_levelId = data[0] % 40;
-    size_t length = data[1] | (data[2] << 8);
-    if (length > size - 3) length = size - 3;
-    datakit::Bytes definitions(data + 3, data + 3 + length);
-    datakit::Bytes table(data + 3 + length, data + size);
-    // Five copies so that every entry a definition names within 0..4 holds the table.
-    datakit::WriteFile(dir + "sf.bin", datakit::Archive({table, table, table, table, table}));
-
-    BufferStream s(1, static_cast<int>(definitions.size()), definitions.data());
     KeldaFile file;
-    if (file.Load(s)) {
+    if (LoadFuzzedActorInput("fuzz_actor_tables", data, size, file)) {
         for (int r = 0; r < file.GetEntityCount() && r < 24; ++r) {
             int t = file.GetTemplateId(r);
             if (t != 0 && t != 1) continue;
