@@ -68,4 +68,8 @@ public:
     // The side of a player (-1: this machine's); the roster that keeps it is not built.
     int GetPlayerFaction(int) { return m_playerFaction; }  // STUB(mp-session): one side for all
     int m_playerFaction = 0;
+
+    // Projectile pool: announces the local player's grenade (player -1: this machine's).
+    // STUB(mp-session): nothing is sent.
+    virtual void SendGrenadeInfo(int, C3DVector*, C3DVector*, float, int) {}
 };

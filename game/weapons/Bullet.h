@@ -9,11 +9,27 @@ class NPC;
 class Weapon;
 
 // One projectile (bullet, shell, rocket or grenade) of the level's pool of 128 slots.
-// GetBulletPoolFreeSlot returns -1 when every slot is in flight; the shot is then dropped.
-// The pool lives for the program and is cleared at level set-up; it never allocates in play.
+// Slots 0..64 serve the player and computer-controlled actors, 65..127 bullet generators
+// and planes; GetBulletPoolFreeSlot returns -1 when the range is full and the shot is then
+// dropped. The pool lives for the program and is cleared at level set-up (ResetBulletPool
+// also stops the trails of the bullets it abandons); it never allocates in play.
+// Positions follow in closed form from the start of the current leg.
 class Bullet {
 public:
     static const int kPoolSize = 128;
+    static const int kFirstRangeEnd = 65;       // slots 0..64
+    static const int kEnemyGrenadeFuse = 5000;  // msec
+    static const int kThrowBackLimit = 900;     // msec of fuse below which a throw-back is refused
+
+    // A grenade as a peer announced it: start, target, launch speed and the aimed-at entity.
+    struct PeerGrenade {
+        C3DVector start, target;
+        float speed = 0.0f;
+        int targetId = -1;
+    };
+    // Peer data is used only with finite coordinates, a positive finite speed and a target
+    // id of -1 or an index of the entity table (entityCount entries).
+    static bool IsPeerGrenadeValid(PeerGrenade const& g, int entityCount);
 
     Bullet() = default;
     void Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, int weaponType, unsigned char ownerKind,
@@ -22,8 +38,11 @@ public:
     void UpdateGrenade();
     void UpdateTrajectory(C3DVector* prevPos, int dtMs);
     bool IsTargetReached(C3DVector* prevPos);
+    bool IsBulletTargetReached();
+    bool IsGrenadeTargetReached(C3DVector* prevPos);
     bool IsAlive() const { return m_alive; }
     bool IsGrenade();
+    static bool IsGrenadeType(int weaponType);  // class 8 (grenade) or 18 (flare)
     int GetTargetId() const { return m_targetId; }
     void Render();
     void RenderMG();
@@ -47,8 +66,9 @@ public:
     static void ResetBulletPool();
     static void UpdateBulletPool();
     static void RenderBulletPool();
-    static void UpdateBulletPlayer();
-    static void UpdateBulletNPC();
+    void UpdateBulletPlayer();
+    void UpdateBulletNPC();
+    void UpdateBulletGenerator();
     static int GetBulletPoolFreeSlot(unsigned char ownerKind);  // -1 when full
     static void FreeBulletPoolSlot(int slot);
 
@@ -89,4 +109,8 @@ public:
     bool m_whizPending = false;
     bool m_warningVoiced = false;
     int m_visual = -1;         // row of WEAPON_BULLET_OBJECT, -1 none
+
+private:
+    void Bounce(C3DVector const& normal, C3DVector const& prev);
+    void Explode(C3DVector& prev, bool npc);
 };

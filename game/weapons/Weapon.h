@@ -50,9 +50,7 @@ public:
     bool FireWeapon();
     void StopCurrentFire();
     bool ReloadWeapon();
-    void FireNewBullet();
     void Update();
-    void UpdateMuzzle();
     void AddBullets(int count);
     void ResetBullets();
     bool CanReload();
@@ -70,7 +68,7 @@ public:
     // ---- targeting, auto-aim and crosshair (Weapon_aim.cpp) ----
     void ResetTargeting() { m_targetState = TARGETING_NONE; }
     bool CanAutoAim();
-    void CheckHeadShot();
+    bool CheckHeadShot();
     void CheckCurrentEnemyOnTarget(C3DVector& rayPoint);
     void SearchClosestEnemy(C3DVector& rayPoint, bool canAutoAim);
     void SearchClosestEnemyJeep(C3DVector& rayPoint);
@@ -92,11 +90,30 @@ public:
     void RenderSniperCrossHair();
     int GetCustomCrossHairRadius();
 
-    // ---- shot and muzzle geometry (Weapon_geometry.cpp) ----
-    void ComputeMuzzlePos(C3DVector& out);
+    // ---- shot, grenade throw and muzzle geometry (Weapon_geometry.cpp) ----
+    // One shot: true when a projectile left. False for an empty limited clip or a full
+    // projectile range (the bullet is spent then; no sound, flash or recoil).
+    bool FireNewBullet();
+    void UpdateMuzzle();
+    bool ComputeMuzzlePos(C3DVector& out);  // false: out untouched (or the owner's chest)
     float ComputeMuzzleYaw();
     float ComputeMusslePitch();
-    void ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot, int firstPersonPivot);
+    bool ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot, int firstPersonPivot);
+    // The lob of a thrown grenade or flare from start towards aim (m_yaw the heading):
+    // targetZ and targetDist2 are the aimed-at entity's height and squared distance when
+    // hasTarget; shortBy (0 or negative) shortens a computer-controlled thrower's throw.
+    struct Throw {
+        C3DVector aim;     // the point the projectile is launched at
+        float angle;       // degrees above the horizon
+        float distance;
+        float speed;       // launch speed
+    };
+    static Throw ComputeThrow(C3DVector const& start, C3DVector const& aim, float yaw, float muzzlePitch,
+                              float range, bool hasTarget, float targetZ, float targetDist2, int shortBy);
+    // A shot at a locked target d2 squared units away gains up to double damage at point-blank.
+    static int CloseRangeDamage(int damage, float d2);
+    // Out of 0..99 rolls, those at or below this value keep a far shot's damage.
+    static int FarShotChance(float aimRange, float autoTargetRange, bool zoomed);
 
     // Auto-aim tuning and the shared crosshair state.
     static int m_cameraAutoCenterTimer;  // msec

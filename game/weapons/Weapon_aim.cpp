@@ -9,8 +9,9 @@ bool Weapon::CanAutoAim() {
     return false;
 }
 
-void Weapon::CheckHeadShot() {
+bool Weapon::CheckHeadShot() {
     // STUB(player): no head-shot test
+    return false;
 }
 
 void Weapon::CheckCurrentEnemyOnTarget(C3DVector&) {

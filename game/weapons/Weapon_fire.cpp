@@ -18,16 +18,8 @@ bool Weapon::ReloadWeapon() {
     return false;
 }
 
-void Weapon::FireNewBullet() {
-    // STUB(weapons): no projectile leaves
-}
-
 void Weapon::Update() {
     // STUB(weapons): no heat, burst or cooldown
-}
-
-void Weapon::UpdateMuzzle() {
-    // STUB(weapons): the flash does not follow
 }
 
 void Weapon::AddBullets(int) {
