@@ -191,14 +191,14 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     if (ownerKind == Weapon::OWNER_GENERATOR || (mp && targetId != -1)) return;
 
     const float pitchBefore = m_pitch;
-    if (ownerKind == Weapon::OWNER_NPC && weaponType != 50 && owner != nullptr) {
-        NPC* npc = static_cast<NPC*>(owner);
+    NPC* npc = ownerKind == Weapon::OWNER_NPC ? dynamic_cast<NPC*>(owner) : nullptr;
+    if (npc != nullptr && weaponType != 50) {
         Entity* e = EntityAt(g, npc->m_target);
         if (e != nullptr && e->m_pos != nullptr) {
-            Actor* t = static_cast<Actor*>(e);
+            Actor* t = dynamic_cast<Actor*>(e);
             float h = e->m_size != nullptr ? e->m_size->z : 0.0f;
             int tpl = e->m_templateId;
-            bool full = tpl == 0 || tpl == 34 || tpl == 35 || (tpl == 17 && t->IsInCrouchState(-1));
+            bool full = tpl == 0 || tpl == 34 || tpl == 35 || (tpl == 17 && t != nullptr && t->IsInCrouchState(-1));
             if (!full) h *= 0.7f;
             m_targetPos = *e->m_pos;
             m_targetPos.z += h;
@@ -254,11 +254,10 @@ void Bullet::UpdateTrajectory(C3DVector* prevPos, int dtMs) {
         if (box < 0 && m_owner != nullptr) box = m_owner->m_visBoxId;
         int k = g->isSegmentColliding(m_startPos, m_pos, 12, box, box, 5);
         int face = g->m_hitFace;
-        Entity* hit = EntityAt(g, k);
-        if (hit != nullptr && t <= 1.0f) {
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        if (geom != nullptr && t <= 1.0f) {
             m_stopped = true;
-        } else if (hit != nullptr) {
-            CollisionGeometry* geom = static_cast<CollisionGeometry*>(hit);
+        } else if (geom != nullptr) {
             Entity* target = EntityAt(g, m_targetId);
             bool passOver = target != nullptr && target->m_pos != nullptr && geom->IsLowCover() &&
                             Dist2D2(m_pos, *target->m_pos) < 22500.0f;
@@ -345,9 +344,8 @@ void Bullet::UpdateBulletPlayer() {
     } else {
         int box = m_owner->m_visBoxId;
         int k = g->isSegmentColliding(prev, m_pos, 9, box, box, -1);
-        Entity* hit = EntityAt(g, k);
-        if (hit != nullptr) {
-            CollisionGeometry* geom = static_cast<CollisionGeometry*>(hit);
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        if (geom != nullptr) {
             if (geom->IsDetroyableCover()) geom->UpdateLife(-GetBulletDamage(m_weaponType));
         } else {
             CheckBulletsCollision();
@@ -369,7 +367,7 @@ void Bullet::UpdateBulletPlayer() {
     }
     if (!m_alive && m_headShot && m_targetId != -1) {
         Entity* e = EntityAt(g, m_targetId);
-        if (e != nullptr) DoHeadShot(static_cast<NPC*>(e));
+        if (NPC* npc = dynamic_cast<NPC*>(e)) DoHeadShot(npc);
     }
 }
 
@@ -380,7 +378,7 @@ void Bullet::Explode(C3DVector& prev, bool npc) {
     CheckRangeDamage(-1);
     const bool grenade = IsGrenade();
     if (npc && !grenade && g != nullptr) {
-        NPC* shooter = static_cast<NPC*>(m_owner);
+        NPC* shooter = dynamic_cast<NPC*>(m_owner);
         MCActor* player = PlayerActor(g);
         if (!IsMultiplayer(g) && shooter != nullptr &&
             (player == nullptr || shooter->m_target != player->m_levelIndex))
@@ -455,9 +453,8 @@ void Bullet::UpdateGrenade() {
     Main* g = GetGame();
     MCActor* player = PlayerActor(g);
     if (g == nullptr || player == nullptr || player->m_pos == nullptr) return;
-    if (!IsMultiplayer(g) && m_ownerKind == Weapon::OWNER_NPC && m_owner != nullptr &&
-        (static_cast<NPC*>(m_owner)->m_flags & NPC::FLAG_PLAYER_SIDE) != 0)
-        return;
+    NPC* thrower = m_ownerKind == Weapon::OWNER_NPC ? dynamic_cast<NPC*>(m_owner) : nullptr;
+    if (!IsMultiplayer(g) && thrower != nullptr && (thrower->m_flags & NPC::FLAG_PLAYER_SIDE) != 0) return;
     float r = static_cast<float>(Col(m_weaponType, 31));
     if (g->m_grenadeWarning & 2) r *= 1.25f;
     C3DVector& pp = *player->m_pos;

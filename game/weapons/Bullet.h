@@ -17,9 +17,9 @@ class Weapon;
 class Bullet {
 public:
     static const int kPoolSize = 128;
-    static const int kFirstRangeEnd = 65;       // slots 0..64
-    static const int kEnemyGrenadeFuse = 5000;  // msec
-    static const int kThrowBackLimit = 900;     // msec of fuse below which a throw-back is refused
+    static constexpr int kFirstRangeEnd = 65;      // slots 0..64
+    static constexpr int kEnemyGrenadeFuse = 5000;  // msec
+    static constexpr int kThrowBackLimit = 900;    // msec of fuse below which a throw-back is refused
 
     // A grenade as a peer announced it: start, target, launch speed and the aimed-at entity.
     struct PeerGrenade {
