@@ -93,10 +93,10 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     m_range = weapon != nullptr ? weapon->m_autoTargetRange : 0.0f;
 
     C3DVector start = *from, target = *to;
+    const float d = std::sqrt(Dist2D2(start, target));
     if (mp && g != nullptr) {
         MCActor* player = PlayerActor(g);
         if (ownerKind == Weapon::OWNER_PLAYER && player != nullptr && !player->m_inZoom && weapon != nullptr) {
-            float d = std::sqrt(Dist2D2(start, target));
             int r = weapon->GetCustomCrossHairRadius();
             if (r > 0 && d > 1000.0f) {
                 int e = static_cast<int>(d / 1000.0f * 1.5f * static_cast<float>(r));
@@ -112,7 +112,6 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
             // IsPeerGrenadeValid before it is used.
         }
     }
-    const float d = std::sqrt(Dist2D2(start, target));
     m_startPos = m_pos = start;
     m_targetPos = target;
 
