@@ -207,6 +207,41 @@ TEST_F(PoolTest, EnemyGrenadeFuseAndThrowBackWindow) {
     EXPECT_EQ(-1, player.m_throwBackBullet) << "the exploded grenade is no longer on offer";
 }
 
+TEST_F(PoolTest, EnemyGrenadeWarnsNearItsTargetAndIsOfferedForThrowBackOnceLanded) {
+    const int grenade = RowWith(0, 8);
+    if (grenade < 0 || WEAPON_TYPE[grenade][31] <= 0) GTEST_SKIP() << "no grenade row with a blast radius";
+    const float r = static_cast<float>(WEAPON_TYPE[grenade][31]);
+    TestPlayer player;
+    game->m_player = &player;
+    player.m_cameraYaw = 0.0f;
+    Bullet& b = Place(3, grenade, 1, C3DVector(0, 0, 0), C3DVector(1000, 0, 0), 100);
+    b.m_pos = C3DVector(0, 500, 0);
+
+    player.m_pos->Set(1000, r * 1.1f, 0);  // outside r, inside 1.25 r
+    b.UpdateGrenade();
+    EXPECT_EQ(0, game->m_grenadeWarning & 1);
+    game->m_grenadeWarning = 2;  // raised in the previous frame: the radius grows by a quarter
+    b.UpdateGrenade();
+    EXPECT_EQ(1, game->m_grenadeWarning & 1);
+    EXPECT_EQ(-1, player.m_throwBackBullet) << "still in flight";
+
+    // Landed within r of the player: offered for a throw-back.
+    player.m_pos->Set(0, 500 + r * 0.5f, 0);
+    b.m_stopped = true;
+    player.m_throwBackAllowed = false;
+    b.UpdateGrenade();
+    EXPECT_EQ(3, player.m_throwBackBullet);
+    EXPECT_TRUE(player.m_throwBackAllowed);
+
+    // The player's own grenades raise no warning.
+    game->m_grenadeWarning = 0;
+    player.m_throwBackBullet = -1;
+    b.m_ownerKind = 0;
+    b.UpdateGrenade();
+    EXPECT_EQ(0, game->m_grenadeWarning);
+    EXPECT_EQ(-1, player.m_throwBackBullet);
+}
+
 TEST_F(PoolTest, LongRangeBulletsFlyTwiceTheirRange) {
     const int bulletType = RowWith(14, 0);
     if (bulletType < 0 || Bullet::IsGrenadeType(bulletType)) GTEST_SKIP() << "no steady bullet row";
