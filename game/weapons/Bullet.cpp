@@ -352,7 +352,7 @@ void Bullet::UpdateBulletPlayer() {
         if (Col(m_weaponType, m_impactColumn) > 1) {
             CheckRangeDamage(-1);
             StartParticleSystem(m_impactColumn, prev, -1);
-            // STUB(weapons): the impact decal of geometry hits is left to the hit code
+            // STUB(cameras-effects): no impact decal on the hit geometry until decals exist
         }
         m_alive = false;
     }
