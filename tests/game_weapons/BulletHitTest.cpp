@@ -12,6 +12,7 @@
 #include "game/entities/KeldaFile.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
+#include "game/scene/EffectsMgr.h"
 #include "game/scripting/PathManager.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
@@ -337,6 +338,51 @@ TEST_F(BulletHit, AFreeBulletStopsAtTheFirstActorOfTheListItHasPassed) {
             EXPECT_EQ(kRifle, npcs[i]->lives[0].weaponType);
         }
         EXPECT_EQ(-1, Weapon::s_weaponType);
+    }
+}
+
+// Records the particle effects started.
+class RecordingEffects : public EffectsMgr {
+public:
+    struct Start {
+        int type, entity, weaponType, column;
+    };
+    int StartParticleSystem(int type, C3DVector&, float, bool, int entity, int weaponType, int column,
+                            float) override {
+        starts.push_back({type, entity, weaponType, column});
+        return 0;
+    }
+    std::vector<Start> starts;
+};
+
+TEST_F(BulletHit, AnActorHitStartsItsImpactAndBlastOnlyWhenTheWeaponHasTheParticle) {
+    for (int particle : {1, 6}) {
+        SCOPED_TRACE(particle);
+        npcs.clear();
+        game->m_npcPoolSize = 0;
+        g_rows[kRocket][27] = particle;
+        RecordingEffects effects;
+        game->m_effectsMgr = &effects;
+        TestNPC* hit = AddNPC(4, 200.0f, 0.0f);
+        TestNPC* beside = AddNPC(6, 260.0f, 0.0f);  // only the blast can reach it
+        Bullet b = Shot(kRocket, 250.0f);
+        b.m_targetId = 4;
+        EXPECT_TRUE(b.CheckBulletsCollision());
+        game->m_effectsMgr = nullptr;
+        ASSERT_EQ(1u, hit->lives.size()) << "the actor hit is left out of the blast";
+        EXPECT_EQ(-100, hit->lives[0].delta);
+        if (particle <= 1) {
+            EXPECT_TRUE(effects.starts.empty());
+            EXPECT_TRUE(beside->lives.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, effects.starts.size());
+        EXPECT_EQ(6, effects.starts[0].type);
+        EXPECT_EQ(4, effects.starts[0].entity);
+        EXPECT_EQ(kRocket, effects.starts[0].weaponType);
+        EXPECT_EQ(27, effects.starts[0].column);
+        ASSERT_EQ(1u, beside->lives.size());
+        EXPECT_EQ(-100, beside->lives[0].delta);
     }
 }
 
