@@ -49,16 +49,16 @@ public:
     void RenderGrenade();
 
     // ---- hits and damage (Bullet_hit.cpp) ----
-    void CheckBulletsCollision();
+    bool CheckBulletsCollision();  // true on a hit
     bool CheckBulletsCollisionWithNPC(int entityIndex);
-    void CheckRangeDamage(int excludeIndex);
-    int CheckCriticalHitZones(C3DVector& point, NPC* npc);
+    int CheckRangeDamage(int excludeIndex);  // 0
+    static bool CheckCriticalHitZones(C3DVector& point, NPC* npc);  // sets m_criticalHitZone
     void ComputeNPCBulletHitPos();
     void DoHeadShot(NPC* npc);
     void BulletThroughBuildingCheck();
     void GenerateEffectsInTargetArea();
     void StartParticleSystem(int column, C3DVector& pos, int entityIndex);
-    void UpdateStatistics(NPC* npc, int zone);
+    static void UpdateStatistics(NPC* npc, int zone);
     static int GetBulletDamage(int weaponType);
     static int GetHeadShotDamage(Actor* shooter, int weaponType);
 
@@ -109,6 +109,16 @@ public:
     bool m_whizPending = false;
     bool m_warningVoiced = false;
     int m_visual = -1;         // row of WEAPON_BULLET_OBJECT, -1 none
+
+    // ---- hits and damage: additions (Bullet_hit.cpp) ----
+    // Leaves the impact mark of a player bullet that ended on collision geometry `geometry`
+    // (an entity index): the crossing of m_startPos..m_pos with it, 4 units out from the face.
+    void AddImpactDecal(int geometry);
+    // The weapon-type rows the hit code reads: WEAPON_TYPE (tests point it at rows of their own).
+    static const int32_t (*s_hitWeaponRows)[60];
+    // Kills by the player's grenade in the last area damage (what achievements 8 and 9 were
+    // credited from).
+    static int s_lastGrenadeKills;
 
 private:
     void Bounce(C3DVector const& normal, C3DVector const& prev);

@@ -1,32 +1,55 @@
 // Muzzle flashes and the per-frame flash list.
-#include "game/weapons/Bullet.h"
-#include "game/weapons/FlameThrower.h"
 #include "game/weapons/Muzzle.h"
+
+#include "game/Main.h"
+#include "game/scene/SceneObject.h"
 #include "game/weapons/Weapon.h"
 
 Muzzle* Muzzle::s_pMuzzlePerFrame[Muzzle::kMaxMuzzlesPerFrame];
 int Muzzle::s_nMuzzlePerFrame = 0;
 
+GLObjAnimation3D* Muzzle::GetModel() const {
+    Main* game = GetGame();
+    if (game == nullptr || game->m_weaponObjects == nullptr) return nullptr;
+    if (m_weaponType < 0 || m_weaponType >= kWeaponTypes) return nullptr;
+    SceneObject* object = game->m_weaponObjects[m_weaponType];
+    return object != nullptr ? object->m_anim : nullptr;
+}
+
 void Muzzle::Render(bool, bool, C3DVector*) {
-    // STUB(weapons): the flash is not drawn
+    // STUB(player): the flash is not drawn yet
 }
 
-void Muzzle::StartMuzzle(int, C3DVector, float, int, bool) {
-    // STUB(weapons): no flash starts
+void Muzzle::StartMuzzle(int weaponType, C3DVector pos, float yaw, int timeMs, bool isPlayer) {
+    m_pos = pos;
+    m_weaponType = weaponType;
+    m_time = timeMs;
+    m_yaw = yaw;
+    m_isPlayer = isPlayer;
+    m_scale = 1.0f;
 }
 
-void Muzzle::StopMuzzle() {
-    // STUB(weapons): no flash to stop
-}
-
-void Muzzle::Update(C3DVector, float, float) {
-    // STUB(weapons): the flash does not follow
+void Muzzle::Update(C3DVector pos, float yaw, float pitch) {
+    if (m_time <= 0) return;
+    Main* game = GetGame();
+    int const dt = game != nullptr ? game->m_frameTime : 0;
+    m_pos = pos;
+    m_time -= dt;
+    // A paused frame keeps the last scale, so the flash does not flicker while time stands.
+    if (dt != 0 && game != nullptr) {
+        m_scale = (m_isPlayer ? game->Rand(75, 100) : game->Rand(150, 200)) * 0.01f;
+    }
+    m_yaw = yaw;
+    m_pitch = pitch;
 }
 
 void Muzzle::AddToRenderList() {
-    // STUB(weapons): the flash is not listed
+    if (m_time < 1) return;
+    if (s_nMuzzlePerFrame < 0) s_nMuzzlePerFrame = 0;
+    if (s_nMuzzlePerFrame >= kMaxMuzzlesPerFrame) return;
+    s_pMuzzlePerFrame[s_nMuzzlePerFrame++] = this;
 }
 
 void Muzzle::RenderMuzzlesList() {
-    // STUB(weapons): no flashes are drawn
+    // STUB(player): no flashes are drawn yet
 }

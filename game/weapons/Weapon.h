@@ -167,4 +167,14 @@ public:
     int m_flashTimer = 0;            // msec
     bool m_isActive = true;
     int m_impactColumn = 27;         // 27..30
+
+    // ---- set by the projectile hits (Bullet_hit.cpp) ----
+    // The weapon type of the hit whose life change is being applied; -1 otherwise.
+    static int s_weaponType;
 };
+
+// ---- critical zones of the two infantry kinds, read by the projectile hits (Bullet_hit.cpp) ----
+// {actor definition, pivot, pivot (the zone's centre is their midpoint), half extents x, y, z
+// (each less the difficulty), death state of a head shot}.
+static const int kShootVectorRows = 2;
+extern const int32_t SHOOT_VECTOR_DATA[kShootVectorRows][7];

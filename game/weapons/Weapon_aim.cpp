@@ -1,4 +1,5 @@
 // Weapon targeting, auto-aim and crosshair.
+#include "game/entities/Actor.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Muzzle.h"
@@ -45,9 +46,10 @@ bool Weapon::isBigNPCHit(C3DVector, C3DVector, Actor*) {
     return false;
 }
 
-bool Weapon::isEnemyHit(C3DVector&, Actor*, float, int, int, int&) {
-    // STUB(player): no hit test
-    return false;
+bool Weapon::isEnemyHit(C3DVector& point, Actor* target, float, int, int, int&) {
+    // STUB(player): minimal form until the screen-space test lands: the point lies inside the
+    // target's collision volume.
+    return target != nullptr && target->IsColliding(&point);
 }
 
 bool Weapon::isEnemyHit(float, float, Actor*, float, int, int, int&) {
