@@ -352,7 +352,7 @@ void Bullet::UpdateBulletPlayer() {
         if (Col(m_weaponType, m_impactColumn) > 1) {
             CheckRangeDamage(-1);
             StartParticleSystem(m_impactColumn, prev, -1);
-            // STUB(cameras-effects): no impact decal on the hit geometry until decals exist
+            if (geom != nullptr) AddImpactDecal(k);
         }
         m_alive = false;
     }
