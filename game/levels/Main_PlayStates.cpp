@@ -240,8 +240,10 @@ void Main::UpdatePlay() {
         if (m_redOverlay >= 0.4f) m_redOverlay = 0.4f;
     }
     if (m_cameraController != nullptr) {
-        int const type = m_cameraController->m_cameraType;
-        if (type != 2 && type != 3) m_cameraController->Update(m_frameTime);
+        // The scripted and animated cameras run here; the player camera (type 0) runs from the
+        // player actor's update.
+        // STUB(player): MCActor::Update does not call the controller yet, so type 0 runs here too.
+        m_cameraController->Update(m_frameTime);
     }
     if (m_cinematicMgr != nullptr) m_cinematicMgr->Update(m_frameTime);
     if (m_cameraController != nullptr && (m_cinematicMgr == nullptr || !m_cinematicMgr->m_running)) {

@@ -34,14 +34,11 @@ public:
     virtual void InitCameraRecoilShake(int weaponType);
     virtual void UpdateCameraRecoilShake();
     virtual void GetCameraRecoilShake(float& yaw, float& pitch, int& third);
-    // STUB(cameras-effects): pure for the concrete cameras; a plain Camera still serves as the
-    // sound listener's camera until every user makes a concrete one.
-    virtual bool Update(int) { return false; }
+    virtual bool Update(int dt) = 0;
     virtual void Bind(C3DVector* fromPos, C3DQuat* fromQuat, float t, C3DMatrix44* out);
     virtual void Unbind() {}
     virtual bool IsFinished() { return false; }
-    // STUB(cameras-effects): pure for the concrete cameras, as Update.
-    virtual void SetTarget() {}
+    virtual void SetTarget() = 0;
     virtual ~Camera();
     // The concrete cameras' common start: their controller, an identity orientation at the
     // origin and no field of view of their own yet (-1).

@@ -17,9 +17,14 @@ public:
     bool Update(int dt) override;
     void SetTarget() override {}
 
+    // A preset outside 0..51 is ignored. blendMs < 0: the blend time of the row being left.
     void SetManualCamera(int preset, bool snap, bool orbit, int blendMs);
+    // Advances the preset blend on the game's unscaled (real) frame time.
     void UpdateInterpolatedPos();
     void resetSniperFov();
+    // Pulls the camera along the line towards target in front of the nearest collidable
+    // geometry, under a roof or onto the terrain; true when it moved. notInCover false leaves
+    // the kind-5 geometry at the end of the collidable list out.
     bool MoveOutCollision(C3DVector* target, bool notInCover);
 
     static C3DVector s_segStart;  // wall edge ends of the collision step (z stays 0)
@@ -32,4 +37,15 @@ public:
     float m_orbitAngle = 0.0f;   // degrees
     float m_orbitLength = 0.0f;
     float m_sniperFov = 11.0f;
+
+    // STUB(player): the camera's side of the preset blend and the camera pivot belong to the
+    // controlled actor; they live here until MCActor carries them (msec; pivot -1 none).
+    int m_blendLeft = 0;
+    int m_blendTotal = 0;
+    int m_blendRun = 0;
+    int m_cameraPivot = -1;
+    int m_pivotChanged = 0;
+
+private:
+    void SetOrbitFromDistance();
 };

@@ -1,7 +1,11 @@
 #pragma once
 #include "game/scene/Camera.h"
 
-// The animated camera: plays one entry of the game's table of camera animations.
+class GLObjCameraAnim3D;
+
+// The animated camera: plays one entry of the game's table of camera animations. An index
+// outside the filled slots (1 to N - 2 of the table) plays nothing: the camera holds its
+// pose and reports finished.
 class MaxCamera : public Camera {
 public:
     explicit MaxCamera(CameraController* controller);
@@ -17,4 +21,7 @@ public:
 
     int m_animIndex = 1;
     float m_animFov = 0.0f;  // degrees
+
+private:
+    GLObjCameraAnim3D* Animation() const;  // the table's entry m_animIndex, or null
 };

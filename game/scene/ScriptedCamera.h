@@ -4,8 +4,9 @@
 class Entity;
 
 // The scripted camera: moves along a line, a quadratic or cubic curve, with its goal, or
-// around a look point, as the level scripts ask. Goal and look points are referenced, not
-// owned.
+// around a look point, as the level scripts ask. Entity positions are followed by pointer
+// (they live as long as the level); vectors a caller passes are copied, so a temporary may
+// go once the call returns. A move with no goal given now or earlier is ignored.
 class ScriptedCamera : public Camera {
 public:
     enum { PATH_LINEAR = 0, PATH_QUADRATIC = 1, PATH_CUBIC = 2, PATH_FOLLOW = 3, PATH_ORBIT = 4 };
@@ -54,4 +55,21 @@ public:
     C3DVector m_lookPoint;
     C3DVector m_lookFrom;
     C3DVector* m_pLook = nullptr;      // not owned; null: look at m_lookOffset
+
+private:
+    enum MoveKind { MOVE_TO, MOVE_WITH_TARGET, MOVE_AROUND };
+    // A point of a move: an entity position held by pointer, or a caller's vector copied.
+    struct Point {
+        C3DVector* p;
+        bool isEntity;
+    };
+    static Point Vec(C3DVector* v) { return {v, false}; }
+    static Point Ent(Entity* e);
+    static Entity* TableEntity(int index);
+    static Entity* WaypointOrEntity(int index);
+    void StartMove(MoveKind kind, Point goal, C3DVector* control1, C3DVector* control2, Point look, int durationMs,
+                   int direction, C3DVector* goalOffset, C3DVector* lookOffset);
+
+    C3DVector m_goalCopy;   // the copied vector goal m_pGoal may point at
+    C3DVector m_lookCopy;   // the copied vector look target m_pLook may point at
 };

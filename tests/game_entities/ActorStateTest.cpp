@@ -16,6 +16,7 @@
 #include "game/entities/MCActor.h"
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
+#include "game/scene/ScriptedCamera.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
@@ -465,7 +466,7 @@ TEST_F(ActorStateTest, StateSoundGateByDefinitionGameAndCameraDistance) {
     TestActor* a = MakeActor();
     a->m_definition = 3;
     ASSERT_TRUE(a->IsInfantry());
-    Camera camera;
+    ScriptedCamera camera(nullptr);
     game->m_cameraController = new CameraController();
     game->m_cameraController->m_currentCamera = &camera;
     Sounds(8, {200});

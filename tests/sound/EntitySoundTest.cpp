@@ -10,6 +10,7 @@
 #include "game/gui/CMessageSystem.h"
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
+#include "game/scene/ScriptedCamera.h"
 #include "game/sound/SoundIds.h"
 #include "support/SoundFixture.h"
 
@@ -151,7 +152,7 @@ TEST_F(EntitySoundTest, AudibleCloserThan3000UnitsInTheGroundPlane) {
 TEST_F(EntitySoundTest, TheListenerIsTheCameraNodeAndThePlayersGliderIsAlwaysHeard) {
     C3DVector far(3500, 0, 0);
     EXPECT_FALSE(game->CanHearSound(far));  // no camera: listener at the origin
-    camera = new Camera();
+    camera = new ScriptedCamera(nullptr);
     game->m_cameraController = new CameraController();
     game->m_cameraController->m_currentCamera = camera;
     EXPECT_FALSE(game->CanHearSound(far));  // a camera at the origin

@@ -1,0 +1,144 @@
+// The cameras in the first level of the sample data set, through the real event loop: the
+// player camera placed at the controlled soldier, brought back to him when he is moved and
+// the camera reset, and the sample's fly-over on the animated camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/GLObjCameraAnim3D.h"
+#include "game/Main.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/ManualCamera.h"
+#include "game/scene/MaxCamera.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+class PlayCameraTest : public SampleDataRun {};
+
+// A tap on the centre of a touch area of a screen: down at turn 0, up at turn 3.
+void TapArea(Main& game, int screen, int area, int turn) {
+    GUILevel* layout = game.GetGuiLevel(screen);
+    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
+    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+    if (turn == 0) PushMouseButton(true, x, y);
+    if (turn == 3) PushMouseButton(false, x, y);
+}
+
+void Tap(int turn) {
+    if (turn == 0) PushMouseButton(true, 240, 160);
+    if (turn == 3) PushMouseButton(false, 240, 160);
+}
+
+float HorizontalDistance(C3DVector const& a, C3DVector const& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+struct Seen {
+    bool inPlay = false;
+    bool manualCurrent = false;
+    C3DVector actor, camera, movedActor, movedCamera;
+    bool flyOverLoaded = false, flyOverHasFov = true, flyOverEnded = false;
+    float flyOverFov = 0.0f;
+    C3DVector flyOverStart;
+    bool done = false;
+};
+
+}  // namespace
+
+TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static Seen seen;
+    static int lastState, turn;
+    seen = Seen();
+    lastState = -1;
+    turn = 0;
+    LoopRun loop;
+    loop.turns = 4000;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || seen.done) return;
+        if (game->m_state != lastState) {
+            lastState = game->m_state;
+            turn = 0;
+        }
+        ++turn;
+        CameraController* cameras = game->m_cameraController;
+        switch (game->m_state) {
+        case GS_TITLE:
+            Tap(turn - 5);
+            break;
+        case GS_MENUS:
+            // Play, then the first difficulty.
+            if (!game->m_listFading) TapArea(*game, game->m_guiScreen, game->m_firstRowArea, turn % 40 - 20);
+            break;
+        case GS_BRIEFING:
+        case GS_LEVEL_READY:
+            Tap(turn - 10);
+            break;
+        case GS_PLAY: {
+            MCActor* actor = game->m_player;
+            if (actor == nullptr || cameras == nullptr) break;
+            ManualCamera* manual = cameras->m_manualCamera;
+            if (turn == 10) {
+                seen.inPlay = true;
+                seen.manualCurrent = cameras->m_currentCamera == manual;
+                seen.actor = *actor->m_pos;
+                seen.camera = manual->m_pos;
+                // The soldier is put elsewhere, as a respawn does, and the cameras reset.
+                actor->m_pos->x += 500.0f;
+                cameras->Reset();
+            } else if (turn == 14) {
+                seen.movedActor = *actor->m_pos;
+                seen.movedCamera = manual->m_pos;
+                int const n = game->m_cameraCount;
+                seen.flyOverLoaded = n == 4 && game->m_cameras != nullptr && game->m_cameras[2] != nullptr;
+                if (seen.flyOverLoaded) {
+                    game->m_cameras[2]->SetAnim(0, 0);
+                    game->m_cameras[2]->Apply();
+                    seen.flyOverHasFov = game->m_cameras[2]->GetFov() > 0.0f;
+                    cameras->SetMaxCamera(2, 0, 0);
+                }
+            } else if (turn == 16 && seen.flyOverLoaded) {
+                seen.flyOverStart = cameras->m_maxCamera->m_pos;
+            } else if (turn > 16 && seen.flyOverLoaded && cameras->m_cameraType == CameraController::CAMERA_MAX) {
+                seen.flyOverFov = cameras->m_maxCamera->m_animFov;
+                if (cameras->IsFinished()) {
+                    seen.flyOverEnded = true;
+                    seen.done = true;
+                    PushQuit();
+                }
+            }
+            if (turn > 1000) {
+                seen.done = true;
+                PushQuit();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(loop));
+
+    ASSERT_TRUE(seen.inPlay);
+    EXPECT_TRUE(seen.manualCurrent);
+    // The first-person preset: a few units from the soldier's anchor, 34 above it.
+    EXPECT_LT(HorizontalDistance(seen.actor, seen.camera), 10.0f);
+    EXPECT_NEAR(seen.actor.z + 34.0f, seen.camera.z, 1.0f);
+    EXPECT_LT(HorizontalDistance(seen.movedActor, seen.movedCamera), 10.0f);
+    EXPECT_NEAR(seen.actor.x + 500.0f, seen.movedCamera.x, 10.0f);
+
+    ASSERT_TRUE(seen.flyOverLoaded) << "the sample's fly-over fills slot 2 of the camera table";
+    EXPECT_FALSE(seen.flyOverHasFov);
+    EXPECT_TRUE(seen.flyOverEnded);
+    EXPECT_EQ(60.0f, seen.flyOverFov);
+    EXPECT_NEAR(-800.0f, seen.flyOverStart.x, 50.0f);
+    EXPECT_NEAR(600.0f, seen.flyOverStart.z, 1.0f);
+}

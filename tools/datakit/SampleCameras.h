@@ -1,0 +1,16 @@
+#pragma once
+// The sample data set's camera animations ("cameras").
+#include "tools/datakit/C3DWriter.h"
+
+namespace datakit {
+namespace sample {
+
+// A 6000 ms fly-over of the sample level from the player's start towards the centre,
+// 600 units up and looking down ahead; no field-of-view track (the game shows 60).
+Bytes FlyOverCamera();
+
+// "cameras" of the sample data: the circling path (slot 1) and the fly-over (slot 2).
+Bytes SampleCamerasArchive();
+
+}
+}
