@@ -67,7 +67,7 @@ public:
     // Checkpoint record, little-endian: burst shots, next-shot timer, cooldown, clip, order
     // number, reserve (int32 each), heat (float32). Anything added here MUST be dealt with in
     // both SaveState and LoadState.
-    static const int kStateRecordSize = 28;
+    static constexpr int kStateRecordSize = 28;
     void SaveState(BufferStream* out);
     void LoadState(BufferStream* in);
     // The weapon's row of WEAPON_TYPE; null for a type outside 0..50 (a weapon of no type).
@@ -129,7 +129,7 @@ public:
     // timer arrays go by aim step (max(step - 1, 0), at most 2); the margin arrays are read at
     // element 0 by the target search and at element 2 (standing) or 0 (moving) when keeping
     // the current target.
-    static const int kAutoAimSteps = 3;
+    static constexpr int kAutoAimSteps = 3;
     static int m_kSnapIdleDistanceAutoAim[kAutoAimSteps];    // pixels around a standing target
     static int m_kSnapRunDistanceAutoAim[kAutoAimSteps];     // pixels around a moving target
     static int m_kSnapIdleDistanceAutoAimMP[kAutoAimSteps];  // the same in multiplayer
