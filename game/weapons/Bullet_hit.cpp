@@ -19,11 +19,6 @@
 
 int Weapon::s_weaponType = -1;
 
-const int32_t SHOOT_VECTOR_DATA[kShootVectorRows][7] = {
-    {3, 6, 8, 16, 10, 10, 272},
-    {4, 6, 8, 16, 10, 10, 272},
-};
-
 const int32_t (*Bullet::s_hitWeaponRows)[60] = WEAPON_TYPE;
 int Bullet::s_lastGrenadeKills = 0;
 

@@ -1,43 +1,107 @@
-// Weapon: the type table, construction, type changes and the checkpoint block.
+// Weapon: the table look-ups, construction, type changes and the checkpoint record.
+#include <cmath>
+
+#include "game/Main.h"
+#include "game/entities/MCActor.h"
+#include "game/entities/NPC.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Muzzle.h"
 #include "game/weapons/Weapon.h"
+#include "platform/BufferStream.h"
 
-// STUB(weapons): the 51 rows of the weapon-type table
-const int32_t WEAPON_TYPE[kWeaponTypes][kWeaponTypeColumns] = {};
-const int WEAPON_BULLET_OBJECT[kWeaponBulletObjects][2] = {{33, 0}, {44, 0}, {48, 0}, {46, 0},
-                                                           {34, 0}, {35, 0}, {45, 0}};
+namespace {
+
+// The weapon class of the fixed machine gun, whose row follows the level's side.
+const int kClassFixedMachineGun = 9;
+const int kVariantJapan = 2;
+// Owner variants of the multiplayer rows, and what a multiplayer game uses instead.
+const int kVariantMultiplayerA = 4;
+const int kVariantMultiplayerB = 3;
+const int kMaxHostDamage = 1000;
+const float kCrossHairRestX = 240.0f;
+const float kCrossHairRestY = 160.0f;
+
+}  // namespace
 
 int Weapon::m_cameraAutoCenterTimer = 0;
-// STUB(player): the auto-aim tuning values
-const int Weapon::m_kCameraAutoCenterTimer = 0;
-const float Weapon::m_kCameraSpeedAutoAim = 0.0f;
-const float Weapon::m_kCrossHairSpeedAutoAim = 0.0f;
-const float Weapon::m_kWeaponSpeedAutoAim = 0.0f;
-const float Weapon::m_kSnapIdleDistanceAutoAim = 0.0f;
-const float Weapon::m_kSnapIdleDistanceAutoAimMP = 0.0f;
-const float Weapon::m_kSnapRunDistanceAutoAim = 0.0f;
-const float Weapon::m_kSnapRunDistanceAutoAimMP = 0.0f;
-float Weapon::m_crossHairPos2dX = 0.0f;
-float Weapon::m_crossHairPos2dY = 0.0f;
+float Weapon::m_crossHairPos2dX = kCrossHairRestX;
+float Weapon::m_crossHairPos2dY = kCrossHairRestY;
 C3DVector Weapon::s_normalCrossPos;
 bool Weapon::s_normalCrossSet = false;
 
-Weapon::Weapon(Actor* owner, int, unsigned char ownerKind, int slot) : m_owner(owner), m_ownerKind(ownerKind), m_slot(slot) {
-    // STUB(weapons): the type row is not applied
+Weapon::Weapon(Actor* owner, int type, unsigned char ownerKind, int slot)
+    : m_owner(owner), m_ownerKind(ownerKind), m_slot(slot) {
+    m_burstEndSoundPlayed = true;
+    m_targetState = TARGETING_NONE;
+    m_isTargetFar = false;
+    m_targetIdx = -1;
+    m_pitch = 0.0f;
+    m_lockTimer = 0;
+    m_firstShot = true;
+    m_heat = 0.0f;
+    m_heatPercent = 0;
+    m_isOverheated = false;
+    m_hasTargetPos = false;
+    m_flashTimer = 0;
+    m_isActive = true;
+    m_impactColumn = 27;
+    SetType(type);
+    if (m_ownerKind == OWNER_PLAYER) {
+        Main* game = GetGame();
+        if (game != nullptr && game->m_player != nullptr) m_yaw = game->m_player->m_cameraYaw;
+    } else {
+        if (m_owner != nullptr) m_yaw = m_owner->GetYaw();
+        m_bulletsInClip = -1;
+    }
+    if (IsFlameThrower()) m_flameThrower = new FlameThrower(this, 0);
+    if (IsGrenade()) m_impactColumn = 28;
+    m_aimOrigin = C3DVector(0.0f, 0.0f, 0.0f);
 }
 
-Weapon::~Weapon() { delete m_flameThrower; }
+Weapon::~Weapon() {
+    delete m_flameThrower;
+    m_flameThrower = nullptr;
+}
 
-int Weapon::GetWeaponIndex(int, int) {
-    // STUB(weapons): the table is not searched
+int32_t const* Weapon::TypeRow() const {
+    if (m_type < 0 || m_type >= kWeaponTypes) return nullptr;
+    return WEAPON_TYPE[m_type];
+}
+
+int Weapon::GetWeaponIndex(int weaponClass, int variant) {
+    Main* game = GetGame();
+    const bool japan = game != nullptr && Main::IsJpLevel(game->m_levelId);
+    if (weaponClass == kClassFixedMachineGun && japan) variant = kVariantJapan;
+    if (game != nullptr && game->IsMultiplayerGame()) {
+        if (variant == kVariantMultiplayerA) {
+            variant = 0;
+        } else if (variant == kVariantMultiplayerB) {
+            variant = japan ? 2 : 1;
+        }
+    }
+    for (int row = 0; row < kWeaponTypes; ++row) {
+        if (WEAPON_TYPE[row][0] == weaponClass && (WEAPON_TYPE[row][1] == variant || WEAPON_TYPE[row][1] == -1))
+            return row;
+    }
     return -1;
 }
 
-int Weapon::GetWeaponKeldaType(int) {
-    // STUB(weapons): the table is not read
-    return 0;
+int Weapon::GetWeaponKeldaType(int type) {
+    if (type < 0 || type >= kWeaponTypes) return -1;
+    return WEAPON_TYPE[type][0];
+}
+
+int Weapon::SetHostDamageColumn(int16_t const* values, int count) {
+    if (values == nullptr || count <= 0) return 0;
+    if (count > kWeaponTypes) count = kWeaponTypes;
+    int written = 0;
+    for (int row = 0; row < count; ++row) {
+        if (values[row] < 0 || values[row] > kMaxHostDamage) continue;
+        WEAPON_TYPE[row][4] = values[row];
+        ++written;
+    }
+    return written;
 }
 
 bool Weapon::CanDoHeadShot(int, int) {
@@ -45,35 +109,102 @@ bool Weapon::CanDoHeadShot(int, int) {
     return false;
 }
 
-bool Weapon::ShouldPlayNPCHitSound(int) {
-    // STUB(weapons): the entity definition is not read
+bool Weapon::ShouldPlayNPCHitSound(int entityIdx) {
+    Main* game = GetGame();
+    if (game == nullptr || entityIdx < 0 || entityIdx >= game->m_entityTableSize || game->m_entities == nullptr)
+        return false;
+    Entity* entity = game->m_entities[entityIdx];
+    if (entity == nullptr || game->m_npcPool == nullptr) return false;
+    for (int i = 0; i < game->m_npcPoolSize; ++i) {
+        NPC* npc = game->m_npcPool[i];
+        if (npc == nullptr || static_cast<Entity*>(npc) != entity) continue;
+        return npc->m_definition >= 7 && npc->m_definition <= 9;
+    }
     return false;
 }
 
 void Weapon::Init() {
-    // STUB(weapons): nothing is set up
+    int32_t const* row = TypeRow();
+    m_burstShots = row != nullptr ? row[5] : 0;
+    m_cooldown = 0;
+    m_spread = 0;
+    m_nextShotTimer = 0;
+    m_lockTimer = 0;
+    m_isFiring = true;
+    m_hasTargetPos = false;
+    m_autoAimStep = 0;
+    m_targetIdx = -1;
+    m_targetState = TARGETING_NONE;
+    m_crossHairPos2dX = kCrossHairRestX;
+    m_crossHairPos2dY = kCrossHairRestY;
 }
 
 void Weapon::Reset() {
-    // STUB(weapons): nothing is reset
+    Init();
+    ResetBullets();
 }
 
-void Weapon::SetType(int) {
-    // STUB(weapons): the type is not switched
+void Weapon::SetType(int type) {
+    m_type = type >= 0 && type < kWeaponTypes ? type : -1;
+    SetAutoTargetRange();
+    m_aimRange = m_autoTargetRange;
+    Init();
+    ResetBullets();
+    ReloadWeapon();
+    if (m_ownerKind == OWNER_PLAYER) {
+        m_aimRange *= 2.0f;
+    } else {
+        m_bulletsInClip = -1;
+    }
 }
 
 void Weapon::SetAutoTargetRange() {
-    // STUB(weapons): the range is not set
+    int32_t const* row = TypeRow();
+    m_autoTargetRange = row != nullptr ? static_cast<float>(row[8]) : 0.0f;
+    if (m_ownerKind != OWNER_PLAYER) return;
+    Main* game = GetGame();
+    if (game != nullptr && game->IsMultiplayerGame()) m_autoTargetRange *= 2.0f;
+    if (m_owner != nullptr && m_owner->IsZoomState(-1)) m_autoTargetRange *= 1.25f;
 }
 
-void Weapon::SetParametersFromWeapon(Weapon*) {
-    // STUB(weapons): nothing is copied
+void Weapon::SetParametersFromWeapon(Weapon* other) {
+    if (other == nullptr || other == this) return;
+    m_targetPos = other->m_targetPos;
+    m_muzzlePos = other->m_muzzlePos;
+    m_aimOrigin = other->m_aimOrigin;
+    m_yaw = other->m_yaw;
+    m_pitch = other->m_pitch;
+    m_aimRange = other->m_aimRange;
+    m_targetState = other->m_targetState;
+    m_targetIdx = other->m_targetIdx;
+    m_impactColumn = other->m_impactColumn;
+    Main* game = GetGame();
+    if (game != nullptr && game->m_player != nullptr && m_owner == static_cast<Actor*>(game->m_player))
+        s_normalCrossSet = false;
 }
 
-void Weapon::SaveState(BufferStream*) {
-    // STUB(weapons): the block is not written
+void Weapon::SaveState(BufferStream* out) {
+    *out << m_burstShots;
+    *out << m_nextShotTimer;
+    *out << m_cooldown;
+    *out << m_bulletsInClip;
+    *out << m_slot;
+    *out << m_bullets;
+    *out << m_heat;
 }
 
-void Weapon::LoadState(BufferStream*) {
-    // STUB(weapons): the block is not read
+void Weapon::LoadState(BufferStream* in) {
+    *in >> m_burstShots;
+    *in >> m_nextShotTimer;
+    *in >> m_cooldown;
+    *in >> m_bulletsInClip;
+    *in >> m_slot;
+    *in >> m_bullets;
+    *in >> m_heat;
+    // The heat feeds the HUD's integer percent: a saved value that is not a number or lies
+    // outside 0..capacity would make that conversion undefined.
+    int32_t const* row = TypeRow();
+    const float capacity = row != nullptr && row[54] > 0 ? static_cast<float>(row[54]) : 0.0f;
+    if (!std::isfinite(m_heat) || m_heat < 0.0f) m_heat = 0.0f;
+    if (m_heat > capacity) m_heat = capacity;
 }

@@ -10,14 +10,31 @@ class BufferStream;
 class FlameThrower;
 class NPC;
 
-// The weapon-type table: one row per weapon type, 60 int32 columns (class, variant, damage,
-// intervals, ranges, clip, recoil, meshes, heat, ...).
+// The weapon-type table (WeaponTables.cpp): one row per weapon type id 0..50, 60 int32
+// columns (class, variant, damage, intervals, ranges, clip, recoil, meshes, heat, ...); -1 in
+// an id column means none. Column 4 (multiplayer damage) is the one column written at run
+// time, by a multiplayer client taking the host's values (SetHostDamageColumn).
 static const int kWeaponTypes = 51;
 static const int kWeaponTypeColumns = 60;
-extern const int32_t WEAPON_TYPE[kWeaponTypes][kWeaponTypeColumns];
-// Column of WEAPON_TYPE holding the scene-object index of the weapon's model (negative: none).
+extern int32_t WEAPON_TYPE[kWeaponTypes][kWeaponTypeColumns];
+// Column of WEAPON_TYPE holding the scene object of the weapon's muzzle flash (negative: none).
 const int kWeaponTypeModelColumn = 48;
-// Rows of {scene-object index, trail effect} drawn for projectiles.
+// Per weapon type: the player soldier's first-person weapon models (normal, zoomed) and the
+// animations of the soldier (columns 2..6) and of the first-person model (7..10); -1 none.
+static const int kWeaponAnimationColumns = 11;
+extern const int32_t WEAPON_ANIMATIONS[kWeaponTypes][kWeaponAnimationColumns];
+// Crosshair kinds (column 18): column 1 sprite frame (140: the scalable crosshair), 11 largest
+// scale in tenths, 12 growth span in msec, 13 base radius in pixels, 14 largest widening in
+// tenths; the other columns are unused.
+static const int kTargetTypes = 7;
+static const int kTargetTypeColumns = 15;
+extern const int32_t TARGET_TYPE[kTargetTypes][kTargetTypeColumns];
+// Head-shot zones of the two infantry definitions: definition, pivots A and B (the zone's
+// centre is their midpoint), extents x, y, z (each reduced by the difficulty), reaction.
+static const int kShootVectorRows = 2;
+static const int kShootVectorColumns = 7;
+extern const int32_t SHOOT_VECTOR_DATA[kShootVectorRows][kShootVectorColumns];
+// Projectile models (column 23 picks the row): {scene object, trail particle effect (0 none)}.
 const int kWeaponBulletObjects = 7;
 extern const int WEAPON_BULLET_OBJECT[kWeaponBulletObjects][2];
 
@@ -36,6 +53,10 @@ public:
     // ---- table and life cycle (Weapon.cpp) ----
     static int GetWeaponIndex(int weaponClass, int variant);
     static int GetWeaponKeldaType(int type);
+    // A multiplayer client takes the host's column 4 (multiplayer damage): values[i] goes to
+    // row i for at most kWeaponTypes rows; a value outside 0..1000 keeps the row (a negative
+    // damage would heal). Returns the rows written.
+    static int SetHostDamageColumn(int16_t const* values, int count);
     static bool CanDoHeadShot(int ownerKind, int type);
     static bool ShouldPlayNPCHitSound(int entityIdx);
     void Init();
@@ -43,8 +64,14 @@ public:
     void SetType(int type);
     void SetAutoTargetRange();
     void SetParametersFromWeapon(Weapon* other);
+    // Checkpoint record, little-endian: burst shots, next-shot timer, cooldown, clip, order
+    // number, reserve (int32 each), heat (float32). Anything added here MUST be dealt with in
+    // both SaveState and LoadState.
+    static constexpr int kStateRecordSize = 28;
     void SaveState(BufferStream* out);
     void LoadState(BufferStream* in);
+    // The weapon's row of WEAPON_TYPE; null for a type outside 0..50 (a weapon of no type).
+    int32_t const* TypeRow() const;
 
     // ---- firing, clip and heat (Weapon_fire.cpp) ----
     bool FireWeapon();
@@ -115,16 +142,20 @@ public:
     // Out of 0..99 rolls, those at or below this value keep a far shot's damage.
     static int FarShotChance(float aimRange, float autoTargetRange, bool zoomed);
 
-    // Auto-aim tuning and the shared crosshair state.
+    // Auto-aim tuning, three values each, written by the developer tuning page. The speed and
+    // timer arrays go by aim step (max(step - 1, 0), at most 2); the margin arrays are read at
+    // element 0 by the target search and at element 2 (standing) or 0 (moving) when keeping
+    // the current target.
+    static constexpr int kAutoAimSteps = 3;
+    static int m_kSnapIdleDistanceAutoAim[kAutoAimSteps];    // pixels around a standing target
+    static int m_kSnapRunDistanceAutoAim[kAutoAimSteps];     // pixels around a moving target
+    static int m_kSnapIdleDistanceAutoAimMP[kAutoAimSteps];  // the same in multiplayer
+    static int m_kSnapRunDistanceAutoAimMP[kAutoAimSteps];
+    static int m_kCrossHairSpeedAutoAim[kAutoAimSteps];      // percent of the way per frame
+    static float m_kCameraSpeedAutoAim[kAutoAimSteps];       // degrees per 1000 ms
+    static float m_kWeaponSpeedAutoAim[kAutoAimSteps];       // degrees per 1000 ms
+    static int m_kCameraAutoCenterTimer[kAutoAimSteps];      // msec before the camera turns
     static int m_cameraAutoCenterTimer;  // msec
-    static const int m_kCameraAutoCenterTimer;
-    static const float m_kCameraSpeedAutoAim;
-    static const float m_kCrossHairSpeedAutoAim;
-    static const float m_kWeaponSpeedAutoAim;
-    static const float m_kSnapIdleDistanceAutoAim;
-    static const float m_kSnapIdleDistanceAutoAimMP;
-    static const float m_kSnapRunDistanceAutoAim;
-    static const float m_kSnapRunDistanceAutoAimMP;
     static float m_crossHairPos2dX;
     static float m_crossHairPos2dY;
     static C3DVector s_normalCrossPos;
@@ -173,8 +204,4 @@ public:
     static int s_weaponType;
 };
 
-// ---- critical zones of the two infantry kinds, read by the projectile hits (Bullet_hit.cpp) ----
-// {actor definition, pivot, pivot (the zone's centre is their midpoint), half extents x, y, z
-// (each less the difficulty), death state of a head shot}.
-static const int kShootVectorRows = 2;
-extern const int32_t SHOOT_VECTOR_DATA[kShootVectorRows][7];
+

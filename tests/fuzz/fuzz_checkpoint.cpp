@@ -1,11 +1,15 @@
 // Checkpoint chunks loaded into the sample level: a chunk is either applied whole (1), read
 // as nothing (0, empty or a finished marker) or refused (-1) with the level put back to its
 // start snapshot; nothing is read outside the chunk and the entity table keeps its size.
+// The input's first bytes are also read as a weapon's checkpoint record: its heat stays within
+// the capacity and the heat percent within 0..100 after a frame.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
+#include "game/weapons/Weapon.h"
+#include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
 
 namespace {
@@ -14,6 +18,22 @@ int LiveEntities(Main* game) {
     int n = 0;
     for (int i = 0; i < game->m_entityTableSize; ++i) n += game->m_entities[i] != nullptr;
     return n;
+}
+
+void LoadWeaponRecord(Main* game, const uint8_t* data, size_t size) {
+    const int kHeavyGun = 9;  // a player's weapon that overheats
+    Weapon weapon(nullptr, kHeavyGun, Weapon::OWNER_PLAYER, 0);
+    const int n = size < static_cast<size_t>(Weapon::kStateRecordSize) ? static_cast<int>(size)
+                                                                        : Weapon::kStateRecordSize;
+    BufferStream in(1, n, const_cast<uint8_t*>(data));
+    weapon.LoadState(&in);
+    const float capacity = static_cast<float>(WEAPON_TYPE[kHeavyGun][54]);
+    if (!(weapon.m_heat >= 0.0f && weapon.m_heat <= capacity)) __builtin_trap();
+    const int frameTime = game->m_frameTime;
+    game->m_frameTime = 16;
+    weapon.Update();
+    game->m_frameTime = frameTime;
+    if (weapon.m_heatPercent < 0 || weapon.m_heatPercent > 100) __builtin_trap();
 }
 
 }  // namespace
@@ -25,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game == nullptr) __builtin_trap();  // the sample level must load
     static const int s_live = LiveEntities(game);
     static const int s_tableSize = game->m_entityTableSize;
+
+    LoadWeaponRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);
