@@ -36,8 +36,8 @@ enum {
 
 // State ids the player actor tests.
 const int kStateSpawning = 22;
-const int kStateDying = 19;
-const int kStateMeleeTarget = 192;
+const int kStateDying = 19;             // also the first state past the moving rows of the table
+const int kStateNoGrenadeButton = 192;
 
 const int kHeroMeleeMask = 0x1001101;  // NPC flags that keep a soldier out of the melee search
 const float kMeleeReach = 600.0f;
@@ -453,7 +453,7 @@ static bool StateAllowsHudThrow(ActorState* s) {
 bool MCActor::ShowIGMGrenade() {
     Weapon* grenade = WeaponAt(m_grenadeSlot);
     if (grenade == nullptr || grenade->m_slot == -1 || IsSniper() || IsInMGMode(-1)) return false;
-    if (m_state == 331 || m_state == 332 || m_state == kStateMeleeTarget || IsInFlakMode(-1)) return false;
+    if (m_state == 331 || m_state == 332 || m_state == kStateNoGrenadeButton || IsInFlakMode(-1)) return false;
     return StateAllowsHudThrow(CurrentState(-1)) && GetGrenadeCount() > 0;
 }
 
@@ -870,6 +870,7 @@ void MCActor::SetDisplacement(int thirdPersonAnim) {
         if (m_displacement != 0.0f) {
             int reference = thirdPersonAnim;
             const bool walking = s->m_kind == ActorState::KIND_MOVE || s->m_kind == ActorState::KIND_MOVE2;
+            // The moving rows below 19 are measured against the walk (state 8) at this index.
             if (m_state < kStateDying && walking && m_state != 8) {
                 ActorState* walk = CurrentState(8);
                 if (walk != nullptr && m_animSet >= 0 && m_animSet < walk->m_animCount) {

@@ -5,6 +5,7 @@
 
 #include "game/entities/NPC.h"
 #include "game/entities/Soldier.h"
+#include "game/scene/EffectsMgr.h"
 #include "game/weapons/Bullet.h"
 #include "tests/game_player/PlayerFixture.h"
 
@@ -320,6 +321,35 @@ TEST_F(PlayerTest, OutOfCoverTheSoldierMoves15PercentFaster) {
         EXPECT_EQ(45.0f, player->m_moveDirOffset);
         EXPECT_EQ(1.0f, player->m_displacementFactor);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Hands out effect ids 0, 1, 2 ... and records the stops.
+class RecordingEffects : public EffectsMgr {
+public:
+    int StartParticleSystem(int, C3DVector&, float, bool, int, int, int, float) override { return next++; }
+    void StopParticleSystemById(int slot, bool immediate) override { stops.push_back({slot, immediate}); }
+    int next = 0;
+    std::vector<std::pair<int, bool>> stops;
+};
+
+TEST_F(PlayerTest, AttachedEffectsTakeThreeSlotsAndAStopFreesItsSlot) {
+    RecordingEffects effects;
+    game->m_effectsMgr = &effects;
+    for (int pivot = 10; pivot < 14; ++pivot) player->AddMCActorParticles(0, pivot, 7, 1.0f);
+    EXPECT_EQ(3, effects.next);  // the fourth finds no free slot
+    player->RemoveMCActorParticlesByPivot(11);
+    player->RemoveMCActorParticlesByPivot(11);  // its slot is free now: nothing more to stop
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}}), effects.stops);
+    player->AddMCActorParticles(0, 14, 7, 1.0f);  // takes the freed slot
+    EXPECT_EQ(4, effects.next);
+    player->StopMCActorParticles();
+    player->StopMCActorParticles();  // an id handed on to another effect is never stopped twice
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {3, true}, {2, true}}), effects.stops);
+    game->m_effectsMgr = nullptr;
 }
 
 }  // namespace
