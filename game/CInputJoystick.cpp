@@ -253,7 +253,7 @@ void CInputJoystick::SetDragIfScrolling() {
     if (hud == nullptr || m_touchIdx < 0) return;
     int x = hud->GetParamValue(kEdgeScrollArea, GUILevel::PARAM_X);
     int w = hud->GetParamValue(kEdgeScrollArea, GUILevel::PARAM_W);
-    int cap = g.m_player && g.m_player->m_zoomed ? 20 : 8;
+    int cap = g.m_player && g.m_player->m_inZoom ? 20 : 8;
     int fx = g.m_touchPos[m_touchIdx].x;
     if (fx <= x) {
         m_scrollSpeed.x = m_scrollSpeed.x + 1 > cap ? cap : m_scrollSpeed.x + 1;
@@ -268,7 +268,7 @@ void CInputJoystick::RenderJoystick(bool moveStick) {
     if (!m_visible || !m_shown || m_game == nullptr) return;
     MCActor* player = m_game->m_player;
     bool fadeOut = (moveStick && player && !player->CanUseMoveJoystick()) ||
-                   (!moveStick && player && player->m_kind == MCActor::KIND_GLIDER);
+                   (!moveStick && player && player->IsGlider());
     m_alpha = fadeOut ? (m_alpha - 0.1f < 0.0f ? 0.0f : m_alpha - 0.1f)
                       : (m_alpha + 0.1f > 1.0f ? 1.0f : m_alpha + 0.1f);
     // Drawn at home: the knob keeps its offset from the base until the next update.

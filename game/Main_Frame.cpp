@@ -285,7 +285,7 @@ void Main::Render3DFrame() {
     if (m_state == GS_LEVEL_WON) {
         DrawFillRect(0, m_redOverlay, 0, 0, 480, 320);
     }
-    if (m_state == GS_PLAY && m_player != nullptr && m_player->m_health <= 0) {
+    if (m_state == GS_PLAY && m_player != nullptr && m_player->m_life <= 0) {
         PaintIGDying();
     }
     OGL2DEndDraw();

@@ -238,23 +238,18 @@ void Main::UpdateInput() {
 
     UpdateScreenTapInput();
     UpdateFire();
-    switch (m_player->m_kind) {
-    case MCActor::KIND_SOLDIER:
-        UpdateMCMoveInput(m_controlsLayout);
-        UpdateMCViewInput(m_controlsLayout);
-        UpdateAutoLeveling();
-        break;
-    case MCActor::KIND_JEEP:
-    case MCActor::KIND_TANK:
+    if (m_player->IsJeep() || m_player->IsTank()) {
         UpdateMCTankInput(m_controlsLayout);
-        if (m_player->m_kind == MCActor::KIND_TANK) {
+        if (m_player->IsTank()) {
             float& pitch = m_player->m_cameraPitch;
             pitch = pitch < -14.0f ? -14.0f : (pitch > 24.0f ? 24.0f : pitch);
         }
-        break;
-    case MCActor::KIND_GLIDER:
+    } else if (m_player->IsGlider()) {
         UpdateMCGliderInput(m_controlsLayout);
-        break;
+    } else {
+        UpdateMCMoveInput(m_controlsLayout);
+        UpdateMCViewInput(m_controlsLayout);
+        UpdateAutoLeveling();
     }
 }
 

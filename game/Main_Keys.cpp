@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "game/Main.h"
 #include "game/entities/MCGlider.h"
+#include "game/weapons/Weapon.h"
 #include "platform/ProgramEntry.h"
 
 namespace {
@@ -186,7 +187,11 @@ void Main::UpdateMCGliderInput(int) {
 void Main::ProcessAccelerometer() {
     if (m_state != GS_PLAY || m_mcGlider == nullptr) return;
     MCGlider& glider = *m_mcGlider;
-    const bool locked = glider.m_weaponTargeting == 5;
+    Weapon* const held = glider.m_weapons != nullptr && glider.m_currentWeapon >= 0 &&
+                                 glider.m_currentWeapon < glider.m_weaponCount
+                             ? glider.m_weapons[glider.m_currentWeapon]
+                             : nullptr;
+    const bool locked = held != nullptr && held->m_targetState == Weapon::TARGETING_LOCKED;
     m_tiltRateTarget = -m_tiltPitch;
     const float step = (m_tiltRateTarget - m_tiltRate) / (locked ? 10.0f : 55.0f);
     float pitchTarget = (m_tiltYaw - 45.0f) / 1.5f;

@@ -4,6 +4,8 @@
 #include "game/entities/Actor.h"
 
 class ActorWeapon;
+class GLObjAnimation3D;
+class Weapon;
 class Bullet;
 class BufferStream;
 class KeldaFile;
@@ -25,7 +27,9 @@ class Trigger;
 // MCActor_guns.cpp (fixed machine gun and flak gun entry and exit).
 class MCActor : public Actor {
 public:
-    // Which player actor this is; the input and sound code branch on it.
+    // Which player actor a constructor makes; it gives the level template id (soldier 0,
+    // glider 30, jeep 32, tank 31) that the Actor type tests read until a level record says
+    // otherwise.
     enum Kind { KIND_SOLDIER, KIND_GLIDER, KIND_JEEP, KIND_TANK };
 
     static const int kParticleSlots = 3;
@@ -54,7 +58,6 @@ public:
     void PreProcess() override;
     void PostProcess() override;
     void LookAt(int entity) override;
-    bool IsGlider() override { return m_kind == KIND_GLIDER; }
 
     // ---- virtual operations added by the player actors, in slot order ----
     virtual void RenderCrossHair(bool) = 0;
@@ -118,7 +121,7 @@ public:
     virtual bool RotatePivot();
 
     // True for the glider, the tank and the jeep.
-    virtual bool IsVehicle() { return m_kind != KIND_SOLDIER; }
+    virtual bool IsVehicle() { return IsGlider() || IsTank() || IsJeep(); }
 
     // ---- frame, state and checkpoint (MCActor.cpp) ----
     void Teleport(int destination, int lookAt);
@@ -188,8 +191,6 @@ public:
     bool CanTakeJeep() { return m_jeepProximity == 2; }
     bool CanTakeTank() { return m_tankProximity == 4; }
 
-    Kind m_kind;
-
     // Fields in declared order; times in msec of the game clock, angles in degrees.
     bool m_hidden = false;              // hidden by the script command Display_MC
     int m_actionPrompt = -1;            // action-button prompt a trigger offers, -1 none
@@ -216,9 +217,6 @@ public:
     float m_moveCos = 0.0f;
     float m_moveSin = 0.0f;
     float m_stickYawOffset = 0.0f;      // move stick relative to the state's direction
-    // Read by the actor state machine: added to the yaw when a root-motion step is turned into
-    // world space.
-    float m_viewYawOffset = 0.0f;
     bool m_isControlled = false;
     bool m_scanningEvents = false;      // true only while PreProcess walks the state events
     int m_cameraFollowTime = 0;
@@ -254,15 +252,10 @@ public:
     int m_headShotWindow = 0;
     ActorWeapon* m_actorWeapon = nullptr;  // owned; soldier only
 
-    // Read by the input layer and the frame until the state table and the weapons drive them.
-    // STUB(player): stands for Actor::m_life until the soldier's life and damage land.
-    int m_health = 100;                 // 0 or less: dying
-    bool m_loaded = true;               // the actor has finished loading
-    bool m_canUseMoveJoystick = true;   // what CanUseMoveJoystick answers for now
-    bool m_zoomed = false;              // the zoomed view as the input layer reads it
-    float m_cameraSpeedFactor = 1.0f;   // what GetCameraSpeedFactor answers for now
-    int m_weaponTargeting = 4;          // targeting state of the held weapon: 4 none, 5 locked
-    int m_moveBlockFlags = 0;           // jeep: 2 or 4 when horizontal movement is blocked
+    // Unsaved fields that the input layer and the state machine share with the player
+    // actor, after the declared ones.
+    // Added to the yaw when a root-motion step is turned into world space (degrees).
+    float m_viewYawOffset = 0.0f;
     // Written by the view and movement controls each update (degrees; drive inputs 0..1).
     float m_yawChange = 0.0f;
     float m_pitchChange = 0.0f;
@@ -270,4 +263,8 @@ public:
 
 private:
     void AllocateOwned();
+    Entity* EntityAt(int levelIndex);        // null when the index names no entity
+    Weapon* WeaponAt(int slot);              // null when the slot holds none
+    int WeaponVariant();                     // the row variant the inventory asks for
+    GLObjAnimation3D* ModelPart(int view, int part);  // null when not built
 };

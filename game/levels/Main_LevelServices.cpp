@@ -390,7 +390,7 @@ void Main::UpdateDamageEffect() {
                m_player->m_definition < m_actorDefinitionCount && m_actorDefinitions[m_player->m_definition] != nullptr) {
         maxLife = m_actorDefinitions[m_player->m_definition]->m_maxLife;
     }
-    m_soundMgr->SetFrequency(DamageFrequency(maxLife, m_player->m_health));
+    m_soundMgr->SetFrequency(DamageFrequency(maxLife, m_player->m_life));
 }
 
 void Main::CleanDuplicateGeom() {

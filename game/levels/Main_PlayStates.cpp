@@ -235,7 +235,7 @@ void Main::UpdatePlay() {
     AddLevelTime(m_realFrameTime);
     UpdateCountdownTimer();
     UpdateUpperMessages();
-    if (m_player != nullptr && m_player->m_health <= 0) {
+    if (m_player != nullptr && m_player->m_life <= 0) {
         m_redOverlay += 0.02f;
         if (m_redOverlay >= 0.4f) m_redOverlay = 0.4f;
     }

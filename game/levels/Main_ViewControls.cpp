@@ -177,7 +177,7 @@ void Main::UpdateMoveJoystickTank() {
     float const radius = stick.m_distances != nullptr && stick.m_distances[2] > 0.0f ? stick.m_distances[2] : 1.0f;
     float const r = stick.m_distance / radius;
     m_player->m_driveInput[0] = r;
-    m_player->m_driveInput[1] = (m_player->m_kind == MCActor::KIND_TANK ? 0.6f : 0.8f) * r;
+    m_player->m_driveInput[1] = (m_player->IsTank() ? 0.6f : 0.8f) * r;
     if (stick.m_touchIdx < 0) {
         keyReleased(kMoveHeldBit | kDirectionBits);
         return;
@@ -199,7 +199,7 @@ void Main::UpdateMCTankInput(int layout) {
 }
 
 void Main::UpdateMCViewInput(int layout) {
-    if (m_rightJoystick == nullptr || m_player == nullptr || m_player->m_health <= 0) return;
+    if (m_rightJoystick == nullptr || m_player == nullptr || m_player->m_life <= 0) return;
     if (m_player->IsInThrowGrenade() || m_player->IsInMeleeNoReact()) return;
     s_deltaYawDash = s_deltaPitchDash = 0.0f;
     if (m_player->IsInDashMode()) UpdateMCViewInputDash();
@@ -419,7 +419,7 @@ void Main::SimulateMCJoystickMove() {
 
 void Main::UpdateMCJeepInput(int layout) {
     // Nothing calls it: the jeep is driven through UpdateMCTankInput.
-    if (m_player == nullptr || m_player->m_kind != MCActor::KIND_JEEP) return;
+    if (m_player == nullptr || !m_player->IsJeep()) return;
     UpdateMoveJoystickTank();
     UpdateMCViewInput(layout);
 }

@@ -39,6 +39,8 @@ protected:
         game->m_inputEnabled = true;
         game->m_player = &soldier;
         game->m_mc = &soldier;
+        soldier.m_loaded = true;
+        soldier.m_life = 100;
     }
     void TearDown() override {
         game->m_player = nullptr;

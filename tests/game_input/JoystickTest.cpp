@@ -163,7 +163,7 @@ TEST_F(JoystickTest, RestingFingerAtTheEdgeScrollsTheCamera) {
     for (bool zoomed : {false, true}) {
         SCOPED_TRACE(zoomed);
         UseLayout(0);
-        soldier.m_zoomed = zoomed;
+        soldier.m_inZoom = zoomed;
         Press(1, 300, 100);
         Step();
         Drag(1, 190, 100);
@@ -205,11 +205,11 @@ TEST_F(JoystickTest, DrawingFadesAndReturnsTheStickHome) {
     EXPECT_EQ(110, Move().m_knob.x);
     EXPECT_FLOAT_EQ(1.0f, Move().m_alpha);
 
-    soldier.m_canUseMoveJoystick = false;
+    soldier.m_state = 187;  // on a fixed machine gun the move stick is off
     Move().RenderJoystick(true);
     Move().RenderJoystick(true);
     EXPECT_NEAR(0.8f, Move().m_alpha, 1e-5);
-    soldier.m_canUseMoveJoystick = true;
+    soldier.m_state = 0;
     Move().RenderJoystick(true);
     EXPECT_NEAR(0.9f, Move().m_alpha, 1e-5);
 }

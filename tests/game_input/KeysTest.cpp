@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/entities/MCGlider.h"
+#include "game/weapons/Weapon.h"
 #include "tests/game_input/InputFixture.h"
 
 namespace {
@@ -153,7 +154,12 @@ TEST_F(KeysTest, GliderBankFollowsTheTiltExponentially) {
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked);
         MCGlider glider;
-        glider.m_weaponTargeting = locked ? 5 : 4;
+        Weapon held;  // the glider's gun, locked on a target or not
+        held.m_targetState = locked ? Weapon::TARGETING_LOCKED : Weapon::TARGETING_NONE;
+        Weapon* slots[] = {&held};
+        glider.m_weapons = slots;
+        glider.m_weaponCount = 1;
+        glider.m_currentWeapon = 0;
         game->m_player = &glider;
         game->m_mcGlider = &glider;
         UseLayout(0);  // the move joystick exists
@@ -183,6 +189,8 @@ TEST_F(KeysTest, GliderBankFollowsTheTiltExponentially) {
         game->m_mcGlider = nullptr;
         game->ResetTouches();  // clears the tilt smoothing
         EXPECT_EQ(0.0f, game->m_tiltRate);
+        glider.m_weapons = nullptr;  // the slots are the test's
+        glider.m_weaponCount = 0;
     }
 }
 

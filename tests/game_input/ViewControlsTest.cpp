@@ -46,14 +46,14 @@ TEST_F(ViewControls, DragTurnsTheYawByLengthAndSensitivity) {
 TEST_F(ViewControls, Layout3StickFullyRightTurnsByFourTimesSensitivity) {
     UseLayout(3);
     game->m_controlSensitivity = 1.3f;
-    soldier.m_cameraSpeedFactor = 0.5f;
+    soldier.m_inZoom = true;  // the zoom view turns at 0.4
     CInputJoystick& look = *game->m_rightJoystick;
     Look(5.0f, 0.0f);
     look.m_angle = 0.0f;
     look.m_distance = look.m_distances[2];
     soldier.m_cameraYaw = 10.0f;
     game->UpdateCameraYaw(false);
-    EXPECT_NEAR(10.0f - 4.0f * 0.5f * 1.3f, soldier.m_cameraYaw, 1e-4f);
+    EXPECT_NEAR(10.0f - 4.0f * 0.4f * 1.3f, soldier.m_cameraYaw, 1e-4f);
     EXPECT_EQ(2, game->m_lookFlags);
 }
 

@@ -185,8 +185,9 @@ TEST_F(PlayStates, TheDeathScreenAnswersAfter20UpdatesAndPlayClearsTheOverlay) {
     ASSERT_EQ(GS_PLAY, game->m_state) << "the 20th update runs the death screen";
     EXPECT_EQ(0.5f, game->m_redOverlay) << "leaving 58";
 
-    // In play the spawned actor (state 22) takes the overlay down by 0.2 an update.
+    // In play the spawned actor (state 22, alive again) takes the overlay down by 0.2 an update.
     soldier.m_state = 22;
+    soldier.m_life = 100;
     float const expected[] = {0.3f, 0.1f, 0.0f};
     for (float want : expected) {
         game->Update();
