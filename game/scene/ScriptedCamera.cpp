@@ -24,7 +24,7 @@ void ScriptedCamera::SetTarget() {
     Reset();
     Main* game = GetGame();
     MCActor* actor = game != nullptr ? game->m_player : nullptr;
-    bool const soldier = actor != nullptr && actor->m_kind == MCActor::KIND_SOLDIER;
+    bool const soldier = actor != nullptr && actor->IsMCOnFoot();
     m_scriptFov = ManualCamera::CAMERA_PARAMS[soldier ? 0 : 30][4];
 }
 
