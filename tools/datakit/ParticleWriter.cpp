@@ -32,7 +32,7 @@ Bytes ParticleEntryRaw(uint32_t const header[4], std::vector<ParticleParameters>
 }
 
 Bytes ParticleEntry(std::vector<ParticleParameters> const& records) {
-    uint32_t header[4] = {0, static_cast<uint32_t>(records.size()), 1, 2};
+    uint32_t header[4] = {0, 1, 2, static_cast<uint32_t>(records.size())};
     return ParticleEntryRaw(header, records);
 }
 

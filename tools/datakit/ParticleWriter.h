@@ -17,7 +17,7 @@ Bytes ParticleRecordBytes(ParticleParameters const& record);
 // One entry: the four header words as given (only the low byte of each is read), then the
 // records. header[3] is the record count the reader trusts.
 Bytes ParticleEntryRaw(uint32_t const header[4], std::vector<ParticleParameters> const& records);
-// One well-formed entry: header 0, records.size(), 1, 2 in file order.
+// One well-formed entry: header words 0, 1, 2 (kept, never read) and the record count.
 Bytes ParticleEntry(std::vector<ParticleParameters> const& records);
 
 namespace sample {
