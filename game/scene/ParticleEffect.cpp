@@ -113,9 +113,10 @@ void ParticleEffect::updateEffect(float yaw, float pitch, C3DVector* newPos, boo
         m_pos = *newPos;
     }
     Main* game = g_gameLink.game;
-    if (!continuous && game != nullptr && game->m_cameraController != nullptr && game->m_levelSettings != nullptr) {
+    CameraController* cc = game != nullptr ? game->m_cameraController : nullptr;
+    if (!continuous && cc != nullptr && cc->m_currentCamera != nullptr && game->m_levelSettings != nullptr) {
         int distance = static_cast<int>(static_cast<LevelInitData*>(game->m_levelSettings)->m_viewDistance[0]);
-        if (!game->m_cameraController->IsInViewDistance(m_pos.x, m_pos.y, distance)) {
+        if (!cc->IsInViewDistance(m_pos.x, m_pos.y, distance)) {
             deallocateAll();
             return;
         }
