@@ -67,9 +67,10 @@ void ParticleSystem::updateSystem(float yaw, float pitch, float scale, int dt, C
         m_active = true;
         return;
     }
-    // The emission target grows with the time since the delay ended; the product is an
-    // int32 in the record's terms (held in 64 bits here so that no value overflows it).
-    float target = static_cast<float>(static_cast<int64_t>(m_params.m_emitRate) * (m_elapsed - delay)) / 400.0f;
+    // The emission target grows with the time since the delay ended; the product is taken
+    // in double, exact for every sane record and free of overflow for any other.
+    float target =
+        static_cast<float>(static_cast<double>(m_params.m_emitRate) * static_cast<double>(m_elapsed - delay)) / 400.0f;
     m_visibleCount = 0;
     float span = target - static_cast<float>(m_emitted) + 1.0f;
     float k = 0.0f;
