@@ -12,10 +12,13 @@ public:
     enum { kHeaderSize = 16, kTypes = 74 };
 
     ParticleEffectParameters() {}
+    ParticleEffectParameters(ParticleEffectParameters const&) = delete;
+    ParticleEffectParameters& operator=(ParticleEffectParameters const&) = delete;
     ~ParticleEffectParameters();
 
-    // size: bytes of the entry; an entry too short for its header or its record count is
-    // refused and leaves the definition empty.
+    // size: bytes of the entry; a missing entry (null) or one too short for its header or
+    // its record count is refused (logged) and leaves the definition empty. Frees the
+    // records of an earlier load first; asks the texture manager for every record's texture.
     void loadFromBuffer(char* data, int size);
 
     int32_t m_reserved0 = 0;
@@ -23,4 +26,7 @@ public:
     int32_t m_reserved1 = 0;
     int32_t m_reserved2 = 0;
     ParticleParameters** m_systems = nullptr;  // owned records
+
+private:
+    void Free();
 };

@@ -9,6 +9,7 @@
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
 
 namespace datakit {
@@ -612,6 +613,7 @@ SampleLevelSet SampleLevels() {
         if (set.models[i].index != static_cast<int>(i) + 1) throw std::logic_error("scene models out of entry order");
     }
     set.textures = Textures();
+    set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
     set.levels.push_back(Level1());
     return set;
 }
