@@ -6,7 +6,7 @@
 
 #include "ParticleFixture.h"
 #include "game/entities/LevelInitData.h"
-#include "game/scene/Camera.h"
+#include "game/scene/ScriptedCamera.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/ParticleEffect.h"
 #include "game/scripting/PathManager.h"
@@ -110,7 +110,7 @@ TEST_F(ParticleEffectTest, OneShotEffectEndsByItselfAndScaleMinusOneIsKept) {
 TEST_F(ParticleEffectTest, OneShotMovedBeyondTheViewDistanceIsFreed) {
     LevelInitData settings(nullptr, 0);
     settings.m_viewDistance[0] = 1000;
-    Camera camera;
+    ScriptedCamera camera(nullptr);
     CameraController controller;
     controller.m_currentCamera = &camera;
     game->m_levelSettings = &settings;
