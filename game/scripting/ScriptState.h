@@ -39,7 +39,9 @@ public:
     bool isRunning() const { return m_state == STATE_RUNNING; }
     bool isStarted() const { return m_state == STATE_STARTED || m_state == STATE_RUNNING; }
     void SaveState(BufferStream* out);
-    void LoadState(BufferStream* in);   // a state byte outside 0..3 fails the stream
+    // False, with the state reset, when the record is cut short or its state byte is
+    // outside 0..3; the owner refuses the checkpoint.
+    bool LoadState(BufferStream* in);
 
     int32_t m_cursor;    // msec reached in this pass
     int32_t m_time;      // msec of this pass
@@ -79,3 +81,7 @@ void RunWaypointScriptBody(const ScriptBody* body, Entity* entity, Actor* actor,
 // The same pass with an explicit frame time (the skip of a cinematic, tests).
 void RunScriptPass(const ScriptBody* body, Entity* entity, Actor* actor, bool setActor,
                    ScriptState* state, unsigned long frameMs);
+
+// Registration of one table: entries 0..count-1 take the bodies (a null body becomes the
+// flagged empty body), entries above stay as they are; the lookup answers below count.
+void RegisterLevelScripts(ScriptTable table, const ScriptBody* const* bodies, int count);
