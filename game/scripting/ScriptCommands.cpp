@@ -68,7 +68,7 @@ namespace {
 
 // The level settings, when the current script step may run a command and a level is loaded.
 LevelInitData* SettingsForCommand() {
-    if (m_currentScriptState == nullptr || !m_currentScriptState->canExecute()) return nullptr;
+    if (!ScriptCanFire()) return nullptr;
     Main* game = GetGame();
     return game != nullptr ? static_cast<LevelInitData*>(game->m_levelSettings) : nullptr;
 }
