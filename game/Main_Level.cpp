@@ -16,6 +16,7 @@
 #include "game/scene/SceneObject.h"
 #include "game/scene/SceneRenderList.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
 #include "platform/Clock.h"
 
@@ -27,6 +28,7 @@ void Main::UnloadLevelData() {
     delete m_levelFile;
     m_levelFile = nullptr;
     FreeLevelEntities();
+    ResetCurrentScript();  // the current script's entity and actor were the level's
     m_levelSettings = nullptr;  // an entity of the freed table
     delete m_definitionsFile;
     m_definitionsFile = nullptr;

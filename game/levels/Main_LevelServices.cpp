@@ -329,11 +329,10 @@ void Main::SetCountdownTimer(int time, int scriptSlot) {
 }
 
 void Main::UpdateCountdownTimer() {
-    if (m_countdownScript < 0 || m_countdownScript >= Trigger::kTriggerScripts) return;
-    TriggerScriptFn script = Trigger::s_pTriggerScripts[m_countdownScript];
+    const ScriptBody* script = LookupLevelScript(SCRIPT_TABLE_TRIGGER, m_countdownScript);
     if (script == nullptr) return;
     if (m_countdownTime < 1) {
-        script(nullptr, m_scriptStates[0]);
+        RunTriggerScriptBody(script, nullptr, m_scriptStates[0]);
         StopSFX(kCountdownSound, 0, 0);
         if (m_scriptStates[0]->isFinished()) m_countdownScript = -1;
     }

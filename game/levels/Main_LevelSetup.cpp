@@ -10,6 +10,7 @@
 #include "game/scene/EffectObjectMgr.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Bullet.h"
@@ -54,6 +55,7 @@ void Main::SetupLevel() {
     m_pendingControlSwitch = false;
     m_pendingControlActor = -1;
     m_levelFlag = false;
+    ResetCurrentScript();
     Trigger::InitLevelScripts(m_levelId);
     Waypoint::InitLevelScripts(m_levelId);
     NPC::InitAiScripts();

@@ -417,12 +417,12 @@ void Main::UpdateSkipCinematic() {
         cinematic.Reset();
         cinematic.m_skipping = false;
         if (m_messageSystem != nullptr) m_messageSystem->PopMessage(true);
-        if (id >= 0 && id < Trigger::kTriggerScripts && Trigger::s_pTriggerScripts[id] != nullptr) {
+        if (const ScriptBody* skipScript = LookupLevelScript(SCRIPT_TABLE_TRIGGER, id)) {
             ScriptState* timeline = m_scriptStates[0];
             m_countdownScript = id;
             timeline->start();
             for (int pass = 0; timeline->isStarted() && pass < kSkipCinematicPasses; ++pass) {
-                Trigger::s_pTriggerScripts[id](nullptr, timeline);
+                RunTriggerScriptBody(skipScript, nullptr, timeline);
             }
             timeline->reset();
             m_countdownScript = -1;

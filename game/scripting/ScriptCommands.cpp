@@ -2,12 +2,21 @@
 
 #include "game/Main.h"
 #include "game/entities/LevelInitData.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
 #include "game/scripting/ScriptState.h"
+#include "game/scripting/Waypoint.h"
+#include "platform/System.h"
+
+#include <type_traits>
+#include <utility>
 
 namespace ScriptCommands {
 
-// STUB(scripting): the timeline command and the sound helper act on nothing yet.
-void Delay(unsigned long) {}
+void Delay(unsigned long ms) { ScriptAdvanceCursor(ms); }
+
+// STUB(scripting): the sound helper changes no state sounds yet.
 void ReplaceStateSound(int, int, int, int) {}
 
 // STUB(scripting): level entities, scenery and effects act on nothing yet.
@@ -59,7 +68,7 @@ namespace {
 
 // The level settings, when the current script step may run a command and a level is loaded.
 LevelInitData* SettingsForCommand() {
-    if (m_currentScriptState == nullptr || !m_currentScriptState->canExecute()) return nullptr;
+    if (!ScriptCanFire()) return nullptr;
     Main* game = GetGame();
     return game != nullptr ? static_cast<LevelInitData*>(game->m_levelSettings) : nullptr;
 }
@@ -88,7 +97,12 @@ void ActorSetInvulnerability(bool, int) {}
 void SetActorLife(int) {}
 void ActorIdleState(int) {}
 void ActorMoveState(int) {}
-void ActorSetState(int, int, bool) {}
+void ActorSetState(int state, int ms, bool) {
+    // STUB(scripting): sets no actor state, and a negative ms does not yet take the state's
+    // animation duration (it moves the cursor by nothing); the cursor rule holds otherwise.
+    if (m_currentScriptActor == nullptr) return;
+    if (ms >= 0 || state < 0) ScriptAdvanceCursor(static_cast<unsigned long>(ms));
+}
 void KillActor(int, int) {}
 void BurnActor(int, int) {}
 void ActorReceiveDamage(int, int, int) {}
@@ -110,7 +124,11 @@ void SetSpeedPercentWp(int, int) {}
 void NPCEnableFire(int, bool) {}
 void ActorIdleStateWp(int, int) {}
 void ActorMoveStateWp(int, int) {}
-void ActorSetStateWp(int, int, int, bool) {}
+void ActorSetStateWp(int waypoint, int state, int ms, bool) {
+    // STUB(scripting): as ActorSetState, on the soldier of the waypoint.
+    if (GetNpcForStartWaypoint(waypoint) == nullptr) return;
+    if (ms >= 0 || state < 0) ScriptAdvanceCursor(static_cast<unsigned long>(ms));
+}
 void KillActorWp(int, int, int) {}
 void BurnActorWp(int, int, int) {}
 void ActorReceiveDamageWp(int, int, int, int) {}
@@ -166,7 +184,10 @@ void HeroSetWeapon(int, bool, bool) {}
 void HeroEnableWeapon(int, int) {}
 void HeroDisableWeapon(int) {}
 void HeroAddWeaponBullets(int, int) {}
-void HeroReceiveDamage(int, int, int, int, float) {}
+void HeroReceiveDamage(int, int, int, int ms, float) {
+    // STUB(skills): hurts no player; the cursor moves by ms in every pass.
+    ScriptAdvanceCursor(static_cast<unsigned long>(ms));
+}
 void AddControlsFlags(int) {}
 void RemoveControlsFlags(int) {}
 void SetControlsFlags(int) {}
@@ -175,10 +196,24 @@ void TutorialLookHorizontal(int, float) {}
 
 // STUB(scripting): cinematics, cameras, messages, objectives, sound and mission flow act on nothing yet.
 void StartCinematic(int) {}
-void StopCinematic() {}
-void FadeIn(int) {}
-void FadeOut(int) {}
-void FadeInOut(int, int, int) {}
+void StopCinematic() {
+    // While a cinematic is skipped the command fires as soon as a pass reaches it.
+    Main* game = GetGame();
+    if (game != nullptr && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_skipping &&
+        m_currentScriptState != nullptr) {
+        m_currentScriptState->m_time = m_currentScriptState->m_cursor;
+    }
+    // STUB(scripting): when canExecute() holds, stops no cinematic yet.
+    ScriptAdvanceCursor(100);
+}
+// STUB(scripting): the fades draw nothing yet; they move the cursor in every pass.
+void FadeIn(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
+void FadeOut(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
+void FadeInOut(int in, int hold, int out) {
+    FadeIn(in);
+    Delay(static_cast<unsigned long>(hold));
+    FadeOut(out);
+}
 void SetMaxCamera(int) {}
 void MoveCameraLinear(int, int, int, float, float, float, float, float, float) {}
 void MoveCameraQuadratic(int, int, int, int, float, float, float, float, float, float) {}
@@ -208,13 +243,100 @@ void PlayPositionalFXSound(int, int, int, bool) {}
 void SetAmbientMusic(int, int, int, int) {}
 void SetActionMusic(int, int, int) {}
 
-// STUB(scripting): the AI commands act on nothing yet.
-void Aim(int) {}
-void Shoot(int, int, int, int, int, int, int) {}
-void ShootMG(int, int) {}
+// STUB(scripting): the AI commands act on nothing yet; the timed ones move the cursor.
+void Aim(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
+void Shoot(int, int ms, int, int, int, int, int) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
+void ShootMG(int, int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
 void Reload(int) {}
-void GetCover(int) {}
+void GetCover(int) {}  // no usable waypoint is found yet, so the cursor stays
 void GetUp() {}
 void ThrowGrenade(bool) {}
+
+// ---- The dispatcher ----
+
+namespace {
+
+// What each argument kind may be received as.
+template <typename T>
+constexpr bool KindFits(char kind) {
+    if (std::is_same<T, float>::value) return kind == 'f';
+    if (std::is_same<T, bool>::value) return kind == 'b';
+    if (std::is_same<T, unsigned long>::value) return kind == 'i';
+    if (std::is_same<T, int>::value) return kind != 'f' && kind != 'b' && kind != '\0';
+    return false;
+}
+
+template <typename Fn>
+struct Signature;
+template <typename R, typename... P>
+struct Signature<R (*)(P...)> {
+    template <size_t... I>
+    static constexpr bool MatchesAt(const char* kinds, std::index_sequence<I...>) {
+        return (KindFits<P>(kinds[I]) && ... && true) && kinds[sizeof...(P)] == '\0';
+    }
+    static constexpr bool Matches(const char* kinds) { return MatchesAt(kinds, std::index_sequence_for<P...>{}); }
+};
+
+#define CORVANE_CHECK_SIGNATURE(name, kinds, self)                                          \
+    static_assert(Signature<decltype(&ScriptCommands::name)>::Matches(kinds),               \
+                  "the command table's argument kinds of " #name " do not fit its parameters");
+CORVANE_SCRIPT_COMMANDS(CORVANE_CHECK_SIGNATURE)
+#undef CORVANE_CHECK_SIGNATURE
+
+template <typename T>
+T Convert(int32_t value, float f);
+template <>
+int Convert<int>(int32_t value, float) { return value; }
+template <>
+unsigned long Convert<unsigned long>(int32_t value, float) { return static_cast<unsigned long>(value); }
+template <>
+bool Convert<bool>(int32_t value, float) { return value != 0; }
+template <>
+float Convert<float>(int32_t, float f) { return f; }
+
+template <typename R, typename... P, size_t... I>
+void CallWith(R (*fn)(P...), const int32_t* ints, const float* floats, std::index_sequence<I...>) {
+    fn(Convert<P>(ints[I], floats[I])...);
+}
+
+template <typename R, typename... P>
+void Call(R (*fn)(P...), const int32_t* ints, const float* floats) {
+    CallWith(fn, ints, floats, std::index_sequence_for<P...>{});
+}
+
+}  // namespace
+
+void ExecuteScriptCommand(const ScriptCommand& command) {
+    if (command.id < 0 || command.id >= SCRIPT_CMD_COUNT) {
+        System::Print("ExecuteScriptCommand: no command %d (script line %d)\n", command.id, command.line);
+        return;
+    }
+    int32_t ints[kScriptMaxArgs];
+    float floats[kScriptMaxArgs];
+    for (int k = 0; k < kScriptMaxArgs; ++k) {
+        const ScriptArg& arg = command.args[k];
+        if (arg.self) {
+            if (m_currentScriptEntity == nullptr) return;  // "this waypoint" names nothing here
+            ints[k] = m_currentScriptEntity->m_levelIndex;
+        } else {
+            ints[k] = arg.i;
+        }
+        floats[k] = arg.f;
+    }
+    switch (command.id) {
+#define CORVANE_DISPATCH(name, kinds, self)            \
+    case SCRIPT_CMD_##name:                            \
+        Call(&ScriptCommands::name, ints, floats);     \
+        break;
+        CORVANE_SCRIPT_COMMANDS(CORVANE_DISPATCH)
+#undef CORVANE_DISPATCH
+    case SCRIPT_CMD_UpdateAchievementValue:
+        // A direct game call, unguarded: it acts in every pass that reaches it.
+        if (Main* game = GetGame()) game->UpdateAchievementValue(ints[0], ints[1]);
+        break;
+    default:
+        break;
+    }
+}
 
 }  // namespace ScriptCommands

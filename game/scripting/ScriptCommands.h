@@ -5,7 +5,15 @@
 // command acts on the current-script globals (ScriptState.h) and fires only inside its
 // timeline window; none allocates. Helpers that scripts do not call live beside the
 // commands that use them.
+struct ScriptCommand;
+
 namespace ScriptCommands {
+
+// The one dispatcher of level script bodies: converts the record's literals to the
+// command's parameter types (SELF to the running entity's level index; a SELF command
+// without an entity does nothing) and calls the command. An id outside the table does
+// nothing.
+void ExecuteScriptCommand(const ScriptCommand& command);
 
 // ---- Timeline ----
 void Delay(unsigned long ms);

@@ -2,8 +2,6 @@
 
 #include "game/scripting/ScriptState.h"
 
-TriggerScriptFn Trigger::s_pTriggerScripts[kTriggerScripts] = {};
-
 Trigger::Trigger(KeldaFile* file, int index) : Entity(file, index) {
     // STUB(scripting): reads no level record and allocates no script state.
 }
@@ -46,8 +44,4 @@ bool Trigger::IsEnemyHurtInArea() {
 
 void Trigger::UpdateDeadEnemiesInArea(int&, int&) {
     // STUB(scripting): counts nothing.
-}
-
-void Trigger::InitLevelScripts(int) {
-    // STUB(scripting): registers no trigger scripts.
 }

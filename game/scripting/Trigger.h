@@ -5,14 +5,13 @@ class BufferStream;
 class KeldaFile;
 class NPC;
 class ScriptState;
-
-// A trigger-script body: (entity, state).
-typedef void (*TriggerScriptFn)(Entity* entity, ScriptState* state);
+struct ScriptBody;
 
 // A trigger volume of the level: tests its activator against its box each frame, fires its
 // activation rule and then runs its trigger script one pass per frame. Made by the entity
 // factory; owns its ScriptState. The trigger-script table is a program-lifetime table of
-// kTriggerScripts entries that each level's registration overwrites from slot 0.
+// kTriggerScripts entries that each level's registration overwrites from slot 0; the
+// registration and the lookup live in LevelScripts.cpp (LookupLevelScript, ScriptState.h).
 class Trigger : public Entity {
 public:
     enum { kTriggerScripts = 512 };
@@ -33,7 +32,7 @@ public:
     void UpdateDeadEnemiesInArea(int& dead, int& alive);
     static void InitLevelScripts(int level);
 
-    static TriggerScriptFn s_pTriggerScripts[kTriggerScripts];
+    static const ScriptBody* s_pTriggerScripts[kTriggerScripts];  // LevelScripts.cpp
 
     int m_activator = 0;     // 0..10
     int m_type = 0;          // activation rule 0..8

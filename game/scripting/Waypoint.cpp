@@ -3,7 +3,6 @@
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/WP_Child.h"
 
-WaypointScriptFn Waypoint::s_pWaypointScripts[kWaypointScripts] = {};
 int Waypoint::m_cannonHighPolyObjectIdx = -1;
 int Waypoint::m_MGHighPolyObjectIdx = -1;
 
@@ -37,10 +36,6 @@ void Waypoint::Init() {
 
 void Waypoint::AddAsChildToParent() {
     // STUB(scripting): adds no slot to a parent.
-}
-
-void Waypoint::InitLevelScripts(int) {
-    // STUB(scripting): registers no waypoint scripts.
 }
 
 // STUB(scripting): no slots exist yet; the slot operations answer as for an empty waypoint.

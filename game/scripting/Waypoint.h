@@ -6,10 +6,8 @@ class BufferStream;
 class KeldaFile;
 class NPC;
 class ScriptState;
+struct ScriptBody;
 struct WP_Child;
-
-// A waypoint-script body: (entity, actor, state).
-typedef void (*WaypointScriptFn)(Entity* entity, Actor* actor, ScriptState* state);
 
 // A waypoint of the level with its slots (a child waypoint's slot belongs to its parent).
 // A waypoint reference is ((entity index << 8) & 0xFFFFFF) | (slot & 0xFF). Made by the
@@ -70,7 +68,7 @@ public:
     static int GetMPStartWaypoint(int faction, int powerUpClass);
     static int GetMPRespawnWaypoint(int faction);
 
-    static WaypointScriptFn s_pWaypointScripts[kWaypointScripts];
+    static const ScriptBody* s_pWaypointScripts[kWaypointScripts];  // LevelScripts.cpp
     static int m_cannonHighPolyObjectIdx;  // -1 not yet found
     static int m_MGHighPolyObjectIdx;      // -1 not yet found
 

@@ -9,6 +9,7 @@
 #include "game/entities/KeldaFile.h"
 #include "game/entities/MC.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/ScriptData.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "game/sound/cSoundMngSDL.h"
@@ -168,34 +169,34 @@ TEST_F(LevelServices, SwitchControlAndFindMCActor) {
     EXPECT_FALSE(other.m_isControlled);
 }
 
-int g_countdownRuns = 0;
-void CountdownScript(Entity*, ScriptState* state) {
-    ++g_countdownRuns;
-    state->m_state = ScriptState::STATE_FINISHED;
-}
+// An empty body runs one pass per run and finishes at its end: the shared timeline shows
+// whether the countdown ran it (its time moves by the frame).
+const ScriptBody kEmptyBody = {nullptr, 0, 0, 5, "countdown"};
 
 TEST_F(LevelServices, ACountdownOfZeroRunsOnTheNextUpdate) {
-    TriggerScriptFn const kept = Trigger::s_pTriggerScripts[5];
-    Trigger::s_pTriggerScripts[5] = CountdownScript;
-    g_countdownRuns = 0;
+    const ScriptBody* bodies[6] = {};
+    bodies[5] = &kEmptyBody;
+    RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 6);
+    ScriptState& timeline = *game->m_scriptStates[0];
     game->m_frameTime = 40;
     game->SetCountdownTimer(0, 5);
-    EXPECT_EQ(0, g_countdownRuns);
+    EXPECT_EQ(ScriptState::STATE_IDLE, timeline.m_state);
     game->UpdateCountdownTimer();
-    EXPECT_EQ(1, g_countdownRuns);
+    EXPECT_TRUE(timeline.isFinished());
+    EXPECT_EQ(40, timeline.m_time);
     EXPECT_EQ(-1, game->m_countdownScript) << "a finished script ends the countdown";
     EXPECT_EQ(-40, game->m_countdownTime);
     game->UpdateCountdownTimer();
-    EXPECT_EQ(1, g_countdownRuns);
+    EXPECT_EQ(40, timeline.m_time) << "no second run";
 
     game->SetCountdownTimer(100, 5);
     game->UpdateCountdownTimer();  // 100 -> 60
     game->UpdateCountdownTimer();  // 60 -> 20
     game->UpdateCountdownTimer();  // 20 -> -20
-    EXPECT_EQ(1, g_countdownRuns);
+    EXPECT_EQ(ScriptState::STATE_IDLE, timeline.m_state);
     game->UpdateCountdownTimer();
-    EXPECT_EQ(2, g_countdownRuns);
-    Trigger::s_pTriggerScripts[5] = kept;
+    EXPECT_TRUE(timeline.isFinished());
+    Trigger::InitLevelScripts(0);
 }
 
 TEST_F(LevelServices, FrequencyGlideAndDamageEffect) {

@@ -11,6 +11,8 @@
 #include "game/gui/CinematicMgr.h"
 #include "game/net/NetworkGame.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/ScriptData.h"
+#include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "tests/support/MainFixture.h"
 
@@ -42,7 +44,7 @@ public:
     std::string m_name;
 };
 
-void CountdownScript(Entity*, ScriptState*) { s_steps.push_back("countdown script"); }
+const ScriptBody kCountdownBody = {nullptr, 0, 0, 0, "countdown"};
 
 class PlayStates : public MainTest {
 protected:
@@ -100,8 +102,8 @@ TEST_F(PlayStates, InPlayUpdateOrder) {
     game->m_pathManager->m_updatables = new Entity*[PathManager::kMaxUpdatables]();
     game->m_pathManager->m_updatables[0] = &updatable;
     game->m_pathManager->m_updatableCount = 1;
-    TriggerScriptFn const kept = Trigger::s_pTriggerScripts[0];
-    Trigger::s_pTriggerScripts[0] = CountdownScript;
+    const ScriptBody* const bodies[1] = {&kCountdownBody};
+    RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 1);
     game->m_countdownScript = 0;
     game->m_countdownTime = 0;
     game->m_grenadeWarning = 1;
@@ -114,12 +116,12 @@ TEST_F(PlayStates, InPlayUpdateOrder) {
     std::vector<std::string> const expected = {
         "jeep: prompt -1, warning 2, countdown 0",
         "updatable: prompt -1, warning 2, countdown 0",
-        "countdown script",
     };
     EXPECT_EQ(expected, s_steps);
     EXPECT_EQ(-40, game->m_countdownTime);
+    EXPECT_TRUE(game->m_scriptStates[0]->isFinished()) << "the countdown script ran its one pass";
 
-    Trigger::s_pTriggerScripts[0] = kept;
+    Trigger::InitLevelScripts(0);
     game->m_countdownScript = -1;
     delete game->m_pathManager;
     game->m_pathManager = nullptr;
