@@ -32,6 +32,9 @@ public:
     bool IsEnemyHurtInArea();
     void UpdateDeadEnemiesInArea(int& dead, int& alive);
     static void InitLevelScripts(int level);
+    // The body registered in a trigger-script slot; null for an empty slot or one outside
+    // the table.
+    static TriggerScriptFn GetScript(int slot);
 
     static TriggerScriptFn s_pTriggerScripts[kTriggerScripts];
 
@@ -50,4 +53,9 @@ public:
     int m_scriptSlot = -1;
     bool m_fired = false;
     ScriptState* m_scriptState = nullptr;  // owned
+
+private:
+    bool TestActivator();
+    // The box test (or the finer object test) with the NPC moved to `at` for the test.
+    bool IsInsideAt(NPC* npc, C3DVector const& at, bool objectTest);
 };
