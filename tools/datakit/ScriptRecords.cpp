@@ -62,7 +62,7 @@ std::vector<Param> ShowHideParams(ShowHideSpec const& s) {
     std::vector<Param> p = {IntParam(0),         BoolParam(s.enabled), Vec(s.box.pos),
                             Vec(s.box.extent),   FloatParam(s.box.yaw), IntParam(s.mode),
                             BoolParam(s.keepFlag),
-                            IntParam(s.countField >= 0 ? s.countField : static_cast<int>(s.objects.size()))};
+                            IntParam(s.countField ? *s.countField : static_cast<int>(s.objects.size()))};
     for (int k = 0; k < kShowHideSlots; ++k) {
         p.push_back(IntParam(k < static_cast<int>(s.objects.size()) ? s.objects[k] : -1));
     }

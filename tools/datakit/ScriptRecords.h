@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
@@ -66,7 +67,7 @@ struct ShowHideSpec {
     int mode = 0;
     bool keepFlag = false;
     std::vector<int> objects;  // at most kShowHideSlots
-    int countField = -1;       // the count as written when >= 0, else the list's size
+    std::optional<int> countField;  // the count as written, when set; else the list's size
 };
 std::vector<Param> ShowHideParams(ShowHideSpec const& s);
 
