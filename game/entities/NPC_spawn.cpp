@@ -22,10 +22,7 @@ void NPC::Respawn(int) {
     // STUB(npc-behaviour): the NPC is not respawned
 }
 
-bool NPC::IsSpawned() {
-    // STUB(npc-behaviour): the state is not tested
-    return false;
-}
+bool NPC::IsSpawned() { return m_state != 21; }  // 21: unspawned
 
 void NPC::SetAsParachutist(int) {
     // STUB(npc-behaviour): no parachute

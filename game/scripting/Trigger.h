@@ -31,6 +31,9 @@ public:
     bool IsEnemyHurtInArea();
     void UpdateDeadEnemiesInArea(int& dead, int& alive);
     static void InitLevelScripts(int level);
+    // The body registered in a trigger-script slot; null for an empty slot or one outside
+    // the table.
+    static const ScriptBody* GetScript(int slot);
 
     static const ScriptBody* s_pTriggerScripts[kTriggerScripts];  // LevelScripts.cpp
 
@@ -49,4 +52,9 @@ public:
     int m_scriptSlot = -1;
     bool m_fired = false;
     ScriptState* m_scriptState = nullptr;  // owned
+
+private:
+    bool TestActivator();
+    // The box test (or the finer object test) with the NPC moved to `at` for the test.
+    bool IsInsideAt(NPC* npc, C3DVector const& at, bool objectTest);
 };

@@ -4,8 +4,8 @@
 class BufferStream;
 class KeldaFile;
 
-// A show-hide volume: while the player enters or leaves its box it shows or hides a list
-// of scene objects. Made by the entity factory; owns its object list (allocated at load).
+// A show-hide volume: when the player enters its box it shows or hides a list of scene
+// objects (leaving changes nothing). Made by the entity factory; owns its object list (allocated at load).
 class TriggerShowHide : public Entity {
 public:
     enum { MODE_SHOW = 0, MODE_HIDE = 1 };
@@ -26,4 +26,8 @@ public:
     int m_mode = MODE_SHOW;
     bool m_inside = false;
     bool m_keepShown = false;
+
+private:
+    // Writes the list's hide bytes: show 0; hide 1, or 3 with the flag or when forced.
+    void Apply(bool force);
 };

@@ -31,6 +31,9 @@ public:
 
     void AddAsChildToParent();
     static void InitLevelScripts(int level);
+    // The body registered in a waypoint-script slot; null for an empty slot or one outside
+    // the table.
+    static const ScriptBody* GetScript(int slot);
 
     // Slots of this waypoint.
     bool IsOccupied(int slot);
@@ -91,6 +94,12 @@ public:
     int m_linkGroup = -1;
     int m_stateCount = 0;
     ScriptState** m_slotStates = nullptr;  // owned; one per slot
+
+private:
+    WP_Child* Slot(int slot) const;  // null for an empty entry or a slot outside the array
+    // The link-group walk from a random member: members of `kind` (ofKind) or of every kind
+    // but target points, each through `slot` or, for -1, its first free slot.
+    int WalkGroup(bool ofKind, int kind, int slot);
 };
 
 // The soldier that belongs to a waypoint (any slot); the commands' waypoint lookup.

@@ -27,6 +27,7 @@
 #include "support/GLFixture.h"
 #include "support/TempDir.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 
 namespace {
@@ -98,6 +99,11 @@ C3DResource* LoadBlock(std::vector<unsigned char> const& b, C3DResource* geometr
 struct LevelFile {
     std::vector<unsigned char> bytes;
     KeldaFile file;
+    // The file hands its groups on; here the test is their last owner.
+    ~LevelFile() {
+        for (int g = 0; g < file.m_groupCount && file.m_groups != nullptr; ++g) delete file.m_groups[g];
+        delete[] file.m_groups;
+    }
     std::vector<int> Records(int templateId) {
         std::vector<int> out;
         for (int e = 0; e < file.GetEntityCount(); ++e) {
@@ -238,6 +244,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     struct { int templateId, count; } const counts[] = {
         {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
+        {kTplTrigger, 2},       {kTplWaypointFirst, 6}, {kTplShowHide, 1},
     };
     int total = 0;
     for (auto const& c : counts) {

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/ScriptRecords.h"
 
 namespace datakit {
 namespace sample {
@@ -490,6 +492,58 @@ BoxSpec BoxAt(float x, float y, float sx, float sy, float sz, float yaw = 0) {
     return b;
 }
 
+// The record must land at the index the level's scripts name.
+void Expect(int index, int wanted) {
+    if (index != wanted) {
+        throw std::logic_error("scripted record " + std::to_string(wanted) + " of level 1 landed at " +
+                               std::to_string(index) + ": the level's scripts name it by index");
+    }
+}
+
+// Triggers, the patrol, cover and spawn waypoints and a show-hide volume.
+void AddLevel1ScriptedEntities(LevelBuilder& level) {
+    // Trigger 0 at the start: its script spawns the enemies and starts the music.
+    TriggerSpec start;
+    start.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
+    start.script = 0;
+    start.oneShot = true;
+    Expect(level.AddRecord(kTplTrigger, TriggerParams(start)), kL1StartTrigger);
+    // At the exit, switched on later: fires once no living enemy is inside.
+    TriggerSpec exit;
+    exit.box = BoxAt(900, 300, 300, 300, 300);
+    exit.enabled = false;
+    exit.type = 2;
+    exit.count = -1;
+    exit.script = 1;
+    exit.oneShot = true;
+    Expect(level.AddRecord(kTplTrigger, TriggerParams(exit)), kL1ExitTrigger);
+
+    // The patrol route, its stop, the cover by the sandbags and two spawn points: one link group.
+    auto waypoint = [&](float x, float y, int kind, int script, int cover, int wanted) {
+        WaypointSpec w;
+        w.pos = Ground(x, y);
+        w.kind = kind;
+        w.script = script;
+        w.cover = cover;
+        w.linkGroup = 0;
+        Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(w)), wanted);
+    };
+    waypoint(-100, -100, 1, -1, 0, kL1Patrol1);
+    waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1PatrolStop);
+    waypoint(100, 300, 1, -1, 0, kL1Patrol3);
+    waypoint(-200, -300, 6, kL1CoverStopScript, 2, kL1Cover);  // low cover
+    waypoint(400, -100, 1, -1, 0, kL1Spawn1);
+    waypoint(500, 200, 1, -1, 0, kL1Spawn2);
+    level.AddGroup({kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover, kL1Spawn1, kL1Spawn2});
+
+    // On the platform the camouflage net is hidden.
+    ShowHideSpec net;
+    net.box = BoxAt(0, 350, 300, 200, 300);
+    net.mode = 1;
+    net.objects = {kL1NetObject};
+    Expect(level.AddRecord(kTplShowHide, ShowHideParams(net)), kL1ShowHide);
+}
+
 LevelBuilder Level1() {
     LevelBuilder level(kSampleLevel);
 
@@ -579,6 +633,8 @@ LevelBuilder Level1() {
 
     // The radar's hum near the bunker, every 4 to 6 s while the player is there.
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
+
+    AddLevel1ScriptedEntities(level);
     return level;
 }
 

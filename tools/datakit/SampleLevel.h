@@ -145,6 +145,15 @@ SampleLevelSet SampleLevels();
 // player starts on the ground at kPlayerStartX, kPlayerStartY.
 enum { kSampleLevel = 1, kRadarSound = 240, kPlayerStartX = -800, kPlayerStartY = -800 };
 
+// Scripted entities of level 1 by record index (the level's scripts name them), the
+// waypoint-script slots of the patrol and cover stops, and the scene object (the net) that
+// the show-hide volume hides.
+enum {
+    kL1StartTrigger = 27, kL1ExitTrigger, kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover, kL1Spawn1, kL1Spawn2,
+    kL1ShowHide,
+    kL1PatrolStopScript = 0, kL1CoverStopScript = 1, kL1NetObject = 9,
+};
+
 Bytes LevelScenesArchive(SampleLevelSet const& set);    // "l"
 Bytes LevelEntitiesArchive(SampleLevelSet const& set);  // "clev"
 Bytes LevelModelsArchive(SampleLevelSet const& set);    // "obj"
