@@ -116,18 +116,20 @@ struct LevelFile {
 }  // namespace
 
 TEST_F(SampleLevelTest, ArchivesMapEveryModelAnimationStandInAndTexture) {
-    // "obj": entry i holds model index i under resource id 200 + i.
+    // "obj": entry i holds model index i under resource id 200 + i; the weapon objects follow
+    // at their own indexes, empty entries between.
     std::vector<int> objIds = Ids("obj");
-    ASSERT_EQ(static_cast<size_t>(kSceneModelCount), objIds.size());
+    ASSERT_EQ(static_cast<size_t>(kObjEntryCount), objIds.size());
     Lib obj;
     ASSERT_EQ(1, obj.Open("obj"));
-    for (int i = 1; i <= kSceneModelCount; ++i) EXPECT_EQ(i, obj.GetFileMappingId(kSceneResIdBase + i)) << i;
+    for (int i = 1; i <= kObjEntryCount; ++i) EXPECT_EQ(i, obj.GetFileMappingId(kSceneResIdBase + i)) << i;
     obj.Close();
 
     // Animations load against their model; the radar and the three cover stages have one.
     std::set<int> animated;
     std::set<int> textures;
-    for (int index = 1; index <= kSceneModelCount; ++index) {
+    for (int index = 1; index <= kObjEntryCount; ++index) {
+        if (index > kSceneModelCount && Entry("obj", kSceneResIdBase + index).empty()) continue;
         std::unique_ptr<C3DResource> geometry(LoadBlock(Entry("obj", kSceneResIdBase + index)));
         ASSERT_NE(nullptr, geometry) << "model " << index;
         C3DResGeom* g = static_cast<C3DResGeom*>(geometry.get());

@@ -364,6 +364,19 @@ Bytes Platform() {
 
 Bytes Wall() { return Model(7200, {kConcreteTexture}, {Block(0, 0, 400, 20, 150, Rgba(170, 165, 150))}, 210, 75); }
 
+// Projectiles, centred on their origin and pointing along +x.
+Bytes Projectile(int pivotId, float length, float thick, int texture) {
+    return Model(pivotId, {texture}, {Box(0, 0, 0, 0, length / 2, thick / 2, thick / 2, Rgba(255, 255, 255))}, length / 2 + 2, 0);
+}
+
+// A muzzle flash: a bright cross of two thin plates along +x, flaring wider away from the muzzle.
+Bytes Flash(int pivotId, float length, float spread) {
+    return Model(pivotId, {kFlashTexture},
+                 {Box(0, length / 2, 0, 0, length / 2, spread, 1.5f, Rgba(255, 255, 255)),
+                  Box(0, length / 2, 0, 0, length / 2, 1.5f, spread, Rgba(255, 255, 255))},
+                 length, 0);
+}
+
 // The crate's far stand-in: one plain box.
 Bytes CrateStandIn() { return Model(7300, {kCrateTexture}, {Block(0, 0, 100, 100, 100, Rgba(160, 130, 90))}, 87, 50); }
 
@@ -665,11 +678,40 @@ SampleLevelSet SampleLevels() {
         {kObjPlatform, Platform(), {}, {}},
         {kObjWall, Wall(), {}, {}},
     };
+    // The weapons' projectiles and muzzle flashes sit at the model indexes the weapon tables
+    // name; the indexes between stay empty entries.
+    struct Placed {
+        int index;
+        Bytes geometry;
+    };
+    std::vector<Placed> const weaponObjects = {
+        {kObjRifleTracer, Projectile(7400, 40, 2, kTracerTexture)},
+        {kObjGrenade, Projectile(7401, 10, 8, kMetalTexture)},
+        {kObjFlare, Projectile(7402, 10, 6, kFlashTexture)},
+        {kObjRifleFlash, Flash(7403, 30, 8)},
+        {kObjHeavyFlash, Flash(7404, 50, 14)},
+        {kObjCannonFlash, Flash(7405, 90, 30)},
+        {kObjShell, Projectile(7406, 30, 8, kMetalTexture)},
+        {kObjMGTracer, Projectile(7407, 60, 3, kTracerTexture)},
+        {kObjRocket, Projectile(7408, 60, 10, kMetalTexture)},
+        {kObjTankShell, Projectile(7409, 40, 12, kMetalTexture)},
+    };
+    for (Placed const& w : weaponObjects) {
+        while (static_cast<int>(set.models.size()) + 1 < w.index) {
+            set.models.push_back({static_cast<int>(set.models.size()) + 1, {}, {}, {}});
+        }
+        set.models.push_back({w.index, w.geometry, {}, {}});
+    }
     for (size_t i = 0; i < set.models.size(); ++i) {
         if (set.models[i].index != static_cast<int>(i) + 1) throw std::logic_error("scene models out of entry order");
     }
     set.textures = Textures();
-    set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
+    set.textures.push_back(ParticleAtlasTexture());
+    set.textures.push_back({kTracerTexture, Pattern(TEXFMT_RGB565, [](int, int) { return std::array<int, 4>{{255, 230, 120, 255}}; })});
+    set.textures.push_back({kFlashTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+                                int d = std::abs(x - 8) + std::abs(y - 8);
+                                return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
+                            })});  // every particle look draws from it
     set.levels.push_back(Level1());
     return set;
 }

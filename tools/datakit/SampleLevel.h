@@ -21,6 +21,7 @@ namespace sample {
 enum {
     kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 13, kWoodTexture = 14,
     kSkyTexture = 15, kCloudTexture = 16, kNetTexture = 17, kMetalTexture = 18, kRoofTexture = 19,
+    kTracerTexture = 22, kFlashTexture = 23,
 };
 
 // Scene models: the entry index in "obj" is the model index; its resource id in the
@@ -30,6 +31,11 @@ enum {
     kObjCloudsHigh, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked, kObjSandbags, kObjBarrier,
     kObjPlatform, kObjWall, kSceneModelCount = kObjWall,
     kSceneResIdBase = 200,
+    // Projectiles and muzzle flashes, at the indexes the weapon tables name (projectile
+    // models and flash objects).
+    kObjRifleTracer = 33, kObjGrenade = 34, kObjFlare = 35, kObjRifleFlash = 36, kObjHeavyFlash = 37,
+    kObjCannonFlash = 38, kObjShell = 44, kObjMGTracer = 45, kObjRocket = 46, kObjTankShell = 48,
+    kObjEntryCount = kObjTankShell,  // entries in "obj", the empty ones between included
 };
 
 // Template ids of the level-entity file, as the entity factory reads them.

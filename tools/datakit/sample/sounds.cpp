@@ -28,9 +28,30 @@ datakit::Bytes Music(int id) {
     return datakit::WavPcm16(kMusicRate, 1, datakit::Concat(notes));
 }
 
+// The weapons' fire sounds (the weapon table's fire-sound ids and their variants).
+bool IsGunshot(int id) {
+    static const int kIds[] = {94, 96, 123, 124, 125, 126, 127, 129, 134, 142, 149, 153, 155, 158, 186, 189, 191};
+    for (int k : kIds) {
+        if (k == id) return true;
+    }
+    return false;
+}
+
+// A crack: a loud noise burst falling off fast, then a short low tail.
+datakit::Samples Gunshot(int id) {
+    datakit::Samples s = datakit::Noise(140, kSfxRate, 0.9, static_cast<uint32_t>(id) * 7919u);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kSfxRate;
+        s[i] = static_cast<int16_t>(s[i] * std::exp(-t * 30.0));
+    }
+    return s;
+}
+
 datakit::Bytes Effect(int id) {
     datakit::Samples samples;
-    if (id >= 114 && id <= 118) {
+    if (IsGunshot(id)) {
+        samples = Gunshot(id);
+    } else if (id >= 114 && id <= 118) {
         samples = datakit::Noise(300, kSfxRate, 0.6, static_cast<uint32_t>(id));  // explosions
     } else if (id >= 161 && id <= 180) {
         samples = datakit::Noise(60, kSfxRate, 0.3, static_cast<uint32_t>(id));   // footsteps
