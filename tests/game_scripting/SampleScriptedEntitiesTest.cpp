@@ -13,10 +13,9 @@ class SampleScriptedEntities : public ScriptedLevel {
 protected:
     void SetUp() override {
         ScriptedLevel::SetUp();
-        for (int slot : {0, 1}) {
-            kept[slot] = Trigger::s_pTriggerScripts[slot];
-            Trigger::s_pTriggerScripts[slot] = TimedBody::Trigger;
-        }
+        // Both trigger slots end in their first pass.
+        const ScriptBody* bodies[2] = {&kEndsAtOnce, &kEndsAtOnce};
+        RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 2);
         SampleLevelSet set = SampleLevels();
         Load(set.levels.at(0));
         // The current visibility box sees every trigger.
@@ -28,12 +27,10 @@ protected:
         for (Entity* e : table) if (e != nullptr) e->m_visBoxId = 0;
     }
     void TearDown() override {
-        for (int slot : {0, 1}) Trigger::s_pTriggerScripts[slot] = kept[slot];
         paths->m_visBoxes[0] = nullptr;
         paths->m_visBoxCount = 0;
         ScriptedLevel::TearDown();
     }
-    TriggerScriptFn kept[2] = {};
     std::unique_ptr<VisibilityBox> box;
 };
 
@@ -69,17 +66,16 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsToBeSwitchedO
     Trigger* start = At<Trigger>(kL1StartTrigger);
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     PlacePlayer(kPlayerStartX, kPlayerStartY, start->m_pos->z);
-    TimedBody::length = 0;
     for (int f = 0; f < 4; ++f) Frame();
-    EXPECT_EQ(1, TimedBody::passes);
-    EXPECT_EQ(start, TimedBody::lastEntity);
+    EXPECT_EQ(1, passes);
+    EXPECT_EQ(start, lastRunner);
     EXPECT_FALSE(start->m_enabled);
     EXPECT_FALSE(exit->m_fired);
 
     exit->EnableEntity(true);
     Frame();
-    EXPECT_EQ(2, TimedBody::passes);
-    EXPECT_EQ(exit, TimedBody::lastEntity);
+    EXPECT_EQ(2, passes);
+    EXPECT_EQ(exit, lastRunner);
     EXPECT_FALSE(exit->m_enabled);
 }
 
