@@ -2,6 +2,8 @@
 // triggers behave with the player at the start and the exit switched on.
 #include <gtest/gtest.h>
 
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
 #include "game/scripting/VisibilityBox.h"
 #include "ScriptedEntitiesFixture.h"
 
@@ -13,10 +15,9 @@ class SampleScriptedEntities : public ScriptedLevel {
 protected:
     void SetUp() override {
         ScriptedLevel::SetUp();
-        for (int slot : {0, 1}) {
-            kept[slot] = Trigger::s_pTriggerScripts[slot];
-            Trigger::s_pTriggerScripts[slot] = TimedBody::Trigger;
-        }
+        // Both trigger slots end in their first pass.
+        const ScriptBody* bodies[2] = {&kEndsAtOnce, &kEndsAtOnce};
+        RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 2);
         SampleLevelSet set = SampleLevels();
         Load(set.levels.at(0));
         // The current visibility box sees every trigger.
@@ -28,12 +29,10 @@ protected:
         for (Entity* e : table) if (e != nullptr) e->m_visBoxId = 0;
     }
     void TearDown() override {
-        for (int slot : {0, 1}) Trigger::s_pTriggerScripts[slot] = kept[slot];
         paths->m_visBoxes[0] = nullptr;
         paths->m_visBoxCount = 0;
         ScriptedLevel::TearDown();
     }
-    TriggerScriptFn kept[2] = {};
     std::unique_ptr<VisibilityBox> box;
 };
 
@@ -69,18 +68,76 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsToBeSwitchedO
     Trigger* start = At<Trigger>(kL1StartTrigger);
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     PlacePlayer(kPlayerStartX, kPlayerStartY, start->m_pos->z);
-    TimedBody::length = 0;
     for (int f = 0; f < 4; ++f) Frame();
-    EXPECT_EQ(1, TimedBody::passes);
-    EXPECT_EQ(start, TimedBody::lastEntity);
+    EXPECT_EQ(1, passes);
+    EXPECT_EQ(start, lastRunner);
     EXPECT_FALSE(start->m_enabled);
     EXPECT_FALSE(exit->m_fired);
 
     exit->EnableEntity(true);
     Frame();
-    EXPECT_EQ(2, TimedBody::passes);
-    EXPECT_EQ(exit, TimedBody::lastEntity);
+    EXPECT_EQ(2, passes);
+    EXPECT_EQ(exit, lastRunner);
     EXPECT_FALSE(exit->m_enabled);
+}
+
+// The level's compiled scripts name its records by index: every entity, waypoint and
+// scene-object argument must name a record of the right kind, and the slots the records
+// run must hold scripts of their own.
+TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
+    const int records = file->GetEntityCount();
+    const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
+    const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
+    struct Table {
+        const ScriptBody* const* bodies;
+        int count;
+    } const all[] = {{tables.trigger, tables.triggerCount}, {tables.waypoint, tables.waypointCount}};
+    int checked = 0;
+    for (Table const& t : all) {
+        for (int slot = 0; slot < t.count; ++slot) {
+            const ScriptBody& body = *t.bodies[slot];
+            for (int k = 0; k < body.count; ++k) {
+                const ScriptCommand& command = body.commands[k];
+                const char* kinds = kScriptCommandInfo[command.id].kinds;
+                for (int a = 0; kinds[a] != '\0'; ++a) {
+                    const ScriptArg& arg = command.args[a];
+                    if (arg.self) continue;
+                    const int i = arg.i;
+                    SCOPED_TRACE(testing::Message() << body.label << " line " << command.line << " argument " << a);
+                    if (kinds[a] == 'o') {
+                        EXPECT_TRUE(i >= 0 && i < sceneObjects) << i;
+                    } else if (kinds[a] == 'e' || kinds[a] == 'w') {
+                        ASSERT_TRUE(i >= 0 && i < records) << i;
+                        const int tpl = file->GetTemplateId(i);
+                        if (kinds[a] == 'w') {
+                            EXPECT_TRUE(tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) << i << " template " << tpl;
+                            EXPECT_NE(nullptr, table[i]) << "a child waypoint is no entity";
+                        } else {
+                            EXPECT_TRUE(tpl != kTplStaticObject && tpl != kTplLevelSettings && tpl != kTplPlayer)
+                                << i << " template " << tpl;
+                        }
+                    } else {
+                        continue;
+                    }
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 3) << "the spawn points and the exit trigger";
+
+    // The start script switches on the exit; the slots the records run are written out.
+    const ScriptBody* start = tables.trigger[At<Trigger>(kL1StartTrigger)->m_scriptSlot];
+    bool enablesExit = false;
+    for (int k = 0; k < start->count; ++k)
+        enablesExit |= start->commands[k].id == SCRIPT_CMD_Enable && start->commands[k].args[0].i == kL1ExitTrigger;
+    EXPECT_TRUE(enablesExit);
+    const ScriptBody* named[] = {start, tables.trigger[At<Trigger>(kL1ExitTrigger)->m_scriptSlot],
+                                 tables.waypoint[kL1PatrolStopScript], tables.waypoint[kL1CoverStopScript]};
+    for (const ScriptBody* body : named) {
+        EXPECT_EQ(0, body->flags & (SCRIPT_BODY_ABSENT | SCRIPT_BODY_UNSPECIFIED)) << body->label;
+        EXPECT_GT(body->count, 0) << body->label;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // A level of scripted entities built from data-kit records: the entity table is filled as
 // the entity factory fills it (a child waypoint is made, joins its parent and is dropped),
 // the file's link groups go to the registry, and a controlled soldier stands as a small
-// cylinder. Trigger and waypoint bodies are the test's own.
+// cylinder. Tests register their own constant script bodies.
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,8 @@
 #include "game/entities/KeldaParams.h"
 #include "game/entities/MCActor.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/TriggerShowHide.h"
@@ -24,32 +26,25 @@ public:
     void RenderCrossHair(bool) override {}
 };
 
-// A body of a given length that keeps its own time, so its runs do not depend on the
-// timeline's pass rules: it finishes in the pass in which its time reaches `length`.
-struct TimedBody {
-    static int length;   // msec
-    static int frameMs;  // msec added per pass
-    static int passes;
-    static Entity* lastEntity;
-    static void Pass(ScriptState* s) {
-        ++passes;
-        if (s->m_state != ScriptState::STATE_RUNNING) {
-            s->m_state = ScriptState::STATE_RUNNING;
-            s->m_time = 0;
-        } else {
-            s->m_time += frameMs;
-        }
-        if (s->m_time >= length) s->m_state = ScriptState::STATE_FINISHED;
-    }
-    static void Trigger(Entity* e, ScriptState* s) {
-        lastEntity = e;
-        Pass(s);
-    }
-    static void Waypoint(Entity* e, Actor*, ScriptState* s) {
-        lastEntity = e;
-        Pass(s);
-    }
-};
+// Constant bodies of one `Delay(ms)` command. A run of such a body ends in the first pass
+// whose previous time reaches ms: at 40 ms frames Delay(0) ends in pass 1, Delay(1000) in
+// pass 26, Delay(2000) in pass 51; Delay(100000) keeps its trigger fired for any test.
+const ScriptCommand kDelay0[] = {{SCRIPT_CMD_Delay, 1, {{0, 0.0f, false}}}};
+const ScriptCommand kDelay1000[] = {{SCRIPT_CMD_Delay, 1, {{1000, 0.0f, false}}}};
+const ScriptCommand kDelay2000[] = {{SCRIPT_CMD_Delay, 1, {{2000, 0.0f, false}}}};
+const ScriptCommand kDelay100000[] = {{SCRIPT_CMD_Delay, 1, {{100000, 0.0f, false}}}};
+const ScriptBody kEndsAtOnce = {kDelay0, 1, 0, 0, "delay 0"};
+const ScriptBody kLasts1000 = {kDelay1000, 1, 0, 0, "delay 1000"};
+const ScriptBody kLasts2000 = {kDelay2000, 1, 0, 0, "delay 2000"};
+const ScriptBody kRunsOn = {kDelay100000, 1, 0, 0, "delay 100000"};
+
+// Registers `body` in slot `slot` of a table (the slots below it empty bodies), so that the
+// lookup answers for slots 0..slot.
+inline void UseScript(ScriptTable table, int slot, const ScriptBody* body) {
+    std::vector<const ScriptBody*> bodies(slot + 1, nullptr);
+    bodies[slot] = body;
+    RegisterLevelScripts(table, bodies.data(), slot + 1);
+}
 
 class ScriptedLevel : public MainTest {
 protected:
@@ -66,12 +61,14 @@ protected:
         paths->m_game = game.get();
         game->m_pathManager = paths.get();
         PlacePlayer(5000.0f, 5000.0f);
-        TimedBody::length = 0;
-        TimedBody::frameMs = 40;
-        TimedBody::passes = 0;
-        TimedBody::lastEntity = nullptr;
+        passes = 0;
+        lastRunner = nullptr;
     }
     void TearDown() override {
+        // Nothing registered by the test stays answerable for the next one.
+        RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, nullptr, 0);
+        RegisterLevelScripts(SCRIPT_TABLE_WAYPOINT, nullptr, 0);
+        ResetCurrentScript();
         for (Entity* e : table) delete e;
         game->m_entities = nullptr;
         game->m_entityTableSize = 0;
@@ -121,9 +118,16 @@ protected:
     template <typename T>
     T* At(int i) { return static_cast<T*>(table[i]); }
 
+    // One frame of updates. A script pass sets the current-script globals, so a frame in
+    // which they are set again ran a pass: it is counted, with the entity that ran it.
     void Frame() {
+        ResetCurrentScript();
         for (Entity* e : table) if (e != nullptr) e->Update();
         ++game->m_frameCounter;
+        if (m_currentScriptState != nullptr) {
+            ++passes;
+            lastRunner = m_currentScriptEntity;
+        }
     }
 
     std::unique_ptr<RecordingMain> game;
@@ -131,4 +135,6 @@ protected:
     std::unique_ptr<PathManager> paths;
     std::unique_ptr<KeldaFile> file;
     std::vector<Entity*> table;
+    int passes = 0;                  // frames that ran a script pass
+    Entity* lastRunner = nullptr;    // the entity of the last such pass
 };

@@ -7,11 +7,6 @@
 #include "game/weapons/Weapon.h"
 #include "ScriptedEntitiesFixture.h"
 
-int TimedBody::length = 0;
-int TimedBody::frameMs = 40;
-int TimedBody::passes = 0;
-Entity* TimedBody::lastEntity = nullptr;
-
 namespace {
 
 using datakit::sample::BoxSpec;
@@ -32,11 +27,9 @@ class TriggerTest : public ScriptedLevel {
 protected:
     void SetUp() override {
         ScriptedLevel::SetUp();
-        kept = Trigger::s_pTriggerScripts[kSlot];
-        Trigger::s_pTriggerScripts[kSlot] = TimedBody::Trigger;
+        Use(&kEndsAtOnce);
     }
     void TearDown() override {
-        Trigger::s_pTriggerScripts[kSlot] = kept;
         paths->m_visBoxes[0] = nullptr;
         paths->m_visBoxCount = 0;
         ScriptedLevel::TearDown();
@@ -57,7 +50,8 @@ protected:
         paths->m_currentVisBox = 0;
         t->m_visBoxId = 0;
     }
-    TriggerScriptFn kept = nullptr;
+    // The body of the trigger slot kSlot; the lookup answers for slots 0..kSlot.
+    void Use(const ScriptBody* body) { UseScript(SCRIPT_TABLE_TRIGGER, kSlot, body); }
     std::unique_ptr<VisibilityBox> visBox;
 };
 
@@ -86,7 +80,7 @@ TEST_F(TriggerTest, PlayerInsideFiresOnlyWhileTheBoxIsVisible) {
     for (bool visible : {false, true}) {
         TriggerSpec s;
         s.script = kSlot;
-        TimedBody::length = 100000;
+        Use(&kRunsOn);
         Trigger* t = Make(s);
         SeeBox(t, visible);
         PlacePlayer(0, 0);
@@ -128,7 +122,7 @@ TEST_F(TriggerTest, LastGrenadeInPoolOrderDecides) {
         TriggerSpec s;
         s.activator = 10;
         s.script = kSlot;
-        TimedBody::length = 100000;
+        Use(&kRunsOn);
         Trigger* t = Make(s);
         int slots[2] = {3, 40};
         float xs[2] = {c.first, c.second};
@@ -140,6 +134,7 @@ TEST_F(TriggerTest, LastGrenadeInPoolOrderDecides) {
             b.m_weaponType = grenade;
             b.m_pos = C3DVector(xs[i], 0.0f, 50.0f);
         }
+        game->m_frameCounter = 0;  // trigger 0 tests its activator in even frames
         Frame();
         EXPECT_EQ(c.fired, t->m_fired) << c.first;
         for (int slot : slots) {
@@ -171,14 +166,14 @@ TEST_F(TriggerTest, DeathCountsAcrossFramesAndNoLivingEnemyRule) {
     s.type = 2;
     s.count = -1;
     s.script = kSlot;
-    TimedBody::length = 100000;
+    Use(&kRunsOn);
     Trigger* t = Make(s);
     Frame();
     EXPECT_FALSE(t->m_fired) << "living enemies inside";
 
     for (Entity*& e : table) { delete e; e = nullptr; }
     s.count = 3;
-    TimedBody::length = 0;
+    Use(&kEndsAtOnce);
     t = Make(s);
     auto kill = [&](int k) {
         npcs[k]->m_flags |= NPC::FLAG_DEAD | NPC::FLAG_DEATH_UNCOUNTED;
@@ -196,11 +191,11 @@ TEST_F(TriggerTest, DeathCountsAcrossFramesAndNoLivingEnemyRule) {
     Frame();
     npcUpdate();
     EXPECT_EQ(2, t->m_deadCount);
-    EXPECT_EQ(0, TimedBody::passes);
+    EXPECT_EQ(0, passes);
     kill(2);
     Frame();
     npcUpdate();
-    EXPECT_EQ(1, TimedBody::passes);
+    EXPECT_EQ(1, passes);
     EXPECT_EQ(0, t->m_deadCount);
     EXPECT_FALSE(t->m_fired) << "its empty-length script finished";
 
@@ -210,7 +205,7 @@ TEST_F(TriggerTest, DeathCountsAcrossFramesAndNoLivingEnemyRule) {
     s.count = -1;
     t = Make(s);
     Frame();
-    EXPECT_EQ(2, TimedBody::passes);
+    EXPECT_EQ(2, passes);
     game->m_npcPool = nullptr;
     game->m_npcPoolSize = 0;
 }
@@ -221,16 +216,16 @@ TEST_F(TriggerTest, TimerRepeatsOnRealTimeInSlowMotion) {
     s.type = 6;
     s.interval = 5000;
     s.script = kSlot;
-    TimedBody::length = 0;
+    Use(&kEndsAtOnce);
     Trigger* t = Make(s);
     game->m_realFrameTime = 100;
     game->m_frameTime = 25;
     for (int f = 0; f < 49; ++f) Frame();
-    EXPECT_EQ(0, TimedBody::passes);
+    EXPECT_EQ(0, passes);
     Frame();
-    EXPECT_EQ(1, TimedBody::passes);
+    EXPECT_EQ(1, passes);
     for (int f = 0; f < 100; ++f) Frame();
-    EXPECT_EQ(3, TimedBody::passes);
+    EXPECT_EQ(3, passes);
     EXPECT_EQ(5000, t->m_timer);
 }
 
@@ -243,30 +238,32 @@ TEST_F(TriggerTest, NoIntervalNeverFires) {
     EXPECT_FALSE(t->m_fired);
 }
 
-// A 2000 ms script: the one-shot switches itself off when it ends; the other fires again.
+// A Delay(2000) script at 40 ms frames ends in pass 51, the first whose previous time is
+// 2000: the one-shot switches itself off then; the other starts a new run in the next frame.
 TEST_F(TriggerTest, OneShotIsOffAfterItsScript) {
     for (bool oneShot : {true, false}) {
         TriggerSpec s;
         s.type = 1;
         s.script = kSlot;
         s.oneShot = oneShot;
-        TimedBody::length = 2000;
-        TimedBody::passes = 0;
+        Use(&kLasts2000);
+        passes = 0;
         Trigger* t = Make(s);
         for (int f = 0; f < 50; ++f) Frame();
         EXPECT_TRUE(t->m_enabled);
         EXPECT_TRUE(t->m_fired);
-        Frame();  // pass 51: time 2000
+        Frame();  // pass 51
         EXPECT_FALSE(t->m_fired);
         EXPECT_EQ(!oneShot, t->m_enabled);
         Frame();
-        EXPECT_EQ(oneShot ? 51 : 52, TimedBody::passes);
-        EXPECT_EQ(t, TimedBody::lastEntity);
+        EXPECT_EQ(oneShot ? 51 : 52, passes);
+        EXPECT_EQ(t, lastRunner);
         for (Entity*& e : table) { delete e; e = nullptr; }
     }
 }
 
-// A slot that holds no body, or lies outside the table, leaves the trigger fired.
+// A slot at or above the registered count, or outside the table, has no body: the trigger
+// stays fired.
 TEST_F(TriggerTest, EmptyOrOutOfTableSlotStaysFired) {
     for (int slot : {kSlot + 1, static_cast<int>(Trigger::kTriggerScripts), 100000}) {
         TriggerSpec s;

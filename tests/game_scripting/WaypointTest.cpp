@@ -67,16 +67,21 @@ class WaypointTest : public ScriptedLevel {
 protected:
     void SetUp() override {
         ScriptedLevel::SetUp();
-        kept = Waypoint::s_pWaypointScripts[4];
-        Waypoint::s_pWaypointScripts[4] = TimedBody::Waypoint;
+        // Slot 4 (the post's) lasts 1000 ms, slot 9 (B's and C's) uses SELF; the slots
+        // below 9 are empty bodies.
+        const ScriptBody* bodies[10] = {};
+        bodies[4] = &kLasts1000;
+        bodies[9] = &kSelfBody;
+        RegisterLevelScripts(SCRIPT_TABLE_WAYPOINT, bodies, 10);
         Load(Level());
     }
-    void TearDown() override {
-        Waypoint::s_pWaypointScripts[4] = kept;
-        ScriptedLevel::TearDown();
-    }
-    WaypointScriptFn kept = nullptr;
+    static const ScriptCommand kSelfCommands[];
+    static const ScriptBody kSelfBody;
 };
+
+// "This waypoint" as the compiled form of `NPCEnableFire(SELF, true)` holds it.
+const ScriptCommand WaypointTest::kSelfCommands[] = {{SCRIPT_CMD_NPCEnableFire, 1, {{0, 0.0f, true}, {1, 0.0f, false}}}};
+const ScriptBody WaypointTest::kSelfBody = {kSelfCommands, 1, SCRIPT_BODY_USES_SELF, 9, "self"};
 
 TEST_F(WaypointTest, ChildrenBecomeSlotsOfTheirParent) {
     Waypoint* p = At<Waypoint>(P);
@@ -147,29 +152,50 @@ TEST_F(WaypointTest, NextWaypointSkipsTargetsAndFullMembers) {
     EXPECT_TRUE(given == Ref(P, 0) || given == Ref(W, 0)) << given;
 }
 
-// Running a slot: a missing script finishes at once; a child's slot runs with the parent;
+// Running a slot: an empty script finishes in its pass; the post's slot runs with the post;
 // freeing the slot resets its run.
 TEST_F(WaypointTest, SlotScriptsRunWithTheParentAndResetWhenFreed) {
     Waypoint* p = At<Waypoint>(P);
     Waypoint* w = At<Waypoint>(W);
-    w->RunScript(nullptr, 0);  // slot 3 has no body
+    w->RunScript(nullptr, 0);  // slot 3 is an empty body
     EXPECT_TRUE(w->IsScriptDone(0));
 
-    TimedBody::length = 1000;
     p->RunScript(nullptr, 0);
-    EXPECT_EQ(p, TimedBody::lastEntity);
+    EXPECT_EQ(p, m_currentScriptEntity);
     ScriptState* state = Waypoint::GetWaypointScriptState(Ref(P, 0));
     ASSERT_NE(nullptr, state);
+    EXPECT_EQ(state, m_currentScriptState);
     p->SetOccupied(0);
     p->RunScript(nullptr, 0);
-    EXPECT_EQ(40, state->m_time);
+    // Each pass adds the 40 ms frame: two passes of the 1000 ms run reach 80 ms.
+    EXPECT_EQ(80, state->m_time);
+    EXPECT_FALSE(p->IsScriptDone(0));
     Waypoint::SetWaypointOccupied(Ref(P, 0), false);
     EXPECT_FALSE(p->IsOccupied(0));
     EXPECT_EQ(ScriptState::STATE_IDLE, state->m_state);
     EXPECT_EQ(0, state->m_time);
 
     ScriptState own;
-    Waypoint::RunScript(300, nullptr, &own);
+    Waypoint::RunScript(300, nullptr, &own);  // no body: finished without a pass
+    EXPECT_TRUE(own.isFinished());
+}
+
+// A child's slot runs in its parent: SELF, the level index of the entity that runs the
+// body, names the parent, not the dropped child record; without an entity it names nothing.
+TEST_F(WaypointTest, SelfInAChildsSlotIsTheParent) {
+    Waypoint* p = At<Waypoint>(P);
+    ASSERT_EQ(9, Waypoint::GetWaypointScriptId(Ref(P, 1)));  // child B's own script
+    ResetCurrentScript();
+    p->RunScript(nullptr, 1);
+    ASSERT_EQ(p, m_currentScriptEntity);
+    EXPECT_EQ(P, m_currentScriptEntity->m_levelIndex);
+    EXPECT_EQ(Waypoint::GetWaypointScriptState(Ref(P, 1)), m_currentScriptState);
+    EXPECT_TRUE(p->IsScriptDone(1)) << "the body's only command stands at 0 ms";
+    EXPECT_FALSE(p->IsScriptDone(0));
+
+    ScriptState own;
+    Waypoint::RunScript(9, nullptr, &own);
+    EXPECT_EQ(nullptr, m_currentScriptEntity);
     EXPECT_TRUE(own.isFinished());
 }
 
