@@ -16,54 +16,6 @@ namespace ScriptCommands {
 
 void Delay(unsigned long ms) { ScriptAdvanceCursor(ms); }
 
-// STUB(scripting): the sound helper changes no state sounds yet.
-void ReplaceStateSound(int, int, int, int) {}
-
-// STUB(scripting): level entities, scenery and effects act on nothing yet.
-void Enable(int) {}
-void Disable(int) {}
-void ExecuteIfAnyEnabled(int, int, int) {}
-void ExecuteIfAllEnabled(int, int, int) {}
-void SetCollisionType(int, int) {}
-void SetBulletGenerator(int, int, int, int) {}
-void TriggerStartParticles(int) {}
-void TriggerStopParticles(int) {}
-void ExplicitStartParticles(int, int, int, int, int, float) {}
-void ExplicitStartParticlesRandomPos(int, int, float) {}
-void Explosion(int, int, int, int, int, float, int, int) {}
-void ExplosionRandom(int, int, float, int, int) {}
-void StopFlareEffects() {}
-void ShowMaxObject(int, bool) {}
-void HideMaxObject(int, bool) {}
-void ShowKeldaStaticObject(int) {}
-void HideKeldaStaticObject(int) {}
-void SetVisibleObject(int) {}
-void ResetVisibleObject(int) {}
-void StartAnimForSceneObj(int, int, bool, float) {}
-void StopAnimForSceneObj(int) {}
-void EndAnimForSceneObj(int) {}
-void SetupFog(int, int, int, int, int) {}
-void SetupFogDistances(int, int, int, int) {}
-void ResetFog() {}
-void EnableFog() {}
-void DisableFog() {}
-void EnableFogOnActors() {}
-void DisableFogOnActors() {}
-void EnableLensFlare() {}
-void DisableLensFlare() {}
-void SetSkyBoxFunction(float, float) {}
-void SetShake(int, int, int) {}
-void ResetShake() {}
-void EnterSlowMotion(int) {}
-void ResetSlowMotion() {}
-void SetEnvironmentDesert() {}
-void SetEnvironmentGround() {}
-void SetEnvironmentPavement() {}
-void SetEnvironmentWater() {}
-void SetEnvironmentWood() {}
-void EnableDeadActors(bool) {}
-void EnableRenderDeadActors(bool) {}
-
 namespace {
 
 // The level settings, when the current script step may run a command and a level is loaded.
@@ -140,14 +92,6 @@ void GotoWaypoint(int, int, int, int) {}
 void TeleportToWaypoint(int, int, int, int) {}
 void KillAllInArea(int, int, int) {}
 void RemoveAllInArea(int, int, int) {}
-
-// STUB(scripting): spawning and freezing act on nothing yet.
-void SpawnUnits(int, int, int, int, int, int) {}
-void RunActorScript(int, int, int) {}
-void Freeze(int) {}
-void Unfreeze(int) {}
-void FreezeWp(int, int) {}
-void UnfreezeWp(int, int) {}
 
 // STUB(skills): vehicle crews, targetable objects and further spawning act on nothing yet.
 void SpawnParachutist(int, int, int, int, int) {}
