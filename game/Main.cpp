@@ -20,7 +20,10 @@
 #include "game/net/NetworkCache.h"
 #include "game/net/NetworkGame.h"
 #include "game/net/NetworkUserData.h"
+#include "game/entities/Entity.h"
 #include "game/scene/CameraController.h"
+#include "game/scene/Mesh.h"
+#include "game/scene/SceneObject.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/scripting/ScriptState.h"
@@ -188,6 +191,10 @@ Main::~Main() {
     if (s_game == this) {
         s_game = nullptr;
     }
+    // The world's classes keep the game they were made with: none may reach this one now.
+    if (Entity::m_game == this) Entity::m_game = nullptr;
+    if (SceneObject::m_game == this) SceneObject::m_game = nullptr;
+    if (Mesh::m_game == this) Mesh::m_game = nullptr;
 }
 
 void Main::Init() {
