@@ -10,6 +10,7 @@
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleSoldier.h"
 
 namespace datakit {
 namespace sample {
@@ -394,6 +395,7 @@ std::vector<std::pair<int, Bytes>> Textures() {
         {kCrateTexture, opaque(170, 130, 80, 30)},
         {kVehicleTexture, opaque(90, 110, 70, 20)},
         {kSoldierTexture, opaque(120, 140, 80, 20)},
+        {sample::kClothTexture, opaque(215, 215, 205, 25)},  // the figures' uniforms come from their colours
         {kGrassTexture, opaque(70, 120, 40, 50)},
         {kDirtTexture, opaque(130, 100, 70, 40)},
         {kConcreteTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
