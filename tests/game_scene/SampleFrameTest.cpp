@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/C3DVector.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/OGLWrapper.h"
 #include "engine/TextureMgr.h"
 #include "game/scene/Camera.h"
@@ -13,7 +16,12 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
+#include "game/entities/NPC.h"
+#include "game/scene/Terrain.h"
+#include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleActors.h"
+#include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleLevel.h"
 
 namespace {
@@ -32,12 +40,18 @@ protected:
         m_dir.WriteBin("objLod", LevelLodArchive(set));
         m_dir.WriteBin("game_textures", TexturesArchive(set));
         m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
+        m_dir.WriteBin("models", ModelsArchive());
+        m_dir.WriteBin("modelsanims", ModelAnimsArchive());
+        m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
+        m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
 
         // What the boot makes before any level loads.
         game = new RecordingMain();
         game->m_orientation = 4;
         game->m_cameraController = new CameraController();
         game->m_textureMgr = new TextureMgr();
+        game->m_modelMgr = new GLObjModelMgr(76);
+        game->m_animMgr = new GLObjAnimMgr();
         game->LinkEngine();  // as the boot does: models request their textures through it
         ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
         OGLInvalidateCache();
@@ -110,4 +124,28 @@ TEST_F(SampleFrameTest, FarGroundFadesIntoTheFog) {
     Rgba farGround = View(180, 132);  // grass about 2500 away, just below the horizon
     EXPECT_GT(nearGround.g, nearGround.b + 20);
     EXPECT_LT(FogDistance(farGround) + 80, FogDistance(nearGround));
+}
+
+// A soldier of the level's pool stood on the road in front of the camera: drawn in place in
+// the enemy's grey uniform, the ground beside it left as it was.
+TEST_F(SampleFrameTest, APooledSoldierStandsDrawnInPlace) {
+    ASSERT_GT(game->m_npcPoolSize, 0);
+    NPC* soldier = game->m_npcPool[0];
+    ASSERT_NE(nullptr, soldier);
+    float ground = game->m_sceneMgr->m_terrain->GetTerrainHeight(-500.0f, 0.0f, 10000.0f, nullptr, nullptr, true);
+    soldier->m_pos->Set(-500.0f, 0.0f, ground);
+    soldier->m_yaw = soldier->m_renderYaw = -90.0f;  // facing the camera to its south
+    soldier->SetState(0);
+    soldier->m_visible = true;
+    ASSERT_NE(NPC::STATE_UNSPAWNED, soldier->m_state);
+    soldier->Update();
+
+    DrawFrom(C3DVector(-500, -400, ground + 100), C3DVector(-500, 0, ground + 90));
+    // The soldier fills the middle of the view; grey cloth has no strong green cast, unlike the
+    // grass or road around it.
+    Rgba body = View(240, 170);
+    EXPECT_FALSE(IsCleared(body));
+    EXPECT_LT(std::abs(body.g - body.r), 25) << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    Rgba beside = View(40, 250);
+    EXPECT_GT(beside.g, beside.b + 20) << "the ground beside it";
 }

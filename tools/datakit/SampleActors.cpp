@@ -144,7 +144,7 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
         d.lodDistances = {0, 2000, 3000};
         d.size = {40.0f, 40.0f, 180.0f};
         d.size2 = {40.0f, 40.0f, 180.0f};
-        d.heightOffsets = {90.0f, 160.0f};
+        d.heightOffsets = {0.0f, 0.0f};  // the figures stand on their origin
         d.mass = 80;
         d.maxLife = r == 3 ? 100 : 140;
         d.moveSpeed = 250.0f;

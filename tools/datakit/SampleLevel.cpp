@@ -385,17 +385,17 @@ Bytes Pattern(int format, std::function<std::array<int, 4>(int, int)> const& pix
 int Speckle(int x, int y, int n) { return ((x * 73 + y * 151 + x * y * 17) % 97) % n; }
 
 std::vector<std::pair<int, Bytes>> Textures() {
+    std::vector<std::pair<int, Bytes>> all;
     auto opaque = [](int r, int g, int b, int spread) {
         return Pattern(TEXFMT_RGB565, [=](int x, int y) {
             int s = Speckle(x, y, spread);
             return std::array<int, 4>{{r + s, g + s, b + s, 255}};
         });
     };
-    return {
+    all = {
         {kCrateTexture, opaque(170, 130, 80, 30)},
         {kVehicleTexture, opaque(90, 110, 70, 20)},
         {kSoldierTexture, opaque(120, 140, 80, 20)},
-        {sample::kClothTexture, opaque(215, 215, 205, 25)},  // the figures' uniforms come from their colours
         {kGrassTexture, opaque(70, 120, 40, 50)},
         {kDirtTexture, opaque(130, 100, 70, 40)},
         {kConcreteTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
@@ -423,6 +423,9 @@ std::vector<std::pair<int, Bytes>> Textures() {
              return std::array<int, 4>{{v, v / 2, v / 3, 255}};
          })},
     };
+    // The soldiers' cloth, skin, metal and leather, with a little weave.
+    for (auto const& t : sample::SoldierTextureColours()) all.push_back({t.first, opaque(t.second.r, t.second.g, t.second.b, 12)});
+    return all;
 }
 
 // ---- level 1: a hillside outpost
@@ -512,9 +515,10 @@ LevelBuilder Level1() {
     level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
     level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
 
-    // Level settings: fog, view distances, the dome as sky layer 1, both cloud rings as
-    // layer 2, turning opposite ways.
+    // Level settings: the soldier pool, fog, view distances, the dome as sky layer 1, both
+    // cloud rings as layer 2, turning opposite ways.
     LevelSettingsSpec settings;
+    settings.poolSizes[1] = 6;  // six riflemen (definition 3) for the scripts to spawn
     settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);

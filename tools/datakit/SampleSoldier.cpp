@@ -17,20 +17,25 @@ const float kPi = 3.14159265f;
 const uint32_t kSampledFlag = 0x1000000;
 const int kRate = 20;  // samples per second
 
-struct Uniform {
-    uint32_t cloth, dark, helmet;
-};
+// Materials of the figures, in the order of their material lists.
+enum Material { kCloth, kSkinMat, kMetal, kLeather, kHelmet, kMaterials };
 
-Uniform UniformOf(int uniform) {
-    if (uniform == 0) return {Rgba(112, 128, 72), Rgba(84, 96, 56), Rgba(70, 88, 50)};
-    return {Rgba(128, 132, 124), Rgba(92, 96, 92), Rgba(80, 86, 82)};
+std::vector<c3d::Material> Materials(int uniform) {
+    std::vector<c3d::Material> m(kMaterials);
+    m[kCloth] = Skin(uniform == 0 ? kOliveClothTexture : kGreyClothTexture);
+    m[kSkinMat] = Skin(kFaceTexture);
+    m[kMetal] = Skin(kGunMetalTexture);
+    m[kLeather] = Skin(kLeatherTexture);
+    m[kHelmet] = Skin(uniform == 0 ? kOliveHelmetTexture : kGreyHelmetTexture);
+    return m;
 }
 
-const uint32_t kSkin = Rgba(226, 184, 150);
-const uint32_t kBoot = Rgba(52, 40, 30);
-const uint32_t kBelt = Rgba(92, 70, 44);
-const uint32_t kGunMetal = Rgba(48, 50, 52);
-const uint32_t kWood = Rgba(120, 80, 44);
+// A box on a pivot in one material; the vertex colours only shade the faces.
+c3d::Mesh Part(int pivot, float cx, float cy, float cz, float hx, float hy, float hz, int material, int tone = 255) {
+    c3d::Mesh m = Box(pivot, cx, cy, cz, hx, hy, hz, Rgba(tone, tone, tone));
+    for (c3d::Primitive& p : m.primitives) p.material = material;
+    return m;
+}
 
 std::vector<c3d::Pivot> BodyPivots() {
     std::vector<c3d::Pivot> p(kBodyPivots);
@@ -50,9 +55,9 @@ std::vector<c3d::Pivot> BodyPivots() {
 
 // The rifle along +x on its pivot, held at the chest.
 void AddRifle(std::vector<c3d::Mesh>& meshes, int pivot, int detail) {
-    meshes.push_back(Box(pivot, 16, 0, 0, 30, 2.5f, 3.5f, kGunMetal));
-    if (detail < 2) meshes.push_back(Box(pivot, -16, 0, -3, 9, 3, 6, kWood));
-    if (detail == 0) meshes.push_back(Box(pivot, 10, 0, -8, 3, 2, 5, kGunMetal));
+    meshes.push_back(Part(pivot, 16, 0, 0, 30, 2.5f, 3.5f, kMetal));
+    if (detail < 2) meshes.push_back(Part(pivot, -16, 0, -3, 9, 3, 6, kLeather));
+    if (detail == 0) meshes.push_back(Part(pivot, 10, 0, -8, 3, 2, 5, kMetal));
 }
 
 // A parameter of animation time, as samples at the sample rate, one spare at the end.
@@ -199,46 +204,50 @@ Bytes ArmsAnimation(bool firing) {
 }  // namespace
 
 Bytes TrooperGeometry(int detail, int uniform) {
-    Uniform const u = UniformOf(uniform);
     c3d::Geometry g;
     g.hasSphere = true;
     g.sphere[2] = 90;
     g.sphere[3] = 100;
-    g.materials = {Skin(kClothTexture)};
+    g.materials = Materials(uniform);
     g.pivots = BodyPivots();
     std::vector<c3d::Mesh>& m = g.meshes;
     for (int leg : {kPivotLeftLeg, kPivotRightLeg}) {
-        m.push_back(Box(leg, 0, 0, -44, 8, 8, 44, u.dark));
-        if (detail < 2) m.push_back(Box(leg, 4, 0, -89, 11, 8, 5, kBoot));
+        m.push_back(Part(leg, 0, 0, -44, 8, 8, 44, kCloth, 200));  // trousers a shade darker
+        if (detail < 2) m.push_back(Part(leg, 4, 0, -89, 11, 8, 5, kLeather, 120));
     }
-    m.push_back(Box(kPivotHips, 0, 0, 2, 10, 19, 8, u.dark));
-    m.push_back(Box(kPivotChest, 0, 0, 28, 11, 21, 26, u.cloth));
+    m.push_back(Part(kPivotHips, 0, 0, 2, 10, 19, 8, kCloth, 200));
+    m.push_back(Part(kPivotChest, 0, 0, 28, 11, 21, 26, kCloth));
     if (detail == 0) {
-        m.push_back(Box(kPivotChest, 0, 0, 3, 12, 22, 3, kBelt));
-        m.push_back(Box(kPivotChest, -16, 0, 30, 6, 14, 17, u.helmet));
+        m.push_back(Part(kPivotChest, 0, 0, 3, 12, 22, 3, kLeather));
+        m.push_back(Part(kPivotChest, -16, 0, 30, 6, 14, 17, kHelmet));  // the pack
     }
     for (int side : {kPivotLeftShoulder, kPivotRightShoulder}) {
-        m.push_back(Box(side, 6, 0, -20, 6, 6, 22, u.cloth));
-        if (detail < 2) m.push_back(Box(side, 12, 0, -42, 5, 5, 5, kSkin));
+        m.push_back(Part(side, 6, 0, -20, 6, 6, 22, kCloth));
+        if (detail < 2) m.push_back(Part(side, 12, 0, -42, 5, 5, 5, kSkinMat));
     }
-    m.push_back(Box(kPivotHead, 0, 0, 11, 8, 8, 11, kSkin));
-    m.push_back(Box(kPivotHead, 0, 0, 22, 11, 11, 5, u.helmet));
-    if (detail == 0) m.push_back(Box(kPivotHead, 0, 0, 18, 13, 13, 1.5f, u.helmet));
+    m.push_back(Part(kPivotHead, 0, 0, 11, 8, 8, 11, kSkinMat));
+    m.push_back(Part(kPivotHead, 0, 0, 22, 11, 11, 5, kHelmet));
+    if (detail == 0) m.push_back(Part(kPivotHead, 0, 0, 18, 13, 13, 1.5f, kHelmet));
     AddRifle(m, kPivotHand, detail);
     return c3d::GeometryBlock(g);
 }
 
 Bytes ArmsGeometry() {
-    Uniform const u = UniformOf(0);
     c3d::Geometry g;
     g.hasSphere = true;
     g.sphere[3] = 60;
-    g.materials = {Skin(kClothTexture)};
+    g.materials = Materials(0);
     g.pivots = ArmsPivots();
-    g.meshes = {Box(2, 18, 0, 0, 18, 5, 5, u.cloth), Box(2, 38, 0, 0, 5, 5, 5, kSkin),
-                Box(3, 22, 0, 0, 22, 5, 5, u.cloth), Box(3, 46, 0, 2, 5, 5, 5, kSkin)};
+    g.meshes = {Part(2, 18, 0, 0, 18, 5, 5, kCloth), Part(2, 38, 0, 0, 5, 5, 5, kSkinMat),
+                Part(3, 22, 0, 0, 22, 5, 5, kCloth), Part(3, 46, 0, 2, 5, 5, 5, kSkinMat)};
     AddRifle(g.meshes, 1, 0);
     return c3d::GeometryBlock(g);
+}
+
+std::vector<std::pair<int, TextureColour>> SoldierTextureColours() {
+    return {{kOliveClothTexture, {112, 128, 72}}, {kGreyClothTexture, {128, 132, 124}}, {kFaceTexture, {226, 184, 150}},
+            {kGunMetalTexture, {56, 58, 60}},     {kLeatherTexture, {110, 76, 44}},     {kOliveHelmetTexture, {76, 92, 54}},
+            {kGreyHelmetTexture, {86, 90, 88}}};
 }
 
 std::vector<std::pair<int, Bytes>> SoldierModels() {

@@ -18,8 +18,16 @@ enum SoldierPivot {
     kBodyPivots = 80,
 };
 
-// Texture of the figures: nearly white cloth, so that the vertex colours give the uniform.
-const int kClothTexture = 5;
+// Textures of the figures: the two uniforms, skin, gun metal, leather and the two helmets.
+enum SoldierTexture {
+    kOliveClothTexture = 5, kGreyClothTexture = 6, kFaceTexture = 7, kGunMetalTexture = 8, kLeatherTexture = 9,
+    kOliveHelmetTexture = 20, kGreyHelmetTexture = 21,
+};
+struct TextureColour {
+    int r, g, b;
+};
+// The base colour of each (the level's texture writer adds a little cloth noise).
+std::vector<std::pair<int, TextureColour>> SoldierTextureColours();
 
 // detail 0 full, 1 medium, 2 low; uniform 0 the player's olive, 1 the enemy's field grey.
 Bytes TrooperGeometry(int detail, int uniform);
