@@ -73,8 +73,15 @@ void Soldier::Init() {
     m_spinePitch = 0.0f;
 }
 
-void Soldier::SetState(int, float) {
-    // STUB(npc-behaviour): the state is not entered
+void Soldier::SetState(int state, float yaw) {
+    // STUB(npc-behaviour): the definition-4 chatter on entering state 16 is not queued
+    if (IsInMelee() && m_meleeStep == 5 && m_state == 298) {
+        SetMeleeStateAfterHit();
+        return;
+    }
+    NPC::SetState(state, yaw);
+    ActorState* next = m_actorData != nullptr ? m_actorData->GetState(state) : nullptr;
+    if (next != nullptr && (next->m_kind == ActorState::KIND_DYING || next->m_kind == ActorState::KIND_DEAD)) ExitMelee();
 }
 
 void Soldier::InitMeshVisibility() {
