@@ -64,16 +64,21 @@ TEST_F(SampleSoldierTest, EveryAnimationOfTheStateTablesPosesEveryBodyModel) {
     }
 }
 
-// A point in a pivot's space, in model space.
+// A point in a pivot's space, where it is drawn for an actor of yaw 0 (heading +x): the
+// model turned by the yaw + 90 that the actor's draw gives it.
 C3DVector Place(C3DMatrix44 const& m, float x, float y, float z) {
     C3DVector p(x, y, z);
     m.Mul(p, p);
-    return p;
+    return C3DVector(-p.y, p.x, p.z);
 }
 
-TEST_F(SampleSoldierTest, TheLegsSwingInTheWalkAndTheBodyFallsInTheDeath) {
-    // A quarter cycle in, the feet are swung apart along the walking direction (+x), one
-    // forward and one back by the same amount; standing, they are under the hips.
+TEST_F(SampleSoldierTest, TheFigureFacesItsHeadingLegsSwingAlongItAndTheBodyFallsInTheDeath) {
+    // The rifle's hand is in front of the chest, along the heading.
+    C3DVector hand = Place(PivotAt(kIdle, 0, ds::kPivotHand), 0, 0, 0);
+    C3DVector chest = Place(PivotAt(kIdle, 0, ds::kPivotChest), 0, 0, 0);
+    EXPECT_GT(hand.x, chest.x + 10.0f);
+    // A quarter cycle into the walk, the feet are swung apart along the heading, one forward
+    // and one back by the same amount; standing, they are under the hips.
     C3DVector left = Place(PivotAt(kWalk, 250, ds::kPivotLeftLeg), 0, 0, -88);
     C3DVector right = Place(PivotAt(kWalk, 250, ds::kPivotRightLeg), 0, 0, -88);
     C3DVector still = Place(PivotAt(kIdle, 0, ds::kPivotLeftLeg), 0, 0, -88);

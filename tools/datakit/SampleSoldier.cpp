@@ -37,6 +37,14 @@ c3d::Mesh Part(int pivot, float cx, float cy, float cz, float hx, float hy, floa
     return m;
 }
 
+// The figure is laid out below facing +x, then turned a quarter to face -y: the way every
+// actor model faces, its draw turning it by the actor's yaw + 90 onto its heading.
+void TurnToFront(float& x, float& y) {
+    float was = x;
+    x = y;
+    y = -was;
+}
+
 std::vector<c3d::Pivot> BodyPivots() {
     std::vector<c3d::Pivot> p(kBodyPivots);
     for (int i = 0; i < kBodyPivots; ++i) p[i] = At(0, 4000 + i, 0, 0, static_cast<float>(i));
@@ -50,6 +58,7 @@ std::vector<c3d::Pivot> BodyPivots() {
     p[kPivotNeck] = At(kPivotChest, 4007, 0, 0, 56);
     p[kPivotHead] = At(kPivotNeck, 4008, 0, 0, 4);
     p[kPivotHand] = At(kPivotChest, 4000 + kPivotHand, 16, -8, 22);
+    for (c3d::Pivot& q : p) TurnToFront(q.position[0], q.position[1]);
     return p;
 }
 
@@ -94,6 +103,20 @@ c3d::AniPivot Pose(c3d::Pivot const& rest, Motion const* m, int durationMs) {
     return a;
 }
 
+// Motions of the figure laid out facing +x, for the figure turned to face -y: a turn about x
+// becomes the opposite turn about y, a turn about y the same turn about x.
+std::vector<Motion> TurnToFront(std::vector<Motion> motions) {
+    for (Motion& m : motions) {
+        if (m.axis == 2) continue;
+        if (m.axis == 0 && m.angle) {
+            std::function<float(float)> a = m.angle;
+            m.angle = [a](float t) { return -a(t); };
+        }
+        m.axis = 1 - m.axis;
+    }
+    return motions;
+}
+
 Bytes Animate(std::vector<c3d::Pivot> const& pivots, int durationMs, std::vector<Motion> const& motions) {
     c3d::Animation a;
     a.durationMs = durationMs;
@@ -125,66 +148,70 @@ std::function<float(float)> Ease(float a0, float a1, float t0, float t1) {
     };
 }
 
-// Rotations about y tip a limb forward (negative) or back (positive) in the walking
+Bytes Body(std::vector<c3d::Pivot> const& pivots, int durationMs, std::vector<Motion> const& motions) {
+    return Animate(pivots, durationMs, TurnToFront(motions));
+}
+
+// Laid out facing +x: rotations about y tip a limb forward (negative) or back (positive) in the walking
 // direction +x; about x they lift it sideways.
 Bytes BodyAnimation(int anim) {
     using namespace sampleactors;
     std::vector<c3d::Pivot> const p = BodyPivots();
     switch (anim) {
     case kIdle:
-        return Animate(p, 2000, {{kPivotChest, 1, Wave(2, 2), nullptr},
+        return Body(p, 2000, {{kPivotChest, 1, Wave(2, 2), nullptr},
                                  {kPivotHead, 2, Wave(8, 2, 0.25f), nullptr},
                                  {kPivotHips, 1, nullptr, Wave(1, 2)}});
     case kWalk:
-        return Animate(p, 1000, {{kPivotLeftLeg, 1, Wave(28, 1), nullptr},
+        return Body(p, 1000, {{kPivotLeftLeg, 1, Wave(28, 1), nullptr},
                                  {kPivotRightLeg, 1, Wave(28, 1, 0.5f), nullptr},
                                  {kPivotLeftShoulder, 1, Wave(22, 1, 0.5f), nullptr},
                                  {kPivotChest, 2, Wave(5, 1), nullptr},
                                  {kPivotHips, 1, nullptr, [](float t) { return 3.0f * std::fabs(std::sin(2.0f * kPi * t)); }}});
     case kVault:
-        return Animate(p, 800, {{kPivotHips, 1, Ease(0, -40, 0, 0.4f), [](float t) { return 40.0f * std::sin(kPi * t / 0.8f); }},
+        return Body(p, 800, {{kPivotHips, 1, Ease(0, -40, 0, 0.4f), [](float t) { return 40.0f * std::sin(kPi * t / 0.8f); }},
                                 {kPivotLeftLeg, 1, Ease(0, -60, 0, 0.4f), nullptr},
                                 {kPivotRightLeg, 1, Ease(-60, 0, 0.4f, 0.8f), nullptr}});
     case kDeath:
-        return Animate(p, 900, {{kPivotHips, 1, Ease(0, 85, 0.1f, 0.8f), Ease(0, -80, 0.1f, 0.8f)},
+        return Body(p, 900, {{kPivotHips, 1, Ease(0, 85, 0.1f, 0.8f), Ease(0, -80, 0.1f, 0.8f)},
                                 {kPivotLeftShoulder, 0, Ease(0, -70, 0, 0.5f), nullptr},
                                 {kPivotRightShoulder, 0, Ease(0, 70, 0, 0.5f), nullptr},
                                 {kPivotHead, 1, Ease(0, 30, 0.3f, 0.9f), nullptr}});
     case kDead:
-        return Animate(p, 1000, {{kPivotHips, 1, Hold(85), Hold(-80)},
+        return Body(p, 1000, {{kPivotHips, 1, Hold(85), Hold(-80)},
                                  {kPivotLeftShoulder, 0, Hold(-70), nullptr},
                                  {kPivotRightShoulder, 0, Hold(70), nullptr},
                                  {kPivotHead, 1, Hold(30), nullptr}});
     case kReload:
-        return Animate(p, 1500, {{kPivotHand, 1, [](float t) { return 35.0f * std::sin(kPi * t / 1.5f); }, nullptr},
+        return Body(p, 1500, {{kPivotHand, 1, [](float t) { return 35.0f * std::sin(kPi * t / 1.5f); }, nullptr},
                                  {kPivotLeftShoulder, 1, [](float t) { return -50.0f * std::sin(kPi * t / 1.5f); }, nullptr},
                                  {kPivotHead, 1, Hold(15), nullptr}});
     case kHurt:
-        return Animate(p, 500, {{kPivotChest, 1, [](float t) { return 20.0f * std::sin(kPi * t / 0.5f); }, nullptr},
+        return Body(p, 500, {{kPivotChest, 1, [](float t) { return 20.0f * std::sin(kPi * t / 0.5f); }, nullptr},
                                 {kPivotHead, 1, [](float t) { return 25.0f * std::sin(kPi * t / 0.5f); }, nullptr}});
     case kLowCover:
     case kCrouch:
-        return Animate(p, 2000, {{kPivotHips, 1, Hold(-10), Hold(-40)},
+        return Body(p, 2000, {{kPivotHips, 1, Hold(-10), Hold(-40)},
                                  {kPivotLeftLeg, 1, Hold(-80), nullptr},
                                  {kPivotRightLeg, 1, Hold(-20), nullptr},
                                  {kPivotChest, 1, Wave(2, 2, 0.0f), nullptr}});
     case kHighCover:
-        return Animate(p, 2000, {{kPivotChest, 2, Hold(-30), nullptr}, {kPivotHead, 2, Wave(15, 2), nullptr}});
+        return Body(p, 2000, {{kPivotChest, 2, Hold(-30), nullptr}, {kPivotHead, 2, Wave(15, 2), nullptr}});
     case kGrenade:
-        return Animate(p, 1000, {{kPivotLeftShoulder, 1, Ease(0, 160, 0, 0.5f), nullptr},
+        return Body(p, 1000, {{kPivotLeftShoulder, 1, Ease(0, 160, 0, 0.5f), nullptr},
                                  {kPivotChest, 1, Ease(15, -20, 0.4f, 0.7f), nullptr}});
     case kMountedGun:
-        return Animate(p, 1000, {{kPivotChest, 1, Hold(-15), nullptr}, {kPivotLeftShoulder, 1, Hold(-60), nullptr}});
+        return Body(p, 1000, {{kPivotChest, 1, Hold(-15), nullptr}, {kPivotLeftShoulder, 1, Hold(-60), nullptr}});
     case kParachute:
-        return Animate(p, 2000, {{kPivotLeftShoulder, 0, Hold(-150), nullptr},
+        return Body(p, 2000, {{kPivotLeftShoulder, 0, Hold(-150), nullptr},
                                  {kPivotRightShoulder, 0, Hold(150), nullptr},
                                  {kPivotLeftLeg, 1, Wave(10, 2), nullptr},
                                  {kPivotRightLeg, 1, Wave(10, 2, 0.5f), nullptr}});
     case kMelee:
-        return Animate(p, 700, {{kPivotHand, 1, [](float t) { return -45.0f * std::sin(kPi * t / 0.7f); }, nullptr},
+        return Body(p, 700, {{kPivotHand, 1, [](float t) { return -45.0f * std::sin(kPi * t / 0.7f); }, nullptr},
                                 {kPivotChest, 1, [](float t) { return -20.0f * std::sin(kPi * t / 0.7f); }, nullptr}});
     default:
-        return Animate(p, 1000, {});
+        return Body(p, 1000, {});
     }
 }
 
@@ -229,6 +256,9 @@ Bytes TrooperGeometry(int detail, int uniform) {
     m.push_back(Part(kPivotHead, 0, 0, 22, 11, 11, 5, kHelmet));
     if (detail == 0) m.push_back(Part(kPivotHead, 0, 0, 18, 13, 13, 1.5f, kHelmet));
     AddRifle(m, kPivotHand, detail);
+    for (c3d::Mesh& mesh : m) {
+        for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) TurnToFront(mesh.positions[i], mesh.positions[i + 1]);
+    }
     return c3d::GeometryBlock(g);
 }
 
