@@ -85,6 +85,7 @@ protected:
         glFinish();
     }
 
+    float StandSoldier(float x);
     static bool IsCleared(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
     // A pixel of the player's 480 x 320 view, origin top left; the portrait target holds the
     // view turned, up in the view being +x there.
@@ -126,26 +127,66 @@ TEST_F(SampleFrameTest, FarGroundFadesIntoTheFog) {
     EXPECT_LT(FogDistance(farGround) + 80, FogDistance(nearGround));
 }
 
-// A soldier of the level's pool stood on the road in front of the camera: drawn in place in
-// the enemy's grey uniform, the ground beside it left as it was.
+// Pool soldier 0 stood on the road at (x, 0), on the ground, facing the camera to its south,
+// in its first state, updated once; its ground brightness then settles over a second of
+// frames, as drawing it frame after frame does. Returns the ground height.
+float SampleFrameTest::StandSoldier(float x) {
+    NPC* soldier = game->m_npcPool[0];
+    float ground = game->m_sceneMgr->m_terrain->GetTerrainHeight(x, 0.0f, 10000.0f, nullptr, nullptr, true);
+    soldier->m_pos->Set(x, 0.0f, ground);
+    soldier->m_yaw = soldier->m_renderYaw = -90.0f;
+    soldier->SetState(0);
+    soldier->m_visible = true;
+    soldier->Update();
+    for (int frame = 0; frame < 30; ++frame) soldier->GetGroundColor();
+    return ground;
+}
+
+// A soldier of the level's pool stood on the road in front of the camera, 400 away: the
+// 180-unit figure fills the middle of the view from the helmet near the top (row ~15) to the
+// boots (row ~290), upright: the face above the field-grey uniform, sky above the helmet, the
+// road under the boots, the ground beside it left as it was.
 TEST_F(SampleFrameTest, APooledSoldierStandsDrawnInPlace) {
     ASSERT_GT(game->m_npcPoolSize, 0);
     NPC* soldier = game->m_npcPool[0];
     ASSERT_NE(nullptr, soldier);
-    float ground = game->m_sceneMgr->m_terrain->GetTerrainHeight(-500.0f, 0.0f, 10000.0f, nullptr, nullptr, true);
-    soldier->m_pos->Set(-500.0f, 0.0f, ground);
-    soldier->m_yaw = soldier->m_renderYaw = -90.0f;  // facing the camera to its south
-    soldier->SetState(0);
-    soldier->m_visible = true;
-    ASSERT_NE(NPC::STATE_UNSPAWNED, soldier->m_state);
-    soldier->Update();
+    float ground = StandSoldier(-500.0f);
+    ASSERT_EQ(0, soldier->m_state);
+    C3DVector head;
+    soldier->GetPivotPosition(head, 8);
+    EXPECT_GT(head.z, 150.0f) << "the head pivot above the feet";
 
     DrawFrom(C3DVector(-500, -400, ground + 100), C3DVector(-500, 0, ground + 90));
-    // The soldier fills the middle of the view; grey cloth has no strong green cast, unlike the
-    // grass or road around it.
-    Rgba body = View(240, 170);
-    EXPECT_FALSE(IsCleared(body));
-    EXPECT_LT(std::abs(body.g - body.r), 25) << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    EXPECT_GT(View(240, 5).b, View(240, 5).r + 10) << "sky above the helmet";
+    Rgba face = View(240, 40);
+    EXPECT_TRUE(face.r > 180 && face.r > face.g + 25 && face.g > face.b + 15)
+        << int(face.r) << "," << int(face.g) << "," << int(face.b);
+    for (auto xy : {std::make_pair(240, 110), std::make_pair(225, 230), std::make_pair(255, 230)}) {
+        SCOPED_TRACE(xy.first);
+        SCOPED_TRACE(xy.second);
+        Rgba cloth = View(xy.first, xy.second);
+        EXPECT_LT(std::abs(cloth.r - cloth.g), 15) << int(cloth.r) << "," << int(cloth.g) << "," << int(cloth.b);
+        EXPECT_LT(std::abs(cloth.g - cloth.b), 20);
+        EXPECT_GT(cloth.r, 110);
+    }
+    Rgba road = View(240, 308);
+    EXPECT_GT(road.r, road.b + 30) << "the road under the boots";
     Rgba beside = View(40, 250);
     EXPECT_GT(beside.g, beside.b + 20) << "the ground beside it";
+}
+
+// The same soldier in the shade at the west end of the road draws darker than in the open:
+// its ground brightness follows the faces it stands on.
+TEST_F(SampleFrameTest, ASoldierDrawsDarkerOnShadedGround) {
+    ASSERT_GT(game->m_npcPoolSize, 0);
+    const float open = -500.0f, shade = -880.0f;
+    float ground = StandSoldier(open);
+    DrawFrom(C3DVector(open, -400, ground + 100), C3DVector(open, 0, ground + 90));
+    Rgba lit = View(240, 110);
+    ground = StandSoldier(shade);
+    DrawFrom(C3DVector(shade, -400, ground + 100), C3DVector(shade, 0, ground + 90));
+    Rgba shaded = View(240, 110);
+    EXPECT_LT(std::abs(shaded.r - shaded.g), 15) << "still the uniform";
+    EXPECT_LT(shaded.r * 4, lit.r * 3) << int(shaded.r) << " vs " << int(lit.r);
+    EXPECT_LT(shaded.g * 4, lit.g * 3);
 }

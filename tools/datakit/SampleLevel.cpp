@@ -433,7 +433,8 @@ std::vector<std::pair<int, Bytes>> Textures() {
 const int kPatchSize = 1024, kCell = 128;
 
 // One patch of the hillside from (x0, y0): a grid of 128-unit cells, two triangles each;
-// cells on the road (|y| < 128) are dirt, the rest grass.
+// cells on the road (|y| < 128) are dirt, the rest grass; steeper faces and the shaded
+// cells are darker.
 PatchImage HillPatch(int x0, int y0) {
     PatchImage p;
     const int n = kPatchSize / kCell;
@@ -452,7 +453,7 @@ PatchImage HillPatch(int x0, int y0) {
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             int16_t a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1), d = vertex(i, j + 1);
-            int cy = y0 + j * kCell + kCell / 2;
+            int cx = x0 + i * kCell + kCell / 2, cy = y0 + j * kCell + kCell / 2;
             PatchGroup& g = std::abs(cy) < kCell ? dirt : grass;
             for (auto const& tri : {std::array<int16_t, 3>{{a, b, c}}, std::array<int16_t, 3>{{a, c, d}}}) {
                 p.faces.push_back(tri);
@@ -471,6 +472,7 @@ PatchImage HillPatch(int x0, int y0) {
                 t.index = tri;
                 int light = static_cast<int>(150 + 100 * (nz / len - 0.95f) * 10);  // steeper is darker
                 light = std::max(90, std::min(255, light));
+                if (cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell) light = light * 9 / 20;
                 for (int k = 0; k < 3; ++k) {
                     t.uv[2 * k] = v[k][0] / 256.0f;
                     t.uv[2 * k + 1] = v[k][1] / 256.0f;
