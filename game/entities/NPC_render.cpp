@@ -179,6 +179,5 @@ void NPC::Render(bool, bool, C3DVector*) {
     ++Main::s_nEnemiesRendered;
 }
 
-void NPC::RenderDebugBox() {
-    // STUB(actors): no box is drawn
-}
+// The box is a development aid: release builds draw nothing.
+void NPC::RenderDebugBox() {}

@@ -224,9 +224,12 @@ void Main::UpdatePlay() {
     if (m_pathManager != nullptr) m_pathManager->UpdateCollidables();
     if (m_player != nullptr && m_mc != nullptr && m_player == static_cast<MCActor*>(m_mc) && m_mc->m_mgJeep >= 0 &&
         m_mc->m_mgJeep < m_entityTableSize && m_entities != nullptr && m_entities[m_mc->m_mgJeep] != nullptr) {
-        // STUB(actors): the entity has no self-update byte yet; the jeep is updated first
-        // without it.
-        m_entities[m_mc->m_mgJeep]->Update();
+        // The jeep whose gun the soldier operates goes first; the soldier keeps its active
+        // byte (without which an actor's update does nothing) cleared meanwhile.
+        Entity* jeep = m_entities[m_mc->m_mgJeep];
+        jeep->m_active = true;
+        jeep->Update();
+        jeep->m_active = false;
     }
     UpdateLevelEntities();
     UpdateChangeFrequency();

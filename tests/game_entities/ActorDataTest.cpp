@@ -447,7 +447,7 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     EXPECT_EQ(soldier.GetState(102)->m_side, 1);
     EXPECT_EQ(soldier.GetState(103)->m_side, 0);
     soldier.InitStates();
-    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kSoldierModel));
+    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kEnemyModel));
     defs[0]->InitMCStates();
     EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kArmsFire, sa::kArmsModel));
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/C3DVector.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/OGLWrapper.h"
 #include "engine/TextureMgr.h"
 #include "game/scene/Camera.h"
@@ -13,7 +16,12 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
+#include "game/entities/NPC.h"
+#include "game/scene/Terrain.h"
+#include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleActors.h"
+#include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleLevel.h"
 
 namespace {
@@ -32,12 +40,18 @@ protected:
         m_dir.WriteBin("objLod", LevelLodArchive(set));
         m_dir.WriteBin("game_textures", TexturesArchive(set));
         m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
+        m_dir.WriteBin("models", ModelsArchive());
+        m_dir.WriteBin("modelsanims", ModelAnimsArchive());
+        m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
+        m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
 
         // What the boot makes before any level loads.
         game = new RecordingMain();
         game->m_orientation = 4;
         game->m_cameraController = new CameraController();
         game->m_textureMgr = new TextureMgr();
+        game->m_modelMgr = new GLObjModelMgr(76);
+        game->m_animMgr = new GLObjAnimMgr();
         game->LinkEngine();  // as the boot does: models request their textures through it
         ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
         OGLInvalidateCache();
@@ -71,6 +85,7 @@ protected:
         glFinish();
     }
 
+    float StandSoldier(float x);
     static bool IsCleared(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
     // A pixel of the player's 480 x 320 view, origin top left; the portrait target holds the
     // view turned, up in the view being +x there.
@@ -110,4 +125,68 @@ TEST_F(SampleFrameTest, FarGroundFadesIntoTheFog) {
     Rgba farGround = View(180, 132);  // grass about 2500 away, just below the horizon
     EXPECT_GT(nearGround.g, nearGround.b + 20);
     EXPECT_LT(FogDistance(farGround) + 80, FogDistance(nearGround));
+}
+
+// Pool soldier 0 stood on the road at (x, 0), on the ground, facing the camera to its south,
+// in its first state, updated once; its ground brightness then settles over a second of
+// frames, as drawing it frame after frame does. Returns the ground height.
+float SampleFrameTest::StandSoldier(float x) {
+    NPC* soldier = game->m_npcPool[0];
+    float ground = game->m_sceneMgr->m_terrain->GetTerrainHeight(x, 0.0f, 10000.0f, nullptr, nullptr, true);
+    soldier->m_pos->Set(x, 0.0f, ground);
+    soldier->m_yaw = soldier->m_renderYaw = -90.0f;
+    soldier->SetState(0);
+    soldier->m_visible = true;
+    soldier->Update();
+    for (int frame = 0; frame < 30; ++frame) soldier->GetGroundColor();
+    return ground;
+}
+
+// A soldier of the level's pool stood on the road in front of the camera, 400 away: the
+// 180-unit figure fills the middle of the view from the helmet near the top (row ~15) to the
+// boots (row ~290), upright: the face above the field-grey uniform, sky above the helmet, the
+// road under the boots, the ground beside it left as it was.
+TEST_F(SampleFrameTest, APooledSoldierStandsDrawnInPlace) {
+    ASSERT_GT(game->m_npcPoolSize, 0);
+    NPC* soldier = game->m_npcPool[0];
+    ASSERT_NE(nullptr, soldier);
+    float ground = StandSoldier(-500.0f);
+    ASSERT_EQ(0, soldier->m_state);
+    C3DVector head;
+    soldier->GetPivotPosition(head, 8);
+    EXPECT_GT(head.z, 150.0f) << "the head pivot above the feet";
+
+    DrawFrom(C3DVector(-500, -400, ground + 100), C3DVector(-500, 0, ground + 90));
+    EXPECT_GT(View(240, 5).b, View(240, 5).r + 10) << "sky above the helmet";
+    Rgba face = View(240, 40);
+    EXPECT_TRUE(face.r > 180 && face.r > face.g + 25 && face.g > face.b + 15)
+        << int(face.r) << "," << int(face.g) << "," << int(face.b);
+    for (auto xy : {std::make_pair(240, 110), std::make_pair(225, 230), std::make_pair(255, 230)}) {
+        SCOPED_TRACE(xy.first);
+        SCOPED_TRACE(xy.second);
+        Rgba cloth = View(xy.first, xy.second);
+        EXPECT_LT(std::abs(cloth.r - cloth.g), 15) << int(cloth.r) << "," << int(cloth.g) << "," << int(cloth.b);
+        EXPECT_LT(std::abs(cloth.g - cloth.b), 20);
+        EXPECT_GT(cloth.r, 110);
+    }
+    Rgba road = View(240, 308);
+    EXPECT_GT(road.r, road.b + 30) << "the road under the boots";
+    Rgba beside = View(40, 250);
+    EXPECT_GT(beside.g, beside.b + 20) << "the ground beside it";
+}
+
+// The same soldier in the shade at the west end of the road draws darker than in the open:
+// its ground brightness follows the faces it stands on.
+TEST_F(SampleFrameTest, ASoldierDrawsDarkerOnShadedGround) {
+    ASSERT_GT(game->m_npcPoolSize, 0);
+    const float open = -500.0f, shade = -880.0f;
+    float ground = StandSoldier(open);
+    DrawFrom(C3DVector(open, -400, ground + 100), C3DVector(open, 0, ground + 90));
+    Rgba lit = View(240, 110);
+    ground = StandSoldier(shade);
+    DrawFrom(C3DVector(shade, -400, ground + 100), C3DVector(shade, 0, ground + 90));
+    Rgba shaded = View(240, 110);
+    EXPECT_LT(std::abs(shaded.r - shaded.g), 15) << "still the uniform";
+    EXPECT_LT(shaded.r * 4, lit.r * 3) << int(shaded.r) << " vs " << int(lit.r);
+    EXPECT_LT(shaded.g * 4, lit.g * 3);
 }

@@ -1,14 +1,20 @@
 // The first level played on the sample data set through the real event loop: from the main
-// menu into the level and the pause on a lost focus.
+// menu into the level and the pause on a lost focus; a checkpoint saved, continued in a second
+// start, the level restarted and finished through its last checkpoint back to the menus.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game/Main.h"
+#include "game/SaveFileFormat.h"
+#include "game/entities/CollisionGeometry.h"
 #include "game/entities/CheckPoint.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
+#include "platform/ProgramEntry.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -48,6 +54,28 @@ void MoveInto(Main& game, CheckPoint* c) {
     game.m_player->m_pos->x = c->m_pos->x;
     game.m_player->m_pos->y = c->m_pos->y;
     game.m_player->m_pos->z = c->m_pos->z + 20.0f;
+}
+
+// The level's destroyable cover; null when none.
+CollisionGeometry* FindDestroyableCover(Main& game) {
+    for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+        CollisionGeometry* c = dynamic_cast<CollisionGeometry*>(game.m_entities[i]);
+        if (c != nullptr && c->IsDetroyableCover()) return c;
+    }
+    return nullptr;
+}
+
+// The size the main save file gives its checkpoint chunk; -1 without a file.
+int CheckpointChunkSize() {
+    std::string path = std::string(g_saveDirPath) + SaveFileFormat::kMainFileName;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr) return -1;
+    unsigned char header[SaveFileFormat::kHeaderSize] = {};
+    size_t got = fread(header, 1, sizeof header, f);
+    fclose(f);
+    if (got != sizeof header) return -1;
+    int const at = 16 + 4 * SaveFileFormat::kChunkCheckpoint;
+    return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24;
 }
 
 }  // namespace
@@ -131,4 +159,123 @@ TEST_F(LevelScenarioTest, FromTheMenusIntoTheFirstLevelAndItsPauseOnALostFocus) 
 
     EXPECT_TRUE(run.playerInPlay) << "the start record gives the player its actor";
     EXPECT_FALSE(run.checkpointFiredInPause);
+}
+
+TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsTheLevel) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    struct Saved {
+        int coverStage = -1, coverLife = -1, coverFullLife = -1;
+        float fogEnd = 0.0f;
+    };
+    struct Run {
+        std::vector<int> states;
+        int turn = 0;
+        bool secondStart = false;
+        bool played = false;
+        bool done = false;
+        int chunkBefore = -2, chunkAfter = -2;
+        bool firedOnce = false;
+        Saved saved, continued, restarted;
+        bool checkpointOffAfterContinue = false, checkpointOnAfterRestart = false;
+    };
+    static Run run;
+    run = Run();
+    LoopRun loop;
+    loop.turns = 6000;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || run.done) return;
+        if (run.states.empty() || run.states.back() != game->m_state) {
+            run.states.push_back(game->m_state);
+            run.turn = 0;
+        }
+        int const turn = ++run.turn;
+        switch (game->m_state) {
+        case GS_TITLE:
+            Tap(turn - 5);
+            break;
+        case GS_MENUS:
+            if (run.played) {
+                run.done = true;
+                PushQuit();
+                break;
+            }
+            if (game->m_listFading) break;
+            TapArea(*game, game->m_guiScreen, game->m_firstRowArea, turn % 40 - 20);
+            break;
+        case GS_BRIEFING:
+        case GS_LEVEL_READY:
+        case GS_STATISTICS:
+            Tap(turn - 10);
+            break;
+        case GS_PLAY: {
+            run.played = true;
+            CollisionGeometry* cover = FindDestroyableCover(*game);
+            if (!run.secondStart) {
+                // First start: damage the cover, change the fog, walk into the first checkpoint.
+                if (turn == 3) {
+                    run.chunkBefore = CheckpointChunkSize();
+                    if (cover != nullptr) cover->UpdateLife(-(cover->m_fullLife / 2 + 1));
+                    game->SetFogParams(0x405060, 0, 100, 900.0f, 2500.0f, 0, false);
+                }
+                if (turn == 6) MoveInto(*game, FindCheckpoint(*game, false));
+                if (turn == 10) {
+                    CheckPoint* first = FindCheckpoint(*game, false);
+                    run.firedOnce = first != nullptr && !first->m_enabled;
+                    run.chunkAfter = CheckpointChunkSize();
+                    if (cover != nullptr) {
+                        run.saved = {cover->m_stage, cover->m_life, cover->m_fullLife, game->m_fogEnd};
+                    }
+                    run.done = true;
+                    PushQuit();
+                }
+            } else {
+                // Second start: the level continues from the checkpoint, restarts, then ends.
+                if (turn == 3) {
+                    CheckPoint* first = FindCheckpoint(*game, false);
+                    run.checkpointOffAfterContinue = first != nullptr && !first->m_enabled;
+                    if (cover != nullptr) run.continued = {cover->m_stage, cover->m_life, cover->m_fullLife, game->m_fogEnd};
+                    game->RestartLevel();
+                }
+                if (turn == 5) {
+                    CheckPoint* first = FindCheckpoint(*game, false);
+                    CollisionGeometry* again = FindDestroyableCover(*game);
+                    run.checkpointOnAfterRestart = first != nullptr && first->m_enabled;
+                    if (again != nullptr) run.restarted = {again->m_stage, again->m_life, again->m_fullLife, game->m_fogEnd};
+                    MoveInto(*game, FindCheckpoint(*game, true));
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    ASSERT_EQ(0, RunLoop(loop));
+    EXPECT_LE(run.chunkBefore, 12) << "no checkpoint before the first one fires (at most the level-start marker)";
+    EXPECT_TRUE(run.firedOnce);
+    EXPECT_GT(run.chunkAfter, 12) << "the main file holds the checkpoint";
+    ASSERT_GT(run.saved.coverFullLife, 0) << "the sample level has a destroyable cover";
+    EXPECT_LT(run.saved.coverLife, run.saved.coverFullLife);
+
+    run.states.clear();
+    run.secondStart = true;
+    run.played = false;
+    run.done = false;
+    ASSERT_EQ(0, RunLoop(loop));
+
+    // The main menu's first entry continues the saved level; the level's end runs the
+    // statistics and goes on to the next level, which the sample data set does not have.
+    std::vector<int> const expected = {GS_BOOT,       GS_MOVIE,      GS_TITLE,        GS_MENUS_LOADING,
+                                       GS_MENUS,      GS_LEVEL_LOADING, GS_LEVEL_READY, GS_PLAY,
+                                       GS_LEVEL_WON,  GS_STATISTICS, GS_NEXT_LEVEL,   GS_LEVEL_LOADING,
+                                       GS_MENUS_LOADING, GS_MENUS};
+    EXPECT_EQ(expected, run.states);
+    EXPECT_TRUE(run.checkpointOffAfterContinue);
+    EXPECT_EQ(run.saved.coverStage, run.continued.coverStage);
+    EXPECT_EQ(run.saved.coverLife, run.continued.coverLife);
+    EXPECT_FLOAT_EQ(run.saved.fogEnd, run.continued.fogEnd);
+    EXPECT_TRUE(run.checkpointOnAfterRestart) << "a restart brings back the level's start";
+    EXPECT_EQ(0, run.restarted.coverStage);
+    EXPECT_EQ(run.restarted.coverFullLife, run.restarted.coverLife);
 }

@@ -140,11 +140,11 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     for (int r : {3, 4}) {
         ActorDefinition& d = defs[r];
         d.variantField = 3;
-        d.models = {{kSoldierModel}, {kSoldierMediumModel}, {kSoldierLowModel}};
+        d.models = {{kEnemyModel}, {kSoldierMediumModel}, {kSoldierLowModel}};
         d.lodDistances = {0, 2000, 3000};
         d.size = {40.0f, 40.0f, 180.0f};
         d.size2 = {40.0f, 40.0f, 180.0f};
-        d.heightOffsets = {90.0f, 160.0f};
+        d.heightOffsets = {0.0f, 0.0f};  // the figures stand on their origin
         d.mass = 80;
         d.maxLife = r == 3 ? 100 : 140;
         d.moveSpeed = 250.0f;

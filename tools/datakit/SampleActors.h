@@ -17,6 +17,7 @@ enum Model {
     kSoldierLowModel = 42,
     kArmsModel = 43,          // the player's first-person arms
     kStandInModel = 44,       // the definitions without models of their own
+    kEnemyModel = 45,         // the enemy infantry's full detail (the player's uniform differs)
 };
 
 enum Anim {

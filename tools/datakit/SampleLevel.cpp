@@ -12,6 +12,7 @@
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
 
 namespace datakit {
@@ -400,13 +401,14 @@ Bytes Pattern(int format, std::function<std::array<int, 4>(int, int)> const& pix
 int Speckle(int x, int y, int n) { return ((x * 73 + y * 151 + x * y * 17) % 97) % n; }
 
 std::vector<std::pair<int, Bytes>> Textures() {
+    std::vector<std::pair<int, Bytes>> all;
     auto opaque = [](int r, int g, int b, int spread) {
         return Pattern(TEXFMT_RGB565, [=](int x, int y) {
             int s = Speckle(x, y, spread);
             return std::array<int, 4>{{r + s, g + s, b + s, 255}};
         });
     };
-    return {
+    all = {
         {kCrateTexture, opaque(170, 130, 80, 30)},
         {kVehicleTexture, opaque(90, 110, 70, 20)},
         {kSoldierTexture, opaque(120, 140, 80, 20)},
@@ -437,6 +439,9 @@ std::vector<std::pair<int, Bytes>> Textures() {
              return std::array<int, 4>{{v, v / 2, v / 3, 255}};
          })},
     };
+    // The soldiers' cloth, skin, metal and leather, with a little weave.
+    for (auto const& t : sample::SoldierTextureColours()) all.push_back({t.first, opaque(t.second.r, t.second.g, t.second.b, 12)});
+    return all;
 }
 
 // ---- level 1: a hillside outpost
@@ -444,7 +449,8 @@ std::vector<std::pair<int, Bytes>> Textures() {
 const int kPatchSize = 1024, kCell = 128;
 
 // One patch of the hillside from (x0, y0): a grid of 128-unit cells, two triangles each;
-// cells on the road (|y| < 128) are dirt, the rest grass.
+// cells on the road (|y| < 128) are dirt, the rest grass; steeper faces and the shaded
+// cells are darker.
 PatchImage HillPatch(int x0, int y0) {
     PatchImage p;
     const int n = kPatchSize / kCell;
@@ -463,7 +469,7 @@ PatchImage HillPatch(int x0, int y0) {
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             int16_t a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1), d = vertex(i, j + 1);
-            int cy = y0 + j * kCell + kCell / 2;
+            int cx = x0 + i * kCell + kCell / 2, cy = y0 + j * kCell + kCell / 2;
             PatchGroup& g = std::abs(cy) < kCell ? dirt : grass;
             for (auto const& tri : {std::array<int16_t, 3>{{a, b, c}}, std::array<int16_t, 3>{{a, c, d}}}) {
                 p.faces.push_back(tri);
@@ -482,6 +488,7 @@ PatchImage HillPatch(int x0, int y0) {
                 t.index = tri;
                 int light = static_cast<int>(150 + 100 * (nz / len - 0.95f) * 10);  // steeper is darker
                 light = std::max(90, std::min(255, light));
+                if (cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell) light = light * 9 / 20;
                 for (int k = 0; k < 3; ++k) {
                     t.uv[2 * k] = v[k][0] / 256.0f;
                     t.uv[2 * k + 1] = v[k][1] / 256.0f;
@@ -578,9 +585,10 @@ LevelBuilder Level1() {
     level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
     level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
 
-    // Level settings: fog, view distances, the dome as sky layer 1, both cloud rings as
-    // layer 2, turning opposite ways.
+    // Level settings: the soldier pool, fog, view distances, the dome as sky layer 1, both
+    // cloud rings as layer 2, turning opposite ways.
     LevelSettingsSpec settings;
+    settings.poolSizes[1] = 6;  // six riflemen (definition 3) for the scripts to spawn
     settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);

@@ -169,6 +169,9 @@ Bytes TexturesArchive(SampleLevelSet const& set);       // "game_textures"
 
 // The terrain height of level 1 at (x, y): the hillside the patches are cut from.
 float Level1Height(float x, float y);
+// Level 1's shaded ground: the cells west of this x on and beside the road (|y| < 256) lie in
+// the shade of the wood at the level's west edge, their faces a little under half as bright.
+const float kLevel1ShadeWestOf = -768.0f;
 
 }  // namespace sample
 }  // namespace datakit

@@ -1,6 +1,9 @@
 #include "tools/datakit/SampleModels.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "tools/datakit/SampleSoldier.h"
 
 namespace datakit {
 namespace sample {
@@ -196,12 +199,33 @@ Bytes CameraPath() {
     return c3d::CameraBlock(c);
 }
 
+namespace {
+// The model and animation managers read entry n as id n: every entry at the index of its
+// id, empty entries in the gaps, and one spare at the end (the managers stop one short of
+// the archive's count).
+Bytes PlacedArchive(std::vector<std::pair<int, Bytes>> const& entries) {
+    int last = 0;
+    for (auto const& e : entries) last = std::max(last, e.first);
+    std::vector<std::pair<int, Bytes>> placed;
+    for (int id = 1; id <= last + 1; ++id) placed.push_back({id, Bytes()});
+    for (auto const& e : entries) placed[static_cast<size_t>(e.first - 1)].second = e.second;
+    return c3d::ModelsArchive(placed);
+}
+}  // namespace
+
+// The figures of the sample actors join the three test models.
 Bytes ModelsArchive() {
-    return c3d::ModelsArchive({{kSoldierModel, SoldierGeometry()}, {kCrateModel, CrateGeometry()}, {kVehicleModel, VehicleGeometry()}});
+    std::vector<std::pair<int, Bytes>> entries = {{kSoldierModel, SoldierGeometry()}, {kCrateModel, CrateGeometry()},
+                                                  {kVehicleModel, VehicleGeometry()}};
+    for (auto const& m : SoldierModels()) entries.push_back(m);
+    return PlacedArchive(entries);
 }
 
 Bytes ModelAnimsArchive() {
-    return c3d::AnimationsArchive({{kSoldierWalkAnim, SoldierWalk()}, {kCrateSlideAnim, CrateSlide()}, {kVehicleDriveAnim, VehicleDrive()}});
+    std::vector<std::pair<int, Bytes>> entries = {{kSoldierWalkAnim, SoldierWalk()}, {kCrateSlideAnim, CrateSlide()},
+                                                  {kVehicleDriveAnim, VehicleDrive()}};
+    for (auto const& a : SoldierAnimations()) entries.push_back(a);
+    return PlacedArchive(entries);
 }
 
 // The scene's objects are the crate (resource id 1) and the vehicle (resource id 2); the
