@@ -23,7 +23,7 @@ class Trigger;
 // runs the full Update. The constructors allocate the three owned vectors; nothing else
 // allocates during play. Abstract: RenderCrossHair has no body.
 //
-// Files: MCActor.cpp (frame, input events, inventory, camera, head shot, helpers),
+// Files: MCActor.cpp (frame, input events, inventory, camera, helpers),
 // MCActor_guns.cpp (fixed machine gun and flak gun entry and exit), MCActor_life.cpp
 // (regeneration, hurt overlay, head-shot slow motion, sniper immunity).
 class MCActor : public Actor {
@@ -156,7 +156,7 @@ public:
     bool CanDoAutoLeveling();
     bool CanChangeAnimationSpeed();
 
-    // ---- head-shot slow motion, sniper immunity (MCActor.cpp) ----
+    // ---- head-shot slow motion, sniper immunity (MCActor_life.cpp) ----
     void EnterSlowMotion(float timeScale);
     void ResetSlowMotion();
     void SetHeadShotSpecialEffect(Bullet* bullet);

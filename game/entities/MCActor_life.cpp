@@ -107,12 +107,12 @@ void MCActor::SetHeadShotSpecialEffect(Bullet* bullet) {
         victim->m_flags |= NPC::FLAG_HELD;
         ActorData* def = victim->m_actorData;
         ActorState* vs = def != nullptr ? def->GetState(victim->m_state) : nullptr;
-        const bool dying = vs != nullptr && (vs->m_kind == ActorState::KIND_DYING || vs->m_kind == ActorState::KIND_DEAD);
-        if (!dying && victim->m_models != nullptr && def != nullptr && def->m_partCount > 0 &&
-            victim->m_modelVariant >= 0 && victim->m_modelVariant < def->m_variantCount &&
-            victim->m_models[victim->m_modelVariant] != nullptr && victim->m_models[victim->m_modelVariant][0] != nullptr) {
-            victim->m_models[victim->m_modelVariant][0]->m_hold = true;
-        }
+        const bool dying =
+            vs != nullptr && (vs->m_kind == ActorState::KIND_DYING || vs->m_kind == ActorState::KIND_DEAD);
+        const int v = victim->m_modelVariant;
+        const bool hasModel = victim->m_models != nullptr && def != nullptr && def->m_partCount > 0 && v >= 0 &&
+                              v < def->m_variantCount && victim->m_models[v] != nullptr;
+        if (!dying && hasModel && victim->m_models[v][0] != nullptr) victim->m_models[v][0]->m_hold = true;
         victim->m_displacement = 0.0f;
     }
 

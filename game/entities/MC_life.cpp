@@ -132,7 +132,9 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
             SetSniperImunityTimer(attacker);
             if (m_game != nullptr) {
                 m_game->PlaySFX(m_game->Rand(kSoundHurtFirst, kSoundHurtEnd), 0, false, false, -1, kSoundFrequency);
-                if (m_life < LowLifeLimit(maxLife)) m_game->PlaySFX(kSoundHeartbeat, 0, true, false, -1, kSoundFrequency);
+                if (m_life < LowLifeLimit(maxLife)) {
+                    m_game->PlaySFX(kSoundHeartbeat, 0, true, false, -1, kSoundFrequency);
+                }
             }
             Hurt(-1);
         }
@@ -200,9 +202,8 @@ void MC::UpdateLifeRegeneration() {
     if (m_game == nullptr) return;
     ActorState* s = CurrentState(-1);
     if (s != nullptr && (s->m_kind == ActorState::KIND_DYING || s->m_kind == ActorState::KIND_DEAD)) return;
-    if (m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr && !m_game->m_networkGame->IsLifeRegenerationOn()) {
-        return;
-    }
+    NetworkGame* net = m_game->m_networkGame;
+    if (m_game->IsMultiplayerGame() && net != nullptr && !net->IsLifeRegenerationOn()) return;
     const int dt = m_game->m_frameTime;
     if (m_regenTime <= kRegenLimit - dt) m_regenTime += dt;
     // Only a positive rate heals: a negative one in a definition would turn healing into damage.
