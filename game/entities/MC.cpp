@@ -69,20 +69,6 @@ int MC::GetCoverEntityIdx() { return m_coverEntityIdx; }
 // STUB(player): the current weapon slot is not compared
 bool MC::IsWeaponIndexHigher(int) { return false; }
 
-// ---- life, damage and regeneration ----
-// STUB(player): no damage or healing is applied
-bool MC::UpdateLife(int, int, int, bool) { return false; }
-// STUB(player): the damage rules are not applied
-bool MC::CanTakeDamage(int, bool) { return false; }
-// STUB(player): the cover states are not asked
-bool MC::CanTakeCoverDamage() { return false; }
-// STUB(player): no hurt reaction
-void MC::Hurt(int) {}
-// STUB(player): the hurt state does not move
-void MC::UpdateHurt() {}
-// STUB(player): no regeneration
-void MC::UpdateLifeRegeneration() {}
-
 // ---- drawing ----
 // STUB(player): the soldier is not drawn
 void MC::Render(bool, bool, C3DVector*) {}

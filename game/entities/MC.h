@@ -18,7 +18,7 @@ class SegmentPathConstraint;
 // One per level, made by the entity factory and deleted with the level. The constructor
 // allocates the owned vectors; nothing allocates during play.
 //
-// Files: MC.cpp (core, life, drawing, state machine, movement), MC_views.cpp (crouch,
+// Files: MC.cpp (core, drawing, state machine, movement), MC_life.cpp (life and damage), MC_views.cpp (crouch,
 // zoom, sniper, camera views, reload and weapon change), MC_cover.cpp (covers, moving along
 // them, vaulting), MC_dash.cpp (dash, grenades, melee), MC_guns.cpp (mounted guns, boarding).
 class MC : public MCActor {
@@ -67,9 +67,10 @@ public:
     bool GetActorWeaponAnimations(int& armColumn, int& weaponColumn, bool fallback);
     bool SetActorWeaponAnimation();
 
-    // ---- life and damage (MC.cpp) ----
+    // ---- life and damage (MC_life.cpp) ----
     bool CanTakeCoverDamage();
     void UpdateHurt();
+    void ReportDeath(int attacker);            // multiplayer: tells the match who killed him
 
     // ---- drawing (MC.cpp) ----
     int SetShader(float groundColour, bool translucent, bool muzzleLight);

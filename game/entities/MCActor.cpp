@@ -370,8 +370,6 @@ bool MCActor::TryEnterThrowGrenade(bool) { return false; }
 void MCActor::ExitThrowGrenade(bool) {}
 void MCActor::InitUnsavedVars() {}
 void MCActor::ChangePersonView() {}
-// STUB(player): no regeneration after 5000 ms without damage
-void MCActor::UpdateLifeRegeneration() {}
 void MCActor::UpdateCameraYaw() { m_cameraYaw = m_yaw; }
 void MCActor::SetCamera(int, int) {}
 
@@ -385,8 +383,6 @@ void MCActor::SetYaw(float yaw) {
     m_yaw = yaw;
 }
 
-// STUB(player): the red hurt overlay is not drawn
-void MCActor::PaintHurt() {}
 int MCActor::GetCoverEntityIdx() { return -1; }
 bool MCActor::IsBehindDestroyableCover() { return false; }
 Entity* MCActor::GetDestroyableCover() { return nullptr; }
@@ -706,23 +702,6 @@ bool MCActor::CanChangeAnimationSpeed() {
     if (IsRiding(m_state)) return false;
     return !(IsInHighCover(-1) && !m_inZoom && !IsShootingFromHighCover(-1));
 }
-
-// ---- head-shot slow motion and sniper immunity ----
-
-// STUB(player): the game's time scale is not set
-void MCActor::EnterSlowMotion(float) {}
-// STUB(player): the game's time scale is not reset
-void MCActor::ResetSlowMotion() {}
-// STUB(player): the slow motion never starts
-void MCActor::SetHeadShotSpecialEffect(Bullet*) {}
-// STUB(player): the slow motion does not run
-void MCActor::UpdateHeadShotSE() {}
-// STUB(player): nothing to end yet
-void MCActor::StopHeadShotSE() {}
-// STUB(player): the attacker's weapon class is not read
-void MCActor::SetSniperImunityTimer(int) {}
-// STUB(player): the immunity window is not tested
-bool MCActor::CheckCanTakeSniperDamage(int) { return true; }
 
 // ---- queries and helpers ----
 

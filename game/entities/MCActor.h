@@ -23,8 +23,9 @@ class Trigger;
 // runs the full Update. The constructors allocate the three owned vectors; nothing else
 // allocates during play. Abstract: RenderCrossHair has no body.
 //
-// Files: MCActor.cpp (frame, input events, inventory, camera, head shot, helpers),
-// MCActor_guns.cpp (fixed machine gun and flak gun entry and exit).
+// Files: MCActor.cpp (frame, input events, inventory, camera, helpers),
+// MCActor_guns.cpp (fixed machine gun and flak gun entry and exit), MCActor_life.cpp
+// (regeneration, hurt overlay, head-shot slow motion, sniper immunity).
 class MCActor : public Actor {
 public:
     // Which player actor a constructor makes; it gives the level template id (soldier 0,
@@ -155,7 +156,7 @@ public:
     bool CanDoAutoLeveling();
     bool CanChangeAnimationSpeed();
 
-    // ---- head-shot slow motion, sniper immunity (MCActor.cpp) ----
+    // ---- head-shot slow motion, sniper immunity (MCActor_life.cpp) ----
     void EnterSlowMotion(float timeScale);
     void ResetSlowMotion();
     void SetHeadShotSpecialEffect(Bullet* bullet);
@@ -261,7 +262,14 @@ public:
     float m_pitchChange = 0.0f;
     float m_driveInput[2] = {0.0f, 0.0f};
 
+    // ---- life and hits (MCActor_life.cpp) ----
+    static constexpr float kAfterHitTimeScale = 0.25f;
+    static const int kRegenLimit = 1 << 30;  // msec; the regeneration clock stops counting here
+    // The hurt overlay for a life: false when none is drawn, else its HUD frame and alpha.
+    static bool GetHurtOverlay(int life, int maxLife, int& frame, float& alpha);
+
 private:
+    Weapon* AttackerWeapon(int attacker);    // an NPC attacker's current weapon, null otherwise
     void AllocateOwned();
     Entity* EntityAt(int levelIndex);        // null when the index names no entity
     Weapon* WeaponAt(int slot);              // null when the slot holds none

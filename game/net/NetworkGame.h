@@ -46,6 +46,34 @@ public:
     virtual void SendGameSignal(int, int, int, int) {}
     virtual void DisconnectClient() {}
     Player* GetThisPlayer() { return &m_thisPlayer; }
+
+    // ---- what the soldier's life code asks of the match (game/entities/MC_life.cpp) ----
+    // STUB(mp-session): no roster or match settings; the stand-ins answer for a match of one
+    // local player whose id is m_localPlayerId, with regeneration on.
+    static const int kPlayerSlots = 14;
+    // The last hit the local player took, as the peers reported it, and the death info the
+    // death report stores (killer id, weapon type, head shot).
+    struct HitRecord {
+        int killer = -1;
+        int8_t weapon = -1;
+        bool headShot = false;
+    };
+    HitRecord m_lastHit;
+    HitRecord m_deathInfo;
+    int m_localPlayerId = -1;                  // negative: none
+    virtual bool IsLifeRegenerationOn() { return true; }
+    // The match player that a networked entity plays, -1 when none or not known.
+    virtual int GetPlayerIdOf(int) { return -1; }
+    // A player id that names a slot of the match.
+    virtual bool IsKnownPlayer(int id) { return id >= 0 && id < kPlayerSlots; }
+    virtual void OnPlayerHurt(int, int, int, bool) {}
+    void SetDeathInfo(int killer, int weapon, bool headShot) {
+        m_deathInfo.killer = killer;
+        m_deathInfo.weapon = static_cast<int8_t>(weapon);
+        m_deathInfo.headShot = headShot;
+    }
+    virtual void SendPlayerDeadInfo(int, int, int) {}
+    virtual void OnPlayerDead(int) {}
     bool IsClassicDeathMatch() const { return m_classicDeathMatch; }
     bool m_hosting = false;          // a match is hosted here
     bool m_connectedClient = false;  // connected to a hosted match

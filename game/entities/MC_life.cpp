@@ -1,0 +1,219 @@
+// The soldier's life: who may hurt him, cover that takes the hit, hurt reactions, death and
+// its report in a multiplayer match, and regeneration.
+#include <cstdint>
+
+#include "game/Main.h"
+#include "game/entities/ActorData.h"
+#include "game/entities/CollisionGeometry.h"
+#include "game/entities/MC.h"
+#include "game/entities/NPC.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/net/NetworkGame.h"
+#include "game/weapons/Weapon.h"
+#include "platform/System.h"
+
+namespace {
+
+const int kSoundHurtFirst = 102;
+const int kSoundHurtEnd = 104;          // exclusive bound of the two hurt sounds
+const int kSoundHeartbeat = 136;
+const int kSoundDeath = 143;
+const int kSoundFrequency = 8000;
+const int kAttackerAny = -9999;
+const int kCoverShootExposed = 3000;    // msec
+const int kCoverAimExposed = 6000;      // msec
+const int kRegenDelayCover = 3000;      // msec
+const int kRegenDelay = 5000;           // msec
+const int kHurtLockFrames = 10;
+const int kDefaultDeathState = 19;
+const uint32_t kNetworkedPlayer = NPC::FLAG_HOST_AI;  // bit 25: the entity plays for a match player
+
+Entity* EntityIn(Main* game, int levelIndex) {
+    if (game == nullptr || game->m_entities == nullptr) return nullptr;
+    if (levelIndex < 0 || levelIndex >= game->m_entityTableSize) return nullptr;
+    return game->m_entities[levelIndex];
+}
+
+int CurrentWeaponType(Actor* a) {
+    if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {
+        return -1;
+    }
+    Weapon* w = a->m_weapons[a->m_currentWeapon];
+    return w != nullptr ? w->m_type : -1;
+}
+
+bool ValidWeaponType(int type) { return type >= -1 && type < kWeaponTypes; }
+
+int LowLifeLimit(int maxLife) { return static_cast<int>(static_cast<int64_t>(maxLife) * 20 / 100); }
+
+}  // namespace
+
+// ---- who may hurt him ----
+
+bool MC::CanTakeDamage(int attacker, bool force) {
+    if (attacker == kAttackerAny) return true;
+    if (m_invulnerable || (m_game != nullptr && m_game->m_invulnerable)) return false;
+    if (force) return true;
+    if (m_headShotEffect || m_followEntity != -1) return false;
+    if (m_game != nullptr && m_game->m_cinematicMgr != nullptr && m_game->m_cinematicMgr->m_running) return false;
+    if (IsInMelee()) return attacker == m_meleeTarget;
+    if (!CheckCanTakeSniperDamage(attacker)) return false;
+    const bool high = IsInHighCover(-1);
+    if (!IsInLowCover(-1) && !high) return true;
+    if (m_coverNoProtection) return true;
+    const bool shooting = high ? IsShootingFromHighCover(-1) : IsShootingFromLowCover(-1);
+    const bool aiming = high ? IsAimingFromHighCover(-1) : IsAimingFromLowCover(-1);
+    if (shooting && m_coverExposedTime > static_cast<uint32_t>(kCoverShootExposed)) return true;
+    if (aiming && m_coverExposedTime > static_cast<uint32_t>(kCoverAimExposed)) return true;
+    return false;
+}
+
+bool MC::CanTakeCoverDamage() {
+    return (IsInLowCover(-1) && !IsShootingFromLowCover(-1)) || (IsInHighCover(-1) && !IsShootingFromHighCover(-1));
+}
+
+// ---- hurt reaction ----
+
+void MC::Hurt(int hurtState) {
+    if (m_hurtFrames >= 1 || InFirstPersonView() || m_dashFlags != 0) return;
+    ActorState* s = CurrentState(-1);
+    if (s == nullptr || s->m_kind == ActorState::KIND_HIT || s->m_kind == ActorState::KIND_RELOAD) return;
+    if (s->m_type == ActorState::TYPE_PATH || s->m_hurtState == -1) return;
+    const int target = hurtState >= 0 ? hurtState : s->m_hurtState;
+    ActorState* t = CurrentState(target);
+    if (t == nullptr) return;
+    // The reaction returns where it began.
+    t->m_nextState = m_state;
+    SetState(target, m_yaw);
+}
+
+void MC::UpdateHurt() {
+    UpdateMove();
+    m_hurtFrames = kHurtLockFrames;
+}
+
+// ---- life change ----
+
+bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
+    if (m_life <= 0) return false;
+    const int maxLife = GetMaxLife();
+    bool applied = false;
+    if (change >= 0) {
+        const int64_t healed = static_cast<int64_t>(m_life) + change;
+        m_life = healed > maxLife ? maxLife : static_cast<int>(healed);
+        if (m_life > LowLifeLimit(maxLife) && m_game != nullptr) m_game->StopSFX(kSoundHeartbeat);
+    } else if (static_cast<int64_t>(-static_cast<int64_t>(change)) != m_life && !CanTakeDamage(attacker, force)) {
+        if (CanTakeCoverDamage() && m_coverEntityIdx >= 0) {
+            CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(EntityIn(m_game, m_coverEntityIdx));
+            if (cover != nullptr && cover->IsDetroyableCover()) cover->UpdateLife(change);
+        }
+    } else {
+        applied = true;
+        m_regenTime = 0;
+        const int64_t left = static_cast<int64_t>(m_life) + change;
+        m_life = left < 0 ? 0 : static_cast<int>(left);
+        ActorState* s = CurrentState(-1);
+        const int kind = s != nullptr ? s->m_kind : 0;
+        if (m_life < 1 && kind != ActorState::KIND_DEAD) {
+            if (m_game != nullptr) {
+                m_game->StopSFX(kSoundHeartbeat);
+                m_game->PlaySFX(kSoundDeath, 0, false, false, -1, kSoundFrequency);
+            }
+            if (m_inZoom) ExitZoom(false);
+            int death = kDefaultDeathState;
+            if (s != nullptr && s->m_deathState >= 0) {
+                death = s->m_deathState;
+            } else if (deathState >= 0) {
+                death = deathState;
+            }
+            SetState(death, m_yaw);
+            if (m_game != nullptr && m_game->IsMultiplayerGame()) ReportDeath(attacker);
+        } else if (m_life >= 1) {
+            SetSniperImunityTimer(attacker);
+            if (m_game != nullptr) {
+                m_game->PlaySFX(m_game->Rand(kSoundHurtFirst, kSoundHurtEnd), 0, false, false, -1, kSoundFrequency);
+                if (m_life < LowLifeLimit(maxLife)) {
+                    m_game->PlaySFX(kSoundHeartbeat, 0, true, false, -1, kSoundFrequency);
+                }
+            }
+            Hurt(-1);
+        }
+    }
+    if (m_game != nullptr) m_game->UpdateDamageEffect();
+    return applied;
+}
+
+// The death goes to the peers with the killer and weapon as best known. A player id that
+// names no slot of the match, or a weapon type outside the table (-1 = unknown is kept), is
+// dropped before anything is indexed by it; a report left without a valid killer is not sent.
+void MC::ReportDeath(int attacker) {
+    NetworkGame* net = m_game->m_networkGame;
+    if (net == nullptr || net->GetThisPlayer() == nullptr) return;
+    const int local = net->m_localPlayerId;
+    if (!net->IsKnownPlayer(local)) {
+        System::Print("ReportDeath: no local player id (%d); the death is not reported\n", local);
+        return;
+    }
+    int killer = net->m_lastHit.killer;
+    int weapon = net->m_lastHit.weapon;
+    const bool headShot = net->m_lastHit.headShot;
+    auto take = [&](int id, int type) {
+        if (!net->IsKnownPlayer(id) || !ValidWeaponType(type)) {
+            System::Print("ReportDeath: player %d with weapon %d dropped\n", id, type);
+            return false;
+        }
+        killer = id;
+        weapon = type;
+        return true;
+    };
+    const int maxLife = GetMaxLife();
+    if (attacker >= 1 && attacker != m_levelIndex) {
+        Entity* e = EntityIn(m_game, attacker);
+        NPC* npc = dynamic_cast<NPC*>(e);
+        const int id = e != nullptr ? net->GetPlayerIdOf(attacker) : -1;
+        if (npc != nullptr && (npc->m_flags & kNetworkedPlayer) != 0) {
+            const int type = CurrentWeaponType(npc);
+            if (take(id, type)) {
+                net->OnPlayerHurt(id, attacker, maxLife, false);
+                net->SetDeathInfo(id, type, false);
+            }
+        } else if (e != nullptr && Weapon::s_weaponType != -1) {
+            if (take(id, Weapon::s_weaponType)) net->SetDeathInfo(id, Weapon::s_weaponType, false);
+        }
+    } else if (attacker == m_levelIndex) {
+        if (take(local, Weapon::s_weaponType)) {
+            net->OnPlayerHurt(local, m_levelIndex, maxLife, false);
+            net->SetDeathInfo(local, Weapon::s_weaponType, false);
+        }
+    }
+    if (net->IsKnownPlayer(killer) && ValidWeaponType(weapon)) {
+        net->SetDeathInfo(killer, weapon, headShot);
+        const int code = headShot ? -(weapon + 1) : weapon + 1;
+        net->SendPlayerDeadInfo(local, killer, code);
+    } else {
+        System::Print("ReportDeath: killer %d, weapon %d unknown; not sent\n", killer, weapon);
+    }
+    net->OnPlayerDead(local);
+}
+
+// ---- regeneration ----
+
+void MC::UpdateLifeRegeneration() {
+    if (m_game == nullptr) return;
+    ActorState* s = CurrentState(-1);
+    if (s != nullptr && (s->m_kind == ActorState::KIND_DYING || s->m_kind == ActorState::KIND_DEAD)) return;
+    NetworkGame* net = m_game->m_networkGame;
+    if (m_game->IsMultiplayerGame() && net != nullptr && !net->IsLifeRegenerationOn()) return;
+    const int dt = m_game->m_frameTime;
+    if (m_regenTime <= kRegenLimit - dt) m_regenTime += dt;
+    // Only a positive rate heals: a negative one in a definition would turn healing into damage.
+    const int rate = m_actorData != nullptr ? m_actorData->m_lifeRegen : 0;
+    if (rate > 0) {
+        if (IsInCover(-1)) {
+            if (m_regenTime > kRegenDelayCover) UpdateLife(dt * rate / 1000 * 120 / 100, -1, -1, false);
+        } else if (m_regenTime > kRegenDelay) {
+            UpdateLife(dt * rate / 1000, -1, -1, false);
+        }
+    }
+    if (m_sniperImmunityTime > 0) m_sniperImmunityTime -= dt;
+}
