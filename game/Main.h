@@ -503,6 +503,9 @@ public:
     int m_pendingControlActor;
 
     bool m_storyCharacterDead; // raised by the story script; chooses the end-screen variant
+    // The failure message a MissionFailed script row copies in (zero-terminated UTF-16).
+    static const int kMissionFailedTextSize = 256;
+    uint16_t m_missionFailedText[kMissionFailedTextSize] = {};
     float m_controlSensitivity;
     float m_controlOpacity;
     int m_chatterVoiceId;

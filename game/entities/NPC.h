@@ -271,6 +271,12 @@ public:
     uint8_t m_moveStateChanged;
     int m_netSlot;                 // -1 none
     float m_forcedYaw;             // -1000: none
+
+    // Set by the script commands (scripting/ScriptCommands_actors.cpp).
+    uint8_t m_stance = 0;
+    int m_defaultTarget = -1;      // level index the stance commands return to, -1 none
+    float m_speedFactor = 1.0f;    // movement speed multiplier; divides the scripted animation waits
+    int m_highPolyModel = -1;      // high-detail model, -1 none
 };
 
 // AI script tables (NPC_ai.cpp): 128 routine slots, 0..13 filled by InitAllAiScripts.

@@ -28,14 +28,11 @@ void NPC::AttachCollision(int) {
 }
 
 bool NPC::CanEnterLowCover() {
-    // STUB(npc-behaviour): the waypoint flags are not read
-    return false;
+    const int ref = m_currentWaypoint >= 0 ? m_currentWaypoint : m_previousWaypoint;
+    return ref >= 0;
 }
 
-bool NPC::CanExitLowCover() {
-    // STUB(npc-behaviour): the waypoint flags are not read
-    return false;
-}
+bool NPC::CanExitLowCover() { return IsInLowCover(-1) || CanEnterLowCover(); }
 
 void NPC::CheckForTarget(int) {
     // STUB(npc-behaviour): no target waypoint is looked up

@@ -35,63 +35,6 @@ void ResetViewDistances() {
     if (LevelInitData* level = SettingsForCommand()) level->ResetViewDistances();
 }
 
-// STUB(scripting): soldiers act on nothing yet.
-void ActorShowWeapon() {}
-void ActorHideWeapon() {}
-void ActorSetCategory(int) {}
-void ActorLookAt(int) {}
-void ActorSetAllyFlag() {}
-void ActorUnsetAllyFlag() {}
-void ActorSetUntargetable() {}
-void ActorSetTargetable() {}
-void ActorSetStance(int) {}
-void ActorSetInvulnerability(bool, int) {}
-void SetActorLife(int) {}
-void ActorIdleState(int) {}
-void ActorMoveState(int) {}
-void ActorSetState(int state, int ms, bool) {
-    // STUB(scripting): sets no actor state, and a negative ms does not yet take the state's
-    // animation duration (it moves the cursor by nothing); the cursor rule holds otherwise.
-    if (m_currentScriptActor == nullptr) return;
-    if (ms >= 0 || state < 0) ScriptAdvanceCursor(static_cast<unsigned long>(ms));
-}
-void KillActor(int, int) {}
-void BurnActor(int, int) {}
-void ActorReceiveDamage(int, int, int) {}
-int ActorGetCategory() { return -1; }
-void ActorShowWeaponWp(int) {}
-void ActorHideWeaponWp(int) {}
-void ActorSetAllyFlagWp(int) {}
-void ActorUnsetAllyFlagWp(int) {}
-void ActorSetUntargetableWp(int) {}
-void ActorSetTargetableWp(int) {}
-void SetActorAlwaysVisibleInWP(int) {}
-void ResetActorAlwaysVisibleInWP(int) {}
-void ShowActorInWP(int) {}
-void HideActorInWP(int) {}
-void ActorSetStanceWp(int, int) {}
-void ActorSetInvulnerabilityWp(int, bool, int) {}
-void SetActorLifeWp(int, int) {}
-void SetSpeedPercentWp(int, int) {}
-void NPCEnableFire(int, bool) {}
-void ActorIdleStateWp(int, int) {}
-void ActorMoveStateWp(int, int) {}
-void ActorSetStateWp(int waypoint, int state, int ms, bool) {
-    // STUB(scripting): as ActorSetState, on the soldier of the waypoint.
-    if (GetNpcForStartWaypoint(waypoint) == nullptr) return;
-    if (ms >= 0 || state < 0) ScriptAdvanceCursor(static_cast<unsigned long>(ms));
-}
-void KillActorWp(int, int, int) {}
-void BurnActorWp(int, int, int) {}
-void ActorReceiveDamageWp(int, int, int, int) {}
-void AddParticlesActor(int, int, int, float, int) {}
-void RemoveParticlesActor(int, int) {}
-void ActorEnableHighPolyWp(int, int, int) {}
-void ActorDisableHighPolyWp(int, int) {}
-void GotoWaypoint(int, int, int, int) {}
-void TeleportToWaypoint(int, int, int, int) {}
-void KillAllInArea(int, int, int) {}
-void RemoveAllInArea(int, int, int) {}
 
 // STUB(skills): vehicle crews, targetable objects and further spawning act on nothing yet.
 void SpawnParachutist(int, int, int, int, int) {}
@@ -137,64 +80,6 @@ void RemoveControlsFlags(int) {}
 void SetControlsFlags(int) {}
 void TutorialLookVertical(int, float) {}
 void TutorialLookHorizontal(int, float) {}
-
-// STUB(scripting): cinematics, cameras, messages, objectives, sound and mission flow act on nothing yet.
-void StartCinematic(int) {}
-void StopCinematic() {
-    // While a cinematic is skipped the command fires as soon as a pass reaches it.
-    Main* game = GetGame();
-    if (game != nullptr && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_skipping &&
-        m_currentScriptState != nullptr) {
-        m_currentScriptState->m_time = m_currentScriptState->m_cursor;
-    }
-    // STUB(scripting): when canExecute() holds, stops no cinematic yet.
-    ScriptAdvanceCursor(100);
-}
-// STUB(scripting): the fades draw nothing yet; they move the cursor in every pass.
-void FadeIn(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
-void FadeOut(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
-void FadeInOut(int in, int hold, int out) {
-    FadeIn(in);
-    Delay(static_cast<unsigned long>(hold));
-    FadeOut(out);
-}
-void SetMaxCamera(int) {}
-void MoveCameraLinear(int, int, int, float, float, float, float, float, float) {}
-void MoveCameraQuadratic(int, int, int, int, float, float, float, float, float, float) {}
-void MoveCameraCubic(int, int, int, int, int, float, float, float, float, float, float) {}
-void MoveCameraToEntityLinear(int, int, int, float, float, float, float, float, float) {}
-void MoveCameraToEntityQuadratic(int, int, int, int, float, float, float, float, float, float) {}
-void MoveCameraToEntityCubic(int, int, int, int, int, float, float, float, float, float, float) {}
-void MoveCameraWithTarget(int, int, int, float, float, float, float, float, float) {}
-void MoveCameraWithTargetEntity(int, int, int, float, float, float, float, float, float) {}
-void RotateCameraAroundTarget(int, int, int, int, int, int, int, int, int, int) {}
-void RotateCameraAroundTargetEntity(int, int, int, int, int, int, int, int, int, int) {}
-void SetMessageWithFace(int, int, int, int, int) {}
-void ClearMessageWithFace(bool) {}
-void SetUpperMessage(int, int) {}
-void SetCountDownTimer(int, int) {}
-void CancelCountDownTimer() {}
-void AddObjective(int, int, int, int, int, int) {}
-void RemoveObjective(int) {}
-void Action_Vendry(int) {}
-void MissionCompleted() {}
-void MissionFailed(int, bool) {}
-void SetDeadVorne() {}
-void EnableGrenadiers(bool) {}
-void PlayFXSound(int, bool, bool, int) {}
-void StopFXSound(int, int) {}
-void PlayPositionalFXSound(int, int, int, bool) {}
-void SetAmbientMusic(int, int, int, int) {}
-void SetActionMusic(int, int, int) {}
-
-// STUB(scripting): the AI commands act on nothing yet; the timed ones move the cursor.
-void Aim(int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
-void Shoot(int, int ms, int, int, int, int, int) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
-void ShootMG(int, int ms) { ScriptAdvanceCursor(static_cast<unsigned long>(ms)); }
-void Reload(int) {}
-void GetCover(int) {}  // no usable waypoint is found yet, so the cursor stays
-void GetUp() {}
-void ThrowGrenade(bool) {}
 
 // ---- The dispatcher ----
 

@@ -5,6 +5,8 @@
 // command acts on the current-script globals (ScriptState.h) and fires only inside its
 // timeline window; none allocates. Helpers that scripts do not call live beside the
 // commands that use them.
+class Actor;
+class NPC;
 struct ScriptCommand;
 
 namespace ScriptCommands {
@@ -114,6 +116,17 @@ void GotoWaypoint(int waypoint, int slot, int toWaypoint, int toSlot);
 void TeleportToWaypoint(int waypoint, int slot, int toWaypoint, int toSlot);
 void KillAllInArea(int area, int category, int death);
 void RemoveAllInArea(int area, int category, int ignored);
+// Helpers of the soldier commands (no script calls them).
+void _ActorSetFlag(NPC* npc, int mask, bool on);
+void _ChangeActorAlwaysVisibleInWP(int waypoint, bool on);
+void _HideShowActorInWP(int waypoint, bool show);
+// Sets the state when the guard passes and the actor is a soldier; moves the cursor in
+// every pass by ms, or for ms < 0 and state >= 0 by the state's animation length.
+void _ActorSetState(Actor* actor, int state, int ms, bool loop);
+void _KillActor(NPC* npc, int death, int credit);
+void _BurnActor(NPC* npc, int duration, int moveState);
+int GetCurrentAnimationDuration(Actor* actor, int state);  // msec; 0 for a null actor
+void WaitCurrentAnimation(Actor* actor, int state);       // no guard
 
 // ---- Spawning and freezing ----
 void SpawnUnits(int type, int count, int waypoint, int slot, int person, int highPoly);
