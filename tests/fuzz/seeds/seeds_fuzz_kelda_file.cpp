@@ -27,3 +27,23 @@ FUZZ_SEEDS(fuzz_kelda_file) {
         WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.EntityFile());
     }
 }
+
+// The registry target starts from the sample level and from 64 boxes that all overlap.
+FUZZ_SEEDS(fuzz_level_registry) {
+    using namespace datakit::sample;
+    SampleLevelSet set = SampleLevels();
+    WriteSeed(dir, "sample_level", set.levels[0].EntityFile());
+    LevelBuilder crowded(kSampleLevel);
+    LevelSettingsSpec settings;
+    crowded.AddLevelSettings(settings);
+    std::vector<int> all;
+    for (int b = 0; b < 64; ++b) all.push_back(b);
+    for (int b = 0; b < 64; ++b) {
+        BoxSpec box;
+        box.pos = {{static_cast<float>(b * 10), 0.0f, -500.0f}};
+        box.extent = {{600.0f, 600.0f, 2000.0f}};
+        crowded.AddVisibilityBox(box, all);
+    }
+    crowded.AddPlayerStart({{0.0f, 0.0f, 0.0f}}, 0.0f);
+    WriteSeed(dir, "overlapping_boxes", crowded.EntityFile());
+}
