@@ -53,6 +53,7 @@ void GLDispatchReset() {
     g_gl.PopMatrix = glPopMatrix;
     g_gl.MultMatrixf = glMultMatrixf;
     g_gl.Translatef = glTranslatef;
+    g_gl.DepthRangef = glDepthRangef;
 }
 
 bool GLHasExtension(char const* name) {
@@ -123,4 +124,5 @@ void GLDispatchInstallNull() {
     g_gl.PopMatrix = Nothing<>;
     g_gl.MultMatrixf = Nothing<GLfloat const*>;
     g_gl.Translatef = Nothing<GLfloat, GLfloat, GLfloat>;
+    g_gl.DepthRangef = Nothing<GLclampf, GLclampf>;
 }

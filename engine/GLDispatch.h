@@ -50,6 +50,7 @@ struct GLDispatch {
     void (*PopMatrix)();
     void (*MultMatrixf)(GLfloat const* m);
     void (*Translatef)(GLfloat x, GLfloat y, GLfloat z);
+    void (*DepthRangef)(GLclampf zNear, GLclampf zFar);
 };
 
 extern GLDispatch g_gl;

@@ -70,12 +70,6 @@ int MC::GetCoverEntityIdx() { return m_coverEntityIdx; }
 bool MC::IsWeaponIndexHigher(int) { return false; }
 
 // ---- drawing ----
-// STUB(player): the soldier is not drawn
-void MC::Render(bool, bool, C3DVector*) {}
-// STUB(player): no shader is chosen
-int MC::SetShader(float, bool, bool) { return -1; }
-// STUB(player): the weapon's crosshair is not drawn
-void MC::RenderCrossHair(bool) {}
 
 // ---- state machine ----
 // STUB(player): no state change

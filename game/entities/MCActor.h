@@ -261,6 +261,10 @@ public:
     float m_yawChange = 0.0f;
     float m_pitchChange = 0.0f;
     float m_driveInput[2] = {0.0f, 0.0f};
+    // Unsaved: how far the held weapon points away from the camera (degrees), turned by the
+    // weapon's auto-aim (Weapon_aim.cpp) and read by the soldier's pose.
+    float m_weaponAimYaw = 0.0f;
+    float m_weaponAimPitch = 0.0f;
 
     // ---- life and hits (MCActor_life.cpp) ----
     static constexpr float kAfterHitTimeScale = 0.25f;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/C3DRenderObject.h"
+#include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
 #include "game/Main.h"
 #include "game/entities/Actor.h"
@@ -16,6 +18,7 @@
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleEffect.h"
 #include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
 #include "game/scene/Terrain.h"
 #include "game/scripting/VisibilityBox.h"
 #include "game/weapons/FlameThrower.h"
@@ -31,6 +34,9 @@ int Bullet::m_criticalHitZone = -1;
 namespace {
 
 const float kNoGround = -999999.0f;
+const int kHideEffectsDebugSwitch = 2;  // the debug switch that hides effects and projectiles
+const int kProjectileShader = 1;
+const int kGrenadeShader = 35;
 
 // Column c of a weapon type's row; 0 for a type outside the table.
 int Col(int type, int c) {
@@ -478,15 +484,48 @@ void Bullet::UpdateGrenade() {
 }
 
 void Bullet::Render() {
-    // STUB(player): projectiles are drawn by the player-soldier drawing code
+    Main* g = GetGame();
+    if (g == nullptr || g->m_debugSwitches[kHideEffectsDebugSwitch]) return;
+    if (!m_visible || !m_alive) return;
+    if (IsGrenadeType(m_weaponType))
+        RenderGrenade();
+    else
+        RenderMG();
 }
 
+namespace {
+
+// The projectile scene object of a model number, null for none.
+SceneObject* ProjectileObject(Main* g, int visual) {
+    if (g == nullptr || visual < 0 || visual >= kWeaponBulletObjects) return nullptr;
+    return g->m_projectileObjects[visual];
+}
+
+}  // namespace
+
 void Bullet::RenderMG() {
-    // STUB(player): the tracer is drawn by the player-soldier drawing code
+    SceneObject* object = ProjectileObject(GetGame(), m_visual);
+    if (object == nullptr) return;
+    object->SetPos(&m_pos);
+    if (object->m_anim != nullptr) {
+        object->m_anim->m_animYaw = m_yaw;
+        object->m_anim->m_animAngleX = -90.0f - m_pitch;
+    }
+    C3DRenderMesh::s_renderAllMaterials = true;
+    object->Render(true, true, nullptr);
+    C3DRenderMesh::s_renderAllMaterials = false;
 }
 
 void Bullet::RenderGrenade() {
-    // STUB(player): the grenade is drawn by the player-soldier drawing code
+    Main* g = GetGame();
+    SceneObject* object = ProjectileObject(g, m_visual);
+    if (object == nullptr) return;
+    object->SetPos(&m_pos);
+    const int previous = g->ForceShader(kGrenadeShader);
+    C3DRenderMesh::s_renderAllMaterials = true;
+    object->RenderRotateWithAngles(false, false, nullptr, m_yaw, 0.0f, m_drawAngle, false);
+    C3DRenderMesh::s_renderAllMaterials = false;
+    g->ForceShader(previous);
 }
 
 void Bullet::ResetBulletPool() {
@@ -514,7 +553,12 @@ void Bullet::UpdateBulletPool() {
 }
 
 void Bullet::RenderBulletPool() {
-    // STUB(player): no slot is drawn until the projectile drawing lands
+    Main* g = GetGame();
+    if (g == nullptr) return;
+    const int previous = g->ForceShader(kProjectileShader);
+    for (int i = 0; i < kPoolSize; ++i)
+        if (m_bulletPoolFullSlot[i]) m_bulletPool[i].Render();
+    g->ForceShader(previous);
 }
 
 int Bullet::GetBulletPoolFreeSlot(unsigned char ownerKind) {

@@ -1,9 +1,14 @@
 // Muzzle flashes and the per-frame flash list.
 #include "game/weapons/Muzzle.h"
 
+#include "engine/GLObjAnimation3D.h"
 #include "game/Main.h"
 #include "game/scene/SceneObject.h"
 #include "game/weapons/Weapon.h"
+
+namespace {
+const int kFlashShader = 3;
+}
 
 Muzzle* Muzzle::s_pMuzzlePerFrame[Muzzle::kMaxMuzzlesPerFrame];
 int Muzzle::s_nMuzzlePerFrame = 0;
@@ -16,8 +21,22 @@ GLObjAnimation3D* Muzzle::GetModel() const {
     return object != nullptr ? object->m_anim : nullptr;
 }
 
-void Muzzle::Render(bool, bool, C3DVector*) {
-    // STUB(player): the flash is not drawn yet
+void Muzzle::Render(bool alpha, bool gradedAlpha, C3DVector*) {
+    Main* game = GetGame();
+    if (game == nullptr || game->m_weaponObjects == nullptr || m_weaponType < 0 || m_weaponType >= kWeaponTypes)
+        return;
+    SceneObject* object = game->m_weaponObjects[m_weaponType];
+    if (object == nullptr) return;
+    object->SetPos(&m_pos);
+    C3DVector scale(m_scale, m_scale, m_scale);
+    const int previous = game->ForceShader(kFlashShader);
+    if (object->m_anim != nullptr) {
+        object->m_anim->m_animYaw = m_yaw;
+        object->m_anim->m_animAngleY = 0.0f;
+        object->m_anim->m_animAngleX = m_pitch;
+    }
+    object->Render(alpha, gradedAlpha, &scale);
+    game->ForceShader(previous);
 }
 
 void Muzzle::StartMuzzle(int weaponType, C3DVector pos, float yaw, int timeMs, bool isPlayer) {
@@ -51,5 +70,7 @@ void Muzzle::AddToRenderList() {
 }
 
 void Muzzle::RenderMuzzlesList() {
-    // STUB(player): no flashes are drawn yet
+    const int n = s_nMuzzlePerFrame < kMaxMuzzlesPerFrame ? s_nMuzzlePerFrame : kMaxMuzzlesPerFrame;
+    for (int i = 0; i < n; ++i)
+        if (s_pMuzzlePerFrame[i] != nullptr) s_pMuzzlePerFrame[i]->Render(false, false, nullptr);
 }

@@ -104,9 +104,14 @@ int Weapon::SetHostDamageColumn(int16_t const* values, int count) {
     return written;
 }
 
-bool Weapon::CanDoHeadShot(int, int) {
-    // STUB(weapons): the table is not read
-    return false;
+bool Weapon::CanDoHeadShot(int ownerKind, int type) {
+    if (ownerKind != OWNER_PLAYER) return false;
+    Main* g = GetGame();
+    if (g != nullptr && g->m_player != nullptr && g->m_player->IsInMGMode(-1)) return false;
+    switch ((type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][0] : -1)) {
+        case 3: case 5: case 7: case 8: case 18: return false;
+        default: return true;
+    }
 }
 
 bool Weapon::ShouldPlayNPCHitSound(int entityIdx) {

@@ -93,10 +93,10 @@ public:
     bool WeaponCanOverheat();
 
     // ---- targeting, auto-aim and crosshair (Weapon_aim.cpp) ----
-    void ResetTargeting() { m_targetState = TARGETING_NONE; }
+    void ResetTargeting();
     bool CanAutoAim();
     bool CheckHeadShot();
-    void CheckCurrentEnemyOnTarget(C3DVector& rayPoint);
+    bool CheckCurrentEnemyOnTarget(C3DVector& rayPoint);
     void SearchClosestEnemy(C3DVector& rayPoint, bool canAutoAim);
     void SearchClosestEnemyJeep(C3DVector& rayPoint);
     void ComputeTargetBoundary(int& marginX, int& marginY, NPC* target, float distance, bool canAutoAim, bool isFar);
@@ -104,9 +104,10 @@ public:
     bool canTargetPos(C3DVector* pos, float drop);
     bool isBigNPCHit(C3DVector from, C3DVector to, Actor* exclude);
     bool isEnemyHit(C3DVector& point, Actor* target, float distance, int marginX, int marginY, int& step);
-    bool isEnemyHit(float x, float y, Actor* target, float distance, int marginX, int marginY, int& step);
+    // The squared screen distance to the centre of the first target box hit, -1 when none.
+    float isEnemyHit(float x, float y, Actor* target, float distance, int marginX, int marginY, int& step);
     void SetTargetPos(C3DVector& pos);
-    void UpdateTargetZOffset(int area);
+    int UpdateTargetZOffset(int area);  // the target's area, -1 without a target
     void UpdateCrossHair();
     void UpdateCrossHairPlayer();
     void UpdateCrossHairNPC();

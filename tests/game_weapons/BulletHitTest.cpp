@@ -18,6 +18,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
+#include "tests/game_weapons/AimCamera.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/KeldaWriter.h"
 
@@ -122,6 +123,9 @@ protected:
         mc->m_levelIndex = 1;
         mc->m_templateId = 0;  // the player soldier's template
         MakeCylinder(*mc, 100000.0f, 0.0f, 0.0f);
+        mc->m_cameraYaw = 180.0f;  // looking back at the actors the hits are tested on
+        // The hit test is made on the screen: the eye looks along the bullets' line.
+        AimCamera::Install(-100.0f, 50.0f);
         table[1] = mc.get();
         game->m_mc = mc.get();
         game->m_player = mc.get();
@@ -131,6 +135,7 @@ protected:
         game->m_npcPoolSize = 0;
     }
     void TearDown() override {
+        AimCamera::Remove();
         game->m_pathManager = nullptr;
         game->m_npcPool = nullptr;
         game->m_npcPoolSize = 0;

@@ -54,6 +54,7 @@ void RTexImage2D(GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLen
     Rec("TexImage2D %d %dx%d 0x%x 0x%x", l, w, h, f, ty);
     glTexImage2D(t, l, i, w, h, b, f, ty, p);
 }
+void RDepthRange(GLclampf n, GLclampf f) { Rec("DepthRangef %.2f %.2f", n, f); glDepthRangef(n, f); }
 void RCompressed(GLenum t, GLint l, GLenum i, GLsizei w, GLsizei h, GLint b, GLsizei s, void const* d) {
     Rec("CompressedTexImage2D %d %dx%d 0x%x %d", l, w, h, i, s);
     (void)t; (void)b; (void)d;  // Mesa has no PVRTC: recorded only
@@ -90,6 +91,7 @@ GLRecorder::GLRecorder() {
     g_gl.TexParameterf = RTexParameterf;
     g_gl.TexImage2D = RTexImage2D;
     g_gl.CompressedTexImage2D = RCompressed;
+    g_gl.DepthRangef = RDepthRange;
 }
 
 GLRecorder::~GLRecorder() {
