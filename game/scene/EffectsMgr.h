@@ -30,10 +30,13 @@ public:
     void StopAllParticleSystems(bool immediate, bool onlyOneShot);
     void CleanEffects();
     virtual ParticleEffect* getEffect(int slot);  // null when the slot is out of range
-    ParticleEffectParameters* getParticleParam(int type);
+    ParticleEffectParameters* getParticleParam(int type);  // null outside 0..73
     virtual bool IsParticleEffectContinuous(int slot);
+    // Whether the slot still holds the effect its keeper started (type and owner), for
+    // keepers of a slot number: the slot may have ended and been taken by another start.
+    bool HoldsEffect(int slot, int type, int ownerId);
     void UpdateEffects();
-    void PushEffectsToRenderList(C3DMatrix44* view, SceneRenderList* list);
+    void PushEffectsToRenderList(C3DMatrix44* clip, SceneRenderList* list);  // depth keys from clip
     void RenderShadows();
     void RenderLensFlare();
     void RenderEffects() {}
