@@ -171,15 +171,13 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
         sound = game != nullptr ? game->Rand(SND_IMPACT_FIRST, SND_IMPACT_END) : SND_IMPACT_FIRST;
     }
 
-    if (game != nullptr && sound != -1) {
+    if (sound != -1) {
         if (sound >= SND_EXPLOSION_FIRST && sound <= SND_EXPLOSION_CLOSE && entityId == -1 && havePlayer &&
             dist <= kCloseRange) {
-            game->PlayPositionalSfx(SND_EXPLOSION_CLOSE, pos, false, false, -1);
-            game->PlayPositionalSfx(SND_EXPLOSION_CLOSE_2, pos, false, false, -1);
-        } else if (entityId == -1) {
-            game->PlayPositionalSfx(sound, pos, false, false, -1);
+            PlayEffectSound(SND_EXPLOSION_CLOSE, pos, -1);
+            PlayEffectSound(SND_EXPLOSION_CLOSE_2, pos, -1);
         } else {
-            game->PlayEntitySfx(sound, entityId, false, false, -1);
+            PlayEffectSound(sound, pos, entityId);
         }
     }
 
@@ -192,6 +190,16 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
     EffectObjectMgr* objects = game != nullptr ? game->m_effectObjectMgr : nullptr;
     if (objects != nullptr) objects->AddEffect(EFFECTS_MODELS_LIST[type - kFirstObjectType][0], &pos, 0.0f, 0.0f, -1);
     return 0;
+}
+
+void EffectsMgr::PlayEffectSound(int sound, C3DVector& pos, int entityId) {
+    Main* game = GetGame();
+    if (game == nullptr) return;
+    if (entityId == -1) {
+        game->PlayPositionalSfx(sound, pos, false, false, -1);
+    } else {
+        game->PlayEntitySfx(sound, entityId, false, false, -1);
+    }
 }
 
 void EffectsMgr::StopParticleSystemById(int slot, bool immediate) {

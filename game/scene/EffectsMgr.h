@@ -41,6 +41,9 @@ public:
     void RenderLensFlare();
     void RenderEffects() {}
 
+    // Plays a chosen impact or explosion sound at the position (entity -1) or on the entity.
+    virtual void PlayEffectSound(int sound, C3DVector& pos, int entityId);
+
     ParticleEffect** m_effects = nullptr;                  // owned, kSlots
     ParticleEffectParameters** m_definitions = nullptr;    // owned, kTypes
     Shadow* m_shadow = nullptr;                            // owned
