@@ -10,6 +10,7 @@
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -670,6 +671,8 @@ SampleLevelSet SampleLevels() {
     }
     set.textures = Textures();
     set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
+    set.textures.push_back(ShadowTexture());
+    set.textures.push_back(FlareAtlasTexture());
     set.levels.push_back(Level1());
     return set;
 }

@@ -17,9 +17,10 @@
 namespace datakit {
 namespace sample {
 
-// Texture ids of the sample data set (id 1 marks never-drawn groups and is never used).
+// Texture ids of the sample data set (id 1 marks never-drawn groups and is never used; 13 is
+// the blob shadow, see EffectTextures.h).
 enum {
-    kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 13, kWoodTexture = 14,
+    kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 21, kWoodTexture = 14,
     kSkyTexture = 15, kCloudTexture = 16, kNetTexture = 17, kMetalTexture = 18, kRoofTexture = 19,
 };
 
