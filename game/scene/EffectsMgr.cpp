@@ -69,15 +69,6 @@ bool IsExplosiveClass(int weaponClass) {
         default: return false;
     }
 }
-
-bool HasNoShadow(NPC* npc) {
-    if (npc->m_defHeightOffset > 0.0f) return true;
-    if (npc->m_state == kUnspawnedState || !npc->m_visible) return true;
-    if ((npc->m_flags & (kNpcDead | kNpcParachute)) != 0) return true;
-    if (npc->m_definition == kTargetableDefinition) return true;
-    int record = npc->m_actorData != nullptr ? npc->m_actorData->m_recordIndex : -1;
-    return record == kGliderRecord || record == kWaterTransporterRecord;
-}
 }
 
 EffectsMgr::EffectsMgr() {
@@ -290,6 +281,15 @@ void EffectsMgr::PushEffectsToRenderList(C3DMatrix44* clip, SceneRenderList* lis
     }
 }
 
+bool EffectsMgr::CastsShadow(NPC* npc) {
+    if (npc->m_defHeightOffset > 0.0f) return false;  // flies or floats
+    if (npc->m_state == kUnspawnedState || !npc->m_visible) return false;
+    if ((npc->m_flags & (kNpcDead | kNpcParachute)) != 0) return false;
+    if (npc->m_definition == kTargetableDefinition) return false;
+    int record = npc->m_actorData != nullptr ? npc->m_actorData->m_recordIndex : -1;
+    return record != kGliderRecord && record != kWaterTransporterRecord;
+}
+
 void EffectsMgr::RenderShadows() {
     Main* game = GetGame();
     if (game == nullptr) return;
@@ -300,7 +300,7 @@ void EffectsMgr::RenderShadows() {
     if (game->m_player != nullptr && game->m_player->HasShadow()) m_shadow->RenderShadow(game->m_player);
     for (int i = 0; i < game->m_npcPoolSize && game->m_npcPool != nullptr; ++i) {
         NPC* npc = game->m_npcPool[i];
-        if (npc != nullptr && !HasNoShadow(npc)) m_shadow->RenderShadow(npc);
+        if (npc != nullptr && CastsShadow(npc)) m_shadow->RenderShadow(npc);
     }
     OGL2DFlush();
 }

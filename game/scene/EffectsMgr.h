@@ -3,6 +3,7 @@
 class C3DMatrix44;
 class C3DVector;
 class LensFlare;
+class NPC;
 class ParticleEffect;
 class ParticleEffectParameters;
 class SceneRenderList;
@@ -38,6 +39,9 @@ public:
     void UpdateEffects();
     void PushEffectsToRenderList(C3DMatrix44* clip, SceneRenderList* list);  // depth keys from clip
     void RenderShadows();
+    // Whether a computer-controlled actor gets a blob shadow: on the ground, spawned, visible,
+    // alive, not on its parachute, not a targetable object, glider or water transporter.
+    static bool CastsShadow(NPC* npc);
     void RenderLensFlare();
     void RenderEffects() {}
 
