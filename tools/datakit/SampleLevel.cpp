@@ -368,6 +368,36 @@ Bytes Wall() { return Model(7200, {kConcreteTexture}, {Block(0, 0, 400, 20, 150,
 // The crate's far stand-in: one plain box.
 Bytes CrateStandIn() { return Model(7300, {kCrateTexture}, {Block(0, 0, 100, 100, 100, Rgba(160, 130, 90))}, 87, 50); }
 
+// ---- effect models and the sun
+
+// A soft smoke puff turned to the viewer by the game: a thin upright slab across x, which
+// spins a quarter turn and is gone after 1.2 s.
+Bytes SmokePuff() {
+    return Model(7400, {kCloudTexture}, {Block(0, 0, 2, 60, 60, Rgba(230, 230, 230), 0, -30)}, 45, 0);
+}
+Bytes SmokePuffAnim() {
+    c3d::Animation a;
+    a.durationMs = 1200;
+    a.pivots = {Turn(7400, 0, 0, 0, 0, 90, 1.2f)};
+    return c3d::AnimationBlock(a);
+}
+
+// A dark scorch where a bullet struck: a flat tile drawn with the blob-shadow texture,
+// held for ten seconds.
+Bytes BulletMark() { return Model(7500, {kShadowTexture}, {Block(0, 0, 14, 14, 1, Rgba(40, 35, 30))}, 10, 0); }
+Bytes BulletMarkAnim() {
+    c3d::Animation a;
+    a.durationMs = 10000;
+    a.pivots = {Tracks(7500, c3d::Constant(0), c3d::Constant(0), c3d::Constant(0))};
+    return c3d::AnimationBlock(a);
+}
+
+// The sun: a small marker at its origin and pivot 2 far up and away, where the flare shines.
+Bytes Sun() {
+    return Model(7600, {kMetalTexture}, {Block(0, 0, 10, 10, 10, Rgba(250, 240, 200))}, 20, 5,
+                 {At(0, 7601, 0, 0, 0), At(0, 7602, 4000, 0, 3000)});
+}
+
 // ---- textures
 
 Bytes Pattern(int format, std::function<std::array<int, 4>(int, int)> const& pixel) {
@@ -655,9 +685,12 @@ SampleLevelSet SampleLevels() {
         {kObjTower, Tower(), {}, {}},
         {kObjRadar, Radar(), RadarTurn(), {}},
         {kObjNet, Net(), {}, {}},
+        {kObjBulletMark, BulletMark(), BulletMarkAnim(), {}},
         {kObjSkyDome, SkyDome(), {}, {}},
         {kObjCloudsLow, Clouds(6600, 1800, 1200, 8), {}, {}},
         {kObjCloudsHigh, Clouds(6700, 2400, 1800, 10), {}, {}},
+        {kObjSun, Sun(), {}, {}},
+        {kObjSmokePuff, SmokePuff(), SmokePuffAnim(), {}},
         {kObjCoverIntact, CoverStage(0), CoverSettle(0), {}},
         {kObjCoverDamaged, CoverStage(1), CoverSettle(1), {}},
         {kObjCoverWrecked, CoverStage(2), CoverSettle(2), {}},
