@@ -595,6 +595,9 @@ LevelBuilder Level1() {
     level.AddSceneObject(kObjCrate, Ground(-300, -200), 0, plain);
     level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
     level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
+    // The sun: its marker far out east, pivot 2 high in the sky (found only while the lens
+    // flare is switched on).
+    level.AddSceneObject(kObjSun, Ground(1200, 0), 0, plain);
 
     // Level settings: fog, view distances, the dome as sky layer 1, both cloud rings as
     // layer 2, turning opposite ways.
