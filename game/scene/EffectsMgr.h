@@ -11,7 +11,9 @@ class Shadow;
 
 // The level's particle effects: 50 effect slots (0..48 for every type but 5, 49 for the
 // flame thrower's type 5 only), 74 type definitions, the blob shadows and the lens flare.
-// A start with no free slot (or no free particle systems) starts nothing and returns -1.
+// A start with no free slot (or no free particle systems) starts nothing and returns -1; a
+// type outside 0..75 returns -1 without sound or shake. Without a controlled actor a start
+// neither shakes the camera nor plays the close-range pair, and the flare is not updated.
 // Everything is created with the manager; nothing is allocated in play.
 class EffectsMgr {
 public:
