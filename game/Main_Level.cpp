@@ -12,6 +12,7 @@
 #include "game/gui/CMessageSystem.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/net/NetworkGame.h"
+#include "game/scene/EffectObjectMgr.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "game/scene/SceneRenderList.h"
@@ -36,6 +37,9 @@ void Main::UnloadLevelData() {
     delete[] m_actorDefinitions;
     m_actorDefinitions = nullptr;
     m_actorDefinitionCount = 0;
+    // The effect objects' players hold the scene's models: they go before the scene.
+    delete m_effectObjectMgr;
+    m_effectObjectMgr = nullptr;
     delete m_sceneMgr;
     m_sceneMgr = nullptr;
     if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();

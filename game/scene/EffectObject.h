@@ -6,9 +6,7 @@ class GLObjAnimation3D;
 // A pooled 3D effect model (types 74 and 75): an animation player cloned from its type's
 // template, placed at a position with a yaw and pitch for a limited time. Owned by the
 // effect-object manager; all are constructed when the pool is made.
-//
-// The render list keys the object's item by m_texture; it is the object's m_textureId and
-// stays under this name until the render list is switched over.
+// The render list keys the object's item by m_textureId.
 class EffectObject : public RenderNode {
 public:
     EffectObject();
@@ -19,7 +17,9 @@ public:
     void Update();
     bool IsVisible();
 
-    int m_texture;                     // GL name of the first material's texture (see the banner)
+    // Faces-the-camera value of each effect model row {model id, faces the camera}.
+    static const int EFFECTS_MODELS_LIST[2][2];
+
     bool m_bVisible = false;
     C3DVector* m_pPos = nullptr;       // owned
     float m_yaw = 0.0f;                // degrees
@@ -27,4 +27,5 @@ public:
     int m_type = 0;                    // row of EFFECTS_MODELS_LIST
     GLObjAnimation3D* m_pAnim = nullptr;  // owned
     int m_lifeTime = -1;               // msec left; not positive: no limit
+    unsigned int m_textureId = 0;      // GL name of the first material's texture
 };

@@ -3,6 +3,7 @@
 class C3DMatrix44;
 class C3DVector;
 class LensFlare;
+class NPC;
 class ParticleEffect;
 class ParticleEffectParameters;
 class SceneRenderList;
@@ -10,7 +11,9 @@ class Shadow;
 
 // The level's particle effects: 50 effect slots (0..48 for every type but 5, 49 for the
 // flame thrower's type 5 only), 74 type definitions, the blob shadows and the lens flare.
-// A start with no free slot (or no free particle systems) starts nothing and returns -1.
+// A start with no free slot (or no free particle systems) starts nothing and returns -1; a
+// type outside 0..75 returns -1 without sound or shake. Without a controlled actor a start
+// neither shakes the camera nor plays the close-range pair, and the flare is not updated.
 // Everything is created with the manager; nothing is allocated in play.
 class EffectsMgr {
 public:
@@ -30,13 +33,22 @@ public:
     void StopAllParticleSystems(bool immediate, bool onlyOneShot);
     void CleanEffects();
     virtual ParticleEffect* getEffect(int slot);  // null when the slot is out of range
-    ParticleEffectParameters* getParticleParam(int type);
+    ParticleEffectParameters* getParticleParam(int type);  // null outside 0..73
     virtual bool IsParticleEffectContinuous(int slot);
+    // Whether the slot still holds the effect its keeper started (type and owner), for
+    // keepers of a slot number: the slot may have ended and been taken by another start.
+    bool HoldsEffect(int slot, int type, int ownerId);
     void UpdateEffects();
-    void PushEffectsToRenderList(C3DMatrix44* view, SceneRenderList* list);
+    void PushEffectsToRenderList(C3DMatrix44* clip, SceneRenderList* list);  // depth keys from clip
     void RenderShadows();
+    // Whether a computer-controlled actor gets a blob shadow: on the ground, spawned, visible,
+    // alive, not on its parachute, not a targetable object, glider or water transporter.
+    static bool CastsShadow(NPC* npc);
     void RenderLensFlare();
     void RenderEffects() {}
+
+    // Plays a chosen impact or explosion sound at the position (entity -1) or on the entity.
+    virtual void PlayEffectSound(int sound, C3DVector& pos, int entityId);
 
     ParticleEffect** m_effects = nullptr;                  // owned, kSlots
     ParticleEffectParameters** m_definitions = nullptr;    // owned, kTypes

@@ -291,7 +291,7 @@ void SceneRenderList::PushEffectObjToExtraItems(EffectObject* object) {
     bool transparent = (object->m_renderFlags & (4 | 8)) != 0;
     it->m_flags = RenderItem::kEffectObj | (transparent ? RenderItem::kTransparent : 0);
     it->m_shader = 1;
-    it->m_texture = object->m_texture;
+    it->m_texture = static_cast<int>(object->m_textureId);
     it->m_sublist = transparent ? 8 : 6;
 }
 

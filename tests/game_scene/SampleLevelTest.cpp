@@ -125,7 +125,8 @@ TEST_F(SampleLevelTest, ArchivesMapEveryModelAnimationStandInAndTexture) {
     for (int i = 1; i <= kObjEntryCount; ++i) EXPECT_EQ(i, obj.GetFileMappingId(kSceneResIdBase + i)) << i;
     obj.Close();
 
-    // Animations load against their model; the radar and the three cover stages have one.
+    // Animations load against their model; the radar, the two effect models and the three
+    // cover stages have one.
     std::set<int> animated;
     std::set<int> textures;
     for (int index = 1; index <= kObjEntryCount; ++index) {
@@ -140,7 +141,8 @@ TEST_F(SampleLevelTest, ArchivesMapEveryModelAnimationStandInAndTexture) {
         EXPECT_NE(nullptr, a) << "animation of model " << index;
         animated.insert(index);
     }
-    EXPECT_EQ((std::set<int>{kObjRadar, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked}), animated);
+    EXPECT_EQ((std::set<int>{kObjRadar, kObjBulletMark, kObjSmokePuff, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked}),
+              animated);
     EXPECT_EQ((std::vector<int>{kSceneResIdBase + kObjCrate}), Ids("objLod"));
     EXPECT_NE(nullptr, std::unique_ptr<C3DResource>(LoadBlock(Entry("objLod", kSceneResIdBase + kObjCrate))));
 

@@ -110,6 +110,12 @@ std::vector<ShaderDef> StandardShaders() {
     for (int n : {36, 37, 38}) table[n] = tintedAlpha;
     table[35] = opaque2D;
     table[20] = unlitVertex;
+    ShaderDef groundDecal = modelAlpha;  // blob shadows: blended on the ground, depth-tested, not written
+    groundDecal.alphaFunc = GL_ALWAYS;
+    groundDecal.depthWrite = 0;
+    groundDecal.cull = 0;
+    table[18] = groundDecal;
+    table[25] = additive2D;  // the lens flare's glows
     return table;
 }
 

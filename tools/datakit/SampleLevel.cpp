@@ -10,6 +10,7 @@
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
@@ -381,6 +382,36 @@ Bytes Flash(int pivotId, float length, float spread) {
 // The crate's far stand-in: one plain box.
 Bytes CrateStandIn() { return Model(7300, {kCrateTexture}, {Block(0, 0, 100, 100, 100, Rgba(160, 130, 90))}, 87, 50); }
 
+// ---- effect models and the sun
+
+// A soft smoke puff turned to the viewer by the game: a thin upright slab across x, which
+// spins a quarter turn and is gone after 1.2 s.
+Bytes SmokePuff() {
+    return Model(7400, {kCloudTexture}, {Block(0, 0, 2, 60, 60, Rgba(230, 230, 230), 0, -30)}, 45, 0);
+}
+Bytes SmokePuffAnim() {
+    c3d::Animation a;
+    a.durationMs = 1200;
+    a.pivots = {Turn(7400, 0, 0, 0, 0, 90, 1.2f)};
+    return c3d::AnimationBlock(a);
+}
+
+// A dark scorch where a bullet struck: a flat tile drawn with the blob-shadow texture,
+// held for ten seconds.
+Bytes BulletMark() { return Model(7500, {kShadowTexture}, {Block(0, 0, 14, 14, 1, Rgba(40, 35, 30))}, 10, 0); }
+Bytes BulletMarkAnim() {
+    c3d::Animation a;
+    a.durationMs = 10000;
+    a.pivots = {Tracks(7500, c3d::Constant(0), c3d::Constant(0), c3d::Constant(0))};
+    return c3d::AnimationBlock(a);
+}
+
+// The sun: a small marker at its origin and pivot 2 far up and away, where the flare shines.
+Bytes Sun() {
+    return Model(7600, {kMetalTexture}, {Block(0, 0, 10, 10, 10, Rgba(250, 240, 200))}, 20, 5,
+                 {At(0, 7601, 0, 0, 0), At(0, 7602, 4000, 0, 3000)});
+}
+
 // ---- textures
 
 Bytes Pattern(int format, std::function<std::array<int, 4>(int, int)> const& pixel) {
@@ -584,6 +615,9 @@ LevelBuilder Level1() {
     level.AddSceneObject(kObjCrate, Ground(-300, -200), 0, plain);
     level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
     level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
+    // The sun: its marker far out east, pivot 2 high in the sky (found only while the lens
+    // flare is switched on).
+    level.AddSceneObject(kObjSun, Ground(1200, 0), 0, plain);
 
     // Level settings: the soldier pool, fog, view distances, the dome as sky layer 1, both
     // cloud rings as layer 2, turning opposite ways.
@@ -675,9 +709,12 @@ SampleLevelSet SampleLevels() {
         {kObjTower, Tower(), {}, {}},
         {kObjRadar, Radar(), RadarTurn(), {}},
         {kObjNet, Net(), {}, {}},
+        {kObjBulletMark, BulletMark(), BulletMarkAnim(), {}},
         {kObjSkyDome, SkyDome(), {}, {}},
         {kObjCloudsLow, Clouds(6600, 1800, 1200, 8), {}, {}},
         {kObjCloudsHigh, Clouds(6700, 2400, 1800, 10), {}, {}},
+        {kObjSun, Sun(), {}, {}},
+        {kObjSmokePuff, SmokePuff(), SmokePuffAnim(), {}},
         {kObjCoverIntact, CoverStage(0), CoverSettle(0), {}},
         {kObjCoverDamaged, CoverStage(1), CoverSettle(1), {}},
         {kObjCoverWrecked, CoverStage(2), CoverSettle(2), {}},
@@ -714,12 +751,14 @@ SampleLevelSet SampleLevels() {
         if (set.models[i].index != static_cast<int>(i) + 1) throw std::logic_error("scene models out of entry order");
     }
     set.textures = Textures();
-    set.textures.push_back(ParticleAtlasTexture());
+    set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
+    set.textures.push_back(ShadowTexture());
+    set.textures.push_back(FlareAtlasTexture());
     set.textures.push_back({kTracerTexture, Pattern(TEXFMT_RGB565, [](int, int) { return std::array<int, 4>{{255, 230, 120, 255}}; })});
     set.textures.push_back({kFlashTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
                                 int d = std::abs(x - 8) + std::abs(y - 8);
                                 return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
-                            })});  // every particle look draws from it
+                            })});
     set.levels.push_back(Level1());
     return set;
 }

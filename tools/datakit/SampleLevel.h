@@ -17,19 +17,22 @@
 namespace datakit {
 namespace sample {
 
-// Texture ids of the sample data set (id 1 marks never-drawn groups and is never used).
+// Texture ids of the sample data set (id 1 marks never-drawn groups and is never used; 13 is
+// the blob shadow, see EffectTextures.h).
 enum {
-    kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 13, kWoodTexture = 14,
+    kGrassTexture = 10, kDirtTexture = 11, kConcreteTexture = 12, kSandbagTexture = 21, kWoodTexture = 14,
     kSkyTexture = 15, kCloudTexture = 16, kNetTexture = 17, kMetalTexture = 18, kRoofTexture = 19,
     kTracerTexture = 22, kFlashTexture = 23,
 };
 
 // Scene models: the entry index in "obj" is the model index; its resource id in the
 // archive's id table is kSceneResIdBase + the index.
+// The effect objects' models sit at the indices the game's effect table names (7 and 12);
+// the sun's pivot 2, high above its origin, is where levels with a lens flare find the sun.
 enum {
-    kObjCrate = 1, kObjHouse, kObjBunker, kObjTower, kObjRadar, kObjNet, kObjSkyDome, kObjCloudsLow,
-    kObjCloudsHigh, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked, kObjSandbags, kObjBarrier,
-    kObjPlatform, kObjWall, kSceneModelCount = kObjWall,
+    kObjCrate = 1, kObjHouse, kObjBunker, kObjTower, kObjRadar, kObjNet, kObjBulletMark, kObjSkyDome,
+    kObjCloudsLow, kObjCloudsHigh, kObjSun, kObjSmokePuff, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked,
+    kObjSandbags, kObjBarrier, kObjPlatform, kObjWall, kSceneModelCount = kObjWall,
     kSceneResIdBase = 200,
     // Projectiles and muzzle flashes, at the indexes the weapon tables name (projectile
     // models and flash objects).
