@@ -178,7 +178,6 @@ void MC::InitUnsavedVars() {
     m_stateAnimId = -1;
     m_crouchOffset = m_crouchOffsetSpeed = 0.0f;
     m_sniperImmunityTime = 0;
-    m_loaded = true;
 }
 
 void MC::SaveState(BufferStream* out) {
