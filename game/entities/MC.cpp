@@ -244,9 +244,12 @@ void MC::LoadState(BufferStream* in) {
     *in >> lastMgWaypoint;
     *in >> flakObject;
     *in >> flakWaypoint;
-    // Restored indices must name something of this level; a bad record fails the load.
-    const bool slotsOk = slot >= 0 && slot < m_weaponCount && pending >= -1 && pending < m_weaponCount && held >= -1 &&
-                         held < m_weaponCount;
+    // Restored indices must name something of this level (-1: none, a soldier without
+    // weapons holds slot -1); a bad record fails the load.
+    // The slot kept while a gun is manned starts at 0 even without weapons.
+    const int lastSlot = m_weaponCount > 0 ? m_weaponCount - 1 : 0;
+    const bool slotsOk = slot >= -1 && slot < m_weaponCount && pending >= -1 && pending < m_weaponCount && held >= -1 &&
+                         held <= lastSlot;
     const bool entitiesOk = IsEntityIndexOrNone(cover) && IsEntityIndexOrNone(mgTank) &&
                             IsEntityIndexOrNone(mgJeep) && IsEntityIndexOrNone(mgWaypoint) &&
                             IsEntityIndexOrNone(lastMgWaypoint) && IsEntityIndexOrNone(flakWaypoint);
@@ -784,7 +787,7 @@ void MC::SetState(int state, float yaw) {
         m_state = R;
         const int firstAnim = req->m_animCount > 0 && req->m_anims != nullptr ? req->m_anims[0] : -1;
         const int variantBefore = m_modelVariant;
-        // STUB(menus): the settings have no first-person option yet; only the zoom selects that view
+        // STUB(front-end-pages): the settings have no first-person option yet; only the zoom selects that view
         const bool firstPerson = false;
         m_modelVariant = HasFirstPersonAnimation(R) && !CinematicRunning(m_game) && (firstPerson || m_inZoom) ? 1 : 0;
         ChooseAnim();

@@ -44,14 +44,17 @@ bool IsEntityOrNone(Main* game, int index) {
 }
 
 void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
-    MC* mc = game->m_mc;
-    if (mc == nullptr) return;
+    if (game->m_mc == nullptr) return;
+    // A soldier of the level's definition, apart from the level's own one.
+    MC mc;
+    mc.m_actorData = game->m_mc->m_actorData;
+    mc.SetWeapons();
     BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
-    mc->LoadState(&in);
+    mc.LoadState(&in);
     if (in.Tell() > static_cast<int>(size)) __builtin_trap();
-    if (mc->m_currentWeapon < -1 || mc->m_currentWeapon >= mc->m_weaponCount) __builtin_trap();
-    if (!IsEntityOrNone(game, mc->m_coverEntityIdx) || !IsEntityOrNone(game, mc->m_mgTank) ||
-        !IsEntityOrNone(game, mc->m_mgJeep) || !IsEntityOrNone(game, mc->m_mgWaypoint)) {
+    if (mc.m_currentWeapon < -1 || mc.m_currentWeapon >= mc.m_weaponCount) __builtin_trap();
+    if (!IsEntityOrNone(game, mc.m_coverEntityIdx) || !IsEntityOrNone(game, mc.m_mgTank) ||
+        !IsEntityOrNone(game, mc.m_mgJeep) || !IsEntityOrNone(game, mc.m_mgWaypoint)) {
         __builtin_trap();
     }
 }

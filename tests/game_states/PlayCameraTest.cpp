@@ -133,8 +133,9 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
     float const offset = std::sqrt(140.0f * 140.0f + 56.0f * 56.0f);
     EXPECT_NEAR(offset, HorizontalDistance(seen.actor, seen.camera), 2.0f);
     EXPECT_NEAR(seen.actor.z + 150.0f, seen.camera.z, 1.0f);
-    EXPECT_NEAR(offset, HorizontalDistance(seen.movedActor, seen.movedCamera), 2.0f);
-    EXPECT_NEAR(seen.actor.x + 500.0f, seen.movedCamera.x, offset + 1.0f);
+    // A camera reset goes back to the default preset at the soldier's anchor.
+    EXPECT_LT(HorizontalDistance(seen.movedActor, seen.movedCamera), 10.0f);
+    EXPECT_NEAR(seen.actor.x + 500.0f, seen.movedCamera.x, 10.0f);
 
     ASSERT_TRUE(seen.flyOverLoaded) << "the sample's fly-over fills slot 2 of the camera table";
     EXPECT_FALSE(seen.flyOverHasFov);
