@@ -6,7 +6,10 @@
 #include "engine/C3DVector.h"
 #include "game/entities/MCActor.h"
 
+class ActorState;
 class BufferStream;
+class GLObjAnimation3D;
+class Weapon;
 class Entity;
 class KeldaFile;
 class SegmentPathConstraint;
@@ -255,4 +258,13 @@ public:
 
 private:
     void AllocateOwned();
+    // Soldier helpers (MC.cpp).
+    ActorState* Row(int id);                 // the row of an id, the current one for -1
+    Weapon* CurrentWeapon();                 // null when the slot holds none
+    int CurrentWeaponClass();                // -1 without a weapon
+    Entity* EntityAtIndex(int index);        // null when the index names no entity
+    bool IsEntityIndexOrNone(int index);
+    GLObjAnimation3D* ModelPartOf(int variant);
+    void UpdateEmptyWeapon();
+    float HandleBlock(int blocker, float startX, float startY, float dx, float dy);
 };

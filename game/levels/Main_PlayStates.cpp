@@ -245,8 +245,9 @@ void Main::UpdatePlay() {
     if (m_cameraController != nullptr) {
         // The scripted and animated cameras run here; the player camera (type 0) runs from the
         // player actor's update.
-        // STUB(player): MCActor::Update does not call the controller yet, so type 0 runs here too.
-        m_cameraController->Update(m_frameTime);
+        if (m_cameraController->m_cameraType != CameraController::CAMERA_MANUAL || m_player == nullptr) {
+            m_cameraController->Update(m_frameTime);
+        }
     }
     if (m_cinematicMgr != nullptr) m_cinematicMgr->Update(m_frameTime);
     if (m_cameraController != nullptr && (m_cinematicMgr == nullptr || !m_cinematicMgr->m_running)) {

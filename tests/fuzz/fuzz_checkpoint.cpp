@@ -3,11 +3,14 @@
 // start snapshot; nothing is read outside the chunk and the entity table keeps its size.
 // The input's first bytes are also read as a weapon's checkpoint record: its heat stays within
 // the capacity and the heat percent within 0..100 after a frame.
+// The same bytes are read as the soldier's own record (player actor, soldier, weapons): the
+// slots and entity indices it leaves are ones the level has.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
+#include "game/entities/MC.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -36,6 +39,26 @@ void LoadWeaponRecord(Main* game, const uint8_t* data, size_t size) {
     if (weapon.m_heatPercent < 0 || weapon.m_heatPercent > 100) __builtin_trap();
 }
 
+bool IsEntityOrNone(Main* game, int index) {
+    return index == -1 || (index >= 0 && index < game->m_entityTableSize && game->m_entities[index] != nullptr);
+}
+
+void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
+    if (game->m_mc == nullptr) return;
+    // A soldier of the level's definition, apart from the level's own one.
+    MC mc;
+    mc.m_actorData = game->m_mc->m_actorData;
+    mc.SetWeapons();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    mc.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (mc.m_currentWeapon < -1 || mc.m_currentWeapon >= mc.m_weaponCount) __builtin_trap();
+    if (!IsEntityOrNone(game, mc.m_coverEntityIdx) || !IsEntityOrNone(game, mc.m_mgTank) ||
+        !IsEntityOrNone(game, mc.m_mgJeep) || !IsEntityOrNone(game, mc.m_mgWaypoint)) {
+        __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int s_tableSize = game->m_entityTableSize;
 
     LoadWeaponRecord(game, data, size);
+    LoadSoldierRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

@@ -442,7 +442,9 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     EXPECT_TRUE(soldier.GetState(16)->m_rootMotion);
     EXPECT_EQ(soldier.GetState(0)->m_reloadState, 23);
     EXPECT_EQ(soldier.GetState(0)->m_hurtState, 24);
-    EXPECT_EQ(soldier.GetState(0)->m_eventKeys[0], 19);
+    // Idle walks on any movement key down (kind 0, code 22); the walk stands on its release.
+    EXPECT_EQ(soldier.GetState(0)->m_eventKeys[0], 22);
+    EXPECT_EQ(soldier.GetState(8)->m_eventKeys[0], 3 * 256 + 22);
     EXPECT_EQ(soldier.GetState(243)->m_soundTime, 100);
     EXPECT_EQ(soldier.GetState(102)->m_side, 1);
     EXPECT_EQ(soldier.GetState(103)->m_side, 0);

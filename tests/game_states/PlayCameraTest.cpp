@@ -129,9 +129,11 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
 
     ASSERT_TRUE(seen.inPlay);
     EXPECT_TRUE(seen.manualCurrent);
-    // The first-person preset: a few units from the soldier's anchor, 34 above it.
-    EXPECT_LT(HorizontalDistance(seen.actor, seen.camera), 10.0f);
-    EXPECT_NEAR(seen.actor.z + 34.0f, seen.camera.z, 1.0f);
+    // The standing soldier's third-person preset: 140 behind him, 56 aside, 150 up.
+    float const offset = std::sqrt(140.0f * 140.0f + 56.0f * 56.0f);
+    EXPECT_NEAR(offset, HorizontalDistance(seen.actor, seen.camera), 2.0f);
+    EXPECT_NEAR(seen.actor.z + 150.0f, seen.camera.z, 1.0f);
+    // A camera reset goes back to the default preset at the soldier's anchor.
     EXPECT_LT(HorizontalDistance(seen.movedActor, seen.movedCamera), 10.0f);
     EXPECT_NEAR(seen.actor.x + 500.0f, seen.movedCamera.x, 10.0f);
 

@@ -10,6 +10,8 @@ namespace {
 
 const int16_t kFootstep = 120, kGunshot = 121, kDeathCry = 122, kReloadClick = 123;
 const int16_t kEventKey19 = 19;  // key kind 0, code 19
+const int16_t kMoveKeys = 22;                 // key kind 0 (down), code 22: any movement key
+const int16_t kMoveKeysReleased = 3 * 256 + 22;  // key kind 3 (released), code 22
 
 StateRecord Looping(int16_t anim) {
     StateRecord s;
@@ -78,6 +80,9 @@ std::vector<StateRecord> CommonStates(int count, bool firstPerson) {
 
 std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     std::vector<StateRecord> t = CommonStates(kSoldierStateCount, true);
+    // The player walks while a movement key is down and stands again when it is released.
+    t[0].events = {{kMoveKeys, 0, 0, 8}};
+    t[8].events = {{kMoveKeysReleased, 0, 0, 0}};
     Block(t, 29, 101, coverAnim, 0, 0);
     Block(t, 102, 145, kHighCover, 0, 0);
     for (int id = 29; id <= 145; ++id) t[id].side = (id - 29) % 2;  // left, right in turn
