@@ -11,6 +11,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/GUILevel.h"
+#include "game/weapons/Weapon.h"
 
 namespace {
 float s_deltaYawDash = 0.0f;
@@ -267,8 +268,12 @@ void Main::UpdateCameraYaw(bool) {
     float const unscaled = static_cast<float>(m_clampedFrameTime);
     bool const dash = actor.IsInDashMode();
     bool const lookIsDash = look.m_touchIdx >= 0 && look.m_touchIdx == m_dashTouch;
-    // STUB(weapons): the held weapon's aim state is not kept yet; the 0.2 slow-down of aim
-    // state 2 never applies.
+    // The view turns at a fifth while the held weapon's auto-aim has reached its target.
+    Weapon const* held = (actor.m_weapons != nullptr && actor.m_currentWeapon >= 0 &&
+                          actor.m_currentWeapon < actor.m_weaponCount)
+                             ? actor.m_weapons[actor.m_currentWeapon]
+                             : nullptr;
+    float const aimSlow = held != nullptr && held->m_autoAimStep == 2 ? 0.2f : 1.0f;
     int const layout = m_controlsLayout;
     if (layout == 0 || layout == 2 || layout == 3) {
         bool active;
@@ -283,10 +288,11 @@ void Main::UpdateCameraYaw(bool) {
             if (layout == 3) {
                 float const radius =
                     look.m_distances != nullptr && look.m_distances[2] > 0.0f ? look.m_distances[2] : 1.0f;
-                turn = -std::cos(look.m_angle * 3.14159265f / 180.0f) * (look.m_distance / radius) * 4.0f * s * sens;
+                turn = -std::cos(look.m_angle * 3.14159265f / 180.0f) * (look.m_distance / radius) * 4.0f * s * sens *
+                       aimSlow;
             } else {
                 float const width = look.m_width > 0 ? static_cast<float>(look.m_width) : 1.0f;
-                turn = -DragTurn(look.m_delta.x, sens, 70.0f, 80.0f, width) * s;
+                turn = -DragTurn(look.m_delta.x, sens, 70.0f, 80.0f, width) * aimSlow * s;
             }
             if (dash) {
                 if (lookIsDash) turn = 0.0f;

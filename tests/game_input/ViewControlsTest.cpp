@@ -2,6 +2,8 @@
 // the dash button's dead band and the move stick driven from the direction keys.
 #include <gtest/gtest.h>
 
+#include "game/weapons/Weapon.h"
+
 #include "tests/game_input/InputFixture.h"
 
 namespace {
@@ -41,6 +43,30 @@ TEST_F(ViewControls, DragTurnsTheYawByLengthAndSensitivity) {
         EXPECT_NEAR(c.turn, soldier.m_yawChange, 1e-4f) << c.dx;
         EXPECT_EQ(c.flag, game->m_lookFlags) << c.dx;
     }
+}
+
+// While the held weapon's auto-aim sits on its target (step 2) the view turns at a fifth.
+TEST_F(ViewControls, AnAutoAimOnItsTargetSlowsTheDragToAFifth) {
+    UseLayout(0);
+    game->m_controlSensitivity = 1.3f;
+    game->m_dashTouch = -1;
+    Weapon held;
+    Weapon* slots[1] = {&held};
+    Weapon** keptSlots = soldier.m_weapons;
+    int const keptCount = soldier.m_weaponCount, keptCurrent = soldier.m_currentWeapon;
+    soldier.m_weapons = slots;
+    soldier.m_weaponCount = 1;
+    soldier.m_currentWeapon = 0;
+    for (int step : {0, 1, 2, 3}) {
+        held.m_autoAimStep = static_cast<uint8_t>(step);
+        soldier.m_cameraYaw = 0.0f;
+        Look(16.0f, 0.0f);
+        game->UpdateCameraYaw(false);
+        EXPECT_NEAR(step == 2 ? -11.4f * 0.2f : -11.4f, soldier.m_cameraYaw, 1e-4f) << step;
+    }
+    soldier.m_weapons = keptSlots;
+    soldier.m_weaponCount = keptCount;
+    soldier.m_currentWeapon = keptCurrent;
 }
 
 TEST_F(ViewControls, Layout3StickFullyRightTurnsByFourTimesSensitivity) {
