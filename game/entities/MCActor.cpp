@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/C3DRenderObject.h"
+#include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/Math.h"
 #include "game/Main.h"
 #include "game/entities/ActorData.h"
@@ -519,8 +521,7 @@ void MCActor::SetWeapons() {
             m_weapons[slot] = w;
             m_weaponCount = slot + 1;
             w->Reset();
-            // STUB(weapons): the first-person weapon models and their arm animations (WEAPON_ANIMATIONS) are not
-            // requested for the soldier, nor registered with ActorWeapon::SetWeaponModel
+            if (IsMC()) RequestFirstPersonWeapon(type, slot);
             if (weaponClass == CLASS_GRENADE) m_grenadeSlot = slot;
             if (weaponClass == CLASS_FLARE) m_flareSlot = slot;
         }
@@ -534,6 +535,33 @@ void MCActor::SetWeapons() {
         }
     }
     m_currentWeapon = -1;
+}
+
+void MCActor::RequestFirstPersonWeapon(int type, int slot) {
+    if (type < 0 || type >= kWeaponTypes || WEAPON_ANIMATIONS[type][0] <= 0 || m_actorWeapon == nullptr) return;
+    GLObjModelMgr* models = m_game != nullptr ? m_game->m_modelMgr : nullptr;
+    GLObjAnimMgr* anims = m_game != nullptr ? m_game->m_animMgr : nullptr;
+    // The arms are the definition's first-person model: the second variant's first part.
+    int arms = -1;
+    if (m_actorData != nullptr && m_actorData->m_modelIds != nullptr && m_actorData->m_variantCount > 1 &&
+        m_actorData->m_partCount > 0) {
+        arms = m_actorData->m_modelIds[1][0];
+    }
+    int32_t const* row = WEAPON_ANIMATIONS[type];
+    for (int view = 0; view < 2; ++view) {
+        const int model = row[view];
+        if (model <= 0) continue;
+        if (models != nullptr) models->RequestModel(model);
+        if (anims != nullptr) {
+            for (int c = 7; c <= 10; ++c) {
+                if (row[c] > 0) anims->RequestAnim(row[c], model);
+            }
+            for (int c = 2; c <= 6; ++c) {
+                if (row[c] > 0 && arms > 0) anims->RequestAnim(row[c], arms);
+            }
+        }
+        m_actorWeapon->SetWeaponModel(view, slot, model);
+    }
 }
 
 bool MCActor::EnableWeapon(int type, int bullets) {

@@ -136,6 +136,9 @@ public:
 
     // ---- weapon inventory (MCActor.cpp) ----
     void SetWeapons();
+    // Requests a weapon type's first-person models (normal and zoomed view) with their
+    // weapon and arm animations, and gives them to the carried-weapon table at the slot.
+    void RequestFirstPersonWeapon(int type, int slot);
     bool EnableWeapon(int type, int bullets);
     void DisableWeapon(int type);
     void EnableBonusWeapons();

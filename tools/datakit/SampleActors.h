@@ -12,12 +12,13 @@ namespace datakit {
 namespace sampleactors {
 
 enum Model {
-    kSoldierModel = 40,       // three detail variants: full, medium, low
-    kSoldierMediumModel = 41,
-    kSoldierLowModel = 42,
-    kArmsModel = 43,          // the player's first-person arms
-    kStandInModel = 44,       // the definitions without models of their own
-    kEnemyModel = 45,         // the enemy infantry's full detail (the player's uniform differs)
+    // (ids 40-75 are the weapons' first-person models)
+    kSoldierModel = 20,       // three detail variants: full, medium, low
+    kSoldierMediumModel = 21,
+    kSoldierLowModel = 22,
+    kArmsModel = 23,          // the player's first-person arms
+    kStandInModel = 24,       // the definitions without models of their own
+    kEnemyModel = 25,         // the enemy infantry's full detail (the player's uniform differs)
 };
 
 enum Anim {

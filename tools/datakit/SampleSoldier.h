@@ -34,7 +34,7 @@ Bytes TrooperGeometry(int detail, int uniform);
 Bytes ArmsGeometry();
 
 // The sample's model entries (id, geometry) and animation entries (id, animation) for the
-// actor model ids 40-45 and animation ids 100-115 of the sample definitions.
+// actor model ids 20-25 and animation ids 100-115 of the sample definitions.
 std::vector<std::pair<int, Bytes>> SoldierModels();
 std::vector<std::pair<int, Bytes>> SoldierAnimations();
 
