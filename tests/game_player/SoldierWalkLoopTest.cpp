@@ -13,25 +13,12 @@
 #include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
 
 class SoldierWalkLoopTest : public SampleDataRun {};
-
-void TapArea(Main& game, int screen, int area, int turn) {
-    GUILevel* layout = game.GetGuiLevel(screen);
-    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
-    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-    if (turn == 0) PushMouseButton(true, x, y);
-    if (turn == 3) PushMouseButton(false, x, y);
-}
-
-void Tap(int turn) {
-    if (turn == 0) PushMouseButton(true, 240, 160);
-    if (turn == 3) PushMouseButton(false, 240, 160);
-}
 
 struct Seen {
     bool inPlay = false, loaded = false, inputOn = false;

@@ -16,26 +16,12 @@
 #include "game/gui/GuiScreens.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
 
 class LevelScenarioTest : public SampleDataRun {};
-
-// A tap on the centre of a touch area of a screen: down at turn 0, up at turn 3.
-void TapArea(Main& game, int screen, int area, int turn) {
-    GUILevel* layout = game.GetGuiLevel(screen);
-    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
-    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-    if (turn == 0) PushMouseButton(true, x, y);
-    if (turn == 3) PushMouseButton(false, x, y);
-}
-
-void Tap(int turn) {
-    if (turn == 0) PushMouseButton(true, 240, 160);
-    if (turn == 3) PushMouseButton(false, 240, 160);
-}
 
 // The level's checkpoint of a type (CheckPoint::TYPE_FINAL or not); null when none.
 CheckPoint* FindCheckpoint(Main& game, bool final) {

@@ -15,26 +15,12 @@
 #include "game/scene/ManualCamera.h"
 #include "game/scene/MaxCamera.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
 
 class PlayCameraTest : public SampleDataRun {};
-
-// A tap on the centre of a touch area of a screen: down at turn 0, up at turn 3.
-void TapArea(Main& game, int screen, int area, int turn) {
-    GUILevel* layout = game.GetGuiLevel(screen);
-    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
-    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-    if (turn == 0) PushMouseButton(true, x, y);
-    if (turn == 3) PushMouseButton(false, x, y);
-}
-
-void Tap(int turn) {
-    if (turn == 0) PushMouseButton(true, 240, 160);
-    if (turn == 3) PushMouseButton(false, 240, 160);
-}
 
 float HorizontalDistance(C3DVector const& a, C3DVector const& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));

@@ -18,6 +18,7 @@
 #include "engine/Font.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/TempDir.h"
 
@@ -197,17 +198,6 @@ int LightPixels(int x0, int y0, int w, int h) {
         }
     }
     return n;
-}
-
-// A tap on the centre of a touch area of the screen on show, spread over turns: the finger
-// goes down at turn 0 and up at turn 3 of `turn`.
-void TapArea(Main& game, int screen, int area, int turn) {
-    GUILevel* layout = game.GetGuiLevel(screen);
-    if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return;
-    int x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    int y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-    if (turn == 0) PushMouseButton(true, x, y);
-    if (turn == 3) PushMouseButton(false, x, y);
 }
 
 // On a machine whose locale the game does not know and without a save file, the first start
