@@ -1,6 +1,7 @@
 // The cameras in the first level of the sample data set, through the real event loop: the
-// player camera placed at the controlled soldier, brought back to him when he is moved and
-// the camera reset, and the sample's fly-over on the animated camera.
+// player camera placed behind the controlled soldier, looking over the level's ground with
+// the soldier in view, brought back to him when he is moved and the camera reset, and the
+// sample's fly-over on the animated camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "game/scene/CameraController.h"
 #include "game/scene/ManualCamera.h"
 #include "game/scene/MaxCamera.h"
+#include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
@@ -30,6 +32,7 @@ struct Seen {
     bool inPlay = false;
     bool manualCurrent = false;
     C3DVector actor, camera, movedActor, movedCamera;
+    int blackBelowHorizon = 0, groundBelowHorizon = 0, uniformLeft = 0;
     bool flyOverLoaded = false, flyOverHasFov = true, flyOverEnded = false;
     float flyOverFov = 0.0f;
     C3DVector flyOverStart;
@@ -77,6 +80,25 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
                 seen.manualCurrent = cameras->m_currentCamera == manual;
                 seen.actor = *actor->m_pos;
                 seen.camera = manual->m_pos;
+                // The last presented frame: below the horizon the level's ground, not the
+                // cleared background.
+                for (int y = 230; y < 320; y += 10) {
+                    for (int x = 160; x < 480; x += 20) {
+                        uint8_t p[4] = {0, 0, 0, 0};
+                        DisplayEGL::ReadPresentedPixel(x, y, p);
+                        seen.blackBelowHorizon += p[0] == 0 && p[1] == 0 && p[2] == 0;
+                        seen.groundBelowHorizon += p[0] + p[1] + p[2] > 120;
+                    }
+                }
+                // The soldier from behind fills the lower left: the olive uniform and pack,
+                // not the brighter grass, the road or the walls behind him.
+                for (int y = 150; y < 300; y += 10) {
+                    for (int x = 0; x < 90; x += 10) {
+                        uint8_t p[4] = {0, 0, 0, 0};
+                        DisplayEGL::ReadPresentedPixel(x, y, p);
+                        seen.uniformLeft += p[1] > p[0] && p[1] < p[0] + 30 && p[1] > p[2] + 20;
+                    }
+                }
                 // The soldier is put elsewhere, as a respawn does, and the cameras reset.
                 actor->m_pos->x += 500.0f;
                 cameras->Reset();
@@ -119,6 +141,12 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
     float const offset = std::sqrt(140.0f * 140.0f + 56.0f * 56.0f);
     EXPECT_NEAR(offset, HorizontalDistance(seen.actor, seen.camera), 2.0f);
     EXPECT_NEAR(seen.actor.z + 150.0f, seen.camera.z, 1.0f);
+    // The soldier starts facing the outpost: the camera behind him looks into the level.
+    EXPECT_LT(seen.camera.x, seen.actor.x);
+    EXPECT_LT(seen.camera.y, seen.actor.y);
+    EXPECT_EQ(0, seen.blackBelowHorizon);
+    EXPECT_EQ(144, seen.groundBelowHorizon);
+    EXPECT_GT(seen.uniformLeft, 100) << "of 135 points";
     // A camera reset goes back to the default preset at the soldier's anchor.
     EXPECT_LT(HorizontalDistance(seen.movedActor, seen.movedCamera), 10.0f);
     EXPECT_NEAR(seen.actor.x + 500.0f, seen.movedCamera.x, 10.0f);

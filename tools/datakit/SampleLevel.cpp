@@ -683,8 +683,9 @@ LevelBuilder Level1() {
     level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
     level.AddCheckpoint(BoxAt(900, 300, 200, 300, 300), 2);
 
-    // The player starts in the south-west, facing the outpost (north-east).
-    level.AddPlayerStart(Ground(kPlayerStartX, kPlayerStartY), 45, true);
+    // The player starts in the south-west, facing the outpost (north-east): a level yaw is
+    // the game yaw plus 90, so 135 here faces along +x +y.
+    level.AddPlayerStart(Ground(kPlayerStartX, kPlayerStartY), 135, true);
 
     // The radar's hum near the bunker, every 4 to 6 s while the player is there.
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);

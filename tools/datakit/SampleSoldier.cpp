@@ -228,6 +228,20 @@ Bytes ArmsAnimation(bool firing) {
     return Animate(p, 2000, {{1, 1, Wave(1.5f, 2), Wave(0.8f, 2, 0.25f)}});
 }
 
+// Mesh b appended to mesh a, both on the same pivot; b's primitives keep their materials.
+void Append(c3d::Mesh& a, c3d::Mesh const& b) {
+    uint32_t const positions = static_cast<uint32_t>(a.positions.size() / 3);
+    uint32_t const vertices = static_cast<uint32_t>(a.indices.size());
+    a.positions.insert(a.positions.end(), b.positions.begin(), b.positions.end());
+    for (uint32_t i : b.indices) a.indices.push_back(i + positions);
+    a.uvs.insert(a.uvs.end(), b.uvs.begin(), b.uvs.end());
+    a.colors.insert(a.colors.end(), b.colors.begin(), b.colors.end());
+    for (c3d::Primitive p : b.primitives) {
+        for (uint32_t& i : p.indices) i += vertices;
+        a.primitives.push_back(p);
+    }
+}
+
 }  // namespace
 
 Bytes TrooperGeometry(int detail, int uniform) {
@@ -237,25 +251,40 @@ Bytes TrooperGeometry(int detail, int uniform) {
     g.sphere[3] = 100;
     g.materials = Materials(uniform);
     g.pivots = BodyPivots();
-    std::vector<c3d::Mesh>& m = g.meshes;
+    // The infantry mesh layout the game relies on: mesh 0 the body, meshes 1 to 9 and 16 the
+    // carried weapons (a weapon shows its one mesh, the others stay hidden; every gun of the
+    // weapon table uses mesh 3), meshes 10 to 15 and from 17 on the rest of the figure.
+    c3d::Mesh chest = Part(kPivotChest, 0, 0, 28, 11, 21, 26, kCloth);
+    std::vector<c3d::Mesh> rest;
     for (int leg : {kPivotLeftLeg, kPivotRightLeg}) {
-        m.push_back(Part(leg, 0, 0, -44, 8, 8, 44, kCloth, 200));  // trousers a shade darker
-        if (detail < 2) m.push_back(Part(leg, 4, 0, -89, 11, 8, 5, kLeather, 120));
+        rest.push_back(Part(leg, 0, 0, -44, 8, 8, 44, kCloth, 200));  // trousers a shade darker
+        if (detail < 2) rest.push_back(Part(leg, 4, 0, -89, 11, 8, 5, kLeather, 120));
     }
-    m.push_back(Part(kPivotHips, 0, 0, 2, 10, 19, 8, kCloth, 200));
-    m.push_back(Part(kPivotChest, 0, 0, 28, 11, 21, 26, kCloth));
+    rest.push_back(Part(kPivotHips, 0, 0, 2, 10, 19, 8, kCloth, 200));
     if (detail == 0) {
-        m.push_back(Part(kPivotChest, 0, 0, 3, 12, 22, 3, kLeather));
-        m.push_back(Part(kPivotChest, -16, 0, 30, 6, 14, 17, kHelmet));  // the pack
+        rest.push_back(Part(kPivotChest, 0, 0, 3, 12, 22, 3, kLeather));
+        rest.push_back(Part(kPivotChest, -16, 0, 30, 6, 14, 17, kHelmet));  // the pack
     }
     for (int side : {kPivotLeftShoulder, kPivotRightShoulder}) {
-        m.push_back(Part(side, 6, 0, -20, 6, 6, 22, kCloth));
-        if (detail < 2) m.push_back(Part(side, 12, 0, -42, 5, 5, 5, kSkinMat));
+        rest.push_back(Part(side, 6, 0, -20, 6, 6, 22, kCloth));
+        if (detail < 2) rest.push_back(Part(side, 12, 0, -42, 5, 5, 5, kSkinMat));
     }
-    m.push_back(Part(kPivotHead, 0, 0, 11, 8, 8, 11, kSkinMat));
-    m.push_back(Part(kPivotHead, 0, 0, 22, 11, 11, 5, kHelmet));
-    if (detail == 0) m.push_back(Part(kPivotHead, 0, 0, 18, 13, 13, 1.5f, kHelmet));
-    AddRifle(m, kPivotHand, detail);
+    rest.push_back(Part(kPivotHead, 0, 0, 11, 8, 8, 11, kSkinMat));
+    rest.push_back(Part(kPivotHead, 0, 0, 22, 11, 11, 5, kHelmet));
+    if (detail == 0) rest.push_back(Part(kPivotHead, 0, 0, 18, 13, 13, 1.5f, kHelmet));
+    std::vector<c3d::Mesh> rifleParts;
+    AddRifle(rifleParts, kPivotHand, detail);
+    c3d::Mesh rifle = rifleParts[0];
+    for (size_t i = 1; i < rifleParts.size(); ++i) Append(rifle, rifleParts[i]);
+    c3d::Mesh const noWeapon = Part(kPivotHand, 0, 0, 0, 0, 0, 0, kMetal);  // a weapon slot left empty
+
+    std::vector<c3d::Mesh>& m = g.meshes;
+    m.push_back(chest);
+    for (int i = 1; i <= 9; ++i) m.push_back(i == 3 ? rifle : noWeapon);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (m.size() == 16) m.push_back(noWeapon);
+        m.push_back(rest[i]);
+    }
     for (c3d::Mesh& mesh : m) {
         for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) TurnToFront(mesh.positions[i], mesh.positions[i + 1]);
     }
