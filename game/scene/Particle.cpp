@@ -175,8 +175,9 @@ void Particle::renderParticle() {
     ParticleParameters const& p = *m_params;
     float w = m_halfWidth, h = m_halfHeight;
     float xyz[12] = {w, 0, -h, w, 0, h, -w, 0, h, -w, 0, -h};
-    float u0 = (m_texU0 + 1) / kTexels, u1 = (m_texU1 - 1) / kTexels;
-    float v0 = (m_texV0 + 1) / kTexels, v1 = (m_texV1 - 1) / kTexels;
+    // One texel in from each edge; taken in float, so extreme texel values cannot overflow.
+    float u0 = (static_cast<float>(m_texU0) + 1.0f) / kTexels, u1 = (static_cast<float>(m_texU1) - 1.0f) / kTexels;
+    float v0 = (static_cast<float>(m_texV0) + 1.0f) / kTexels, v1 = (static_cast<float>(m_texV1) - 1.0f) / kTexels;
     float uv[8] = {u1, v0, u1, v1, u0, v1, u0, v0};
     unsigned char rgba[16];
     for (int c = 0; c < 4; ++c) {
