@@ -18,6 +18,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
+#include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleLevel.h"
 
@@ -25,57 +26,16 @@ namespace {
 
 using namespace datakit::sample;
 
-class EffectsSampleTest : public MainTest {
+class EffectsSampleTest : public SampleLevelFrame {
 protected:
     void SetUp() override {
         MainTest::SetUp();
-        SampleLevelSet set = SampleLevels();
-        m_dir.WriteBin("l", LevelScenesArchive(set));
-        m_dir.WriteBin("clev", LevelEntitiesArchive(set));
-        m_dir.WriteBin("obj", LevelModelsArchive(set));
-        m_dir.WriteBin("objanims", LevelAnimsArchive(set));
-        m_dir.WriteBin("objLod", LevelLodArchive(set));
-        m_dir.WriteBin("game_textures", TexturesArchive(set));
-        m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
-
-        game = new RecordingMain();
-        game->m_orientation = 4;
-        game->m_cameraController = new CameraController();
-        game->m_textureMgr = new TextureMgr();
-        game->m_effectsMgr = new EffectsMgr();
-        game->LinkEngine();
-        ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
-        OGLInvalidateCache();
-        bool done = false;
-        for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(kSampleLevel);
-        ASSERT_TRUE(done);
+        LoadSampleLevel(false, true);
         ASSERT_NE(nullptr, game->m_effectObjectMgr);
         game->m_frameTime = 40;
     }
-    void TearDown() override {
-        delete game;
-        OGLInvalidateCache();
-        MainTest::TearDown();
-    }
 
-    void DrawFrom(C3DVector eye, C3DVector target) {
-        CameraController* c = game->m_cameraController;
-        c->SetFov(45);
-        Camera* cam = c->m_currentCamera;
-        cam->m_pos.Set(eye.x, eye.y, eye.z);
-        cam->LookAtTarget(&target);
-        c->Bind(true);
-        game->m_pathManager->UpdateVisibilityBox(eye);
-        game->m_sceneMgr->Update();
-        glViewport(0, 0, 320, 480);
-        OGLResetWrapperData(true);
-        game->Render3DFrame();
-        glFinish();
-    }
-    static Rgba View(int x, int y) { return TargetPixel(319 - y, x); }
     static int Brightness(Rgba p) { return p.r + p.g + p.b; }
-
-    RecordingMain* game = nullptr;
 };
 
 TEST_F(EffectsSampleTest, EffectModelsLoadAnimatedTranslucentAndEndWithTheirAnimation) {

@@ -16,6 +16,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
+#include "tests/game_scene/SampleLevelFrame.h"
 #include "game/entities/NPC.h"
 #include "game/scene/Terrain.h"
 #include "tools/datakit/ArchiveWriter.h"
@@ -28,71 +29,16 @@ namespace {
 
 using namespace datakit::sample;
 
-class SampleFrameTest : public MainTest {
+class SampleFrameTest : public SampleLevelFrame {
 protected:
     void SetUp() override {
         MainTest::SetUp();
-        SampleLevelSet set = SampleLevels();
-        m_dir.WriteBin("l", LevelScenesArchive(set));
-        m_dir.WriteBin("clev", LevelEntitiesArchive(set));
-        m_dir.WriteBin("obj", LevelModelsArchive(set));
-        m_dir.WriteBin("objanims", LevelAnimsArchive(set));
-        m_dir.WriteBin("objLod", LevelLodArchive(set));
-        m_dir.WriteBin("game_textures", TexturesArchive(set));
-        m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
-        m_dir.WriteBin("models", ModelsArchive());
-        m_dir.WriteBin("modelsanims", ModelAnimsArchive());
-        m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
-        m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
-
-        // What the boot makes before any level loads.
-        game = new RecordingMain();
-        game->m_orientation = 4;
-        game->m_cameraController = new CameraController();
-        game->m_textureMgr = new TextureMgr();
-        game->m_modelMgr = new GLObjModelMgr(76);
-        game->m_animMgr = new GLObjAnimMgr();
-        game->LinkEngine();  // as the boot does: models request their textures through it
-        ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
-        OGLInvalidateCache();
-        bool done = false;
-        for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(kSampleLevel);
-        ASSERT_TRUE(done);
-        ASSERT_NE(nullptr, game->m_sceneMgr);
-        ASSERT_NE(nullptr, game->m_renderList);
-    }
-    void TearDown() override {
-        delete game;
-        OGLInvalidateCache();
-        MainTest::TearDown();
-    }
-
-    // Puts the current camera at eye looking at target, runs the scene's frame update from
-    // the visibility box around the eye, and draws one 3D frame. The viewport is the one the
-    // previous frame's 2D pass leaves behind.
-    void DrawFrom(C3DVector eye, C3DVector target) {
-        CameraController* c = game->m_cameraController;
-        c->SetFov(45);
-        Camera* cam = c->m_currentCamera;
-        cam->m_pos.Set(eye.x, eye.y, eye.z);
-        cam->LookAtTarget(&target);
-        c->Bind(true);
-        game->m_pathManager->UpdateVisibilityBox(eye);
-        game->m_sceneMgr->Update();
-        glViewport(0, 0, 320, 480);
-        OGLResetWrapperData(true);  // as every frame of the loading state leaves it
-        game->Render3DFrame();
-        glFinish();
+        LoadSampleLevel(true, false);
     }
 
     float StandSoldier(float x);
     static bool IsCleared(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
-    // A pixel of the player's 480 x 320 view, origin top left; the portrait target holds the
-    // view turned, up in the view being +x there.
-    static Rgba View(int x, int y) { return TargetPixel(319 - y, x); }
     static int FogDistance(Rgba p) { return std::abs(p.r - 180) + std::abs(p.g - 190) + std::abs(p.b - 200); }
-
-    RecordingMain* game = nullptr;
 };
 
 }  // namespace

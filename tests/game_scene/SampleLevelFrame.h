@@ -1,0 +1,89 @@
+#pragma once
+// The sample level loaded through every load step from the data kit's archives, on the
+// shared headless GL context, with what the boot makes before any level loads; DrawFrom
+// draws one frame of the game's 3D pass from a fixed camera.
+#include <gtest/gtest.h>
+
+#include "engine/C3DVector.h"
+#include "engine/GLObjAnimMgr.h"
+#include "engine/GLObjModelMgr.h"
+#include "engine/OGLWrapper.h"
+#include "engine/TextureMgr.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
+#include "game/scene/EffectsMgr.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scripting/PathManager.h"
+#include "support/MainFixture.h"
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleActors.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleModels.h"
+
+class SampleLevelFrame : public MainTest {
+protected:
+    // withActors: the actor models, definitions and state tables too (the level's pool is
+    // built); withEffects: an effects manager, as the boot makes one.
+    void LoadSampleLevel(bool withActors, bool withEffects) {
+        using namespace datakit::sample;
+        SampleLevelSet set = SampleLevels();
+        m_dir.WriteBin("l", LevelScenesArchive(set));
+        m_dir.WriteBin("clev", LevelEntitiesArchive(set));
+        m_dir.WriteBin("obj", LevelModelsArchive(set));
+        m_dir.WriteBin("objanims", LevelAnimsArchive(set));
+        m_dir.WriteBin("objLod", LevelLodArchive(set));
+        m_dir.WriteBin("game_textures", TexturesArchive(set));
+        m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
+        game = new RecordingMain();
+        game->m_orientation = 4;
+        game->m_cameraController = new CameraController();
+        game->m_textureMgr = new TextureMgr();
+        if (withActors) {
+            m_dir.WriteBin("models", ModelsArchive());
+            m_dir.WriteBin("modelsanims", ModelAnimsArchive());
+            m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
+            m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
+            game->m_modelMgr = new GLObjModelMgr(76);
+            game->m_animMgr = new GLObjAnimMgr();
+        }
+        if (withEffects) game->m_effectsMgr = new EffectsMgr();
+        game->LinkEngine();  // as the boot does: models request their textures through it
+        ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
+        OGLInvalidateCache();
+        bool done = false;
+        for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(kSampleLevel);
+        ASSERT_TRUE(done);
+        ASSERT_NE(nullptr, game->m_sceneMgr);
+        ASSERT_NE(nullptr, game->m_renderList);
+    }
+    void TearDown() override {
+        delete game;
+        OGLInvalidateCache();
+        MainTest::TearDown();
+    }
+
+    // Puts the current camera at eye looking at target, runs the scene's frame update from
+    // the visibility box around the eye, and draws one 3D frame. The viewport is the one the
+    // previous frame's 2D pass leaves behind.
+    void DrawFrom(C3DVector eye, C3DVector target) {
+        CameraController* c = game->m_cameraController;
+        c->SetFov(45);
+        Camera* cam = c->m_currentCamera;
+        cam->m_pos.Set(eye.x, eye.y, eye.z);
+        cam->LookAtTarget(&target);
+        c->Bind(true);
+        game->m_pathManager->UpdateVisibilityBox(eye);
+        game->m_sceneMgr->Update();
+        glViewport(0, 0, 320, 480);
+        OGLResetWrapperData(true);  // as every frame of the loading state leaves it
+        game->Render3DFrame();
+        glFinish();
+    }
+
+    // A pixel of the player's 480 x 320 view, origin top left; the portrait target holds the
+    // view turned, up in the view being +x there.
+    static Rgba View(int x, int y) { return TargetPixel(319 - y, x); }
+
+    RecordingMain* game = nullptr;
+};
