@@ -1,4 +1,5 @@
 // Weapon: the table look-ups, construction, type changes and the checkpoint record.
+#include <algorithm>
 #include <cmath>
 
 #include "game/Main.h"
@@ -212,4 +213,12 @@ void Weapon::LoadState(BufferStream* in) {
     const float capacity = row != nullptr && row[54] > 0 ? static_cast<float>(row[54]) : 0.0f;
     if (!std::isfinite(m_heat) || m_heat < 0.0f) m_heat = 0.0f;
     if (m_heat > capacity) m_heat = capacity;
+    // Counters and timers from a damaged record are kept where the frame arithmetic on them
+    // (a shot spent, a frame's time taken off) cannot overflow: -1 still means unlimited.
+    const int kMaxCount = 1000000, kMaxTime = 1000000;
+    m_burstShots = std::clamp(m_burstShots, 0, kMaxCount);
+    m_bulletsInClip = m_bulletsInClip < -1 ? 0 : std::min(m_bulletsInClip, kMaxCount);
+    m_bullets = m_bullets < -1 ? 0 : std::min(m_bullets, kMaxCount);
+    m_nextShotTimer = std::clamp(m_nextShotTimer, -kMaxTime, kMaxTime);
+    m_cooldown = std::clamp(m_cooldown, -kMaxTime, kMaxTime);
 }
