@@ -1,11 +1,14 @@
 // What a player shot does to the view and where it finds the muzzle in first person: a gun's
 // camera shake waits while the view is turned by hand (the recoil does not), and the
-// first-person weapon model gives the muzzle only for rows that have first-person animations.
+// first-person weapon model gives the muzzle only for rows that have first-person animations;
+// the free aim looks where the camera looks.
 #include <gtest/gtest.h>
 
+#include "engine/Math.h"
 #include "game/entities/ActorWeapon.h"
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
+#include "game/scene/ManualCamera.h"
 #include "tests/game_weapons/PoolFixture.h"
 
 namespace {
@@ -89,6 +92,24 @@ TEST_F(ShotViewTest, InFirstPersonTheMuzzleIsOnTheWeaponModelOfRowsThatHaveOne) 
     player.m_modelVariant = 0;
     Arm(w, withModel);
     EXPECT_FALSE(w.ComputeMuzzlePos(at));
+}
+
+TEST_F(ShotViewTest, TheFreeAimIsLevelWithALevelCameraWhateverThePresetsHeight) {
+    Weapon w(&player, 0, Weapon::OWNER_PLAYER, 0);
+    Weapon* slots[1] = {&w};
+    player.m_weapons = slots;
+    player.m_weaponCount = 1;
+    player.m_currentWeapon = 0;
+    player.m_cameraPitch = 0.0f;
+    for (int preset : {0, 44}) {  // heights 150 and 34, no pitch offset
+        SCOPED_TRACE(preset);
+        ASSERT_EQ(0.0f, ManualCamera::CAMERA_PARAMS[preset][2]);
+        controller->m_preset = preset;
+        w.UpdateCrossHairPlayer();
+        EXPECT_NEAR(0.0f, Math::NormAngleCenter(w.m_pitch - static_cast<float>(WEAPON_TYPE[0][32]), 0.0f), 1e-3f);
+    }
+    player.m_weapons = nullptr;
+    player.m_weaponCount = 0;
 }
 
 }  // namespace
