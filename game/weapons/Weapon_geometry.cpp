@@ -195,7 +195,8 @@ bool Weapon::FireNewBullet() {
         const int cls = Col(m_type, 0);
         // A gun's shake waits while the view is turned by hand this frame; the recoil does not.
         if (cam != nullptr && !cam->m_shakeActive) {
-            if (g->m_lookFlags == 0 && cls >= 9 && cls <= 12) cam->InitCameraShake(Col(m_type, 42), Col(m_type, 39), Col(m_type, 41));
+            if (g->m_lookFlags == 0 && cls >= 9 && cls <= 12)
+                cam->InitCameraShake(Col(m_type, 42), Col(m_type, 39), Col(m_type, 41));
             if (cls != 8) cam->InitCameraRecoilShake(m_type);
         }
     }

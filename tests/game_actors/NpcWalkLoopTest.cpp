@@ -56,7 +56,8 @@ TEST_F(NpcWalkLoopTest, AWalkingRiflemanStepsHisDisplacementPerCycleOnTheGround)
                 npc->m_models != nullptr && npc->m_models[npc->m_modelVariant] != nullptr
                     ? npc->m_models[npc->m_modelVariant][0]
                     : nullptr;
-            s.expected = model != nullptr ? npc->m_displacement * 40.0f * npc->m_animSpeed * model->m_invTotalTime : -1.0f;
+            s.expected =
+                model != nullptr ? npc->m_displacement * 40.0f * npc->m_animSpeed * model->m_invTotalTime : -1.0f;
             steps.push_back(s);
         }
         return turn < 60;
