@@ -92,9 +92,8 @@ bool Main::InitLevelMultiplayer() {
             return true;
         }
     } else {
-        // STUB(player): the player actor has no faction yet; the respawn point is any faction's.
-        int faction = -1;
-        me->spawnSlot = Waypoint::GetMPRespawnWaypoint(session->IsClassicDeathMatch() ? -1 : faction);
+        const int faction = session->IsClassicDeathMatch() ? -1 : session->GetPlayerFaction(-1);
+        me->spawnSlot = Waypoint::GetMPRespawnWaypoint(faction);
         session->m_spawnSent = true;
         session->SendGameSignal(20, 0, -1, 0x8400);
     }

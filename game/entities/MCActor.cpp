@@ -405,12 +405,8 @@ void MCActor::UpdateTankMelee() {}
 bool MCActor::IsOnTankMG() { return false; }
 bool MCActor::IsOnJeepMG() { return false; }
 
-void MCActor::Respawn() {
-    // STUB(player): enters spawning state 22 (SetState(22, yaw)) once the soldier's state machine reloads the
-    // checkpoint on it; until then the last checkpoint is restored from the save buffer here.
-    if (m_game == nullptr || m_game->m_checkpointData == nullptr || m_game->m_saveBuffer == nullptr) return;
-    m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-}
+// The soldier's state machine reloads the last checkpoint on entering the spawning state.
+void MCActor::Respawn() { SetState(kStateSpawning, m_yaw); }
 
 void MCActor::Respawn(int startEntity) {
     Entity* start = EntityAt(startEntity);

@@ -268,6 +268,13 @@ public:
     // weapon's auto-aim (Weapon_aim.cpp) and read by the soldier's pose.
     float m_weaponAimYaw = 0.0f;
     float m_weaponAimPitch = 0.0f;
+    // Unsaved: the player camera's preset blend as it runs on this actor (msec, written by
+    // ManualCamera), and the camera pivot of the preset (-1 none) with its changed flag.
+    int m_blendLeft = 0;
+    int m_blendTotal = 0;
+    int m_blendRun = 0;
+    int m_cameraPivot = -1;
+    int m_pivotChanged = 0;
 
     // ---- life and hits (MCActor_life.cpp) ----
     static constexpr float kAfterHitTimeScale = 0.25f;

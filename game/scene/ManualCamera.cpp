@@ -91,27 +91,27 @@ void ManualCamera::SetManualCamera(int preset, bool snap, bool orbit, int blendM
     float const* row = CAMERA_PARAMS[preset];
     MCActor* actor = ControlledActor();
     int const oldPreset = m_controller != nullptr ? m_controller->m_preset : preset;
-    if (oldPreset != preset) {
+    if (oldPreset != preset && actor != nullptr) {
         bool const differs = m_sideOffset != row[kColSide] || m_distance != row[kColDistance] ||
                              m_height != row[kColHeight] || m_pitchOffset != row[kColPitch] ||
                              m_fov != row[kColFov] || m_yawOffset != row[kColYaw];
-        if (differs && (m_blendLeft == 0 || row[kColBlend] < static_cast<float>(m_blendLeft))) {
-            m_blendRun = 0;
+        if (differs && (actor->m_blendLeft == 0 || row[kColBlend] < static_cast<float>(actor->m_blendLeft))) {
+            actor->m_blendRun = 0;
             // The length is that of the row being left, not of the new one.
             int const oldBlend = oldPreset >= 0 && oldPreset < kPresets
                                      ? static_cast<int>(CAMERA_PARAMS[oldPreset][kColBlend])
                                      : 0;
-            m_blendTotal = blendMs >= 0 ? blendMs : oldBlend;
-            m_blendLeft = m_blendTotal;
+            actor->m_blendTotal = blendMs >= 0 ? blendMs : oldBlend;
+            actor->m_blendLeft = actor->m_blendTotal;
         }
     }
     int const pivot = static_cast<int>(row[kColPivot]);
-    if (actor != nullptr && m_cameraPivot != pivot) {
-        m_pivotChanged = 1;
-        m_cameraPivot = pivot;
+    if (actor != nullptr && actor->m_cameraPivot != pivot) {
+        actor->m_pivotChanged = 1;
+        actor->m_cameraPivot = pivot;
     }
     if (m_controller != nullptr) m_controller->m_preset = preset;
-    if (snap || m_blendTotal == 0) {
+    if (snap || actor == nullptr || actor->m_blendTotal == 0) {
         m_pitchOffset = row[kColPitch];
         m_distance = row[kColDistance];
         m_sideOffset = row[kColSide];
@@ -119,8 +119,8 @@ void ManualCamera::SetManualCamera(int preset, bool snap, bool orbit, int blendM
         m_fov = row[kColFov];
         if (actor != nullptr) {
             actor->m_cameraTarget->Set(*actor->m_pos);
-            m_blendTotal = 0;
-            m_blendLeft = 0;
+            actor->m_blendTotal = 0;
+            actor->m_blendLeft = 0;
         }
     }
     m_orbit = orbit;
@@ -132,7 +132,9 @@ void ManualCamera::UpdateInterpolatedPos() {
     int const preset = m_controller->m_preset;
     if (preset < 0 || preset >= kPresets) return;
     float const* row = CAMERA_PARAMS[preset];
-    if (m_blendTotal == 0) {
+    MCActor* actor = ControlledActor();
+    int const total = actor != nullptr ? actor->m_blendTotal : 0;
+    if (total == 0) {
         m_sideOffset = row[kColSide];
         m_distance = row[kColDistance];
         m_height = row[kColHeight];
@@ -140,16 +142,16 @@ void ManualCamera::UpdateInterpolatedPos() {
         m_fov = row[kColFov];
         m_yawOffset = row[kColYaw];
     }
-    if (m_blendTotal > 0 && m_blendLeft > 0) {
+    if (actor != nullptr && total > 0 && actor->m_blendLeft > 0) {
         Main* game = GetGame();
-        int const left = m_blendTotal - m_blendRun;
+        int const left = total - actor->m_blendRun;
         int step = game != nullptr ? game->m_clampedFrameTime : 0;
         if (step > left) step = left;
         // The same fraction of the remaining way as of the remaining time: every value moves
         // linearly and lands on the row when the time runs out, also after a preset change.
         float const f = left > 0 ? static_cast<float>(step) / static_cast<float>(left) : 0.0f;
-        m_blendRun += step;
-        m_blendLeft = m_blendTotal - m_blendRun;
+        actor->m_blendRun += step;
+        actor->m_blendLeft = total - actor->m_blendRun;
         m_sideOffset += (row[kColSide] - m_sideOffset) * f;
         m_distance += (row[kColDistance] - m_distance) * f;
         m_height += (row[kColHeight] - m_height) * f;
@@ -158,7 +160,8 @@ void ManualCamera::UpdateInterpolatedPos() {
         m_yawOffset += (row[kColYaw] - m_yawOffset) * f;
         SetOrbitFromDistance();
     }
-    if (IsZoomPreset(preset) && m_blendLeft == 0) m_fov = m_sniperFov;
+    const int blendLeft = actor != nullptr ? actor->m_blendLeft : 0;
+    if (IsZoomPreset(preset) && blendLeft == 0) m_fov = m_sniperFov;
     SetCameraFov(static_cast<int>(m_fov));
 }
 

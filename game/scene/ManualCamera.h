@@ -3,6 +3,7 @@
 
 // The player camera: follows the controlled actor's camera anchor with the blended values
 // of a preset row of CAMERA_PARAMS, and keeps out of walls (ManualCamera_collision.cpp).
+// The blend counters live on the controlled actor; with none the rows apply at once.
 class ManualCamera : public Camera {
 public:
     enum { kPresets = 52, kPresetColumns = 8 };
@@ -37,14 +38,6 @@ public:
     float m_orbitAngle = 0.0f;   // degrees
     float m_orbitLength = 0.0f;
     float m_sniperFov = 11.0f;
-
-    // STUB(player): the camera's side of the preset blend and the camera pivot belong to the
-    // controlled actor; they live here until MCActor carries them (msec; pivot -1 none).
-    int m_blendLeft = 0;
-    int m_blendTotal = 0;
-    int m_blendRun = 0;
-    int m_cameraPivot = -1;
-    int m_pivotChanged = 0;
 
 private:
     void SetOrbitFromDistance();

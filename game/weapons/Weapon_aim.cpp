@@ -527,7 +527,9 @@ void Weapon::UpdateCrossHairPlayer() {
     // 3. the aim direction
     const C3DVector oldTarget = m_targetPos;
     ComputeMuzzlePos(m_muzzlePos);
-    const float presetPitch = PresetValue(g, 1);
+    // The preset's pitch offset, as the player camera tilts its view by it. (Its height,
+    // the value before, taken as degrees would aim the free ray 30 degrees into the sky.)
+    const float presetPitch = PresetValue(g, 2);
     m_yaw = p->m_cameraYaw;
     m_pitch = Math::NormAngle360(360.0f - (p->m_cameraPitch + presetPitch) + static_cast<float>(Col(m_type, 32)));
     // 4.

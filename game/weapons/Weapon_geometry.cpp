@@ -193,9 +193,10 @@ bool Weapon::FireNewBullet() {
     if (m_ownerKind == OWNER_PLAYER && g != nullptr && g->m_cameraController != nullptr) {
         Camera* cam = g->m_cameraController->m_currentCamera;
         const int cls = Col(m_type, 0);
-        // STUB(player): the view-drag flags are not kept yet, so the view never counts as turned by hand
+        // A gun's shake waits while the view is turned by hand this frame; the recoil does not.
         if (cam != nullptr && !cam->m_shakeActive) {
-            if (cls >= 9 && cls <= 12) cam->InitCameraShake(Col(m_type, 42), Col(m_type, 39), Col(m_type, 41));
+            if (g->m_lookFlags == 0 && cls >= 9 && cls <= 12)
+                cam->InitCameraShake(Col(m_type, 42), Col(m_type, 39), Col(m_type, 41));
             if (cls != 8) cam->InitCameraRecoilShake(m_type);
         }
     }
@@ -289,9 +290,9 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
     }
     MCActor* player = m_ownerKind == OWNER_PLAYER ? dynamic_cast<MCActor*>(m_owner) : nullptr;
     C3DVector point;
-    // STUB(player): the first-person weapon model's pivots are not used until the first-person
-    // view exists (InFirstPersonView is always false).
-    if (player != nullptr && player->InFirstPersonView() && player->m_actorWeapon != nullptr) {
+    // In first person the point is on the first-person weapon model, for the rows that have one.
+    if (player != nullptr && player->InFirstPersonView() && m_type >= 0 && m_type < kWeaponTypes &&
+        WEAPON_ANIMATIONS[m_type][0] > 0 && player->m_actorWeapon != nullptr) {
         player->m_actorWeapon->GetPivotPositionWithUpdate(firstPersonPivot, point);
     } else if (mesh < 0) {
         float rot = 0.0f;

@@ -85,7 +85,7 @@ TEST_F(ManualCameraTest, BlendRunsLinearlyOnTheRealFrameTimeWithTheLengthOfTheRo
     camera->InitCameraShake(0, 50, 300);
     game->m_frameTime = 50;  // slow motion: half the game time per real frame
     camera->SetManualCamera(4, false, false, -1);
-    EXPECT_EQ(500, camera->m_blendTotal);  // row 2's time
+    EXPECT_EQ(500, actor.m_blendTotal);  // row 2's time
     EXPECT_EQ(56.0f, camera->m_sideOffset);
     for (int step = 1; step <= 5; ++step) {
         camera->Update(0);
@@ -93,7 +93,7 @@ TEST_F(ManualCameraTest, BlendRunsLinearlyOnTheRealFrameTimeWithTheLengthOfTheRo
         EXPECT_NEAR(150.0f - 25.0f * step / 5.0f, camera->m_height, 1e-3f) << "step " << step;
     }
     EXPECT_EQ(-50.0f, camera->m_sideOffset);
-    EXPECT_EQ(0, camera->m_blendLeft);
+    EXPECT_EQ(0, actor.m_blendLeft);
     EXPECT_EQ(50, camera->m_shakeTime);  // the shake ran on 250 ms of game time
     EXPECT_TRUE(camera->m_shakeActive);
 }
@@ -109,10 +109,10 @@ TEST_F(ManualCameraTest, ASwitchDuringABlendRestartsOnlyForAShorterRow) {
         camera->SetManualCamera(4, false, false, -1);
         camera->Update(0);
         camera->Update(0);
-        ASSERT_EQ(300, camera->m_blendLeft);
+        ASSERT_EQ(300, actor.m_blendLeft);
         camera->SetManualCamera(c.preset, false, false, -1);
-        EXPECT_EQ(c.total, camera->m_blendTotal);
-        EXPECT_EQ(c.run, camera->m_blendRun);
+        EXPECT_EQ(c.total, actor.m_blendTotal);
+        EXPECT_EQ(c.run, actor.m_blendRun);
     }
     // The blend that went on lands on row 0 at its old end, 300 ms later.
     camera->Update(0);
@@ -121,19 +121,19 @@ TEST_F(ManualCameraTest, ASwitchDuringABlendRestartsOnlyForAShorterRow) {
     camera->Update(0);
     EXPECT_EQ(56.0f, camera->m_sideOffset);
     EXPECT_EQ(150.0f, camera->m_height);
-    EXPECT_EQ(0, camera->m_blendLeft);
+    EXPECT_EQ(0, actor.m_blendLeft);
 }
 
 TEST_F(ManualCameraTest, SnapLandsOnTheRowAndPutsTheAnchorOnTheActor) {
     Settle(2);
     actor.m_pos->Set(100.0f, 200.0f, 5.0f);
     camera->SetManualCamera(30, false, false, -1);
-    ASSERT_EQ(500, camera->m_blendLeft);
+    ASSERT_EQ(500, actor.m_blendLeft);
     EXPECT_EQ(C3DVector(), *actor.m_cameraTarget);
     camera->SetManualCamera(42, true, true, -1);
     EXPECT_EQ(C3DVector(100.0f, 200.0f, 5.0f), *actor.m_cameraTarget);
-    EXPECT_EQ(0, camera->m_blendTotal);
-    EXPECT_EQ(0, camera->m_blendLeft);
+    EXPECT_EQ(0, actor.m_blendTotal);
+    EXPECT_EQ(0, actor.m_blendLeft);
     EXPECT_EQ(600.0f, camera->m_distance);
     EXPECT_EQ(350.0f, camera->m_height);
     EXPECT_TRUE(camera->m_orbit);

@@ -108,6 +108,11 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     t[1].type = 1;
     t[1].fpAnims = {kArmsFire};
     t[1].weaponSounds = {kGunshot, kGunshot, kGunshot};
+    // He fires standing while the fire key is down: the attack restarts at its end while the
+    // key is held and goes back to standing once it is not.
+    t[0].events.push_back({kEventKey19, 0, 0, 1});
+    t[1].next = 0;
+    t[1].events = {{kEventKey19, 0, 0, -1}, {3 * 256 + 19, 0, 0, 0}};
     for (StateRecord& s : t) s.levelMask = levelMask;
     return t;
 }
