@@ -484,4 +484,34 @@ TEST_F(NPCAiPathTest, ForcedGrenadeOnTheWalkGoesBackToWalking) {
     }
 }
 
+// The sample level's patrol: from the spawn point past the stop to the sandbags, where the
+// path ends and the AI takes over; the second soldier finds the cover taken and holds the
+// waypoint before it.
+TEST_F(NPCAiPathTest, SampleLevelPatrolEndsAtTheCover) {
+    using namespace datakit::sample;
+    Load(SampleLevels().levels.at(0));
+    std::vector<std::unique_ptr<PathNPC>> soldiers;
+    struct Case { int spawn; std::vector<int> route; } const cases[] = {
+        {kL1Spawn1, {kL1Spawn1, kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover}},
+        {kL1Spawn2, {kL1Spawn2, kL1Patrol1, kL1PatrolStop, kL1Patrol3}},
+    };
+    for (auto const& c : cases) {
+        soldiers.emplace_back(new PathNPC(data.get(), 900 + c.spawn));
+        PathNPC* n = soldiers.back().get();
+        n->SetCategory(0);
+        n->Init();
+        n->SetCurrentWaypoint(Ref(c.spawn, 0));
+        n->reached = true;
+        std::vector<int> route = {c.spawn};
+        for (int frame = 0; frame < 20 && !n->IsWaitingOnPath(); ++frame) {
+            n->UpdateWaypoint();
+            if ((n->m_currentWaypoint >> 8) != route.back()) route.push_back(n->m_currentWaypoint >> 8);
+        }
+        EXPECT_EQ(c.route, route);
+        EXPECT_TRUE(n->IsWaitingOnPath());
+        EXPECT_TRUE(n->m_aiEnabled) << "riflemen fight at the end of their path";
+    }
+    EXPECT_NE(0, Waypoint::GetWaypointFlags(Ref(kL1Cover, 0)) & 0xE0000) << "the end is a low cover";
+}
+
 }  // namespace
