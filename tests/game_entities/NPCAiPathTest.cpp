@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/entities/ActorData.h"
+#include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/scripting/ScriptCommands.h"
@@ -512,6 +513,42 @@ TEST_F(NPCAiPathTest, SampleLevelPatrolEndsAtTheCover) {
         EXPECT_TRUE(n->m_aiEnabled) << "riflemen fight at the end of their path";
     }
     EXPECT_NE(0, Waypoint::GetWaypointFlags(Ref(kL1Cover, 0)) & 0xE0000) << "the end is a low cover";
+}
+
+TEST_F(NPCAiPathTest, AttachedBoxFollowsTheNpcWhileSpawned) {
+    LevelBuilder level(1);
+    WaypointSpec w;
+    level.AddRecord(6, WaypointParams(w));
+    datakit::sample::CollisionSpec box;
+    box.box.extent = {{100, 50, 80}};
+    const int boxIndex = level.AddCollision(box);
+    Load(level);
+    CollisionGeometry* g = new CollisionGeometry(file.get(), boxIndex);
+    table[boxIndex] = g;
+    g->m_enabled = false;
+
+    PathNPC* n = Walker(Ref(0, 0), 6);
+    n->m_visBoxId = 3;
+    n->m_pos->Set(250, -40, 10);
+    n->m_yaw = 30;
+    *n->m_frameStartPos = *n->m_pos;  // still this frame
+    n->AttachCollision(0);  // a waypoint, no box: left alone
+    n->UpdateAttachedCollision();
+    EXPECT_FALSE(g->m_enabled);
+    n->AttachCollision(boxIndex);
+    n->UpdateAttachedCollision();
+    EXPECT_TRUE(g->m_enabled);
+    EXPECT_EQ(*n->m_pos, *g->m_pos);
+    EXPECT_EQ(30.0f, g->m_yaw);
+    EXPECT_EQ(3, g->m_visBoxId);
+    EXPECT_EQ(1u << 3, g->m_visBoxes.m_words[0]);
+    n->m_pos->x += 10;  // moved: the box finds its visibility box again (none here)
+    n->UpdateAttachedCollision();
+    EXPECT_EQ(*n->m_pos, *g->m_pos);
+    EXPECT_EQ(-2, g->m_visBoxId);
+    n->m_state = kUnspawned;
+    n->UpdateAttachedCollision();
+    EXPECT_FALSE(g->m_enabled);
 }
 
 }  // namespace
