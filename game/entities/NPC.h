@@ -151,7 +151,7 @@ public:
     bool CanEnterLowCover();
     bool CanExitLowCover();
     void CheckForTarget(int ref);
-    void ContinueMoveOnPath(bool enter);
+    int ContinueMoveOnPath(bool enter);  // the move state it resumes, -1 none
     float GetPathOrientation();
     void GotoWaypoint(int ref);
     void TeleportToWaypoint(int ref);

@@ -451,8 +451,11 @@ void ThrowGrenade(bool force) {
     ActorSetState(243, -1, true);
     ActorSetState(244, -1, true);
     ActorSetState(0, 0, true);
-    // STUB(npc-behaviour): a forced throw does not resume the path walk yet; it needs
-    // NPC::ContinueMoveOnPath to return the movement state it resumed.
+    // A forced throw on the walk goes back to walking.
+    if (force && CanExecute()) {
+        const int moveState = npc->ContinueMoveOnPath(false);
+        if (moveState >= 0) ActorSetState(moveState, 0, true);
+    }
 }
 
 }  // namespace ScriptCommands

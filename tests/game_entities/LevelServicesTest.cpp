@@ -133,7 +133,7 @@ TEST_F(LevelServices, SpawnsWithoutAPoolKindGiveNull) {
     // Kinds by definition: the start is the previous kind's end.
     game->m_poolKindCount = 2;
     game->m_poolKinds[0] = {5, 4};
-    game->m_poolKinds[1] = {-1, 9};  // the definition the stand-in category table answers
+    game->m_poolKinds[1] = {3, 9};  // category 3 is a soldier of definition 3
     EXPECT_EQ(4, game->GetEnemyTypeStartPos(3));
     EXPECT_EQ(9, game->GetEnemyTypeEndPos(3));
     EXPECT_EQ(nullptr, game->SpawnAINPC(0, 3)) << "no pool and no waypoint";

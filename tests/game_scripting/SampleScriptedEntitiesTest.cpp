@@ -48,13 +48,11 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
 
     for (int i : {kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover, kL1Spawn1, kL1Spawn2}) {
         ASSERT_TRUE(table[i] != nullptr && table[i]->IsWaypoint()) << i;
-        EXPECT_EQ(0, At<Waypoint>(i)->m_linkGroup);
     }
     EXPECT_EQ(kL1PatrolStopScript, Waypoint::GetWaypointScriptId(kL1PatrolStop << 8));
     EXPECT_EQ(kL1CoverStopScript, Waypoint::GetWaypointScriptId(kL1Cover << 8));
     EXPECT_NE(0, Waypoint::GetWaypointFlags(kL1Cover << 8) & (0x10000 << 2)) << "low cover";
-    ASSERT_EQ(1, paths->m_groupCount);
-    EXPECT_EQ(6, paths->m_groups[0]->m_count);
+    ASSERT_EQ(4, paths->m_groupCount);
 
     TriggerShowHide* net = At<TriggerShowHide>(kL1ShowHide);
     ASSERT_EQ(1, net->m_objectCount);

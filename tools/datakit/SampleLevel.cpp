@@ -569,23 +569,28 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     exit.oneShot = true;
     Expect(level.AddRecord(kTplTrigger, TriggerParams(exit)), kL1ExitTrigger);
 
-    // The patrol route, its stop, the cover by the sandbags and two spawn points: one link group.
-    auto waypoint = [&](float x, float y, int kind, int script, int cover, int wanted) {
+    // The patrol route: from either spawn point past its stop to the sandbags; each waypoint
+    // leads on through a link group of one. The cover ends the path (the soldier holds it
+    // and fights); the one that finds it taken waits, and fights, at the waypoint before.
+    auto waypoint = [&](float x, float y, int kind, int script, int cover, int next, int wanted) {
         WaypointSpec w;
         w.pos = Ground(x, y);
         w.kind = kind;
         w.script = script;
         w.cover = cover;
-        w.linkGroup = 0;
+        w.linkGroup = next;
         Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(w)), wanted);
     };
-    waypoint(-100, -100, 1, -1, 0, kL1Patrol1);
-    waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1PatrolStop);
-    waypoint(100, 300, 1, -1, 0, kL1Patrol3);
-    waypoint(-200, -300, 6, kL1CoverStopScript, 2, kL1Cover);  // low cover
-    waypoint(400, -100, 1, -1, 0, kL1Spawn1);
-    waypoint(500, 200, 1, -1, 0, kL1Spawn2);
-    level.AddGroup({kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover, kL1Spawn1, kL1Spawn2});
+    waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
+    waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);
+    waypoint(100, 300, 1, -1, 0, kL1ToCover, kL1Patrol3);
+    waypoint(-200, -300, 6, kL1CoverStopScript, 2, -1, kL1Cover);  // low cover
+    waypoint(400, -100, 1, -1, 0, kL1ToPatrol1, kL1Spawn1);
+    waypoint(500, 200, 1, -1, 0, kL1ToPatrol1, kL1Spawn2);
+    level.AddGroup({kL1Patrol1});
+    level.AddGroup({kL1PatrolStop});
+    level.AddGroup({kL1Patrol3});
+    level.AddGroup({kL1Cover});
 
     // On the platform the camouflage net is hidden.
     ShowHideSpec net;

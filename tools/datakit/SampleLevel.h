@@ -162,6 +162,8 @@ enum {
     kL1ShowHide,
     kL1PatrolStopScript = 0, kL1CoverStopScript = 1, kL1NetObject = 9,
 };
+// Link groups of level 1's patrol route, each the one waypoint that comes next.
+enum { kL1ToPatrol1 = 0, kL1ToPatrolStop, kL1ToPatrol3, kL1ToCover };
 
 Bytes LevelScenesArchive(SampleLevelSet const& set);    // "l"
 Bytes LevelEntitiesArchive(SampleLevelSet const& set);  // "clev"
