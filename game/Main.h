@@ -764,7 +764,18 @@ public:
     void RenderCongratulations();
     void RenderCinematicLayer();       // CinematicMgr::Render
     void RenderMessageBox();           // CMessageSystem::Render
-    void MP3Menu_UpdateIPodPlayerState() {}  // STUB(front-end-pages): no music player
+    // The music player's track-source hooks: no track source exists, so they are empty.
+    void MP3Menu_UpdateIPodPlayerState() {}   // every frame
+    void MP3Menu_HideNotify() {}              // the application goes to the background
+    void MP3Menu_ShowNotify() {}              // and comes back
+    void Mp3Menu_UpdateListStrings() {}       // before the player page is painted
+    void Mp3Menu_UpdateListItemOffsets(int, int) {}
+    void Mp3Menu_UpdateButtonsVisibility() {}
+    void MP3Menu_SetTitle(int) {}
+    void Mp3Menu_ProcessTouch_iPhone(int) {}
+    void Mp3Menu_ProcessTouchList_iPhone(int) {}
+    void MP3Menu_IGInterfaceUpdatePlaylists() {}
+    void Mp3Menu_IGInterfaceProcessTouch_iPhone(long long) {}
     void MP3Menu_IGInterfaceOpenClose(bool close);
     void NVLUpdateOnlineState();
     void InitializeNuvelo();

@@ -40,8 +40,7 @@ void Main::RenderCinematicLayer() {}
 void Main::RenderMessageBox() {}
 // STUB(hud): no objective arrow.
 void Main::Paint3DObjectiveArrow() {}
-// STUB(front-end-pages): no music player and no text fields.
-void Main::MP3Menu_IGInterfaceOpenClose(bool) {}
+// STUB(front-end-pages): no text fields.
 void Main::InitTextFields(bool) {}
 // STUB(social): the overlay's online state, start and update do nothing.
 void Main::NVLUpdateOnlineState() {}

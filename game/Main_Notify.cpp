@@ -8,6 +8,7 @@
 
 void Main::hideNotify() {
     m_isSuspended = true;
+    MP3Menu_HideNotify();
     ResetInput();
 
     if (m_state != GS_BOOT) {
@@ -54,6 +55,7 @@ void Main::hideNotify() {
 }
 
 void Main::showNotify() {
+    MP3Menu_ShowNotify();
     m_lastFrameTime = System::CurrentTimeMillis();
     ResetInput();
 

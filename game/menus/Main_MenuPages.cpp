@@ -9,6 +9,8 @@ void Main::InitMenuPage(int screen) {
     case 9: InitMMDifficulty(); break;
     case 14: InitMMLanguage(); break;
     case 18: InitConfirmMenu(); break;
+    case 34: InitSoundMenu(); break;
+    case 46: Mp3Menu_Init(); break;
     default: break;
     }
 }
@@ -20,7 +22,9 @@ void Main::UpdateMenuPage(int screen) {
     case 9: UpdateMMDifficulty(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
+    case 34: UpdateSoundMenu(); break;
     case 40: UpdateIGLoading(); break;
+    case 46: Mp3Menu_Update(); break;
     default: break;
     }
 }
@@ -32,6 +36,8 @@ void Main::PaintMenuPage(int screen) {
     case 9: PaintMMDifficulty(); break;
     case 14: PaintMMLanguage(); break;
     case 18: PaintConfirmMenu(); break;
+    case 34: PaintSoundMenu(); break;
+    case 46: Mp3Menu_Paint(); break;
     default: break;
     }
 }

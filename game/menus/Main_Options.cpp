@@ -1,4 +1,4 @@
-// Options, info, confirmation, tuning, sound and music pages.
+// Options, info, confirmation and tuning pages.
 #include "game/Main.h"
 
 void Main::InitMMOptions() {
@@ -92,85 +92,4 @@ void Main::InitBloomOption(int) {
 
 void Main::SetBloomOption(int, int) {
     // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::InitSoundMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::UpdateSoundMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::PaintSoundMenu() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::SetSoundOptionFromVolume(int) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::SetVolumeFromSoundOption(int, int) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_Init() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_Update() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_Paint() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_ProcessTouch_win32(int) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_UpdateListDrag() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_ResetList() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_ResetScrollStrX() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_UpdateScrollStrX(int, int, GLTrect&, int) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_UpdateScrollStrTimer(int) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_IGInterfaceEnable(bool) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::MP3Menu_IGInterfaceUpdateSelection() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_IGInterfacePaint() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_IGInterfaceUpdate() {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-void Main::Mp3Menu_IGInterfaceProcessTouch_win32(long long) {
-    // STUB(front-end-pages): no page behind it; does nothing yet.
-}
-
-int Main::MP3Menu_IGInterfaceGetGraphIdFromTouchId(int) {
-    // STUB(front-end-pages): no page behind it; answers 0.
-    return 0;
 }

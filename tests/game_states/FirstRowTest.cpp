@@ -97,6 +97,10 @@ const FirstRowCase kCases[] = {
          Push(g, 45, 18);
      },
      [](Main& g) { return DifficultyOpenedFor(g, 2); }},
+    // The sound page's rows are the sliders' labels (on the knobs' areas): a tap leaves the
+    // page as it is.
+    {"SoundLabels", "en_US.UTF-8", 30, 34, 14, 0, [](Main& g) { Push(g, 14, 34); },
+     [](Main& g) { return g.m_guiScreen == 34 && g.m_currentMenu == 14 && g.m_pressedArea == -1; }},
 };
 
 class SampleRunTest : public SampleDataRun {};
@@ -239,7 +243,14 @@ TEST_F(SampleRunTest, EveryScreenWithAPageIsInTheFirstRowTable) {
             game->m_guiScreen = screen;
             game->m_currentMenu = 0;
             game->InitMenuPage(screen);
-            if (game->m_listFading != 0 || game->m_firstRowArea != -1) pages.insert(screen);
+            // A page whose rows are all hidden (the music player's empty track list) has no
+            // first row to tap.
+            bool shownRow = false;
+            int listed = game->m_menuItemCount - game->m_menuBottomButtonCount;
+            for (int i = 0; i < listed && i < Main::kMenuRowLength; ++i) {
+                if (!(Main::MENU_ITEMS[game->m_currentMenu][i] & Main::MENU_HIDDEN)) shownRow = true;
+            }
+            if ((game->m_listFading != 0 || game->m_firstRowArea != -1) && shownRow) pages.insert(screen);
         }
         done = true;
         PushQuit();

@@ -28,6 +28,11 @@ const int kNextIconFrame = 68;
 const int kInfoIconFrame = 70;
 const int kCatalogueIconFrame = 72;
 const int kOverlayIconFrame = 74;
+const int kSliderFillFrame = 120;
+const int kSliderTrackFrame = 121;
+const int kSliderKnobFrame = 122;
+const int kMusicPlateFrame = 123;
+const int kMusicButtonFrame = 124;  // five buttons, 124..128, pressed looks 194..198
 
 // ---- sprites
 
@@ -261,6 +266,23 @@ datakit::Bytes MenuSprite() {
     s.Frame(64, {{arrowLeft, 0, 0}});
     s.Frame(65, {{arrowRightBig, 0, 0}});
     for (int k = 0; k < 5; ++k) s.Frame(82 + k, {{help, -60, -40}, {mark, -60 + 20 * k, -15}});
+    // The sound page's sliders: the filled bar, its empty track and the knob.
+    int barFill = s.Module(280, 14, Box(280, 14, C_ORANGE, C_SAND));
+    int barTrack = s.Module(280, 14, Box(280, 14, C_BLACK, C_KHAKI));
+    int knob = s.Module(22, 34, Box(22, 34, C_KHAKI, C_SAND, C_OLIVE));
+    s.Frame(kSliderFillFrame, {{barFill, 0, 0}});
+    s.Frame(kSliderTrackFrame, {{barTrack, 0, 0}});
+    s.Frame(kSliderKnobFrame, {{knob, -11, -10}});
+    // The in-game music controls: a plate and five buttons, each with its pressed look 70 on.
+    int plate = s.Module(220, 44, Box(220, 44, C_BLACK, C_OLIVE));
+    s.Frame(kMusicPlateFrame, {{plate, 0, 0}});
+    for (int k = 0; k < 5; ++k) {
+        int button = s.Module(36, 36, Box(36, 36, C_DARK, C_KHAKI));
+        int pressed = s.Module(36, 36, Box(36, 36, C_OLIVE, C_SAND));
+        int glyph = s.Module(16, 16, Arrow(16, k % 2 == 0 ? 0 : 1, C_SAND));
+        s.Frame(kMusicButtonFrame + k, {{button, 0, 0}, {glyph, 10, 10}});
+        s.Frame(kMusicButtonFrame + k + 70, {{pressed, 0, 0}, {glyph, 10, 10}});
+    }
     s.Anim(0, {51, 52, 51}, 1);   // list button pressed
     s.Anim(1, {55, 54, 55}, 1);   // bottom button pressed
     s.Anim(14, {56, 57, 56}, 1);  // toggle on
@@ -478,6 +500,37 @@ std::vector<GuiItem> HudLayout() {
     return items;
 }
 
+// Layout 34, the sound page: filled bars 0, 2, 4 (drawn clipped to their knob) over their
+// tracks 1, 3, 5; knobs 6..8; labels 9..11 above the bars; the bars' range 12; the knobs'
+// touch areas 13..15 (also the label entries' areas); back 16.
+std::vector<GuiItem> SoundLayout() {
+    const int barX = 100, barW = 280, firstBarY = 92, pitch = 62;
+    std::vector<GuiItem> items;
+    for (int k = 0; k < 3; ++k) {
+        items.push_back(GraphItem(barX, firstBarY + pitch * k, kMenuSlot, kSliderFillFrame, -1, 0));
+        items.push_back(GraphItem(barX, firstBarY + pitch * k, kMenuSlot, kSliderTrackFrame));
+    }
+    for (int k = 0; k < 3; ++k) items.push_back(GraphItem(barX, firstBarY + pitch * k, kMenuSlot, kSliderKnobFrame));
+    for (int k = 0; k < 3; ++k) items.push_back(TextBox(barX, firstBarY - 30 + pitch * k, barW, 26, 1, 0, 0));
+    items.push_back(TextBox(barX, 0, barW, 1, 0, 0, 0));
+    for (int k = 0; k < 3; ++k) items.push_back(TouchArea(barX - 20, firstBarY - 14 + pitch * k, 40, 44, 1, -1));
+    items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));
+    return items;
+}
+
+// Layout 47, the in-game music controls along the top edge: buttons 1..5 (graphs 6, 7, 10,
+// 8, 9), the plate 11; all hidden until the controls open.
+std::vector<GuiItem> MusicControlsLayout() {
+    const int x0 = 134, y = 46;
+    std::vector<GuiItem> items = {Hidden()};
+    int const graphs[] = {6, 7, 10, 8, 9};
+    for (int k = 0; k < 5; ++k) items.push_back(TouchArea(x0 + 8 + 42 * k, y + 4, 36, 36, 1, -1, 1));
+    PadTo(items, 12);
+    for (int k = 0; k < 5; ++k) items[graphs[k]] = GraphItem(x0 + 8 + 42 * k, y + 4, kMenuSlot, kMusicButtonFrame + k, -1, 0);
+    items[11] = GraphItem(x0, y, kMenuSlot, kMusicPlateFrame, -1, 0);
+    return items;
+}
+
 std::vector<GuiItem> LoadingLayout() {
     // Area 2 takes the tap that leaves the briefing and the loading page: the whole screen.
     return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TouchArea(0, 0, 480, 320, 0),
@@ -507,7 +560,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
     l[33] = ListLayout(2, 1, 1, 120);
-    l[34] = ListLayout(1, 3, 1);
+    l[34] = SoundLayout();
     l[35] = ListLayout(10, 6, 1);
     l[36] = ListLayout(7, 3, 1);
     l[37] = ListLayout(22, 9, 1);
@@ -519,8 +572,8 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[43] = ListLayout(7, 1, 1);
     l[44] = ListLayout(4, 2, 1);
     l[45] = ListLayout(1, 1, 1);
-    l[46] = ListLayout(1, 6, 4, 56, true);
-    l[47] = ListLayout(1, 5, 1);
+    l[46] = ListLayout(1, 6, 4);
+    l[47] = MusicControlsLayout();
     l[48] = ListLayout(1, 5, 2);
     l[49] = ListLayout(1, 0, 2);
     l[50] = PopupLayout();
