@@ -345,7 +345,7 @@ void NPC::UpdateMPTarget() {
                 m_target = m_staticTarget;
             } else {
                 const float dir = Math::Atan2(t->m_pos->x - m_pos->x, t->m_pos->y - m_pos->y);
-                if (Math::SubAngleDistance(dir, m_stationWaypoint->m_yaw) > 45.0f) m_target = m_staticTarget;
+                if (std::fabs(Math::SubAngleDistance(dir, m_stationWaypoint->m_yaw)) > 45.0f) m_target = m_staticTarget;
             }
         }
         if (Entity* aim = EntityAt(m_game, m_target)) {
@@ -381,7 +381,7 @@ bool NPC::HurtTarget(int lifeChange) {
             MCActor* mc = m_game->m_player;
             if (mc->IsNPCProximityActive()) {
                 const float toNpc = Math::Atan2(m_pos->x - mc->m_pos->x, m_pos->y - mc->m_pos->y);
-                if (Math::SubAngleDistance(mc->m_yaw, toNpc) > 120.0f) d = 2 * lifeChange;
+                if (std::fabs(Math::SubAngleDistance(mc->GetYaw(), toNpc)) > 120.0f) d = 2 * lifeChange;
             }
             // STUB(player): the soldier has no flanked flag yet, so a hit past the player's cover
             // is taken as any other.
@@ -412,7 +412,7 @@ bool NPC::IsEnemyHit(float x, int y, int marginX, int marginY) {
     MCActor* mc = m_game != nullptr ? m_game->m_player : nullptr;
     if (mc == nullptr) return false;
     const float dir = Math::Atan2(m_pos->x - mc->m_pos->x, m_pos->y - mc->m_pos->y);
-    if (Math::SubAngleDistance(dir, mc->m_cameraYaw) > 60.0f) return false;
+    if (std::fabs(Math::SubAngleDistance(dir, mc->m_cameraYaw)) > 60.0f) return false;
     C3DVector corners[8];
     if (m_corners != nullptr && m_cornerCount == 8) {
         for (int i = 0; i < 8; ++i) corners[i] = *m_corners[i];
