@@ -281,7 +281,7 @@ public:
     // Damage, spawning and record (NPC_damage.cpp, NPC_spawn.cpp, NPC_save.cpp).
     int m_particleTypes[kParticleSlots] = {-1, -1, -1};  // effect type each slot started
     bool HoldsOwnEffect(int slot);  // the slot's effect is still the one this NPC started
-    static const int kRecordSize = 182;  // the NPC part of the checkpoint record
+    static constexpr int kRecordSize = 182;  // the NPC part of the checkpoint record
 };
 
 // AI script tables (NPC_ai.cpp): 128 routine slots, 0..13 filled by InitAllAiScripts.

@@ -24,7 +24,8 @@ namespace arena {
 // State ids of the table; those with a fixed meaning are where the game expects them.
 enum {
     kIdle = 0, kAttack = 1, kMove = 2, kHurt = 4, kReload = 5, kHitReaction = 6, kMelee = 7, kWalk = 8,
-    kPathWalk = 9, kDying = 19, kDead = 20, kUnspawned = 21, kSpawning = 22, kDying2 = 23, kCount = 30
+    kPathWalk = 9, kDying = 19, kDead = 20, kUnspawned = 21, kSpawning = 22, kDying2 = 23, kParachute = 348,
+    kCount = 350
 };
 
 inline datakit::StateTableImage States() {
@@ -88,8 +89,12 @@ public:
     int GetDyingState() override { return dyingState; }
     void OrientToTarget() override { ++orients; }
     void UpdateAttachedCollision() override {}
+    void SetCategory(int category) override { categories.push_back(category); }
+    // Flat ground at height 0 under a parachutist.
+    float GetTerrainHeight(float, float, float, bool, bool) override { return 0.0f; }
     int dyingState = kDying;
     int orients = 0;
+    std::vector<int> categories;
 };
 
 // The first weapon-table row of a class that reaches at least `range`.
