@@ -284,7 +284,7 @@ void NPC::RenderName() {
     Actor* player = g->m_player;
     if (player != nullptr) {
         C3DVector eye(player->m_pos->x, player->m_pos->y, player->m_pos->z + 180.0f);
-        if (g->isSegmentColliding(eye, head, 5, 0, 0, 50)) return;
+        if (g->isSegmentColliding(eye, head, 5, 0, 0, 50) >= 0) return;
     }
     Camera* cam = g->m_cameraController != nullptr ? g->m_cameraController->m_currentCamera : nullptr;
     if (g->IsMultiplayerGame() && g->m_sceneMgr != nullptr && g->m_sceneMgr->m_terrain != nullptr && cam != nullptr) {
