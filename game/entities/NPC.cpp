@@ -8,25 +8,25 @@
 
 int NPC::s_hurtStateProbaPercent = 50;
 
-// Column 1: texture id that replaces the level texture of a named person (-1 none; 110 the
-// level texture of definition 0).
+// The named persons: name text id, texture id that replaces the level texture (-1 none;
+// 110 the level texture of definition 0), body variant, head variant.
 const int32_t NPC::PERSON[NPC::kPersons][4] = {
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, 110, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, -1, 0, 0},
-    {0, 110, 0, 0},
-    {0, 106, 0, 0}};
+    {329, -1, 1, 5},
+    {330, -1, 0, 7},
+    {331, -1, 1, 9},
+    {331, -1, 1, 9},
+    {328, -1, 1, 5},
+    {332, -1, 1, 5},
+    {333, 110, 0, 23},
+    {-1, -1, 0, 24},
+    {334, -1, 1, 11},
+    {335, -1, 1, 12},
+    {336, -1, 0, 10},
+    {337, -1, 1, 11},
+    {338, -1, 1, 10},
+    {339, -1, 1, 12},
+    {333, 110, 0, 25},
+    {-1, 106, 0, 25}};
 
 const float NPC::FACE_UV_RELATIVE_ORIGIN[NPC::kFaceVariants][2] = {
     {0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.75f}, {0.0f, 0.5f}, {0.0f, 0.25f}, {0.5f, 0.5f}, {0.5f, 0.25f}};

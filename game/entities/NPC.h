@@ -103,7 +103,7 @@ public:
 
     // ---- the frame (NPC.cpp) ----
     void InitWeapons();
-    bool IsActive() { return m_active; }
+    bool IsActive() { return m_active && m_state != STATE_UNSPAWNED && !(m_flags & FLAG_DEAD); }  // spawned, alive
 
     // ---- state machine (NPC_states.cpp) ----
     void SetState(int state);
@@ -174,7 +174,7 @@ public:
     int GetReloadState(int state);
     int GetShootSequence(Actor* target);
     static NPC* GetTargetableActorOfCategory(int category, int aiCategory, bool visibleOnly);
-    void HurtTarget(int lifeChange);
+    bool HurtTarget(int lifeChange);  // true when the shot hits
     bool IsEnemyHit(float x, int y, int marginX, int marginY);
     void Reload();
     void SetStaticTarget(int levelIndex);
@@ -277,6 +277,11 @@ public:
     int m_defaultTarget = -1;      // level index the stance commands return to, -1 none
     float m_speedFactor = 1.0f;    // movement speed multiplier; divides the scripted animation waits
     int m_highPolyModel = -1;      // high-detail model, -1 none
+
+    // Damage, spawning and record (NPC_damage.cpp, NPC_spawn.cpp, NPC_save.cpp).
+    int m_particleTypes[kParticleSlots] = {-1, -1, -1};  // effect type each slot started
+    bool HoldsOwnEffect(int slot);  // the slot's effect is still the one this NPC started
+    static constexpr int kRecordSize = 182;  // the NPC part of the checkpoint record
 };
 
 // AI script tables (NPC_ai.cpp): 128 routine slots, 0..13 filled by InitAllAiScripts.

@@ -66,7 +66,10 @@ public:
     virtual int GetPlayerIdOf(int) { return -1; }
     // A player id that names a slot of the match.
     virtual bool IsKnownPlayer(int id) { return id >= 0 && id < kPlayerSlots; }
-    virtual void OnPlayerHurt(int, int, int, bool) {}
+    // False when the match refuses the change (it is then not applied locally).
+    virtual bool OnPlayerHurt(int, int, int, bool) { return true; }
+    // STUB(mp-session): set while a damage record received from a peer is replayed.
+    bool m_applyingPeerDamage = false;
     void SetDeathInfo(int killer, int weapon, bool headShot) {
         m_deathInfo.killer = killer;
         m_deathInfo.weapon = static_cast<int8_t>(weapon);
@@ -92,6 +95,18 @@ public:
     // Kind 2: resend period of unconfirmed reliable records; kind 3: keep-alive period;
     // every other kind from the transport's table.
     int TimeOf(int kind) override;
+
+    // What the name label above a player's soldier shows (game/entities/NPC_spawn.cpp).
+    // STUB(mp-session): no roster, so no player of a slot (-1: this machine's) is known.
+    static const int kLabelNameSize = 32;
+    struct LabelPlayer {
+        unsigned short name[kLabelNameSize] = {};
+        int rank = 0;
+        int faction = 0;
+        int status = 0;  // 1 shown, 2 blinking
+    };
+    virtual LabelPlayer const* GetLabelPlayer(int) { return nullptr; }
+    int m_matchType = 0;
 
     // The side of a player (-1: this machine's); the roster that keeps it is not built.
     int GetPlayerFaction(int) { return m_playerFaction; }  // STUB(mp-session): one side for all

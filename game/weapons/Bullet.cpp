@@ -390,9 +390,12 @@ void Bullet::Explode(C3DVector& prev, bool npc) {
             m_damage = -Col(m_weaponType, 3);
         bool hurt = false;
         Entity* target = EntityAt(g, m_targetId);
+        Actor* targetActor = dynamic_cast<Actor*>(target);
+        const int weaponClass = Col(m_weaponType, 0);
+        const bool immune = targetActor != nullptr && weaponClass >= 0 && weaponClass < 32 &&
+                            (targetActor->m_weaponImmunity & (1u << weaponClass)) != 0;
         if (m_targetId != -1 && shooter != nullptr && (shooter->m_flags & NPC::FLAG_MP_SOLDIER) == 0 &&
-            target != nullptr) {
-            // STUB(npc-behaviour): no weapon-immunity mask on the target yet, so no class is spared
+            target != nullptr && !immune) {
             shooter->HurtTarget(m_damage);
             hurt = true;
         }

@@ -734,8 +734,8 @@ void Weapon::UpdateCrossHairNPC() {
                                               m_aimRange * Math::Sin(m_pitch));
         m_aimRange = horizontal;
     } else if (!Bullet::IsGrenadeType(m_type)) {
-        // STUB(npc-behaviour): no flag tells whether the enemy's position is known; a present enemy counts as known
-        if (enemy == nullptr) {
+        // The target update marks whether the enemy's position is known.
+        if (enemy == nullptr || owner == nullptr || !owner->m_hasAimPoint) {
             m_aimRange = m_autoTargetRange;
             m_yaw = m_owner->GetYaw();
             m_pitch = -m_owner->m_pitch;

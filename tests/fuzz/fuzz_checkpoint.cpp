@@ -5,12 +5,18 @@
 // the capacity and the heat percent within 0..100 after a frame.
 // The same bytes are read as the soldier's own record (player actor, soldier, weapons): the
 // slots and entity indices it leaves are ones the level has.
+// And as one computer-controlled actor's record (actor part, NPC part): every index it
+// restores names something of the level or none.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/entities/NPC.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scripting/PathManager.h"
+#include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -59,6 +65,34 @@ void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
     }
 }
 
+bool IsWaypointRefOrNone(int ref) { return ref == -1 || (ref >= 0 && Waypoint::GetWaypointPos(ref) != nullptr); }
+
+void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
+    NPC* model = nullptr;
+    for (int i = 0; i < game->m_npcPoolSize && model == nullptr; ++i) model = game->m_npcPool[i];
+    if (model == nullptr) return;
+    // An actor of a pool definition, outside the level's table.
+    NPC npc(game->m_entityTableSize + 10);
+    npc.m_actorData = model->m_actorData;
+    npc.m_definition = model->m_definition;
+    npc.Init();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    npc.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    const int boxes = game->m_pathManager != nullptr ? game->m_pathManager->m_visBoxCount : 0;
+    const int objects = game->m_sceneMgr != nullptr ? game->m_sceneMgr->m_numObjects : 0;
+    const bool ok = IsEntityOrNone(game, npc.m_target) && IsEntityOrNone(game, npc.m_staticTarget) &&
+                    IsEntityOrNone(game, npc.m_meleePartner) && IsEntityOrNone(game, npc.m_attachedCollision) &&
+                    IsWaypointRefOrNone(npc.m_currentWaypoint) && IsWaypointRefOrNone(npc.m_previousWaypoint) &&
+                    IsWaypointRefOrNone(npc.m_startWaypoint) && IsWaypointRefOrNone(npc.m_actorScriptWaypoint) &&
+                    npc.m_visBoxId >= -2 && npc.m_visBoxId < boxes && npc.m_person >= -1 &&
+                    npc.m_person < NPC::kPersons && npc.m_bodyVariant >= 0 && npc.m_bodyVariant < NPC::kFaceVariants &&
+                    npc.m_headVariant >= -1 && npc.m_headVariant <= 25 && npc.m_parachuteObject >= -1 &&
+                    npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
+                    npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
+    if (!ok) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
+    LoadNPCRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

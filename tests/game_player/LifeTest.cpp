@@ -46,7 +46,10 @@ public:  // the cases of a table set up the fixture through a reference to it
     class RecordingNet : public NetworkGame {
     public:
         int GetPlayerIdOf(int levelIndex) override { return levelIndex == 3 ? attackerId : -1; }
-        void OnPlayerHurt(int id, int, int, bool) override { hurt.push_back(id); }
+        bool OnPlayerHurt(int id, int, int, bool) override {
+            hurt.push_back(id);
+            return true;
+        }
         void SendPlayerDeadInfo(int player, int killer, int code) override { sent.push_back({player, killer, code}); }
         void OnPlayerDead(int player) override { dead.push_back(player); }
         bool IsLifeRegenerationOn() override { return regeneration; }

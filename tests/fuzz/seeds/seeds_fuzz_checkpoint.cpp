@@ -1,3 +1,5 @@
+#include "game/entities/NPC.h"
+#include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
 
@@ -30,4 +32,16 @@ FUZZ_SEEDS(fuzz_checkpoint) {
     data.Init(game->m_levelId, -3);
     game->SaveCheckpointToBuffer(data, buffer, false);
     WriteSeed(dir, "finished", Chunk(buffer));
+
+    // One computer-controlled actor's own record (the target reads its input as one too).
+    for (int i = 0; i < game->m_npcPoolSize; ++i) {
+        NPC* npc = game->m_npcPool[i];
+        if (npc == nullptr) continue;
+        datakit::Bytes record(4096);
+        BufferStream out(1, static_cast<int>(record.size()), record.data());
+        npc->SaveState(&out);
+        record.resize(out.Tell());
+        WriteSeed(dir, "npc_record", record);
+        break;
+    }
 }
