@@ -297,6 +297,8 @@ TEST_F(PostEffectsTest, FakeMotionBlurMixesTheNewSceneIntoTheOldPicture) {
     m->BeginRenderTargetGroup(nullptr);
     uint8_t const colours[2][3] = {{255, 0, 0}, {0, 0, 255}};
     for (auto const& c : colours) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // the screen, cleared as the game's frame does
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         m->Begin();
         glClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
