@@ -2,12 +2,75 @@
 
 #include <cstring>
 
+#include <EGL/egl.h>
+
 GLDispatch g_gl;
 
 namespace {
 struct GLDispatchInit {
     GLDispatchInit() { GLDispatchReset(); }
 } s_glDispatchInit;
+}
+
+namespace {
+// The OES framebuffer entry points are not exported by the GL library: each default entry
+// looks its function up once, on its first call (a context need not exist before that).
+template <typename F>
+F OesProc(char const* name) {
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+void ZeroNames(GLsizei n, GLuint* names) {
+    for (GLsizei i = 0; i < n; ++i) names[i] = 0;
+}
+void OesGenFramebuffers(GLsizei n, GLuint* names) {
+    static auto fn = OesProc<PFNGLGENFRAMEBUFFERSOESPROC>("glGenFramebuffersOES");
+    fn != nullptr ? fn(n, names) : ZeroNames(n, names);
+}
+void OesDeleteFramebuffers(GLsizei n, GLuint const* names) {
+    static auto fn = OesProc<PFNGLDELETEFRAMEBUFFERSOESPROC>("glDeleteFramebuffersOES");
+    if (fn != nullptr) fn(n, names);
+}
+void OesBindFramebuffer(GLenum target, GLuint name) {
+    static auto fn = OesProc<PFNGLBINDFRAMEBUFFEROESPROC>("glBindFramebufferOES");
+    if (fn != nullptr) fn(target, name);
+}
+void OesFramebufferTexture2D(GLenum target, GLenum attachment, GLenum texTarget, GLuint texture, GLint level) {
+    static auto fn = OesProc<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>("glFramebufferTexture2DOES");
+    if (fn != nullptr) fn(target, attachment, texTarget, texture, level);
+}
+void OesGenRenderbuffers(GLsizei n, GLuint* names) {
+    static auto fn = OesProc<PFNGLGENRENDERBUFFERSOESPROC>("glGenRenderbuffersOES");
+    fn != nullptr ? fn(n, names) : ZeroNames(n, names);
+}
+void OesDeleteRenderbuffers(GLsizei n, GLuint const* names) {
+    static auto fn = OesProc<PFNGLDELETERENDERBUFFERSOESPROC>("glDeleteRenderbuffersOES");
+    if (fn != nullptr) fn(n, names);
+}
+void OesBindRenderbuffer(GLenum target, GLuint name) {
+    static auto fn = OesProc<PFNGLBINDRENDERBUFFEROESPROC>("glBindRenderbufferOES");
+    if (fn != nullptr) fn(target, name);
+}
+void OesRenderbufferStorage(GLenum target, GLenum format, GLsizei w, GLsizei h) {
+    static auto fn = OesProc<PFNGLRENDERBUFFERSTORAGEOESPROC>("glRenderbufferStorageOES");
+    if (fn != nullptr) fn(target, format, w, h);
+}
+void OesFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb) {
+    static auto fn = OesProc<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>("glFramebufferRenderbufferOES");
+    if (fn != nullptr) fn(target, attachment, rbTarget, rb);
+}
+GLenum OesCheckFramebufferStatus(GLenum target) {
+    static auto fn = OesProc<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>("glCheckFramebufferStatusOES");
+    return fn != nullptr ? fn(target) : GL_FRAMEBUFFER_UNSUPPORTED_OES;
+}
+void OesGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* value) {
+    static auto fn = OesProc<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC>(
+        "glGetFramebufferAttachmentParameterivOES");
+    if (fn != nullptr) {
+        fn(target, attachment, pname, value);
+    } else {
+        *value = 0;
+    }
+}
 }
 
 void GLDispatchReset() {
@@ -54,6 +117,17 @@ void GLDispatchReset() {
     g_gl.MultMatrixf = glMultMatrixf;
     g_gl.Translatef = glTranslatef;
     g_gl.DepthRangef = glDepthRangef;
+    g_gl.GenFramebuffersOES = OesGenFramebuffers;
+    g_gl.DeleteFramebuffersOES = OesDeleteFramebuffers;
+    g_gl.BindFramebufferOES = OesBindFramebuffer;
+    g_gl.FramebufferTexture2DOES = OesFramebufferTexture2D;
+    g_gl.GenRenderbuffersOES = OesGenRenderbuffers;
+    g_gl.DeleteRenderbuffersOES = OesDeleteRenderbuffers;
+    g_gl.BindRenderbufferOES = OesBindRenderbuffer;
+    g_gl.RenderbufferStorageOES = OesRenderbufferStorage;
+    g_gl.FramebufferRenderbufferOES = OesFramebufferRenderbuffer;
+    g_gl.CheckFramebufferStatusOES = OesCheckFramebufferStatus;
+    g_gl.GetFramebufferAttachmentParameterivOES = OesGetFramebufferAttachmentParameteriv;
 }
 
 bool GLHasExtension(char const* name) {
@@ -79,6 +153,8 @@ GLuint s_nextName = 1;
 void NullGenTextures(GLsizei n, GLuint* names) {
     for (GLsizei i = 0; i < n; ++i) names[i] = s_nextName++;
 }
+GLenum NullCheckFramebufferStatus(GLenum) { return GL_FRAMEBUFFER_COMPLETE_OES; }
+void NullGetFramebufferAttachmentParameteriv(GLenum, GLenum, GLenum, GLint* value) { *value = 0; }
 }
 
 void GLDispatchInstallNull() {
@@ -125,4 +201,15 @@ void GLDispatchInstallNull() {
     g_gl.MultMatrixf = Nothing<GLfloat const*>;
     g_gl.Translatef = Nothing<GLfloat, GLfloat, GLfloat>;
     g_gl.DepthRangef = Nothing<GLclampf, GLclampf>;
+    g_gl.GenFramebuffersOES = NullGenTextures;
+    g_gl.DeleteFramebuffersOES = Nothing<GLsizei, GLuint const*>;
+    g_gl.BindFramebufferOES = Nothing<GLenum, GLuint>;
+    g_gl.FramebufferTexture2DOES = Nothing<GLenum, GLenum, GLenum, GLuint, GLint>;
+    g_gl.GenRenderbuffersOES = NullGenTextures;
+    g_gl.DeleteRenderbuffersOES = Nothing<GLsizei, GLuint const*>;
+    g_gl.BindRenderbufferOES = Nothing<GLenum, GLuint>;
+    g_gl.RenderbufferStorageOES = Nothing<GLenum, GLenum, GLsizei, GLsizei>;
+    g_gl.FramebufferRenderbufferOES = Nothing<GLenum, GLenum, GLenum, GLuint>;
+    g_gl.CheckFramebufferStatusOES = NullCheckFramebufferStatus;
+    g_gl.GetFramebufferAttachmentParameterivOES = NullGetFramebufferAttachmentParameteriv;
 }

@@ -51,6 +51,21 @@ struct GLDispatch {
     void (*MultMatrixf)(GLfloat const* m);
     void (*Translatef)(GLfloat x, GLfloat y, GLfloat z);
     void (*DepthRangef)(GLclampf zNear, GLclampf zFar);
+    // OES framebuffer objects (an extension: resolved through EGL on first use; without it
+    // the calls do nothing, generate name 0 and report GL_FRAMEBUFFER_UNSUPPORTED_OES).
+    void (*GenFramebuffersOES)(GLsizei n, GLuint* names);
+    void (*DeleteFramebuffersOES)(GLsizei n, GLuint const* names);
+    void (*BindFramebufferOES)(GLenum target, GLuint name);
+    void (*FramebufferTexture2DOES)(GLenum target, GLenum attachment, GLenum texTarget, GLuint texture,
+                                    GLint level);
+    void (*GenRenderbuffersOES)(GLsizei n, GLuint* names);
+    void (*DeleteRenderbuffersOES)(GLsizei n, GLuint const* names);
+    void (*BindRenderbufferOES)(GLenum target, GLuint name);
+    void (*RenderbufferStorageOES)(GLenum target, GLenum format, GLsizei w, GLsizei h);
+    void (*FramebufferRenderbufferOES)(GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb);
+    GLenum (*CheckFramebufferStatusOES)(GLenum target);
+    void (*GetFramebufferAttachmentParameterivOES)(GLenum target, GLenum attachment, GLenum pname,
+                                                   GLint* value);
 };
 
 extern GLDispatch g_gl;

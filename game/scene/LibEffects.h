@@ -18,7 +18,7 @@ struct TQuadVertex {
 };
 
 struct TextureImage {
-    unsigned char* m_pData = nullptr;  // owned by the caller once loaded
+    unsigned char* m_pData = nullptr;  // owned by the caller once loaded (delete[])
     unsigned int m_bpp = 0;            // 24 or 32
     unsigned int m_width = 0, m_height = 0;
     unsigned int m_textureId = 0;
@@ -76,6 +76,7 @@ public:
     TFloatColor4 GetBloomFactor() const { return m_bloomColour; }
 
     void Begin();
+    // Does nothing before a Begin has made the targets.
     void Render();
     void BeginRenderTargetGroup(RenderTargetGroup* group);
     void EndRenderTargetGroup(RenderTargetGroup*) {}
@@ -89,7 +90,9 @@ public:
     void RestoreOpenglState();
 
     // Tools (LibEffects_tools.cpp).
+    // The viewport as a 32-bit TGA file: 0, or 1 when the file cannot be written.
     int TakeScreenShot(char const* path);
+    // Does nothing before the first Begin has made the targets.
     void DoFakeMotionBlur();
     void DumpOpenglInfo();
     void Shutdown();
@@ -121,7 +124,8 @@ public:
     int m_defaultDepthRenderbuffer = 0;
 };
 
-// Refuses a file whose header or pixel data do not fit its length.
+// Uncompressed 24- or 32-bit TGA, at most 4096 pixels a side, into a texture. Refuses any
+// other kind and a file whose pixel data do not fit its length; leaves no file open.
 bool LoadTGA(TextureImage* image, char* path);
 void testGLError();
 
