@@ -14,6 +14,7 @@
 #include "game/scene/ScriptedCamera.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
+#include "tools/datakit/MissionRecords.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(CutScene, CheckpointKeepsOnAndBindingNotTheFade) {
     unsigned char bytes[16] = {};
     BufferStream out(1, sizeof bytes, bytes);
     cine.SaveState(&out);
-    ASSERT_EQ(6, out.Tell());
+    ASSERT_EQ(datakit::CinematicRecord(true, true, 12), datakit::Bytes(bytes, bytes + out.Tell()));
 
     CinematicMgr loaded;
     loaded.m_fadeLevel = 0.25f;

@@ -11,6 +11,7 @@
 #include "game/gui/Objective.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
+#include "tools/datakit/MissionRecords.h"
 
 namespace {
 
@@ -155,28 +156,46 @@ TEST_F(Objectives, RecordRoundTripsAndRebuildsTargets) {
     EXPECT_EQ(bytes, Save());
 }
 
+TEST_F(Objectives, RecordMatchesTheDataKitsWriter) {
+    Objective::AddObjective(4, 150, 1, 7);
+    datakit::ObjectiveRecord r;
+    r.height = 150;
+    r.type = 1;
+    r.markerKind = 1;
+    r.frame2D = 158;
+    r.id = 7;
+    r.targetEntity = 4;
+    EXPECT_EQ(datakit::ObjectiveRecords({r}), Save());
+}
+
 TEST_F(Objectives, BadRecordIsRefusedWholeAndTheTableKept) {
-    Objective::AddObjective(4, 0, 1, 7);
-    std::vector<unsigned char> good = Save();
-    auto withInt = [&](int offset, int value) {
-        std::vector<unsigned char> b = good;
-        BufferStream out(1, static_cast<int>(b.size()), b.data());
-        out.Seek(offset, 0);
-        out << value;
-        return b;
+    datakit::ObjectiveRecord good;
+    good.targetEntity = 4;
+    auto with = [&](void (*change)(datakit::ObjectiveRecord&, int), int value) {
+        datakit::ObjectiveRecord r = good;
+        change(r, value);
+        return datakit::ObjectiveRecords({good, r});
     };
-    int const type = 4 + 12, entity = 4 + 29;
-    std::vector<std::vector<unsigned char>> bad = {
-        withInt(0, 9),  withInt(0, -1),      withInt(type, 10), withInt(type, -1),
-        withInt(entity, kSlots), withInt(entity, -2),
-        std::vector<unsigned char>(good.begin(), good.end() - 1),  // truncated
+    auto type = [](datakit::ObjectiveRecord& r, int v) { r.type = v; };
+    auto entity = [](datakit::ObjectiveRecord& r, int v) { r.targetEntity = v; };
+    datakit::Bytes full = datakit::ObjectiveRecords({good});
+    std::vector<datakit::Bytes> bad = {
+        datakit::ObjectiveRecords(9, std::vector<datakit::ObjectiveRecord>(9, good)),
+        datakit::ObjectiveRecords(-1, {}),
+        datakit::ObjectiveRecords(2, {good}),  // a count the bytes do not hold
+        with(type, 10),
+        with(type, -1),
+        with(entity, kSlots),
+        with(entity, -2),
+        datakit::Bytes(full.begin(), full.end() - 1),
     };
-    Objective::RemoveObjective(-1);
     Objective::AddObjective(2, 0, 3, 99);
     for (size_t i = 0; i < bad.size(); ++i) {
         EXPECT_FALSE(Load(bad[i])) << i;
         EXPECT_EQ((std::vector<int>{99}), Ids()) << i;
     }
+    EXPECT_TRUE(Load(datakit::ObjectiveRecords({good, good})));
+    EXPECT_EQ(2, Objective::s_objectivesCount);
 }
 
 }  // namespace
