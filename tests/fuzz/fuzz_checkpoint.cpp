@@ -5,12 +5,15 @@
 // the capacity and the heat percent within 0..100 after a frame.
 // The same bytes are read as the soldier's own record (player actor, soldier, weapons): the
 // slots and entity indices it leaves are ones the level has.
+// The same bytes are read as the objective record: accepted whole or refused whole, an
+// accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/gui/Objective.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -59,6 +62,27 @@ void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
     }
 }
 
+void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
+    Objective::RemoveObjective(-1);
+    Objective::AddObjective(-1, 0, 0, 0, 1234, -1);  // the table a refusal must keep
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    bool const accepted = Objective::LoadObjectives(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    int const count = Objective::s_objectivesCount;
+    if (!accepted && (count != 1 || Objective::s_objectives[0].m_id != 1234)) __builtin_trap();
+    if (count < 0 || count > Objective::kMaxObjectives) __builtin_trap();
+    for (int i = 0; i < count; ++i) {
+        Objective const& o = Objective::s_objectives[i];
+        if (o.m_type < 0 || o.m_type >= Objective::kTypes || !IsEntityOrNone(game, o.m_targetEntity)) {
+            __builtin_trap();
+        }
+    }
+    C3DVector origin(0.0f, 0.0f, 0.0f);
+    Objective::UpdateObjectives();
+    Objective::GetNearestObjectiveFromPos(&origin);
+    Objective::RemoveObjective(-1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
+    LoadObjectiveRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);
