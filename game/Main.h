@@ -1059,6 +1059,9 @@ public:
     int m_weaponScrollAnchor = -1;     // pixels, -1 not held
     unsigned char m_weaponButtonPressed = 0;
     unsigned char m_hudHidden = 0;
+    // ---- objective markers (gui/Objective.cpp) ----
+    unsigned char m_objectiveMarkersHidden = 0;  // developer switch: no 3D objective markers
+    // ----
     float m_fadeLevel = 0.0f;          // 0..1
     float m_controlsOpacity = 0.0f;
     float m_grenadeDirection = 0.0f;   // degrees 0..360

@@ -231,6 +231,7 @@ void Main::UpdateBoot() {
         }
         if (m_cinematicMgr == nullptr) {
             m_cinematicMgr = new CinematicMgr();
+            m_cinematicMgr->m_game = this;
         }
         if (m_effectsMgr == nullptr) {
             m_effectsMgr = new EffectsMgr();

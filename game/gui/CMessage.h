@@ -37,6 +37,11 @@ public:
     int GetSound() const { return m_sound; }
     void SetWeapon(int weapon) { m_weapon = weapon; }
     CMessage* GetNext() const { return m_next; }
+    // Opacity of the box now, 0..1, from the fade phase and the elapsed time.
+    float GetOpacity() const;
+    // Frame of sprite slot 0 for a kill line's weapon: 516 for a head shot (51), the
+    // weapon type's kill icon, 486 for none or a weapon outside 0..51.
+    static int KillIcon(int weapon);
 
     int m_x, m_y;
     int m_time;                        // msec; negative: until the screen is touched

@@ -12,6 +12,7 @@ class SceneRenderList;
 class Objective : public RenderNode {
 public:
     enum { kMaxObjectives = 8, kTypes = 10 };
+    enum { kRecordSize = 37 };  // bytes of one objective in the checkpoint record
     // Per type: marker kind (1: 3D marker in the scene), 2D frame (-1 none), marker model.
     static const int OBJECTIVE_PARAMS[kTypes][3];
 
@@ -35,7 +36,9 @@ public:
     static void RenderObjectives();
     static void PaintObjectives2D();
     static void SaveObjectives(BufferStream* out);
-    static void LoadObjectives(BufferStream* in);
+    // false: the record was refused whole (the table is unchanged) and the checkpoint
+    // loader falls back.
+    static bool LoadObjectives(BufferStream* in);
 
     static Objective s_objectives[kMaxObjectives];
     static int s_objectivesCount;
@@ -52,4 +55,10 @@ public:
     bool m_visible = false;
     C3DVector* m_targetPos = nullptr;  // not owned
     SceneObject* m_markerObject = nullptr;  // owned by the scene
+
+private:
+    // The entry of id, else the next free one (fresh), else null when the table is full.
+    static Objective* FindOrAllocate(int id, bool& fresh);
+    // The fields both add forms set alike; type must be 0..kTypes - 1.
+    void Setup(int categoryFilter, int height, int type, int id);
 };

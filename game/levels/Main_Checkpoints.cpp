@@ -313,7 +313,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     if (in.m_short || in.Tell() != section3) return RefuseCheckpoint(data, buffer, "section 2 size");
 
     // Section 3.
-    Objective::LoadObjectives(&in);
+    if (!Objective::LoadObjectives(&in)) return RefuseCheckpoint(data, buffer, "objectives");
     int ground = -1;
     in >> ground;
     switch (ground) {

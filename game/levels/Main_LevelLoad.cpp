@@ -215,6 +215,7 @@ bool Main::LoadLevel(int levelId) {
         case 550:
             delete m_messageSystem;
             m_messageSystem = new CMessageSystem();
+            m_messageSystem->m_game = this;
             break;
         case 552:
             if (m_sceneMgr != nullptr) {

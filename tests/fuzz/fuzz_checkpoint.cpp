@@ -7,6 +7,8 @@
 // slots and entity indices it leaves are ones the level has.
 // And as one computer-controlled actor's record (actor part, NPC part): every index it
 // restores names something of the level or none.
+// The same bytes are read as the objective record: accepted whole or refused whole, an
+// accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/Waypoint.h"
+#include "game/gui/Objective.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -91,6 +94,25 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
                     npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
                     npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
     if (!ok) __builtin_trap();
+void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
+    Objective::RemoveObjective(-1);
+    Objective::AddObjective(-1, 0, 0, 0, 1234, -1);  // the table a refusal must keep
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    bool const accepted = Objective::LoadObjectives(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    int const count = Objective::s_objectivesCount;
+    if (!accepted && (count != 1 || Objective::s_objectives[0].m_id != 1234)) __builtin_trap();
+    if (count < 0 || count > Objective::kMaxObjectives) __builtin_trap();
+    for (int i = 0; i < count; ++i) {
+        Objective const& o = Objective::s_objectives[i];
+        if (o.m_type < 0 || o.m_type >= Objective::kTypes || !IsEntityOrNone(game, o.m_targetEntity)) {
+            __builtin_trap();
+        }
+    }
+    C3DVector origin(0.0f, 0.0f, 0.0f);
+    Objective::UpdateObjectives();
+    Objective::GetNearestObjectiveFromPos(&origin);
+    Objective::RemoveObjective(-1);
 }
 
 }  // namespace
@@ -106,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
     LoadNPCRecord(game, data, size);
+    LoadObjectiveRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

@@ -736,6 +736,7 @@ SampleLevelSet SampleLevels() {
         Bytes geometry;
     };
     std::vector<Placed> const weaponObjects = {
+        {27, Projectile(7410, 60, 12, kMetalTexture)},  // the objective arrow the game draws at model 27
         {kObjRifleTracer, Projectile(7400, 40, 2, kTracerTexture)},
         {kObjGrenade, Projectile(7401, 10, 8, kMetalTexture)},
         {kObjFlare, Projectile(7402, 10, 6, kFlashTexture)},

@@ -2,6 +2,7 @@
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/MissionRecords.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ FUZZ_SEEDS(fuzz_checkpoint) {
     game->m_frameTime = 33;
     game->SaveCheckpointToBuffer(data, buffer, false);
     WriteSeed(dir, "checkpoint_1", Chunk(buffer));
+
+    // Read as the objective record: two objectives, one on an entity, one on a waypoint.
+    datakit::ObjectiveRecord onEntity;
+    onEntity.id = 1;
+    onEntity.targetEntity = 0;
+    datakit::ObjectiveRecord onWaypoint;
+    onWaypoint.id = 2;
+    onWaypoint.type = 8;
+    onWaypoint.markerKind = 1;
+    onWaypoint.frame2D = -1;
+    onWaypoint.waypoint = (3 << 8) | 1;
+    WriteSeed(dir, "objectives", datakit::ObjectiveRecords({onEntity, onWaypoint}));
 
     data.Init(game->m_levelId, -3);
     game->SaveCheckpointToBuffer(data, buffer, false);

@@ -305,6 +305,22 @@ datakit::Bytes InterfaceSprite() {
     s.Frame(417, {{card, -65, -45}});
     s.Frame(493, {{lock, -20, -20}});
     for (int f : {179, 180, 181, 182, 183, 184, 185, 186}) s.Frame(f, {{card, 0, -45}});
+    // The message box: a panel each side (and its UTF-16 twin), the more-text arrow, the
+    // heads of faces 8 and 9 and of every right-side face; the upper-message plates.
+    int panel = s.Module(220, 56, Box(220, 56, C_SHADE, C_KHAKI, C_OLIVE));
+    int more = s.Module(8, 8, Arrow(8, 3, C_SAND));
+    int head = s.Module(40, 40, Disc(20, C_BROWN, C_SAND));
+    for (int b : {177, 178}) s.Frame(b, {{panel, 0, 0}});
+    for (int b : {384, 385}) s.Frame(b, {{panel, -220, 0}});
+    s.Frame(176, {{more, 104, 46}});
+    s.Frame(383, {{more, -116, 46}});
+    for (int f : {187, 188}) s.Frame(f, {{head, 0, -42}});
+    for (int f = 386; f <= 395; ++f) s.Frame(f, {{head, -40, -42}});
+    for (int n = 1; n <= 3; ++n) {
+        int plate = s.Module(152, 16 * n + 4, Box(152, 16 * n + 4, C_SHADE, C_KHAKI));
+        s.Frame(167 + 2 * n, {{plate, -3, -2}});
+    }
+    s.Frame(175, {{more, 140, 34}});
     s.Frame(20, {{stick, -40, -40}});
     s.Frame(21, {{fire, -35, -35}});
     for (int a = 0; a < 136; ++a) s.Anim(a, {(2 * a) % 250, (2 * a + 1) % 250}, 5);
@@ -497,6 +513,10 @@ std::vector<GuiItem> HudLayout() {
         items[79 + k] = TextBox(-60, 60 + 40 * k, 100, 36, 1, 1, 0);
     }
     items[60] = TextBox(0, 140, 480, 40, 1, 1, 1);
+    items[70] = GraphItem(164, 6, 0, 0, -1, 0);   // upper message anchor
+    items[71] = GraphItem(10, 58, 0, 0, -1, 0);   // message box anchors
+    items[72] = GraphItem(10, 120, 0, 0, -1, 0);
+    items[73] = GraphItem(470, 120, 0, 0, -1, 0);
     return items;
 }
 
@@ -534,7 +554,8 @@ std::vector<GuiItem> MusicControlsLayout() {
 std::vector<GuiItem> LoadingLayout() {
     // Area 2 takes the tap that leaves the briefing and the loading page: the whole screen.
     return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TouchArea(0, 0, 480, 320, 0),
-            TextBox(20, 230, 440, 30, 1, 1, 0), TextBox(20, 270, 440, 30, 1, 1, 0)};
+            TextBox(20, 230, 440, 30, 1, 1, 0), TextBox(20, 270, 440, 30, 1, 1, 0),
+            TextBox(20, 10, 440, 30, 1, 1, 1), TextBox(300, 286, 170, 30, 1, 0, 1)};  // headline, loading text
 }
 
 std::vector<std::vector<GuiItem>> Layouts() {
