@@ -28,11 +28,9 @@ void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bo
     OGL2DEndDraw();
 }
 
-// STUB(mission-flow): the loading, dying and dead screens, the level-end pages, the
-// cut-scene layer and the message box draw nothing.
+// STUB(mission-flow): the loading screen, the level-end pages, the cut-scene layer and the
+// message box draw nothing.
 void Main::PaintIGLoading() {}
-void Main::PaintIGDying() {}
-void Main::PaintIGDead() {}
 void Main::RenderStatistics() {}
 void Main::RenderNewUnlock() {}
 void Main::RenderCongratulations() {}
