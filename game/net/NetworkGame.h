@@ -101,7 +101,8 @@ public:
     // connection statistics feed these; they keep their start values.
     static const int LOCAL_RENDER_TIME_DELAY = 190;   // msec
     static const int ONLINE_RENDER_TIME_DELAY = 320;  // msec
-    bool CanUseHelper(int) { return false; }
+    bool CanUseHelper(int helper) { return helper >= 0 && helper < 3 && m_helperAvailable[helper]; }
+    bool m_helperAvailable[3] = {};
     int GetPlayerDogTags(int) { return m_dogTags; }
     int m_dogTags = 0;
     int m_playerCount = 1;
