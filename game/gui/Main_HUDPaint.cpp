@@ -131,7 +131,7 @@ void Main::RenderFireButton(int x, int y) {
     if (s == nullptr) return;
     int anim = 29;
     if (m_guiScreen == SCREEN_HUD) {
-        if (m_fireTouch) {
+        if (m_fireTouch >= 0) {
             anim = 73;
         } else if (m_controlsFlags & 0x40000) {
             anim = 117;

@@ -8,6 +8,7 @@
 #include "game/entities/MC.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/net/NetworkGame.h"
+#include "engine/SpriteFormat.h"
 #include "game/weapons/Weapon.h"
 #include "gui/GuiFixture.h"
 #include "tools/datakit/SampleHud.h"
@@ -60,7 +61,7 @@ public:
         SetLayout(SCREEN_HUD, sample_hud::HudLayout());
         std::vector<std::vector<int>> anims;
         for (int a = 0; a < 140; ++a) anims.push_back({a, a});
-        Slot(0, 520, anims);
+        WideSlot(0, 520, anims);
         Entity::m_game = game.get();
         ownNet = game->m_networkGame;
         data.reset(new ActorData());
@@ -111,6 +112,28 @@ public:
         GuiTest::TearDown();
     }
 
+    // Slot n: a recording sprite whose frame f paints module f, with wide indices so that
+    // frames above 255 keep their number.
+    RecSprite& WideSlot(int n, int frames, std::vector<std::vector<int>> const& anims) {
+        datakit::SpriteDef d;
+        d.flags = SPRITE_WIDE_INDICES;
+        for (int f = 0; f < frames; ++f) {
+            d.modules.push_back({f, 0, 1, 1});
+            d.fmodules.push_back({f, 0, 0, 0});
+            d.frames.push_back({1, f});
+            d.moduleIndices.push_back({1});
+        }
+        for (auto const& anim : anims) {
+            d.anims.push_back({static_cast<int>(anim.size()), static_cast<int>(d.aframes.size())});
+            for (int frame : anim) d.aframes.push_back({frame, 1, 0, 0, 0});
+        }
+        d.palettes = {{0x00000000u, 0xFFFFFFFFu}};
+        datakit::Bytes bytes = datakit::SpriteResource(d);
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        slotSprites[n].Load(in);
+        game->m_sprites[n] = &slotSprites[n];
+        return slotSprites[n];
+    }
     int Kind(int item) { return L(SCREEN_HUD)->GetParamValue(item, GUILevel::PARAM_KIND); }
     bool Shown(int area) { return Kind(area) == GUILevel::KIND_TOUCH_AREA; }
     int Param(int item, int param) { return L(SCREEN_HUD)->GetParamValue(item, param); }
