@@ -86,15 +86,16 @@ Glyph GlyphOf(int graph, int c) {
 
 struct Button { int graph; int anim; int frame; };
 // Animated buttons: frames frame (normal) and frame + 1 (pressed) shown by anim and anim + 44.
-// Frames shown by animations stay below 256: an animation frame names its frame in a byte.
+// Frames shown by animations stay below 256 (an animation frame names its frame in a byte) and
+// clear of the crosshair frames from 140.
 const Button kAnimated[] = {
-    {43, 31, 100}, {45, 32, 102}, {46, 33, 104}, {47, 34, 106}, {48, 35, 108}, {54, 36, 110}, {55, 37, 112}, {58, 38, 114},
-    {59, 39, 116}, {61, 40, 118}, {62, 41, 120}, {63, 42, 122}, {64, 43, 124}, {65, 45, 126}, {66, 46, 128}, {67, 47, 130},
+    {43, 31, 60}, {45, 32, 62}, {46, 33, 64}, {47, 34, 66}, {48, 35, 68}, {54, 36, 70}, {55, 37, 72}, {58, 38, 74},
+    {59, 39, 76}, {61, 40, 78}, {62, 41, 80}, {63, 42, 82}, {64, 43, 84}, {65, 45, 86}, {66, 46, 88}, {67, 47, 90},
 };
 // Buttons shown by a frame: the pressed look is frame + 70.
 const Button kFramed[] = {{82, -1, 210}, {83, -1, 211}, {76, -1, 212}, {77, -1, 213}, {78, -1, 214}};
-const int kDashAnim = 10;      // dash icons 49 to 53: animations 10 to 14, frames 132 to 141
-const int kDashFrame = 132;
+const int kDashAnim = 10;      // dash icons 49 to 53: animations 10 to 14, frames 92 to 101
+const int kDashFrame = 92;
 const int kKnobFrame = 24;     // 24 normal, 25 pressed, 26 hint
 const int kJeepKnobFrame = 16; // 16, 17, 18
 const int kFireFrame = 21;     // 21, 22, 23
@@ -271,15 +272,15 @@ void AddHudArt(ArtSink& s) {
     s.Frame(382, {{s.Module(40, 40, Disc(20, C_SHADE, C_RED, GlyphOf(59, C_RED))), -20, -20}});
     // Animations: 8 the strip highlight, 134 the melee ring, 137 the centre marker.
     int frame0 = s.Module(150, 46, [](int x, int y) { return x < 3 || y < 3 || x > 146 || y > 42 ? C_WHITE : C_NONE; });
-    s.Frame(142, {{frame0, -75, -23}});
-    s.Frame(143, {{s.Module(1, 1, [](int, int) { return C_NONE; }), 0, 0}});
-    s.Anim(8, {142, 143}, 8);
+    s.Frame(102, {{frame0, -75, -23}});
+    s.Frame(103, {{s.Module(1, 1, [](int, int) { return C_NONE; }), 0, 0}});
+    s.Anim(8, {102, 103}, 8);
     for (int k = 0; k < 3; ++k) {
         int r = 20 + 10 * k;
-        s.Frame(144 + k, {{s.Module(2 * r, 2 * r, Disc(r, C_NONE, C_WHITE)), -r, -r}});
+        s.Frame(104 + k, {{s.Module(2 * r, 2 * r, Disc(r, C_NONE, C_WHITE)), -r, -r}});
     }
-    s.Anim(134, {146, 145, 144}, 1);
-    s.Anim(137, {144, 145}, 8);
+    s.Anim(134, {106, 105, 104}, 1);
+    s.Anim(137, {104, 105}, 8);
 }
 
 }  // namespace sample_hud

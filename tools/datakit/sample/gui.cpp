@@ -190,7 +190,6 @@ datakit::Bytes MenuSprite() {
     int arrowUp = s.Module(20, 14, Arrow(20, 2, C_KHAKI));
     int arrowDown = s.Module(20, 14, Arrow(20, 3, C_KHAKI));
     int border = s.Module(240, 40, Solid(C_BLACK));
-    int tile = s.Module(160, 64, Solid(C_DARK));
     int stick = s.Module(60, 60, Disc(30, C_SHADE, C_KHAKI));
     int fire = s.Module(50, 50, Disc(25, C_RED, C_SAND));
     int pad = s.Module(200, 120, Box(200, 120, C_BLACK, C_OLIVE));
@@ -221,7 +220,9 @@ datakit::Bytes MenuSprite() {
         if (layout == 3) parts.push_back({stick, 10, -50});
         s.Frame(41 + layout, parts);
     }
-    s.Frame(45, Tiled(tile, 160, 64, 0, 0, 480, 320));
+    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn.
+    int veil = s.Module(160, 64, [](int x, int y) { return x == 0 || y == 0 ? C_DARK : C_NONE; });
+    s.Frame(45, Tiled(veil, 160, 64, 0, 0, 480, 320));
     s.Frame(50, {{list, 0, 0}});
     s.Frame(51, {{listOn, 0, 0}});
     s.Frame(52, {{listHalf, 0, 0}});
