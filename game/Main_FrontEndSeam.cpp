@@ -36,7 +36,7 @@ void Main::RenderNewUnlock() {}
 void Main::RenderCongratulations() {}
 void Main::RenderCinematicLayer() {}
 void Main::RenderMessageBox() {}
-// STUB(hud): no objective arrow.
+// STUB(mission-flow): no objective arrow.
 void Main::Paint3DObjectiveArrow() {}
 // STUB(front-end-pages): no music player and no text fields.
 void Main::MP3Menu_IGInterfaceOpenClose(bool) {}

@@ -646,6 +646,7 @@ void Main::UpdateIGMenu() {
         }
         m_lastTouchedArea = -2;
         int const id = row[index] & MENU_TEXT_MASK;
+        if (m_menu == nullptr && id != 168) return;
         switch (id) {
         case 177:
             PlaySFX(146, 0, false, true, -1, -1);

@@ -249,7 +249,7 @@ void Main::PaintIGNormal() {
     OGL2DFlush();
 }
 
-// STUB(mp-session): the multiplayer scoreboard table is the multiplayer pages' to draw.
+// STUB(mp-pages): the multiplayer scoreboard table is drawn by the multiplayer pages.
 void Main::PaintMPStatistics(bool) {}
 
 // ---- the weapon panel
