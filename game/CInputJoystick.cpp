@@ -1,6 +1,7 @@
 #include "game/CInputJoystick.h"
 
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
@@ -281,10 +282,30 @@ void CInputJoystick::RenderJoystick(bool moveStick) {
     }
 }
 
-void CInputJoystick::RenderJoystickButton(int, int, int, int) {
-    // The HUD sprite (frame 3 or 7 at the base, animation 28 or 30 plus 0, 44 or 88 at the
-    // knob, alpha = m_alpha x the controls opacity) is painted here once the sprites and the
-    // HUD land.
+void CInputJoystick::RenderJoystickButton(int bx, int by, int kx, int ky) {
+    Sprite* hud = m_game->m_sprites != nullptr ? m_game->m_sprites[0] : nullptr;
+    if (hud == nullptr) return;
+    int offset = 0;
+    if (m_game->m_guiScreen == SCREEN_HUD && m_game->GetFirstTouchArea(Main::TOUCH_HELD, SCREEN_HUD) == m_touchAreaId) {
+        offset = 44;
+    } else if ((m_game->m_controlsFlags & 0x20000) && !(m_flags & FLAG_LOOK)) {
+        offset = 88;
+    }
+    MCActor* player = m_game->m_player;
+    bool const jeepBlocked = player != nullptr && player->IsJeep() && (m_flags & FLAG_BLOCK_X) != 0;
+    int const base = jeepBlocked ? 7 : 3;
+    int const knobAnim = jeepBlocked ? 30 : 28;
+    int const n = hud->GetNumberOfAnimationFrames(knobAnim);
+    hud->SetAlpha(m_alpha * m_game->m_controlOpacity);
+    hud->PaintFrame(base, bx, by, 0, 0, 0);
+    if (n > 0 && hud->GetNumberOfAnimationFrames(knobAnim + offset) > 0) {
+        unsigned int t = static_cast<unsigned int>(hud->GetAFrameTime(knobAnim, 0));
+        int frame = static_cast<int>((static_cast<unsigned int>(m_game->m_frameCounter) / (t ? t : 1)) %
+                                     static_cast<unsigned int>(n));
+        if (frame >= hud->GetNumberOfAnimationFrames(knobAnim + offset)) frame = 0;
+        hud->PaintAFrame(knobAnim + offset, frame, kx, ky, 0, 0, 0);
+    }
+    hud->SetAlpha(1.0f);
 }
 
 void CInputJoystick::touchBegan(int x, int y) {

@@ -1050,6 +1050,7 @@ public:
     void PaintCountdownTimer();
     void PaintLossLagStatus();
     void PaintIGMenu();
+    void PaintWeaponPanel();
     int m_controlsFlags = 0;           // script control bits: 0x1 look off, 0x2 move off, 0x4 fire off, ...
     unsigned char m_levelEnded = 0;
     int m_dashTouchSlot = -1;
@@ -1062,10 +1063,9 @@ public:
     // ---- objective markers (gui/Objective.cpp) ----
     unsigned char m_objectiveMarkersHidden = 0;  // developer switch: no 3D objective markers
     // ----
-    float m_fadeLevel = 0.0f;          // 0..1
-    float m_controlsOpacity = 0.0f;
     float m_grenadeDirection = 0.0f;   // degrees 0..360
     unsigned short m_deathString[256] = {};
+    int m_shownActionId = -1;          // action id whose button the HUD shows, -1 none
 
     // ---- loading, death screen, HUD indicators, tutorial and level end (gui/Main_MissionFlow.cpp) ----
     void UpdateIGLoading();
@@ -1213,6 +1213,8 @@ private:
 };
 
 Main* GetGame();
+// The HUD painter's text buffer for formatted counts (256 UTF-16 units).
+extern unsigned short g_stringBuffer[256];
 // Fills the event loop's routes to the social overlay and the promotion catalogue
 // (Main_Platform.cpp); the game object does it at Init.
 void LinkEventLoop();

@@ -49,7 +49,7 @@ void Main::InitControls() {
     m_rightJoystick->ResetJoystick();
     SetFireButtonPosition();
     m_leftJoystick->ResetJoystick();
-    // STUB(hud): the HUD page is initialised here (InitIGNormal).
+    InitIGNormal();
     InitPhoneGesturesInGame();
     m_leftJoystick->m_flags &= ~(CInputJoystick::FLAG_BLOCK_X | CInputJoystick::FLAG_BLOCK_Y);
 }

@@ -11,11 +11,8 @@
 #include "engine/Sprite.h"
 #include "platform/System.h"
 
-// STUB(mission-flow): the loading, dying and dead screens and the level-end pages draw
-// nothing.
+// STUB(mission-flow): the loading screen and the level-end pages draw nothing.
 void Main::PaintIGLoading() {}
-void Main::PaintIGDying() {}
-void Main::PaintIGDead() {}
 void Main::RenderStatistics() {}
 void Main::RenderNewUnlock() {}
 void Main::RenderCongratulations() {}

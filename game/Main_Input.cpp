@@ -408,8 +408,3 @@ void Main::UpdateScreenTapInput() {
     }
 }
 
-void Main::RenderFireButton(int, int) {
-    // The HUD sprite's fire button (animation 29; 73 while m_fireTouch is set on the HUD
-    // screen, else 117 while the fire hint bit is set; alpha = m_controlOpacity) is painted
-    // here once the sprites and the HUD land.
-}

@@ -108,6 +108,12 @@ void Main::InitGUI(int screen) {
     case SCREEN_PAGED:
         InitPageMenu();
         break;
+    case SCREEN_PAUSE:
+        InitIGMenu();
+        break;
+    case SCREEN_HUD:
+        InitIGNormal();
+        break;
     default:
         InitMenuPage(screen);
         break;
@@ -121,6 +127,12 @@ void Main::UpdateGUI(int screen) {
         switch (screen) {
         case SCREEN_PAGED:
             UpdatePageMenu();
+            break;
+        case SCREEN_PAUSE:
+            UpdateIGMenu();
+            break;
+        case SCREEN_HUD:
+            UpdateIGNormal(true);
             break;
         default:
             UpdateMenuPage(screen);
@@ -145,6 +157,13 @@ void Main::PaintGUI(int screen) {
     switch (screen) {
     case SCREEN_PAGED:
         PaintPageMenu();
+        break;
+    case SCREEN_PAUSE:
+        PaintIGMenu();
+        break;
+    case SCREEN_HUD:
+        PaintIGNormal();
+        PaintIGCinematic();
         break;
     default:
         PaintMenuPage(screen);

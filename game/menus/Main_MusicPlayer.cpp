@@ -227,7 +227,7 @@ void Main::MP3Menu_IGInterfaceUpdateSelection() {
 }
 
 void Main::Mp3Menu_IGInterfacePaint() {
-    PaintAllVisibleItems(SCREEN_TRACK_LIST, m_controlsOpacity);
+    PaintAllVisibleItems(SCREEN_TRACK_LIST, m_controlOpacity);
 }
 
 void Main::Mp3Menu_IGInterfaceUpdate() {

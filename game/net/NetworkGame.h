@@ -112,6 +112,26 @@ public:
     int GetPlayerFaction(int) { return m_playerFaction; }  // STUB(mp-session): one side for all
     int m_playerFaction = 0;
 
+    // What the in-play HUD reads of the match. STUB(mp-session): no roster, clock or
+    // connection statistics feed these; they keep their start values.
+    static const int LOCAL_RENDER_TIME_DELAY = 190;   // msec
+    static const int ONLINE_RENDER_TIME_DELAY = 320;  // msec
+    bool CanUseHelper(int helper) { return helper >= 0 && helper < 3 && m_helperAvailable[helper]; }
+    bool m_helperAvailable[3] = {};
+    int GetPlayerDogTags(int) { return m_dogTags; }
+    int m_dogTags = 0;
+    int m_playerCount = 1;
+    int m_matchPhase = 0;            // 0 not started, 1 running, 2 ended
+    unsigned char m_matchRunning = 0;
+    int m_timeLeft = 0;              // msec of match time left
+    unsigned char m_warningPushed = 0;
+    bool m_lanMatch = false;
+    int m_framesReceived = 0, m_framesExpected = 0, m_receptionPercent = 100;
+    int m_leadSum = 0, m_leadSamples = 0, m_bufferPercent = 100;
+    bool m_poorConnection = false, m_disconnectWarning = false;
+    int m_disconnectCountdown = -1;  // seconds, -1 none
+    uint32_t m_lastCountdownStep = 0;
+
     // Projectile pool: announces the local player's grenade (player -1: this machine's).
     // STUB(mp-session): nothing is sent.
     virtual void SendGrenadeInfo(int, C3DVector*, C3DVector*, float, int) {}

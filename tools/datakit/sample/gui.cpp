@@ -10,6 +10,7 @@
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/GuiLayoutWriter.h"
 #include "tools/datakit/SampleData.h"
+#include "tools/datakit/SampleHud.h"
 
 namespace {
 
@@ -194,7 +195,6 @@ datakit::Bytes MenuSprite() {
     int arrowUp = s.Module(20, 14, Arrow(20, 2, C_KHAKI));
     int arrowDown = s.Module(20, 14, Arrow(20, 3, C_KHAKI));
     int border = s.Module(240, 40, Solid(C_BLACK));
-    int tile = s.Module(160, 64, Solid(C_DARK));
     int stick = s.Module(60, 60, Disc(30, C_SHADE, C_KHAKI));
     int fire = s.Module(50, 50, Disc(25, C_RED, C_SAND));
     int pad = s.Module(200, 120, Box(200, 120, C_BLACK, C_OLIVE));
@@ -225,7 +225,9 @@ datakit::Bytes MenuSprite() {
         if (layout == 3) parts.push_back({stick, 10, -50});
         s.Frame(41 + layout, parts);
     }
-    s.Frame(45, Tiled(tile, 160, 64, 0, 0, 480, 320));
+    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn.
+    int veil = s.Module(160, 64, [](int x, int y) { return x == 0 || y == 0 ? C_DARK : C_NONE; });
+    s.Frame(45, Tiled(veil, 160, 64, 0, 0, 480, 320));
     s.Frame(50, {{list, 0, 0}});
     s.Frame(51, {{listOn, 0, 0}});
     s.Frame(52, {{listHalf, 0, 0}});
@@ -325,6 +327,18 @@ datakit::Bytes InterfaceSprite() {
     s.Frame(21, {{fire, -35, -35}});
     for (int a = 0; a < 136; ++a) s.Anim(a, {(2 * a) % 250, (2 * a + 1) % 250}, 5);
     s.Anim(29, {21, 21}, 5);
+    struct Sink : sample_hud::ArtSink {
+        SpriteBuilder& b;
+        explicit Sink(SpriteBuilder& builder) : b(builder) {}
+        int Module(int w, int h, Pixels const& pixel) override { return b.Module(w, h, pixel); }
+        void Frame(int index, std::vector<Part> const& parts) override {
+            std::vector<SpriteBuilder::Part> p;
+            for (Part const& q : parts) p.push_back({q.module, q.ox, q.oy});
+            b.Frame(index, p);
+        }
+        void Anim(int index, std::vector<int> const& frames, int time) override { b.Anim(index, frames, time); }
+    } sink(s);
+    sample_hud::AddHudArt(sink);
     return s.Build();
 }
 
@@ -490,36 +504,6 @@ std::vector<GuiItem> PopupLayout() {
             TouchArea(100, 80, 280, 160)};
 }
 
-// Layout 16, the in-game HUD: the control areas the input code reads and the sliding
-// multiplayer panel; the HUD painter's frames come with its own items.
-std::vector<GuiItem> HudLayout() {
-    std::vector<GuiItem> items;
-    PadTo(items, 82);
-    items[8] = TouchArea(380, 220, 90, 90);                 // fire
-    items[9] = TouchArea(300, 260, 50, 50);                 // dash
-    items[14] = TouchArea(140, 120, 200, 30, kListButton, 0);  // death screen choices
-    items[15] = TouchArea(140, 160, 200, 30, kListButton, 0);
-    items[16] = TouchArea(140, 200, 200, 30, kListButton, 0);
-    items[18] = GraphItem(0, 0, 0, 0, -1, 0).Set(5, 240).Set(6, 320);  // left zone
-    items[19] = GraphItem(240, 0, 0, 0, -1, 0).Set(5, 240).Set(6, 320);
-    items[20] = TouchArea(0, 170, 150, 150);                // move stick
-    items[21] = TouchArea(330, 60, 120, 120);               // look stick
-    items[22] = TextBox(0, 300, 480, 20, 1, 1, 0);          // skip hint
-    items[38] = TouchArea(150, 0, 330, 320);                // camera zone
-    items[39] = GraphItem(200, 0, 0, 0, -1, 0).Set(5, 200).Set(6, 320);  // edge scroll
-    for (int k = 0; k < 3; ++k) {
-        items[34 + k] = GraphItem(-60, 60 + 40 * k, kMenuSlot, 54, -1, 0);
-        items[76 + k] = TouchArea(-60, 60 + 40 * k, 100, 36);
-        items[79 + k] = TextBox(-60, 60 + 40 * k, 100, 36, 1, 1, 0);
-    }
-    items[60] = TextBox(0, 140, 480, 40, 1, 1, 1);
-    items[70] = GraphItem(164, 6, 0, 0, -1, 0);   // upper message anchor
-    items[71] = GraphItem(10, 58, 0, 0, -1, 0);   // message box anchors
-    items[72] = GraphItem(10, 120, 0, 0, -1, 0);
-    items[73] = GraphItem(470, 120, 0, 0, -1, 0);
-    return items;
-}
-
 // Layout 34, the sound page: filled bars 0, 2, 4 (drawn clipped to their knob) over their
 // tracks 1, 3, 5; knobs 6..8; labels 9..11 above the bars; the bars' range 12; the knobs'
 // touch areas 13..15 (also the label entries' areas); back 16.
@@ -576,7 +560,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[13] = ListLayout(1, 3, 1);
     l[14] = LanguageLayout();
     l[15] = ListLayout(1, 5, 1);
-    l[16] = HudLayout();
+    l[16] = sample_hud::HudLayout();
     l[17] = ListLayout(1, 1, 1);
     l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);

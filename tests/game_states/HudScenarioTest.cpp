@@ -1,0 +1,152 @@
+// The in-play HUD on the sample level through the real event loop: the controls show at
+// their places, the pause button dims the HUD under the pause list and resume brings play
+// back, and a dying soldier turns the screen red between the two black bars.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/Main.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "platform/display/DisplayEGL.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+class HudScenarioTest : public SampleDataRun {};
+
+struct Px {
+    int r = 0, g = 0, b = 0;
+    int Sum() const { return r + g + b; }
+};
+
+Px Read(int x, int y) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    DisplayEGL::ReadPresentedPixel(x, y, p);
+    return {p[0], p[1], p[2]};
+}
+
+// The presented frame as a binary PPM (kept for a look when CORVANE_HUD_SHOTS names a folder).
+void Shot(char const* name) {
+    char const* dir = getenv("CORVANE_HUD_SHOTS");
+    if (dir == nullptr) return;
+    std::string path = std::string(dir) + "/" + name + ".ppm";
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    fprintf(f, "P6\n480 320\n255\n");
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            Px p = Read(x, y);
+            unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
+                                    static_cast<unsigned char>(p.b)};
+            fwrite(rgb, 1, 3, f);
+        }
+    }
+    fclose(f);
+}
+
+struct Seen {
+    bool inPlay = false, paused = false, resumed = false, dying = false;
+    Px pauseButton, plate, stickBase, fireButton;
+    Px plateBeforePause, plateWhilePaused;
+    Px dyingMiddle, dyingTop;
+    bool done = false;
+};
+
+}  // namespace
+
+TEST_F(HudScenarioTest, TheHudShowsPausesAndShowsTheDyingVeil) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static Seen seen;
+    static int lastState, turn, phase;
+    seen = Seen();
+    lastState = -1;
+    turn = 0;
+    phase = 0;
+    LoopRun loop;
+    loop.turns = 4000;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || seen.done) return;
+        if (game->m_state != lastState) {
+            lastState = game->m_state;
+            turn = 0;
+        }
+        ++turn;
+        switch (game->m_state) {
+        case GS_TITLE:
+            Tap(turn - 5);
+            break;
+        case GS_MENUS:
+            if (!game->m_listFading) TapArea(*game, game->m_guiScreen, game->m_firstRowArea, turn % 40 - 20);
+            break;
+        case GS_BRIEFING:
+        case GS_LEVEL_READY:
+            Tap(turn - 10);
+            break;
+        case GS_PLAY: {
+            GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
+            if (game->m_player == nullptr || hud == nullptr) break;
+            if (phase == 0 && turn == 20) {
+                seen.inPlay = true;
+                Shot("hud_play");
+                seen.pauseButton = Read(456, 24);
+                seen.plate = Read(240 - 60, 27);
+                seen.plateBeforePause = seen.plate;
+                seen.stickBase = Read(75 - 30, 245);
+                seen.fireButton = Read(405, 250);
+            }
+            if (phase == 0 && turn >= 30) TapArea(*game, SCREEN_HUD, 1, turn - 30);  // pause
+            if (phase == 1 && turn == 20) {
+                seen.resumed = true;
+                phase = 2;
+            }
+            if (phase == 2 && turn == 30) game->m_player->m_life = 0;
+            if (phase == 2 && turn == 60) {
+                seen.dying = true;
+                Shot("hud_dying");
+                seen.dyingMiddle = Read(240, 160);
+                seen.dyingTop = Read(240, 10);
+                seen.done = true;
+                PushQuit();
+            }
+            if (turn > 2000) {
+                seen.done = true;
+                PushQuit();
+            }
+            break;
+        }
+        case GS_PAUSE:
+            if (turn == 15) {
+                seen.paused = true;
+                Shot("hud_pause");
+                seen.plateWhilePaused = Read(240 - 60, 27);
+            }
+            if (turn >= 20) TapArea(*game, SCREEN_PAUSE, 6, turn - 20);  // resume
+            phase = 1;
+            break;
+        default:
+            if (game->m_state == GS_PLAYER_DEAD) {
+                seen.done = true;
+                PushQuit();
+            }
+            break;
+        }
+    };
+    EXPECT_EQ(0, RunLoop(loop));
+
+    ASSERT_TRUE(seen.inPlay);
+    // The HUD's controls: the pause button, the weapon plate, the move stick, the fire button.
+    EXPECT_GT(seen.pauseButton.Sum(), 0);
+    EXPECT_GT(seen.fireButton.r, seen.fireButton.g + 40) << "the red fire button";
+    ASSERT_TRUE(seen.paused);
+    EXPECT_LT(seen.plateWhilePaused.Sum(), seen.plateBeforePause.Sum()) << "the HUD is dimmed under the list";
+    EXPECT_TRUE(seen.resumed);
+    ASSERT_TRUE(seen.dying);
+    EXPECT_GT(seen.dyingMiddle.r, seen.dyingMiddle.g + 30) << "the red veil";
+    EXPECT_LT(seen.dyingTop.Sum(), 30) << "the black bar over the top rows";
+}
