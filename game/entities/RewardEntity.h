@@ -2,6 +2,7 @@
 
 #include "game/entities/Entity.h"
 
+class MCActor;
 class SceneObject;
 class ScriptState;
 
@@ -35,6 +36,14 @@ public:
     int GetMPAmmoObjectByFaction(int model);
     bool IsAvailable();
     void UpdateCurrentModel();
+
+    // The kind and row name an entry of the tables; the weapon class of that entry, -1 none.
+    bool HasValidRow() const;
+    int WeaponClass() const;
+    SceneObject* ShownModel() const;
+    bool CanPlayerTake(MCActor* player);
+    void Take(MCActor* player);
+    void SwitchToBetter(MCActor* player, int type);
 
     int m_timer;               // msec, never below 0; -1 after construction
     int m_rewardKind;
