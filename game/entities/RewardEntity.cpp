@@ -54,9 +54,10 @@ int MessageOf(int weaponClass, bool newWeapon) {
     return -1;
 }
 
-void PushMessage(Main* g, int textId) {
-    if (textId >= 0 && g != nullptr && g->m_messageSystem != nullptr)
-        g->m_messageSystem->PushMessage(textId, -1, -1, 1, true);
+void PushMessage(Main* g, int textId, int& shown) {
+    if (textId < 0) return;
+    shown = textId;
+    if (g != nullptr && g->m_messageSystem != nullptr) g->m_messageSystem->PushMessage(textId, -1, -1, 1, true);
 }
 
 }  // namespace
@@ -254,19 +255,19 @@ void RewardEntity::Take(MCActor* player) {
         if (weaponClass == kClassGrenade || weaponClass == kClassFlare) {
             if (mp) amount /= 2;
         } else if (player->EnableWeapon(w, amount * m_amountFactor)) {
-            PushMessage(g, MessageOf(weaponClass, true));
+            PushMessage(g, MessageOf(weaponClass, true), m_lastMessage);
             add = false;
         }
         if (add) {
             taken = player->AddWeaponBullets(w, amount * m_amountFactor);
-            if (!taken) PushMessage(g, weaponClass == kClassGrenade ? kMsgGrenadesFull : kMsgFull);
-            else PushMessage(g, MessageOf(weaponClass, false));
+            if (!taken) PushMessage(g, weaponClass == kClassGrenade ? kMsgGrenadesFull : kMsgFull, m_lastMessage);
+            else PushMessage(g, MessageOf(weaponClass, false), m_lastMessage);
         }
         SwitchToBetter(player, w);
     } else {
         player->EnableWeapon(w, -1);
         SwitchToBetter(player, w);
-        PushMessage(g, MessageOf(weaponClass, true));
+        PushMessage(g, MessageOf(weaponClass, true), m_lastMessage);
     }
     if (taken) {
         m_rewardState = STATE_TAKEN;

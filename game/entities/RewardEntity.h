@@ -59,4 +59,5 @@ public:
     int m_scriptSlot;          // trigger-script slot, negative none
     bool m_scriptRunning;
     ScriptState* m_scriptState;  // owned
+    int m_lastMessage = -1;      // text id of the last message the pickup showed, -1 none
 };

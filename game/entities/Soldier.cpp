@@ -316,6 +316,12 @@ void Soldier::SetInMelee(int type) {
     m_forcedYaw = -1000.0f;
 }
 
+bool Soldier::CanChangePitch() {
+    if (IsInMelee()) return false;
+    if (IsInCover(-1) && !IsShootingFromCover(-1)) return false;
+    return true;
+}
+
 void Soldier::CheckForMCProximity() {
     MCActor* p = m_game != nullptr ? m_game->m_player : nullptr;
     if (p == nullptr || p->m_pos == nullptr || p->IsNPCProximityActive()) return;
