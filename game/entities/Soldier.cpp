@@ -211,27 +211,31 @@ int Soldier::GetDyingState() {
     return kStateDying;
 }
 
-void Soldier::PlayDeathSound() {
+int Soldier::DeathCryId() {
     Main* g = m_game;
-    if (g == nullptr) return;
+    if (g == nullptr) return -1;
     const bool japan = Main::IsJpLevel(g->m_levelId);
-    int id;
-    if (m_definition == 4) {
-        id = g->Rand(1255, 1258);
-    } else if (m_flags & FLAG_BURNT) {
-        id = japan ? g->Rand(1324, 1327) : g->Rand(1282, 1285);
-    } else {
-        int r = g->Rand(0, 99);
-        if (japan) id = r <= 32 ? 1328 : (r <= 65 ? 1334 : 1335);
-        else id = r <= 32 ? 1286 : (r <= 65 ? 1292 : 1293);
-    }
-    g->PlayPositionalSfx(id, *m_pos, false, false, -1);
+    if (m_definition == 4) return g->Rand(1255, 1258);
+    if (m_flags & FLAG_BURNT) return japan ? g->Rand(1324, 1327) : g->Rand(1282, 1285);
+    int r = g->Rand(0, 99);
+    if (japan) return r <= 32 ? 1328 : (r <= 65 ? 1334 : 1335);
+    return r <= 32 ? 1286 : (r <= 65 ? 1292 : 1293);
+}
+
+void Soldier::PlayDeathSound() {
+    int id = DeathCryId();
+    if (id >= 0) m_game->PlayPositionalSfx(id, *m_pos, false, false, -1);
+}
+
+int Soldier::BloodSprayEffect() {
+    Main* g = m_game;
+    if ((m_flags & FLAG_BURNT) || g == nullptr || !g->m_blood) return -1;
+    return g->Rand(0, 100) < 51 ? 9 : 8;
 }
 
 void Soldier::StartBloodSpray() {
-    Main* g = m_game;
-    if ((m_flags & FLAG_BURNT) || g == nullptr || !g->m_blood) return;
-    AddNPCParticles(0, 42, g->Rand(0, 100) < 51 ? 9 : 8, 1.0f);
+    int effect = BloodSprayEffect();
+    if (effect >= 0) AddNPCParticles(0, 42, effect, 1.0f);
 }
 
 void Soldier::SetCurrentWeaponMesh() {

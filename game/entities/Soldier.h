@@ -51,6 +51,8 @@ public:
     void UpdateAI_Melee();
     void UpdateAI_MeleeNormal();
     void UpdateAI_MeleeTank();
+    int DeathCryId();        // draws the cry PlayDeathSound plays, -1 none
+    int BloodSprayEffect();  // draws the effect StartBloodSpray starts, -1 none
 
     float m_flakPitch;      // degrees
     uint8_t m_tankSide;     // 0: pivot 11, 1: pivot 10
