@@ -54,8 +54,10 @@ void ControlPoint::LoadFromEntity(KeldaFile* file) {
     *m_pos = KeldaParams::Vector(file, m_levelIndex, 0);
     m_captureRadius = KeldaParams::Float(file, m_levelIndex, 1);
     int seconds = KeldaParams::Int(file, m_levelIndex, 5);
-    // A capture time under 1 ms would divide by zero in the flag colour: 1 ms at least.
-    m_captureTime = (seconds > 0 && seconds <= 2000000) ? seconds * 1000 : (seconds > 0 ? 2000000000 : 1);
+    // A capture time under 1 ms would divide by zero in the flag colour: 1 ms at least; at
+    // most 10^6 s, so that the span 2T of the timer stays within an int.
+    const int kMaxSeconds = 1000000;
+    m_captureTime = seconds < 1 ? 1 : (seconds > kMaxSeconds ? kMaxSeconds : seconds) * 1000;
     m_idForFaction10 = KeldaParams::Int(file, m_levelIndex, 6);
     m_idForFaction0 = KeldaParams::Int(file, m_levelIndex, 7);
     m_param8 = KeldaParams::Int(file, m_levelIndex, 8);
@@ -85,7 +87,7 @@ void ControlPoint::Update() {
         m_flag->m_sceneVisBoxId = m_visBoxId;
         m_flag->Update();
         m_visible = m_flag->m_isVisible;
-        int p = static_cast<int>((static_cast<float>(m_captureTimer + T) / static_cast<float>(2 * T)) * 100.0f);
+        int p = static_cast<int>((static_cast<float>(m_captureTimer + T) / (2.0f * static_cast<float>(T))) * 100.0f);
         int r = Math::InterpolateInt(221, 161, p);
         int gr = Math::InterpolateInt(13, 198, p);
         int b = Math::InterpolateInt(13, 12, p);

@@ -143,7 +143,7 @@ void RewardEntity::Init() {
     else if (Main::IsAfricaLevel(level) || Main::IsAfricaMPLevel(level)) skin = 130;
     for (SceneObject* o : m_models) {
         if (o == nullptr || o->m_anim == nullptr) continue;
-        o->m_anim->SetAnim(o->m_defaultAnimId, false, false, 17);
+        if (o->m_defaultAnimId >= 0) o->m_anim->SetAnim(o->m_defaultAnimId, false, false, 17);
         if (skin != kSkinTexture && o->m_anim->m_pRenderObject != nullptr)
             o->m_anim->m_pRenderObject->ReplaceTextureId(kSkinTexture, skin, -1);
     }

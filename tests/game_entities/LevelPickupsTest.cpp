@@ -238,6 +238,10 @@ TEST_F(ControlPointTest, ListOperations) {
     registry.AddControlPoint(second);
     ControlPoint::ResetControlPoints();
     EXPECT_EQ(1, second->m_captureTime);
+    datakit::ControlPointSpec huge;
+    huge.captureSeconds = 2147483647;  // kept within an int's reach of the timer's span
+    ControlPoint far(Load({{datakit::kTplControlPoint, datakit::ControlPointParams(huge)}}), 0);
+    EXPECT_EQ(1000000000, far.m_captureTime);
     EXPECT_EQ(second->m_pos, ControlPoint::GetMapCenterPos());
 
     EXPECT_FALSE(ControlPoint::AllConquered());

@@ -75,15 +75,16 @@ Bytes PistolPickup() {
                            12, 3);
 }
 
-// The station's machine gun: a tripod on pivot 1; pivot 2 is where its gunner stands,
-// behind it; pivot 3 carries the turning gun.
+// The station's machine gun: a tripod on pivot 1, 60 units ahead of the origin; pivot 2,
+// where its gunner stands, at the origin (a pivot 2 away from the origin would be taken for
+// the sun by the lens flare); pivot 3 carries the turning gun.
 Bytes StationGun() {
     uint32_t metal = Rgba(70, 72, 70);
     return OneTextureModel(8300,
                            {Box(1, 0, 0, 20, 4, 4, 20, metal), Box(1, -10, 0, 5, 18, 18, 5, metal),
                             Box(3, 25, 0, 0, 30, 3, 3, metal), Box(3, 0, 0, 0, 10, 6, 7, metal)},
-                           60, 35,
-                           {At(0, 8301, 0, 0, 0), At(0, 8302, -60, 0, 0), At(1, 8303, 0, 0, 42)});
+                           90, 35,
+                           {At(0, 8301, 60, 0, 0), At(0, 8302, 0, 0, 0), At(2, 8303, 60, 0, 42)});
 }
 
 void AddModels(SampleLevelSet& set) {
@@ -108,8 +109,7 @@ void AddRecords(LevelBuilder& level) {
     std::array<float, 3> gun = Ground(600, -200);
     Expect(level.AddStaticObject(kObjStationGun, gun, gunYaw, false), kL1GunObject);
     WaypointSpec station;
-    const float rad = gunYaw * 3.14159265f / 180.0f;
-    station.pos = Ground(gun[0] - 60.0f * std::cos(rad), gun[1] - 60.0f * std::sin(rad));
+    station.pos = gun;  // the gunner's place is the gun object's origin
     station.kind = 17;
     station.gunEntity = kL1GunObject;
     station.yaw = gunYaw;
