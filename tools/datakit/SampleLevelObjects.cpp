@@ -79,7 +79,7 @@ Bytes PistolPickup() {
 // where its gunner stands, at the origin (a pivot 2 away from the origin would be taken for
 // the sun by the lens flare); pivot 3 carries the turning gun.
 Bytes StationGun() {
-    uint32_t metal = Rgba(70, 72, 70);
+    uint32_t metal = Rgba(150, 150, 140);
     return OneTextureModel(8300,
                            {Box(1, 0, 0, 20, 4, 4, 20, metal), Box(1, -10, 0, 5, 18, 18, 5, metal),
                             Box(3, 25, 0, 0, 30, 3, 3, metal), Box(3, 0, 0, 0, 10, 6, 7, metal)},
@@ -106,7 +106,7 @@ void AddModels(SampleLevelSet& set) {
 void AddRecords(LevelBuilder& level) {
     // The machine-gun station north-east of the road, facing the player's start.
     const float gunYaw = 200.0f;
-    std::array<float, 3> gun = Ground(600, -200);
+    std::array<float, 3> gun = Ground(700, -750);
     Expect(level.AddStaticObject(kObjStationGun, gun, gunYaw, false), kL1GunObject);
     WaypointSpec station;
     station.pos = gun;  // the gunner's place is the gun object's origin
@@ -138,16 +138,17 @@ void AddRecords(LevelBuilder& level) {
     roadside.pos = Ground(-300, 60);
     Expect(level.AddRecord(kTplParticleEmitter, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
 
-    // Pickups: rifle ammunition by the start that comes back, a pistol once, and a box at the
+    // Pickups (those by the start behind the player, out of the opening view): rifle
+    // ammunition that comes back, a pistol once, and a box at the
     // patrol's cover that shows up when the patrol is dead.
     RewardSpec ammo;
-    ammo.pos = Ground(-650, -600);
+    ammo.pos = Ground(-950, -700);
     ammo.ammoRow = 1;
     ammo.clips = 2;
     ammo.respawn = 10000;
     Expect(level.AddRecord(kTplReward, RewardParams(ammo)), kL1AmmoPickup);
     RewardSpec pistol;
-    pistol.pos = Ground(-500, -700);
+    pistol.pos = Ground(-700, -950);
     pistol.kind = 1;
     pistol.weaponRow = 5;
     pistol.respawn = -1;
