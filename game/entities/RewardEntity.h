@@ -2,6 +2,7 @@
 
 #include "game/entities/Entity.h"
 
+class MCActor;
 class SceneObject;
 class ScriptState;
 
@@ -36,6 +37,14 @@ public:
     bool IsAvailable();
     void UpdateCurrentModel();
 
+    // The kind and row name an entry of the tables; the weapon class of that entry, -1 none.
+    bool HasValidRow() const;
+    int WeaponClass() const;
+    SceneObject* ShownModel() const;
+    bool CanPlayerTake(MCActor* player);
+    void Take(MCActor* player);
+    void SwitchToBetter(MCActor* player, int type);
+
     int m_timer;               // msec, never below 0; -1 after construction
     int m_rewardKind;
     int m_rewardRow;
@@ -50,4 +59,5 @@ public:
     int m_scriptSlot;          // trigger-script slot, negative none
     bool m_scriptRunning;
     ScriptState* m_scriptState;  // owned
+    int m_lastMessage = -1;      // text id of the last message the pickup showed, -1 none
 };

@@ -1,16 +1,52 @@
 // Infantry NPC: melee, stations, gear, death cries and blood.
 #include "game/entities/Soldier.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/C3DMatrix44.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
 #include "engine/TextureMgr.h"
+#include "engine/C3DRenderObject.h"
 #include "game/Main.h"
 #include "game/entities/ActorData.h"
+#include "game/entities/MC.h"
+#include "game/entities/MCActor.h"
+#include "game/entities/MCTank.h"
+#include "game/gui/CMessageSystem.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
+#include "game/scripting/ScriptState.h"
+#include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
 
 int Soldier::m_nMeleeType = 0;
 bool Soldier::m_bCanMeleeMC = true;
+int Soldier::s_lastChatterTime = -Soldier::kChatterInterval;
+
+namespace {
+
+enum {
+    kStateIdle = 0, kStateMeleeAbandoned = 2, kStateLowCoverJump = 16, kStateDying = 19, kStateEnterMG = 187,
+    kStateLeaveMG = 192, kStateTankBoard = 218, kStateTankAttack = 219, kStateOnTank = 220, kStateTankJumpOff = 221,
+    kStateTankKnockedOff = 222, kStateSpecialDying = 273, kStatePlayerMeleeDeath = 276, kStateFlak = 277,
+    kStateMeleeStart = 295, kStateMeleeRun = 296, kStateMeleeStrike = 298,
+};
+enum { kClassMG = 9, kClassFlak = 10, kClassGrenade = 8 };
+enum { kAiMG = 2, kAiFlak = 6 };
+enum { kWaypointFlak = 16, kWaypointMG = 17 };
+const int kChatterSound = 1344;
+const int kMeleeHitSound = 193;
+const int kMeleeCooldown = 10000;     // msec
+const int kWeaponMeshColumn = 19;     // carried mesh in the weapon-type table
+
+float Dist2(C3DVector const& a, C3DVector const& b) {
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
 
 Soldier::Soldier(int definition, int levelIndex)
     : NPC(levelIndex), m_flakPitch(0.0f), m_tankSide(0), m_meleeTimer(0), m_meleeStep(0), m_spinePitch(0.0f),
@@ -56,7 +92,7 @@ void Soldier::Update() {
     }
     m_spinePitch = Math::InterpolateAngle(m_spinePitch, target, 25);
 
-    GLObjAnimation3D* body = (m_models != nullptr && m_models[0] != nullptr) ? m_models[0][0] : nullptr;
+    GLObjAnimation3D* body = MainPart();
     if (body == nullptr) return;
     // STUB(mp-session): a network-driven soldier bends by its remote player's aim pitch.
     C3DMatrix44 bend;
@@ -74,8 +110,19 @@ void Soldier::Init() {
 }
 
 void Soldier::SetState(int state, float yaw) {
-    // STUB(npc-behaviour): the definition-4 chatter on entering state 16 is not queued
-    if (IsInMelee() && m_meleeStep == 5 && m_state == 298) {
+    Main* g = m_game;
+    // A US soldier vaulting low cover near the player calls out, once per interval.
+    if (g != nullptr && !g->IsMultiplayerGame() && state == kStateLowCoverJump && m_definition == 4 &&
+        g->m_player != nullptr && g->m_player->m_pos != nullptr &&
+        Dist2(*m_pos, *g->m_player->m_pos) < 360000.0f && g->m_gameTime - s_lastChatterTime >= kChatterInterval) {
+        CMessageSystem* messages = g->m_messageSystem;
+        bool voiceShown = messages != nullptr && messages->IsVisible() && messages->GetSound() != -1;
+        if (!voiceShown) {
+            g->PlayEntitySfx(kChatterSound, m_levelIndex, false, false, -1);
+            s_lastChatterTime = g->m_gameTime;
+        }
+    }
+    if (IsInMelee() && m_meleeStep == 5 && m_state == kStateMeleeStrike) {
         SetMeleeStateAfterHit();
         return;
     }
@@ -84,65 +131,193 @@ void Soldier::SetState(int state, float yaw) {
     if (next != nullptr && (next->m_kind == ActorState::KIND_DYING || next->m_kind == ActorState::KIND_DEAD)) ExitMelee();
 }
 
+GLObjAnimation3D* Soldier::MainPart() {
+    return (m_models != nullptr && m_models[0] != nullptr) ? m_models[0][0] : nullptr;
+}
+
+ActorState* Soldier::CurrentState() {
+    return m_actorData != nullptr ? m_actorData->GetState(m_state) : nullptr;
+}
+
+Weapon* Soldier::CurrentWeapon() {
+    return (m_weapons != nullptr && m_currentWeapon >= 0 && m_currentWeapon < m_weaponCount) ? m_weapons[m_currentWeapon]
+                                                                                         : nullptr;
+}
+
+SceneObject* Soldier::StationGun() {
+    Waypoint* wp = m_stationWaypoint;
+    SceneMgr* scene = m_game != nullptr ? m_game->m_sceneMgr : nullptr;
+    if (wp == nullptr || scene == nullptr || scene->m_objects == nullptr) return nullptr;
+    if (wp->m_gunObject < 0 || wp->m_gunObject >= scene->m_numObjects) return nullptr;
+    return scene->m_objects[wp->m_gunObject];
+}
+
 void Soldier::InitMeshVisibility() {
-    // STUB(npc-behaviour): no gear variant is shown
+    if (m_definition != 3 && m_definition != 4) return;
+    const bool de = m_definition == 3;
+    if (m_headVariant == -1 && m_game != nullptr) m_headVariant = m_game->Rand(0, de ? 10 : 14);
+    const int rows = de ? kDeGearRows : kUsGearRows;
+    if (m_headVariant < 0 || m_headVariant >= rows) {
+        // Rows the definition's table does not have (a person row of the other army).
+        fprintf(stderr, "Soldier %d: gear row %d is not in definition %d's table; gear left as modelled\n",
+                m_levelIndex, m_headVariant, m_definition);
+        return;
+    }
+    GLObjAnimation3D* body = MainPart();
+    C3DRenderObject* ro = body != nullptr ? body->m_pRenderObject : nullptr;
+    if (ro == nullptr) return;
+    int const* row = de ? DE_GEAR_CONFIG[m_headVariant] : US_GEAR_CONFIG[m_headVariant];
+    for (int i = 0; i < kGearColumns; ++i) {
+        if (row[i] != 0) ro->ShowMesh(10 + i);
+        else ro->HideMesh(10 + i);
+    }
 }
 
-bool Soldier::IsFreeMove() {
-    // STUB(npc-behaviour): the melee test
-    return false;
+bool Soldier::IsFreeMove() { return IsInMelee(); }
+
+void Soldier::SetObjectivePos(C3DVector* p) {
+    if (m_aiEnabled && (m_aiCategory == kAiMG || m_aiCategory == kAiFlak)) {
+        // A station gunner keeps facing along its gun.
+        *m_prevObjectivePos = *m_objectivePos;
+        *m_objectivePos = *p;
+        return;
+    }
+    NPC::SetObjectivePos(p);
 }
 
-void Soldier::SetObjectivePos(C3DVector*) {
-    // STUB(npc-behaviour): the objective is not stored
-}
-
-int Soldier::GetTargetArea(float, C3DVector&, C3DVector&, int) {
-    // STUB(npc-behaviour): no body or head area
+int Soldier::GetTargetArea(float height, C3DVector& centre, C3DVector& extent, int area) {
+    C3DVector body, head7, head8;
+    GetPivotPosition(body, 4);
+    GetPivotPosition(head8, 8);
+    GetPivotPosition(head7, 7);
+    C3DVector head((head8.x + head7.x) * 0.5f, (head8.y + head7.y) * 0.5f, (head8.z + head7.z) * 0.5f);
+    extent.Set(15.0f, 15.0f, 20.0f);
+    if (area == 1 || (area < 0 && std::fabs(height - body.z) < std::fabs(height - head.z))) {
+        centre = body;
+        return 1;
+    }
+    centre = head;
     return 0;
 }
 
 int Soldier::GetDyingState() {
-    // STUB(npc-behaviour): no head-shot dying state
-    return STATE_NPC_DEATH;
+    Main* g = m_game;
+    MCActor* p = g != nullptr ? g->m_player : nullptr;
+    Weapon* w = (p != nullptr && p->m_weapons != nullptr && p->m_currentWeapon >= 0 && p->m_currentWeapon < p->m_weaponCount)
+                    ? p->m_weapons[p->m_currentWeapon]
+                    : nullptr;
+    if (w != nullptr && w->m_targetIdx == m_levelIndex && w->m_lockTimer >= 1001 && g->Rand(0, 100) > 30)
+        return kStateSpecialDying;
+    return kStateDying;
+}
+
+int Soldier::DeathCryId() {
+    Main* g = m_game;
+    if (g == nullptr) return -1;
+    const bool japan = Main::IsJpLevel(g->m_levelId);
+    if (m_definition == 4) return g->Rand(1255, 1258);
+    if (m_flags & FLAG_BURNT) return japan ? g->Rand(1324, 1327) : g->Rand(1282, 1285);
+    int r = g->Rand(0, 99);
+    if (japan) return r <= 32 ? 1328 : (r <= 65 ? 1334 : 1335);
+    return r <= 32 ? 1286 : (r <= 65 ? 1292 : 1293);
 }
 
 void Soldier::PlayDeathSound() {
-    // STUB(npc-behaviour): no death cry
+    int id = DeathCryId();
+    if (id >= 0) m_game->PlayPositionalSfx(id, *m_pos, false, false, -1);
+}
+
+int Soldier::BloodSprayEffect() {
+    Main* g = m_game;
+    if ((m_flags & FLAG_BURNT) || g == nullptr || !g->m_blood) return -1;
+    return g->Rand(0, 100) < 51 ? 9 : 8;
 }
 
 void Soldier::StartBloodSpray() {
-    // STUB(npc-behaviour): no blood
+    int effect = BloodSprayEffect();
+    if (effect >= 0) AddNPCParticles(0, 42, effect, 1.0f);
 }
 
 void Soldier::SetCurrentWeaponMesh() {
-    // STUB(npc-behaviour): the weapon meshes are not switched
+    Weapon* w = CurrentWeapon();
+    if (w == nullptr) return;
+    HideWeapons();
+    int32_t const* row = w->TypeRow();
+    GLObjAnimation3D* body = MainPart();
+    C3DRenderObject* ro = body != nullptr ? body->m_pRenderObject : nullptr;
+    if (row != nullptr && ro != nullptr && row[kWeaponMeshColumn] >= 0) ro->ShowMesh(row[kWeaponMeshColumn]);
 }
 
 void Soldier::HideWeapons() {
-    // STUB(npc-behaviour): the weapon meshes are not hidden
+    GLObjAnimation3D* body = MainPart();
+    C3DRenderObject* ro = body != nullptr ? body->m_pRenderObject : nullptr;
+    if (ro == nullptr) return;
+    for (int i = 1; i <= 9; ++i) ro->HideMesh(i);
 }
 
-bool Soldier::SetAIFromWaypoint(Waypoint*) {
-    // STUB(npc-behaviour): no station is manned
-    return false;
+bool Soldier::SetAIFromWaypoint(Waypoint* wp) {
+    if (wp == nullptr) return false;
+    const int kind = wp->GetType();
+    if (kind != kWaypointMG && kind != kWaypointFlak) return false;
+    Waypoint* previous = m_stationWaypoint;
+    m_stationWaypoint = wp;
+    bool hasGun = StationGun() != nullptr;
+    m_stationWaypoint = previous;
+    if (!hasGun) {
+        fprintf(stderr, "Soldier %d: station waypoint %d names no gun object; not manned\n", m_levelIndex,
+                wp->m_levelIndex);
+        return false;
+    }
+    EnableAi(true);
+    SetAICategory(kind == kWaypointMG ? kAiMG : kAiFlak);
+    if (m_aiScriptState != nullptr) m_aiScriptState->finish();
+    ChooseRandomAiScript();
+    if (kind == kWaypointMG) EnterMG(wp);
+    else EnterFlak(wp);
+    return true;
 }
 
 void Soldier::OnDisableAI() {
-    // STUB(npc-behaviour): no station is left
+    if (m_aiCategory == kAiMG) ExitMG();
+    else if (m_aiCategory == kAiFlak) ExitFlak();
+    SetAICategory(-1);
 }
 
 void Soldier::UpdateAI() {
-    // STUB(npc-behaviour): no AI step
+    if (IsInMelee()) {
+        UpdateAI_Melee();
+        return;
+    }
+    NPC::UpdateAI();
+    if (m_aiCategory == kAiMG) UpdateAI_MG();
+    else if (m_aiCategory == kAiFlak) UpdateAI_Flak();
 }
 
 bool Soldier::CanEnterMelee() {
-    // STUB(npc-behaviour): no melee gate
-    return false;
+    if (IsInMGMode(-1)) return false;
+    if (!IsInfantry() || m_life < 1 || m_moveMode == 2) return false;
+    const uint32_t blocking = FLAG_PLAYER_SIDE | FLAG_NO_MELEE | FLAG_RIDING | FLAG_HELD | FLAG_MP_SOLDIER | FLAG_HOST_AI;
+    if (m_flags & blocking) return false;
+    ActorState* st = CurrentState();
+    if (st != nullptr && st->m_kind == ActorState::KIND_HIT) return false;
+    if (m_aiEnabled && !IsAIScriptRunning()) return true;
+    return IsOnPath() && m_actorScriptWaypoint < 0 && (m_pathMode == -1 || m_pathMode == 3 || m_pathMode == 2);
 }
 
-void Soldier::SetInMelee(int) {
-    // STUB(npc-behaviour): no melee starts
+void Soldier::SetInMelee(int type) {
+    Main* g = m_game;
+    if (g == nullptr) return;
+    MC* soldier = g->m_mc;
+    if (soldier != nullptr && soldier->IsOnTankMG()) m_meleePartner = soldier->m_mgTank;
+    else m_meleePartner = g->m_player != nullptr ? g->m_player->m_levelIndex : -1;
+    m_bCanMeleeMC = false;
+    m_nMeleeType = type;
+    EnableAi(true);
+    m_meleeTimer = 0;
+    m_meleeStep = 0;
+    SetState(kStateMeleeStart, m_yaw);
+    g->m_meleeCooldown = kMeleeCooldown;
+    m_forcedYaw = -1000.0f;
 }
 
 bool Soldier::CanChangePitch() {
@@ -152,53 +327,328 @@ bool Soldier::CanChangePitch() {
 }
 
 void Soldier::CheckForMCProximity() {
-    // STUB(npc-behaviour): the proximity timer is not started
+    MCActor* p = m_game != nullptr ? m_game->m_player : nullptr;
+    if (p == nullptr || p->m_pos == nullptr || p->IsNPCProximityActive()) return;
+    float dx = p->m_pos->x - m_pos->x, dy = p->m_pos->y - m_pos->y, dz = p->m_pos->z - m_pos->z;
+    if (dx * dx + dy * dy + dz * dz < 250000.0f) p->ActivateNPCProximityTimer();
 }
 
-void Soldier::EnterMG(Waypoint*) {
-    // STUB(npc-behaviour): the gun is not manned
+void Soldier::EnterMG(Waypoint* station) {
+    m_stationWaypoint = station;
+    SetState(kStateEnterMG, m_yaw);
+    SceneObject* gun = StationGun();
+    if (gun != nullptr && gun->m_anim != nullptr) m_yaw = gun->m_anim->GetYaw();
+    SetWeaponType(m_currentWeapon, kClassMG);
 }
 
-void Soldier::EnterFlak(Waypoint*) {
-    // STUB(npc-behaviour): the gun is not manned
+void Soldier::EnterFlak(Waypoint* station) {
+    m_stationWaypoint = station;
+    SetState(kStateFlak, m_yaw);
+    SceneObject* gun = StationGun();
+    if (gun != nullptr && gun->m_anim != nullptr) m_yaw = Math::AddAngle(gun->m_anim->GetYaw(), 270.0f);
+    m_flakPitch = 27.0f;
+    SetWeaponType(m_currentWeapon, kClassFlak);
 }
 
 void Soldier::ExitMG() {
-    // STUB(npc-behaviour): the gun is not left
+    SetWeaponType(m_currentWeapon, m_weaponKind);
+    if (m_aiScriptState != nullptr) m_aiScriptState->finish();
+    SetState(kStateLeaveMG, m_yaw);
 }
 
 void Soldier::ExitFlak() {
-    // STUB(npc-behaviour): the gun is not left
+    SetWeaponType(m_currentWeapon, m_weaponKind);
+    SetState(kStateIdle, m_yaw);
 }
 
-void Soldier::SetInMeleeReact(int) {
-    // STUB(npc-behaviour): no melee reaction starts
+void Soldier::SetInMeleeReact(int type) {
+    Main* g = m_game;
+    if (g == nullptr) return;
+    m_meleePartner = g->m_player != nullptr ? g->m_player->m_levelIndex : -1;
+    m_bCanMeleeMC = false;
+    m_nMeleeType = type;
+    EnableAi(true);
+    m_meleeStep = 3;
+    m_meleeTimer = 700;
+    m_bCanGiveMeleeDamage = true;
+    SetState(kStateIdle, m_yaw);
+    g->m_meleeCooldown = kMeleeCooldown;
+    m_forcedYaw = -1000.0f;
 }
 
 void Soldier::ExitMelee() {
-    // STUB(npc-behaviour): the melee is not ended
+    if (!IsInMelee()) return;
+    m_flags &= ~FLAG_NO_TURN;
+    m_bCanMeleeMC = true;
+    m_meleePartner = -1;
+    EnableAi(false);
 }
 
 void Soldier::SetMeleeStateAfterHit() {
-    // STUB(npc-behaviour): no reaction to the hit
+    m_meleeTimer = 0;
+    m_meleeStep = 4;
+    NPC::SetState(kStateMeleeStrike, m_yaw);
+    MC* soldier = m_game != nullptr ? m_game->m_mc : nullptr;
+    if (soldier != nullptr) {
+        soldier->m_meleeTime = 1500;
+        soldier->m_meleePhase = 2;
+    }
 }
 
 void Soldier::UpdateAI_MG() {
-    // STUB(npc-behaviour): no machine-gun step
+    SceneObject* gun = StationGun();
+    if (!m_visible || gun == nullptr || gun->m_anim == nullptr) return;
+    Entity* target = nullptr;
+    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
+        target = m_game->m_entities[m_target];
+    if (target != nullptr) {
+        C3DVector* t = target->GetPos();
+        m_yaw = Math::InterpolateAngle(m_yaw, Math::Atan2(t->x - m_pos->x, t->y - m_pos->y), 10);
+    }
+    const float gunYaw = gun->m_anim->GetYaw();
+    float off = Math::SubAngleDistance(gunYaw, m_yaw);
+    if (off > 45.0f || off < -45.0f) {
+        // Clamp to the side the soldier has turned to.
+        float d = Math::SubAngle(m_yaw, gunYaw);
+        m_yaw = Math::AddAngle(gunYaw, d > 0.0f ? 45.0f : -45.0f);
+    }
+    C3DRenderObject* ro = gun->m_anim->m_pRenderObject;
+    if (ro != nullptr) ro->RotatePivot(3, 0.0f, 0.0f, 1.0f, m_yaw * 0.017453292f);
+    C3DMatrix44 turn;
+    turn.SetRotate(0.0f, 0.0f, Math::SubAngle(m_yaw, gunYaw));
+    Actor::PushExtraTransform(3, turn);
+    gun->m_anim->ApplyAnim1(true);
+    Actor::ResetExtraTransforms();
+
+    C3DVector p;
+    if (ro != nullptr) ro->GetPivotPosition(2, p);
+    const float rad = m_yaw * 0.017453292f, c = std::cos(rad), s = std::sin(rad);
+    m_pos->x = gun->m_objPos.x + (p.x * c - p.y * s);
+    m_pos->y = gun->m_objPos.y + (p.y * c + p.x * s);
+    gun->ResetRenderListAnim();
 }
 
 void Soldier::UpdateAI_Flak() {
-    // STUB(npc-behaviour): no flak step
+    SceneObject* gun = StationGun();
+    if (gun == nullptr || gun->m_anim == nullptr) return;
+    Entity* target = nullptr;
+    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
+        target = m_game->m_entities[m_target];
+    if (target != nullptr) {
+        C3DVector* t = target->GetPos();
+        if (Weapon* w = CurrentWeapon()) w->SetTargetPos(*t);
+        m_yaw = Math::InterpolateAngle(m_yaw, Math::Atan2(t->x - m_pos->x, t->y - m_pos->y), 3);
+        // Elevation from the horizontal distance (the y difference alone aims wrong along x).
+        float dx = t->x - m_pos->x, dy = t->y - m_pos->y;
+        float horizontal = std::sqrt(dx * dx + dy * dy);
+        m_flakPitch = Math::InterpolateAngle(m_flakPitch, Math::Atan2(t->z - m_pos->z, horizontal), 3);
+    }
+    const float base = Math::AddAngle(gun->m_anim->GetYaw(), 270.0f);
+    const float turn = -Math::SubAngle(base, m_yaw);
+    const float tilt = m_flakPitch - 63.0f;
+    C3DMatrix44 tiltM, turnM;
+    tiltM.SetRotate(tilt, 0.0f, 0.0f);
+    turnM.SetRotate(0.0f, 0.0f, turn);
+    Actor::PushExtraTransform(4, tiltM);
+    Actor::PushExtraTransform(3, turnM);
+    gun->m_anim->ApplyAnim1(true);
+    Actor::ResetExtraTransforms();
+    C3DVector p;
+    if (C3DRenderObject* ro = gun->m_anim->m_pRenderObject) ro->GetPivotPosition(7, p);
+    m_pos->x = gun->m_objPos.x + p.x;
+    m_pos->y = gun->m_objPos.y + p.y;
+    gun->ResetRenderListAnim();
 }
 
 void Soldier::UpdateAI_Melee() {
-    // STUB(npc-behaviour): no melee step
+    if ((m_flags & FLAG_DEAD) || m_life <= 0 || m_avoiding) return;
+    if (m_nMeleeType == 0) UpdateAI_MeleeNormal();
+    else if (m_nMeleeType == 1) UpdateAI_MeleeTank();
+}
+
+Actor* Soldier::MeleePartner() {
+    Main* g = m_game;
+    if (g == nullptr || g->m_entities == nullptr || m_meleePartner < 0 || m_meleePartner >= g->m_entityTableSize)
+        return nullptr;
+    return dynamic_cast<Actor*>(g->m_entities[m_meleePartner]);
+}
+
+bool Soldier::InMoveState() {
+    ActorState* st = CurrentState();
+    return st != nullptr && (st->m_type == ActorState::TYPE_MOVE || st->m_type == ActorState::TYPE_PATH);
 }
 
 void Soldier::UpdateAI_MeleeNormal() {
-    // STUB(npc-behaviour): no melee step
+    Main* g = m_game;
+    MCActor* P = g != nullptr ? g->m_player : nullptr;
+    Actor* partner = MeleePartner();
+    if (P == nullptr || partner == nullptr) {
+        ExitMelee();
+        return;
+    }
+    const bool partnerIsP = partner == P;
+    if (std::fabs(P->m_push.x) < 0.001f && std::fabs(P->m_push.y) < 0.001f) SetObjectivePos(partner->m_pos);
+
+    switch (m_meleeStep) {
+        case 0: {
+            ActorState* st = CurrentState();
+            if (st != nullptr && st->m_type == ActorState::TYPE_PATH) break;
+            float d2 = Dist2(*m_pos, *m_objectivePos);
+            if (d2 < 122500.0f && !P->IsInMelee()) {
+                P->SetMelee(m_levelIndex);
+                P->SetCanReactToMelee(true);
+            }
+            MC* soldier = g->m_mc;
+            float soldierZ = soldier != nullptr ? soldier->m_pos->z : P->m_pos->z;
+            if (d2 < 22500.0f) {
+                m_meleeStep = 3;
+                m_bCanGiveMeleeDamage = true;
+                m_meleeTimer = 700;
+                SetState(partnerIsP ? kStateIdle : kStateMeleeStrike, m_yaw);
+                if (!P->IsInMelee()) {
+                    P->SetMelee(m_levelIndex);
+                    P->SetCanReactToMelee(true);
+                }
+            } else if (m_moveBlocked || !P->CanEnterMelee() || std::fabs(m_pos->z - soldierZ) >= 60.0f) {
+                // Out of reach: the melee is abandoned.
+                m_meleeStep = 2;
+                SetState(kStateMeleeAbandoned, m_yaw);
+                if (soldier != nullptr) soldier->ExitMelee();
+                m_bCanGiveMeleeDamage = true;
+            } else if (m_state != kStateMeleeStart && !InMoveState()) {
+                SetState(kStateMeleeRun, m_yaw);
+            }
+            break;
+        }
+        case 3:
+            if (!partnerIsP) {
+                m_meleeTimer += g->m_frameTime;
+                if (m_meleeTimer >= 701 && P->IsInMelee()) {
+                    m_meleeTimer = 0;
+                    m_meleeStep = 4;
+                    SetState(kStateMeleeStrike, m_yaw);
+                }
+            }
+            break;
+        case 4:
+            if (!partnerIsP) {
+                m_meleeTimer += g->m_frameTime;
+                if (m_bCanGiveMeleeDamage && m_meleeTimer > 600) {
+                    m_bCanGiveMeleeDamage = false;
+                    partner->UpdateLife(-400, m_levelIndex, -1, false);
+                    if (partner->m_life < 1) {
+                        ExitMelee();
+                        break;
+                    }
+                }
+                GLObjAnimation3D* body = MainPart();
+                if (body != nullptr && body->IsAnimEnded()) m_meleeStep = 0;
+            } else {
+                GLObjAnimation3D* body = MainPart();
+                if (m_bCanGiveMeleeDamage && body != nullptr && body->IsAfterTime(body->GetTotalTime() * 40 / 100)) {
+                    P->UpdateLife(-500, m_levelIndex, kStatePlayerMeleeDeath, false);
+                    g->PlaySFX(kMeleeHitSound, 0, false, false, -1, -1);
+                    m_meleeStep = 5;
+                    m_bCanGiveMeleeDamage = false;
+                }
+                if (P->m_life < 1) {
+                    ExitMelee();
+                    if (g->m_mc != nullptr) g->m_mc->ExitMelee();
+                }
+            }
+            break;
+        case 5:
+            if (m_state != kStateMeleeStrike) SetMeleeStateAfterHit();
+            break;
+        case 6:
+            ExitMelee();
+            break;
+        default: break;
+    }
 }
 
 void Soldier::UpdateAI_MeleeTank() {
-    // STUB(npc-behaviour): no tank melee step
+    Main* g = m_game;
+    Actor* T = MeleePartner();
+    if (g == nullptr || T == nullptr) {
+        ExitMelee();
+        return;
+    }
+    C3DVector p10, p11, seat;
+    T->GetPivotPosition(p10, 10);
+    T->GetPivotPosition(p11, 11);
+    p10 = p10 + *T->m_pos;
+    p11 = p11 + *T->m_pos;
+    if (m_meleeStep == 0) {
+        m_tankSide = Dist2(*m_pos, p10) < Dist2(*m_pos, p11) ? 1 : 0;
+        SetObjectivePos(m_tankSide == 1 ? &p10 : &p11);
+    }
+    MCTank* tank = dynamic_cast<MCTank*>(T);
+    const bool controlledTank = tank != nullptr && static_cast<Actor*>(g->m_player) == T;
+    float facing = T->m_yaw;
+    if (controlledTank) facing = Math::AddAngle(facing, tank->GetTurretYaw());
+    if (m_tankSide == 1) facing = Math::AddAngle(facing, 180.0f);
+    T->GetPivotPosition(seat, 12);
+    if (m_tankSide == 1) {
+        seat.x = -seat.x;
+        seat.y = -seat.y;
+    }
+    seat = seat + *T->m_pos;
+    auto ride = [&]() {
+        m_yaw = facing;
+        *m_pos = seat;
+    };
+
+    switch (m_meleeStep) {
+        case 0:
+            if (Dist2(*m_pos, *m_objectivePos) >= 2500.0f) {
+                if (m_state != kStateMeleeStart && !InMoveState()) SetState(kStateMeleeRun, m_yaw);
+            } else {
+                m_meleeStep = 7;
+                SetState(kStateTankBoard, m_yaw);
+                SetWeaponType(0, kClassGrenade);
+                m_flags |= FLAG_NO_TURN;
+                ride();
+            }
+            break;
+        case 7:
+            if (m_state == kStateOnTank) {
+                m_meleeStep = 8;
+                m_meleeTimer = 0;
+            }
+            ride();
+            break;
+        case 8:
+            if (controlledTank && ((m_tankSide == 1 && tank->IsTurretOnLeft()) || (m_tankSide == 0 && tank->IsTurretOnRight()))) {
+                SetState(kStateTankKnockedOff, m_yaw);
+                m_meleeStep = 9;
+            } else {
+                m_meleeTimer += g->m_frameTime;
+                if (m_meleeTimer > 4000) {
+                    SetState(kStateTankAttack, facing);
+                    m_target = T->m_levelIndex;
+                    m_meleeStep = 10;
+                    // STUB(skills): the controlled tank's 3000 ms destruction countdown is not started
+                }
+                ride();
+            }
+            break;
+        case 10: {
+            GLObjAnimation3D* body = MainPart();
+            if (body != nullptr && body->IsAnimEnded()) {
+                SetState(kStateTankJumpOff, m_yaw);
+                m_meleeStep = 11;
+            }
+            ride();
+            break;
+        }
+        case 11:
+            if (m_state != kStateTankJumpOff) m_meleeStep = 6;
+            break;
+        case 6:
+            SetWeaponType(0, m_weaponKind);
+            ExitMelee();
+            break;
+        default: break;  // 9: the state table moves the soldier on
+    }
 }

@@ -4,6 +4,11 @@
 
 #include "game/entities/NPC.h"
 
+class ActorState;
+class GLObjAnimation3D;
+class SceneObject;
+class Weapon;
+
 // The infantry NPC: every pooled NPC whose definition is not a vehicle, plane, gull or
 // target. Adds melee with the player (on foot and on the tank), manned machine-gun and flak
 // stations, gear variants, death cries and blood. Pooled; built with (definition, slot).
@@ -46,6 +51,8 @@ public:
     void UpdateAI_Melee();
     void UpdateAI_MeleeNormal();
     void UpdateAI_MeleeTank();
+    int DeathCryId();        // draws the cry PlayDeathSound plays, -1 none
+    int BloodSprayEffect();  // draws the effect StartBloodSpray starts, -1 none
 
     float m_flakPitch;      // degrees
     uint8_t m_tankSide;     // 0: pivot 11, 1: pivot 10
@@ -57,4 +64,15 @@ public:
     static int m_nMeleeType;       // 0 on foot, 1 tank melee
     static bool m_bCanMeleeMC;
     bool m_bCanGiveMeleeDamage;
+    // Clock (game msec) of the last low-cover call-out, shared by all soldiers.
+    static const int kChatterInterval = 10000;
+    static int s_lastChatterTime;
+
+private:
+    GLObjAnimation3D* MainPart();
+    ActorState* CurrentState();
+    Weapon* CurrentWeapon();
+    SceneObject* StationGun();  // the station's gun object, null when none
+    Actor* MeleePartner();
+    bool InMoveState();         // a move or path-movement state
 };

@@ -132,6 +132,25 @@ public:
     int m_disconnectCountdown = -1;  // seconds, -1 none
     uint32_t m_lastCountdownStep = 0;
 
+    // ---- what the control points ask of the match (game/entities/ControlPoint.cpp) ----
+    // STUB(mp-session): no roster or match rules; the slots below stay empty and the events
+    // are stand-ins until the session fills and handles them.
+    static const int DOG_TAGS_PER_FREE_CONTROLPOINT = 2;
+    static const int DOG_TAGS_PER_CAPTURE_CONTROLPOINT = 3;
+    struct ControlPointSlot {
+        bool playing = false;      // both status flags of the slot set
+        bool alive = false;
+        MCActor* character = nullptr;
+        int faction = 0;
+        int controlPoint = -1;     // level index of the point the player stands at, -1 none
+    };
+    ControlPointSlot m_controlPointSlots[kPlayerSlots];
+    bool m_dominationMatch = false;
+    bool IsDominationMatch() const { return m_dominationMatch; }
+    virtual void OnControlPointAttackedByFaction(int, int, int) {}
+    virtual void OnControlPointConqueredByFaction(int, int, int) {}
+    virtual void OnControlPointFreedByFaction(int, int) {}
+
     // Projectile pool: announces the local player's grenade (player -1: this machine's).
     // STUB(mp-session): nothing is sent.
     virtual void SendGrenadeInfo(int, C3DVector*, C3DVector*, float, int) {}

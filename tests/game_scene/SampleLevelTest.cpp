@@ -27,6 +27,7 @@
 #include "support/GLFixture.h"
 #include "support/TempDir.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 
@@ -246,9 +247,11 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 7},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
-        {kTplTrigger, 2},       {kTplWaypointFirst, 6}, {kTplShowHide, 1},
+        {kTplTrigger, 5},       {kTplWaypointFirst, 9}, {kTplShowHide, 1},
+        // the level objects (SampleLevelObjects.h)
+        {16, 1}, {23, 2}, {25, 3},
     };
     int total = 0;
     for (auto const& c : counts) {
@@ -303,7 +306,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     for (int e : level.Records(kTplStaticObject)) {
         int index = KeldaParams::Int(file, e, 1);
-        EXPECT_TRUE(index >= kObjSandbags && index <= kObjWall) << index;
+        EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun) << index;
     }
 
     // Two checkpoints, the last in the file of type 2 and the furthest east (the exit).

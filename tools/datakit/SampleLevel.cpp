@@ -12,6 +12,7 @@
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -767,6 +768,7 @@ SampleLevelSet SampleLevels() {
                                 return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
                             })});
     set.levels.push_back(Level1());
+    AddLevelObjects(set);  // SampleLevelObjects.cpp
     return set;
 }
 

@@ -251,9 +251,11 @@ Bytes TrooperGeometry(int detail, int uniform) {
     g.sphere[3] = 100;
     g.materials = Materials(uniform);
     g.pivots = BodyPivots();
-    // The infantry mesh layout the game relies on: mesh 0 the body, meshes 1 to 9 and 16 the
-    // carried weapons (a weapon shows its one mesh, the others stay hidden; every gun of the
-    // weapon table uses mesh 3), meshes 10 to 15 and from 17 on the rest of the figure.
+    // The infantry mesh layout the game relies on: mesh 0 the body, meshes 1 to 9 the carried
+    // weapons (a weapon shows its one mesh, the others stay hidden; every gun of the weapon
+    // table uses mesh 3), meshes 10 to 16 the gear the soldier's variant shows or hides (all
+    // on the back and of the uniform's cloth, so the views keep their colours), from 17 on
+    // the rest.
     c3d::Mesh chest = Part(kPivotChest, 0, 0, 28, 11, 21, 26, kCloth);
     std::vector<c3d::Mesh> rest;
     for (int leg : {kPivotLeftLeg, kPivotRightLeg}) {
@@ -281,10 +283,16 @@ Bytes TrooperGeometry(int detail, int uniform) {
     std::vector<c3d::Mesh>& m = g.meshes;
     m.push_back(chest);
     for (int i = 1; i <= 9; ++i) m.push_back(i == 3 ? rifle : noWeapon);
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (m.size() == 16) m.push_back(noWeapon);
-        m.push_back(rest[i]);
-    }
+    // Gear pieces small enough to stay inside the hips and the pack, so no variant changes
+    // the figure's outline.
+    m.push_back(Part(kPivotHips, -6, -12, 2, 3, 3, 4, kCloth));    // 10, 11 hip pouches
+    m.push_back(Part(kPivotHips, -6, 12, 2, 3, 3, 4, kCloth));
+    m.push_back(Part(kPivotHips, -6, 0, 2, 3, 4, 4, kCloth));      // 12 canteen
+    m.push_back(Part(kPivotChest, -16, 0, 24, 4, 8, 4, kCloth));   // 13 ammunition pouch
+    m.push_back(Part(kPivotChest, -16, 0, 40, 4, 10, 3, kCloth));  // 14 bedroll
+    m.push_back(Part(kPivotChest, -16, 0, 32, 3, 12, 2, kCloth));  // 15 straps
+    m.push_back(Part(kPivotChest, -16, 8, 18, 3, 3, 3, kCloth));   // 16 entrenching tool
+    for (c3d::Mesh const& r : rest) m.push_back(r);
     for (c3d::Mesh& mesh : m) {
         for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) TurnToFront(mesh.positions[i], mesh.positions[i + 1]);
     }

@@ -1,0 +1,29 @@
+#pragma once
+#include "tools/datakit/SampleLevel.h"
+
+// Level 1's scripted level objects: a machine-gun station (its gun as a static object and
+// a station waypoint) that a soldier spawned by a trigger mans, a bullet generator that a
+// trigger on the road arms and disables again, two smoke emitters (one started by that
+// script), three pickups (one disabled at the patrol's cover until a trigger enables it),
+// with the scene models and textures they draw.
+namespace datakit {
+namespace sample {
+
+// Scene models at the indices the game's pickup tables name, and the station's gun.
+enum { kObjAmmoBox = 49, kObjPistolPickup = 55, kObjStationGun = 68 };
+// The pickups' skin and the one level 1 puts in its place.
+enum { kPickupTexture = 110, kPickupTextureLevel1 = 150 };
+
+// Record indices of level 1 that its trigger scripts name, and those scripts' slots.
+enum {
+    kL1GunObject = 36, kL1GunStation, kL1Generator, kL1StrafeFrom, kL1StrafeTo, kL1SmokeEmitter, kL1ScriptedEmitter,
+    kL1AmmoPickup, kL1WeaponPickup, kL1CoverBox, kL1GunnerTrigger, kL1RoadTrigger, kL1CoverTrigger,
+    kL1GunnerScript = 240, kL1RoadScript = 241, kL1CoverScript = 242,
+    kL1StrafeWeaponType = 40,  // the fixed machine gun
+};
+
+// Adds the models and textures to the set and the records to its level 1.
+void AddLevelObjects(SampleLevelSet& set);
+
+}  // namespace sample
+}  // namespace datakit
