@@ -1083,7 +1083,7 @@ public:
     void UpdateTutorial();
     void UpdateTutorialAction(int slot);
     void SaveTutorialState(BufferStream* out);
-    void LoadTutorialState(BufferStream* in);
+    bool LoadTutorialState(BufferStream* in);  // false: record refused, nothing changed
     void ResetStatistics();
     void AddKillInStatistics(int counter);
     void AddLevelTime(int ms);
@@ -1129,7 +1129,6 @@ public:
     int m_statsPage = 0;
     int m_newBonusWeapon = 0;
     int m_unlockFirstFinish = 0;
-    unsigned char m_goodEnding = 0;
 
     // ---- options, info, confirmation, tuning, sound and music pages (menus/Main_Options.cpp) ----
     void InitMMOptions();

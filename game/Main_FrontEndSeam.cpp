@@ -28,14 +28,10 @@ void Main::RenderMessage(int title, int text, int, int, int spriteSlot, bool, bo
     OGL2DEndDraw();
 }
 
-// STUB(mission-flow): the loading, dying and dead screens, the level-end pages, the
-// cut-scene layer and the message box draw nothing.
-void Main::PaintIGLoading() {}
+// STUB(mission-flow): the dying and dead screens, the cut-scene layer and the message box
+// draw nothing.
 void Main::PaintIGDying() {}
 void Main::PaintIGDead() {}
-void Main::RenderStatistics() {}
-void Main::RenderNewUnlock() {}
-void Main::RenderCongratulations() {}
 void Main::RenderCinematicLayer() {}
 void Main::RenderMessageBox() {}
 // STUB(hud): no objective arrow.

@@ -20,6 +20,12 @@ void Main::UpdateMenuPage(int screen) {
     case 9: UpdateMMDifficulty(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
+    case 16:
+        UpdateIGCinematic();
+        UpdateIGNormal(true);
+        UpdateDamageArrow();
+        UpdateObjectiveArrow();
+        break;
     case 40: UpdateIGLoading(); break;
     default: break;
     }
@@ -32,6 +38,7 @@ void Main::PaintMenuPage(int screen) {
     case 9: PaintMMDifficulty(); break;
     case 14: PaintMMLanguage(); break;
     case 18: PaintConfirmMenu(); break;
+    case 40: PaintIGLoading(); break;
     default: break;
     }
 }
