@@ -5,12 +5,15 @@
 // the capacity and the heat percent within 0..100 after a frame.
 // The same bytes are read as the soldier's own record (player actor, soldier, weapons): the
 // slots and entity indices it leaves are ones the level has.
+// They are also read as the tutorial tasks' record: a refused one leaves the tasks as they
+// were; a taken one leaves a count that matches the slots in use and script slots in range.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/gui/TutorialRecord.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -59,6 +62,23 @@ void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
     }
 }
 
+void LoadTutorialRecord(Main* game, const uint8_t* data, size_t size) {
+    game->InitTutorial();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    bool const taken = game->LoadTutorialState(&in);
+    int inUse = 0;
+    for (Main::TutorialTask const& task : game->m_tutorialTasks) {
+        if (task.free != 0 && task.free != 1) __builtin_trap();
+        if (task.script < -1 || task.script >= kTutorialScriptSlots) __builtin_trap();
+        inUse += task.free == 0;
+    }
+    if (inUse != game->m_tutorialTaskCount) __builtin_trap();
+    if (game->m_tutorialScript < -1 || game->m_tutorialScript >= kTutorialScriptSlots) __builtin_trap();
+    if (!taken && inUse != 0) __builtin_trap();
+    for (int frame = 0; frame < 2; ++frame) game->UpdateTutorial();
+    game->InitTutorial();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
+    LoadTutorialRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzSampleLevel.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/TutorialRecordWriter.h"
 
 namespace {
 
@@ -30,4 +31,12 @@ FUZZ_SEEDS(fuzz_checkpoint) {
     data.Init(game->m_levelId, -3);
     game->SaveCheckpointToBuffer(data, buffer, false);
     WriteSeed(dir, "finished", Chunk(buffer));
+
+    // A tutorial record with a horizontal task half done and a script waiting.
+    datakit::TutorialRecordDef tutorial;
+    tutorial.count = 1;
+    tutorial.waitingScript = 3;
+    tutorial.state = 2;
+    tutorial.tasks[0] = {0, 6, 2, 4, 90.0f, 30.0f};
+    WriteSeed(dir, "tutorial_record", datakit::TutorialRecord(tutorial));
 }
