@@ -1111,14 +1111,14 @@ public:
     float m_objectiveArrowHeading = 0.0f;  // degrees
     unsigned char m_objectiveArrowSnap = 0;
     struct TutorialTask {
-        int free;                      // 1 free, 0 in use
-        int wanted;                    // direction bits
-        int done;                      // direction bits
-        int script;                    // trigger-script slot
-        float referenceAngle;          // degrees
-        float threshold;               // degrees
+        int free = 1;                  // 1 free, 0 in use
+        int wanted = 0;                // direction bits
+        int done = 0;                  // direction bits
+        int script = -1;               // trigger-script slot
+        float referenceAngle = 0.0f;   // degrees
+        float threshold = 0.0f;        // degrees
     };
-    TutorialTask m_tutorialTasks[kTutorialTasks] = {};
+    TutorialTask m_tutorialTasks[kTutorialTasks];
     int m_tutorialTaskCount = 0;
     int m_tutorialScript = -1;
     ScriptState* m_tutorialScriptState = nullptr;
