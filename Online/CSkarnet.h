@@ -8,6 +8,10 @@ public:
     void Update() {}
     bool IsOnline() const { return false; }
     void LeaveFromOnline() {}
+    // STUB(online-front-end): the online services' last result code as the multiplayer pages'
+    // connection check reads it, and the one place that makes the singleton known.
+    int m_resultCode = 0;
+    static void SetInstance(CSkarnet* instance) { s_instance = instance; }
     ~CSkarnet() {
         if (s_instance == this) s_instance = nullptr;
     }

@@ -71,6 +71,7 @@ Main::Main(MutableImage* image)
     m_keyReleaseTime = new int[kKeyBits];
     m_scriptStates[0] = new ScriptState();
     m_scriptStates[1] = new ScriptState();
+    m_tutorialScriptState = new ScriptState();
     m_saveBuffer = new CSaveBuffer();
     m_levelStartSave = new CSaveBuffer();
     m_checkpointData = new CheckPointData();
@@ -167,6 +168,8 @@ Main::~Main() {
         delete timeline;
         timeline = nullptr;
     }
+    delete m_tutorialScriptState;
+    m_tutorialScriptState = nullptr;
     delete[] m_stringOffsets;
     m_stringOffsets = nullptr;
     delete[] m_stringText;

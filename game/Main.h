@@ -1097,7 +1097,7 @@ public:
     void UpdateTutorial();
     void UpdateTutorialAction(int slot);
     void SaveTutorialState(BufferStream* out);
-    void LoadTutorialState(BufferStream* in);
+    bool LoadTutorialState(BufferStream* in);  // false: record refused, nothing changed
     void ResetStatistics();
     void AddKillInStatistics(int counter);
     void AddLevelTime(int ms);
@@ -1125,14 +1125,14 @@ public:
     float m_objectiveArrowHeading = 0.0f;  // degrees
     unsigned char m_objectiveArrowSnap = 0;
     struct TutorialTask {
-        int free;                      // 1 free, 0 in use
-        int wanted;                    // direction bits
-        int done;                      // direction bits
-        int script;                    // trigger-script slot
-        float referenceAngle;          // degrees
-        float threshold;               // degrees
+        int free = 1;                  // 1 free, 0 in use
+        int wanted = 0;                // direction bits
+        int done = 0;                  // direction bits
+        int script = -1;               // trigger-script slot
+        float referenceAngle = 0.0f;   // degrees
+        float threshold = 0.0f;        // degrees
     };
-    TutorialTask m_tutorialTasks[kTutorialTasks] = {};
+    TutorialTask m_tutorialTasks[kTutorialTasks];
     int m_tutorialTaskCount = 0;
     int m_tutorialScript = -1;
     ScriptState* m_tutorialScriptState = nullptr;
@@ -1143,7 +1143,6 @@ public:
     int m_statsPage = 0;
     int m_newBonusWeapon = 0;
     int m_unlockFirstFinish = 0;
-    unsigned char m_goodEnding = 0;
 
     // ---- options, info, confirmation, tuning, sound and music pages (menus/Main_Options.cpp) ----
     void InitMMOptions();

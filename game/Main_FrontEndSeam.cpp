@@ -11,11 +11,6 @@
 #include "engine/Sprite.h"
 #include "platform/System.h"
 
-// STUB(mission-flow): the loading screen and the level-end pages draw nothing.
-void Main::PaintIGLoading() {}
-void Main::RenderStatistics() {}
-void Main::RenderNewUnlock() {}
-void Main::RenderCongratulations() {}
 // STUB(front-end-pages): no text fields.
 void Main::InitTextFields(bool) {}
 // STUB(social): the overlay's online state, start and update do nothing.

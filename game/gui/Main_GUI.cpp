@@ -131,10 +131,7 @@ void Main::UpdateGUI(int screen) {
         case SCREEN_PAUSE:
             UpdateIGMenu();
             break;
-        case SCREEN_HUD:
-            UpdateIGNormal(true);
-            break;
-        default:
+        default:  // the HUD's update order is the menu pages' (cut-scene, HUD, arrows)
             UpdateMenuPage(screen);
             break;
         }

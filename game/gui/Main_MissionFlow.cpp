@@ -1,5 +1,24 @@
-// Loading, death screen, HUD indicators, tutorial and level end.
+// The loading page's skip and pulsing prompt, the cut-scene skip on the HUD, the death
+// screen's choices and respawn, the online pages' lost-connection check, and the state of
+// the HUD indicators (damage arrow, top-left message, upper messages, objective arrow).
 #include "game/Main.h"
+
+#include <initializer_list>
+
+#include "Online/CSkarnet.h"
+#include "engine/Font.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
+#include "game/gui/Objective.h"
+#include "game/net/NetworkGame.h"
+#include "game/sound/SoundIds.h"
+#include "platform/GameState.h"
+#include "platform/System.h"
 
 const int Main::k_achievement_completed_value[SaveFileFormat::kAchievements] = {
     20, 3, 10, 3, 10, 5, 30, 15, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1};
@@ -10,171 +29,247 @@ const int Main::m_vendry_map[32] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5,
 const int Main::STATS_SCORE[6] = {5, 100, 1000, 250, 250, 10000};
 int Main::m_newCampaign = 0;
 
+namespace {
+// Loading page (layout 40).
+const int kLoadingSkipArea = 2;
+const int kLoadingTextItem = 4;
+const int kContinueText = 170;
+// HUD areas (layout 16).
+const int kAreaContinue = 14;
+const int kAreaRestart = 15;
+const int kAreaQuit = 16;
+const int kAreaRespawn = 17;           // not an area: the multiplayer respawn
+const int kAreaSkipCinematic = 22;
+// Menus the death screen and the connection check open.
+const int kMenuRestartConfirm = 21;
+const int kMenuQuitConfirm = 31;
+const int kMenuQuitMatchAlone = 34;
+const int kMenuQuitMatch = 33;
+const int kMenuOnlineLogin = 64;
+const int kMenuConnectionLost = 24;
+const int kMenuLoggedOut = 29;
+const int kRespawnDelay = 3001;        // msec after the death time
+// Entity types of the bodies a faction change takes.
+const int kBodyFaction10 = 0;
+const int kBodyFaction0 = 34;
+const int kBodyFaction0Japan = 35;
+const int kDamageArrowLife = 1000;     // msec
+const int kFrameFromElsewhere = 274;
+
+bool IsLostConnectionCode(int code) {
+    return code == 16464 || code == 41 || code == 40 || code == 50 || code == -2;
+}
+}  // namespace
+
 void Main::UpdateIGLoading() {
-    // STUB(mission-flow): minimal form; touch area 2 of the loading page goes into play.
-    if (IsAreaReleased(SCREEN_LOADING, 2, false)) UpdateSkipLoading(false);
+    GUILevel* layout = GetGuiLevel(SCREEN_LOADING);
+    if (layout != nullptr) layout->SetParamValue(kLoadingSkipArea, GUILevel::PARAM_KIND, GUILevel::KIND_TOUCH_AREA);
+    if (GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LOADING) != kLoadingSkipArea) return;
+    if (m_multiplayerMode != 0 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
+        !m_networkGame->m_connectedClient) {
+        // A client that never reached its host goes back to the menus.
+        m_networkGame->DisconnectClient();
+        setState(GS_MENUS_LOADING);
+        return;
+    }
+    UpdateSkipLoading(false);
+}
+
+void Main::PaintIGLoading() {
+    Font* font = m_fonts[0];
+    GUILevel* layout = GetGuiLevel(SCREEN_LOADING);
+    if (font == nullptr || layout == nullptr) return;
+    int const x = layout->GetParamValue(kLoadingTextItem, GUILevel::PARAM_X);
+    int const y = layout->GetParamValue(kLoadingTextItem, GUILevel::PARAM_Y);
+    int const w = layout->GetParamValue(kLoadingTextItem, GUILevel::PARAM_W);
+    int const h = layout->GetParamValue(kLoadingTextItem, GUILevel::PARAM_H);
+    int phase = m_gameTime % 2000;
+    if (phase < 0) phase += 2000;
+    float alpha = static_cast<float>(phase > 1000 ? phase - 1000 : 1000 - phase) / 1000.0f;
+    if (alpha > 1.0f) alpha = 1.0f;
+    font->SetAlpha(alpha);
+    font->DrawString(GetString(kContinueText), x + w / 2, y + h / 2, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER);
+    font->SetAlpha(1.0f);
 }
 
 void Main::UpdateIGCinematic() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    if (m_cinematicMgr == nullptr || !m_cinematicMgr->m_running) return;
+    if (IsAreaReleased(SCREEN_HUD, kAreaSkipCinematic, false)) m_cinematicMgr->Skip();
 }
 
 void Main::UpdateIGDead() {
-    // STUB(mission-flow): minimal form; a tap reloads the last checkpoint and play goes on.
-    if (IsScreenTouched()) {
-        m_deathRestartPending = 0;
+    if (m_guiScreen == SCREEN_CONFIRM) {
+        UpdateGUI(SCREEN_CONFIRM);
+        return;
+    }
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
+    if (hud != nullptr) {
+        hud->DisableTouchAreas();
+        if (m_multiplayerMode == 0) {
+            for (int area : {kAreaContinue, kAreaRestart, kAreaQuit}) {
+                hud->SetParamValue(area, GUILevel::PARAM_KIND, GUILevel::KIND_TOUCH_AREA);
+            }
+        }
+    }
+    int const held = GetFirstTouchArea(TOUCH_HELD, SCREEN_HUD);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_HUD);
+    ProcessOptionSelected(held);
+    m_touchedArea = held;
+    // One flag for the restart and the quit choices: leaving the death state reloads the
+    // checkpoint only when neither was taken.
+    m_deathRestartPending = 0;
+
+    NetworkGame* net = m_multiplayerMode != 0 ? m_networkGame : nullptr;
+    if (net != nullptr) {
+        uint32_t const now = static_cast<uint32_t>(System::CurrentTimeMillis());
+        if (net->m_respawnRequest || (net->m_deathTime != 0 && now - net->m_deathTime >= kRespawnDelay)) {
+            released = kAreaRespawn;
+        }
+    }
+
+    switch (released) {
+    case kAreaRespawn: {
+        ResetInput();
+        if (net == nullptr) break;
+        net->m_respawnRequest = false;
+        net->m_deathTime = 0;
+        NetworkGame::Player* player = net->GetThisPlayer();
+        if (player != nullptr) {
+            if (net->m_factionChangePending) {
+                net->m_factionChangePending = false;
+                int const faction = net->GetPlayerFaction(-1);
+                int bodyType = -1;
+                if (faction == 10) {
+                    net->SetPlayerFaction(0, true);
+                    bodyType = IsJpLevel(m_levelId) ? kBodyFaction0Japan : kBodyFaction0;
+                } else if (faction == 0) {
+                    net->SetPlayerFaction(10, true);
+                    bodyType = kBodyFaction10;
+                }
+                MCActor* body = nullptr;
+                for (int i = m_entityTableSize - 1; i >= 0 && bodyType >= 0; --i) {
+                    Entity* e = m_entities != nullptr ? m_entities[i] : nullptr;
+                    if (e != nullptr && e->m_templateId == bodyType) {
+                        body = dynamic_cast<MCActor*>(e);
+                        break;
+                    }
+                }
+                if (body != nullptr) {
+                    SwitchControl(body, true);
+                    player->actor = body;
+                    // STUB(mp-session): the player's rank is not carried over to the new body.
+                }
+                net->InvertNPCAllyFlag();
+            }
+            net->SendGameSignal(5, net->GetPlayerFaction(-1), -1, 33792);
+        }
+        setState(m_guiScreen == SCREEN_MUSIC_PLAYER ? GS_MUSIC_PLAYER : GS_PLAY);
+        break;
+    }
+    case kAreaContinue:
+        ResetInput();
         setState(GS_PLAY);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
+        break;
+    case kAreaRestart:
+        m_deathRestartPending = 1;
+        if (m_menu != nullptr) m_menu->PushMenu(kMenuRestartConfirm, SCREEN_CONFIRM, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
+        break;
+    case kAreaQuit: {
+        m_deathRestartPending = 1;
+        int menu = kMenuQuitConfirm;
+        if (m_multiplayerMode != 0) {
+            menu = m_networkGame != nullptr && m_networkGame->m_matchPlayerCount == 1 ? kMenuQuitMatchAlone
+                                                                                     : kMenuQuitMatch;
+        }
+        if (m_menu != nullptr) m_menu->PushMenu(menu, SCREEN_CONFIRM, -1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
+        break;
+    }
+    default:
+        break;
     }
 }
 
 int Main::UpdateLobbyConnectionStatus() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; answers 0.
+    CSkarnet* online = CSkarnet::Instance();
+    bool const onlineMatch = m_networkGame != nullptr && m_networkGame->m_onlineMatch;
+    if (!onlineMatch || online == nullptr || !IsLostConnectionCode(online->m_resultCode)) return 1;
+    int const code = online->m_resultCode;
+    // STUB(social): the overlay's online request state is not kept yet, so nothing to clear.
+    m_networkGame->m_connectionType = 0;
+    online->m_resultCode = 0;
+    if (m_networkGame->m_connectingClient || m_networkGame->m_connectedClient) m_networkGame->DisconnectClient();
+    online->LeaveFromOnline();
+    if (m_menu != nullptr) {
+        m_menu->PopToMenu(kMenuOnlineLogin);
+        m_menu->PushMenu(code == 16464 ? kMenuLoggedOut : kMenuConnectionLost, SCREEN_STATUS, -1);
+    }
     return 0;
 }
 
-void Main::InitDamageArrow(float, float, int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+// ---- HUD indicators
+
+void Main::InitDamageArrow(float x, float y, int frame) {
+    if (m_damageArrowTime >= 0) {
+        bool const replaces = frame == kFrameFromElsewhere && m_damageArrowFrame != kFrameFromElsewhere &&
+                              (x != m_damageArrowX || y != m_damageArrowY);
+        if (!replaces) return;
+    }
+    m_damageArrowTime = kDamageArrowLife;
+    m_damageArrowX = x;
+    m_damageArrowY = y;
+    m_damageArrowFrame = frame;
 }
 
 void Main::UpdateDamageArrow() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    if (m_damageArrowTime >= 0) m_damageArrowTime -= m_realFrameTime;
 }
 
-void Main::SetTopLeftMessage(int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
+void Main::SetTopLeftMessage(int ms) { m_topLeftMessageTime = ms; }
 
 void Main::UpdateTopLeftMessage() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    if (m_topLeftMessageTime > 0) m_topLeftMessageTime -= m_frameTime;
 }
 
-bool Main::HasTopLeftMessage() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; answers false.
-    return false;
-}
+bool Main::HasTopLeftMessage() { return m_topLeftMessageTime > 0; }
 
 void Main::ResetTopLeftMessage() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    m_topLeftMessageTime = 0;
+    m_topLeftMessage[0] = 0;
 }
 
 void Main::UpdateUpperMessages() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    if (m_multiplayerMode != 0) return;
+    for (int line = 2; line >= 0; --line) {
+        if (m_upperMessageBlink[line] > 0) m_upperMessageBlink[line] -= m_realFrameTime;
+    }
 }
 
 void Main::ResetUpperMessages() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    for (int line = 2; line >= 0; --line) {
+        m_upperMessageId[line] = -1;
+        for (unsigned short& unit : m_upperMessageText[line]) unit = 0;
+    }
 }
 
 void Main::UpdateObjectiveArrow() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
+    if (m_player == nullptr || m_player->m_pos == nullptr) return;
+    if (m_cinematicMgr != nullptr && m_cinematicMgr->m_running) return;
+    Objective* objective = Objective::GetNearestObjectiveFromPos(m_player->m_pos);
+    if (objective == nullptr || objective->m_targetPos == nullptr) return;
+    C3DVector const& from = *m_player->m_pos;
+    C3DVector const& to = *objective->m_targetPos;
+    float const target = Math::Atan2(to.x - from.x, to.y - from.y);
+    if (m_objectiveArrowSnap) {
+        m_objectiveArrowHeading = target;
+        m_objectiveArrowSnap = 0;
+        return;
+    }
+    Math::InterpolateAngleWithSpeed(m_objectiveArrowHeading, target, 0.18f * static_cast<float>(m_realFrameTime));
 }
 
 void Main::PaintUpperMessages() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-int Main::TotalAchievementsCompleted() const {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; answers 0.
-    return 0;
-}
-
-void Main::InitTutorial() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-int Main::AddTutorialAction(int, int, float, float) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; answers 0.
-    return 0;
-}
-
-void Main::RemoveTutorialAction(int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::UpdateTutorial() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::UpdateTutorialAction(int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::SaveTutorialState(BufferStream*) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::LoadTutorialState(BufferStream*) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::ResetStatistics() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::AddKillInStatistics(int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::AddLevelTime(int) {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::InitStatistics() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::ComputeEndLevelScores() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::UpdateStatistics() {
-    // STUB(mission-flow): minimal form; a tap goes on to the next level.
-    if (IsScreenTouched()) setState(GS_NEXT_LEVEL);
-}
-
-void Main::UpdateEndScreen() {
-    // STUB(mission-flow): minimal form; a tap goes on to the statistics.
-    if (IsScreenTouched()) setState(GS_STATISTICS);
-}
-
-void Main::UpdateNewUnlock() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::UpdateCongratulations() {
-    // STUB(mission-flow): keeps no indicator, tutorial or level-end state; does nothing yet.
-}
-
-void Main::UpdateAchievementValue(int, int) {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
-}
-
-bool Main::IsAchievementFailed(int) const {
-    // STUB(mission-flow): keeps no achievement progress; answers false.
-    return false;
-}
-
-int Main::GetAchievementValue(int) const {
-    // STUB(mission-flow): keeps no achievement progress; answers 0.
-    return 0;
-}
-
-void Main::SetAchievementFailed(int) {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
-}
-
-void Main::ResetAchievement(int) {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
-}
-
-void Main::ResetAchievementsCounter() {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
-}
-
-void Main::InitAchievements() {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
-}
-
-void Main::UpdateNuveloAchievements() const {
-    // STUB(mission-flow): keeps no achievement progress; does nothing yet.
+    // STUB(mission-flow): drawn by the message box's painters; the lines' state is kept above.
 }

@@ -258,7 +258,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     m_scriptStates[0]->LoadState(&in);
     if (m_cameraController != nullptr) m_cameraController->LoadState(&in);
     if (m_cinematicMgr != nullptr) m_cinematicMgr->LoadState(&in);
-    LoadTutorialState(&in);
+    if (!LoadTutorialState(&in)) return RefuseCheckpoint(data, buffer, "tutorial record");
     for (int& stat : m_levelStats) in >> stat;
     int sceneObjects = -1;
     in >> sceneObjects;

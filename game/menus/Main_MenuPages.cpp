@@ -23,6 +23,12 @@ void Main::UpdateMenuPage(int screen) {
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
     case 34: UpdateSoundMenu(); break;
+    case 16:
+        UpdateIGCinematic();
+        UpdateIGNormal(true);
+        UpdateDamageArrow();
+        UpdateObjectiveArrow();
+        break;
     case 40: UpdateIGLoading(); break;
     case 46: Mp3Menu_Update(); break;
     default: break;
@@ -38,6 +44,7 @@ void Main::PaintMenuPage(int screen) {
     case 18: PaintConfirmMenu(); break;
     case 34: PaintSoundMenu(); break;
     case 46: Mp3Menu_Paint(); break;
+    case 40: PaintIGLoading(); break;
     default: break;
     }
 }

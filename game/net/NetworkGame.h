@@ -151,6 +151,18 @@ public:
     virtual void OnControlPointConqueredByFaction(int, int, int) {}
     virtual void OnControlPointFreedByFaction(int, int) {}
 
+    // ---- what the death screen and the online pages' connection check use
+    // (game/gui/Main_MissionFlow.cpp). STUB(mp-session): plain fields and empty stand-ins;
+    // the match session sets and sends them.
+    bool m_respawnRequest = false;        // respawn the local player at once
+    uint32_t m_deathTime = 0;             // msec clock of the local player's death, 0 none
+    bool m_factionChangePending = false;  // the local player asked to change side
+    bool m_connectingClient = false;      // a client connection to a host is being made
+    int m_connectionType = 0;             // 0 none
+    int m_matchPlayerCount = 1;
+    virtual void SetPlayerFaction(int faction, bool) { m_playerFaction = faction; }
+    virtual void InvertNPCAllyFlag() {}
+
     // Projectile pool: announces the local player's grenade (player -1: this machine's).
     // STUB(mp-session): nothing is sent.
     virtual void SendGrenadeInfo(int, C3DVector*, C3DVector*, float, int) {}

@@ -9,6 +9,8 @@
 // restores names something of the level or none.
 // The same bytes are read as the objective record: accepted whole or refused whole, an
 // accepted table holds at most 8 objectives of types 0..9 on entities the level has.
+// They are also read as the tutorial tasks' record: a refused one leaves the tasks as they
+// were; a taken one leaves a count that matches the slots in use and script slots in range.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/Waypoint.h"
 #include "game/gui/Objective.h"
+#include "game/gui/TutorialRecord.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -94,6 +97,8 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
                     npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
                     npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
     if (!ok) __builtin_trap();
+}
+
 void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
     Objective::RemoveObjective(-1);
     Objective::AddObjective(-1, 0, 0, 0, 1234, -1);  // the table a refusal must keep
@@ -115,6 +120,23 @@ void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
     Objective::RemoveObjective(-1);
 }
 
+void LoadTutorialRecord(Main* game, const uint8_t* data, size_t size) {
+    game->InitTutorial();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    bool const taken = game->LoadTutorialState(&in);
+    int inUse = 0;
+    for (Main::TutorialTask const& task : game->m_tutorialTasks) {
+        if (task.free != 0 && task.free != 1) __builtin_trap();
+        if (task.script < -1 || task.script >= kTutorialScriptSlots) __builtin_trap();
+        inUse += task.free == 0;
+    }
+    if (inUse != game->m_tutorialTaskCount) __builtin_trap();
+    if (game->m_tutorialScript < -1 || game->m_tutorialScript >= kTutorialScriptSlots) __builtin_trap();
+    if (!taken && inUse != 0) __builtin_trap();
+    for (int frame = 0; frame < 2; ++frame) game->UpdateTutorial();
+    game->InitTutorial();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -129,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSoldierRecord(game, data, size);
     LoadNPCRecord(game, data, size);
     LoadObjectiveRecord(game, data, size);
+    LoadTutorialRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

@@ -191,8 +191,10 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
             break;
         case GS_BRIEFING:
         case GS_LEVEL_READY:
-        case GS_STATISTICS:
             Tap(turn - 10);
+            break;
+        case GS_STATISTICS:
+            Tap(turn % 20 - 10);  // one tap shows the totals, the next leaves
             break;
         case GS_PLAY: {
             run.played = true;

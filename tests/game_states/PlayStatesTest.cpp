@@ -9,12 +9,15 @@
 #include "game/CheckPointData.h"
 #include "game/entities/MC.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/gui/GUILevel.h"
 #include "game/net/NetworkGame.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
+#include "platform/BufferStream.h"
 #include "tests/support/MainFixture.h"
+#include "tools/datakit/GuiLayoutWriter.h"
 
 namespace {
 
@@ -70,6 +73,23 @@ protected:
     void Tap() {
         game->pointerPressed(0, 240, 160);
         game->pointerReleased(0, 240, 160);
+    }
+    // The pages' tap areas: area 2 of the loading layout (the whole screen) and the death
+    // screen's continue area 14 of the HUD layout, at the tap's point.
+    void GiveTapAreas() {
+        game->m_guiLevels = new GUILevel*[Main::kGuiScreens]();
+        for (int n = 0; n < Main::kGuiScreens; ++n) game->m_guiLevels[n] = new GUILevel();
+        std::vector<datakit::GuiItem> loading(3, datakit::GraphItem(0, 0, 0, 0));
+        loading[2] = datakit::TouchArea(0, 0, 480, 320);
+        std::vector<datakit::GuiItem> hud(17, datakit::GraphItem(0, 0, 0, 0));
+        hud[14] = datakit::TouchArea(0, 0, 480, 320);
+        Load(SCREEN_LOADING, loading);
+        Load(SCREEN_HUD, hud);
+    }
+    void Load(int screen, std::vector<datakit::GuiItem> const& items) {
+        datakit::Bytes bytes = datakit::GuiLayout(items);
+        BufferStream in(1, static_cast<int>(bytes.size()), bytes.data());
+        game->m_guiLevels[screen]->LoadFromFile(in, static_cast<int>(bytes.size()));
     }
     // A level whose next level is none (lastLevel) or another one.
     int LevelWithNext(bool lastLevel) {
@@ -160,6 +180,10 @@ TEST_F(PlayStates, TheWonLevelFadesFor50UpdatesThenSavesAndMovesOn) {
 }
 
 TEST_F(PlayStates, EndPagesMoveOnWithATap) {
+    GiveTapAreas();
+    game->m_statsRow = 6;
+    game->m_statsPage = 21;
+    game->m_levelId = LevelWithNext(false);
     Enter(GS_END_SCREEN);
     game->Update();
     EXPECT_EQ(GS_END_SCREEN, game->m_state);
@@ -172,6 +196,7 @@ TEST_F(PlayStates, EndPagesMoveOnWithATap) {
 }
 
 TEST_F(PlayStates, TheDeathScreenAnswersAfter20UpdatesAndPlayClearsTheOverlay) {
+    GiveTapAreas();
     MC soldier;
     game->m_player = &soldier;
     game->m_mc = &soldier;

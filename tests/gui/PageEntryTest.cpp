@@ -58,7 +58,7 @@ TEST_F(PageEntry, UnlockablesAndLevelNotesShowTheirLocks) {
     EXPECT_EQ((std::vector<std::string>{"T235"}), Texts(0));
     ASSERT_EQ(2u, slotSprites[0].drawn.size());  // the picture and the lock over it
     ClearDrawn();
-    game->m_achievements[16] = 1;
+    game->m_achievements[17] = (1 << 0) | (1 << 11) | (1 << 12);  // levels 0, 11 and 12 done
     game->PaintPageMenuEntry(1, 0, 1.0f);
     EXPECT_EQ((std::vector<std::string>{"T336T347"}), Texts(0));  // the unlockable's text, then its description
     EXPECT_EQ(1u, slotSprites[0].drawn.size());

@@ -4,6 +4,8 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/MissionRecords.h"
 
+#include "tools/datakit/TutorialRecordWriter.h"
+
 namespace {
 
 datakit::Bytes Chunk(CSaveBuffer& buffer) {
@@ -57,4 +59,12 @@ FUZZ_SEEDS(fuzz_checkpoint) {
         WriteSeed(dir, "npc_record", record);
         break;
     }
+
+    // A tutorial record with a horizontal task half done and a script waiting.
+    datakit::TutorialRecordDef tutorial;
+    tutorial.count = 1;
+    tutorial.waitingScript = 3;
+    tutorial.state = 2;
+    tutorial.tasks[0] = {0, 6, 2, 4, 90.0f, 30.0f};
+    WriteSeed(dir, "tutorial_record", datakit::TutorialRecord(tutorial));
 }

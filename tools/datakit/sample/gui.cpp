@@ -536,10 +536,26 @@ std::vector<GuiItem> MusicControlsLayout() {
 }
 
 std::vector<GuiItem> LoadingLayout() {
-    // Area 2 takes the tap that leaves the briefing and the loading page: the whole screen.
-    return {GraphItem(0, 0, kBackgroundSlot, 4), TextBox(20, 40, 440, 40, 1, 1, 1), TouchArea(0, 0, 480, 320, 0),
-            TextBox(20, 230, 440, 30, 1, 1, 0), TextBox(20, 270, 440, 30, 1, 1, 0),
-            TextBox(20, 10, 440, 30, 1, 1, 1), TextBox(300, 286, 170, 30, 1, 0, 1)};  // headline, loading text
+    // Area 2 takes the tap that leaves the briefing, the loading and the level-end pages: the
+    // whole screen. The message pages stack the headline (5) above the text box (3), whose
+    // body ends above its title line; the pulsing prompt (4) and the loading label (6) sit
+    // below it.
+    return {GraphItem(0, 0, kBackgroundSlot, 4),         // 0 frame of the message pages
+            TextBox(20, 40, 440, 40, 1, 1, 1),           // 1
+            TouchArea(0, 0, 480, 320, 0),                // 2 the tap
+            TextBox(20, 90, 440, 170, 2, 1, 0),          // 3 title and body
+            TextBox(20, 272, 440, 30, 1, 1, 0),          // 4 continue prompt
+            TextBox(20, 44, 440, 36, 1, 1, 1),           // 5 headline
+            TextBox(20, 272, 200, 30, 1, 0, 1)};         // 6 loading label
+}
+
+// Layout 43, the trophies page: the list, and the name (2) and description (3) boxes the
+// achievement pages after a level also use.
+std::vector<GuiItem> TrophiesLayout() {
+    std::vector<GuiItem> items = ListLayout(7, 1, 1);
+    items[2] = TextBox(20, 100, 440, 40, 1, 1, 1);
+    items[3] = TextBox(40, 140, 400, 80, 1, 1, 0);
+    return items;
 }
 
 std::vector<std::vector<GuiItem>> Layouts() {
@@ -574,7 +590,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[40] = LoadingLayout();
     l[41] = ListLayout(0, 2, 1);
     l[42] = PagedLayout();
-    l[43] = ListLayout(7, 1, 1);
+    l[43] = TrophiesLayout();
     l[44] = ListLayout(4, 2, 1);
     l[45] = ListLayout(1, 1, 1);
     l[46] = ListLayout(1, 6, 4);

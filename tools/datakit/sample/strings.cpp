@@ -9,6 +9,7 @@
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/TextTable.h"
+#include "tools/datakit/FormatTexts.h"
 
 namespace {
 // Text ids 0 .. kTextCount - 1 cover every id the game draws.
@@ -28,6 +29,13 @@ SAMPLE_DATA(strings) {
             fprintf(stderr, "make-sample-data: %s\n", error.c_str());
             ok = false;
             continue;
+        }
+        for (datakit::FormatText const& f : datakit::kFormatTexts) {
+            auto text = table.find(f.id);
+            if (text != table.end() && !datakit::HasOneConversion(text->second, f.conversion)) {
+                fprintf(stderr, "make-sample-data: %s: text %d needs exactly one %%%c\n", path.c_str(), f.id, f.conversion);
+                ok = false;
+            }
         }
         std::vector<std::u16string> texts;
         texts.reserve(kTextCount);
