@@ -4,13 +4,16 @@
 // The input's first bytes are also read as a weapon's checkpoint record: its heat stays within
 // the capacity and the heat percent within 0..100 after a frame.
 // The same bytes are read as the soldier's own record (player actor, soldier, weapons): the
-// slots and entity indices it leaves are ones the level has.
+// slots and entity indices it leaves are ones the level has. And as the player jeep's record:
+// its target and seats name entities of the level (riders NPCs) or none.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/entities/MCJeep.h"
+#include "game/entities/NPC.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -59,6 +62,16 @@ void LoadSoldierRecord(Main* game, const uint8_t* data, size_t size) {
     }
 }
 
+void LoadJeepRecord(Main* game, const uint8_t* data, size_t size) {
+    MCJeep jeep(nullptr, -1);
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    jeep.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!IsEntityOrNone(game, jeep.m_targetIndex) || !IsEntityOrNone(game, jeep.m_driverIndex)) __builtin_trap();
+    if (!IsEntityOrNone(game, jeep.m_gunnerIndex)) __builtin_trap();
+    if (jeep.m_gunnerIndex != -1 && dynamic_cast<NPC*>(game->m_entities[jeep.m_gunnerIndex]) == nullptr) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
+    LoadJeepRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);
