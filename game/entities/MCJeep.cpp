@@ -58,7 +58,9 @@ GLObjAnimation3D* MainPart(Actor* a) {
 C3DVector PivotOffset(Actor* a, int pivot, float degrees) {
     C3DVector out;
     GLObjAnimation3D* m = MainPart(a);
-    if (m != nullptr && m->m_pRenderObject != nullptr) m->m_pRenderObject->GetPivotPositionWithUpdateRotZ(pivot, out, degrees);
+    if (m != nullptr && m->m_pRenderObject != nullptr) {
+        m->m_pRenderObject->GetPivotPositionWithUpdateRotZ(pivot, out, degrees);
+    }
     return out;
 }
 
@@ -246,9 +248,9 @@ void MCJeep::Update() {
         ManualCamera* camera = PlayerCamera(m_game);
         if (camera != nullptr) {
             const int preset = m_game->m_cameraController->m_preset;
-            float fov = preset >= 0 && preset < ManualCamera::kPresets ? ManualCamera::CAMERA_PARAMS[preset][4] : camera->m_fov;
-            fov += SpeedFovBonus();
-            camera->m_fov = fov;
+            const bool known = preset >= 0 && preset < ManualCamera::kPresets;
+            const float base = known ? ManualCamera::CAMERA_PARAMS[preset][4] : camera->m_fov;
+            camera->m_fov = base + SpeedFovBonus();
         }
         UpdateSounds();
         return;
@@ -332,8 +334,8 @@ void MCJeep::UpdateMoveInput() {
     if (m_wallSteer != 0.0f) {
         m_steerAngle = m_wallSteer;
     } else {
-        Math::InterpolateAngleWithSpeed(m_steerAngle, turn,
-                                        static_cast<float>(realDt) * 0.02f * m_game->m_controlSensitivity * m_steerFactor);
+        const float rate = static_cast<float>(realDt) * 0.02f * m_game->m_controlSensitivity * m_steerFactor;
+        Math::InterpolateAngleWithSpeed(m_steerAngle, turn, rate);
     }
     m_steerAngle = Clamp(m_steerAngle, -55.0f, 55.0f);
     UpdateRotation();
@@ -655,7 +657,8 @@ bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force) {
     if (m_life < 1) {
         ActorState* s = CurrentState(-1);
         if (s == nullptr || s->m_kind != ActorState::KIND_DEAD) {
-            int death = s != nullptr && s->m_deathState > 0 ? s->m_deathState : (deathState > 0 ? deathState : kStateDestroyed);
+            int death = deathState > 0 ? deathState : kStateDestroyed;
+            if (s != nullptr && s->m_deathState > 0) death = s->m_deathState;
             SetState(death, m_yaw);
         }
         return true;

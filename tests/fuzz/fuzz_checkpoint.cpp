@@ -69,7 +69,8 @@ void LoadJeepRecord(Main* game, const uint8_t* data, size_t size) {
     if (in.Tell() > static_cast<int>(size)) __builtin_trap();
     if (!IsEntityOrNone(game, jeep.m_targetIndex) || !IsEntityOrNone(game, jeep.m_driverIndex)) __builtin_trap();
     if (!IsEntityOrNone(game, jeep.m_gunnerIndex)) __builtin_trap();
-    if (jeep.m_gunnerIndex != -1 && dynamic_cast<NPC*>(game->m_entities[jeep.m_gunnerIndex]) == nullptr) __builtin_trap();
+    const int gunner = jeep.m_gunnerIndex;
+    if (gunner != -1 && dynamic_cast<NPC*>(game->m_entities[gunner]) == nullptr) __builtin_trap();
 }
 
 }  // namespace
