@@ -6,6 +6,7 @@ class BufferStream;
 class Entity;
 class KeldaFile;
 class NPC;
+class Weapon;
 
 // The jeep the player drives: level template 32, actor definition 10. Steered with the move
 // stick relative to the camera (a bicycle model within 90 degrees of the reference yaw), a
@@ -70,7 +71,8 @@ public:
     void UpdateMoveTopView();
     void UpdateRotation();
     void ComputeDisplacement(float& step, float& dx, float& dy, int time);
-    void GetCloserPolySegFromPoint(Entity* geometry, int& face, float& x, float& y);
+    // The edge of a geometry's box nearest to the jeep and the projected point; false when none.
+    bool GetCloserPolySegFromPoint(Entity* geometry, int& edge, float& x, float& y);
     void UpdateSounds();
     void UpdateInCinematic();
     void UpdateHurt();
@@ -96,4 +98,13 @@ public:
     float m_wallSteer = 0.0f;           // 0: none
     int m_wallSteerTime = 0;            // msec since m_wallSteer was set
     int m_gunnerIndex = -1;
+
+    // Field-of-view widening at the current speed (degrees): 0 up to half the top speed.
+    float SpeedFovBonus() const;
+
+private:
+    Entity* EntityAtIndex(int index);   // null when the index names no entity
+    NPC* NpcAt(int index);              // null unless the index names an NPC
+    Weapon* CurrentWeapon();
+    void SetCollisionLength(float length);  // box length, corners recomputed at the position
 };

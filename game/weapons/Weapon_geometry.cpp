@@ -16,6 +16,9 @@
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/EffectsMgr.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
+#include "game/scripting/Waypoint.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Muzzle.h"
@@ -272,9 +275,30 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
     Main* g = GetGame();
     const int cls = Col(m_type, 0);
     if (cls == 9 || cls == 10 || cls == 11) {
-        // STUB(vehicles): the manned guns' scene objects are not linked to their gun entities
-        // yet, so the muzzle of a fixed gun, flak gun or tank gun is not found.
-        return false;
+        // The muzzle is on the gun model the soldier mans: the waypoint's model for the fixed
+        // and flak guns, the model set on the tank for the tank gun.
+        MC* soldier = dynamic_cast<MC*>(m_owner);
+        if (soldier == nullptr || g == nullptr || g->m_sceneMgr == nullptr) return false;
+        int object = -1;
+        if (cls == 11) {
+            object = soldier->m_mgTankObject;
+        } else if (Waypoint* w = dynamic_cast<Waypoint*>(EntityAt(g, cls == 9 ? soldier->m_mgWaypoint
+                                                                                : soldier->m_flakWaypoint))) {
+            object = w->m_gunObject;
+        }
+        SceneMgr* scene = g->m_sceneMgr;
+        SceneObject* gun = object >= 0 && object < scene->m_numObjects && scene->m_objects != nullptr
+                               ? scene->m_objects[object]
+                               : nullptr;
+        if (gun == nullptr || gun->m_anim == nullptr || gun->m_anim->m_pRenderObject == nullptr) return false;
+        C3DVector p;
+        if (mesh < 0) {
+            gun->m_anim->m_pRenderObject->GetPivotPositionWithUpdateRotZ(pivot, p, gun->m_anim->GetYaw());
+        } else {
+            gun->m_anim->m_pRenderObject->GetMeshHelperPosition(mesh, pivot, p);
+        }
+        out = gun->m_objPos + p;
+        return true;
     }
     if (cls == 12 && m_ownerKind == OWNER_PLAYER) {
         Actor* jeep = m_owner;

@@ -11,18 +11,21 @@
 // accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // They are also read as the tutorial tasks' record: a refused one leaves the tasks as they
 // were; a taken one leaves a count that matches the slots in use and script slots in range.
+// slots and entity indices it leaves are ones the level has. And as the player jeep's record:
+// its target and seats name entities of the level (riders NPCs) or none.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/entities/MCJeep.h"
 #include "game/entities/NPC.h"
+#include "game/gui/Objective.h"
+#include "game/gui/TutorialRecord.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/Waypoint.h"
-#include "game/gui/Objective.h"
-#include "game/gui/TutorialRecord.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -137,6 +140,17 @@ void LoadTutorialRecord(Main* game, const uint8_t* data, size_t size) {
     game->InitTutorial();
 }
 
+void LoadJeepRecord(Main* game, const uint8_t* data, size_t size) {
+    MCJeep jeep(nullptr, -1);
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    jeep.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!IsEntityOrNone(game, jeep.m_targetIndex) || !IsEntityOrNone(game, jeep.m_driverIndex)) __builtin_trap();
+    if (!IsEntityOrNone(game, jeep.m_gunnerIndex)) __builtin_trap();
+    const int gunner = jeep.m_gunnerIndex;
+    if (gunner != -1 && dynamic_cast<NPC*>(game->m_entities[gunner]) == nullptr) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -152,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadNPCRecord(game, data, size);
     LoadObjectiveRecord(game, data, size);
     LoadTutorialRecord(game, data, size);
+    LoadJeepRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);
