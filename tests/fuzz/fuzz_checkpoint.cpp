@@ -11,8 +11,8 @@
 // accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // They are also read as the tutorial tasks' record: a refused one leaves the tasks as they
 // were; a taken one leaves a count that matches the slots in use and script slots in range.
-// slots and entity indices it leaves are ones the level has. And as the player jeep's record:
-// its target and seats name entities of the level (riders NPCs) or none.
+// And as the player jeep's record: its target and seats name entities of the level (riders
+// NPCs) or none.
 // Input: the chunk's bytes.
 #include <cstdint>
 #include <cstring>
