@@ -5,6 +5,7 @@
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
+#include "engine/SegmentPathConstraint.h"
 #include "engine/TextureMgr.h"
 #include "game/Main.h"
 #include "game/entities/ActorData.h"
@@ -34,13 +35,13 @@ LoadFromEntity(file);
 void MC::AllocateOwned() {
 m_savedCoverPos = new C3DVector();
 m_dashTarget = new C3DVector();
-// STUB(vehicles): m_coverPath (a SegmentPathConstraint of 10 segments) is created once
-// the segment constraints exist in engine/
+m_coverPath = new SegmentPathConstraint(kCoverPathSegments);
 }
 
 MC::~MC() {
 delete m_savedCoverPos;
 delete m_dashTarget;
+delete m_coverPath;
 }
 
 // ---- core ----
@@ -170,7 +171,7 @@ void MC::InitUnsavedVars() {
     m_mgTankTurretYaw = -1.0f;
     m_mgWaypoint = m_lastMgWaypoint = m_flakWaypoint = -1;
     m_inZoom = false;
-    // STUB(vehicles): m_coverPath is emptied once the segment constraints exist
+    if (m_coverPath != nullptr) m_coverPath->Reset();
     m_cameraFollowTime = m_bodyFollowTime = 0;
     m_headShotWindow = 0;
     m_groundBrightness = 255;
