@@ -61,17 +61,19 @@ void AddCoverRows(std::vector<StateRecord>& t) {
 }
 
 void AddLevel1Covers(LevelBuilder& level) {
-    auto cover = [&](float x, float y, float height, int kind) {
+    auto cover = [&](float x, float y, float height, int kind, float depth) {
         CollisionSpec c;
-        c.box = CoverBox(x, y, kCourseLength, kCourseDepth, height);
+        c.box = CoverBox(x, y, kCourseLength, depth, height);
         c.kind = kind;
         return level.AddCollision(c);
     };
-    // The low cover and, end to end on its east, the high cover.
-    cover(kCourseLowX, kCourseY, 70, kKindLowCover);
-    cover(kCourseLowX + kCourseLength, kCourseY, 200, kKindHighCover);
+    // The low cover and, end to end on its east, the high cover. The high cover stands 25
+    // proud of the low one on both sides: a soldier moving on from low cover (held 70 off
+    // its face) to high cover (held 50 off) is then set 5 back, never ahead of where he was.
+    cover(kCourseLowX, kCourseY, 70, kKindLowCover, kCourseDepth);
+    cover(kCourseLowX + kCourseLength, kCourseY, 200, kKindHighCover, kCourseDepth + 50);
     // North-west of the start, a low cover that cannot be vaulted.
-    cover(kCourseKind6X, kCourseKind6Y, 70, kKindLowCoverNoVault);
+    cover(kCourseKind6X, kCourseKind6Y, 70, kKindLowCoverNoVault, kCourseDepth);
 }
 
 }  // namespace datakit

@@ -19,9 +19,10 @@ void AddCoverRows(std::vector<StateRecord>& table);
 void AddLevel1Covers(sample::LevelBuilder& level);
 
 // Where the course lies, south-east of the start and off the diagonal the soldier faces: the
-// low cover's centre, the length and depth of every cover, and the kind-6 cover's centre.
+// low cover's centre, the length and depth of every cover (the high one is 50 deeper), and
+// the kind-6 cover's centre.
 enum {
-    kCourseLowX = -650, kCourseY = -900, kCourseLength = 240, kCourseDepth = 120,
+    kCourseLowX = -650, kCourseY = -850, kCourseLength = 240, kCourseDepth = 120,
     kCourseKind6X = -950, kCourseKind6Y = -600
 };
 
