@@ -35,7 +35,7 @@ LoadFromEntity(file);
 void MC::AllocateOwned() {
 m_savedCoverPos = new C3DVector();
 m_dashTarget = new C3DVector();
-m_coverPath = new SegmentPathConstraint(10);
+m_coverPath = new SegmentPathConstraint(kCoverPathSegments);
 }
 
 MC::~MC() {

@@ -12,6 +12,7 @@ class GLObjAnimation3D;
 class Weapon;
 class Entity;
 class KeldaFile;
+class SegmentConstraint;
 class SegmentPathConstraint;
 
 // The player's soldier on foot: the actor of level templates 0, 34 and 35. Adds to the
@@ -216,6 +217,8 @@ public:
     SegmentPathConstraint* m_coverPath = nullptr;  // owned; chain of cover faces, 10 entries
     int8_t m_coverSide = 0;             // -1 left, 1 right, 0 none
     int m_vaultCoverIdx = -1;           // cover entered when the backward vault ends
+    // Covers: the face being examined by an entry or a probe (shared scratch, MC_cover.cpp).
+    static SegmentConstraint s_coverSegmentConstraint;
 
     // Dash, in declared order.
     uint16_t m_dashFlags = 0;           // low byte: phase; kDashRunning, kDashButtonHeld

@@ -446,8 +446,9 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     EXPECT_EQ(soldier.GetState(0)->m_eventKeys[0], 22);
     EXPECT_EQ(soldier.GetState(8)->m_eventKeys[0], 3 * 256 + 22);
     EXPECT_EQ(soldier.GetState(243)->m_soundTime, 100);
-    EXPECT_EQ(soldier.GetState(102)->m_side, 1);
-    EXPECT_EQ(soldier.GetState(103)->m_side, 0);
+    // High cover is entered on the left (102) or the right (103).
+    EXPECT_EQ(soldier.GetState(102)->m_side, 0);
+    EXPECT_EQ(soldier.GetState(103)->m_side, 1);
     soldier.InitStates();
     EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kEnemyModel));
     defs[0]->InitMCStates();

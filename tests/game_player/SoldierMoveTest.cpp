@@ -111,11 +111,19 @@ TEST_F(SoldierTest, IdleWithAHalfEmptyClipReloadsAfterTwoSeconds) {
 TEST_F(SoldierTest, AnEmptyWeaponInLowCoverChangesOnlyInItsShootingRows) {
     int const type = ThirtyRoundType();
     ASSERT_GE(type, 0);
+    // He is in a low cover (level index 1), facing it in 30 and 31 and turned away in 67 and
+    // 68, so the cover frame keeps each of these rows.
+    CollisionGeometry& cover = AddWall(0.0f, 200.0f, 400.0f, 100.0f);
+    cover.m_templateId = 2;
+    cover.m_geometryKind = CollisionGeometry::KIND_LOW_COVER;
     for (int state : {29, 30, 31, 44, 67, 68}) {
         GiveWeapons(type, {{5, 5}, {0, 0}});
         mc->m_currentWeapon = 1;
         mc->m_previousWeapon = 0;
         mc->m_state = state;
+        mc->m_coverEntityIdx = 1;
+        mc->m_yaw = 90.0f;
+        mc->m_coverYaw = state == 67 || state == 68 ? 270.0f : 90.0f;
         mc->UpdateMove();
         bool const changes = state == 30 || state == 31 || state == 67 || state == 68;
         EXPECT_EQ(changes ? 0 : 1, mc->m_currentWeapon) << "state " << state;

@@ -107,7 +107,9 @@ TEST_F(SoldierTest, SideEffectsOfEnteringAndLeavingStateGroups) {
     mc->SetState(145, 0.0f);
     EXPECT_FLOAT_EQ(-180.0f, Row(145).m_displayYawOffset);
 
-    // Death: the camera and body follow stop and the dying overlay starts from 0.
+    // Death: the camera and body follow stop and the dying overlay starts from 0. (Leaving
+    // 145 forgets the cover, which starts a body follow of its own.)
+    mc->SetState(0, 0.0f);
     mc->m_cameraFollowTime = mc->m_bodyFollowTime = 500;
     game->m_redOverlay = 0.3f;
     mc->SetState(19, 0.0f);

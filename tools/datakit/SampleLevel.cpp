@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/EffectTextures.h"
@@ -697,6 +698,7 @@ LevelBuilder Level1() {
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
 
     AddLevel1ScriptedEntities(level);
+    AddLevel1Covers(level);
     return level;
 }
 

@@ -1,0 +1,79 @@
+#include "tools/datakit/SampleCovers.h"
+
+#include "tools/datakit/SampleActors.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/StateTableWriter.h"
+
+namespace datakit {
+
+using namespace sampleactors;
+using namespace sample;
+
+namespace {
+
+const int kKindLowCoverNoVault = 6;
+
+StateRecord Row(int16_t anim, int16_t side, int16_t next) {
+    StateRecord s;
+    s.anims = {anim};
+    s.side = side;
+    s.next = next;
+    s.death = 19;
+    return s;
+}
+
+BoxSpec CoverBox(float x, float y, float length, float depth, float height) {
+    BoxSpec b;
+    b.pos = {{x, y, Level1Height(x, y)}};
+    b.extent = {{length, depth, height}};
+    return b;
+}
+
+}  // namespace
+
+void AddCoverRows(std::vector<StateRecord>& t) {
+    if (t.size() <= 184) return;
+    // Low cover: entered on the left (39) or right (40), then held in 29 or 30.
+    t[29] = Row(kLowCover, 0, -1);
+    t[30] = Row(kLowCover, 1, -1);
+    t[39] = Row(kLowCover, 0, 29);
+    t[40] = Row(kLowCover, 1, 30);
+    // High cover: the entry turns (102 left, 103 right) hand over to 104 and 105 once the
+    // display has turned from facing away (180) to facing the wall (0).
+    t[104] = Row(kHighCover, 0, -1);
+    t[105] = Row(kHighCover, 1, -1);
+    t[102] = Row(kHighCover, 0, 104);
+    t[103] = Row(kHighCover, 1, 105);
+    t[102].displayYawOffset = t[103].displayYawOffset = 180;
+    // Leaving high cover: he steps away while the display turns toward the camera.
+    t[144] = Row(kHighCover, 0, 0);
+    t[145] = Row(kHighCover, 1, 0);
+    t[144].displacements = t[145].displacements = {100, 100, 100};
+    // Along a cover path: up from low into high cover and down again.
+    t[55] = Row(kHighCover, 0, 104);
+    t[56] = Row(kHighCover, 1, 105);
+    t[118] = Row(kLowCover, 0, 29);
+    t[119] = Row(kLowCover, 1, 30);
+    // The backward vault over the low cover behind him: carried against his yaw.
+    t[184] = Row(kVault, 0, 0);
+    t[184].type = 3;
+    t[184].dirOffset = 180;
+}
+
+void AddLevel1Covers(LevelBuilder& level) {
+    auto cover = [&](float x, float y, float height, int kind, float depth) {
+        CollisionSpec c;
+        c.box = CoverBox(x, y, kCourseLength, depth, height);
+        c.kind = kind;
+        return level.AddCollision(c);
+    };
+    // The low cover and, end to end on its east, the high cover. The high cover stands 25
+    // proud of the low one on both sides: a soldier moving on from low cover (held 70 off
+    // its face) to high cover (held 50 off) is then set 5 back, never ahead of where he was.
+    cover(kCourseLowX, kCourseY, 70, kKindLowCover, kCourseDepth);
+    cover(kCourseLowX + kCourseLength, kCourseY, 200, kKindHighCover, kCourseDepth + 50);
+    // North-west of the start, a low cover that cannot be vaulted.
+    cover(kCourseKind6X, kCourseKind6Y, 70, kKindLowCoverNoVault, kCourseDepth);
+}
+
+}  // namespace datakit
