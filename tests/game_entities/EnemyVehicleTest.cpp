@@ -6,7 +6,11 @@
 #include <limits>
 #include <vector>
 
+#include "engine/C3DRenderObject.h"
+#include "engine/C3DResource.h"
+#include "engine/GLObjAnimation3D.h"
 #include "game/entities/CollisionGeometry.h"
+#include "game/entities/GroundVehicleNPC.h"
 #include "game/entities/HalfTruckNPC.h"
 #include "game/entities/JeepNPC.h"
 #include "game/entities/TankNPC.h"
@@ -14,6 +18,7 @@
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ManualCamera.h"
 #include "platform/BufferStream.h"
+#include "tests/engine_c3d/C3DFixtures.h"
 #include "tests/game_entities/NPCArenaFixture.h"
 
 namespace {
@@ -416,3 +421,68 @@ TEST_F(EnemyVehicles, ARecordNamingNoRiderOrANonNumberFailsTheLoad) {
 }
 
 }  // namespace
+
+// ---- drawing ----
+
+// A one-quad model of base texture 5 as the vehicle's current model.
+class EnemyVehicleDraw : public EnemyVehicles {
+protected:
+    void SetUp() override {
+        EnemyVehicles::SetUp();
+        geom.reset(c3dtest::LoadGeom(c3dtest::dk::GeometryBlock(c3dtest::OneQuad(kBase))));
+        ASSERT_NE(geom, nullptr);
+        // Definition 12 of 13: base texture 5, faction texture 9, wreck texture 11.
+        game->m_actorDefinitionCount = 13;
+        game->m_actorTextureCapacity = 20;
+        game->m_defaultActorTextures = new int[40]();
+        game->m_levelActorTextures = new int[40]();
+        game->m_defaultActorTextures[12] = kBase;
+        game->m_levelActorTextures[12] = kFaction;
+        game->m_levelActorTextures[12 + 13] = kWreck;
+    }
+    void TearDown() override {
+        for (NPC* v : drawn) {
+            delete v->m_models[0][0];
+            delete[] v->m_models[0];
+            delete[] v->m_models;
+            v->m_models = nullptr;
+        }
+        EnemyVehicles::TearDown();
+    }
+    C3DRenderObject* Dress(NPC* v) {
+        GLObjAnimation3D* part = new GLObjAnimation3D(nullptr, nullptr);
+        part->m_pRenderObject = new C3DRenderObject();
+        part->m_pRenderObject->Init(geom.get(), nullptr);
+        v->m_models = new GLObjAnimation3D**[1];
+        v->m_models[0] = new GLObjAnimation3D*[1]{part};
+        v->m_modelVariant = 0;
+        drawn.push_back(v);
+        return part->m_pRenderObject;
+    }
+    int Texture() { return geom->m_pMaterials[0].GetTextureId(); }
+    static constexpr int kBase = 5, kFaction = 9, kWreck = 11;
+    std::unique_ptr<C3DResGeom> geom;
+    std::vector<NPC*> drawn;
+};
+
+TEST_F(EnemyVehicleDraw, FactionOrWreckTextureForTheDrawThenTheBaseAgain) {
+    TankNPC* tank = Make<TankNPC>(0.0f, 0.0f);
+    JeepNPC* jeep = Make<JeepNPC>(0.0f, 0.0f);
+    HalfTruckNPC* truck = Make<HalfTruckNPC>(0.0f, 0.0f);
+    for (NPC* v : std::vector<NPC*>{tank, jeep, truck}) {
+        Dress(v);
+        for (int state : {kIdle, kDead}) {
+            v->m_state = state;
+            groundvehicle::TextureSwap swap;
+            swap.Apply(v);
+            EXPECT_EQ(Texture(), state == kDead ? kWreck : kFaction) << state;
+            swap.Restore();
+            EXPECT_EQ(Texture(), kBase);
+
+            Actor::ResetExtraTransforms();
+            v->Render(false, false, nullptr);
+            EXPECT_EQ(Texture(), kBase) << state;
+            EXPECT_EQ(Actor::s_extraTransformsCount, 0);
+        }
+    }
+}
