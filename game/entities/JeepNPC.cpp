@@ -103,14 +103,16 @@ void JeepNPC::Update() {
     if (moving) m_wheelSpin = Math::AddAngle(m_wheelSpin, m_animSpeed * 15.0f);
     if (m_gunnerIndex >= 0) Vehicle::UpdateGun(this, m_target, m_gunYaw, m_gunPitch, 3.0f);
     UpdateRotation();
-    // Fire.
-    if (m_fireEnabled && m_weapons != nullptr && m_currentWeapon >= 0 && m_currentWeapon < m_weaponCount) {
-        if (m_gunnerIndex >= 0) Vehicle::UpdateFire(this, m_target, m_gunYaw, 4.0f);
-        else if (groundvehicle::TypeOf(this, m_state) == ActorState::TYPE_ATTACK) Vehicle::UpdateAttack(this, m_gunYaw);
-    }
+    UpdateFire();
     NPC::Update();
     Vehicle::UpdateAngles(this, 2, 0, false);
     UpdateAttachedNPC();
+}
+
+void JeepNPC::UpdateFire() {
+    if (!m_fireEnabled || m_weapons == nullptr || m_currentWeapon < 0 || m_currentWeapon >= m_weaponCount) return;
+    if (m_gunnerIndex >= 0) Vehicle::UpdateFire(this, m_target, m_gunYaw, 4.0f);
+    else if (groundvehicle::TypeOf(this, m_state) == ActorState::TYPE_ATTACK) Vehicle::UpdateAttack(this, m_gunYaw);
 }
 
 void JeepNPC::Init() {

@@ -7,13 +7,19 @@
 // slots and entity indices it leaves are ones the level has.
 // And as one computer-controlled actor's record (actor part, NPC part): every index it
 // restores names something of the level or none.
+// And as each ground vehicle's record (tank, jeep, half-track): a record it keeps names NPCs
+// of the level as riders and finite numbers, and the vehicle turns with them.
 // Input: the chunk's bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
+#include "game/entities/HalfTruckNPC.h"
+#include "game/entities/JeepNPC.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
+#include "game/entities/TankNPC.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/Waypoint.h"
@@ -93,6 +99,37 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
     if (!ok) __builtin_trap();
 }
 
+bool IsNpcOrNone(Main* game, int index) {
+    return index == -1 || (IsEntityOrNone(game, index) && dynamic_cast<NPC*>(game->m_entities[index]) != nullptr);
+}
+
+// One record read into a vehicle of the pool's first definition, outside the level's table.
+template <typename T, typename Check>
+void LoadVehicle(Main* game, const uint8_t* data, size_t size, Check check) {
+    NPC* model = game->m_npcPoolSize > 0 ? game->m_npcPool[0] : nullptr;
+    if (model == nullptr) return;
+    T vehicle(model->m_definition, game->m_entityTableSize + 10);
+    vehicle.Init();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    vehicle.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!check(vehicle)) __builtin_trap();
+    vehicle.UpdateRotation();
+    if (!std::isfinite(vehicle.m_yaw)) __builtin_trap();
+}
+
+void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
+    LoadVehicle<TankNPC>(game, data, size, [](TankNPC& t) { return std::isfinite(t.m_turningCoef); });
+    LoadVehicle<JeepNPC>(game, data, size, [game](JeepNPC& j) {
+        return IsNpcOrNone(game, j.m_gunnerIndex) && IsNpcOrNone(game, j.m_driverIndex) &&
+               std::isfinite(j.m_wheelBase) && std::isfinite(j.m_rearAxleOffset) && std::isfinite(j.m_steerAngle);
+    });
+    LoadVehicle<HalfTruckNPC>(game, data, size, [game](HalfTruckNPC& h) {
+        return IsNpcOrNone(game, h.m_gunnerIndex) && std::isfinite(h.m_wheelBase) &&
+               std::isfinite(h.m_rearAxleOffset);
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -106,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
     LoadNPCRecord(game, data, size);
+    LoadVehicleRecords(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

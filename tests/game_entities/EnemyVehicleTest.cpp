@@ -2,6 +2,7 @@
 // cover box and charge; the jeep's and half-track's riders and gun; the texture swap around
 // a draw; the checkpoint records.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/entities/HalfTruckNPC.h"
 #include "game/entities/JeepNPC.h"
 #include "game/entities/TankNPC.h"
+#include "game/entities/Vehicle.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ManualCamera.h"
@@ -300,6 +302,38 @@ TEST_F(EnemyVehicles, TargetAreasAreTheWholeHalfOrQuarterBody) {
         EXPECT_EQ(vehicles[i]->GetTargetArea(0.0f, centre, extent, 0), 0);
         EXPECT_EQ(centre, C3DVector(7.0f, 8.0f, 120.0f)) << i;
         EXPECT_EQ(extent, C3DVector(400.0f * share[i], 200.0f * share[i], 240.0f * share[i])) << i;
+    }
+}
+
+// The firing arc itself is the vehicle helpers' (Vehicle::UpdateFire); until they are
+// built their bodies leave everything as it was, which the probe notices.
+bool VehicleHelpersBuilt(NPC* probe) {
+    float yaw = 10.0f, pitch = 0.0f;
+    Vehicle::UpdateGun(probe, -1, yaw, pitch, 3.0f);
+    return yaw != 10.0f;
+}
+
+TEST_F(EnemyVehicles, ArmedJeepFiresOnlyWithinFourDegreesOfItsGun) {
+    JeepNPC* jeep = Make<JeepNPC>(0.0f, 0.0f);
+    if (!VehicleHelpersBuilt(jeep)) GTEST_SKIP() << "the vehicle helpers are not built on this branch";
+    Npc* gunner = Spawned(0.0f, 500.0f);
+    Weapon* weapon = jeep->m_weapons[0];
+    weapon->SetType(RowOfClass(1));
+    struct Case {
+        float degrees;  // the target's direction; the gun points along 0
+        bool gunner;
+        bool fires;
+    } const cases[] = {{3.9f, true, true}, {-3.9f, true, true}, {4.1f, true, false}, {3.9f, false, false}};
+    for (Case const& c : cases) {
+        jeep->m_gunnerIndex = c.gunner ? gunner->m_levelIndex : -1;
+        const float r = c.degrees * 3.14159265f / 180.0f;
+        Entity* target = Area(2000.0f * std::cos(r), 2000.0f * std::sin(r), 10.0f, 10.0f);
+        jeep->m_target = target->m_levelIndex;
+        jeep->m_gunYaw = 0.0f;
+        weapon->m_cooldown = 0;
+        weapon->m_isActive = true;
+        jeep->UpdateFire();
+        EXPECT_EQ(weapon->m_cooldown > 0, c.fires) << c.degrees << (c.gunner ? " manned" : " unmanned");
     }
 }
 

@@ -249,6 +249,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
         {kTplTrigger, 2},       {kTplWaypointFirst, 6}, {kTplShowHide, 1},
+        {10, 2},  // the enemy jeep's route
     };
     int total = 0;
     for (auto const& c : counts) {

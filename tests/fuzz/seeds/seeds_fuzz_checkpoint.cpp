@@ -1,3 +1,4 @@
+#include "game/entities/JeepNPC.h"
 #include "game/entities/NPC.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -43,5 +44,18 @@ FUZZ_SEEDS(fuzz_checkpoint) {
         record.resize(out.Tell());
         WriteSeed(dir, "npc_record", record);
         break;
+    }
+
+    // A jeep's record with a gunner of the level (the target reads its input as one too).
+    if (game->m_npcPoolSize > 0 && game->m_npcPool[0] != nullptr) {
+        JeepNPC jeep(game->m_npcPool[0]->m_definition, game->m_entityTableSize + 10);
+        jeep.Init();
+        jeep.m_gunnerIndex = game->m_npcPool[0]->m_levelIndex;
+        jeep.m_steerAngle = 12.0f;
+        datakit::Bytes record(4096);
+        BufferStream out(1, static_cast<int>(record.size()), record.data());
+        jeep.SaveState(&out);
+        record.resize(out.Tell());
+        WriteSeed(dir, "jeep_record", record);
     }
 }
