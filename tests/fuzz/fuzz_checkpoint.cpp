@@ -8,7 +8,7 @@
 // And as one computer-controlled actor's record (actor part, NPC part): every index it
 // restores names something of the level or none.
 // And as each ground vehicle's record (tank, jeep, half-track): a record it keeps names NPCs
-// of the level as riders and finite numbers, and the vehicle turns with them.
+// of the level as riders and finite numbers, and the vehicle turns with them to a finite yaw.
 // Input: the chunk's bytes.
 #include <cmath>
 #include <cstdint>
@@ -103,19 +103,21 @@ bool IsNpcOrNone(Main* game, int index) {
     return index == -1 || (IsEntityOrNone(game, index) && dynamic_cast<NPC*>(game->m_entities[index]) != nullptr);
 }
 
-// One record read into a vehicle of the pool's first definition, outside the level's table.
+// One record read into a vehicle outside the level's table (of the pool's first definition
+// when the level has a pool, else of the jeep's definition with no definition data).
 template <typename T, typename Check>
 void LoadVehicle(Main* game, const uint8_t* data, size_t size, Check check) {
     NPC* model = game->m_npcPoolSize > 0 ? game->m_npcPool[0] : nullptr;
-    if (model == nullptr) return;
-    T vehicle(model->m_definition, game->m_entityTableSize + 10);
+    T vehicle(model != nullptr ? model->m_definition : 11, game->m_entityTableSize + 10);
     vehicle.Init();
     BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
     vehicle.LoadState(&in);
     if (in.Tell() > static_cast<int>(size)) __builtin_trap();
     if (!check(vehicle)) __builtin_trap();
+    // The yaw itself comes from the actor part of the record; a finite one stays finite.
+    const bool finiteYaw = std::isfinite(vehicle.m_yaw);
     vehicle.UpdateRotation();
-    if (!std::isfinite(vehicle.m_yaw)) __builtin_trap();
+    if (finiteYaw && !std::isfinite(vehicle.m_yaw)) __builtin_trap();
 }
 
 void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {

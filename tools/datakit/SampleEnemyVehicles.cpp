@@ -45,7 +45,7 @@ void AddLevel1EnemyJeep(LevelBuilder& level) {
         WaypointSpec w;
         w.pos = OnGround(p.x, p.y);
         w.size = {{200, 200, 300}};
-        w.yaw = 180;
+        w.yaw = 180;  // facing -x, along the route
         w.kind = 1;
         w.linkGroup = p.linkGroup;
         const int index = level.AddRecord(kTplJeepWaypoint, WaypointParams(w));

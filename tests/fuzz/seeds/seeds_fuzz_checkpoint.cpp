@@ -47,10 +47,11 @@ FUZZ_SEEDS(fuzz_checkpoint) {
     }
 
     // A jeep's record with a gunner of the level (the target reads its input as one too).
-    if (game->m_npcPoolSize > 0 && game->m_npcPool[0] != nullptr) {
-        JeepNPC jeep(game->m_npcPool[0]->m_definition, game->m_entityTableSize + 10);
+    {
+        NPC* rider = game->m_npcPoolSize > 0 ? game->m_npcPool[0] : nullptr;
+        JeepNPC jeep(rider != nullptr ? rider->m_definition : 11, game->m_entityTableSize + 10);
         jeep.Init();
-        jeep.m_gunnerIndex = game->m_npcPool[0]->m_levelIndex;
+        jeep.m_gunnerIndex = rider != nullptr ? rider->m_levelIndex : -1;
         jeep.m_steerAngle = 12.0f;
         datakit::Bytes record(4096);
         BufferStream out(1, static_cast<int>(record.size()), record.data());
