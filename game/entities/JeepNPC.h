@@ -37,6 +37,9 @@ public:
     void UpdateAttachedNPC();
     void StartFireAnimation();
     void StopFireAnimation();
+    // With a gunner: fires when the target lies within 4 degrees of the gun; without one the
+    // attack only tilts the jeep (the NPC's own attack fires).
+    void UpdateFire();
 
     // Fields in declared order.
     int m_gunnerIndex = -1;

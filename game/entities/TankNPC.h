@@ -50,6 +50,9 @@ public:
     float GetTurretYaw();
     void SetTurningCoef(float coef) { m_turningCoef = coef; }
     void SetExplodeTimer(int ms) { m_explodeTimer = ms; }
+    void UpdateTankParts();    // the turret and barrel toward the target, 1.5 degrees a frame
+    void UpdateFire();         // fires when the target lies within 4 degrees of the turret
+    void UpdateEngineShake();  // the soldier on foot near the moving tank feels it
 
     // Fields in declared order.
     int m_explodeTimer = -1;            // msec until the charge destroys the tank; <= 0 none

@@ -13,14 +13,20 @@
 // were; a taken one leaves a count that matches the slots in use and script slots in range.
 // And as the player jeep's record: its target and seats name entities of the level (riders
 // NPCs) or none.
+// And as each ground vehicle's record (tank, jeep, half-track): a record it keeps names NPCs
+// of the level as riders and finite numbers, and the vehicle turns with them to a finite yaw.
 // Input: the chunk's bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
+#include "game/entities/HalfTruckNPC.h"
+#include "game/entities/JeepNPC.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/NPC.h"
+#include "game/entities/TankNPC.h"
 #include "game/gui/Objective.h"
 #include "game/gui/TutorialRecord.h"
 #include "game/scene/SceneMgr.h"
@@ -151,6 +157,39 @@ void LoadJeepRecord(Main* game, const uint8_t* data, size_t size) {
     if (gunner != -1 && dynamic_cast<NPC*>(game->m_entities[gunner]) == nullptr) __builtin_trap();
 }
 
+bool IsNpcOrNone(Main* game, int index) {
+    return index == -1 || (IsEntityOrNone(game, index) && dynamic_cast<NPC*>(game->m_entities[index]) != nullptr);
+}
+
+// One record read into a vehicle outside the level's table (of the pool's first definition
+// when the level has a pool, else of the jeep's definition with no definition data).
+template <typename T, typename Check>
+void LoadVehicle(Main* game, const uint8_t* data, size_t size, Check check) {
+    NPC* model = game->m_npcPoolSize > 0 ? game->m_npcPool[0] : nullptr;
+    T vehicle(model != nullptr ? model->m_definition : 11, game->m_entityTableSize + 10);
+    vehicle.Init();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    vehicle.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!check(vehicle)) __builtin_trap();
+    // The yaw itself comes from the actor part of the record; a finite one stays finite.
+    const bool finiteYaw = std::isfinite(vehicle.m_yaw);
+    vehicle.UpdateRotation();
+    if (finiteYaw && !std::isfinite(vehicle.m_yaw)) __builtin_trap();
+}
+
+void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
+    LoadVehicle<TankNPC>(game, data, size, [](TankNPC& t) { return std::isfinite(t.m_turningCoef); });
+    LoadVehicle<JeepNPC>(game, data, size, [game](JeepNPC& j) {
+        return IsNpcOrNone(game, j.m_gunnerIndex) && IsNpcOrNone(game, j.m_driverIndex) &&
+               std::isfinite(j.m_wheelBase) && std::isfinite(j.m_rearAxleOffset) && std::isfinite(j.m_steerAngle);
+    });
+    LoadVehicle<HalfTruckNPC>(game, data, size, [game](HalfTruckNPC& h) {
+        return IsNpcOrNone(game, h.m_gunnerIndex) && std::isfinite(h.m_wheelBase) &&
+               std::isfinite(h.m_rearAxleOffset);
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -167,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadObjectiveRecord(game, data, size);
     LoadTutorialRecord(game, data, size);
     LoadJeepRecord(game, data, size);
+    LoadVehicleRecords(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);

@@ -252,6 +252,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         {kTplTrigger, 5},       {kTplWaypointFirst, 9}, {kTplShowHide, 1},
         // the level objects (SampleLevelObjects.h)
         {16, 1}, {23, 2}, {25, 3},
+        {10, 2},  // the enemy jeep's route
     };
     int total = 0;
     for (auto const& c : counts) {

@@ -52,7 +52,7 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(kL1PatrolStopScript, Waypoint::GetWaypointScriptId(kL1PatrolStop << 8));
     EXPECT_EQ(kL1CoverStopScript, Waypoint::GetWaypointScriptId(kL1Cover << 8));
     EXPECT_NE(0, Waypoint::GetWaypointFlags(kL1Cover << 8) & (0x10000 << 2)) << "low cover";
-    ASSERT_EQ(4, paths->m_groupCount);
+    ASSERT_EQ(5, paths->m_groupCount);  // the patrol's four and the enemy jeep's route
 
     TriggerShowHide* net = At<TriggerShowHide>(kL1ShowHide);
     ASSERT_EQ(1, net->m_objectCount);

@@ -14,6 +14,7 @@
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -630,6 +631,7 @@ LevelBuilder Level1() {
     // cloud rings as layer 2, turning opposite ways.
     LevelSettingsSpec settings;
     settings.poolSizes[1] = 6;  // six riflemen (definition 3) for the scripts to spawn
+    settings.poolSizes[kJeepPoolParam] = kL1EnemyJeeps;
     settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);
@@ -698,7 +700,6 @@ LevelBuilder Level1() {
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
 
     AddLevel1ScriptedEntities(level);
-    AddLevel1Covers(level);
     return level;
 }
 
@@ -761,6 +762,7 @@ SampleLevelSet SampleLevels() {
         if (set.models[i].index != static_cast<int>(i) + 1) throw std::logic_error("scene models out of entry order");
     }
     set.textures = Textures();
+    AddEnemyVehicleTextures(set.textures);
     set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
     set.textures.push_back(ShadowTexture());
     set.textures.push_back(FlareAtlasTexture());
@@ -771,6 +773,12 @@ SampleLevelSet SampleLevels() {
                             })});
     set.levels.push_back(Level1());
     AddLevelObjects(set);  // SampleLevelObjects.cpp
+    // Records the scripts do not name by index come after those they do.
+    for (LevelBuilder& level : set.levels) {
+        if (level.LevelId() != kSampleLevel) continue;
+        AddLevel1EnemyJeep(level);
+        AddLevel1Covers(level);
+    }
     return set;
 }
 

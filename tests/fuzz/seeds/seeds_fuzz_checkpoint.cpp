@@ -1,3 +1,4 @@
+#include "game/entities/JeepNPC.h"
 #include "game/entities/NPC.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
@@ -67,4 +68,17 @@ FUZZ_SEEDS(fuzz_checkpoint) {
     tutorial.state = 2;
     tutorial.tasks[0] = {0, 6, 2, 4, 90.0f, 30.0f};
     WriteSeed(dir, "tutorial_record", datakit::TutorialRecord(tutorial));
+    // A jeep's record with a gunner of the level (the target reads its input as one too).
+    {
+        NPC* rider = game->m_npcPoolSize > 0 ? game->m_npcPool[0] : nullptr;
+        JeepNPC jeep(rider != nullptr ? rider->m_definition : 11, game->m_entityTableSize + 10);
+        jeep.Init();
+        jeep.m_gunnerIndex = rider != nullptr ? rider->m_levelIndex : -1;
+        jeep.m_steerAngle = 12.0f;
+        datakit::Bytes record(4096);
+        BufferStream out(1, static_cast<int>(record.size()), record.data());
+        jeep.SaveState(&out);
+        record.resize(out.Tell());
+        WriteSeed(dir, "jeep_record", record);
+    }
 }

@@ -1,0 +1,73 @@
+#include "tools/datakit/SampleEnemyVehicles.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/ScriptRecords.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+const int kTplJeepWaypoint = 10;
+
+std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
+
+// A 16 x 16 RGB565 texture of the given colour per texel.
+template <typename Pixel>
+Bytes Texture16(Pixel pixel) {
+    const int size = 16;
+    ByteWriter w;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::array<int, 3> c = pixel(x, y);
+            w.Raw(SolidPixels(1, 1, TEXFMT_RGB565, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
+                              static_cast<uint8_t>(c[2]), 255));
+        }
+    }
+    return TextureStream(size, size, TEXFMT_RGB565, w.bytes());
+}
+
+}  // namespace
+
+void AddLevel1EnemyJeep(LevelBuilder& level) {
+    // From the south-east along the southern edge toward the player's start.
+    struct Point {
+        float x, y;
+        int linkGroup, wanted;
+    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {-300, -850, -1, kL1JeepEnd}};
+    for (Point const& p : route) {
+        WaypointSpec w;
+        w.pos = OnGround(p.x, p.y);
+        w.size = {{200, 200, 300}};
+        w.yaw = 180;  // facing -x, along the route
+        w.kind = 1;
+        w.linkGroup = p.linkGroup;
+        const int index = level.AddRecord(kTplJeepWaypoint, WaypointParams(w));
+        if (index != p.wanted) {
+            throw std::logic_error("jeep waypoint " + std::to_string(p.wanted) + " of level 1 landed at " +
+                                   std::to_string(index) + ": the level's scripts name it by index");
+        }
+    }
+    level.AddGroup({kL1JeepEnd});
+}
+
+void AddEnemyVehicleTextures(std::vector<std::pair<int, Bytes>>& textures) {
+    // Olive drab with darker panels; the wreck burnt black and rust.
+    textures.push_back({kJeepFactionTexture, Texture16([](int x, int y) {
+                            const int panel = ((x / 8 + y / 8) % 2) * 12;
+                            return std::array<int, 3>{{96 - panel, 104 - panel, 60 - panel / 2}};
+                        })});
+    textures.push_back({kJeepWreckTexture, Texture16([](int x, int y) {
+                            const int rust = (x * 7 + y * 13) % 5 == 0 ? 50 : 0;
+                            return std::array<int, 3>{{30 + rust, 26 + rust / 2, 24}};
+                        })});
+}
+
+}  // namespace sample
+}  // namespace datakit
