@@ -36,51 +36,6 @@ void ResetViewDistances() {
 }
 
 
-// STUB(skills): vehicle crews, targetable objects and further spawning act on nothing yet.
-void SpawnParachutist(int, int, int, int, int) {}
-void SpawnUnitsRandomChild(int, int, int, int, int) {}
-void SpawnUnitsOnWaypointPath(int, int, int, int, int, int) {}
-void SpawnDriverOnJeep(int, int, int, int) {}
-void SpawnGunnerOnJeep(int, int, int, int) {}
-void SpawnSoldierOnHalftruck(int, int, int, bool, int) {}
-void DetachJeepGunner(int, bool) {}
-void DetachJeepDriver(int) {}
-void DetachHalfTruckSoldier(int) {}
-void TankSetTurningSpeedPercent(int, int) {}
-void EnableKeldaTargetableObject(int, int, int, int) {}
-void EnableMaxTargetableObject(int, int, int, int) {}
-void DisableKeldaTargetableObject(int) {}
-void DisableMaxTargetableObject(int) {}
-
-// STUB(skills): the player and the controls act on nothing yet.
-void SwitchMC(int, bool) {}
-void SetMCState(int) {}
-void TeleportMC(int, int) {}
-void MCLookAt(int) {}
-void Display_MC(bool) {}
-void ActivateFlare(bool) {}
-void HeroRestrictMovement(int) {}
-void HeroEnableMovement(int) {}
-void SetMCOnJeepMG(int) {}
-void SetMCOffJeepMG() {}
-void SetMCOnTank(int, int) {}
-void SetMCOffTank(int) {}
-void MCFollowNPC(int, int, int, float, float, float, int) {}
-void ResetMCFollowNPC() {}
-void HeroSetWeapon(int, bool, bool) {}
-void HeroEnableWeapon(int, int) {}
-void HeroDisableWeapon(int) {}
-void HeroAddWeaponBullets(int, int) {}
-void HeroReceiveDamage(int, int, int, int ms, float) {
-    // STUB(skills): hurts no player; the cursor moves by ms in every pass.
-    ScriptAdvanceCursor(static_cast<unsigned long>(ms));
-}
-void AddControlsFlags(int) {}
-void RemoveControlsFlags(int) {}
-void SetControlsFlags(int) {}
-void TutorialLookVertical(int, float) {}
-void TutorialLookHorizontal(int, float) {}
-
 // ---- The dispatcher ----
 
 namespace {

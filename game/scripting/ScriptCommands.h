@@ -151,6 +151,15 @@ void EnableKeldaTargetableObject(int entity, int scriptSlot, int life, int immun
 void EnableMaxTargetableObject(int object, int scriptSlot, int life, int immunityMask);
 void DisableKeldaTargetableObject(int object);
 void DisableMaxTargetableObject(int object);
+// Helpers of the crew and target commands (no script calls them). The first free soldier
+// of the type is spawned at the spawn waypoint, may not fire, and boards the player's jeep
+// (jeepWaypoint -1) or the enemy jeep found at jeepWaypoint; anything else leaves it there.
+void _SpawnEntityOnJeep(int jeepWaypoint, int spawnWaypoint, int type, bool driver, int highPoly);
+// The first unspawned target of the pool is bound to the object (guarded).
+void _EnableMaxKeldaTargetableObject(bool sceneObjectForm, int object, int scriptSlot, int life, int immunityMask);
+// The first spawned target bound to the object returns to the pool, untargetable, without
+// its destruction script (guarded).
+void _DisableMaxKeldaTargetableObject(int object);
 
 // ---- The player and the controls ----
 void SwitchMC(int entity, bool deferred);
