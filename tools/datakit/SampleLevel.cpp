@@ -13,6 +13,7 @@
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
 
@@ -696,6 +697,7 @@ LevelBuilder Level1() {
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
 
     AddLevel1ScriptedEntities(level);
+    AddDashCovers(level);
     return level;
 }
 
