@@ -1,5 +1,5 @@
-// The sample level's dash pair: from the player's start, facing along his start yaw, the
-// dash search finds the sandbags first and, once they are left behind, the barrier.
+// The sample level's dash pair: from the player's start, facing east, the dash search finds
+// the sandbags first and, once they are left behind, the barrier.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,9 +18,9 @@ TEST_F(SampleDashCoversTest, TheLowCoverThenTheHighCoverLieInOneWedge) {
     ASSERT_NE(nullptr, mc);
     const float startX = datakit::sample::kPlayerStartX, startY = datakit::sample::kPlayerStartY;
     auto standAt = [&](float d) {
-        const float x = startX + d * std::sqrt(0.5f), y = startY + d * std::sqrt(0.5f);
+        const float x = startX + d, y = startY;
         mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
-        mc->m_yaw = mc->m_cameraYaw = 45.0f;
+        mc->m_yaw = mc->m_cameraYaw = 0.0f;
         mc->m_coverEntityIdx = -1;
         mc->UpdateBoxId();
     };

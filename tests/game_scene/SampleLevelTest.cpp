@@ -246,7 +246,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 14}, {kTplStaticObject, 8},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
         {kTplTrigger, 2},       {kTplWaypointFirst, 6}, {kTplShowHide, 1},
     };
@@ -297,8 +297,8 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     }
     EXPECT_EQ(1, destroyable);
     EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_WALKABLE));
-    EXPECT_EQ(3u, kinds.count(CollisionGeometry::KIND_LOW_COVER));
-    EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
+    EXPECT_EQ(4u, kinds.count(CollisionGeometry::KIND_LOW_COVER));
+    EXPECT_EQ(2u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
     EXPECT_EQ(7u, kinds.count(CollisionGeometry::KIND_OBSTACLE));
 
     for (int e : level.Records(kTplStaticObject)) {

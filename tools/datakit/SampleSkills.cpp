@@ -1,5 +1,6 @@
 #include "tools/datakit/SampleSkills.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/datakit/SampleActors.h"
@@ -55,25 +56,21 @@ void AddSkillStates(std::vector<StateRecord>& t) {
 }
 
 void AddDashCovers(LevelBuilder& level) {
-    // Along 45 degrees from the start: sandbags 260 ahead, a concrete barrier 600 ahead, both
-    // square to the line.
-    auto along = [](float d) { return static_cast<float>(kPlayerStartX) + d * std::sqrt(0.5f); };
-    auto cover = [&](float d, float length, float depth, float height, int kind) {
+    // East of the start (behind the views of the house): sandbags 260 ahead, a concrete
+    // barrier 600 ahead, both square to the line.
+    auto place = [&](float d, int model, float length, float depth, float height, int kind) {
+        const float x = static_cast<float>(kPlayerStartX) + d, y = static_cast<float>(kPlayerStartY);
+        const std::array<float, 3> ground{{x, y, std::round(Level1Height(x, y))}};
+        level.AddStaticObject(model, ground, 90, false);
         CollisionSpec c;
-        c.box.pos = {{std::round(along(d)), std::round(along(d)), std::round(Level1Height(along(d), along(d)))}};
-        c.box.yaw = 135;
+        c.box.pos = ground;
+        c.box.yaw = 90;
         c.box.extent = {{length, depth, height}};
         c.kind = kind;
         level.AddCollision(c);
     };
-    level.AddStaticObject(kObjSandbags, {{std::round(along(260)), std::round(along(260)),
-                                          std::round(Level1Height(along(260), along(260)))}},
-                          135, false);
-    cover(260, 200, 60, 70, kKindLowCover);
-    level.AddStaticObject(kObjBarrier, {{std::round(along(600)), std::round(along(600)),
-                                         std::round(Level1Height(along(600), along(600)))}},
-                          135, false);
-    cover(600, 250, 40, 200, kKindHighCover);
+    place(260, kObjSandbags, 200, 60, 70, kKindLowCover);
+    place(600, kObjBarrier, 250, 40, 200, kKindHighCover);
 }
 
 }  // namespace sample

@@ -14,8 +14,8 @@ namespace sample {
 // soldier's table (the table must hold ids 0..361).
 void AddSkillStates(std::vector<StateRecord>& table);
 
-// Level 1: a low cover and, behind it in the same dash wedge, a high cover, ahead of the
-// player's start along his facing.
+// Level 1: a low cover and, behind it in the same dash wedge, a high cover, east of the
+// player's start.
 void AddDashCovers(LevelBuilder& level);
 
 }  // namespace sample
