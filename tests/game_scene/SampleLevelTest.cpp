@@ -247,7 +247,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 15}, {kTplStaticObject, 7},
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 9},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
         {kTplTrigger, 5},       {kTplWaypointFirst, 9}, {kTplShowHide, 1},
         // the level objects (SampleLevelObjects.h)
@@ -301,9 +301,9 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     }
     EXPECT_EQ(1, destroyable);
     EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_WALKABLE));
-    EXPECT_EQ(4u, kinds.count(CollisionGeometry::KIND_LOW_COVER));
+    EXPECT_EQ(5u, kinds.count(CollisionGeometry::KIND_LOW_COVER));
     EXPECT_EQ(1u, kinds.count(CollisionGeometry::KIND_LOW_COVER2));
-    EXPECT_EQ(2u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
+    EXPECT_EQ(3u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
     EXPECT_EQ(7u, kinds.count(CollisionGeometry::KIND_OBSTACLE));
 
     for (int e : level.Records(kTplStaticObject)) {

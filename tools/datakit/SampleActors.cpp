@@ -1,6 +1,7 @@
 #include "tools/datakit/SampleActors.h"
 
 #include "tools/datakit/SampleCovers.h"
+#include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace datakit {
@@ -115,6 +116,7 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     t[1].next = 0;
     t[1].events = {{kEventKey19, 0, 0, -1}, {3 * 256 + 19, 0, 0, 0}};
     AddCoverRows(t);
+    sample::AddSkillStates(t);
     for (StateRecord& s : t) s.levelMask = levelMask;
     return t;
 }

@@ -16,6 +16,7 @@
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
 
@@ -778,6 +779,7 @@ SampleLevelSet SampleLevels() {
         if (level.LevelId() != kSampleLevel) continue;
         AddLevel1EnemyJeep(level);
         AddLevel1Covers(level);
+        AddDashCovers(level);
     }
     return set;
 }
