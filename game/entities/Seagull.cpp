@@ -1,5 +1,7 @@
 #include "game/entities/Seagull.h"
 
-Seagull::Seagull(int, int levelIndex) : NPC(levelIndex) {
-    // STUB(skills): the definition, its animations, size and collision cylinder are not taken
+#include "game/entities/PoolActorSetup.h"
+
+Seagull::Seagull(int definition, int levelIndex) : NPC(levelIndex) {
+    SetUpPoolActor(this, definition, COLLISION_CYLINDER);
 }

@@ -40,6 +40,6 @@ public:
     int m_objectId = 0;                 // scene-object reference given at the spawn
     int m_scriptSlot = -1;              // trigger-script slot run when destroyed, -1 none
     ScriptState* m_scriptState = nullptr;  // owned
-
-    C3DVector* m_corners[kCorners] = {};   // owned collision outline
+    // The 8-corner collision outline is the entity's own corner array (Entity::m_corners),
+    // allocated by the constructor.
 };

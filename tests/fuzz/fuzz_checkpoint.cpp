@@ -15,22 +15,29 @@
 // NPCs) or none.
 // And as each ground vehicle's record (tank, jeep, half-track): a record it keeps names NPCs
 // of the level as riders and finite numbers, and the vehicle turns with them to a finite yaw.
+// And as the boat's, a plane's, a glider's and a targetable object's records: nothing is
+// read past the input, a target keeps a state and script slot it can have, and a frame runs.
 // Input: the chunk's bytes.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
+#include "game/entities/GliderNPC.h"
 #include "game/entities/HalfTruckNPC.h"
 #include "game/entities/JeepNPC.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/NPC.h"
+#include "game/entities/PlaneNPC.h"
 #include "game/entities/TankNPC.h"
+#include "game/entities/TargetableObject.h"
+#include "game/entities/WaterTransporterNPC.h"
 #include "game/gui/Objective.h"
 #include "game/gui/TutorialRecord.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
+#include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
@@ -190,6 +197,37 @@ void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
     });
 }
 
+// One pool actor of a kind read from the input, with a pool definition's data.
+template <typename T>
+void LoadPoolActorRecord(Main* game, const uint8_t* data, size_t size, NPC* model) {
+    T actor(model->m_definition, game->m_entityTableSize + 10);
+    actor.m_actorData = model->m_actorData;
+    actor.Init();
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    actor.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    actor.UpdateRotation();
+}
+
+void LoadAircraftAndTargetRecords(Main* game, const uint8_t* data, size_t size) {
+    NPC* model = nullptr;
+    for (int i = 0; i < game->m_npcPoolSize && model == nullptr; ++i) model = game->m_npcPool[i];
+    if (model != nullptr) {
+        LoadPoolActorRecord<WaterTransporterNPC>(game, data, size, model);
+        LoadPoolActorRecord<PlaneNPC>(game, data, size, model);
+        LoadPoolActorRecord<GliderNPC>(game, data, size, model);
+    }
+    TargetableObject target(17, game->m_entityTableSize + 11);
+    BufferStream in(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    target.LoadState(&in);
+    if (in.Tell() > static_cast<int>(size)) __builtin_trap();
+    const int state = target.m_state;
+    if (state != 0 && state != Actor::STATE_DEAD && state != Actor::STATE_UNSPAWNED) __builtin_trap();
+    if (target.m_scriptSlot < -1 || target.m_scriptSlot >= Trigger::kTriggerScripts) __builtin_trap();
+    target.Update();
+    target.UpdateLife(-1, -1, -1, false);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -207,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadTutorialRecord(game, data, size);
     LoadJeepRecord(game, data, size);
     LoadVehicleRecords(game, data, size);
+    LoadAircraftAndTargetRecords(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;
     if (size > 0) memcpy(buffer.ChunkData(chunk), data, size);
