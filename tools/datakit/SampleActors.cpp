@@ -1,5 +1,6 @@
 #include "tools/datakit/SampleActors.h"
 
+#include "tools/datakit/SampleSoldierSkills.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace datakit {
@@ -113,6 +114,7 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     t[0].events.push_back({kEventKey19, 0, 0, 1});
     t[1].next = 0;
     t[1].events = {{kEventKey19, 0, 0, -1}, {3 * 256 + 19, 0, 0, 0}};
+    AddSoldierSkillRows(t);
     for (StateRecord& s : t) s.levelMask = levelMask;
     return t;
 }
