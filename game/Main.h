@@ -531,6 +531,10 @@ public:
     bool m_autoLevelling{};
     bool m_leftHanded{};
     bool m_invertAxis{};
+    // The first-person view option of the settings, read by the soldier's views and state machine.
+    // STUB(front-end-pages): no options page or saved value sets it yet; it stays off until they
+    // do (the settings' own default is on).
+    bool m_firstPersonOption{};
     int m_startCounter{};
     bool m_rememberLogin{};
     bool m_blood{};

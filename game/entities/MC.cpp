@@ -768,8 +768,7 @@ void MC::SetState(int state, float yaw) {
         m_state = R;
         const int firstAnim = req->m_animCount > 0 && req->m_anims != nullptr ? req->m_anims[0] : -1;
         const int variantBefore = m_modelVariant;
-        // STUB(front-end-pages): the settings have no first-person option yet; only the zoom selects that view
-        const bool firstPerson = false;
+        const bool firstPerson = m_game != nullptr && m_game->m_firstPersonOption;
         m_modelVariant = HasFirstPersonAnimation(R) && !CinematicRunning(m_game) && (firstPerson || m_inZoom) ? 1 : 0;
         ChooseAnim();
         const int chosen = req->m_animCount > 0 && req->m_anims != nullptr ? req->m_anims[0] : -1;

@@ -100,6 +100,8 @@ public:
     bool IsInSniperZoom() override;
     bool HasSniperInterface() override;
     void PaintSniper() override;
+    // Degrees the scope's needle turns for a sniper field of view (7..15 degrees).
+    static float SniperNeedleAngle(float fov);
 
     // ---- camera views and cut-scene hand-over (MC_views.cpp) ----
     void SetCamera(int state, int previousState) override;

@@ -231,7 +231,10 @@ void Main::UpdateMCViewInputTypeB() {
 
 void Main::UpdateMCViewInputDash() {
     if (m_controlsLayout == 1 || m_dashTouch < 0 || m_dashTouch >= kTouchSlots) return;
-    // STUB(skills): the soldier's dash kind (1 or 2) is not kept yet; dash mode stands for it.
+    // Only a running dash, straight (phase 1) or to a cover (phase 2), is steered.
+    if (m_mc == nullptr || m_player != static_cast<MCActor*>(m_mc)) return;
+    int const phase = m_mc->m_dashFlags & 0xFF;
+    if (phase != 1 && phase != 2) return;
     GUILevel* hud = GetGuiLevel(SCREEN_HUD);
     if (hud == nullptr) return;
     int const x = hud->GetParamValue(9, GUILevel::PARAM_X), y = hud->GetParamValue(9, GUILevel::PARAM_Y);

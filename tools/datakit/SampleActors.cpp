@@ -2,6 +2,7 @@
 
 #include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/SampleSkills.h"
+#include "tools/datakit/SampleSoldierSkills.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace datakit {
@@ -117,6 +118,7 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     t[1].events = {{kEventKey19, 0, 0, -1}, {3 * 256 + 19, 0, 0, 0}};
     AddCoverRows(t);
     sample::AddSkillStates(t);
+    AddSoldierSkillRows(t);
     for (StateRecord& s : t) s.levelMask = levelMask;
     return t;
 }
