@@ -349,7 +349,7 @@ int MCTank::TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind) {
     if (g->m_corners != nullptr && edge >= 0 && edge < 4) {
         C3DVector* a = g->m_corners[edge];
         C3DVector* b = g->m_corners[(edge + 1) % 4];
-        float along = Math::Atan2(b->y - a->y, b->x - a->x);
+        float along = Math::Atan2(b->x - a->x, b->y - a->y);
         if (Math::AddAngle(along, 90.0f) < m_yaw) along = Math::AddAngle(along, 180.0f);
         m_cameraYaw = Math::InterpolateAngle(m_cameraYaw, along, 5);
     }
@@ -405,11 +405,8 @@ void MCTank::UpdateTankMinigun() {
         NPC* npc = m_game->m_npcPool[i];
         if (npc == nullptr || !npc->IsActive() || (npc->m_flags & 1u) != 0 || npc->m_definition != 1) continue;
         if (GetDistanceTo2(npc) >= range2) continue;
-        const float bearing = Math::Atan2(npc->m_pos->y - m_pos->y, npc->m_pos->x - m_pos->x);
-        if (Math::SubAngleDistance(bearing, hull) >= kMachineGunArc &&
-            Math::SubAngleDistance(hull, bearing) >= kMachineGunArc) {
-            continue;
-        }
+        const float bearing = Math::Atan2(npc->m_pos->x - m_pos->x, npc->m_pos->y - m_pos->y);
+        if (std::fabs(Math::SubAngle(bearing, hull)) >= kMachineGunArc) continue;
         gun->m_targetState = Weapon::TARGETING_LOCKED;
         gun->m_targetIdx = npc->m_levelIndex;
         break;
