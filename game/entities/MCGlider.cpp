@@ -202,8 +202,7 @@ void MCGlider::UpdateMove() {
             m_stallRoll = m_roll;
             m_stallTime = 0;
         }
-    }
-    if (m_stalled) {
+    } else {
         // The unsigned clock keeps counting past 2000 without wrapping into the dive again.
         const uint32_t t = static_cast<uint32_t>(m_stallTime) + static_cast<uint32_t>(dt);
         m_stallTime = t > static_cast<uint32_t>(kDiveTime) ? kDiveTime + 1 : static_cast<int>(t);
