@@ -73,6 +73,9 @@ void MCGlider::LoadFromEntity(KeldaFile* file) {
     if (m_actorData != nullptr) {
         *m_size = m_actorData->m_size;
         *m_extent = m_actorData->m_size;
+        // The model parts and the state animations this level uses.
+        InitAnims();
+        m_actorData->InitStates();
     }
     if (file == nullptr || m_levelIndex < 0 || m_levelIndex >= file->GetEntityCount()) return;
     m_templateId = file->GetTemplateId(m_levelIndex);

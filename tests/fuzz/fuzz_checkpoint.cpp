@@ -7,14 +7,19 @@
 // slots and entity indices it leaves are ones the level has.
 // And as one computer-controlled actor's record (actor part, NPC part): every index it
 // restores names something of the level or none.
+// And as the player tank's and the player glider's records: the angles and speeds they leave
+// are numbers, the glider's bank within -45..45.
 // The same bytes are read as the objective record: accepted whole or refused whole, an
 // accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // Input: the chunk's bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "game/entities/Entity.h"
 #include "game/entities/MC.h"
+#include "game/entities/MCGlider.h"
+#include "game/entities/MCTank.h"
 #include "game/entities/NPC.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
@@ -94,6 +99,32 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
                     npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
                     npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
     if (!ok) __builtin_trap();
+ActorData* Definition(Main* game, int index) {
+    return game->m_actorDefinitions != nullptr && index < game->m_actorDefinitionCount ? game->m_actorDefinitions[index]
+                                                                                        : nullptr;
+}
+
+void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
+    // Both outside the level's table, so the level's own vehicles keep their state.
+    MCTank tank(nullptr, game->m_entityTableSize + 11);
+    tank.m_actorData = Definition(game, MCTank::kActorDefinition);
+    BufferStream tankIn(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    tank.LoadState(&tankIn);
+    if (tankIn.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!std::isfinite(tank.m_hullAngle) || !std::isfinite(tank.m_turretYaw) || tank.m_state != 0) __builtin_trap();
+
+    MCGlider glider(nullptr, game->m_entityTableSize + 12);
+    glider.m_actorData = Definition(game, MCGlider::kActorDefinition);
+    BufferStream gliderIn(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    glider.LoadState(&gliderIn);
+    if (gliderIn.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!std::isfinite(glider.m_speed) || !std::isfinite(glider.m_bodyYaw) || glider.m_bankAngle < -45.0f ||
+        glider.m_bankAngle > 45.0f || glider.m_stalled || glider.m_life != glider.GetMaxLife()) {
+        __builtin_trap();
+    }
+    game->m_timeScale = 1.0f;
+}
+
 void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
     Objective::RemoveObjective(-1);
     Objective::AddObjective(-1, 0, 0, 0, 1234, -1);  // the table a refusal must keep
@@ -128,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
     LoadNPCRecord(game, data, size);
+    LoadVehicleRecords(game, data, size);
     LoadObjectiveRecord(game, data, size);
 
     CSaveBuffer& buffer = *game->m_saveBuffer;

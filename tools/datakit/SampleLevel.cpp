@@ -10,6 +10,7 @@
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleModels.h"
@@ -696,6 +697,7 @@ LevelBuilder Level1() {
     level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
 
     AddLevel1ScriptedEntities(level);
+    AddSampleTank(level);
     return level;
 }
 
