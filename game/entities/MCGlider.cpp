@@ -131,6 +131,8 @@ void MCGlider::LoadState(BufferStream* in) {
     *in >> m_bankAngle;
     // Values that are not numbers, or a bank outside what the input layer writes, would
     // carry into the position and the roll.
+    if (!std::isfinite(m_yaw)) m_yaw = 0.0f;
+    if (!std::isfinite(m_cameraPitch)) m_cameraPitch = 0.0f;
     if (!std::isfinite(m_bodyYawTarget)) m_bodyYawTarget = m_yaw;
     if (!std::isfinite(m_bodyYaw)) m_bodyYaw = m_yaw;
     if (!std::isfinite(m_speed)) m_speed = kStartSpeed;
@@ -139,6 +141,7 @@ void MCGlider::LoadState(BufferStream* in) {
     m_bankAngle = m_bankAngle < -45.0f ? -45.0f : (m_bankAngle > 45.0f ? 45.0f : m_bankAngle);
     m_cameraYaw = m_yaw;
     m_pitch = m_cameraPitch;
+    m_state = kStateFlying;  // a record taken while dying must not refuse the restart
     SetState(kStateFlying, m_yaw);
     ResetSlowMotion();
     m_stalled = false;

@@ -153,6 +153,7 @@ void MCTank::LoadState(BufferStream* in) {
     *in >> m_hullAngle;
     *in >> m_turretYaw;
     // Angles that are not numbers would spread into the position through the hull.
+    if (!std::isfinite(m_yaw)) m_yaw = 0.0f;
     if (!std::isfinite(m_hullAngle)) m_hullAngle = 0.0f;
     if (!std::isfinite(m_turretYaw)) m_turretYaw = m_yaw;
     m_cameraYaw = m_prevTurretYaw = m_turretYaw;

@@ -99,6 +99,8 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
                     npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
                     npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
     if (!ok) __builtin_trap();
+}
+
 ActorData* Definition(Main* game, int index) {
     return game->m_actorDefinitions != nullptr && index < game->m_actorDefinitionCount ? game->m_actorDefinitions[index]
                                                                                         : nullptr;
@@ -111,7 +113,10 @@ void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
     BufferStream tankIn(1, static_cast<int>(size), const_cast<uint8_t*>(data));
     tank.LoadState(&tankIn);
     if (tankIn.Tell() > static_cast<int>(size)) __builtin_trap();
-    if (!std::isfinite(tank.m_hullAngle) || !std::isfinite(tank.m_turretYaw) || tank.m_state != 0) __builtin_trap();
+    if (!std::isfinite(tank.m_hullAngle) || !std::isfinite(tank.m_turretYaw) || !std::isfinite(tank.m_yaw) ||
+        tank.m_state != 0) {
+        __builtin_trap();
+    }
 
     MCGlider glider(nullptr, game->m_entityTableSize + 12);
     glider.m_actorData = Definition(game, MCGlider::kActorDefinition);
@@ -119,7 +124,8 @@ void LoadVehicleRecords(Main* game, const uint8_t* data, size_t size) {
     glider.LoadState(&gliderIn);
     if (gliderIn.Tell() > static_cast<int>(size)) __builtin_trap();
     if (!std::isfinite(glider.m_speed) || !std::isfinite(glider.m_bodyYaw) || glider.m_bankAngle < -45.0f ||
-        glider.m_bankAngle > 45.0f || glider.m_stalled || glider.m_life != glider.GetMaxLife()) {
+        glider.m_bankAngle > 45.0f || glider.m_stalled || glider.m_life != glider.GetMaxLife() || glider.m_state != 8 ||
+        !std::isfinite(glider.m_cameraYaw)) {
         __builtin_trap();
     }
     game->m_timeScale = 1.0f;

@@ -240,6 +240,8 @@ TEST_F(GliderTest, CheckpointRecordBytesAndALoadRestartsAFreshFlight) {
     glider->m_speed = 900.5f;
     glider->m_acceleration = -240.0f;
     glider->m_bankAngle = -30.0f;
+    glider->m_state = 19;  // taken while dying: the load still restarts the flight
+    Row(19).m_kind = ActorState::KIND_DYING;
     unsigned char base[512] = {}, whole[512] = {};
     BufferStream a(1, sizeof base, base);
     glider->MCActor::SaveState(&a);
@@ -255,7 +257,6 @@ TEST_F(GliderTest, CheckpointRecordBytesAndALoadRestartsAFreshFlight) {
     MCGlider back(nullptr, kIndex);
     back.m_actorData = data.get();
     back.m_life = 3;
-    back.m_state = 19;
     back.m_stalled = back.m_stallWarned = true;
     BufferStream r(0, w.Tell(), whole);
     back.LoadState(&r);
