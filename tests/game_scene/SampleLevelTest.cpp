@@ -27,6 +27,7 @@
 #include "support/GLFixture.h"
 #include "support/TempDir.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 
@@ -249,6 +250,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 12}, {kTplStaticObject, 6},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
         {kTplTrigger, 2},       {kTplWaypointFirst, 6}, {kTplShowHide, 1},
+        {kTplPlayerTank, 1},
     };
     int total = 0;
     for (auto const& c : counts) {
