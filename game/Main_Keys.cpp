@@ -206,7 +206,7 @@ void Main::ProcessAccelerometer() {
 
 void Main::UpdateMCGliderAccelerometer() {
     ProcessAccelerometer();
-    if (m_state != GS_PLAY || m_mcGlider == nullptr || m_mcGlider->m_stallRecovery) return;
+    if (m_state != GS_PLAY || m_mcGlider == nullptr || m_mcGlider->m_stalled) return;
     MCGlider& glider = *m_mcGlider;
     const float s = glider.GetCameraSpeedFactor();
     const float bank = Clampf(m_tiltRate * m_controlSensitivity * s, -45.0f, 45.0f);

@@ -57,12 +57,12 @@ public:
     // Fields in declared order.
     float m_speed = 0.0f;               // 1200 after Init
     float m_acceleration = 0.0f;        // m_cameraPitch * 20
-    bool m_stalled = false;             // the player has lost control
+    bool m_stalled = false;             // the player has lost control; the tilt input stops
     bool m_stallWarned = false;
     int m_stallTime = 0;                // msec since the stall, compared unsigned
     float m_stallPitch = 0.0f;
     float m_stallRoll = 0.0f;
 
-    // Read by the input layer until the glider's flight drives them.
-    bool m_stallRecovery = false;       // tilt steering does nothing while set
+private:
+    void Construct(KeldaFile* file);         // the part both constructors share
 };

@@ -87,4 +87,10 @@ public:
     float m_speed = 0.0f;
     float m_acceleration = 0.0f;        // 0.0005 while the stick is held
     float m_steerFactor = 1.0f;
+
+private:
+    Weapon* Gun(int slot);                   // null when the slot holds none
+    int HullCollision();                     // the hull's box at yaw + hull angle, -1 free
+    GLObjAnimation3D* ModelPartAt(int variant, int part);
+    Entity* EntityAtIndex(int index);        // null when the index names no entity
 };

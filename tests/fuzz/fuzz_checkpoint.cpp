@@ -7,6 +7,8 @@
 // slots and entity indices it leaves are ones the level has.
 // And as one computer-controlled actor's record (actor part, NPC part): every index it
 // restores names something of the level or none.
+// And as the player tank's and the player glider's records: the angles and speeds they leave
+// are numbers, the glider's bank within -45..45.
 // The same bytes are read as the objective record: accepted whole or refused whole, an
 // accepted table holds at most 8 objectives of types 0..9 on entities the level has.
 // They are also read as the tutorial tasks' record: a refused one leaves the tasks as they
@@ -27,7 +29,9 @@
 #include "game/entities/HalfTruckNPC.h"
 #include "game/entities/JeepNPC.h"
 #include "game/entities/MC.h"
+#include "game/entities/MCGlider.h"
 #include "game/entities/MCJeep.h"
+#include "game/entities/MCTank.h"
 #include "game/entities/NPC.h"
 #include "game/entities/PlaneNPC.h"
 #include "game/entities/TankNPC.h"
@@ -113,6 +117,36 @@ void LoadNPCRecord(Main* game, const uint8_t* data, size_t size) {
                     npc.m_parachuteObject < objects && npc.m_aiScript >= -1 && npc.m_aiScript < kAiScriptSlots &&
                     npc.m_aiCategory >= 0 && npc.m_aiCategory < NPC::kAiCategories;
     if (!ok) __builtin_trap();
+}
+
+ActorData* Definition(Main* game, int index) {
+    return game->m_actorDefinitions != nullptr && index < game->m_actorDefinitionCount ? game->m_actorDefinitions[index]
+                                                                                        : nullptr;
+}
+
+void LoadPlayerVehicleRecords(Main* game, const uint8_t* data, size_t size) {
+    // Both outside the level's table, so the level's own vehicles keep their state.
+    MCTank tank(nullptr, game->m_entityTableSize + 11);
+    tank.m_actorData = Definition(game, MCTank::kActorDefinition);
+    BufferStream tankIn(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    tank.LoadState(&tankIn);
+    if (tankIn.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!std::isfinite(tank.m_hullAngle) || !std::isfinite(tank.m_turretYaw) || !std::isfinite(tank.m_yaw) ||
+        tank.m_state != 0) {
+        __builtin_trap();
+    }
+
+    MCGlider glider(nullptr, game->m_entityTableSize + 12);
+    glider.m_actorData = Definition(game, MCGlider::kActorDefinition);
+    BufferStream gliderIn(1, static_cast<int>(size), const_cast<uint8_t*>(data));
+    glider.LoadState(&gliderIn);
+    if (gliderIn.Tell() > static_cast<int>(size)) __builtin_trap();
+    if (!std::isfinite(glider.m_speed) || !std::isfinite(glider.m_bodyYaw) || glider.m_bankAngle < -45.0f ||
+        glider.m_bankAngle > 45.0f || glider.m_stalled || glider.m_life != glider.GetMaxLife() || glider.m_state != 8 ||
+        !std::isfinite(glider.m_cameraYaw)) {
+        __builtin_trap();
+    }
+    game->m_timeScale = 1.0f;
 }
 
 void LoadObjectiveRecord(Main* game, const uint8_t* data, size_t size) {
@@ -241,6 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadWeaponRecord(game, data, size);
     LoadSoldierRecord(game, data, size);
     LoadNPCRecord(game, data, size);
+    LoadPlayerVehicleRecords(game, data, size);
     LoadObjectiveRecord(game, data, size);
     LoadTutorialRecord(game, data, size);
     LoadJeepRecord(game, data, size);

@@ -181,7 +181,7 @@ TEST_F(KeysTest, GliderBankFollowsTheTiltExponentially) {
         game->UpdateMCGliderInput(0);
         EXPECT_NEAR(12.0f / (locked ? 20.0f : 15.0f), glider.m_cameraPitch, 1e-4);
 
-        glider.m_stallRecovery = true;
+        glider.m_stalled = true;
         float bank = glider.m_bankAngle;
         game->UpdateMCGliderInput(0);
         EXPECT_EQ(bank, glider.m_bankAngle);

@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 
@@ -253,6 +254,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         // the level objects (SampleLevelObjects.h)
         {16, 1}, {23, 2}, {25, 3},
         {10, 2},  // the enemy jeep's route
+        {kTplPlayerTank, 1},
     };
     int total = 0;
     for (auto const& c : counts) {

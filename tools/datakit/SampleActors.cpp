@@ -3,6 +3,7 @@
 #include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSoldierSkills.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace datakit {
@@ -168,6 +169,7 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
         d.weapons = {r == 3 ? 1 : 2, 0, 0, 0, 0, 0, 0, 0};
     }
     defs[8].stateTable = kStandInTable;  // level 1 swaps in table 4
+    sample::SetSampleTankDefinition(defs[sample::kTankDefinition]);
     return defs;
 }
 
@@ -184,6 +186,7 @@ std::vector<Bytes> SampleStateTables() {
     entries[3] = entries[kStandInTable];
     // Record 8's table on level 1: the soldier's, used there only.
     entries[kLevelOneTable] = StateTableBytes({SoldierStates(1u << 1, kLowCover), std::nullopt});
+    sample::AddSampleTankStateTable(entries);
     return entries;
 }
 

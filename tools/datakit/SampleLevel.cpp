@@ -11,6 +11,7 @@
 #include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
@@ -780,6 +781,7 @@ SampleLevelSet SampleLevels() {
         AddLevel1EnemyJeep(level);
         AddLevel1Covers(level);
         AddDashCovers(level);
+        AddSampleTank(level);
     }
     return set;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/datakit/SampleSoldier.h"
+#include "tools/datakit/SampleTank.h"
 
 namespace datakit {
 namespace sample {
@@ -218,6 +219,7 @@ Bytes ModelsArchive() {
     std::vector<std::pair<int, Bytes>> entries = {{kSoldierModel, SoldierGeometry()}, {kCrateModel, CrateGeometry()},
                                                   {kVehicleModel, VehicleGeometry()}};
     for (auto const& m : SoldierModels()) entries.push_back(m);
+    entries.push_back({kTankModel, TankGeometry()});
     return PlacedArchive(entries);
 }
 
@@ -225,6 +227,7 @@ Bytes ModelAnimsArchive() {
     std::vector<std::pair<int, Bytes>> entries = {{kSoldierWalkAnim, SoldierWalk()}, {kCrateSlideAnim, CrateSlide()},
                                                   {kVehicleDriveAnim, VehicleDrive()}};
     for (auto const& a : SoldierAnimations()) entries.push_back(a);
+    entries.push_back({kTankStillAnim, TankStill()});
     return PlacedArchive(entries);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "tools/datakit/DataKit.h"
+#include "tools/datakit/KeldaWriter.h"
+
+// The player tank of sample level 1: its figure (model and still animation), actor
+// definition 6 on it and its state table, and the level record (template 31) beside the
+// player's start. Hooked into the sample writers: the definitions (SampleActors.cpp), the
+// state tables, the models and animations (SampleModels.cpp) and level 1 (SampleLevel.cpp),
+// one line each.
+namespace datakit {
+namespace sample {
+
+class LevelBuilder;
+
+enum {
+    kTankDefinition = 6,
+    kTankModel = 37,       // in "models"
+    kTankStillAnim = 137,  // in "modelsanims"
+    kTankStateTable = 7,   // entry of "sf"
+    kTankStateCount = 26,  // ids 0..25
+    kTankReloadState = 23,
+    kTankHurtState = 24,
+    kTplPlayerTank = 31,
+};
+// Where the tank waits on level 1 (the level yaw is the tank's yaw).
+const float kTankX = -600.0f, kTankY = -950.0f, kTankYaw = 90.0f;
+
+// Pivots of the figure: 0 root, 1 hull, 2 turret, 3 gun (on the turret), 4 the muzzle,
+// 5 to 8 the track corners, 9 and 10 the engine deck, 11 where a soldier starts climbing
+// on, 12 where he stands on the deck.
+Bytes TankGeometry();
+Bytes TankStill();
+
+void SetSampleTankDefinition(ActorDefinition& definition);
+// Puts the tank's state table at kTankStateTable (the entries before it, when missing, copy
+// the stand-in table).
+void AddSampleTankStateTable(std::vector<Bytes>& entries);
+int AddSampleTank(LevelBuilder& level);
+
+}  // namespace sample
+}  // namespace datakit
