@@ -10,6 +10,7 @@ void Main::InitMenuPage(int screen) {
     case 10: case 11: InitMMOptions(); break;
     case 14: InitMMLanguage(); break;
     case 18: InitConfirmMenu(); break;
+    case 33: InitStatusMenu(); break;
     case 34: InitSoundMenu(); break;
     case 35: InitGameSettingsMenu(); break;
     case 36: InitVisualsMenu(); break;
@@ -26,6 +27,7 @@ void Main::UpdateMenuPage(int screen) {
     case 10: case 11: UpdateMMOptions(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
+    case 33: UpdateStatusMenu(); break;
     case 34: UpdateSoundMenu(); break;
     case 35: UpdateGameSettingsMenu(); break;
     case 36: UpdateVisualsMenu(); break;
@@ -49,6 +51,7 @@ void Main::PaintMenuPage(int screen) {
     case 10: case 11: PaintMMOptions(); break;
     case 14: PaintMMLanguage(); break;
     case 18: PaintConfirmMenu(); break;
+    case 33: PaintStatusMenu(); break;
     case 34: PaintSoundMenu(); break;
     case 35: PaintGameSettingsMenu(); break;
     case 36: PaintVisualsMenu(); break;

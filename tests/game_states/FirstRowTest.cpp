@@ -109,6 +109,9 @@ const FirstRowCase kCases[] = {
     // Visuals: the first row is the opacity slider's label, on the knob: nothing happens.
     {"VisualsLabel", "en_US.UTF-8", 30, 36, 12, 0, [](Main& g) { Push(g, 12, 36); },
      [](Main& g) { return g.m_guiScreen == 36 && g.m_currentMenu == 12 && g.m_pressedArea == -1; }},
+    // The status page's message is no row: its first area is the back button.
+    {"StatusAfterSaveReset", "en_US.UTF-8", 30, 33, 23, 0, [](Main& g) { Push(g, 23, 33); },
+     [](Main& g) { return g.m_guiScreen == 1; }},
     // The sound page's rows are the sliders' labels (on the knobs' areas): a tap leaves the
     // page as it is.
     {"SoundLabels", "en_US.UTF-8", 30, 34, 14, 0, [](Main& g) { Push(g, 14, 34); },

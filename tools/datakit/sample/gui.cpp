@@ -625,7 +625,9 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[17] = ListLayout(1, 1, 1);
     l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
-    l[33] = ListLayout(2, 1, 1, 120);
+    // 33, the status page: the message (1, a touch area without a button, wrapped there) and
+    // the back button (2).
+    l[33] = {Hidden(), TouchArea(60, 56, 360, 200, 1, -1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1)};
     l[34] = SoundLayout();
     l[35] = SliderPageLayout(10, 6, 5);
     l[36] = SliderPageLayout(7, 3, 0);
