@@ -6,6 +6,8 @@
 // STUB(front-end-pages): the match dialogs (33, 34) leave through QuitMP2MM, which has no body
 // yet.
 
+#include <GLES/gl.h>
+
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
@@ -134,6 +136,9 @@ void Main::UpdateConfirmMenu() {
 }
 
 void Main::PaintConfirmMenu() {
-    const bool inGame = PaintPageBackground();
-    PaintMenu(SCREEN_CONFIRM, 0, inGame, false);
+    // STUB(front-end-pages): over the game the HUD is not yet drawn dimmed beneath a dialog
+    // (the death screen paints a dialog over its own picture through this painter).
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PaintMenu(SCREEN_CONFIRM, 0, false, false);
 }
