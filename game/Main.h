@@ -1158,6 +1158,9 @@ public:
     void InitVisualsMenu();
     void UpdateVisualsMenu();
     void PaintVisualsMenu();
+    // The black screen of a front-end page, or the frozen game with its HUD dimmed beneath a
+    // page opened over it; true over the game.
+    bool PaintPageBackground();
     void UpdateAboutDrag(int area, int lastArea, int firstArea);
     void PaintTrophiesMenuEntry(int page, int xOffset, float alpha);
     int GetAchievementPictureID(int achievement);

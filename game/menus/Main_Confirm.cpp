@@ -1,10 +1,11 @@
 // The yes/no dialogs (GUI screen 18): one page for every dialog row, acting by menu id. The
 // question sits on item 0, Yes, No and the hidden back entry on areas 1 to 3.
 //
-// STUB(front-end-pages): only the front end's new-game dialog (menu 45) answers Yes; the
-// saved-game reset (22, with status page 23 on screen 33), the default settings (36), the
-// control layout (30), the in-game dialogs (21, 31, 32, 33, 34 with QuitMP2MM), the death
-// screen's No and the HUD drawn beneath an in-game dialog come with the full dialog set.
+// Over the game the HUD keeps updating beneath the dialog and is drawn dimmed under it.
+//
+// STUB(front-end-pages): the match dialogs (33, 34) leave through QuitMP2MM, which has no body
+// yet.
+
 #include <GLES/gl.h>
 
 #include "game/Main.h"
@@ -19,6 +20,7 @@ const int kLevelPictureSlot = 15;  // the level's picture, the dialog's backgrou
 const int kTextYes = 171;
 const int kTextNo = 172;
 const int kTextBack = 168;
+const int kDeathChoicesFirstArea = 14;
 }  // namespace
 
 void Main::InitConfirmMenu() {
@@ -36,6 +38,8 @@ void Main::InitConfirmMenu() {
 }
 
 void Main::UpdateConfirmMenu() {
+    const bool inGame = m_state != GS_MENUS;
+    if (inGame) UpdateIGNormal(false);
     if (m_currentMenu < 0 || m_currentMenu >= kMenuRows) return;
     UpdateGrid();
     if (m_listFading) return;
@@ -53,14 +57,55 @@ void Main::UpdateConfirmMenu() {
     if (!PressOrAct(released)) return;
     switch (entry & MENU_TEXT_MASK) {
     case kTextYes:
-        if (m_currentMenu == MENU_ID_CONFIRM_NEW_GAME) {
+        switch (m_currentMenu) {
+        case MENU_ID_CONFIRM_NEW_GAME:
             m_levelId = m_pendingLevelId;
             m_menu->ChangeMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
             m_totalPlayTime = 0;
             m_lastVoiceTime = 0;
             // STUB(npc-behaviour): the soldiers' last shout time also counts from here.
             m_continueLevelId = -1;
-        } else {
+            break;
+        case MENU_ID_CONFIRM_RESET_SAVE:
+            ResetSave();
+            m_menu->ChangeMenu(MENU_ID_STATUS_SAVE_RESET, SCREEN_STATUS, -1);
+            break;
+        case MENU_ID_CONFIRM_DEFAULTS:
+            SetDefaultSettings(false);
+            m_menu->PopMenu(1);
+            break;
+        case MENU_ID_CONFIRM_CONTROLS:
+            m_controlsLayout = m_menuPage;
+            m_menu->PopMenu(1);
+            if (inGame) {
+                InitControls();
+                UpdateIGNormal(false);
+            }
+            break;
+        case MENU_ID_CONFIRM_QUIT:
+            SetAchievementFailed(11);
+            // The backup is written only once the main file was.
+            SaveProfileAndBothFiles();
+            StopAllMusicAndSounds(true, true);
+            setState(GS_MENUS_LOADING);
+            break;
+        case MENU_ID_CONFIRM_LEAVE_MATCH:
+        case MENU_ID_CONFIRM_QUIT_MATCH:
+            QuitMP2MM();
+            break;
+        case MENU_ID_CONFIRM_CHECKPOINT:
+        case MENU_ID_CONFIRM_RESTART:
+            StopAllMusicAndSounds(true, true);
+            LockControls(0);
+            if (m_currentMenu == MENU_ID_CONFIRM_CHECKPOINT) {
+                ReloadLastCheckpoint();
+            } else {
+                RestartLevel();
+            }
+            setState(GS_PLAY);
+            SetGuiScreenId(-1, SCREEN_HUD);
+            break;
+        default:  // a dialog whose Yes does nothing
             m_pressedArea = -1;
             m_pressedAnimDone = false;
             return;
@@ -68,7 +113,14 @@ void Main::UpdateConfirmMenu() {
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         break;
     case kTextNo:
-        m_menu->PopMenu(1);
+        if (m_state == GS_PLAYER_DEAD) {
+            // Back to the death screen's choices.
+            m_menu->ResetMenu();
+            SetGuiScreenId(-1, SCREEN_HUD);
+            m_firstRowArea = kDeathChoicesFirstArea;
+        } else {
+            m_menu->PopMenu(1);
+        }
         ResetInput();
         PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
         break;
@@ -84,6 +136,8 @@ void Main::UpdateConfirmMenu() {
 }
 
 void Main::PaintConfirmMenu() {
+    // STUB(front-end-pages): over the game the HUD is not yet drawn dimmed beneath a dialog
+    // (the death screen paints a dialog over its own picture through this painter).
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     PaintMenu(SCREEN_CONFIRM, 0, false, false);

@@ -7,9 +7,13 @@ void Main::InitMenuPage(int screen) {
     case 1: InitMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
     case 9: InitMMDifficulty(); break;
+    case 10: case 11: InitMMOptions(); break;
     case 14: InitMMLanguage(); break;
     case 18: InitConfirmMenu(); break;
+    case 33: InitStatusMenu(); break;
     case 34: InitSoundMenu(); break;
+    case 35: InitGameSettingsMenu(); break;
+    case 36: InitVisualsMenu(); break;
     case 46: Mp3Menu_Init(); break;
     default: break;
     }
@@ -20,9 +24,13 @@ void Main::UpdateMenuPage(int screen) {
     case 1: UpdateMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
     case 9: UpdateMMDifficulty(); break;
+    case 10: case 11: UpdateMMOptions(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
+    case 33: UpdateStatusMenu(); break;
     case 34: UpdateSoundMenu(); break;
+    case 35: UpdateGameSettingsMenu(); break;
+    case 36: UpdateVisualsMenu(); break;
     case 16:
         UpdateIGCinematic();
         UpdateIGNormal(true);
@@ -40,9 +48,13 @@ void Main::PaintMenuPage(int screen) {
     case 1: PaintMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
     case 9: PaintMMDifficulty(); break;
+    case 10: case 11: PaintMMOptions(); break;
     case 14: PaintMMLanguage(); break;
     case 18: PaintConfirmMenu(); break;
+    case 33: PaintStatusMenu(); break;
     case 34: PaintSoundMenu(); break;
+    case 35: PaintGameSettingsMenu(); break;
+    case 36: PaintVisualsMenu(); break;
     case 46: Mp3Menu_Paint(); break;
     case 40: PaintIGLoading(); break;
     default: break;

@@ -97,6 +97,21 @@ const FirstRowCase kCases[] = {
          Push(g, 45, 18);
      },
      [](Main& g) { return DifficultyOpenedFor(g, 2); }},
+    // The options' first row asks before resetting the saved game; layout 11 (the options
+    // over the game) shows the front-end row when opened from the menus.
+    {"Options", "en_US.UTF-8", 30, 10, 10, 0, [](Main& g) { Push(g, 10, 10); },
+     [](Main& g) { return g.m_guiScreen == 18 && g.m_currentMenu == 22; }},
+    {"OptionsOverTheGameLayout", "en_US.UTF-8", 30, 11, 10, 0, [](Main& g) { Push(g, 10, 11); },
+     [](Main& g) { return g.m_guiScreen == 18 && g.m_currentMenu == 22; }},
+    // Game settings: the orientation switch turns the screen the other way.
+    {"GameSettings", "en_US.UTF-8", 30, 35, 11, 0, [](Main& g) { Push(g, 11, 35); },
+     [](Main& g) { return g.m_orientation == 2; }},
+    // Visuals: the first row is the opacity slider's label, on the knob: nothing happens.
+    {"VisualsLabel", "en_US.UTF-8", 30, 36, 12, 0, [](Main& g) { Push(g, 12, 36); },
+     [](Main& g) { return g.m_guiScreen == 36 && g.m_currentMenu == 12 && g.m_pressedArea == -1; }},
+    // The status page's message is no row: its first area is the back button.
+    {"StatusAfterSaveReset", "en_US.UTF-8", 30, 33, 23, 0, [](Main& g) { Push(g, 23, 33); },
+     [](Main& g) { return g.m_guiScreen == 1; }},
     // The sound page's rows are the sliders' labels (on the knobs' areas): a tap leaves the
     // page as it is.
     {"SoundLabels", "en_US.UTF-8", 30, 34, 14, 0, [](Main& g) { Push(g, 14, 34); },

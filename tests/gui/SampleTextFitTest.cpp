@@ -61,7 +61,7 @@ protected:
 struct ListPage {
     int menu, screen;
 };
-const ListPage kListPages[] = {{0, 1}, {1, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 9}, {13, 14}};
+const ListPage kListPages[] = {{0, 1}, {1, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 9}, {10, 10}, {13, 14}};
 
 TEST_F(SampleTexts, ListLabelsFitTheirEntriesInEveryLanguage) {
     for (int language = 0; language < 7; ++language) {

@@ -522,6 +522,51 @@ std::vector<GuiItem> SoundLayout() {
     return items;
 }
 
+// Layouts 10 and 11, the options in the front end and in game: the drag band (2), the rows
+// from area 3, the back button, then the drag clip (11 and 14).
+std::vector<GuiItem> OptionsLayout(int rows) {
+    std::vector<GuiItem> items = ListLayout(3, rows, 1, 56, true);
+    items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
+    items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));
+    return items;
+}
+
+// A slider page (layouts 35 and 36): filled bar 0 over its track 1, the knob 2, the entry
+// texts from item 3 on the entries' rows, the bar's range item, then the entry areas from
+// firstArea, the knob's touch area (the slider label's entry) among them, and the back button.
+// sliderRow is the row of the label; the bar lies under it.
+std::vector<GuiItem> SliderPageLayout(int firstArea, int rows, int sliderRow) {
+    const int barX = 100, barW = 280, rowY = 44, pitch = 30;
+    std::vector<int> rowYs;
+    int y = rowY;
+    for (int r = 0; r < rows; ++r) {
+        rowYs.push_back(y);
+        y += r == sliderRow ? pitch + 40 : pitch;
+    }
+    const int barY = rowYs[sliderRow] + 34;
+    std::vector<GuiItem> items = {GraphItem(barX, barY, kMenuSlot, kSliderFillFrame, -1, 0),
+                                  GraphItem(barX, barY, kMenuSlot, kSliderTrackFrame),
+                                  GraphItem(barX, barY, kMenuSlot, kSliderKnobFrame)};
+    for (int r = 0; r < rows; ++r) {
+        if (r == sliderRow) {
+            items.push_back(TextBox(barX, rowYs[r], barW, 28, 1, 0, 0));
+        } else {
+            items.push_back(TextBox(60, rowYs[r], 360, 28, 1, 1, 0));
+        }
+    }
+    PadTo(items, firstArea - 1);
+    items.push_back(TextBox(barX, 0, barW, 1, 0, 0, 0));  // the bars' range
+    for (int r = 0; r < rows; ++r) {
+        if (r == sliderRow) {
+            items.push_back(TouchArea(barX - 20, barY - 14, 40, 44, 1, -1));
+        } else {
+            items.push_back(TouchArea(60, rowYs[r], 360, 28, kListButton, 0));
+        }
+    }
+    items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));
+    return items;
+}
+
 // Layout 47, the in-game music controls along the top edge: buttons 1..5 (graphs 6, 7, 10,
 // 8, 9), the plate 11; all hidden until the controls open.
 std::vector<GuiItem> MusicControlsLayout() {
@@ -570,8 +615,8 @@ std::vector<std::vector<GuiItem>> Layouts() {
     for (int s = 4; s <= 7; ++s) l[s] = ListLayout(1, campaignRows[s - 4], 1);
     l[8] = ListLayout(1, 3, 1);
     l[9] = DifficultyLayout();
-    l[10] = ListLayout(3, 7, 1, 56, true);
-    l[11] = ListLayout(3, 10, 1, 56, true);
+    l[10] = OptionsLayout(7);
+    l[11] = OptionsLayout(10);
     l[12] = ListLayout(1, 5, 1);
     l[13] = ListLayout(1, 3, 1);
     l[14] = LanguageLayout();
@@ -580,10 +625,12 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[17] = ListLayout(1, 1, 1);
     l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
-    l[33] = ListLayout(2, 1, 1, 120);
+    // 33, the status page: the message (1, a touch area without a button, wrapped there) and
+    // the back button (2).
+    l[33] = {Hidden(), TouchArea(60, 56, 360, 200, 1, -1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1)};
     l[34] = SoundLayout();
-    l[35] = ListLayout(10, 6, 1);
-    l[36] = ListLayout(7, 3, 1);
+    l[35] = SliderPageLayout(10, 6, 5);
+    l[36] = SliderPageLayout(7, 3, 0);
     l[37] = ListLayout(22, 9, 1);
     l[38] = ListLayout(20, 7, 1);
     l[39] = ListLayout(16, 7, 1);
