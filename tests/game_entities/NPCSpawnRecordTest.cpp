@@ -27,9 +27,11 @@ TEST_F(NPCSpawn, NamedPersonsAndCategories) {
     Case const cases[] = {
         {0, 7, -1, 0, 24, 0},  // person 7 has no name but a fixed head
         {0, 3, 331, 1, 9, 0},
-        {0, 16, -1, -2, -1, 0},  // not a person: a random body (-2: not checked), no name
+        // Not a person: a random body (-2: not checked), no name; the riflemen's definitions
+        // (categories 0 and 10) draw a head of their own (-2: one was drawn).
+        {0, 16, -1, -2, -2, 0},
         {9, -1, -1, -2, -1, NPC::FLAG_NEVER_TARGET | NPC::FLAG_AIRBORNE},
-        {10, -1, -1, -2, -1, NPC::FLAG_PLAYER_SIDE},
+        {10, -1, -1, -2, -2, NPC::FLAG_PLAYER_SIDE},
         {14, -1, -1, -2, -1, NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET | NPC::FLAG_AIRBORNE},
     };
     for (Case const& c : cases) {
@@ -44,7 +46,11 @@ TEST_F(NPCSpawn, NamedPersonsAndCategories) {
         if (c.body != -2) {
             EXPECT_EQ(npc->m_bodyVariant, c.body);
         }
-        EXPECT_EQ(npc->m_headVariant, c.head);
+        if (c.head != -2) {
+            EXPECT_EQ(npc->m_headVariant, c.head);
+        } else {
+            EXPECT_GE(npc->m_headVariant, 0);
+        }
         EXPECT_EQ(npc->m_person, c.person >= 0 && c.person < 16 ? c.person : -1);
         EXPECT_EQ(npc->m_flags & (NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET | NPC::FLAG_AIRBORNE), c.flags);
         EXPECT_EQ(npc->categories, std::vector<int>{c.category});

@@ -9,6 +9,7 @@
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
 #include "game/weapons/Weapon.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
@@ -53,9 +54,9 @@ TEST_F(PlayerFightLoopTest, HeldFireShootsEvery120MsAndDeathRestartsAtTheCheckpo
         if (mc == nullptr) return false;
         if (game.m_state == GS_PLAYER_DEAD) {
             seen.deathScreen = true;
-            // The death screen answers a tap once its red has faded in.
+            // The death screen answers a tap on its continue choice once its red has faded in.
             ++deadTurns;
-            Tap(deadTurns - 40);
+            TapArea(game, SCREEN_HUD, 14, deadTurns % 30 - 25);
             return deadTurns < 400;
         }
         if (game.m_state != GS_PLAY) return turn < 2000;

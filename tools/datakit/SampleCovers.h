@@ -22,7 +22,7 @@ void AddLevel1Covers(sample::LevelBuilder& level);
 // low cover's centre, the length and depth of every cover (the high one is 50 deeper), and
 // the kind-6 cover's centre.
 enum {
-    kCourseLowX = -650, kCourseY = -850, kCourseLength = 240, kCourseDepth = 120,
+    kCourseLowX = -650, kCourseY = -500, kCourseLength = 240, kCourseDepth = 120,
     kCourseKind6X = -950, kCourseKind6Y = -600
 };
 

@@ -524,8 +524,10 @@ std::vector<GuiItem> SoundLayout() {
 
 // Layouts 10 and 11, the options in the front end and in game: the drag band (2), the rows
 // from area 3, the back button, then the drag clip (11 and 14).
+// A list that fits the frame does not scroll: a scrolling list's rows past the fifth wait
+// over the back button, and would take its taps.
 std::vector<GuiItem> OptionsLayout(int rows) {
-    std::vector<GuiItem> items = ListLayout(3, rows, 1, 56, true);
+    std::vector<GuiItem> items = ListLayout(3, rows, 1, 56, rows > 7);
     items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));
     return items;
