@@ -10,6 +10,8 @@
 #include "game/Main.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/ActorWeapon.h"
+#include "game/entities/KeldaFile.h"
+#include "game/entities/KeldaParams.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/entities/Soldier.h"
@@ -915,4 +917,24 @@ void MCActor::SetCinematicIdleState() {
         Weapon* w = WeaponAt(m_currentWeapon);
         if (w != nullptr && w->m_flameThrower != nullptr) w->m_flameThrower->InactivateFlameThrower();
     }
+}
+
+void MCActor::LoadVehicleFromEntity(KeldaFile* file, int definition) {
+    m_definition = definition;
+    if (m_game != nullptr && m_game->m_actorDefinitions != nullptr && m_definition < m_game->m_actorDefinitionCount) {
+        m_actorData = m_game->m_actorDefinitions[m_definition];
+    }
+    if (m_actorData != nullptr) {
+        *m_size = m_actorData->m_size;
+        *m_extent = m_actorData->m_size;
+        // The model parts and the state animations this level uses.
+        InitAnims();
+        m_actorData->InitStates();
+    }
+    if (file == nullptr || m_levelIndex < 0 || m_levelIndex >= file->GetEntityCount()) return;
+    m_templateId = file->GetTemplateId(m_levelIndex);
+    *m_pos = KeldaParams::Vector(file, m_levelIndex, 1);
+    m_yaw = m_bodyYawTarget = m_bodyYaw = m_cameraYaw = KeldaParams::Float(file, m_levelIndex, 2);
+    m_initialState = KeldaParams::Int(file, m_levelIndex, 5);
+    m_isControlled = KeldaParams::Bool(file, m_levelIndex, 6);
 }

@@ -179,6 +179,9 @@ public:
     void StopFlakFireAnimation();
 
     // ---- queries and helpers (MCActor.cpp) ----
+    // The level record of a driven vehicle (tank, glider): its definition's data, model parts
+    // and state animations, then its position, yaw, initial state and control flag.
+    void LoadVehicleFromEntity(KeldaFile* file, int definition);
     void StartFollowEntity(int entity, int time, C3DVector* offset);
     void UpdateFollowEntity();
     bool CanTriggerAction();

@@ -66,23 +66,7 @@ MCGlider::~MCGlider() {
 // ---- level record and set-up ----
 
 void MCGlider::LoadFromEntity(KeldaFile* file) {
-    m_definition = kActorDefinition;
-    if (m_game != nullptr && m_game->m_actorDefinitions != nullptr && m_definition < m_game->m_actorDefinitionCount) {
-        m_actorData = m_game->m_actorDefinitions[m_definition];
-    }
-    if (m_actorData != nullptr) {
-        *m_size = m_actorData->m_size;
-        *m_extent = m_actorData->m_size;
-        // The model parts and the state animations this level uses.
-        InitAnims();
-        m_actorData->InitStates();
-    }
-    if (file == nullptr || m_levelIndex < 0 || m_levelIndex >= file->GetEntityCount()) return;
-    m_templateId = file->GetTemplateId(m_levelIndex);
-    *m_pos = KeldaParams::Vector(file, m_levelIndex, 1);
-    m_yaw = m_bodyYawTarget = m_bodyYaw = m_cameraYaw = KeldaParams::Float(file, m_levelIndex, 2);
-    m_initialState = KeldaParams::Int(file, m_levelIndex, 5);
-    m_isControlled = KeldaParams::Bool(file, m_levelIndex, 6);
+    LoadVehicleFromEntity(file, kActorDefinition);
 }
 
 void MCGlider::Init() {
