@@ -135,9 +135,9 @@ protected:
         game->m_networkGame = &match;
         match.m_isHost = true;
         match.m_dominationMatch = true;
-        datakit::ControlPointSpec spec;
-        spec.pos = {{1000.0f, 0.0f, 0.0f}};
-        KeldaFile* file = Load({{datakit::kTplControlPoint, datakit::ControlPointParams(spec)}});
+        datakit::ControlPointSpec record;
+        record.pos = {{1000.0f, 0.0f, 0.0f}};
+        KeldaFile* file = Load({{datakit::kTplControlPoint, datakit::ControlPointParams(record)}});
         point = Add(new ControlPoint(file, 0));
         registry.AddControlPoint(point);
         point->Init();
@@ -289,9 +289,9 @@ class BulletGeneratorTest : public LevelPickupsTest {
 protected:
     void SetUp() override {
         LevelPickupsTest::SetUp();
-        datakit::BulletGeneratorSpec spec;
-        spec.pos = {{0.0f, 0.0f, 500.0f}};
-        KeldaFile* file = Load({{datakit::kTplBulletGenerator, datakit::BulletGeneratorParams(spec)}});
+        datakit::BulletGeneratorSpec record;
+        record.pos = {{0.0f, 0.0f, 500.0f}};
+        KeldaFile* file = Load({{datakit::kTplBulletGenerator, datakit::BulletGeneratorParams(record)}});
         gen = Add(new BulletGenerator(file, 0));
         for (int i = 1; i <= 2; ++i) {
             Entity* e = Add(new Entity(i));
@@ -364,13 +364,13 @@ protected:
         game->m_effectsMgr = &effects;
     }
     ParticleEmmiter* Make(bool enabled, int type) {
-        datakit::ParticleEmitterSpec spec;
-        spec.enabled = enabled;
-        spec.effectType = type;
-        spec.pos = {{10.0f, 20.0f, 30.0f}};
-        spec.yaw = 45.0f;
+        datakit::ParticleEmitterSpec record;
+        record.enabled = enabled;
+        record.effectType = type;
+        record.pos = {{10.0f, 20.0f, 30.0f}};
+        record.yaw = 45.0f;
         int index = next++;
-        KeldaFile* file = Load({{datakit::kTplParticleEmitter, datakit::ParticleEmitterParams(spec)}});
+        KeldaFile* file = Load({{datakit::kTplParticleEmitter, datakit::ParticleEmitterParams(record)}});
         (void)file;
         // Every emitter reads record 0 of its own file; its index is its slot and owner.
         ParticleEmmiter* e = new ParticleEmmiter(file, 0);
@@ -448,8 +448,8 @@ protected:
         }
         player->m_currentWeapon = 0;
     }
-    RewardEntity* Make(datakit::RewardSpec const& spec, int index = 1) {
-        KeldaFile* file = Load({{datakit::kTplReward, datakit::RewardParams(spec)}});
+    RewardEntity* Make(datakit::RewardSpec const& record, int index = 1) {
+        KeldaFile* file = Load({{datakit::kTplReward, datakit::RewardParams(record)}});
         RewardEntity* r = new RewardEntity(file, 0);
         r->m_levelIndex = index;
         r->Init();
@@ -523,9 +523,9 @@ TEST_F(PickupTest, FullAmmunitionStaysAndStillStartsTheScript) {
         Weapon& w = *player->m_weapons[0];
         w.m_bulletsInClip = 0;
         w.m_bullets = w.TypeRow()[26];
-        datakit::RewardSpec spec = Ammo(c.row, 1, -1);
-        spec.script = 3;
-        RewardEntity* r = Make(spec);
+        datakit::RewardSpec record = Ammo(c.row, 1, -1);
+        record.script = 3;
+        RewardEntity* r = Make(record);
         r->Update();
         EXPECT_EQ(c.message, r->m_lastMessage);
         EXPECT_EQ(RewardEntity::STATE_AVAILABLE, r->m_rewardState);
@@ -571,10 +571,10 @@ TEST_F(PickupTest, ClassSixIsHiddenUntilThePlayerHasItAndDisabledBoxesWaitForEna
 
 TEST_F(PickupTest, WeaponPickupAndRowsOutsideTheTables) {
     Carry({{2, true}, {5, false}});
-    datakit::RewardSpec spec;
-    spec.kind = RewardEntity::KIND_WEAPON;
-    spec.weaponRow = 2;  // class 5
-    RewardEntity* r = Make(spec);
+    datakit::RewardSpec record;
+    record.kind = RewardEntity::KIND_WEAPON;
+    record.weaponRow = 2;  // class 5
+    RewardEntity* r = Make(record);
     EXPECT_EQ(1, r->m_modelCount);
     r->Update();
     EXPECT_GE(player->m_weapons[1]->m_slot, 0);
@@ -619,9 +619,9 @@ TEST_F(PickupTest, MultiplayerModelsFollowTheLocalFaction) {
 
 TEST_F(PickupTest, CheckpointKeepsTimerStateAndScriptAndPutsItBackAtItsSpawn) {
     Carry({{4, true}});
-    datakit::RewardSpec spec = Ammo(1, 1, 10000);
-    spec.pos = {{0.0f, 0.0f, 5.0f}};
-    RewardEntity* r = Make(spec);
+    datakit::RewardSpec record = Ammo(1, 1, 10000);
+    record.pos = {{0.0f, 0.0f, 5.0f}};
+    RewardEntity* r = Make(record);
     r->Update();
     Run(r, 200);
     unsigned char buffer[128] = {};
@@ -630,7 +630,7 @@ TEST_F(PickupTest, CheckpointKeepsTimerStateAndScriptAndPutsItBackAtItsSpawn) {
     int size = out.Tell();
     EXPECT_EQ(11 + 4 + 4 + 1 + ScriptState::kRecordSize, size);
 
-    RewardEntity* copy = Make(spec, 2);
+    RewardEntity* copy = Make(record, 2);
     BufferStream in(1, size, buffer);
     copy->LoadState(&in);
     EXPECT_EQ(r->m_timer, copy->m_timer);
