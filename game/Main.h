@@ -785,6 +785,9 @@ public:
     void InitializeNuvelo();
     void UpdateNuvelo();
     void RenderNuvelo() {}              // STUB(social): no overlay screens to draw
+    // Desktop controls: where the keyboard's finger goes on the move stick (device frame),
+    // false when no move stick of the in-play HUD takes a finger (Main_Platform.cpp).
+    bool KeyFingerPoint(int dirX, int dirY, int* x, int* y);
     void InitTextFields(bool refill);
     void ChangeLanguage(int language);  // menus/Main_Language.cpp
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages

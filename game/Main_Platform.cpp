@@ -7,6 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "game/CInputJoystick.h"
+#include "game/gui/GuiScreens.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/LibEffects.h"
 #include "platform/ApplicationImpl.h"
@@ -26,6 +28,20 @@ void OverlayTouch(float x, float y, bool down) {
     if (CNuvelo* overlay = GetNuveloInstance()) overlay->handleTouch(x, y, down);
 }
 
+// The keyboard finger's point on the move stick (platform/KeyControls.h), in the device's
+// portrait frame: the stick's home for (0, 0), else a little past its largest push in the
+// direction. Only a shown move stick of the in-play HUD takes it.
+bool MoveStickPoint(int dirX, int dirY, int* x, int* y) {
+    Main* game = GetGame();
+    if (game == nullptr) return false;
+    return game->KeyFingerPoint(dirX, dirY, x, y);
+}
+
+int ScreenOrientation() {
+    Main* game = GetGame();
+    return game != nullptr ? game->m_orientation : 4;
+}
+
 void CatalogueTouch(int finger, int kind, int x, int y) {
     switch (kind) {
     case TOUCH_PRESS: Vitra_touchPressed(finger, x, y, 1); break;
@@ -41,6 +57,30 @@ void LinkEventLoop() {
     g_loopRoutes.overlayTouch = OverlayTouch;
     g_loopRoutes.catalogueTouch = CatalogueTouch;
     g_loopRoutes.backKey = Vitra_BackKey;
+    g_loopRoutes.moveStickPoint = MoveStickPoint;
+    g_loopRoutes.orientation = ScreenOrientation;
+}
+
+bool Main::KeyFingerPoint(int dirX, int dirY, int* x, int* y) {
+    CInputJoystick const* stick = m_leftJoystick;
+    if (m_state != GS_PLAY || m_guiScreen != SCREEN_HUD || stick == nullptr || !m_inputEnabled) return false;
+    if (!stick->m_shown || stick->m_touchAreaId < 0 || stick->IsLook()) return false;
+    float reach = stick->m_distances[2] + 4.0f;
+    if (dirX != 0 && dirY != 0) reach *= 0.70710678f;
+    const int gx = stick->m_homeX + static_cast<int>(static_cast<float>(dirX) * reach);
+    const int gy = stick->m_homeY + static_cast<int>(static_cast<float>(dirY) * reach);
+    // The inverse of the turn PreProcessTouch gives a device point for the orientation.
+    if (m_orientation == 2) {
+        *x = gy;
+        *y = 480 - gx;
+    } else if (m_orientation == 4) {
+        *x = 320 - gy;
+        *y = gx;
+    } else {
+        *x = gx;
+        *y = gy;
+    }
+    return true;
 }
 
 void Main::Movie_Create(int next) {

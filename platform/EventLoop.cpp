@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/GameState.h"
+#include "platform/KeyControls.h"
 #include "platform/Movie.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
@@ -19,7 +20,7 @@ bool g_active = true;
 int g_mouseX = 0;
 int g_mouseY = 0;
 LoopHooks g_loopHooks = {nullptr, 0, nullptr};
-LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr};
+LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 const int kEscapeKey = 27;
@@ -65,6 +66,25 @@ void ToDeviceFrame(SDL_Event& event) {
         break;
     }
 }
+
+// The keyboard's finger and tilt for this turn (KeyControls.h); a joystick's axes win over
+// the tilt keys.
+void StepKeyControls(ApplicationImpl& app, int turn) {
+    int kind, x, y;
+    if (KeyControls::StepFinger(g_loopRoutes.moveStickPoint, kind, x, y)) {
+        // Only play takes this finger (the game answers no stick elsewhere): it goes to the
+        // game alone and leaves the mouse position as it is.
+        app.HandleTouchScreenEvent(KeyControls::kFinger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
+    }
+    if (g_joystick) {
+        g_accelX = SDL_JoystickGetAxis(g_joystick, 0);
+        g_accelY = SDL_JoystickGetAxis(g_joystick, 1);
+        g_accelZ = SDL_JoystickGetAxis(g_joystick, 2);
+    } else {
+        int orientation = g_loopRoutes.orientation != nullptr ? g_loopRoutes.orientation() : 4;
+        KeyControls::TiltAxes(KeyControls::HeldBits(), orientation, turn, g_accelX, g_accelY, g_accelZ);
+    }
+}
 }
 
 int LoopGameState() {
@@ -88,6 +108,7 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
         if (event.active.gain == 0) {
             PDL_ScreenTimeoutEnable(1);
             g_active = false;
+            KeyControls::ReleaseKeys();
             if (app) app->Suspend();
         } else {
             PDL_NotifyMusicPlaying(1);
@@ -98,6 +119,7 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (KeyControls::HandleKey(event.key.keysym.sym, event.type == SDL_KEYDOWN)) break;
         if (event.key.keysym.sym == kEscapeKey) {
             if (g_loopRoutes.backKey != nullptr) g_loopRoutes.backKey();
             // The menus take the back gesture as their back entry; the catalogue has its own.
@@ -168,11 +190,7 @@ int loopGame() {
         if (!g_active) {
             Clock::Delay(kInactiveSleepMs);
         } else {
-            if (g_joystick) {
-                g_accelX = SDL_JoystickGetAxis(g_joystick, 0);
-                g_accelY = SDL_JoystickGetAxis(g_joystick, 1);
-                g_accelZ = SDL_JoystickGetAxis(g_joystick, 2);
-            }
+            StepKeyControls(app, turn);
             app.Run();
             DisplayEGL::Swap();
         }

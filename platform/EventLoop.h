@@ -25,6 +25,10 @@ struct LoopRoutes {
     void (*overlayTouch)(float x, float y, bool down);
     void (*catalogueTouch)(int finger, int kind, int x, int y); // kind: TouchEventType
     void (*backKey)();
+    // The keyboard finger's stick (see KeyControls::StickPoint) and the game's screen
+    // orientation for the tilt keys (2 or 4); unset: no keyboard finger, orientation 4.
+    bool (*moveStickPoint)(int dirX, int dirY, int* x, int* y);
+    int (*orientation)();
 };
 extern LoopRoutes g_loopRoutes;
 
