@@ -109,9 +109,8 @@ void NPC::UpdateBoxId() {
     }
 }
 
-void NPC::UpdateRavoMatrices(float, float, float, int) {
-    // STUB(actors): the model is not turned to m_renderYaw here yet; the drawing of the pooled
-    // soldiers (and its sample-frame test) still takes the model as it is posed.
+void NPC::UpdateRavoMatrices(float, float pitch, float roll, int part) {
+    Actor::UpdateRavoMatrices(m_renderYaw, pitch, roll, part);
 }
 
 void NPC::Spawn(int category, int waypointEntity, int slot, int person, int lod) {

@@ -23,6 +23,7 @@
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/SampleLevel.h"
 
 namespace {
@@ -36,7 +37,8 @@ protected:
         LoadSampleLevel(true, false);
     }
 
-    float StandSoldier(float x);
+    float StandSoldier(float x, float yaw = -90.0f);
+    static bool IsCloth(Rgba p) { return std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 20 && p.r > 110; }
     static bool IsCleared(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
     static int FogDistance(Rgba p) { return std::abs(p.r - 180) + std::abs(p.g - 190) + std::abs(p.b - 200); }
 };
@@ -73,17 +75,18 @@ TEST_F(SampleFrameTest, FarGroundFadesIntoTheFog) {
     EXPECT_LT(FogDistance(farGround) + 80, FogDistance(nearGround));
 }
 
-// Pool soldier 0 stood on the road at (x, 0), on the ground, facing the camera to its south,
-// in its first state, updated once; its ground brightness then settles over a second of
-// frames, as drawing it frame after frame does. Returns the ground height.
-float SampleFrameTest::StandSoldier(float x) {
+// Pool soldier 0 stood on the road at (x, 0), on the ground, in its first state, updated once,
+// then facing yaw (by default the camera to its south: his update turns him toward his
+// objective, so the yaw is given after it); his ground brightness then settles over a second
+// of frames, as drawing him frame after frame does. Returns the ground height.
+float SampleFrameTest::StandSoldier(float x, float yaw) {
     NPC* soldier = game->m_npcPool[0];
     float ground = game->m_sceneMgr->m_terrain->GetTerrainHeight(x, 0.0f, 10000.0f, nullptr, nullptr, true);
     soldier->m_pos->Set(x, 0.0f, ground);
-    soldier->m_yaw = soldier->m_renderYaw = -90.0f;
     soldier->SetState(0);
     soldier->m_visible = true;
     soldier->Update();
+    soldier->m_yaw = soldier->m_renderYaw = yaw;
     for (int frame = 0; frame < 30; ++frame) soldier->GetGroundColor();
     return ground;
 }
@@ -111,9 +114,7 @@ TEST_F(SampleFrameTest, APooledSoldierStandsDrawnInPlace) {
         SCOPED_TRACE(xy.first);
         SCOPED_TRACE(xy.second);
         Rgba cloth = View(xy.first, xy.second);
-        EXPECT_LT(std::abs(cloth.r - cloth.g), 15) << int(cloth.r) << "," << int(cloth.g) << "," << int(cloth.b);
-        EXPECT_LT(std::abs(cloth.g - cloth.b), 20);
-        EXPECT_GT(cloth.r, 110);
+        EXPECT_TRUE(IsCloth(cloth)) << int(cloth.r) << "," << int(cloth.g) << "," << int(cloth.b);
     }
     Rgba road = View(240, 308);
     EXPECT_GT(road.r, road.b + 30) << "the road under the boots";
@@ -135,4 +136,33 @@ TEST_F(SampleFrameTest, ASoldierDrawsDarkerOnShadedGround) {
     EXPECT_LT(std::abs(shaded.r - shaded.g), 15) << "still the uniform";
     EXPECT_LT(shaded.r * 4, lit.r * 3) << int(shaded.r) << " vs " << int(lit.r);
     EXPECT_LT(shaded.g * 4, lit.g * 3);
+}
+
+// Turned a quarter to face east, the same soldier is drawn side on: his hand (pivots are
+// given from the model's origin) ahead of him to the east; the chest seen edge on, narrower
+// than square on; one leg hiding the other where both showed apart.
+TEST_F(SampleFrameTest, APooledSoldierTurnedAQuarterDrawsSideOn) {
+    ASSERT_GT(game->m_npcPoolSize, 0);
+    NPC* soldier = game->m_npcPool[0];
+    auto chestWidth = [this]() {
+        int n = 0;
+        for (int x = 140; x < 340; ++x) n += IsCloth(View(x, 110)) ? 1 : 0;
+        return n;
+    };
+    float ground = StandSoldier(-500.0f);
+    DrawFrom(C3DVector(-500, -400, ground + 100), C3DVector(-500, 0, ground + 90));
+    const int squareOn = chestWidth();
+    C3DVector hand;
+    soldier->GetPivotPosition(hand, kPivotHand);
+    EXPECT_LT(hand.y, -5.0f) << "square on: the hand ahead of him, to the south";
+
+    StandSoldier(-500.0f, 0.0f);
+    DrawFrom(C3DVector(-500, -400, ground + 100), C3DVector(-500, 0, ground + 90));
+    const int sideOn = chestWidth();
+    soldier->GetPivotPosition(hand, kPivotHand);
+    EXPECT_GT(hand.x, 5.0f) << "side on: the hand ahead of him, to the east";
+    EXPECT_LT(sideOn * 4, squareOn * 3) << sideOn << " vs " << squareOn;
+    EXPECT_TRUE(IsCloth(View(240, 230))) << "the legs, one behind the other";
+    EXPECT_FALSE(IsCloth(View(222, 230)));
+    EXPECT_FALSE(IsCloth(View(258, 230)));
 }
