@@ -261,6 +261,10 @@ public:
     // Read by the input layer until the state predicates and Entity carry them.
     bool m_inLowCover = false;
 
+    // Flanked: an NPC that hits the soldier in cover from his own side of the cover sets this
+    // for the length of that damage call; the cover then does not protect him.
+    uint8_t m_flanked = 0;
+
 private:
     void AllocateOwned();
     // Soldier helpers (MC.cpp).

@@ -60,7 +60,7 @@ bool MC::CanTakeDamage(int attacker, bool force) {
     if (!CheckCanTakeSniperDamage(attacker)) return false;
     const bool high = IsInHighCover(-1);
     if (!IsInLowCover(-1) && !high) return true;
-    if (m_coverNoProtection) return true;
+    if (m_coverNoProtection || m_flanked != 0) return true;
     const bool shooting = high ? IsShootingFromHighCover(-1) : IsShootingFromLowCover(-1);
     const bool aiming = high ? IsAimingFromHighCover(-1) : IsAimingFromLowCover(-1);
     if (shooting && m_coverExposedTime > static_cast<uint32_t>(kCoverShootExposed)) return true;

@@ -359,6 +359,18 @@ void NPC::UpdateMPTarget() {
     }
 }
 
+// In single player, the soldier in cover when a shooter at `from` stands on his side of the
+// cover geometry (seen from the cover's position, in the ground plane); else null.
+static MC* FlankedSoldier(Main* game, C3DVector const& from) {
+    MC* mc = game->m_mc;
+    if (game->IsMultiplayerGame() || mc == nullptr || !game->m_player->IsInCover(-1)) return nullptr;
+    Entity* cover = EntityAt(game, mc->m_coverEntityIdx);
+    if (cover == nullptr) return nullptr;
+    C3DVector const& c = *cover->m_pos;
+    const float dot = (from.x - c.x) * (mc->m_pos->x - c.x) + (from.y - c.y) * (mc->m_pos->y - c.y);
+    return dot > 0.0f ? mc : nullptr;
+}
+
 bool NPC::HurtTarget(int lifeChange) {
     // The target index may come from the network: only an actor the level has counts.
     Actor* target = dynamic_cast<Actor*>(EntityAt(m_game, m_target));
@@ -374,6 +386,7 @@ bool NPC::HurtTarget(int lifeChange) {
 
     Actor* player = ControlledActor(m_game);
     const bool onPlayer = target == player;
+    MC* flanked = nullptr;
     if (hit) {
         const int c = CurrentWeaponClass(this);
         int d = lifeChange;
@@ -383,13 +396,16 @@ bool NPC::HurtTarget(int lifeChange) {
                 const float toNpc = Math::Atan2(m_pos->x - mc->m_pos->x, m_pos->y - mc->m_pos->y);
                 if (std::fabs(Math::SubAngleDistance(mc->GetYaw(), toNpc)) > 120.0f) d = 2 * lifeChange;
             }
-            // STUB(player): the soldier has no flanked flag yet, so a hit past the player's cover
-            // is taken as any other.
+            flanked = FlankedSoldier(m_game, *m_pos);
+            if (flanked != nullptr) flanked->m_flanked = 1;
             if (mc->IsOnTankMG() && !IsHeavyClass(c)) d = 0;
         }
         const bool infantryDeath = target->IsInfantry() && (c == 3 || c == 8 || c == 10 || c == 14 || c == 17);
         const bool damaged = target->UpdateLife(d, m_levelIndex, infantryDeath ? 23 : -1, false);
-        if (onPlayer) m_game->InitDamageArrow(m_pos->x, m_pos->y, damaged ? 274 : 275);
+        if (onPlayer) {
+            if (flanked != nullptr) flanked->m_flanked = 0;
+            m_game->InitDamageArrow(m_pos->x, m_pos->y, damaged ? 274 : 275);
+        }
         if (c >= 0 && !IsHeavyClass(c) && target->hasHitRecoil()) {
             float yaw = target->m_yaw;
             if (target->m_definition == 6) {
@@ -398,8 +414,9 @@ bool NPC::HurtTarget(int lifeChange) {
             }
             const float dir = Math::Atan2(target->m_pos->x - m_pos->x, target->m_pos->y - m_pos->y);
             const float f = -Math::Cos(dir - yaw);
-            // STUB(vehicles): the actors keep no horizontal hit-recoil offset; only pitch and roll
-            // take the push.
+            // The push along the target's own axis; its movement code adds it and lets it fade.
+            target->m_push.x -= Math::Cos(yaw) * f * target->getMaxHitRecoil();
+            target->m_push.y -= Math::Sin(yaw) * f * target->getMaxHitRecoil();
             target->m_hitRecoilPitch += f * target->getMaxHitPitch();
             target->m_hitRecoilRoll += -Math::Sin(dir - yaw) * target->getMaxHitRoll();
         }

@@ -1,0 +1,176 @@
+// The sample soldier takes aim through the real loop: he turns to open ground, a rifleman
+// the start trigger spawned is held on his aim ray, the crosshair locks on him and turns red
+// on the presented frame, and the held fire button then hurts him.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Math.h"
+#include "game/Main.h"
+#include "game/entities/MC.h"
+#include "game/entities/NPC.h"
+#include "game/gui/GUILevel.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/Terrain.h"
+#include "game/weapons/Weapon.h"
+#include "platform/display/DisplayEGL.h"
+#include "tests/support/PlayLoop.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+class CrossHairLockLoopTest : public SampleDataRun {};
+
+// Pixels of the presented frame within 24 pixels of (cx, cy) whose hue is pure red: the
+// locked crosshair's colour laid over the sample sprite's grey frame, which neither the
+// resting crosshair (a warm yellow over the same grey), the ground nor the soldiers' cloth
+// come near.
+int RedAround(int cx, int cy) {
+    int red = 0;
+    for (int y = cy - 24; y <= cy + 24; ++y) {
+        for (int x = cx - 24; x <= cx + 24; ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 320) continue;
+            uint8_t p[4] = {0, 0, 0, 0};
+            if (!DisplayEGL::ReadPresentedPixel(x, y, p)) continue;
+            if (p[0] >= 40 && 4 * p[1] <= p[0] && 4 * p[2] <= p[0]) ++red;
+        }
+    }
+    return red;
+}
+
+// The first spawned, living enemy of the level's pool.
+NPC* SpawnedEnemy(Main& game) {
+    for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
+        NPC* n = game.m_npcPool[i];
+        if (n != nullptr && n->IsActive() && n->IsInfantry() && !(n->m_flags & NPC::FLAG_PLAYER_SIDE) && n->m_life > 0)
+            return n;
+    }
+    return nullptr;
+}
+
+// Whether a man 420 units out on the weapon's aim ray stands in the open inside the level,
+// with nothing between him and the aim origin nor behind him as far as the resting aim ray
+// reaches (the line of fire is checked back from the crosshair's resting point too). Sets
+// spot to where he stands.
+bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot) {
+    Terrain* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
+    if (terrain == nullptr) return false;
+    const float c = Math::Cos(w.m_yaw), s = Math::Sin(w.m_yaw);
+    C3DVector eye = w.m_aimOrigin;
+    C3DVector far(eye.x + 2300.0f * c, eye.y + 2300.0f * s, eye.z);
+    C3DVector mid(eye.x + 420.0f * c, eye.y + 420.0f * s, 0.0f);
+    if (std::fabs(mid.x) > 1000.0f || std::fabs(mid.y) > 1000.0f) return false;
+    const float ground = terrain->GetTerrainHeight(mid.x, mid.y, eye.z, nullptr, nullptr, false);
+    mid.z = ground + 90.0f;
+    if (game.isSegmentColliding(eye, far, 61, -1, -1, 0) >= 0) return false;
+    if (game.isSegmentColliding(eye, mid, 61, -1, -1, 0) >= 0) return false;
+    if (game.isSegmentColliding(far, mid, 61, -1, -1, 0) >= 0) return false;
+    if (terrain->IsIntersectingWithSegment(&eye, &mid)) return false;
+    spot = C3DVector(mid.x, mid.y, ground);
+    return true;
+}
+
+struct Seen {
+    bool armed = false, enemyFound = false, clear = false, fireButton = false;
+    int stateBefore = -1, redBefore = -1;
+    int lockTurn = -1, redLocked = -1, crossX = -1, crossY = -1;
+    int lifeBefore = -1, lifeAfter = -1, stateAfter = -1;
+    bool hurt = false;
+};
+
+enum { kArmTurn = 10, kEnemyTurn = 30, kLockTimeout = 200, kFireTimeout = 100 };
+
+}  // namespace
+
+TEST_F(CrossHairLockLoopTest, AnEnemyUnderTheCrossHairTurnsItRedAndTheShotHurtsHim) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static Seen seen;
+    static int enemyIdx, fireX, fireY, fireTurn, lookYaw, lookTurn;
+    static C3DVector spot;
+    seen = Seen();
+    enemyIdx = fireTurn = lookYaw = lookTurn = -1;
+    PlayLoop run;
+    run.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 2000;
+        if (turn == kArmTurn) {
+            // The rifle (row 0) in hand; the enemies' shots do not end the run.
+            for (int k = 0; k < mc->m_weaponCount; ++k)
+                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            mc->m_invulnerable = true;
+            seen.armed = mc->m_weapons[mc->m_currentWeapon] != nullptr && mc->m_weapons[mc->m_currentWeapon]->m_type == 0;
+        }
+        if (turn < kEnemyTurn || !seen.armed) return turn < kEnemyTurn || seen.armed;
+        Weapon* w = mc->m_weapons[mc->m_currentWeapon];
+        NPC* enemy = enemyIdx >= 0 ? dynamic_cast<NPC*>(game.m_entities[enemyIdx]) : nullptr;
+        if (enemy == nullptr) {
+            enemy = SpawnedEnemy(game);
+            if (enemy == nullptr) return turn < kEnemyTurn + 200;
+            seen.enemyFound = true;
+            enemyIdx = enemy->m_levelIndex;
+            // Nothing under the crosshair yet.
+            seen.stateBefore = w->m_crossHairState;
+            seen.redBefore = RedAround(static_cast<int>(Weapon::m_crossHairPos2dX), static_cast<int>(Weapon::m_crossHairPos2dY));
+            lookYaw = 0;
+            lookTurn = turn;
+        }
+        if (!seen.clear) {
+            // The soldier turns, 15 degrees at a time, until his aim ray crosses open ground.
+            if (turn == lookTurn) {
+                if (lookYaw >= 360) return false;
+                mc->m_cameraYaw = mc->m_yaw = mc->m_bodyYaw = static_cast<float>(lookYaw);
+                return true;
+            }
+            if (turn < lookTurn + 2) return true;
+            seen.clear = OpenGroundAhead(game, *w, spot);
+            if (!seen.clear) {
+                lookYaw += 15;
+                lookTurn = turn + 1;
+                return true;
+            }
+        }
+        if (seen.lockTurn < 0) {
+            // Held in place until the crosshair finds him.
+            enemy->m_pos->x = spot.x;
+            enemy->m_pos->y = spot.y;
+            enemy->m_yaw = mc->m_cameraYaw + 180.0f;
+            if (w->m_crossHairState == Weapon::TARGETING_LOCKED && w->m_targetIdx == enemyIdx) {
+                seen.lockTurn = turn;
+                seen.crossX = static_cast<int>(Weapon::m_crossHairPos2dX);
+                seen.crossY = static_cast<int>(Weapon::m_crossHairPos2dY);
+                seen.redLocked = RedAround(seen.crossX, seen.crossY);
+                seen.lifeBefore = enemy->m_life;
+                GUILevel* layout = game.GetGuiLevel(game.m_guiScreen);
+                int const area = game.m_fireArea;
+                seen.fireButton = layout != nullptr && area >= 0 && area < layout->GetItemCount();
+                if (!seen.fireButton) return false;
+                fireX = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+                fireY = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+                PushMouseButton(true, fireX, fireY);
+                fireTurn = turn;
+            }
+            return turn < kEnemyTurn + kLockTimeout;
+        }
+        seen.lifeAfter = enemy->m_life;
+        seen.stateAfter = enemy->m_state;
+        if (enemy->m_life < seen.lifeBefore) {
+            seen.hurt = true;
+            PushMouseButton(false, fireX, fireY);
+            return false;
+        }
+        return turn < fireTurn + kFireTimeout;
+    };
+    EXPECT_EQ(0, run.Run());
+
+    ASSERT_TRUE(run.reachedPlay);
+    ASSERT_TRUE(seen.armed);
+    ASSERT_TRUE(seen.enemyFound) << "the start trigger spawns the riflemen";
+    ASSERT_TRUE(seen.clear) << "no open ground around the start";
+    EXPECT_EQ(Weapon::TARGETING_NONE, seen.stateBefore);
+    EXPECT_EQ(0, seen.redBefore) << "the resting crosshair is not red";
+    ASSERT_GE(seen.lockTurn, 0) << "the crosshair never locked on the rifleman in front";
+    EXPECT_GT(seen.redLocked, 10) << "the locked crosshair at (" << seen.crossX << ", " << seen.crossY
+                                  << ") is not drawn red";
+    ASSERT_TRUE(seen.fireButton);
+    EXPECT_TRUE(seen.hurt) << "life " << seen.lifeBefore << " -> " << seen.lifeAfter << ", state " << seen.stateAfter;
+}
