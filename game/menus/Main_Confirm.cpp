@@ -6,6 +6,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
 
 namespace {
@@ -131,6 +132,12 @@ void Main::UpdateConfirmMenu() {
 }
 
 void Main::PaintConfirmMenu() {
-    const bool inGame = PaintPageBackground();
+    bool inGame = true;
+    if (m_state == GS_PLAYER_DEAD) {
+        // Opened from the death screen: over its own picture, where the HUD is not shown.
+        DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
+    } else {
+        inGame = PaintPageBackground();
+    }
     PaintMenu(SCREEN_CONFIRM, 0, inGame, false);
 }
