@@ -12,7 +12,12 @@ public:
     // connection check reads it, and the one place that makes the singleton known.
     int m_resultCode = 0;
     static void SetInstance(CSkarnet* instance) { s_instance = instance; }
-    ~CSkarnet() {
+    // STUB(mp-session): what leaving a match and the join wait ask of the online services:
+    // the score of the match played (kills, deaths, head shots, points, finished) and a fresh
+    // lobby list; nothing is sent yet.
+    virtual void UploadScore(int, int, int, int, int) {}
+    virtual void GetLobbyList() {}
+    virtual ~CSkarnet() {
         if (s_instance == this) s_instance = nullptr;
     }
 

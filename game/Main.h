@@ -1180,6 +1180,19 @@ public:
     void SetAutoAimOption(int option, int offset, int width);
     void InitBloomOption(int option);
     void SetBloomOption(int option, int value);
+    // ---- the developer tuning pages (menus/Main_TuningPages.cpp): fog, auto-aim, bloom ----
+    void InitFogEditMenu();
+    void UpdateFogEditMenu();
+    void PaintFogEditMenu();
+    void InitAutoAimEditMenu();
+    void UpdateAutoAimEditMenu();
+    void PaintAutoAimEditMenu();
+    void InitBloomEditMenu();
+    void UpdateBloomEditMenu();
+    void PaintBloomEditMenu();
+    // ---- the join wait of the status page (menus/Main_Status.cpp) ----
+    int m_joinMarker = 0;       // -1000: connected, the player settings still to send; 2500 sent
+    int m_onlineWaitState = 0;  // the match pages' wait for the host (0 none)
     void InitSoundMenu();
     void UpdateSoundMenu();
     void PaintSoundMenu();

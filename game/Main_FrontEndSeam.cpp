@@ -11,7 +11,7 @@
 #include "engine/Sprite.h"
 #include "platform/System.h"
 
-// STUB(front-end-pages): no text fields.
+// STUB(online-front-end): no text fields.
 void Main::InitTextFields(bool) {}
 // STUB(social): the overlay's online state, start and update do nothing.
 void Main::NVLUpdateOnlineState() {}

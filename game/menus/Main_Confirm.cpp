@@ -2,15 +2,11 @@
 // question sits on item 0, Yes, No and the hidden back entry on areas 1 to 3.
 //
 // Over the game the HUD keeps updating beneath the dialog and is drawn dimmed under it.
-//
-// STUB(front-end-pages): the match dialogs (33, 34) leave through QuitMP2MM, which has no body
-// yet.
-
-#include <GLES/gl.h>
 
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
 
 namespace {
@@ -136,9 +132,12 @@ void Main::UpdateConfirmMenu() {
 }
 
 void Main::PaintConfirmMenu() {
-    // STUB(front-end-pages): over the game the HUD is not yet drawn dimmed beneath a dialog
-    // (the death screen paints a dialog over its own picture through this painter).
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    PaintMenu(SCREEN_CONFIRM, 0, false, false);
+    bool inGame = true;
+    if (m_state == GS_PLAYER_DEAD) {
+        // Opened from the death screen: over its own picture, where the HUD is not shown.
+        DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
+    } else {
+        inGame = PaintPageBackground();
+    }
+    PaintMenu(SCREEN_CONFIRM, 0, inGame, false);
 }

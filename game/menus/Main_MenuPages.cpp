@@ -14,6 +14,9 @@ void Main::InitMenuPage(int screen) {
     case 34: InitSoundMenu(); break;
     case 35: InitGameSettingsMenu(); break;
     case 36: InitVisualsMenu(); break;
+    case 37: InitFogEditMenu(); break;
+    case 38: InitAutoAimEditMenu(); break;
+    case 39: InitBloomEditMenu(); break;
     case 46: Mp3Menu_Init(); break;
     default: break;
     }
@@ -31,6 +34,9 @@ void Main::UpdateMenuPage(int screen) {
     case 34: UpdateSoundMenu(); break;
     case 35: UpdateGameSettingsMenu(); break;
     case 36: UpdateVisualsMenu(); break;
+    case 37: UpdateFogEditMenu(); break;
+    case 38: UpdateAutoAimEditMenu(); break;
+    case 39: UpdateBloomEditMenu(); break;
     case 16:
         UpdateIGCinematic();
         UpdateIGNormal(true);
@@ -55,6 +61,9 @@ void Main::PaintMenuPage(int screen) {
     case 34: PaintSoundMenu(); break;
     case 35: PaintGameSettingsMenu(); break;
     case 36: PaintVisualsMenu(); break;
+    case 37: PaintFogEditMenu(); break;
+    case 38: PaintAutoAimEditMenu(); break;
+    case 39: PaintBloomEditMenu(); break;
     case 46: Mp3Menu_Paint(); break;
     case 40: PaintIGLoading(); break;
     default: break;

@@ -176,8 +176,8 @@ bool Main::PaintPageBackground() {
     if (m_state != GS_MENUS) {
         PaintIGNormal();
         PaintIGCinematic();
-        OGL2DSetColor(0x000000, 0.75f);
-        OGL2DFillRect(0, 0, 480, 320);
+        // An untextured fill, whatever the HUD left bound.
+        DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
         return true;
     }
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

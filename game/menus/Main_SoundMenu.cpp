@@ -2,8 +2,6 @@
 // volumes and a back button. Opened from the options in the front end and from the pause
 // menu's options, where it is drawn over the frozen game. A knob moves with the finger from
 // where it was when the touch began; the volumes live in the sound manager.
-#include <GLES/gl.h>
-
 #include "engine/OGL2D.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
@@ -162,16 +160,7 @@ void Main::UpdateSoundMenu() {
 }
 
 void Main::PaintSoundMenu() {
-    const bool inGame = m_state != GS_MENUS;
-    if (inGame) {
-        PaintIGNormal();
-        PaintIGCinematic();
-        OGL2DSetColor(0x000000, 0.75f);
-        OGL2DFillRect(0, 0, 480, 320);
-    } else {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    const bool inGame = PaintPageBackground();
     PaintMenuNoTexts(m_guiScreen, m_firstRowArea, inGame);
     PaintMenuOnlyTexts(m_guiScreen, 9, 9 - m_firstRowArea);
 

@@ -1,15 +1,13 @@
 // The status page (GUI screen 33, menus 23 to 29): one wrapped message on item 1 and the back
-// button on area 2, which acts at its release.
-//
-// STUB(front-end-pages): the join wait of menu 28 (settings sent once, the faction page or the
-// failed-join status) and the disconnects of the back button on menus 25 to 28 need the match
-// session's connection state; QuitMP2MM needs its score upload and disconnects.
+// button on area 2, which acts at its release. Menu 28 waits for a match to be joined.
 #include <GLES/gl.h>
 
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "game/menus/MenuIds.h"
+#include "game/net/NetworkGame.h"
+#include "Online/CSkarnet.h"
 #include "game/sound/SoundIds.h"
 
 namespace {
@@ -25,13 +23,59 @@ void Main::InitStatusMenu() {
     InitCurrentMenu(m_currentMenu, m_currentMenu == MENU_ID_STATUS_SAVE_RESET ? kResetTitle : -1);
 }
 
+namespace {
+const int kSettingsToSend = -1000;
+const int kSettingsSent = 2500;
+const int kAllDevices = 0x8400;
+const int kNoTimeLimit = 0x7FFFFFFF;
+
+void Disconnect(NetworkGame& net) {
+    if (net.m_isHost) {
+        net.DisconnectServer(-1);
+    } else {
+        net.DisconnectClient();
+    }
+}
+}  // namespace
+
 void Main::UpdateStatusMenu() {
     UpdateGrid();
+    NetworkGame* net = m_networkGame;
+    if (m_currentMenu == MENU_ID_STATUS_JOIN_WAIT && net != nullptr) {
+        if (UpdateLobbyConnectionStatus() == 0) return;  // the online connection was lost
+        if (net->m_connectedClient) {
+            if (m_joinMarker == kSettingsToSend) {
+                net->SendUserSettings();
+                if (!net->m_isHost) net->StartService(net->m_dataServiceId, kAllDevices, kNoTimeLimit);
+                m_joinMarker = kSettingsSent;
+            }
+            if (net->m_playerCount > 0) {
+                m_onlineWaitState = 0;
+                m_menu->ChangeMenu(MENU_ID_FACTION, net->GetMap() != 0 ? SCREEN_FACTION_OTHER_MAP : SCREEN_FACTION, -1);
+                return;
+            }
+        } else if (!net->m_connectingClient) {
+            m_menu->ChangeMenu(MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
+            return;
+        }
+    }
     const int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_STATUS);
     const int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_STATUS);
     ProcessOptionSelected(held);
     m_touchedArea = held;
     if (released != kBackArea) return;
+    if (net != nullptr && m_currentMenu >= MENU_ID_STATUS_JOIN_FAILED && m_currentMenu <= MENU_ID_STATUS_JOIN_WAIT) {
+        Disconnect(*net);
+        if (!net->m_onlineMatch) {
+            // Search for games anew.
+            if (!net->m_isHost) {
+                net->Init();
+                net->StartClient(net->m_bluetoothInUse);
+            }
+        } else if (m_menu->GetParentMenu() != MENU_ID_MP_CREATE && CSkarnet::Instance() != nullptr) {
+            CSkarnet::Instance()->GetLobbyList();
+        }
+    }
     m_lastTouchedArea = -2;
     m_menu->PopMenu(1);
     PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
@@ -45,8 +89,15 @@ void Main::PaintStatusMenu() {
 }
 
 void Main::QuitMP2MM() {
-    // STUB(front-end-pages): no score upload or disconnect yet; the profile is still saved
-    // (the backup only after the main file) and the menus come back.
+    NetworkGame* net = m_networkGame;
+    if (net != nullptr) {
+        if (net->m_onlineMatch && CSkarnet::Instance() != nullptr) {
+            NetworkGame::Player* me = net->GetThisPlayer();
+            if (me != nullptr) CSkarnet::Instance()->UploadScore(me->kills, me->deaths, me->headShots, me->points, 1);
+        }
+        Disconnect(*net);
+    }
+    // Saved also when no score went out; the backup only after the main file.
     SaveProfileAndBothFiles();
     StopAllMusicAndSounds(true, true);
     setState(GS_MENUS_LOADING);

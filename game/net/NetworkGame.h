@@ -42,9 +42,20 @@ public:
     struct Player {
         MCActor* actor = nullptr;
         int spawnSlot = -1;        // entity index of the respawn waypoint, -1 not yet given
+        // STUB(mp-session): the match counters the score upload reads; nothing counts them yet.
+        int kills = 0, deaths = 0, headShots = 0, points = 0;
     };
     virtual void SendGameSignal(int, int, int, int) {}
     virtual void DisconnectClient() {}
+    // ---- what the status page's join wait and leaving a match use (game/menus/Main_Status.cpp).
+    // STUB(mp-session): stand-ins; no settings are sent, no service is started, the server does
+    // not drop its clients and the match's map stays 0.
+    virtual void DisconnectServer(int) {}
+    virtual void SendUserSettings() {}
+    virtual void StartService(int, int, int) {}
+    int GetMap() const { return m_map; }
+    int m_map = 0;
+    int m_dataServiceId = SVC_DATA;
     Player* GetThisPlayer() { return &m_thisPlayer; }
 
     // ---- what the soldier's life code asks of the match (game/entities/MC_life.cpp) ----

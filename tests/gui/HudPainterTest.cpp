@@ -288,6 +288,7 @@ TEST_F(HudOverlayTest, DyingBarsSlideWithTheFade) {
 }
 
 TEST_F(HudOverlayTest, DeathScreenShowsOnlyTheDialogOverIt) {
+    game->m_state = GS_PLAYER_DEAD;
     game->m_guiScreen = SCREEN_CONFIRM;
     game->m_currentMenu = 5;
     game->PaintIGDead();

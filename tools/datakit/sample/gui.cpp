@@ -11,6 +11,7 @@
 #include "tools/datakit/GuiLayoutWriter.h"
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/SampleHud.h"
+#include "tools/datakit/SampleTuning.h"
 
 namespace {
 
@@ -526,8 +527,14 @@ std::vector<GuiItem> SoundLayout() {
 // from area 3, the back button, then the drag clip (11 and 14).
 // A list that fits the frame does not scroll: a scrolling list's rows past the fifth wait
 // over the back button, and would take its taps.
+// In game the rows past the fifth (shown only with the hidden sequence) wait below the back
+// button, off the screen, so they never take its taps.
 std::vector<GuiItem> OptionsLayout(int rows) {
-    std::vector<GuiItem> items = ListLayout(3, rows, 1, 56, rows > 7);
+    const bool scrolls = rows > 7;
+    std::vector<GuiItem> items = ListLayout(3, rows, 1, 56, scrolls);
+    if (scrolls) {
+        for (int i = 5; i < rows; ++i) items[3 + i] = TouchArea(60, 56 + 40 * i + 64, 360, 38, kListButton, 0);
+    }
     items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));
     return items;
@@ -633,9 +640,9 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[34] = SoundLayout();
     l[35] = SliderPageLayout(10, 6, 5);
     l[36] = SliderPageLayout(7, 3, 0);
-    l[37] = ListLayout(22, 9, 1);
-    l[38] = ListLayout(20, 7, 1);
-    l[39] = ListLayout(16, 7, 1);
+    for (int s = 37; s <= 39; ++s) {
+        l[s] = sample_tuning::TuningLayout(s, {kMenuSlot, kSliderTrackFrame, kSliderKnobFrame, kBottomButton, kBackIconFrame});
+    }
     l[40] = LoadingLayout();
     l[41] = ListLayout(0, 2, 1);
     l[42] = PagedLayout();
