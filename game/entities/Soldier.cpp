@@ -628,7 +628,9 @@ void Soldier::UpdateAI_MeleeTank() {
                     SetState(kStateTankAttack, facing);
                     m_target = T->m_levelIndex;
                     m_meleeStep = 10;
-                    // STUB(skills): the controlled tank's 3000 ms destruction countdown is not started
+                    // The charge is planted: the tank the player drives blows up 3000 ms from now. A tank
+                    // the player has left by now is not his actor any more, so nothing is armed.
+                    if (controlledTank) g->m_player->m_deathTime = 3000;
                 }
                 ride();
             }

@@ -418,6 +418,29 @@ TEST_F(SoldierBehaviourTest, TankMeleeBoardsAndAttacksAfter4000ms) {
     EXPECT_EQ(10, soldier->m_meleeStep);
     EXPECT_EQ(kAttack, soldier->m_state);
     EXPECT_EQ(kTankIndex, soldier->m_target);
+    EXPECT_EQ(-1, tank.m_deathTime) << "the player is not driving this tank";
+    EXPECT_EQ(-1, player->m_deathTime);
+    entities[kTankIndex] = nullptr;
+}
+
+TEST_F(SoldierBehaviourTest, TheAttackOnTheDrivenTankStartsItsCountdownOnce) {
+    MCTank tank(nullptr, -1);
+    tank.m_levelIndex = kTankIndex;
+    tank.m_pos->Set(0.0f, 0.0f, 0.0f);
+    entities[kTankIndex] = &tank;
+    game->m_player = &tank;
+    soldier->SetInMelee(1);
+    soldier->m_meleePartner = kTankIndex;
+    soldier->m_meleeStep = 8;
+    soldier->m_meleeTimer = 3990;
+    soldier->m_state = kOnTank;
+    soldier->UpdateAI();
+    EXPECT_EQ(10, soldier->m_meleeStep);
+    EXPECT_EQ(3000, tank.m_deathTime);
+    tank.m_deathTime = 1200;  // running down in the tank's own frames
+    soldier->UpdateAI();
+    EXPECT_EQ(1200, tank.m_deathTime) << "armed once, not again while the attack plays";
+    game->m_player = player.get();
     entities[kTankIndex] = nullptr;
 }
 
