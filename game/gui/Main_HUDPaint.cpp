@@ -530,9 +530,7 @@ void Main::PaintMeleeInterface() {
 // ---- overlays
 
 void Main::PaintIGMenu() {
-    PaintIGNormal();
-    PaintIGCinematic();
-    DrawFillRect(0, 0.75f, 0, 0, 480, 320);
+    PaintPageBackground();  // the HUD beneath, dimmed, as under every in-game page
     PaintMenu(SCREEN_PAUSE, m_firstRowArea, true, false);
 }
 
