@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/OGL2D.h"
@@ -49,10 +48,7 @@ protected:
     void Draw() {
         game->m_leftJoystick->m_alpha = 1.0f;
         game->m_rightJoystick->m_alpha = 1.0f;
-        // The previous frame's 2D pass leaves depth writes off; the program's frame turns
-        // them back on before its clear.
-        glDepthMask(GL_TRUE);
-        OGLInvalidateCache();
+        game->ClearShader(false);  // as the program's frame starts: the 2D pass left depth writes off
         DrawFrom(C3DVector(-800, -950, 200), C3DVector(-800, 0, 120));
     }
     int Centre(int item, int pos, int size) {
