@@ -1,6 +1,6 @@
 // The loading page's skip and pulsing prompt, the cut-scene skip on the HUD, the death
 // screen's choices and respawn, the online pages' lost-connection check, and the state of
-// the HUD indicators (damage arrow, top-left message, upper messages, objective arrow).
+// the HUD indicators (damage arrow, top-left message, upper messages and their painter, objective arrow).
 #include "game/Main.h"
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 #include "Online/CSkarnet.h"
 #include "engine/Font.h"
 #include "engine/Math.h"
+#include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/CinematicMgr.h"
@@ -55,6 +56,12 @@ const int kBodyFaction0 = 34;
 const int kBodyFaction0Japan = 35;
 const int kDamageArrowLife = 1000;     // msec
 const int kFrameFromElsewhere = 274;
+// Upper message line (layout 16).
+const int kUpperMessageAnchor = 70;
+const int kUpperMessageLiteral = -100;  // the line's own buffer holds the text
+const int kUpperMessageWidth = 145;     // px
+const int kMessageTextColour = 0xFDE6AC;
+const int kUpperMessageRed = static_cast<int>(0xFFFF0000u);
 
 bool IsLostConnectionCode(int code) {
     return code == 16464 || code == 41 || code == 40 || code == 50 || code == -2;
@@ -271,5 +278,44 @@ void Main::UpdateObjectiveArrow() {
 }
 
 void Main::PaintUpperMessages() {
-    // STUB(mission-flow): drawn by the message box's painters; the lines' state is kept above.
+    Font* font = m_fonts[0];
+    Sprite* ui = m_sprites != nullptr ? m_sprites[0] : nullptr;
+    GUILevel* hud = GetGuiLevel(SCREEN_HUD);
+    if (font == nullptr || ui == nullptr || hud == nullptr) return;
+    int line = 2;
+    while (line >= 0 && m_upperMessageId[line] < 0 && m_upperMessageId[line] != kUpperMessageLiteral) --line;
+    if (line < 0) return;
+    unsigned short* text = m_upperMessageId[line] >= 0 ? GetString(m_upperMessageId[line]) : m_upperMessageText[line];
+    int const lines = font->DrawStringWrapped(text, kUpperMessageWidth, 0, 0, 0, true, 0, -1);
+    if (lines <= 0) return;
+
+    int x = hud->GetParamValue(kUpperMessageAnchor, GUILevel::PARAM_X);
+    int const y = hud->GetParamValue(kUpperMessageAnchor, GUILevel::PARAM_Y);
+    if (m_multiplayerMode != 0) x += 40;
+    ui->SetAlpha(m_controlOpacity);
+    font->SetAlpha(m_controlOpacity);
+    int const blink = m_upperMessageBlink[line];
+    font->m_sprite->SetConstColor(blink > 0 && blink % 500 >= 250 ? kUpperMessageRed : kMessageTextColour);
+
+    int const anchor = 0;  // left, top
+    if (lines == 1 || (lines <= 3 && !font->m_utf16Mode)) {
+        ui->PaintFrame(lines == 1 ? 169 : lines == 2 ? 171 : 173, x, y, 0, 0, 0);
+        font->DrawStringWrapped(text, kUpperMessageWidth, x, y, anchor, false, 0, -1);
+    } else {
+        // Two lines at a time, a page every three seconds.
+        int const lineHeight = font->GetHeight() + font->m_lineSpacing;
+        unsigned int const clock = static_cast<unsigned int>(m_gameTime);
+        unsigned int const page = clock % static_cast<unsigned int>(lines * 1500) / 3000u;
+        ui->PaintFrame(171, x, y, 0, 0, 0);
+        if ((page + 1) * 2 < static_cast<unsigned int>(lines) && clock % 500u < 250u) {
+            ui->PaintFrame(175, x, y, 0, 0, 0);
+        }
+        OGL2DSetClip(0, y - 1, 480, 2 * lineHeight + 1);
+        font->DrawStringWrapped(text, kUpperMessageWidth, x, y - 2 * static_cast<int>(page) * lineHeight, anchor,
+                                false, 0, -1);
+        OGL2DResetClip();
+    }
+    font->m_sprite->SetConstColor(kMessageTextColour);
+    ui->SetAlpha(1.0f);
+    font->SetAlpha(1.0f);
 }

@@ -348,7 +348,9 @@ void Bullet::UpdateBulletPlayer() {
         CheckBulletsCollision();
     } else {
         int box = m_owner->m_visBoxId;
-        int k = g->isSegmentColliding(prev, m_pos, 9, box, box, -1);
+        // The geometry the last step meets first: a step is long and can reach past the
+        // struck wall into a building behind it.
+        int k = g->isSegmentCollidingClosestPoint(prev, m_pos, 9, box, box, -1);
         CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
         if (geom != nullptr) {
             if (geom->IsDetroyableCover()) geom->UpdateLife(-GetBulletDamage(m_weaponType));

@@ -3,51 +3,18 @@
 // back, and a dying soldier turns the screen red between the two black bars.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
 #include "game/Main.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
-#include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
 
 class HudScenarioTest : public SampleDataRun {};
-
-struct Px {
-    int r = 0, g = 0, b = 0;
-    int Sum() const { return r + g + b; }
-};
-
-Px Read(int x, int y) {
-    uint8_t p[4] = {0, 0, 0, 0};
-    DisplayEGL::ReadPresentedPixel(x, y, p);
-    return {p[0], p[1], p[2]};
-}
-
-// The presented frame as a binary PPM (kept for a look when CORVANE_HUD_SHOTS names a folder).
-void Shot(char const* name) {
-    char const* dir = getenv("CORVANE_HUD_SHOTS");
-    if (dir == nullptr) return;
-    std::string path = std::string(dir) + "/" + name + ".ppm";
-    FILE* f = fopen(path.c_str(), "wb");
-    if (f == nullptr) return;
-    fprintf(f, "P6\n480 320\n255\n");
-    for (int y = 0; y < 320; ++y) {
-        for (int x = 0; x < 480; ++x) {
-            Px p = Read(x, y);
-            unsigned char rgb[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-                                    static_cast<unsigned char>(p.b)};
-            fwrite(rgb, 1, 3, f);
-        }
-    }
-    fclose(f);
-}
 
 struct Seen {
     bool inPlay = false, paused = false, resumed = false, dying = false;

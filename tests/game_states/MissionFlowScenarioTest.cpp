@@ -1,7 +1,9 @@
 // The mission flow on the sample data set through the real event loop: into the level from
 // the loading page's tap, a checkpoint, a death, the death screen's continue after its 20
 // updates, play again from the checkpoint, then the exit's checkpoint, the statistics
-// counting up, a tap for the totals, taps through the pages, and the next level.
+// counting up, a tap for the totals, taps through the pages, and the next level. On the way
+// the pixels of the death screen's continue entry, the exit's cut-scene bars and the
+// sergeant's portrait message are read from the presented frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,14 +12,23 @@
 #include "game/Main.h"
 #include "game/entities/CheckPoint.h"
 #include "game/entities/MCActor.h"
+#include "game/gui/CMessage.h"
+#include "game/gui/CMessageSystem.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
 
 class MissionFlowScenario : public SampleDataRun {};
+
+// Inside the left message box (anchor 71 of the sample HUD at (10, 110), a 220 x 56 panel),
+// below its text.
+const int kBoxX = 200, kBoxY = 158;
 
 CheckPoint* FindCheckpoint(Main& game, bool final) {
     for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
@@ -44,6 +55,15 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
         std::vector<int> pages;  // statistics pages in the order shown
         int campaign = -1;
         bool done = false;
+        // Pixels: the continue entry at the centre of its area and left of the entries; the
+        // cut-scene's top and bottom rows and its middle; the message box and the same place
+        // before the cut-scene.
+        Px continueEntry, besideEntries;
+        int cutSceneTurns = 0, fadeFreeTurns = 0;
+        bool barsRead = false;
+        Px barTop, barBottom, cutMiddle;
+        Px boxBefore, boxShown;
+        bool boxRead = false;
     };
     static Run run;
     run = Run();
@@ -68,6 +88,14 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
         case GS_PLAYER_DEAD:
             run.deadUpdates = turn;
             run.restartFlagSeen = run.restartFlagSeen || game->m_deathRestartPending != 0;
+            if (turn == 24) {
+                GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
+                int const x = hud->GetParamValue(14, GUILevel::PARAM_X);
+                int const y = hud->GetParamValue(14, GUILevel::PARAM_Y) + hud->GetParamValue(14, GUILevel::PARAM_H) / 2;
+                Shot("flow_dead");
+                run.continueEntry = Read(x + hud->GetParamValue(14, GUILevel::PARAM_W) / 2, y);
+                run.besideEntries = Read(x / 2, y);
+            }
             TapArea(*game, SCREEN_HUD, 14, turn % 30 - 25);  // continue, once the screen answers
             break;
         case GS_PLAY: {
@@ -92,7 +120,30 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                 run.phase = 3;
                 run.distanceAfter = std::hypot(player->m_pos->x - run.checkX, player->m_pos->y - run.checkY);
             }
-            if (run.phase == 3 && turn > 5) {
+            if (run.phase == 3) {
+                // The exit's cut-scene (the exit trigger fires 10 s into the level), then
+                // the sergeant's message.
+                CinematicMgr* cut = game->m_cinematicMgr;
+                bool const cutScene = cut != nullptr && cut->m_running;
+                run.cutSceneTurns = cutScene ? run.cutSceneTurns + 1 : 0;
+                run.fadeFreeTurns = cutScene && cut->m_fadeLevel == 0.0f ? run.fadeFreeTurns + 1 : 0;
+                CMessageSystem* box = game->m_messageSystem;
+                bool const boxShown = box != nullptr && box->IsVisible();
+                if (!cutScene && !boxShown && !run.barsRead) run.boxBefore = Read(kBoxX, kBoxY);
+                if (run.fadeFreeTurns == 5 && !run.barsRead) {
+                    run.barsRead = true;
+                    Shot("flow_cutscene");
+                    run.barTop = Read(240, 5);
+                    run.barBottom = Read(240, 314);
+                    run.cutMiddle = Read(240, 160);
+                }
+                if (boxShown && !run.boxRead && box->m_message->m_elapsed > 600) {
+                    run.boxRead = true;
+                    Shot("flow_message");
+                    run.boxShown = Read(kBoxX, kBoxY);
+                }
+            }
+            if (run.phase == 3 && turn > 5 && (run.boxRead || turn > 1500)) {
                 CheckPoint* exit = FindCheckpoint(*game, true);
                 if (exit != nullptr) {
                     player->m_pos->x = exit->m_pos->x;
@@ -134,6 +185,13 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
     EXPECT_GE(run.deadUpdates, 20) << "the death screen answers after 20 updates";
     EXPECT_FALSE(run.restartFlagSeen);
     EXPECT_LT(run.distanceAfter, 150.0f) << "play goes on from the checkpoint, not where the player died";
+    EXPECT_GT(run.continueEntry.DiffFrom(run.besideEntries), 40) << "the continue entry is drawn on its area";
+    ASSERT_TRUE(run.barsRead) << "the exit's cut-scene ran";
+    EXPECT_LT(run.barTop.Sum(), 10) << "black bar at the top";
+    EXPECT_LT(run.barBottom.Sum(), 10) << "black bar at the bottom";
+    EXPECT_GT(run.cutMiddle.Sum(), 60) << "the scene between the bars";
+    ASSERT_TRUE(run.boxRead) << "the sergeant's message showed";
+    EXPECT_GT(run.boxShown.DiffFrom(run.boxBefore), 40) << "the message box over the scene";
     EXPECT_EQ(0, run.countingRow) << "the time row still counts up";
     EXPECT_GT(run.countingCount, 0);
     EXPECT_EQ(6, run.rowAfterTap) << "a tap shows every amount and the totals";

@@ -1,0 +1,98 @@
+// One Mesa frame of the in-play HUD over the sample level: the sample data set's layouts,
+// interface sprite, fonts and texts over the level's 3D pass. Coarse pixels at the places
+// the layout gives: the move stick, the fire button and the weapon panel, each compared
+// with the same frame drawn with the HUD hidden.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/OGL2D.h"
+#include "engine/Sprite.h"
+#include "game/CInputJoystick.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "tests/game_scene/SampleLevelFrame.h"
+
+namespace {
+
+class HudSampleFrame : public SampleLevelFrame {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        for (char const* name : {"TEXT_EN", "fonts", "gui", "sprites"}) {
+            std::string const file = std::string(name) + ".bin";
+            ASSERT_EQ(0, symlink((std::string(data) + "/" + file).c_str(), (m_dir.path() + file).c_str())) << name;
+        }
+        OGL2DAlloc();  // the 2D batch, as the boot makes it
+        LoadSampleLevel(true, true);
+        ASSERT_TRUE(game->LoadStringPack(0));
+        game->LoadFonts(0);
+        game->LoadGUIData();
+        game->m_sprites = new Sprite*[Main::kSpriteSlots]();  // as the game's Init makes them
+        game->LoadSpecificSprites(Main::k_generic_sprites, Main::k_generic_sprites);
+        game->m_controlsLayout = 0;
+        game->m_controlOpacity = 1.0f;
+        game->LoadControls();
+        game->InitControls();
+        game->m_state = GS_PLAY;
+        game->m_guiScreen = SCREEN_HUD;
+    }
+    // One frame of the player's view north from behind the start, the sticks at full
+    // opacity (in play they fade in over ten paints).
+    void Draw() {
+        game->m_leftJoystick->m_alpha = 1.0f;
+        game->m_rightJoystick->m_alpha = 1.0f;
+        game->ClearShader(false);  // as the program's frame starts: the 2D pass left depth writes off
+        DrawFrom(C3DVector(-800, -950, 200), C3DVector(-800, 0, 120));
+    }
+    int Centre(int item, int pos, int size) {
+        GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
+        return hud->GetParamValue(item, pos) + hud->GetParamValue(item, size) / 2;
+    }
+    static int Diff(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+};
+
+}  // namespace
+
+TEST_F(HudSampleFrame, StickFireButtonAndWeaponPanelAtTheirLayoutPlaces) {
+    ASSERT_NE(nullptr, game->m_player);
+    ASSERT_NE(nullptr, game->m_leftJoystick);
+    // Move stick: area 20; fire button: area 8; weapon panel: item 13 (sample layout 16).
+    int const stickX = Centre(20, GUILevel::PARAM_X, GUILevel::PARAM_W);
+    int const stickY = Centre(20, GUILevel::PARAM_Y, GUILevel::PARAM_H);
+    int const fireX = Centre(8, GUILevel::PARAM_X, GUILevel::PARAM_W);
+    int const fireY = Centre(8, GUILevel::PARAM_Y, GUILevel::PARAM_H);
+    int const panelX = Centre(13, GUILevel::PARAM_X, GUILevel::PARAM_W);
+    int const panelY = Centre(13, GUILevel::PARAM_Y, GUILevel::PARAM_H);
+    EXPECT_EQ(fireX, game->m_fireButtonX);
+    EXPECT_EQ(fireY, game->m_fireButtonY);
+
+    // The stick's knob at its centre; points off the centres, clear of the fire cross and
+    // the panel's icon: the fire disc, the panel's plate.
+    struct Spot {
+        char const* what;
+        int x, y;
+    } const spots[] = {{"stick", stickX, stickY}, {"fire", fireX - 20, fireY - 20}, {"panel", panelX - 60, panelY - 15}};
+
+    game->m_hudHidden = 1;
+    Draw();
+    Rgba bare[3];
+    for (int i = 0; i < 3; ++i) bare[i] = View(spots[i].x, spots[i].y);
+    Rgba const bareMiddle = View(240, 210);
+    game->m_hudHidden = 0;
+    Draw();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(spots[i].what);
+        EXPECT_GT(Diff(View(spots[i].x, spots[i].y), bare[i]), 60) << "drawn over the scene";
+    }
+    Rgba const fire = View(spots[1].x, spots[1].y);
+    EXPECT_GT(fire.r, fire.g + 80) << "the red fire button";
+    // Elsewhere the scene shows through unchanged.
+    EXPECT_LT(Diff(View(240, 210), bareMiddle), 10);
+}
