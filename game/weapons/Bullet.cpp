@@ -360,7 +360,12 @@ void Bullet::UpdateBulletPlayer() {
         if (Col(m_weaponType, m_impactColumn) > 1) {
             CheckRangeDamage(-1);
             StartParticleSystem(m_impactColumn, prev, -1);
-            if (geom != nullptr) AddImpactDecal(k);
+            // Marks only where the impact kind leaves one, on geometry that takes marks,
+            // from the weapon classes whose shots leave them.
+            const int weaponClass = Col(m_weaponType, 0);
+            const bool marks = m_impactColumn == 29 && weaponClass != 3 && weaponClass != 7 && weaponClass != 8 &&
+                               weaponClass != 10 && weaponClass != 14;
+            if (geom != nullptr && marks && (geom->m_flags & CollisionGeometry::FLAG_PARAM6) == 0) AddImpactDecal(k);
         }
         m_alive = false;
     }
