@@ -515,6 +515,14 @@ void Soldier::UpdateAI_MeleeNormal() {
                 SetState(kStateMeleeAbandoned, m_yaw);
                 if (soldier != nullptr) soldier->ExitMelee();
                 m_bCanGiveMeleeDamage = true;
+                // Nothing would ever end a melee left here: the soldier stood frozen and no new
+                // melee could start. It goes back to what it was doing: on along its path, or
+                // fighting at the end of it.
+                const bool walking = m_pathMode == 3 && m_currentWaypoint >= 0;
+                const bool fighting = m_pathMode == -1 && HasAiScript();
+                ExitMelee();
+                if (walking) GotoWaypoint(m_currentWaypoint);
+                if (fighting) EnableAi(true);
             } else if (m_state != kStateMeleeStart && !InMoveState()) {
                 SetState(kStateMeleeRun, m_yaw);
             }

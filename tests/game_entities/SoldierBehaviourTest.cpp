@@ -349,11 +349,40 @@ TEST_F(SoldierMeleeTest, AbandonedAtAHeightDifferenceOf60OrWhenThePlayerCannot) 
         EXPECT_EQ(dz < 60.0f ? 0 : 2, soldier->m_meleeStep) << dz;
     }
     EXPECT_EQ(kAbandoned, soldier->m_state);
-    soldier->m_meleeStep = 0;
+    // Abandoned, the melee is over: the player may start another.
+    EXPECT_FALSE(soldier->IsInMelee());
+    EXPECT_TRUE(Soldier::m_bCanMeleeMC);
+    soldier->SetInMelee(0);
     soldier->m_pos->Set(300.0f, 0.0f, 0.0f);
     player->canEnter = false;
     soldier->UpdateAI();
     EXPECT_EQ(2, soldier->m_meleeStep);
+    EXPECT_FALSE(soldier->IsInMelee());
+}
+
+TEST_F(SoldierMeleeTest, AnAbandonedMeleeGivesTheSoldierBackToItsWalkOrItsFight) {
+    // Charged from its walk along the path, or from its fight at the path's end.
+    struct Case {
+        int pathMode;
+        bool fighting;
+    };
+    soldier->SetAICategory(1);
+    player->canEnter = false;
+    for (Case c : {Case{3, false}, Case{-1, true}}) {
+        SCOPED_TRACE(c.pathMode);
+        soldier->m_currentWaypoint = 7 << 8;
+        soldier->m_pathMode = c.pathMode;
+        soldier->SetInMelee(0);
+        soldier->m_pos->Set(300.0f, 0.0f, 0.0f);
+        soldier->UpdateAI();
+        EXPECT_FALSE(soldier->IsInMelee());
+        EXPECT_TRUE(soldier->IsOnPath());
+        EXPECT_EQ(c.pathMode, soldier->m_pathMode);
+        EXPECT_EQ(c.fighting, soldier->m_aiEnabled);
+        if (!c.fighting) {
+            EXPECT_EQ(soldier->m_moveState, soldier->m_state) << "walking on";
+        }
+    }
 }
 
 TEST_F(SoldierMeleeTest, StrikeOnThePlayerLandsAt40PercentOfTheAnimation) {
