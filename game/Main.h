@@ -665,6 +665,8 @@ public:
     int m_lastVoiceTime = 0;     // play clock (msec) of the last chatter decision
     int m_lastChatterVoice = -1;
     int m_voiceInterval = 7500;  // msec until the next chatter
+    // Play clock (msec) of a soldier's last shout; the soldiers wait their interval after it.
+    int m_lastShoutTime = 0;
 
     // The level's entity table (by level index) and its pool of computer-controlled actors,
     // filled by level loading; null and 0 while no level is loaded.

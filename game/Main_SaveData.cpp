@@ -391,7 +391,8 @@ void Main::InitProfile(bool full) {
     }
     m_totalScore = 0;
     m_totalPlayTime = 0;
-    // The sound glue's two voice-spacing timestamps are cleared here once it has them.
+    m_lastVoiceTime = 0;
+    m_lastShoutTime = 0;
     m_difficulty = 0;
     m_bonusWeapon1 = false;
     m_bonusWeapon2 = false;

@@ -23,7 +23,6 @@
 
 int Soldier::m_nMeleeType = 0;
 bool Soldier::m_bCanMeleeMC = true;
-int Soldier::s_lastChatterTime = -Soldier::kChatterInterval;
 
 namespace {
 
@@ -114,12 +113,13 @@ void Soldier::SetState(int state, float yaw) {
     // A US soldier vaulting low cover near the player calls out, once per interval.
     if (g != nullptr && !g->IsMultiplayerGame() && state == kStateLowCoverJump && m_definition == 4 &&
         g->m_player != nullptr && g->m_player->m_pos != nullptr &&
-        Dist2(*m_pos, *g->m_player->m_pos) < 360000.0f && g->m_gameTime - s_lastChatterTime >= kChatterInterval) {
+        Dist2(*m_pos, *g->m_player->m_pos) < 360000.0f &&
+        g->m_totalPlayTime - g->m_lastShoutTime >= kChatterInterval) {
         CMessageSystem* messages = g->m_messageSystem;
         bool voiceShown = messages != nullptr && messages->IsVisible() && messages->GetSound() != -1;
         if (!voiceShown) {
             g->PlayEntitySfx(kChatterSound, m_levelIndex, false, false, -1);
-            s_lastChatterTime = g->m_gameTime;
+            g->m_lastShoutTime = g->m_totalPlayTime;
         }
     }
     if (IsInMelee() && m_meleeStep == 5 && m_state == kStateMeleeStrike) {
@@ -515,6 +515,14 @@ void Soldier::UpdateAI_MeleeNormal() {
                 SetState(kStateMeleeAbandoned, m_yaw);
                 if (soldier != nullptr) soldier->ExitMelee();
                 m_bCanGiveMeleeDamage = true;
+                // Nothing would ever end a melee left here: the soldier stood frozen and no new
+                // melee could start. It goes back to what it was doing: on along its path, or
+                // fighting at the end of it.
+                const bool walking = m_pathMode == 3 && m_currentWaypoint >= 0;
+                const bool fighting = m_pathMode == -1 && HasAiScript();
+                ExitMelee();
+                if (walking) GotoWaypoint(m_currentWaypoint);
+                if (fighting) EnableAi(true);
             } else if (m_state != kStateMeleeStart && !InMoveState()) {
                 SetState(kStateMeleeRun, m_yaw);
             }

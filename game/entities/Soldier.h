@@ -64,9 +64,8 @@ public:
     static int m_nMeleeType;       // 0 on foot, 1 tank melee
     static bool m_bCanMeleeMC;
     bool m_bCanGiveMeleeDamage;
-    // Clock (game msec) of the last low-cover call-out, shared by all soldiers.
+    // Play-clock msec between two low-cover call-outs (the game keeps the time of the last).
     static const int kChatterInterval = 10000;
-    static int s_lastChatterTime;
 
 private:
     GLObjAnimation3D* MainPart();

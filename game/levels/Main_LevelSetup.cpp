@@ -3,6 +3,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/LevelInitData.h"
 #include "game/entities/NPC.h"
+#include "game/entities/Soldier.h"
 #include "game/gui/CMessageSystem.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/Objective.h"
@@ -45,8 +46,7 @@ void Main::SetupLevel() {
     m_hudTimer = 0;
     m_grenadeCooldown = 0;
     m_meleeCooldown = 0;
-    // STUB(npc-behaviour): the soldiers' melee permission is per soldier here, not shared;
-    // nothing to reset until it is.
+    Soldier::m_bCanMeleeMC = true;
     m_soldiersThrowGrenades = true;
     ResetCountdownTimer();
     ResetTopLeftMessage();

@@ -59,7 +59,7 @@ void Main::UpdateConfirmMenu() {
             m_menu->ChangeMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
             m_totalPlayTime = 0;
             m_lastVoiceTime = 0;
-            // STUB(npc-behaviour): the soldiers' last shout time also counts from here.
+            m_lastShoutTime = 0;
             m_continueLevelId = -1;
             break;
         case MENU_ID_CONFIRM_RESET_SAVE:

@@ -93,7 +93,8 @@ protected:
         game->m_player = player.get();
         soldier = Make(3);
         Soldier::m_bCanMeleeMC = true;
-        Soldier::s_lastChatterTime = -Soldier::kChatterInterval;
+        game->m_totalPlayTime = 0;
+        game->m_lastShoutTime = 0;
     }
     void TearDown() override {
         soldiers.clear();
@@ -251,21 +252,26 @@ TEST_F(SoldierBehaviourTest, DeathCriesAndBlood) {
 TEST_F(SoldierBehaviourTest, UsSoldierCallsOutOncePerInterval) {
     Soldier* us = Make(4);
     us->m_pos->Set(599.0f, 0.0f, 0.0f);
-    game->m_gameTime = 50000;
+    // The interval counts on the play clock from the last shout, 0 at a new game.
+    game->m_totalPlayTime = Soldier::kChatterInterval - 1;
     us->SetState(kJump, 0.0f);
-    EXPECT_EQ(50000, Soldier::s_lastChatterTime);
-    game->m_gameTime = 50000 + Soldier::kChatterInterval - 1;
+    EXPECT_EQ(0, game->m_lastShoutTime) << "not before the interval from the new game";
+    game->m_totalPlayTime = 50000;
+    game->m_gameTime = 0;  // the level clock plays no part
     us->SetState(kJump, 0.0f);
-    EXPECT_EQ(50000, Soldier::s_lastChatterTime);
+    EXPECT_EQ(50000, game->m_lastShoutTime);
+    game->m_totalPlayTime = 50000 + Soldier::kChatterInterval - 1;
+    us->SetState(kJump, 0.0f);
+    EXPECT_EQ(50000, game->m_lastShoutTime);
 
-    game->m_gameTime = 90000;
+    game->m_totalPlayTime = 90000;
     Soldier* de = Make(3);
     de->SetState(kJump, 0.0f);
     us->m_pos->Set(600.0f, 0.0f, 0.0f);
     us->SetState(kJump, 0.0f);
     us->m_pos->Set(0.0f, 0.0f, 0.0f);
     us->SetState(kIdle, 0.0f);
-    EXPECT_EQ(50000, Soldier::s_lastChatterTime) << "German, too far, or another state: no call-out";
+    EXPECT_EQ(50000, game->m_lastShoutTime) << "German, too far, or another state: no call-out";
 }
 
 TEST_F(SoldierBehaviourTest, StationGunnerTakesTheGunAndKeepsWithin45Degrees) {
@@ -343,11 +349,40 @@ TEST_F(SoldierMeleeTest, AbandonedAtAHeightDifferenceOf60OrWhenThePlayerCannot) 
         EXPECT_EQ(dz < 60.0f ? 0 : 2, soldier->m_meleeStep) << dz;
     }
     EXPECT_EQ(kAbandoned, soldier->m_state);
-    soldier->m_meleeStep = 0;
+    // Abandoned, the melee is over: the player may start another.
+    EXPECT_FALSE(soldier->IsInMelee());
+    EXPECT_TRUE(Soldier::m_bCanMeleeMC);
+    soldier->SetInMelee(0);
     soldier->m_pos->Set(300.0f, 0.0f, 0.0f);
     player->canEnter = false;
     soldier->UpdateAI();
     EXPECT_EQ(2, soldier->m_meleeStep);
+    EXPECT_FALSE(soldier->IsInMelee());
+}
+
+TEST_F(SoldierMeleeTest, AnAbandonedMeleeGivesTheSoldierBackToItsWalkOrItsFight) {
+    // Charged from its walk along the path, or from its fight at the path's end.
+    struct Case {
+        int pathMode;
+        bool fighting;
+    };
+    soldier->SetAICategory(1);
+    player->canEnter = false;
+    for (Case c : {Case{3, false}, Case{-1, true}}) {
+        SCOPED_TRACE(c.pathMode);
+        soldier->m_currentWaypoint = 7 << 8;
+        soldier->m_pathMode = c.pathMode;
+        soldier->SetInMelee(0);
+        soldier->m_pos->Set(300.0f, 0.0f, 0.0f);
+        soldier->UpdateAI();
+        EXPECT_FALSE(soldier->IsInMelee());
+        EXPECT_TRUE(soldier->IsOnPath());
+        EXPECT_EQ(c.pathMode, soldier->m_pathMode);
+        EXPECT_EQ(c.fighting, soldier->m_aiEnabled);
+        if (!c.fighting) {
+            EXPECT_EQ(soldier->m_moveState, soldier->m_state) << "walking on";
+        }
+    }
 }
 
 TEST_F(SoldierMeleeTest, StrikeOnThePlayerLandsAt40PercentOfTheAnimation) {
