@@ -107,7 +107,7 @@ TEST_F(NpcWalkLoopTest, AWalkingRiflemanStepsHisDisplacementPerCycleOnTheGround)
                 if (n != nullptr && n->IsActive() && n->m_definition == 3) npc = n;
             }
             if (npc == nullptr) return false;
-            // STUB(npc-behaviour): the script's spawn does nothing yet; he is put in by hand.
+            // One of the riflemen the start trigger spawned, moved onto open, rising ground.
             npc->m_pos->Set(-330.0f, -420.0f, 0.0f);
             npc->m_pos->z = npc->GetTerrainHeight(-330.0f, -420.0f, 1000.0f, false, true);
             npc->m_state = 0;
