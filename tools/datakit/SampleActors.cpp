@@ -173,6 +173,7 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     defs[8].stateTable = kStandInTable;  // level 1 swaps in table 4
     sample::SetSampleTankDefinition(defs[sample::kTankDefinition]);
     sample::SetSampleJeepDefinition(defs[sample::kJeepDefinition]);
+    sample::AddMountedGunWeapon(defs[0]);
     return defs;
 }
 

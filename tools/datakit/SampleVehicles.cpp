@@ -224,7 +224,18 @@ void SetSampleJeepDefinition(ActorDefinition& d) {
     d.lifeRegen = 0;
     d.moveSpeed = 0.0f;  // the jeep drives by its own speed
     d.stateTable = kJeepStateTable;
-    d.weapons = {kJeepWeaponRow, 0, 0, 0, 0, 0, 0, 0};
+    d.weapons = {kJeepGunClass, 0, 0, 0, 0, 0, 0, 0};  // row 26: the class's row for definition 10
+}
+
+void AddMountedGunWeapon(ActorDefinition& soldier) {
+    for (int& w : soldier.weapons) {
+        if (w == kFixedGunClass) return;
+        if (w == 0) {
+            w = kFixedGunClass;
+            return;
+        }
+    }
+    throw std::logic_error("the soldier's definition has no free weapon entry for the fixed gun");
 }
 
 void AddSampleJeepStateTable(std::vector<Bytes>& entries) {

@@ -32,7 +32,8 @@ enum {
     kJeepReloadState = 23,
     kJeepHurtState = 24,
     kTplPlayerJeep = 32,
-    kJeepWeaponRow = 26,
+    kJeepGunClass = 12,   // weapon class of the jeep's gun (weapon row 26 for definition 10)
+    kFixedGunClass = 9,   // the fixed machine gun's class
     kJeepTexture = 470,
     kMGHighDetailTexture = 471,
     kObjMGHighDetail = 70,  // scene model index: resource id 270
@@ -55,6 +56,8 @@ Bytes JeepStill();
 Bytes MGHighDetailGeometry();
 
 void SetSampleJeepDefinition(ActorDefinition& definition);
+// The soldier carries the fixed machine gun's weapon, unseen until he mans a gun.
+void AddMountedGunWeapon(ActorDefinition& soldier);
 // Puts the jeep's state table at kJeepStateTable (entries before it, when missing, copy the
 // stand-in table).
 void AddSampleJeepStateTable(std::vector<Bytes>& entries);
