@@ -107,7 +107,7 @@ void AddModelsAndTextures(SampleLevelSet& set) {
     set.textures.push_back({kJeepTexture, Texture16([](int x, int y) {
                                 const int seam = (x % 8 == 7 || y % 8 == 7) ? 22 : 0;
                                 const int wear = ((x * 37 + y * 11) % 23) == 0 ? 18 : 0;
-                                return std::array<int, 3>{{110 - seam + wear, 118 - seam + wear, 72 - seam / 2}};
+                                return std::array<int, 3>{{120 - seam + wear, 140 - seam + wear, 70 - seam / 2}};
                             })});
     // Blued gun metal, brushed along the barrel.
     set.textures.push_back({kMGHighDetailTexture, Texture16([](int x, int y) {
@@ -148,8 +148,9 @@ Bytes JeepGeometry() {
     g.sphere[3] = 130;
     g.materials = {Skin(kJeepTexture)};
     g.pivots = JeepPivots();
-    const uint32_t olive = Rgba(120, 130, 80), dark = Rgba(50, 52, 44), tyre = Rgba(30, 30, 30),
-                   seat = Rgba(90, 70, 45), glass = Rgba(150, 170, 180);
+    // Vertex colours tint the olive texture: the paint near white, so the olive shows.
+    const uint32_t olive = Rgba(230, 235, 200), dark = Rgba(70, 72, 64), tyre = Rgba(40, 40, 40),
+                   seat = Rgba(160, 120, 80), glass = Rgba(150, 170, 180);
     g.meshes = {
         Box(1, 0, 0, 0, 85, 42, 12, olive),      // the body tub
         Box(1, 52, 0, 15, 33, 36, 5, olive),     // the bonnet
@@ -194,8 +195,8 @@ Bytes MGHighDetailGeometry() {
     g.materials = {Skin(kMGHighDetailTexture)};
     g.pivots = {At(-1, kGunPivotBase + 0, 0, 0, 0), At(0, kGunPivotBase + 1, 60, 0, 0), At(0, kGunPivotBase + 2, 0, 0, 0),
                 At(2, kGunPivotBase + 3, 60, 0, 44)};
-    const uint32_t steel = Rgba(140, 145, 150), dark = Rgba(60, 62, 66), wood = Rgba(120, 80, 45),
-                   box = Rgba(100, 110, 70);
+    const uint32_t steel = Rgba(230, 230, 235), dark = Rgba(110, 110, 115), wood = Rgba(200, 140, 80),
+                   box = Rgba(170, 190, 110);
     g.meshes = {
         Box(1, 0, 0, 22, 3, 3, 22, dark),       // the tripod's column
         Box(1, -14, 12, 8, 14, 2, 2, steel),    // its three legs

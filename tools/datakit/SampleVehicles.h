@@ -34,7 +34,7 @@ enum {
     kTplPlayerJeep = 32,
     kJeepGunClass = 12,   // weapon class of the jeep's gun (weapon row 26 for definition 10)
     kFixedGunClass = 9,   // the fixed machine gun's class
-    kJeepTexture = 470,
+    kJeepTexture = 26,
     kMGHighDetailTexture = 471,
     kObjMGHighDetail = 70,  // scene model index: resource id 270
 };
