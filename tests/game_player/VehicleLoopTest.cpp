@@ -104,6 +104,7 @@ TEST_F(VehicleLoopTest, TheUseButtonTakesTheSoldierOntoTheSecondGunHeFiresAndThe
             Waypoint* w = StationAt(game, kSecondGunX, kSecondGunY);
             if (w == nullptr) return false;
             seen.station = w->m_levelIndex;
+            mc->m_invulnerable = true;  // the level's enemies attack meanwhile
             seen.lowDetail = w->m_gunObject;
             seen.highDetail = Waypoint::m_MGHighPolyObjectIdx;
             // 150 units east of the gun, facing it.
@@ -222,6 +223,8 @@ TEST_F(VehicleLoopTest, TheUseButtonPutsTheSoldierInTheJeepTheStickDrivesItAndCo
         if (game.m_state != GS_PLAY) return turn < 2000;
         if (turn == 10) {
             seen.found = true;
+            // The level's enemies attack meanwhile; he is not to die of it here.
+            mc->m_invulnerable = true;
             seen.soldier = mc->m_levelIndex;
             seen.start = *jeep->m_pos;
             jeep->GetStartClimbPos(climb);
