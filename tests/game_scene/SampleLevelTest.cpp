@@ -29,6 +29,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleTank.h"
+#include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 
@@ -248,13 +249,15 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 9},
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 9 + 2},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
-        {kTplTrigger, 5},       {kTplWaypointFirst, 9}, {kTplShowHide, 1},
+        {kTplTrigger, 5},       {kTplWaypointFirst, 9 + 1}, {kTplShowHide, 1},
         // the level objects (SampleLevelObjects.h)
         {16, 1}, {23, 2}, {25, 3},
         {10, 2},  // the enemy jeep's route
         {kTplPlayerTank, 1},
+        // the player's jeep and the second gun (SampleVehicles.h): two static objects, a station
+        {kTplPlayerJeep, 1},
     };
     int total = 0;
     for (auto const& c : counts) {
@@ -310,7 +313,8 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     for (int e : level.Records(kTplStaticObject)) {
         int index = KeldaParams::Int(file, e, 1);
-        EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun) << index;
+        EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun || index == kObjMGHighDetail)
+            << index;
     }
 
     // Two checkpoints, the last in the file of type 2 and the furthest east (the exit).

@@ -4,6 +4,7 @@
 #include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSoldierSkills.h"
 #include "tools/datakit/SampleTank.h"
+#include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/StateTableWriter.h"
 
 namespace datakit {
@@ -120,6 +121,7 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     AddCoverRows(t);
     sample::AddSkillStates(t);
     AddSoldierSkillRows(t);
+    sample::AddVehicleSoldierRows(t);
     for (StateRecord& s : t) s.levelMask = levelMask;
     return t;
 }
@@ -170,6 +172,8 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     }
     defs[8].stateTable = kStandInTable;  // level 1 swaps in table 4
     sample::SetSampleTankDefinition(defs[sample::kTankDefinition]);
+    sample::SetSampleJeepDefinition(defs[sample::kJeepDefinition]);
+    sample::AddMountedGunWeapon(defs[0]);
     return defs;
 }
 
@@ -187,6 +191,7 @@ std::vector<Bytes> SampleStateTables() {
     // Record 8's table on level 1: the soldier's, used there only.
     entries[kLevelOneTable] = StateTableBytes({SoldierStates(1u << 1, kLowCover), std::nullopt});
     sample::AddSampleTankStateTable(entries);
+    sample::AddSampleJeepStateTable(entries);
     return entries;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleTank.h"
+#include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
@@ -782,6 +783,7 @@ SampleLevelSet SampleLevels() {
         AddLevel1Covers(level);
         AddDashCovers(level);
         AddSampleTank(level);
+        AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     return set;
 }

@@ -38,7 +38,7 @@ enum {
     // models and flash objects).
     kObjRifleTracer = 33, kObjGrenade = 34, kObjFlare = 35, kObjRifleFlash = 36, kObjHeavyFlash = 37,
     kObjCannonFlash = 38, kObjShell = 44, kObjMGTracer = 45, kObjRocket = 46, kObjTankShell = 48,
-    kObjEntryCount = 68,  // entries in "obj", the empty ones between included (last: SampleLevelObjects.h)
+    kObjEntryCount = 70,  // entries in "obj", the empty ones between included (last: SampleVehicles.h)
 };
 
 // Template ids of the level-entity file, as the entity factory reads them.

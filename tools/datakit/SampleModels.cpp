@@ -5,6 +5,7 @@
 
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/SampleTank.h"
+#include "tools/datakit/SampleVehicles.h"
 
 namespace datakit {
 namespace sample {
@@ -220,6 +221,7 @@ Bytes ModelsArchive() {
                                                   {kVehicleModel, VehicleGeometry()}};
     for (auto const& m : SoldierModels()) entries.push_back(m);
     entries.push_back({kTankModel, TankGeometry()});
+    entries.push_back({kJeepModel, JeepGeometry()});
     return PlacedArchive(entries);
 }
 
@@ -228,6 +230,7 @@ Bytes ModelAnimsArchive() {
                                                   {kVehicleDriveAnim, VehicleDrive()}};
     for (auto const& a : SoldierAnimations()) entries.push_back(a);
     entries.push_back({kTankStillAnim, TankStill()});
+    entries.push_back({kJeepStillAnim, JeepStill()});
     return PlacedArchive(entries);
 }
 
