@@ -1170,6 +1170,27 @@ public:
     void PaintTrophiesMenuEntry(int page, int xOffset, float alpha);
     int GetAchievementPictureID(int achievement);
     void StartTwitter();
+    // The reading pages (menus/Main_InfoPages.cpp): info, help, about, extras, achievements
+    // and trophies.
+    void InitMMInfo();
+    void UpdateMMInfo();
+    void PaintMMInfo();
+    void InitHelpMenu();
+    void UpdateHelpMenu();
+    void PaintHelpMenu();
+    void InitAboutMenu();
+    void UpdateAboutMenu();
+    void PaintAboutMenu();
+    void InitMMExtras();
+    void UpdateMMExtras();
+    void PaintMMExtras();
+    void InitAchievementsMenu();
+    void UpdateAchievementsMenu();
+    void PaintAchievementsMenu();
+    void InitTrophiesMenu();
+    void UpdateTrophiesMenu();
+    void PaintTrophiesMenu();
+    int m_creditsHeight = 0;           // px, the about page's credits one below the other
     void InitStatusMenu();
     void UpdateStatusMenu();
     void PaintStatusMenu();

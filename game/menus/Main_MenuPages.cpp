@@ -7,6 +7,12 @@ void Main::InitMenuPage(int screen) {
     case 1: InitMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
     case 9: InitMMDifficulty(); break;
+    case 8: InitMMExtras(); break;
+    case 12: InitHelpMenu(); break;
+    case 13: InitAchievementsMenu(); break;
+    case 41: InitMMInfo(); break;
+    case 43: InitTrophiesMenu(); break;
+    case 44: InitAboutMenu(); break;
     case 10: case 11: InitMMOptions(); break;
     case 14: InitMMLanguage(); break;
     case 18: InitConfirmMenu(); break;
@@ -27,6 +33,12 @@ void Main::UpdateMenuPage(int screen) {
     case 1: UpdateMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
     case 9: UpdateMMDifficulty(); break;
+    case 8: UpdateMMExtras(); break;
+    case 12: UpdateHelpMenu(); break;
+    case 13: UpdateAchievementsMenu(); break;
+    case 41: UpdateMMInfo(); break;
+    case 43: UpdateTrophiesMenu(); break;
+    case 44: UpdateAboutMenu(); break;
     case 10: case 11: UpdateMMOptions(); break;
     case 14: UpdateMMLanguage(); break;
     case 18: UpdateConfirmMenu(); break;
@@ -54,6 +66,12 @@ void Main::PaintMenuPage(int screen) {
     case 1: PaintMainMenu(); break;
     case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
     case 9: PaintMMDifficulty(); break;
+    case 8: PaintMMExtras(); break;
+    case 12: PaintHelpMenu(); break;
+    case 13: PaintAchievementsMenu(); break;
+    case 41: PaintMMInfo(); break;
+    case 43: PaintTrophiesMenu(); break;
+    case 44: PaintAboutMenu(); break;
     case 10: case 11: PaintMMOptions(); break;
     case 14: PaintMMLanguage(); break;
     case 18: PaintConfirmMenu(); break;

@@ -22,20 +22,18 @@ const int MI_NO_TEXT = Main::MENU_NO_TEXT;
 const int MI_BUTTON = MI_BOTTOM | MI_NO_TEXT;  // a bottom button drawn as its frame only
 const int MI_END = -1;                         // row terminator
 // Entries whose page does not exist yet are shown disabled, so no entry leads to a screen
-// without a page. STUB(front-end-pages): the achievements and info pages; their
-// owner drops this flag from rows 0 and 1.
-const int MI_PAGE_FE = MI_DISABLED;
+// without a page.
 // STUB(mp-pages): the multiplayer entry page; its owner drops this flag from row 0.
 const int MI_PAGE_MP = MI_DISABLED;
 }
 
 #define CORVANE_MENU_ROWS \
     /*  0 */ { \
-        1, 49, 16 | MI_PAGE_MP, 11, 5 | MI_PAGE_FE, 8 | MI_BUTTON | MI_PAGE_FE, \
+        1, 49, 16 | MI_PAGE_MP, 11, 5, 8 | MI_BUTTON, \
         4 | MI_BUTTON | MI_LEFT, 10 | MI_BUTTON, MI_END, \
     }, \
     /*  1 */ { \
-        1, 1684, 11, 1694, 1688 | MI_DISABLED | MI_HIDDEN, 8 | MI_BUTTON | MI_PAGE_FE, \
+        1, 1684, 11, 1694, 1688 | MI_DISABLED | MI_HIDDEN, 8 | MI_BUTTON, \
         4 | MI_BUTTON | MI_LEFT, MI_END, \
     }, \
     /*  2 */ { \

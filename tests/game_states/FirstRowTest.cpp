@@ -116,6 +116,23 @@ const FirstRowCase kCases[] = {
     // page as it is.
     {"SoundLabels", "en_US.UTF-8", 30, 34, 14, 0, [](Main& g) { Push(g, 14, 34); },
      [](Main& g) { return g.m_guiScreen == 34 && g.m_currentMenu == 14 && g.m_pressedArea == -1; }},
+    // The reading pages. Info: help; help: its first section on the paged screen;
+    // achievements: the trophies.
+    {"Info", "en_US.UTF-8", 30, 41, 37, 0, [](Main& g) { Push(g, 37, 41); },
+     [](Main& g) { return g.m_guiScreen == 12 && g.m_currentMenu == 38; }},
+    {"Help", "en_US.UTF-8", 30, 12, 38, 0, [](Main& g) { Push(g, 38, 12); },
+     [](Main& g) { return g.m_guiScreen == 42 && g.m_currentMenu == 39; }},
+    {"Achievements", "en_US.UTF-8", 30, 13, 46, 0, [](Main& g) { Push(g, 46, 13); },
+     [](Main& g) { return g.m_guiScreen == 43 && g.m_currentMenu == 47; }},
+    // Extras: the unlockables entry has no page of its own here; the tap leaves the page.
+    {"Extras", "en_US.UTF-8", 30, 8, 2, 0, [](Main& g) { Push(g, 2, 8); },
+     [](Main& g) { return g.m_guiScreen == 8 && g.m_currentMenu == 2 && g.m_pressedArea == -1; }},
+    // About and trophies: the row's first entries are the credits' bounds and the trophy
+    // texts, no areas; the first area is the back button.
+    {"About", "en_US.UTF-8", 30, 44, 44, 0, [](Main& g) { Push(g, 44, 44); },
+     [](Main& g) { return g.m_guiScreen == 1; }},
+    {"Trophies", "en_US.UTF-8", 30, 43, 47, 0, [](Main& g) { Push(g, 47, 43); },
+     [](Main& g) { return g.m_guiScreen == 1; }},
 };
 
 class SampleRunTest : public SampleDataRun {};

@@ -375,6 +375,8 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
     for (std::string const& fault : walk.faults) ADD_FAILURE() << fault;
     EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 3)) << "the campaigns page";
     EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 9)) << "the difficulty page";
+    EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 13)) << "the achievements page";
+    EXPECT_NE(walk.pagesSeen.end(), std::find(walk.pagesSeen.begin(), walk.pagesSeen.end(), 41)) << "the info page";
 }
 
 // From the main menu through the campaigns page and campaign 1 to its first level; the

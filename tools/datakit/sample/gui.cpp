@@ -151,7 +151,43 @@ std::vector<SpriteBuilder::Part> Tiled(int module, int tw, int th, int x0, int y
     return parts;
 }
 
-// Slot 4, the menu set: the background layers of layout 0.
+// The trophies' pictures, frames 7 to 32 (earned) and 33 to 58 (not yet): a medal on its
+// ribbon, each with its own ribbon stripes and emblem; the locked ones in grey. The page draws
+// them at the top of its name box: they hang above their anchor, clear of the name.
+void AddTrophyPictures(SpriteBuilder& s) {
+    int const metals[] = {C_ORANGE, C_SAND, C_LIGHT, C_KHAKI};
+    int const stripes[] = {C_RED, C_SKY, C_GREEN, C_OLIVE, C_BROWN, C_STEEL};
+    for (int a = 0; a < 26; ++a) {
+        for (int locked = 0; locked < 2; ++locked) {
+            int const metal = locked ? C_GREY : metals[a % 4];
+            int const stripe = locked ? C_DARK : stripes[a % 6];
+            int const stripe2 = locked ? C_GREY : stripes[(a / 6 + 2) % 6];
+            int const emblem = a % 5;  // star, cross, chevron, ring, bar
+            int ribbon = s.Module(24, 20, [=](int x, int) {
+                if (x < 3 || x > 20) return static_cast<int>(C_BLACK);
+                return x >= 10 && x <= 13 ? stripe2 : stripe;
+            });
+            int medal = s.Module(36, 36, [=](int x, int y) {
+                int const dx = x - 18, dy = y - 18, d = dx * dx + dy * dy;
+                if (d > 17 * 17) return static_cast<int>(C_NONE);
+                if (d > 15 * 15) return static_cast<int>(C_BLACK);
+                int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+                bool mark = false;
+                switch (emblem) {
+                case 0: mark = ax + ay <= 9 && (ax <= 2 || ay <= 2 || ax == ay); break;
+                case 1: mark = (ax <= 2 && ay <= 9) || (ay <= 2 && ax <= 9); break;
+                case 2: mark = ax <= 9 && (dy + ax >= -2 && dy + ax <= 3); break;
+                case 3: mark = d >= 5 * 5 && d <= 8 * 8; break;
+                default: mark = ay <= 2 && ax <= 10; break;
+                }
+                return mark ? static_cast<int>(C_DARK) : metal;
+            });
+            s.Frame(7 + a + 26 * locked, {{ribbon, -12, -88}, {medal, -18, -70}});
+        }
+    }
+}
+
+// Slot 4, the menu set: the background layers of layout 0 and the trophies' pictures.
 datakit::Bytes MenuBackgroundSprite() {
     SpriteBuilder s;
     int sky = s.Module(160, 40, [](int, int y) { return y % 8 == 0 ? C_DARK : C_BLACK; });
@@ -178,6 +214,7 @@ datakit::Bytes MenuBackgroundSprite() {
     s.Frame(4, Tiled(bar, 240, 40, 0, 0, 480, 40));
     int foot = s.Module(240, 8, Solid(C_OLIVE));
     s.Frame(5, Tiled(foot, 240, 8, 0, 312, 480, 8));
+    AddTrophyPictures(s);
     return s.Build();
 }
 
@@ -307,6 +344,16 @@ datakit::Bytes InterfaceSprite() {
     for (int f = 0; f < 520; ++f) s.Frame(f, {{squares[f % 8], -12, -12}});
     s.Frame(417, {{card, -65, -45}});
     s.Frame(493, {{lock, -20, -20}});
+    // The padlock over a trophy not yet earned, on the medal's face (see the menu set).
+    int padlock = s.Module(20, 24, [](int x, int y) {
+        if (y < 10) {
+            int const dx = x - 10, dy = y - 10, d = dx * dx + dy * dy;
+            return d <= 8 * 8 && d >= 5 * 5 ? static_cast<int>(C_LIGHT) : static_cast<int>(C_NONE);
+        }
+        bool const keyhole = x >= 9 && x <= 10 && y >= 14 && y <= 19;
+        return keyhole ? static_cast<int>(C_BLACK) : static_cast<int>(C_SAND);
+    });
+    s.Frame(492, {{padlock, -10, -65}});
     for (int f : {179, 180, 181, 182, 183, 184, 185, 186}) s.Frame(f, {{card, 0, -45}});
     // The message box: a panel each side (and its UTF-16 twin), the more-text arrow, the
     // heads of faces 8 and 9 and of every right-side face; the upper-message plates.
@@ -411,6 +458,13 @@ std::vector<GuiItem> ListLayout(int firstArea, int rows, int bottomCount, int ro
         int frame = j < static_cast<int>(bottomFrames.size()) ? bottomFrames[j] : kBottomButton;
         items.push_back(TouchArea(xs[j], 272, 120, 38, frame, frame == kBottomButton ? 1 : -1));
     }
+    return items;
+}
+
+// A list that never scrolls (all its rows fit the frame) and its back button: no scroll arrows.
+std::vector<GuiItem> FixedListLayout(int firstArea, int rows) {
+    std::vector<GuiItem> items = ListLayout(firstArea, rows, 1);
+    for (int i = 0; i < firstArea && i < 2; ++i) items[i] = Hidden();
     return items;
 }
 
@@ -603,13 +657,28 @@ std::vector<GuiItem> LoadingLayout() {
             TextBox(20, 272, 200, 30, 1, 0, 1)};         // 6 loading label
 }
 
-// Layout 43, the trophies page: the list, and the name (2) and description (3) boxes the
-// achievement pages after a level also use.
+// Layout 43, the trophies page: the page arrows (0, 1), the name (2) and description (3)
+// boxes the achievement pages after a level also use, the page counter (4, bottom left), the
+// earned line (5), the page clip (6), the back button (7, bottom right, clear of the progress
+// lines under the description) and the swipe area (9).
 std::vector<GuiItem> TrophiesLayout() {
-    std::vector<GuiItem> items = ListLayout(7, 1, 1);
-    items[2] = TextBox(20, 100, 440, 40, 1, 1, 1);
-    items[3] = TextBox(40, 140, 400, 80, 1, 1, 0);
-    return items;
+    return {GraphItem(8, 140, kMenuSlot, 64, -1, 1),
+            GraphItem(448, 140, kMenuSlot, 65, -1, 1),
+            TextBox(20, 100, 440, 40, 1, 1, 1),
+            TextBox(40, 140, 400, 80, 1, 1, 0),
+            TextBox(10, 282, 100, 20, 1, 1, 0),
+            TextBox(20, 224, 440, 24, 1, 1, 0),
+            TextBox(0, 40, 480, 250, 0, 0, 0),
+            TouchArea(350, 272, 120, 38, kBackIconFrame, -1),
+            Hidden(),
+            TouchArea(0, 40, 480, 230)};
+}
+
+// Layout 44, the about page: the credits box (3) between the title band and the back button
+// (4), and over it the area that takes the finger (5).
+std::vector<GuiItem> AboutLayout() {
+    return {Hidden(), Hidden(), Hidden(), TextBox(40, 48, 400, 216, 0, 1, 0),
+            TouchArea(180, 272, 120, 38, kBackIconFrame, -1), TouchArea(40, 48, 400, 216, 1, -1)};
 }
 
 std::vector<std::vector<GuiItem>> Layouts() {
@@ -622,12 +691,12 @@ std::vector<std::vector<GuiItem>> Layouts() {
     // as many list rows as its menu has entries before the back button.
     int const campaignRows[] = {2, 3, 5, 2};
     for (int s = 4; s <= 7; ++s) l[s] = ListLayout(1, campaignRows[s - 4], 1);
-    l[8] = ListLayout(1, 3, 1);
+    l[8] = FixedListLayout(1, 3);
     l[9] = DifficultyLayout();
     l[10] = OptionsLayout(7);
     l[11] = OptionsLayout(10);
-    l[12] = ListLayout(1, 5, 1);
-    l[13] = ListLayout(1, 3, 1);
+    l[12] = FixedListLayout(1, 5);
+    l[13] = FixedListLayout(1, 3);
     l[14] = LanguageLayout();
     l[15] = ListLayout(1, 5, 1);
     l[16] = sample_hud::HudLayout();
@@ -647,7 +716,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[41] = ListLayout(0, 2, 1);
     l[42] = PagedLayout();
     l[43] = TrophiesLayout();
-    l[44] = ListLayout(4, 2, 1);
+    l[44] = AboutLayout();
     l[45] = ListLayout(1, 1, 1);
     l[46] = ListLayout(1, 6, 4);
     l[47] = MusicControlsLayout();
