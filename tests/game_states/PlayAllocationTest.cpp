@@ -1,8 +1,9 @@
 // Play allocates nothing once it has warmed up: 500 turns of the real loop on the sample
 // level with the null GL backend, the soldier in a fight (he runs to the cover ahead of the
-// start with the fire button held and the enemies shoot back), leave the global allocation counter where it was. The warm-up is long enough for the
-// enemies' chatter to fill its ring of recent voices (one node a new voice, six at most) and
-// for the first portrait message to load its voice.
+// start with the fire button held and the enemies shoot back), leave the global allocation
+// counter where it was. The warm-up is long enough for the enemies' chatter to fill its ring
+// of recent voices (one node a new voice, six at most) and for the first portrait message to
+// load its voice.
 #include <gtest/gtest.h>
 
 #include "engine/GLDispatch.h"
