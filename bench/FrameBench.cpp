@@ -1,5 +1,5 @@
 // Frames of the real loop on the sample data set: the main menu, play on level 1 (the
-// soldier walking to and fro with the fire button held) and level 1's loading steps run
+// soldier fighting the enemies from cover with the fire button held) and level 1's loading steps run
 // back to back. GL is the null backend, the clock the settable one (40 ms a turn), so a
 // figure is the game's own work. Per frame: heap allocations, draw calls, 2D quads; per
 // run: the peak of the live heap.
@@ -202,25 +202,24 @@ public:
         return false;
     }
 
-    // Play input for one turn: the fire button held, W and S taking turns every 60 turns
-    // so the soldier walks to and fro; his life is topped up so the enemies never end the run.
+    // Play input for one turn: every 120 turns all is let go and pressed again (a cut-scene
+    // lifts the fingers), the fire button and W, then S. The soldier runs to the cover ahead
+    // of the start and fights the enemies from there; his life is topped up so that their
+    // fire never ends the run.
     void DrivePlay() {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
         MC* mc = game->m_mc;
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
-        int const phase = m_playTurn++ % 120;
+        int const turn = m_playTurn++;
+        int const phase = turn % 120;
         if (phase == 0) {
-            PushKey(false, SDLK_s);
-            PushKey(true, SDLK_w);
-            int x, y;
-            if (!m_firing && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, x, y)) {
-                PushButton(true, x, y);
-                m_firing = true;
-            }
-        } else if (phase == 60) {
             PushKey(false, SDLK_w);
-            PushKey(true, SDLK_s);
+            PushKey(false, SDLK_s);
+            PushButton(false, m_fireX, m_fireY);
+        } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
+            PushKey(true, (turn / 120) % 2 == 0 ? SDLK_w : SDLK_s);
+            PushButton(true, m_fireX, m_fireY);
         }
     }
 
@@ -231,7 +230,7 @@ private:
     int m_turn = 0;
     int m_playTurn = 0;
     bool m_seeded = false;
-    bool m_firing = false;
+    int m_fireX = 0, m_fireY = 0;
 };
 
 struct FrameCounts {
@@ -278,8 +277,9 @@ void BM_PlayFrame(benchmark::State& state) {
         state.SkipWithError("play was not reached");
         return;
     }
-    // Warm-up: the first shots, steps and enemy reactions fill what the level keeps.
-    for (int i = 0; i < 200; ++i) {
+    // Warm-up: the run to the cover, the opening cut-scene, the first message and the
+    // enemies' chatter ring (it grows a node a new voice, to six) are behind.
+    for (int i = 0; i < 1200; ++i) {
         session.DrivePlay();
         session.Turn();
     }
