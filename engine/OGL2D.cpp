@@ -211,7 +211,17 @@ void OGL2DSetScale(C3DVector* v) {
 
 void OGL2DSetRotation(float x, float y, float z) {
     C3DMatrix44 r;
-    r.SetRotate(x, y, z);
+    // A turn about one axis (every particle sets two such) is that axis's matrix: the full
+    // product would only multiply it by two identities, exactly.
+    if (y == 0.0f && z == 0.0f) {
+        r.SetRotateX(x);
+    } else if (x == 0.0f && z == 0.0f) {
+        r.SetRotateY(y);
+    } else if (x == 0.0f && y == 0.0f) {
+        r.SetRotateZ(z);
+    } else {
+        r.SetRotate(x, y, z);
+    }
     s_glMatrix.PreMul(r);
     s_glTransform = true;
 }

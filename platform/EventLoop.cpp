@@ -156,6 +156,45 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
     }
 }
 
+void LoopTurn(ApplicationImpl& app, int turn) {
+    uint32_t turnStart = Clock::Ticks();
+
+    if (isMoviePlaying) {
+        glColorMask(1, 1, 1, 1);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glColorMask(1, 1, 1, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(1, 1, 1, 0);
+    }
+
+    bool overlayOpen = g_loopRoutes.overlayOpen != nullptr && g_loopRoutes.overlayOpen();
+    if (g_loopHooks.beforePoll) {
+        g_loopHooks.beforePoll(turn);
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ToDeviceFrame(event);
+        HandleLoopEvent(event, overlayOpen);
+    }
+
+    if (!g_active) {
+        Clock::Delay(kInactiveSleepMs);
+    } else {
+        StepKeyControls(app, turn);
+        app.Run();
+        DisplayEGL::Swap();
+    }
+
+    int delay = kFrameCapMs - static_cast<int>(Clock::Ticks() - turnStart);
+    if (delay < 1) {
+        delay = 1;
+    }
+    Clock::Delay(static_cast<uint32_t>(delay));
+}
+
 int loopGame() {
     ApplicationImpl app;
     app.Init(480, 320);
@@ -164,43 +203,7 @@ int loopGame() {
     g_active = true;
     int turn = 0;
     while (g_isRunning) {
-        uint32_t turnStart = Clock::Ticks();
-
-        if (isMoviePlaying) {
-            glColorMask(1, 1, 1, 1);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-        } else {
-            glColorMask(1, 1, 1, 1);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glColorMask(1, 1, 1, 0);
-        }
-
-        bool overlayOpen = g_loopRoutes.overlayOpen != nullptr && g_loopRoutes.overlayOpen();
-        if (g_loopHooks.beforePoll) {
-            g_loopHooks.beforePoll(turn);
-        }
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            ToDeviceFrame(event);
-            HandleLoopEvent(event, overlayOpen);
-        }
-
-        if (!g_active) {
-            Clock::Delay(kInactiveSleepMs);
-        } else {
-            StepKeyControls(app, turn);
-            app.Run();
-            DisplayEGL::Swap();
-        }
-
-        int delay = kFrameCapMs - static_cast<int>(Clock::Ticks() - turnStart);
-        if (delay < 1) {
-            delay = 1;
-        }
-        Clock::Delay(static_cast<uint32_t>(delay));
-
+        LoopTurn(app, turn);
         ++turn;
         if (g_loopHooks.maxTurns > 0 && turn >= g_loopHooks.maxTurns) {
             break;

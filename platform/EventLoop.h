@@ -17,6 +17,12 @@ extern int g_mouseX, g_mouseY;
 
 int loopGame();
 
+class ApplicationImpl;
+// One turn of the loop: pumps and routes the pending events, runs the game's frame and
+// swaps when active, then sleeps what is left of the turn's 40 ms. loopGame runs it until
+// the program quits; a benchmark steps frames with it on an application of its own.
+void LoopTurn(ApplicationImpl& app, int turn);
+
 // Where the loop hands what it does not own: touches in the social overlay's state (101)
 // and the promotion catalogue's state (102), and the back key. The game fills the table;
 // an unset entry drops what it would have received.

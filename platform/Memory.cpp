@@ -4,10 +4,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> s_allocationCount{0};
+std::atomic<std::size_t> s_liveBytes{0};
+std::atomic<std::size_t> s_peakBytes{0};
+
+// The block's size as the C heap reports it: the same figure on allocation and release,
+// with no header of our own.
+void Counted(void* block) {
+    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    std::size_t const live = s_liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
+                             malloc_usable_size(block);
+    std::size_t peak = s_peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !s_peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
+void Release(void* block) {
+    if (block == nullptr) {
+        return;
+    }
+    s_liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+    free(block);
+}
 
 void* ZeroedAlloc(std::size_t size) {
     if (size == 0) {
@@ -16,7 +38,7 @@ void* ZeroedAlloc(std::size_t size) {
     void* block = malloc(size);
     if (block != nullptr) {
         memset(block, 0, size);
-        s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+        Counted(block);
     }
     return block;
 }
@@ -34,7 +56,7 @@ void* ZeroedAlignedAlloc(std::size_t size, std::align_val_t alignment) {
         return nullptr;
     }
     memset(block, 0, size);
-    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    Counted(block);
     return block;
 }
 
@@ -65,6 +87,18 @@ uint64_t GetAllocationCount() {
     return s_allocationCount.load(std::memory_order_relaxed);
 }
 
+std::size_t GetLiveHeapBytes() {
+    return s_liveBytes.load(std::memory_order_relaxed);
+}
+
+std::size_t GetPeakHeapBytes() {
+    return s_peakBytes.load(std::memory_order_relaxed);
+}
+
+void ResetPeakHeapBytes() {
+    s_peakBytes.store(s_liveBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) { return ZeroedAllocOrStop(size); }
 void* operator new[](std::size_t size) { return ZeroedAllocOrStop(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return ZeroedAlloc(size); }
@@ -78,15 +112,15 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
     return ZeroedAlignedAlloc(size, a);
 }
 
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, std::size_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }

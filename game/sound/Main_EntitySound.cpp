@@ -176,6 +176,9 @@ void Main::UpdateSounds() {
     // Ids in increasing order: lower ids win when more requests wait than may start.
     int started = 0;
     for (int id = 0; id < kSoundIdCount; ++id) {
+        if (m_soundSlots[id][0] == kFree && m_soundSlots[id][1] == kFree) {
+            continue;  // most ids are idle: nothing to start, stop or reap
+        }
         for (int s = 0; s < 2; ++s) {
             uint32_t word = m_soundSlots[id][s];
             if (word & kStart) {

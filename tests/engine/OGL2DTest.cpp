@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GLDispatch.h"
+#include "engine/C3DMatrix44.h"
+#include "engine/C3DVector.h"
 #include "engine/GameLink.h"
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
@@ -144,4 +146,39 @@ TEST_F(Quads, FilledRectangleLandsAtItsLandscapePlace) {
     EXPECT_EQ(0, inside.g);
     GLTest::Rgba outside = TargetPixel(320 - 35, 380);
     EXPECT_EQ(0, outside.r);
+}
+
+// A rotation about one axis lands every corner exactly where the general three-axis turn
+// (translated as the particles are) puts it, and so do mixed turns.
+TEST_F(Quads, ARotationAboutOneAxisPlacesCornersAsTheGeneralTurn) {
+    struct Turn {
+        float x, y, z;
+    } const turns[] = {{0, 0, 37.5f}, {0, -121, 0}, {15, 0, 0}, {0, 0, 0}, {0, 0, -90}, {30, 45, 0}, {10, 20, 30}};
+    OGL2DBindTexture(3, 64, 64);
+    int quad = 0;
+    for (Turn const& t : turns) {
+        SCOPED_TRACE(testing::Message() << t.x << " " << t.y << " " << t.z);
+        OGL2DClearMatrix();
+        OGL2DSetTranslate(100.0f, 50.0f, -3.0f);
+        OGL2DSetRotation(t.x, t.y, t.z);
+        AddQuad(-5, -7, 12, 9);
+        OGL2DClearMatrix();
+
+        C3DMatrix44 expected, turn;
+        expected.SetIdentity();
+        C3DMatrix44 move;
+        move.SetTranslate(100.0f, 50.0f, -3.0f);
+        expected.PreMul(move);
+        turn.SetRotate(t.x, t.y, t.z);
+        expected.PreMul(turn);
+        float const corners[4][2] = {{-5, -7}, {7, -7}, {7, 2}, {-5, 2}};
+        for (int c = 0; c < 4; ++c) {
+            C3DVector v(corners[c][0], corners[c][1], 0.0f);
+            expected.Mul(v, v);
+            EXPECT_EQ(v.x, VertexFloat(quad, c, 0)) << "corner " << c;
+            EXPECT_EQ(v.y, VertexFloat(quad, c, 1)) << "corner " << c;
+            EXPECT_EQ(v.z, VertexFloat(quad, c, 2)) << "corner " << c;
+        }
+        ++quad;
+    }
 }

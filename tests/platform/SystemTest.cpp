@@ -96,3 +96,44 @@ TEST(GlobalAllocation, SizeZeroIsAValidBlockAndAllocationsAreCounted) {
     EXPECT_EQ(GetAllocationCount() - before, 2u);
 }
 }
+
+namespace {
+struct alignas(64) WideBlock {
+    unsigned char b[1 << 16];
+};
+}
+
+// Every form of new adds its block to the live bytes and every delete takes the same figure
+// off again; the peak holds the highest live figure until it is reset.
+TEST(GlobalAllocation, LiveAndPeakBytesFollowEveryForm) {
+    constexpr std::size_t kBig = 1 << 16;
+    struct Form {
+        char const* name;
+        void* (*make)();
+        void (*drop)(void*);
+    };
+    Form const forms[] = {
+        {"new", [] { return static_cast<void*>(new unsigned char[kBig]); },
+         [](void* p) { delete[] static_cast<unsigned char*>(p); }},
+        {"nothrow new", [] { return ::operator new(kBig, std::nothrow); }, [](void* p) { ::operator delete(p); }},
+        {"aligned new", [] { return static_cast<void*>(new WideBlock); },
+         [](void* p) { delete static_cast<WideBlock*>(p); }},
+        {"sized delete", [] { return ::operator new(kBig); }, [](void* p) { ::operator delete(p, kBig); }},
+    };
+    for (Form const& form : forms) {
+        SCOPED_TRACE(form.name);
+        std::size_t const before = GetLiveHeapBytes();
+        ResetPeakHeapBytes();
+        EXPECT_EQ(GetPeakHeapBytes(), before);
+        void* p = form.make();
+        std::size_t const grown = GetLiveHeapBytes() - before;
+        EXPECT_GE(grown, kBig);
+        EXPECT_LT(grown, kBig + 4096);
+        EXPECT_GE(GetPeakHeapBytes(), before + kBig);
+        form.drop(p);
+        EXPECT_EQ(GetLiveHeapBytes(), before);
+        EXPECT_GE(GetPeakHeapBytes(), before + kBig) << "the peak outlives the block";
+        ResetPeakHeapBytes();
+        EXPECT_EQ(GetPeakHeapBytes(), before);
+    }
+}
