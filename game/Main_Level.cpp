@@ -11,6 +11,7 @@
 #include "game/entities/ActorData.h"
 #include "game/gui/CMessageSystem.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/EffectObjectMgr.h"
 #include "game/scene/SceneMgr.h"
@@ -30,6 +31,7 @@ void Main::UnloadLevelData() {
     m_levelFile = nullptr;
     FreeLevelEntities();
     ResetCurrentScript();  // the current script's entity and actor were the level's
+    Objective::RemoveObjective(-1);  // so were the objectives' targets
     m_levelSettings = nullptr;  // an entity of the freed table
     delete m_definitionsFile;
     m_definitionsFile = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/TextureMgr.h"
 #include "game/entities/Entity.h"
 #include "game/entities/LevelInitData.h"
+#include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/SceneMgr.h"
 #include "tools/datakit/SceneWriter.h"
@@ -130,9 +131,14 @@ TEST_F(LevelLoadTest, LoadingTheSameLevelTwiceStartsClean) {
         EXPECT_TRUE(game->m_fogOn);  // the settings' fog, from set-up at step 553
         EXPECT_EQ(300.0f, game->m_fogEnd);
     }
+    // An objective on one of the level's entities goes with the level, before the next
+    // level's first update could read the freed entity through it.
+    Objective::AddObjective(0, 0, 0, 5);
+    ASSERT_EQ(1, Objective::s_objectivesCount);
     game->UnloadLevelData();
     EXPECT_EQ(nullptr, game->m_renderList);
     EXPECT_EQ(nullptr, game->m_levelSettings);
+    EXPECT_EQ(0, Objective::s_objectivesCount);
 }
 
 TEST_F(LevelLoadTest, SetupInitialisesEntitiesLastToFirstEveryTime) {

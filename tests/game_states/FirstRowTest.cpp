@@ -116,6 +116,13 @@ const FirstRowCase kCases[] = {
     // page as it is.
     {"SoundLabels", "en_US.UTF-8", 30, 34, 14, 0, [](Main& g) { Push(g, 14, 34); },
      [](Main& g) { return g.m_guiScreen == 34 && g.m_currentMenu == 14 && g.m_pressedArea == -1; }},
+    // The tuning pages' rows are their sliders' labels too: a tap leaves the page as it is.
+    {"FogLabels", "en_US.UTF-8", 30, 37, 15, 0, [](Main& g) { Push(g, 15, 37); },
+     [](Main& g) { return g.m_guiScreen == 37 && g.m_currentMenu == 15 && g.m_pressedArea == -1; }},
+    {"AutoAimLabels", "en_US.UTF-8", 30, 38, 16, 0, [](Main& g) { Push(g, 16, 38); },
+     [](Main& g) { return g.m_guiScreen == 38 && g.m_currentMenu == 16 && g.m_pressedArea == -1; }},
+    {"BloomLabels", "en_US.UTF-8", 30, 39, 17, 0, [](Main& g) { Push(g, 17, 39); },
+     [](Main& g) { return g.m_guiScreen == 39 && g.m_currentMenu == 17 && g.m_pressedArea == -1; }},
     // The reading pages. Info: help; help: its first section on the paged screen;
     // achievements: the trophies.
     {"Info", "en_US.UTF-8", 30, 41, 37, 0, [](Main& g) { Push(g, 37, 41); },
