@@ -415,9 +415,19 @@ void CollisionGeometry::AttachToVisBox() {
 void CollisionGeometry::ComputeCorners(float yaw) {
     Entity::ComputeCorners(yaw);
     if (m_corners == nullptr || m_collisionType != COLLISION_BOX) return;
+    C3DVector middle;
+    for (int k = 0; k < 8; ++k) middle += *m_corners[k];
+    middle = middle * 0.125f;
     for (int f = 0; f < 6; ++f) {
         C3DVector tri[3] = {*m_corners[s_faces[f][0]], *m_corners[s_faces[f][1]], *m_corners[s_faces[f][2]]};
         Normal(tri, m_faceNormals[f]);
+        // Face 0 runs the other way round the box from the other sides, so its triangle gives
+        // the inward normal: every normal is turned to point out of the box, away from its
+        // middle (bullet marks sit off the struck face, bounces and wall slides read it so).
+        C3DVector faceMiddle;
+        for (int k = 0; k < 4; ++k) faceMiddle += *m_corners[s_faces[f][k]];
+        faceMiddle = faceMiddle * 0.25f - middle;
+        if (*m_faceNormals[f] * faceMiddle < 0.0f) *m_faceNormals[f] = *m_faceNormals[f] * -1.0f;
     }
 }
 

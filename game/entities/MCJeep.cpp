@@ -116,8 +116,11 @@ void MCJeep::LoadFromEntity(KeldaFile* file) {
     m_bodyYawTarget = m_bodyYaw = yaw;
     m_initialState = KeldaParams::Int(file, m_levelIndex, 5);
     m_isControlled = KeldaParams::Bool(file, m_levelIndex, 6);
+    // The model parts and the state animations this level uses: without the latter the
+    // figure has no pose and its parts are drawn with unset pivot matrices.
     InitAnims();
     if (m_actorData != nullptr) {
+        m_actorData->InitStates();
         *m_size = m_actorData->m_size;
         *m_extent = m_actorData->m_size;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/GLObjAnimMgr.h"
@@ -156,43 +157,57 @@ protected:
     Entity asker;
 };
 
-TEST_F(BoxQueries, FaceNormalsFollowTheFaceTableAndTheTurn) {
-    const C3DVector expected[6] = {{0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
-    for (int f = 0; f < 6; ++f) {
+TEST_F(BoxQueries, FaceNormalsPointOutOfTheBoxAtEveryTurn) {
+    // Sides along edges 0..3 (south, east, north, west), then bottom and top.
+    const C3DVector unturned[6] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    const C3DVector turned[6] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}};
+    struct Case {
+        float yaw;
+        C3DVector const* expected;
+    };
+    for (Case const& c : {Case{0.0f, unturned}, Case{90.0f, turned}}) {
+        box->m_yaw = c.yaw;
+        box->RefreshCollisionData();
+        for (int f = 0; f < 6; ++f) {
+            C3DVector n;
+            box->GetFaceNormal(f, n);
+            ExpectNear(c.expected[f], n, ("yaw " + std::to_string(c.yaw) + " face " + std::to_string(f)).c_str());
+        }
+    }
+    // Any turn: each side's normal leads from the box's middle through that side's middle.
+    box->m_yaw = 37.0f;
+    box->RefreshCollisionData();
+    for (int f = 0; f < 4; ++f) {
         C3DVector n;
         box->GetFaceNormal(f, n);
-        ExpectNear(expected[f], n, "unturned");
+        C3DVector out = (*box->m_corners[f] + *box->m_corners[(f + 1) & 3]) * 0.5f - *box->m_pos;
+        out.z = 0.0f;
+        EXPECT_GT(n * out, 0.0f) << "face " << f;
     }
-    box->m_yaw = 90.0f;
-    box->RefreshCollisionData();
-    C3DVector n;
-    box->GetFaceNormal(1, n);
-    ExpectNear(C3DVector(0, 1, 0), n, "turned by 90");
-    box->GetFaceNormal(5, n);
-    ExpectNear(C3DVector(0, 0, 1), n, "top after the turn");
 }
 
 TEST_F(BoxQueries, ClosestFaceSkipsFacesTurnedAwayAndFeetOffTheEdge) {
+    // The asker stands south of the box. Walking north into it, the south face (0) meets him.
     C3DVector point(-1.0f, -1.0f, -1.0f);
     int face = 7;
-    C3DVector away(0.0f, -5.0f, 0.0f);
-    EXPECT_FLOAT_EQ(49.0f, box->GetClosestFace(&asker, away, point, face));
+    C3DVector toward(0.0f, 5.0f, 0.0f);
+    EXPECT_FLOAT_EQ(49.0f, box->GetClosestFace(&asker, toward, point, face));
     EXPECT_EQ(0, face);
     EXPECT_FLOAT_EQ(100.0f, point.x);
     EXPECT_FLOAT_EQ(47.0f, point.y);
     EXPECT_FLOAT_EQ(-1.0f, point.z);  // only x and y are written
 
-    // Faces 0 and 2 turned away; the feet on the lines of edges 1 and 3 lie off the box.
-    C3DVector toward(0.0f, 1.0f, 0.0f);
-    EXPECT_EQ(-1.0f, box->GetClosestFace(&asker, toward, point, face));
-    EXPECT_EQ(-1, face);
+    // Walking south the south face is turned away: only the far north face (2) is left.
+    C3DVector away(0.0f, -1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(169.0f, box->GetClosestFace(&asker, away, point, face));
+    EXPECT_EQ(2, face);
 
     // A foot just inside the 0.009 margin past a corner still counts.
     asker.m_pos->Set(105.08f, 40.0f, 2.0f);
-    EXPECT_FLOAT_EQ(49.0f, box->GetClosestFace(&asker, away, point, face));
+    EXPECT_FLOAT_EQ(49.0f, box->GetClosestFace(&asker, toward, point, face));
     EXPECT_EQ(0, face);
     asker.m_pos->Set(105.1f, 40.0f, 2.0f);
-    EXPECT_EQ(-1.0f, box->GetClosestFace(&asker, away, point, face));
+    EXPECT_EQ(-1.0f, box->GetClosestFace(&asker, toward, point, face));
 }
 
 TEST_F(BoxQueries, SegmentCrossingsNearestToTheStart) {

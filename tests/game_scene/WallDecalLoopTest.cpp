@@ -87,9 +87,9 @@ TEST_F(WallDecalLoopTest, AShotIntoTheWallLeavesAMarkOnIt) {
     ASSERT_TRUE(seen.placed);
     EXPECT_EQ(29, seen.impactColumn) << "the free aim meets the wall";
     ASSERT_TRUE(seen.marked);
-    // At the struck wall's south face (4 units off it along the face's normal), where the
-    // aim met it: not on the house behind, which the shots' last step also reaches.
-    EXPECT_NEAR(kWallSouthFace, seen.mark.y, 5.0f);
+    // 4 units out from the struck wall's south face, on the shooter's side, where the aim met
+    // it: not inside the wall, nor on the house behind, which the shots' last step also reaches.
+    EXPECT_NEAR(kWallSouthFace - 4.0f, seen.mark.y, 1.0f);
     EXPECT_NEAR(seen.aimTarget.x, seen.mark.x, 30.0f);
     EXPECT_NEAR(seen.aimTarget.z, seen.mark.z, 30.0f);
 }

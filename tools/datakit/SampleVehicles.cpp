@@ -43,14 +43,27 @@ Bytes Texture16(Pixel pixel) {
     return TextureStream(16, 16, TEXFMT_RGB565, w.bytes());
 }
 
+// The figure is laid out below with its nose along +x, then turned a quarter to face -y, the
+// way every actor model faces (its draw turns it by the actor's yaw + 90 onto its heading).
+// The quarter turn keeps the faces' winding; the wheels' axles end up along x, about which
+// the drawing spins them and pitches the gun.
+void TurnToFront(float& x, float& y) {
+    const float was = x;
+    x = y;
+    y = -was;
+}
+
 std::vector<c3d::Pivot> JeepPivots() {
     const int b = kJeepPivotBase;
-    return {At(-1, b + 0, 0, 0, 0),      At(0, b + 1, 0, 0, 25),      At(0, b + 2, 60, 40, 0),
-            At(0, b + 3, 60, -40, 0),    At(0, b + 4, -60, 40, 0),    At(0, b + 5, -60, -40, 0),
-            At(0, b + 6, 60, 40, 14),    At(0, b + 7, 60, -40, 14),   At(0, b + 8, -60, 40, 14),
-            At(0, b + 9, -60, -40, 14),  At(0, b + 10, 0, 20, 38),    At(1, b + 11, 22, 0, 20),
-            At(0, b + 12, -40, 0, 42),   At(0, b + 13, -60, 0, 40),   At(12, b + 14, 0, 0, 22),
-            At(14, b + 15, 48, 0, 0),    At(0, b + 16, -92, 0, 38),   At(0, b + 17, 0, 75, 0)};
+    std::vector<c3d::Pivot> p = {
+        At(-1, b + 0, 0, 0, 0),      At(0, b + 1, 0, 0, 25),      At(0, b + 2, 60, 40, 0),
+        At(0, b + 3, 60, -40, 0),    At(0, b + 4, -60, 40, 0),    At(0, b + 5, -60, -40, 0),
+        At(0, b + 6, 60, 40, 14),    At(0, b + 7, 60, -40, 14),   At(0, b + 8, -60, 40, 14),
+        At(0, b + 9, -60, -40, 14),  At(0, b + 10, 0, 20, 38),    At(1, b + 11, 22, 0, 20),
+        At(0, b + 12, -40, 0, 42),   At(0, b + 13, -60, 0, 40),   At(12, b + 14, 0, 0, 22),
+        At(14, b + 15, 48, 0, 0),    At(0, b + 16, -92, 0, 38),   At(0, b + 17, 0, 75, 0)};
+    for (c3d::Pivot& q : p) TurnToFront(q.position[0], q.position[1]);
+    return p;
 }
 
 StateRecord Still() {
@@ -174,6 +187,9 @@ Bytes JeepGeometry() {
         Box(14, 32, 0, 0, 16, 2, 2, dark),       // its barrel
         Box(14, 6, -7, -4, 4, 3, 4, olive),      // its ammunition box
     };
+    for (c3d::Mesh& mesh : g.meshes) {
+        for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) TurnToFront(mesh.positions[i], mesh.positions[i + 1]);
+    }
     return c3d::GeometryBlock(g);
 }
 

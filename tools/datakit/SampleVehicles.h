@@ -34,6 +34,8 @@ enum {
     kTplPlayerJeep = 32,
     kJeepGunClass = 12,   // weapon class of the jeep's gun (weapon row 26 for definition 10)
     kFixedGunClass = 9,   // the fixed machine gun's class
+    // Off the actor replacement-texture ids (100-491): an entry there that the level swaps
+    // for another is unrequested at load, and a model using it draws no image.
     kJeepTexture = 26,
     kMGHighDetailTexture = 471,
     kObjMGHighDetail = 70,  // scene model index: resource id 270
@@ -44,11 +46,13 @@ enum {
 const float kJeepX = -950.0f, kJeepY = 20.0f;
 const float kSecondGunX = -980.0f, kSecondGunY = -920.0f, kSecondGunYaw = 0.0f;
 
-// Pivots of the jeep: 0 root, 1 hull, 2 to 5 where the wheels touch the ground (front left,
-// front right, rear left, rear right), 6 to 9 the wheel hubs (the front two steer), 10 the
-// driver's seat, 11 the windscreen, 12 the gun's post, 13 the gunner's place, 14 the gun (on
-// the post), 15 its muzzle, 16 the spare wheel, 17 where a soldier gets in (beside the
-// driver's door, on the left).
+// Pivots of the jeep, the figure facing -y as every actor model does: 0 root, 1 hull, 2 to 5
+// where the wheels touch the ground (front left, front right, rear left, rear right; the
+// ground fitting reads them), 6 to 9 the wheel hubs (the front two steer; all four spin about
+// x), 10 the driver's seat, 11 the windscreen, 12 the gun's post (turns about z), 13 the
+// gunner's place, 14 the gun (on the post; pitches about x), 15 its muzzle, 16 the spare
+// wheel, 17 where a soldier gets in (beside the driver's door, on the left). The figure's
+// pose is its state table's still animation.
 Bytes JeepGeometry();
 Bytes JeepStill();
 // The high-detail machine gun: pivot 1 the tripod, 60 ahead of the origin; 2 the gunner's
