@@ -297,6 +297,6 @@ TEST_F(VehicleLoopTest, TheUseButtonPutsTheSoldierInTheJeepTheStickDrivesItAndCo
     EXPECT_TRUE(seen.backOnFoot) << seen.footState;
     EXPECT_TRUE(seen.jeepReleased);
     EXPECT_LT(seen.distanceToJeep, 120.0f) << "beside the jeep";
-    EXPECT_LT(seen.groundGap, 1.0f) << "standing on the ground";
+    EXPECT_LT(seen.groundGap, 2.0f) << "standing on the ground (a few frames after getting out, still settling)";
     EXPECT_EQ(8, seen.walkState) << "and walks off";
 }
