@@ -19,6 +19,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/Bullet.h"
 #include "platform/Clock.h"
 
 // Frees everything a level loaded; safe to call with nothing loaded.
@@ -30,6 +31,7 @@ void Main::UnloadLevelData() {
     m_levelFile = nullptr;
     FreeLevelEntities();
     ResetCurrentScript();  // the current script's entity and actor were the level's
+    Bullet::ResetBulletPool();  // so were the owners and targets of the projectiles in flight
     m_levelSettings = nullptr;  // an entity of the freed table
     delete m_definitionsFile;
     m_definitionsFile = nullptr;
