@@ -24,8 +24,9 @@
 class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models, definitions and state tables too (the level's pool is
-    // built); withEffects: an effects manager, as the boot makes one.
-    void LoadSampleLevel(bool withActors, bool withEffects) {
+    // built); withEffects: an effects manager, as the boot makes one; levelId: which of the
+    // sample levels.
+    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel) {
         using namespace datakit::sample;
         SampleLevelSet set = SampleLevels();
         m_dir.WriteBin("l", LevelScenesArchive(set));
@@ -52,7 +53,8 @@ protected:
         ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
         OGLInvalidateCache();
         bool done = false;
-        for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(kSampleLevel);
+        game->m_levelId = levelId;
+        for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(levelId);
         ASSERT_TRUE(done);
         ASSERT_NE(nullptr, game->m_sceneMgr);
         ASSERT_NE(nullptr, game->m_renderList);

@@ -159,7 +159,7 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     for (int r : {3, 4}) {
         ActorDefinition& d = defs[r];
         d.variantField = 3;
-        d.models = {{kEnemyModel}, {kSoldierMediumModel}, {kSoldierLowModel}};
+        d.models = {{r == 3 ? kEnemyModel : kLevelUniformModel}, {kSoldierMediumModel}, {kSoldierLowModel}};
         d.lodDistances = {0, 2000, 3000};
         d.size = {40.0f, 40.0f, 180.0f};
         d.size2 = {40.0f, 40.0f, 180.0f};

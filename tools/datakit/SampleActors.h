@@ -19,6 +19,7 @@ enum Model {
     kArmsModel = 23,          // the player's first-person arms
     kStandInModel = 24,       // the definitions without models of their own
     kEnemyModel = 25,         // the enemy infantry's full detail (the player's uniform differs)
+    kLevelUniformModel = 26,  // definition 4's full detail, in the uniform the level's texture table gives
 };
 
 enum Anim {

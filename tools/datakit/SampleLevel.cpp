@@ -16,6 +16,7 @@
 #include "tools/datakit/EffectTextures.h"
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSkills.h"
@@ -486,29 +487,31 @@ std::vector<std::pair<int, Bytes>> Textures() {
 
 const int kPatchSize = 1024, kCell = 128;
 
-// One patch of the hillside from (x0, y0): a grid of 128-unit cells, two triangles each;
-// cells on the road (|y| < 128) are dirt, the rest grass; steeper faces and the shaded
+}  // namespace
+
+// One patch of terrain from (x0, y0): a grid of 128-unit cells, two triangles each; a cell
+// on the path takes the path's texture, the rest the ground's; steeper faces and the shaded
 // cells are darker.
-PatchImage HillPatch(int x0, int y0) {
+PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
     PatchImage p;
     const int n = kPatchSize / kCell;
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             int x = x0 + i * kCell, y = y0 + j * kCell;
-            int z = static_cast<int>(std::lround(Level1Height(static_cast<float>(x), static_cast<float>(y))));
+            int z = static_cast<int>(std::lround(style.height(static_cast<float>(x), static_cast<float>(y))));
             p.vertices.push_back({x, y, z});
             p.drawn.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
         }
     }
     PatchGroup grass, dirt;
-    grass.textureId = kGrassTexture;
-    dirt.textureId = kDirtTexture;
+    grass.textureId = style.groundTexture;
+    dirt.textureId = style.pathTexture;
     auto vertex = [&](int i, int j) { return static_cast<int16_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             int16_t a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1), d = vertex(i, j + 1);
             int cx = x0 + i * kCell + kCell / 2, cy = y0 + j * kCell + kCell / 2;
-            PatchGroup& g = std::abs(cy) < kCell ? dirt : grass;
+            PatchGroup& g = style.onPath(cx, cy) ? dirt : grass;
             for (auto const& tri : {std::array<int16_t, 3>{{a, b, c}}, std::array<int16_t, 3>{{a, c, d}}}) {
                 p.faces.push_back(tri);
                 p.faceFlags.push_back(0x80);
@@ -526,7 +529,7 @@ PatchImage HillPatch(int x0, int y0) {
                 t.index = tri;
                 int light = static_cast<int>(150 + 100 * (nz / len - 0.95f) * 10);  // steeper is darker
                 light = std::max(90, std::min(255, light));
-                if (cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell) light = light * 9 / 20;
+                if (style.shaded && style.shaded(cx, cy)) light = light * 9 / 20;
                 for (int k = 0; k < 3; ++k) {
                     t.uv[2 * k] = v[k][0] / 256.0f;
                     t.uv[2 * k + 1] = v[k][1] / 256.0f;
@@ -538,6 +541,20 @@ PatchImage HillPatch(int x0, int y0) {
     }
     p.groups = {grass, dirt};
     return p;
+}
+
+namespace {
+
+// Level 1's hillside: the road (|y| < 128) is dirt, the rest grass; the road's cells by the
+// wood at the west edge lie in its shade.
+PatchImage HillPatch(int x0, int y0) {
+    TerrainStyle style;
+    style.height = Level1Height;
+    style.groundTexture = kGrassTexture;
+    style.pathTexture = kDirtTexture;
+    style.onPath = [](int, int cy) { return std::abs(cy) < kCell; };
+    style.shaded = [](int cx, int cy) { return cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell; };
+    return TerrainPatch(x0, y0, style);
 }
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
@@ -790,7 +807,24 @@ SampleLevelSet SampleLevels() {
         AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
+    AddSampleLevel2(set);  // SampleLevel2.cpp
     return set;
+}
+
+Bytes SceneModelGeometry(int pivotId, std::vector<int> const& textures, std::vector<c3d::Mesh> const& meshes,
+                         float radius, float centreZ, std::vector<c3d::Pivot> const& extraPivots) {
+    return Model(pivotId, textures, meshes, radius, centreZ, extraPivots);
+}
+
+c3d::Mesh SceneBlock(float cx, float cy, float sx, float sy, float sz, uint32_t colour, int material, float base) {
+    return Block(cx, cy, sx, sy, sz, colour, material, base);
+}
+
+Bytes SpeckledTexture(int r, int g, int b, int spread) {
+    return Pattern(TEXFMT_RGB565, [=](int x, int y) {
+        int s = Speckle(x, y, spread);
+        return std::array<int, 4>{{r + s, g + s, b + s, 255}};
+    });
 }
 
 Bytes LevelScenesArchive(SampleLevelSet const& set) {

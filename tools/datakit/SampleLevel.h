@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "tools/datakit/C3DWriter.h"
 #include "tools/datakit/KeldaWriter.h"
 #include "tools/datakit/PatchWriter.h"
 #include "tools/datakit/SceneWriter.h"
@@ -172,6 +174,27 @@ Bytes LevelModelsArchive(SampleLevelSet const& set);    // "obj"
 Bytes LevelAnimsArchive(SampleLevelSet const& set);     // "objanims"
 Bytes LevelLodArchive(SampleLevelSet const& set);       // "objLod"
 Bytes TexturesArchive(SampleLevelSet const& set);       // "game_textures"
+
+// How a level's terrain patches are cut: the height at (x, y), the two ground textures, which
+// cells (by their centre) lie on the path and which in shade.
+struct TerrainStyle {
+    std::function<float(float, float)> height;
+    int groundTexture = kGrassTexture;
+    int pathTexture = kDirtTexture;
+    std::function<bool(int, int)> onPath;
+    std::function<bool(int, int)> shaded;  // may be empty
+};
+// One 1024-unit patch from (x0, y0), 128-unit cells.
+PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style);
+
+// The builders of the shared scene models, for the other levels' models: a model of one root
+// pivot whose materials are one texture each, and a box resting on z = base (full sizes).
+Bytes SceneModelGeometry(int pivotId, std::vector<int> const& textures, std::vector<c3d::Mesh> const& meshes,
+                         float radius, float centreZ, std::vector<c3d::Pivot> const& extraPivots = {});
+c3d::Mesh SceneBlock(float cx, float cy, float sx, float sy, float sz, uint32_t colour, int material = 0,
+                     float base = 0);
+// A 16 x 16 opaque texture of a colour with a little repeatable speckle (0 to spread - 1).
+Bytes SpeckledTexture(int r, int g, int b, int spread);
 
 // The terrain height of level 1 at (x, y): the hillside the patches are cut from.
 float Level1Height(float x, float y);

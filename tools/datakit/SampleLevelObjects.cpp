@@ -182,6 +182,8 @@ void AddRecords(LevelBuilder& level) {
 
 }  // namespace
 
+Bytes StationGunGeometry() { return StationGun(); }
+
 void AddLevelObjects(SampleLevelSet& set) {
     AddModels(set);
     for (LevelBuilder& level : set.levels) {

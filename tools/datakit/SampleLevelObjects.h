@@ -22,6 +22,9 @@ enum {
     kL1StrafeWeaponType = 40,  // the fixed machine gun
 };
 
+// The station's machine gun (pivot 3 turns the gun; drawn with kPickupTexture).
+Bytes StationGunGeometry();
+
 // Adds the models and textures to the set and the records to its level 1.
 void AddLevelObjects(SampleLevelSet& set);
 

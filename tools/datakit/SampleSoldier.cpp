@@ -22,11 +22,17 @@ enum Material { kCloth, kSkinMat, kMetal, kLeather, kHelmet, kMaterials };
 
 std::vector<c3d::Material> Materials(int uniform) {
     std::vector<c3d::Material> m(kMaterials);
-    m[kCloth] = Skin(uniform == 0 ? kOliveClothTexture : kGreyClothTexture);
+    m[kCloth] = Skin(uniform == 0 ? kOliveClothTexture : uniform == 1 ? kGreyClothTexture : kFieldClothTexture);
     m[kSkinMat] = Skin(kFaceTexture);
     m[kMetal] = Skin(kGunMetalTexture);
     m[kLeather] = Skin(kLeatherTexture);
     m[kHelmet] = Skin(uniform == 0 ? kOliveHelmetTexture : kGreyHelmetTexture);
+    if (uniform == 2) {
+        // The cloths the levels swap in, listed so that loading the model requests them; no
+        // face is drawn with them until a swap.
+        m.push_back(Skin(kLevel1FieldClothTexture));
+        m.push_back(Skin(kSouthFieldClothTexture));
+    }
     return m;
 }
 
@@ -314,7 +320,8 @@ Bytes ArmsGeometry() {
 std::vector<std::pair<int, TextureColour>> SoldierTextureColours() {
     return {{kOliveClothTexture, {112, 128, 72}}, {kGreyClothTexture, {128, 132, 124}}, {kFaceTexture, {226, 184, 150}},
             {kGunMetalTexture, {56, 58, 60}},     {kLeatherTexture, {110, 76, 44}},     {kOliveHelmetTexture, {76, 92, 54}},
-            {kGreyHelmetTexture, {86, 90, 88}}};
+            {kGreyHelmetTexture, {86, 90, 88}},  {kFieldClothTexture, {128, 132, 124}},
+            {kLevel1FieldClothTexture, {128, 132, 124}}, {kSouthFieldClothTexture, {176, 150, 98}}};
 }
 
 std::vector<std::pair<int, Bytes>> SoldierModels() {
@@ -324,7 +331,8 @@ std::vector<std::pair<int, Bytes>> SoldierModels() {
             {sa::kSoldierLowModel, TrooperGeometry(2, 1)},
             {sa::kArmsModel, ArmsGeometry()},
             {sa::kStandInModel, TrooperGeometry(1, 1)},
-            {sa::kEnemyModel, TrooperGeometry(0, 1)}};
+            {sa::kEnemyModel, TrooperGeometry(0, 1)},
+            {sa::kLevelUniformModel, TrooperGeometry(0, 2)}};
 }
 
 std::vector<std::pair<int, Bytes>> SoldierAnimations() {

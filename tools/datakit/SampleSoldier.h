@@ -22,6 +22,10 @@ enum SoldierPivot {
 enum SoldierTexture {
     kOliveClothTexture = 5, kGreyClothTexture = 6, kFaceTexture = 7, kGunMetalTexture = 8, kLeatherTexture = 9,
     kOliveHelmetTexture = 24, kGreyHelmetTexture = 25,
+    // The cloth of the uniform each level's actor texture table replaces (definition 4's
+    // default texture): field grey where nothing replaces it and on level 1 (140), khaki
+    // drill on the southern levels 2 to 4 (170).
+    kFieldClothTexture = 100, kLevel1FieldClothTexture = 140, kSouthFieldClothTexture = 170,
 };
 struct TextureColour {
     int r, g, b;
@@ -29,7 +33,8 @@ struct TextureColour {
 // The base colour of each (the level's texture writer adds a little cloth noise).
 std::vector<std::pair<int, TextureColour>> SoldierTextureColours();
 
-// detail 0 full, 1 medium, 2 low; uniform 0 the player's olive, 1 the enemy's field grey.
+// detail 0 full, 1 medium, 2 low; uniform 0 the player's olive, 1 the enemy's field grey,
+// 2 the enemy's uniform of the level (kFieldClothTexture, swapped by the level's table).
 Bytes TrooperGeometry(int detail, int uniform);
 Bytes ArmsGeometry();
 

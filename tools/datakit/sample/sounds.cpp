@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tools/datakit/SampleData.h"
+#include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/WavWriter.h"
 
 namespace {
@@ -55,6 +56,8 @@ datakit::Bytes Effect(int id) {
         samples = datakit::Noise(300, kSfxRate, 0.6, static_cast<uint32_t>(id));  // explosions
     } else if (id >= 161 && id <= 180) {
         samples = datakit::Noise(60, kSfxRate, 0.3, static_cast<uint32_t>(id));   // footsteps
+    } else if (id >= datakit::sample::kChatterFirst && id <= datakit::sample::kChatterLast) {
+        samples = datakit::sample::SoldierChatter(id, kSfxRate);
     } else if (id < 200) {
         samples = datakit::Tone(NoteHz((id - 91) % 36), 150, kSfxRate, 0.4);
     } else {
