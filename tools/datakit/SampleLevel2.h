@@ -23,7 +23,7 @@ enum {
 
 // Scene models of level 2 ("obj" entries). The mounted gun's close-up sits at the model index
 // whose resource id the game looks for on every level outside the Pacific (251).
-enum { kObjStoneHouse = 20, kObjBush = 21, kObjMountedGunCloseUp = 51 };
+enum { kObjStoneHouse = 21, kObjBush = 22, kObjMountedGunCloseUp = 51 };
 
 // Records of level 2 that its scripts name by index (game/levels/scripts/level02_*.txt),
 // after the level settings (0) and the four visibility boxes (1-4).
