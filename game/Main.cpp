@@ -60,6 +60,7 @@ Main::Main(MutableImage* image)
     s_game = this;  // GetGame() answers from here on, also inside the rest of construction
     g_gameLink.game = this;
     SetDefaultOrientation(false);
+    m_firstPersonOption = true;  // the settings' default
     ConstructRenderData();
 
     m_frameTime = 33;

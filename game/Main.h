@@ -531,9 +531,9 @@ public:
     bool m_autoLevelling{};
     bool m_leftHanded{};
     bool m_invertAxis{};
-    // The first-person view option of the settings, read by the soldier's views and state machine.
-    // STUB(front-end-pages): no options page or saved value sets it yet; it stays off until they
-    // do (the settings' own default is on).
+    // The first-person view option of the settings, read by the soldier's views and state
+    // machine: on, its default, set by the constructor (no page changes it). Which states show
+    // first person is the state table's choice (the states with first-person animations).
     bool m_firstPersonOption{};
     int m_startCounter{};
     bool m_rememberLogin{};

@@ -35,8 +35,9 @@ void Block(std::vector<StateRecord>& t, int first, int last, int16_t anim, int16
 }
 
 // The states every table of the sample shares: idle, walk, vault, death, dead, unspawned,
-// spawn, reload and hurt.
-std::vector<StateRecord> CommonStates(int count, bool firstPerson) {
+// spawn, reload and hurt. Only the zoomed views show the first-person arms
+// (SampleSoldierSkills.cpp): on foot the soldier is seen from behind.
+std::vector<StateRecord> CommonStates(int count) {
     std::vector<StateRecord> t(count, Looping(kIdle));
     StateRecord& idle = t[0];
     if (count > 24) {
@@ -44,7 +45,6 @@ std::vector<StateRecord> CommonStates(int count, bool firstPerson) {
         idle.reload = 23;
     }
     idle.events = {{kEventKey19, 0, 0, 8}};
-    if (firstPerson) idle.fpAnims = {kArmsIdle};
     StateRecord& walk = t[8];
     walk = Looping(kWalk);
     walk.kind = 1;
@@ -84,7 +84,7 @@ std::vector<StateRecord> CommonStates(int count, bool firstPerson) {
 }
 
 std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
-    std::vector<StateRecord> t = CommonStates(kSoldierStateCount, true);
+    std::vector<StateRecord> t = CommonStates(kSoldierStateCount);
     // The player walks while a movement key is down and stands again when it is released.
     t[0].events = {{kMoveKeys, 0, 0, 8}};
     t[8].events = {{kMoveKeysReleased, 0, 0, 0}};
@@ -111,7 +111,6 @@ std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     t[0].weaponSounds = {-1};
     t[1] = Looping(kIdle);
     t[1].type = 1;
-    t[1].fpAnims = {kArmsFire};
     t[1].weaponSounds = {kGunshot, kGunshot, kGunshot};
     // He fires standing while the fire key is down: the attack restarts at its end while the
     // key is held and goes back to standing once it is not.
@@ -185,7 +184,7 @@ std::vector<Bytes> SampleStateTables() {
     std::vector<Bytes> entries(kTableCount);
     const uint32_t everyLevel = 0xFFFFFFFFu;
     entries[kSoldierTable] = StateTableBytes({SoldierStates(everyLevel, kLowCover), std::nullopt});
-    entries[kStandInTable] = StateTableBytes({CommonStates(kStandInStateCount, false), std::nullopt});
+    entries[kStandInTable] = StateTableBytes({CommonStates(kStandInStateCount), std::nullopt});
     entries[2] = entries[kStandInTable];
     entries[3] = entries[kStandInTable];
     // Record 8's table on level 1: the soldier's, used there only.

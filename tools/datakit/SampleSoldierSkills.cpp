@@ -18,7 +18,6 @@ void AddSoldierSkillRows(std::vector<StateRecord>& t) {
     crouch.crouch = kStand;
     crouch.reload = kReloadRow;
     crouch.hurt = kHurtRow;
-    crouch.fpAnims = {kArmsIdle};
 
     StateRecord& zoom = t[kZoomRow];
     zoom.anims = {kIdle};
@@ -30,7 +29,6 @@ void AddSoldierSkillRows(std::vector<StateRecord>& t) {
     for (int id : {kChangeOut, kChangeIn}) {
         StateRecord& change = t[id];
         change.anims = {kReload};
-        change.fpAnims = {kArmsIdle};
         change.hurt = kHurtRow;
     }
     t[kChangeOut].next = kChangeIn;
