@@ -452,7 +452,7 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     soldier.InitStates();
     EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kEnemyModel));
     defs[0]->InitMCStates();
-    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kArmsFire, sa::kArmsModel));
+    EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kArmsIdle, sa::kArmsModel));
 }
 
 }  // namespace
