@@ -20,6 +20,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/Bullet.h"
 #include "platform/Clock.h"
 
 // Frees everything a level loaded; safe to call with nothing loaded.
@@ -32,6 +33,7 @@ void Main::UnloadLevelData() {
     FreeLevelEntities();
     ResetCurrentScript();  // the current script's entity and actor were the level's
     Objective::RemoveObjective(-1);  // so were the objectives' targets
+    Bullet::ResetBulletPool();  // so were the owners and targets of the projectiles in flight
     m_levelSettings = nullptr;  // an entity of the freed table
     delete m_definitionsFile;
     m_definitionsFile = nullptr;
