@@ -50,7 +50,13 @@ void ClearPending(Main& g) {
     g.m_pressedAnimDone = false;
 }
 
-// Places the knob at t percent of the bar; its touch area is centred on it.
+// The percent a stored slider value stands for. Values set by a drag lie on whole percents,
+// but the single-precision quotient can fall just below one, so it is rounded to the nearest.
+int PercentOf(float value, float min, float step) { return static_cast<int>((value - min) / step + 0.5f); }
+
+// Places the knob at t percent of the bar; its touch area is centred on it. The x is rounded
+// up, so the knob's position reads back as t percent (a drag truncates the position into a
+// percent, and a touch on the knob must not lower the value).
 void PlaceKnob(Main& g, SliderItems const& s, int t) {
     GUILevel* layout = g.GetGuiLevel(g.m_guiScreen);
     if (layout == nullptr) return;
@@ -58,7 +64,7 @@ void PlaceKnob(Main& g, SliderItems const& s, int t) {
     if (t > 100) t = 100;
     const int barX = layout->GetParamValue(s.rangeItem, GUILevel::PARAM_X);
     const int barW = layout->GetParamValue(s.rangeItem, GUILevel::PARAM_W);
-    const int x = barX + barW * t / 100;
+    const int x = barX + (barW * t + 99) / 100;
     layout->SetParamValue(s.knobItem, GUILevel::PARAM_X, x);
     layout->SetParamValue(s.knobArea, GUILevel::PARAM_X, x - layout->GetParamValue(s.knobArea, GUILevel::PARAM_W) / 2);
 }
@@ -286,8 +292,7 @@ void Main::InitGameSettingsMenu() {
         m_listFading = 1;
         m_listFadeTarget = 10.0f;
     }
-    const int t = static_cast<int>((m_controlSensitivity - kSensitivityMin) / kSensitivityStep);
-    PlaceKnob(*this, kGameSettingsSlider, t);
+    PlaceKnob(*this, kGameSettingsSlider, PercentOf(m_controlSensitivity, kSensitivityMin, kSensitivityStep));
     m_activeSlider = -1;
 
     EnableMenuItem(229, true, -1);
@@ -341,8 +346,7 @@ void Main::InitVisualsMenu() {
         m_listFading = 1;
         m_listFadeTarget = 10.0f;
     }
-    const int t = static_cast<int>((m_controlOpacity - kOpacityMin) / kOpacityStep);
-    PlaceKnob(*this, kVisualsSlider, t);
+    PlaceKnob(*this, kVisualsSlider, PercentOf(m_controlOpacity, kOpacityMin, kOpacityStep));
     m_activeSlider = -1;
     EnableMenuItem(192, IsDeviceIphone3Gs(), -1);
     SetButtonOn(9, m_postEffectsOption);

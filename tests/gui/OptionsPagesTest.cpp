@@ -31,11 +31,11 @@ std::vector<datakit::GuiItem> OptionsLayout(int rows) {
 
 // A slider page: filled bar 0, track 1, knob 2, entry texts from 3, the range item, the
 // entry areas from firstArea with the knob's area among them, the back button last.
-std::vector<datakit::GuiItem> SliderLayout(int firstArea, int knobArea, int areas) {
+std::vector<datakit::GuiItem> SliderLayout(int firstArea, int knobArea, int areas, int barW = kBarW) {
     std::vector<datakit::GuiItem> items = {GraphItem(kBarX, kBarY, 5, 1, -1, 0), GraphItem(kBarX, kBarY, 5, 2),
                                            GraphItem(kBarX, kBarY, 5, 3)};
     while (static_cast<int>(items.size()) < firstArea - 1) items.push_back(TextBox(60, 20, 360, 20));
-    items.push_back(TextBox(kBarX, 0, kBarW, 1));  // the range
+    items.push_back(TextBox(kBarX, 0, barW, 1));  // the range
     for (int a = firstArea; a < firstArea + areas - 1; ++a) {
         if (a == knobArea) {
             items.push_back(TouchArea(kBarX - 20, kBarY - 14, 40, 44, 1));
@@ -220,6 +220,37 @@ TEST_F(OptionsPagesTest, OpacityKnobStartsAtTheRightEndAndMovesOnlyFromTheKnob) 
     DragBy(kBarX + kBarW - 15, kBarY + 5, -100);
     EXPECT_EQ(KnobX(SCREEN_VISUALS), kBarX + kBarW - 100);
     EXPECT_FLOAT_EQ(game->m_controlOpacity, 0.33f + 0.0067f * 50);
+}
+
+// Every value a drag can leave reopens on its own percent, and a touch on the knob that does
+// not move keeps it, on a bar whose pixels fall on whole percents and on one whose do not.
+TEST_F(OptionsPagesTest, EveryKeptSliderValueReopensWhereATouchLeavesIt) {
+    struct Page {
+        int menu, screen;
+        float* value;
+        float min, step;
+    } const pages[] = {
+        {MENU_ID_GAME_SETTINGS, SCREEN_GAME_SETTINGS, &game->m_controlSensitivity, 0.7f, 0.0059999996f},
+        {MENU_ID_VISUALS, SCREEN_VISUALS, &game->m_controlOpacity, 0.33f, 0.0067f},
+    };
+    for (int barW : {kBarW, 280}) {
+        SetLayout(SCREEN_GAME_SETTINGS, SliderLayout(10, 15, 7, barW));
+        SetLayout(SCREEN_VISUALS, SliderLayout(7, 7, 4, barW));
+        for (Page const& page : pages) {
+            for (int percent = 0; percent <= 100; ++percent) {
+                const float kept = page.min + page.step * static_cast<float>(percent);
+                *page.value = kept;
+                Open(page.menu, page.screen);
+                const int x = KnobX(page.screen);
+                SCOPED_TRACE(testing::Message() << "screen " << page.screen << ", bar " << barW << ", " << percent
+                                                << " %");
+                EXPECT_NEAR(x, kBarX + barW * percent / 100.0, 1.0);
+                DragBy(x, kBarY + 5, 0);
+                EXPECT_EQ(*page.value, kept);
+                EXPECT_EQ(KnobX(page.screen), x);
+            }
+        }
+    }
 }
 
 TEST_F(OptionsPagesTest, KnobReleaseOnItsAreaPlaysOnceAndOffEveryAreaIsSilent) {
