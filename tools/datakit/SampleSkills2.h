@@ -16,7 +16,7 @@ enum {
 };
 
 // Where the crate stands (on the ground there).
-const float kL1CrateX = -980.0f, kL1CrateY = -300.0f;
+const float kL1CrateX = -300.0f, kL1CrateY = -450.0f;
 
 // The crate's record index, which trigger script 243 names: the crate follows every record of
 // level 1 up to the player tank, and appending it anywhere else fails the data build.
@@ -34,7 +34,7 @@ CrateRecords AddSupplyCrate(LevelBuilder& level);
 // The flame thrower lying by the player's start: a weapon pickup (kind 1) of the pickup
 // table's row 2, taken once; drawn with scene model kObjFlameThrowerPickup.
 enum { kFlameThrowerPickupRow = 2 };
-const float kL1FlameThrowerX = -880.0f, kL1FlameThrowerY = -880.0f;  // behind the start
+const float kL1FlameThrowerX = -820.0f, kL1FlameThrowerY = -1000.0f;  // behind the start, out of its first view
 Bytes FlameThrowerPickup();
 // Appends it to level 1 (returns its record index).
 int AddFlameThrowerPickup(LevelBuilder& level);
