@@ -141,7 +141,6 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
     float const reach = m_range * (m_longRange ? 2.0f : 1.0f);
     if (!(dE2 < reach * reach && dE2 < dB2)) return false;
 
-    m_impactColumn = 27;
     float const back = std::sqrt(dB2) - std::sqrt(dE2);
     C3DVector point(m_pos.x - back * m_cosPitch * m_cosYaw, m_pos.y - back * m_cosPitch * m_sinYaw,
                     m_pos.z - back * m_sinPitch);
@@ -149,6 +148,9 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
     int part = 0;
     if (!TestWeapon(m_owner)->isEnemyHit(point, e, -1.0f, margin, margin, part)) return false;
 
+    // The hit's impact kind; a bullet that only passed the actor keeps the one it flies with
+    // (the wall or ground its aim met).
+    m_impactColumn = 27;
     m_alive = false;
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
     bool const byPlayer = m_ownerKind == Weapon::OWNER_PLAYER;

@@ -249,11 +249,12 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 9 + 2},
+        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 10 + 2},
         {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
-        {kTplTrigger, 5},       {kTplWaypointFirst, 9 + 1}, {kTplShowHide, 1},
-        // the level objects (SampleLevelObjects.h)
-        {16, 1}, {23, 2}, {25, 3},
+        {kTplTrigger, 6},       {kTplWaypointFirst, 9 + 1}, {kTplShowHide, 1},
+        // the level objects (SampleLevelObjects.h), the supply crate and the flame thrower
+        // (SampleSkills2.h)
+        {16, 1}, {23, 2}, {25, 4},
         {10, 2},  // the enemy jeep's route
         {kTplPlayerTank, 1},
         // the player's jeep and the second gun (SampleVehicles.h): two static objects, a station
@@ -313,7 +314,8 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     for (int e : level.Records(kTplStaticObject)) {
         int index = KeldaParams::Int(file, e, 1);
-        EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun || index == kObjMGHighDetail)
+        EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun || index == kObjCrate ||
+                    index == kObjMGHighDetail)
             << index;
     }
 

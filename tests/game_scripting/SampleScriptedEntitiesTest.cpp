@@ -112,6 +112,9 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                         if (kinds[a] == 'w') {
                             EXPECT_TRUE(tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) << i << " template " << tpl;
                             EXPECT_NE(nullptr, table[i]) << "a child waypoint is no entity";
+                        } else if (command.id == SCRIPT_CMD_EnableKeldaTargetableObject && a == 0) {
+                            // The target stands in the scene object a static object placed.
+                            EXPECT_EQ(kTplStaticObject, tpl) << i;
                         } else {
                             EXPECT_TRUE(tpl != kTplStaticObject && tpl != kTplLevelSettings && tpl != kTplPlayer)
                                 << i << " template " << tpl;

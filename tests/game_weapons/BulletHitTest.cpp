@@ -346,6 +346,17 @@ TEST_F(BulletHit, AFreeBulletStopsAtTheFirstActorOfTheListItHasPassed) {
     }
 }
 
+TEST_F(BulletHit, ABulletThatOnlyPassesAnActorKeepsItsImpactKind) {
+    // Passed but 300 units beside the line: no hit, and the wall impact the aim gave it stays.
+    AddNPC(5, 200.0f, 300.0f);
+    Bullet b = Shot(kRifle, 400.0f);
+    b.m_impactColumn = 29;
+    EXPECT_FALSE(b.CheckBulletsCollision());
+    EXPECT_TRUE(b.m_alive);
+    EXPECT_EQ(29, b.m_impactColumn);
+    EXPECT_TRUE(npcs[0]->lives.empty());
+}
+
 // Records the particle effects started.
 class RecordingEffects : public EffectsMgr {
 public:

@@ -20,6 +20,7 @@
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSkills.h"
+#include "tools/datakit/SampleSkills2.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
 
@@ -652,6 +653,7 @@ LevelBuilder Level1() {
     LevelSettingsSpec settings;
     settings.poolSizes[1] = 6;  // six riflemen (definition 3) for the scripts to spawn
     settings.poolSizes[kJeepPoolParam] = kL1EnemyJeeps;
+    settings.poolSizes[kTargetPoolParam] = 1;  // the supply crate (SampleSkills2.h)
     settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);
@@ -743,7 +745,7 @@ SampleLevelSet SampleLevels() {
         {kObjSkyDome, SkyDome(), {}, {}},
         {kObjCloudsLow, Clouds(6600, 1800, 1200, 8), {}, {}},
         {kObjCloudsHigh, Clouds(6700, 2400, 1800, 10), {}, {}},
-        {kObjSun, Sun(), {}, {}},
+        {kObjFlameThrowerPickup, FlameThrowerPickup(), {}, {}},
         {kObjSmokePuff, SmokePuff(), SmokePuffAnim(), {}},
         {kObjCoverIntact, CoverStage(0), CoverSettle(0), {}},
         {kObjCoverDamaged, CoverStage(1), CoverSettle(1), {}},
@@ -752,6 +754,7 @@ SampleLevelSet SampleLevels() {
         {kObjBarrier, Barrier(), {}, {}},
         {kObjPlatform, Platform(), {}, {}},
         {kObjWall, Wall(), {}, {}},
+        {kObjSun, Sun(), {}, {}},
     };
     // The weapons' projectiles and muzzle flashes sit at the model indexes the weapon tables
     // name; the indexes between stay empty entries.
@@ -800,6 +803,8 @@ SampleLevelSet SampleLevels() {
         AddLevel1Covers(level);
         AddDashCovers(level);
         AddSampleTank(level);
+        AddSupplyCrate(level);
+        AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp

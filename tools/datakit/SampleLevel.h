@@ -29,12 +29,13 @@ enum {
 
 // Scene models: the entry index in "obj" is the model index; its resource id in the
 // archive's id table is kSceneResIdBase + the index.
-// The effect objects' models sit at the indices the game's effect table names (7 and 12);
-// the sun's pivot 2, high above its origin, is where levels with a lens flare find the sun.
+// The effect objects' models sit at the indices the game's effect table names (7 and 12),
+// the flame thrower's pickup at the one the pickup table names for it (11); the sun's pivot
+// 2, high above its origin, is where levels with a lens flare find the sun.
 enum {
     kObjCrate = 1, kObjHouse, kObjBunker, kObjTower, kObjRadar, kObjNet, kObjBulletMark, kObjSkyDome,
-    kObjCloudsLow, kObjCloudsHigh, kObjSun, kObjSmokePuff, kObjCoverIntact, kObjCoverDamaged, kObjCoverWrecked,
-    kObjSandbags, kObjBarrier, kObjPlatform, kObjWall, kSceneModelCount = kObjWall,
+    kObjCloudsLow, kObjCloudsHigh, kObjFlameThrowerPickup, kObjSmokePuff, kObjCoverIntact, kObjCoverDamaged,
+    kObjCoverWrecked, kObjSandbags, kObjBarrier, kObjPlatform, kObjWall, kObjSun, kSceneModelCount = kObjSun,
     kSceneResIdBase = 200,
     // Projectiles and muzzle flashes, at the indexes the weapon tables name (projectile
     // models and flash objects).

@@ -1,0 +1,64 @@
+#include "tools/datakit/SampleSkills2.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/SampleModels.h"
+#include "tools/datakit/ScriptRecords.h"
+
+namespace datakit {
+namespace sample {
+
+CrateRecords AddSupplyCrate(LevelBuilder& level) {
+    const std::array<float, 3> ground{{kL1CrateX, kL1CrateY, std::round(Level1Height(kL1CrateX, kL1CrateY))}};
+    CrateRecords r;
+    r.crate = level.AddStaticObject(kObjCrate, ground, 30, false);
+    if (r.crate != kL1CrateRecord) {
+        throw std::logic_error("level 1's supply crate landed at record " + std::to_string(r.crate) +
+                               ", its script names " + std::to_string(kL1CrateRecord));
+    }
+    TriggerSpec opening;
+    opening.box.pos = {{static_cast<float>(kPlayerStartX), static_cast<float>(kPlayerStartY),
+                        std::round(Level1Height(kPlayerStartX, kPlayerStartY))}};
+    opening.box.extent = {{400.0f, 400.0f, 400.0f}};
+    opening.script = kL1CrateTargetScript;
+    opening.oneShot = true;
+    r.trigger = level.AddRecord(kTplTrigger, TriggerParams(opening));
+    return r;
+}
+
+Bytes FlameThrowerPickup() {
+    // Lying on its side along x: the fuel tank, its cap, the hose looping back from the
+    // tank's end to the gun, and the gun with its nozzle. One root pivot only: a pivot 2
+    // would be taken for the sun by the lens flare.
+    const uint32_t tank = Rgba(90, 92, 70), hose = Rgba(40, 40, 40), steel = Rgba(150, 150, 145);
+    c3d::Geometry g;
+    g.hasSphere = true;
+    g.sphere[2] = 8;
+    g.sphere[3] = 30;
+    g.materials.push_back(Skin(kMetalTexture));
+    g.pivots = {At(-1, 8400, 0, 0, 0)};
+    g.meshes = {Box(0, -6, 0, 8, 14, 7, 7, tank),  Box(0, 10, 0, 8, 2, 4, 4, steel),
+                Box(0, 12, 6, 3, 2, 2, 2, hose),   Box(0, 4, 12, 3, 10, 2, 2, hose),
+                Box(0, -6, 12, 3, 2, 2, 2, hose),  Box(0, 2, 16, 4, 12, 3, 3, steel),
+                Box(0, 18, 16, 4, 5, 2, 2, steel)};
+    for (c3d::Mesh& m : g.meshes) {
+        for (c3d::Primitive& p : m.primitives) p.material = 0;
+    }
+    return c3d::GeometryBlock(g);
+}
+
+int AddFlameThrowerPickup(LevelBuilder& level) {
+    RewardSpec pickup;
+    pickup.pos = {{kL1FlameThrowerX, kL1FlameThrowerY, std::round(Level1Height(kL1FlameThrowerX, kL1FlameThrowerY))}};
+    pickup.kind = 1;
+    pickup.weaponRow = kFlameThrowerPickupRow;
+    pickup.respawn = -1;
+    return level.AddRecord(kTplReward, RewardParams(pickup));
+}
+
+}  // namespace sample
+}  // namespace datakit

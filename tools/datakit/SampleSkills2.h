@@ -1,0 +1,43 @@
+#pragma once
+#include "tools/datakit/SampleLevel.h"
+
+// Level 1's destroyable supply crate: the crate itself and the trigger by the player's start
+// that makes it a target, with the record index and script slots the level's trigger scripts
+// name.
+namespace datakit {
+namespace sample {
+
+enum {
+    // Trigger-script slots: making the crate a target, and its destruction.
+    kL1CrateTargetScript = 243, kL1CrateDestroyedScript = 244,
+    kL1CrateLife = 60,           // two rifle hits or one grenade
+    kCrateDestroyedText = 1700,  // the upper message when it goes
+    kTargetPoolParam = 11,       // pool-size parameter of actor definition 17
+};
+
+// Where the crate stands (on the ground there).
+const float kL1CrateX = -300.0f, kL1CrateY = -450.0f;
+
+// The crate's record index, which trigger script 243 names: the crate follows every record of
+// level 1 up to the player tank, and appending it anywhere else fails the data build.
+const int kL1CrateRecord = 59;
+
+// The record indices of level 1's crate and its trigger.
+struct CrateRecords {
+    int crate;    // the crate's static object; its scene object becomes the target
+    int trigger;  // one-shot, around the player's start
+};
+
+// Appends the crate and its trigger to level 1 (returns their indices).
+CrateRecords AddSupplyCrate(LevelBuilder& level);
+
+// The flame thrower lying by the player's start: a weapon pickup (kind 1) of the pickup
+// table's row 2, taken once; drawn with scene model kObjFlameThrowerPickup.
+enum { kFlameThrowerPickupRow = 2 };
+const float kL1FlameThrowerX = -820.0f, kL1FlameThrowerY = -1000.0f;  // behind the start, out of its first view
+Bytes FlameThrowerPickup();
+// Appends it to level 1 (returns its record index).
+int AddFlameThrowerPickup(LevelBuilder& level);
+
+}  // namespace sample
+}  // namespace datakit
