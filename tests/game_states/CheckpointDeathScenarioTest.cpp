@@ -170,17 +170,21 @@ struct Seen {
     float deathDistance = 0.0f;
     // The death screen.
     bool deathScreen = false;
+    int deaths = 0;
     Px continueEntry, besideEntries;
-    // Back in play.
-    bool back = false;
-    C3DVector backPos;
-    int backLife = -1, backState = -1;
-    Ammo backAmmo;
-    std::vector<PoolRecord> backPool;
-    std::vector<int> backCounters;
-    int enemyStateBack = -1;
-    bool enemyActiveBack = false, enemyDrawnBack = false, enemyLifeBack = false;
-    Px fireButton, pauseButton;
+    // Back in play after each of two deaths.
+    struct Back {
+        bool seen = false;
+        C3DVector pos;
+        int life = -1, state = -1;
+        Ammo ammo;
+        std::vector<PoolRecord> pool;
+        std::vector<int> counters;
+        int enemyState = -1;
+        bool enemyActive = false, enemyDrawn = false, enemyAlive = false;
+        Px fireButton, pauseButton;
+    } backs[2];
+    int round = 0;
 };
 
 Seen run;
@@ -300,29 +304,37 @@ bool PlayTurn(Main& game, MC& mc) {
         return true;
     case kDying:
         return t < 600;  // play goes on until the dying ends in the death screen
-    case kBack:
+    case kBack: {
+        Seen::Back& back = run.backs[run.round];
         if (t == 5) {
-            run.back = true;
-            run.backPos = *mc.m_pos;
-            run.backLife = mc.m_life;
-            run.backState = mc.m_state;
-            run.backAmmo = AmmoOf(mc);
-            run.backPool = PoolOf(game);
-            run.backCounters = CountersOf(game);
+            back.seen = true;
+            back.pos = *mc.m_pos;
+            back.life = mc.m_life;
+            back.state = mc.m_state;
+            back.ammo = AmmoOf(mc);
+            back.pool = PoolOf(game);
+            back.counters = CountersOf(game);
         }
         if (t >= 5 && enemy != nullptr) {
             // Over 60 frames of play he never stands, lives or shows.
-            run.enemyStateBack = enemy->m_state;
-            run.enemyActiveBack = run.enemyActiveBack || enemy->IsActive() || enemy->IsSpawned();
-            run.enemyLifeBack = run.enemyLifeBack || !(enemy->m_flags & NPC::FLAG_DEAD);
-            run.enemyDrawnBack = run.enemyDrawnBack || InRenderList(game, enemy);
+            back.enemyState = enemy->m_state;
+            back.enemyActive = back.enemyActive || enemy->IsActive() || enemy->IsSpawned();
+            back.enemyAlive = back.enemyAlive || !(enemy->m_flags & NPC::FLAG_DEAD);
+            back.enemyDrawn = back.enemyDrawn || InRenderList(game, enemy);
         }
         if (t == 20) {
-            Shot("checkpoint_back");
-            run.fireButton = Read(405, 250);
-            run.pauseButton = Read(456, 24);
+            Shot(run.round == 0 ? "checkpoint_back" : "checkpoint_back2");
+            back.fireButton = Read(405, 250);
+            back.pauseButton = Read(456, 24);
         }
-        return t < 65;
+        if (t < 65) return true;
+        if (run.round == 1) return false;
+        // The same again: the checkpoint answers a second death as it did the first.
+        run.round = 1;
+        PushMouseButton(true, run.fireX, run.fireY);
+        Next(kSpend);
+        return true;
+    }
     default:
         return false;
     }
@@ -352,6 +364,7 @@ TEST_F(CheckpointDeathScenario, ContinueAfterDeathBringsBackTheCheckpointWithThe
             }
             TapArea(game, SCREEN_HUD, 14, stateTurn % 30 - 25);  // continue, once the screen answers
             if (run.phase == kDying) Next(kBack);
+            if (stateTurn == 1) ++run.deaths;
             return stateTurn < 400;
         }
         if (game.m_state != GS_PLAY || game.m_mc == nullptr) return stateTurn < 2000;
@@ -369,6 +382,7 @@ TEST_F(CheckpointDeathScenario, ContinueAfterDeathBringsBackTheCheckpointWithThe
 
     // The death screen, its continue entry drawn on its area.
     ASSERT_TRUE(run.deathScreen);
+    EXPECT_EQ(2, run.deaths);
     EXPECT_GT(run.continueEntry.DiffFrom(run.besideEntries), 40) << "the continue entry is drawn on its area";
 
     // What changed after the checkpoint, so the comparisons below prove a restore.
@@ -377,31 +391,36 @@ TEST_F(CheckpointDeathScenario, ContinueAfterDeathBringsBackTheCheckpointWithThe
     ASSERT_GE(run.secondIdx, 0);
     EXPECT_FALSE(run.poolAtDeath == run.savedPool) << "a rifleman killed after the checkpoint";
 
-    ASSERT_TRUE(run.back) << "play came back after the continue";
-    EXPECT_NEAR(run.savedPos.x, run.backPos.x, 1.0f);
-    EXPECT_NEAR(run.savedPos.y, run.backPos.y, 1.0f);
-    EXPECT_NEAR(run.savedPos.z, run.backPos.z, 5.0f);
-    EXPECT_EQ(run.maxLife, run.backLife) << "a checkpoint restores full life";
-    EXPECT_EQ(0, run.backState) << "standing";
-    EXPECT_EQ(run.savedAmmo.rows, run.backAmmo.rows);
-    EXPECT_EQ(run.savedAmmo.clips, run.backAmmo.clips);
-    EXPECT_EQ(run.savedAmmo.reserves, run.backAmmo.reserves);
-    EXPECT_EQ(run.savedAmmo.current, run.backAmmo.current);
-
-    // The rifleman killed before the checkpoint stays dead.
-    EXPECT_EQ(Actor::STATE_UNSPAWNED, run.enemyStateBack);
-    EXPECT_FALSE(run.enemyActiveBack) << "respawned";
-    EXPECT_FALSE(run.enemyLifeBack) << "alive again";
-    EXPECT_FALSE(run.enemyDrawnBack) << "drawn";
-
-    // Every actor of the pool as the checkpoint saved it: the one killed after it stands
-    // alive again, the unspawned ones wait; the level's counters are the checkpoint's.
-    EXPECT_EQ(run.savedPool, run.backPool);
-    EXPECT_EQ(run.savedCounters, run.backCounters);
     ASSERT_EQ(5u, run.savedCounters.size());
     EXPECT_EQ(1, run.savedCounters[0]) << "the rifleman's kill counted before the checkpoint";
 
-    // The HUD's controls on the presented frame: the red fire button and the pause button.
-    EXPECT_GT(run.fireButton.r, run.fireButton.g + 40) << "the red fire button";
-    EXPECT_GT(run.pauseButton.Sum(), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "after the first death" : "after the second death");
+        Seen::Back const& back = run.backs[round];
+        ASSERT_TRUE(back.seen) << "play came back after the continue";
+        EXPECT_NEAR(run.savedPos.x, back.pos.x, 1.0f);
+        EXPECT_NEAR(run.savedPos.y, back.pos.y, 1.0f);
+        EXPECT_NEAR(run.savedPos.z, back.pos.z, 5.0f);
+        EXPECT_EQ(run.maxLife, back.life) << "a checkpoint restores full life";
+        EXPECT_EQ(0, back.state) << "standing";
+        EXPECT_EQ(run.savedAmmo.rows, back.ammo.rows);
+        EXPECT_EQ(run.savedAmmo.clips, back.ammo.clips);
+        EXPECT_EQ(run.savedAmmo.reserves, back.ammo.reserves);
+        EXPECT_EQ(run.savedAmmo.current, back.ammo.current);
+
+        // The rifleman killed before the checkpoint stays dead.
+        EXPECT_EQ(Actor::STATE_UNSPAWNED, back.enemyState);
+        EXPECT_FALSE(back.enemyActive) << "respawned";
+        EXPECT_FALSE(back.enemyAlive) << "alive again";
+        EXPECT_FALSE(back.enemyDrawn) << "drawn";
+
+        // Every actor of the pool as the checkpoint saved it: the one killed after it stands
+        // alive again, the unspawned ones wait; the level's counters are the checkpoint's.
+        EXPECT_EQ(run.savedPool, back.pool);
+        EXPECT_EQ(run.savedCounters, back.counters);
+
+        // The HUD's controls on the presented frame: the red fire button and the pause button.
+        EXPECT_GT(back.fireButton.r, back.fireButton.g + 40) << "the red fire button";
+        EXPECT_GT(back.pauseButton.Sum(), 0);
+    }
 }
