@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -162,6 +163,8 @@ struct Seen {
     bool enemyDeadAtSave = false;
     std::vector<PoolRecord> savedPool;
     std::vector<int> savedCounters;
+    bool savedMessageShown = false;
+    std::u16string savedMessage;
     // Between the checkpoint and the death.
     Ammo spentAmmo;
     int secondIdx = -1;  // a rifleman alive at the checkpoint, killed after it
@@ -279,6 +282,9 @@ bool PlayTurn(Main& game, MC& mc) {
         run.enemyDeadAtSave = enemy != nullptr && (enemy->m_flags & NPC::FLAG_DEAD) != 0;
         run.savedPool = PoolOf(game);
         run.savedCounters = CountersOf(game);
+        run.savedMessageShown = game.HasTopLeftMessage();
+        for (int i = 0; i < 128 && game.m_topLeftMessage[i] != 0; ++i)
+            run.savedMessage.push_back(static_cast<char16_t>(game.m_topLeftMessage[i]));
         PushMouseButton(true, run.fireX, run.fireY);
         Next(kSpend);
         return true;
@@ -379,6 +385,8 @@ TEST_F(CheckpointDeathScenario, ContinueAfterDeathBringsBackTheCheckpointWithThe
     ASSERT_TRUE(run.killed) << "the held fire kills the rifleman under the crosshair";
     ASSERT_TRUE(run.saved) << "the checkpoint past the start saved the game";
     EXPECT_TRUE(run.enemyDeadAtSave);
+    EXPECT_TRUE(run.savedMessageShown);
+    EXPECT_TRUE(run.savedMessage == u"Checkpoint reached.") << "the saved game's message in the player's language";
 
     // The death screen, its continue entry drawn on its area.
     ASSERT_TRUE(run.deathScreen);
