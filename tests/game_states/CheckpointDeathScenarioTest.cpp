@@ -114,15 +114,21 @@ Ammo AmmoOf(MC& mc) {
 }
 
 // What the level's pool of computer-controlled actors looks like: each one's life, whether
-// he stands alive in the level and whether he died (the dead and dying come back unspawned).
+// he stands alive in the level and whether he died (the dead and dying come back unspawned),
+// and where he stands (to within a frame's move).
 struct PoolRecord {
     int life = 0;
     bool standing = false, dead = false;
-    bool operator==(PoolRecord const& o) const { return life == o.life && standing == o.standing && dead == o.dead; }
+    float x = 0.0f, y = 0.0f;
+    bool operator==(PoolRecord const& o) const {
+        return life == o.life && standing == o.standing && dead == o.dead && std::fabs(x - o.x) <= 15.0f &&
+               std::fabs(y - o.y) <= 15.0f;
+    }
 };
 
 void PrintTo(PoolRecord const& r, std::ostream* os) {
-    *os << "{life " << r.life << (r.standing ? ", standing" : "") << (r.dead ? ", dead" : "") << "}";
+    *os << "{life " << r.life << (r.standing ? ", standing" : "") << (r.dead ? ", dead" : "") << " at " << r.x
+        << ", " << r.y << "}";
 }
 
 std::vector<PoolRecord> PoolOf(Main& game) {
@@ -134,6 +140,8 @@ std::vector<PoolRecord> PoolOf(Main& game) {
             r.life = n->m_life;
             r.dead = (n->m_flags & NPC::FLAG_DEAD) != 0;
             r.standing = n->IsSpawned() && !r.dead;
+            r.x = n->m_pos->x;
+            r.y = n->m_pos->y;
         }
         pool.push_back(r);
     }
@@ -296,6 +304,7 @@ bool PlayTurn(Main& game, MC& mc) {
             NPC* second = SpawnedEnemy(game);
             if (second == nullptr) return false;
             run.secondIdx = second->m_levelIndex;
+            second->m_pos->x += 200.0f;  // as if he had run off
             second->UpdateLife(-second->m_life, mc.m_levelIndex, -1, true);
         }
         if (t < 15) return true;
@@ -312,13 +321,13 @@ bool PlayTurn(Main& game, MC& mc) {
         return t < 600;  // play goes on until the dying ends in the death screen
     case kBack: {
         Seen::Back& back = run.backs[run.round];
+        if (t == 1) back.pool = PoolOf(game);
         if (t == 5) {
             back.seen = true;
             back.pos = *mc.m_pos;
             back.life = mc.m_life;
             back.state = mc.m_state;
             back.ammo = AmmoOf(mc);
-            back.pool = PoolOf(game);
             back.counters = CountersOf(game);
         }
         if (t >= 5 && enemy != nullptr) {
