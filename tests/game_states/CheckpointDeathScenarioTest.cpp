@@ -1,11 +1,13 @@
 // A death after a checkpoint on the sample data set through the real event loop: from the
 // title through the menus and the briefing into level 1, the player's rifle locks on a
 // rifleman the start trigger spawned and the held fire button kills him; the player then
-// reaches the checkpoint past the start, fires on, walks off and takes a deadly hit. The
-// death screen's continue entry is read from the presented frame and tapped; play comes
-// back with the checkpoint's state: the rifleman stays dead and undrawn, the player stands
-// where the checkpoint saved him with full life and the checkpoint's ammunition, and the
-// HUD's controls are on the presented frame again.
+// reaches the checkpoint past the start (its message shows), fires on, kills a second
+// rifleman, walks off and takes a deadly hit. The death screen's continue entry is read
+// from the presented frame and tapped; play comes back with the checkpoint's state: the
+// first rifleman stays dead and undrawn, the second stands again where he was, the player
+// stands where the checkpoint saved him with full life and the checkpoint's ammunition, the
+// kill counters are the checkpoint's, and the HUD's controls are on the presented frame
+// again. A second death answers the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,7 +152,7 @@ std::vector<PoolRecord> PoolOf(Main& game) {
 
 std::vector<int> CountersOf(Main& game) { return std::vector<int>(game.m_levelStats + 1, game.m_levelStats + 6); }
 
-enum Phase { kArm, kLook, kAim, kFire, kToCheckpoint, kAtCheckpoint, kSpend, kDying, kBack, kDone };
+enum Phase { kArm, kLook, kAim, kFire, kToCheckpoint, kAtCheckpoint, kSpend, kDying, kBack };
 
 struct Seen {
     bool seeded = false;
@@ -177,7 +179,6 @@ struct Seen {
     Ammo spentAmmo;
     int secondIdx = -1;  // a rifleman alive at the checkpoint, killed after it
     std::vector<PoolRecord> poolAtDeath;
-    std::vector<int> countersAtDeath;
     float deathDistance = 0.0f;
     // The death screen.
     bool deathScreen = false;
@@ -311,7 +312,6 @@ bool PlayTurn(Main& game, MC& mc) {
         PushMouseButton(false, run.fireX, run.fireY);
         run.spentAmmo = AmmoOf(mc);
         run.poolAtDeath = PoolOf(game);
-        run.countersAtDeath = CountersOf(game);
         mc.m_pos->x += 300.0f;
         run.deathDistance = std::hypot(mc.m_pos->x - run.savedPos.x, mc.m_pos->y - run.savedPos.y);
         mc.UpdateLife(-mc.m_life, -9999, -1, true);
