@@ -128,7 +128,8 @@ void NPC::LoadState(BufferStream* in) {
     *in >> m_definitionWord;
     int category = m_category;
     *in >> category;
-    category = InRangeOr(category, 0, kCategories - 1, m_category, "category");
+    // -1: a pool soldier that was never spawned.
+    category = InRangeOr(category, -1, kCategories - 1, m_category, "category");
     // A machine-gun or flak station keeps the AI category it was given.
     if (m_aiCategory != 2 && m_aiCategory != 6 && category >= 0) SetCategory(category);
     m_category = category;

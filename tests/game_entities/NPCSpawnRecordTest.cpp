@@ -320,6 +320,22 @@ TEST_F(NPCRecord, ReloadFixUps) {
     }
 }
 
+// A pool soldier still waiting at the checkpoint (no category yet) and spawned after it
+// waits again after the reload, with no category.
+TEST_F(NPCRecord, ASoldierNeverSpawnedAtTheCheckpointLoadsWithoutCategory) {
+    Npc* npc = Spawned(0.0f, 0.0f);
+    npc->m_category = -1;
+    npc->m_state = kUnspawned;
+    int base = 0;
+    std::vector<unsigned char> b = Save(npc, &base);
+    Npc* copy = Spawned(0.0f, 0.0f);
+    copy->m_category = 4;
+    Load(copy, b);
+    EXPECT_EQ(copy->m_category, -1);
+    EXPECT_TRUE(copy->categories.empty());
+    EXPECT_EQ(copy->m_state, kUnspawned);
+}
+
 TEST_F(NPCRecord, IndicesTheLevelLacksAreDropped) {
     Npc* npc = Spawned(0.0f, 0.0f);
     Waypoint* station = Point(0.0f, 0.0f);
