@@ -28,16 +28,8 @@ std::vector<c3d::Pivot> TankPivots() {
             At(1, kPivotBase + 12, -60, 0, 45)};
 }
 
-StateRecord Still() {
-    StateRecord s;
-    s.anims = {kTankStillAnim};
-    s.next = -1;
-    s.death = 19;
-    return s;
-}
-
 std::vector<StateRecord> TankStates() {
-    std::vector<StateRecord> t(kTankStateCount, Still());
+    std::vector<StateRecord> t(kTankStateCount, VehicleStill(kTankStillAnim));
     // At rest: the fire key fires the cannon; while firing the attack restarts as long as the
     // key is down and goes back to rest once it is let go.
     StateRecord& idle = t[0];
@@ -51,6 +43,21 @@ std::vector<StateRecord> TankStates() {
         t[id].reload = kTankReloadState;
         t[id].events = {{kFireKey, 0, 0, -1}, {kFireReleased, 0, 0, 0}};
     }
+    AddVehicleEndStates(t, kTankReloadState, kTankHurtState, kCannonReload);
+    return t;
+}
+
+}  // namespace
+
+StateRecord VehicleStill(int16_t anim) {
+    StateRecord s;
+    s.anims = {anim};
+    s.next = -1;
+    s.death = 19;
+    return s;
+}
+
+void AddVehicleEndStates(std::vector<StateRecord>& t, int reloadState, int hurtState, int16_t reloadSound) {
     t[19].kind = 8;  // destroyed
     t[19].type = 5;
     t[19].next = 20;
@@ -59,18 +66,15 @@ std::vector<StateRecord> TankStates() {
     t[20].type = 6;
     t[21].type = 6;  // unspawned
     t[22].next = 0;  // restarted from the checkpoint
-    StateRecord& reload = t[kTankReloadState];
+    StateRecord& reload = t[reloadState];
     reload.kind = 16;
     reload.next = 0;
-    reload.sounds = {kCannonReload};
-    StateRecord& hurt = t[kTankHurtState];
+    reload.sounds = {reloadSound};
+    StateRecord& hurt = t[hurtState];
     hurt.kind = 7;
     hurt.type = 4;
     hurt.next = 0;
-    return t;
 }
-
-}  // namespace
 
 Bytes TankGeometry() {
     c3d::Geometry g;

@@ -4,6 +4,7 @@
 
 #include "tools/datakit/DataKit.h"
 #include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/StateTableWriter.h"
 
 // The player tank of sample level 1: its figure (model and still animation), actor
 // definition 6 on it and its state table, and the level record (template 31) beside the
@@ -32,6 +33,12 @@ const float kTankX = -600.0f, kTankY = -950.0f, kTankYaw = 90.0f;
 // 5 to 8 the track corners, 9 and 10 the engine deck, 11 where a soldier starts climbing
 // on, 12 where he stands on the deck.
 Bytes TankGeometry();
+// What the player's vehicles share in their state tables: every row still on one pose that
+// dies into 19; the destroyed row (19) and the wreck (20), unspawned (21), the restart (22),
+// and their reload and hurt rows.
+StateRecord VehicleStill(int16_t anim);
+void AddVehicleEndStates(std::vector<StateRecord>& t, int reloadState, int hurtState, int16_t reloadSound);
+
 Bytes TankStill();
 
 void SetSampleTankDefinition(ActorDefinition& definition);

@@ -12,6 +12,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptRecords.h"
 
 namespace datakit {
@@ -24,7 +25,6 @@ namespace {
 const int kJeepPivotBase = 3200;
 const int kGunPivotBase = 2700;
 const int16_t kEngineStart = 139;
-const int16_t kWreckCrash = 116;
 const int16_t kReloadClick = 123;
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
@@ -66,16 +66,8 @@ std::vector<c3d::Pivot> JeepPivots() {
     return p;
 }
 
-StateRecord Still() {
-    StateRecord s;
-    s.anims = {kJeepStillAnim};
-    s.next = -1;
-    s.death = 19;
-    return s;
-}
-
 std::vector<StateRecord> JeepStates() {
-    std::vector<StateRecord> t(kJeepStateCount, Still());
+    std::vector<StateRecord> t(kJeepStateCount, VehicleStill(kJeepStillAnim));
     // Stopped, reversing and driving forward: the jeep's own update moves it in all three.
     for (int id : {0, 6, 8}) {
         t[id].type = id == 0 ? 0 : 2;
@@ -83,22 +75,7 @@ std::vector<StateRecord> JeepStates() {
         t[id].reload = kJeepReloadState;
     }
     t[0].sounds = {kEngineStart};
-    t[19].kind = 8;  // destroyed
-    t[19].type = 5;
-    t[19].next = 20;
-    t[19].sounds = {kWreckCrash};
-    t[20].kind = 9;  // the wreck
-    t[20].type = 6;
-    t[21].type = 6;  // unspawned
-    t[22].next = 0;  // restarted from the checkpoint
-    StateRecord& reload = t[kJeepReloadState];
-    reload.kind = 16;
-    reload.next = 0;
-    reload.sounds = {kReloadClick};
-    StateRecord& hurt = t[kJeepHurtState];
-    hurt.kind = 7;
-    hurt.type = 4;
-    hurt.next = 0;
+    AddVehicleEndStates(t, kJeepReloadState, kJeepHurtState, kReloadClick);
     return t;
 }
 
