@@ -14,6 +14,7 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/display/DisplayEGL.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -36,38 +37,6 @@ int RedAround(int cx, int cy) {
         }
     }
     return red;
-}
-
-// The first spawned, living enemy of the level's pool.
-NPC* SpawnedEnemy(Main& game) {
-    for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
-        NPC* n = game.m_npcPool[i];
-        if (n != nullptr && n->IsActive() && n->IsInfantry() && !(n->m_flags & NPC::FLAG_PLAYER_SIDE) && n->m_life > 0)
-            return n;
-    }
-    return nullptr;
-}
-
-// Whether a man 420 units out on the weapon's aim ray stands in the open inside the level,
-// with nothing between him and the aim origin nor behind him as far as the resting aim ray
-// reaches (the line of fire is checked back from the crosshair's resting point too). Sets
-// spot to where he stands.
-bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot) {
-    Terrain* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
-    if (terrain == nullptr) return false;
-    const float c = Math::Cos(w.m_yaw), s = Math::Sin(w.m_yaw);
-    C3DVector eye = w.m_aimOrigin;
-    C3DVector far(eye.x + 2300.0f * c, eye.y + 2300.0f * s, eye.z);
-    C3DVector mid(eye.x + 420.0f * c, eye.y + 420.0f * s, 0.0f);
-    if (std::fabs(mid.x) > 1000.0f || std::fabs(mid.y) > 1000.0f) return false;
-    const float ground = terrain->GetTerrainHeight(mid.x, mid.y, eye.z, nullptr, nullptr, false);
-    mid.z = ground + 90.0f;
-    if (game.isSegmentColliding(eye, far, 61, -1, -1, 0) >= 0) return false;
-    if (game.isSegmentColliding(eye, mid, 61, -1, -1, 0) >= 0) return false;
-    if (game.isSegmentColliding(far, mid, 61, -1, -1, 0) >= 0) return false;
-    if (terrain->IsIntersectingWithSegment(&eye, &mid)) return false;
-    spot = C3DVector(mid.x, mid.y, ground);
-    return true;
 }
 
 struct Seen {

@@ -1,0 +1,17 @@
+#pragma once
+// Aiming helpers for scenarios on the sample level through the real loop: the enemy to aim
+// at and a clear line to hold him on.
+#include "engine/C3DVector.h"
+
+class Main;
+class NPC;
+class Weapon;
+
+// The first spawned, living enemy rifleman of the level's pool; null when none.
+NPC* SpawnedEnemy(Main& game);
+
+// Whether a man 420 units out on the weapon's aim ray stands in the open inside the level,
+// with nothing between him and the aim origin nor behind him as far as the resting aim ray
+// reaches (the line of fire is checked back from the crosshair's resting point too). Sets
+// spot to where he stands.
+bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot);
