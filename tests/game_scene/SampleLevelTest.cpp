@@ -319,13 +319,15 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
             << index;
     }
 
-    // Two checkpoints, the last in the file of type 2 and the furthest east (the exit).
+    // Two checkpoints, the last in the file of type 2 and the furthest east (the exit), off
+    // until the exit's script switches it on.
     std::vector<int> checkpoints = level.Records(kTplCheckpoint);
     CheckPoint first(file, checkpoints[0]), last(file, checkpoints[1]);
     EXPECT_NE(CheckPoint::TYPE_FINAL, first.m_checkpointType);
     EXPECT_EQ(CheckPoint::TYPE_FINAL, last.m_checkpointType);
     EXPECT_GT(last.m_pos->x, 800.0f);
-    EXPECT_TRUE(first.m_enabled && last.m_enabled);
+    EXPECT_TRUE(first.m_enabled);
+    EXPECT_FALSE(last.m_enabled);
 
     // The player starts under control on the ground in the south-west, outside both checkpoints.
     int player = level.Records(kTplPlayer)[0];

@@ -1,5 +1,5 @@
 // The scripted entities of sample level 1: where its scripts expect them, and how its two
-// triggers behave with the player at the start and the exit switched on.
+// triggers behave with the player at the start and at the exit.
 #include <gtest/gtest.h>
 
 #include "game/scripting/ScriptCommandTable.h"
@@ -40,11 +40,18 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(kSampleLevel, SampleLevels().levels.at(0).LevelId());
     for (int i : {kL1StartTrigger, kL1ExitTrigger}) EXPECT_EQ(kTplTrigger, file->GetTemplateId(i));
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
-    EXPECT_EQ(2, exit->m_type);
-    EXPECT_EQ(-1, exit->m_count);
-    EXPECT_FALSE(exit->m_enabled);
+    EXPECT_EQ(0, exit->m_activator) << "the player";
+    EXPECT_EQ(0, exit->m_type) << "inside the box";
+    EXPECT_TRUE(exit->m_enabled);
     EXPECT_EQ(0, At<Trigger>(kL1StartTrigger)->m_scriptSlot);
     EXPECT_EQ(1, exit->m_scriptSlot);
+    // The last checkpoint stands in the exit's box, off until the exit's script switches it on.
+    ASSERT_EQ(kTplCheckpoint, file->GetTemplateId(kL1FinalCheckpoint));
+    EXPECT_FALSE(KeldaParams::Bool(file.get(), kL1FinalCheckpoint, 4));
+    EXPECT_EQ(2, KeldaParams::Int(file.get(), kL1FinalCheckpoint, 5));
+    C3DVector const at = KeldaParams::Vector(file.get(), kL1FinalCheckpoint, 1);
+    EXPECT_FLOAT_EQ(exit->m_pos->x, at.x);
+    EXPECT_FLOAT_EQ(exit->m_pos->y, at.y);
 
     for (int i : {kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover, kL1Spawn1, kL1Spawn2}) {
         ASSERT_TRUE(table[i] != nullptr && table[i]->IsWaypoint()) << i;
@@ -60,9 +67,9 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(TriggerShowHide::MODE_HIDE, net->m_mode);
 }
 
-// The start trigger fires under the player and, its run over, switches itself off; the exit,
-// once switched on, fires at once with no enemy inside.
-TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsToBeSwitchedOn) {
+// The start trigger fires under the player and, its run over, switches itself off; the exit
+// waits for the player to come inside, then fires once.
+TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsForThePlayer) {
     Trigger* start = At<Trigger>(kL1StartTrigger);
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     PlacePlayer(kPlayerStartX, kPlayerStartY, start->m_pos->z);
@@ -71,12 +78,19 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsToBeSwitchedO
     EXPECT_EQ(start, lastRunner);
     EXPECT_FALSE(start->m_enabled);
     EXPECT_FALSE(exit->m_fired);
+    EXPECT_TRUE(exit->m_enabled);
 
-    exit->EnableEntity(true);
-    Frame();
+    // Just outside its box, then inside.
+    PlacePlayer(exit->m_pos->x - exit->m_extent->x - 40.0f, exit->m_pos->y, exit->m_pos->z);
+    for (int f = 0; f < 4; ++f) Frame();
+    EXPECT_EQ(1, passes) << "the player outside the exit's box";
+    PlacePlayer(exit->m_pos->x, exit->m_pos->y, exit->m_pos->z);
+    for (int f = 0; f < 2; ++f) Frame();
     EXPECT_EQ(2, passes);
     EXPECT_EQ(exit, lastRunner);
     EXPECT_FALSE(exit->m_enabled);
+    Frame();
+    EXPECT_EQ(2, passes) << "once only";
 }
 
 // The level's compiled scripts name its records by index: every entity, waypoint and
@@ -129,13 +143,15 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     }
     EXPECT_GE(checked, 3) << "the spawn points and the exit trigger";
 
-    // The start script switches on the exit; the slots the records run are written out.
+    // The exit's script ends by switching on the last checkpoint; the slots the records run
+    // are written out.
     const ScriptBody* start = tables.trigger[At<Trigger>(kL1StartTrigger)->m_scriptSlot];
-    bool enablesExit = false;
-    for (int k = 0; k < start->count; ++k)
-        enablesExit |= start->commands[k].id == SCRIPT_CMD_Enable && start->commands[k].args[0].i == kL1ExitTrigger;
-    EXPECT_TRUE(enablesExit);
-    const ScriptBody* named[] = {start, tables.trigger[At<Trigger>(kL1ExitTrigger)->m_scriptSlot],
+    const ScriptBody* exit = tables.trigger[At<Trigger>(kL1ExitTrigger)->m_scriptSlot];
+    ASSERT_GT(exit->count, 0);
+    ScriptCommand const& last = exit->commands[exit->count - 1];
+    EXPECT_EQ(SCRIPT_CMD_Enable, last.id);
+    EXPECT_EQ(kL1FinalCheckpoint, last.args[0].i);
+    const ScriptBody* named[] = {start, exit,
                                  tables.waypoint[kL1PatrolStopScript], tables.waypoint[kL1CoverStopScript]};
     for (const ScriptBody* body : named) {
         EXPECT_EQ(0, body->flags & (SCRIPT_BODY_ABSENT | SCRIPT_BODY_UNSPECIFIED)) << body->label;

@@ -120,9 +120,17 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                 run.phase = 3;
                 run.distanceAfter = std::hypot(player->m_pos->x - run.checkX, player->m_pos->y - run.checkY);
             }
+            if (run.phase == 3 && turn == 10) {
+                // To the exit: its trigger runs the cut-scene, then the sergeant's message,
+                // then switches on the last checkpoint there.
+                CheckPoint* exit = FindCheckpoint(*game, true);
+                if (exit != nullptr) {
+                    player->m_pos->x = exit->m_pos->x;
+                    player->m_pos->y = exit->m_pos->y;
+                    player->m_pos->z = exit->m_pos->z + 20.0f;
+                }
+            }
             if (run.phase == 3) {
-                // The exit's cut-scene (the exit trigger fires 10 s into the level), then
-                // the sergeant's message.
                 CinematicMgr* cut = game->m_cinematicMgr;
                 bool const cutScene = cut != nullptr && cut->m_running;
                 run.cutSceneTurns = cutScene ? run.cutSceneTurns + 1 : 0;
@@ -141,14 +149,6 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                     run.boxRead = true;
                     Shot("flow_message");
                     run.boxShown = Read(kBoxX, kBoxY);
-                }
-            }
-            if (run.phase == 3 && turn > 5 && (run.boxRead || turn > 1500)) {
-                CheckPoint* exit = FindCheckpoint(*game, true);
-                if (exit != nullptr) {
-                    player->m_pos->x = exit->m_pos->x;
-                    player->m_pos->y = exit->m_pos->y;
-                    player->m_pos->z = exit->m_pos->z + 20.0f;
                 }
             }
             if (turn > 3000) {

@@ -61,6 +61,12 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
             // track change. The music is off here so that what is left is the frame's own.
             game.SetMusicVolume(0);
         }
+        // The rifle in hand (held fire shoots it again and again; the pistol fires once a press).
+        Weapon* held = mc->m_weapons != nullptr ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
+        if (held != nullptr && held->m_type != 0) {
+            for (int k = 0; k < mc->m_weaponCount; ++k)
+                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+        }
         if (turn > kWarmUpTurns && mc->m_life < seen.lastLife) ++seen.hitsTaken;
         // Kept alive: the enemies' fire must not end play inside the measured stretch.
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();

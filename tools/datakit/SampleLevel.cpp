@@ -583,12 +583,10 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     start.script = 0;
     start.oneShot = true;
     Expect(level.AddRecord(kTplTrigger, TriggerParams(start)), kL1StartTrigger);
-    // At the exit, switched on later: fires once no living enemy is inside.
+    // At the exit: fires when the player (on foot or at the wheel) comes inside; its script
+    // switches on the last checkpoint, in the same place.
     TriggerSpec exit;
-    exit.box = BoxAt(900, 300, 300, 300, 300);
-    exit.enabled = false;
-    exit.type = 2;
-    exit.count = -1;
+    exit.box = BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300);
     exit.script = 1;
     exit.oneShot = true;
     Expect(level.AddRecord(kTplTrigger, TriggerParams(exit)), kL1ExitTrigger);
@@ -710,9 +708,10 @@ LevelBuilder Level1() {
     cover.fullLife = 100;
     level.AddCollision(cover);
 
-    // Checkpoints: one past the start, the last (type 2) at the exit in the north-east.
+    // Checkpoints: one past the start, the last (type 2) at the exit at the road's east end, off
+    // until the exit's script has run (else it would end the level before the exit's scene).
     level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
-    level.AddCheckpoint(BoxAt(900, 300, 200, 300, 300), 2);
+    Expect(level.AddCheckpoint(BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300), 2, false), kL1FinalCheckpoint);
 
     // The player starts in the south-west, facing the outpost (north-east): a level yaw is
     // the game yaw plus 90, so 135 here faces along +x +y.

@@ -165,6 +165,10 @@ enum {
     kL1ShowHide,
     kL1PatrolStopScript = 0, kL1CoverStopScript = 1, kL1NetObject = 9,
 };
+// Level 1's last checkpoint (the exit's script switches it on) and where it and the exit
+// trigger stand (boxes of one size): the east end of the road, a drive from the player's jeep.
+enum { kL1FinalCheckpoint = 24 };
+const float kL1ExitX = 900.0f, kL1ExitY = 0.0f;
 // Link groups of level 1's patrol route, each the one waypoint that comes next.
 enum { kL1ToPatrol1 = 0, kL1ToPatrolStop, kL1ToPatrol3, kL1ToCover };
 

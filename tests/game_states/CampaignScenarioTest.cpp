@@ -1,0 +1,474 @@
+// The campaign through the real event loop on the sample data set, as a player plays it with
+// the mouse and the keyboard: the main menu's new game, the difficulty, the briefing and the
+// loading into level 1; the soldier walks on W while the mouse turns his view, mans the
+// machine gun and fires it, dashes into cover, walks to the jeep, drives it along the road to
+// the exit and skips the exit's cut-scene. The mission ends in the statistics, the next level
+// of the campaign opens, and the next start of the program offers to continue it and shows it
+// open on the level choice. Pixels of the presented frames show the HUD's controls (gone under
+// the cut-scene's bars) and the statistics page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/Main.h"
+#include "game/entities/MC.h"
+#include "game/entities/MCJeep.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/menus/MenuIds.h"
+#include "game/scripting/Waypoint.h"
+#include "game/weapons/Weapon.h"
+#include "platform/KeyControls.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
+#include "tests/support/SampleDataRun.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleVehicles.h"
+
+namespace {
+
+using namespace datakit::sample;
+
+class CampaignScenario : public SampleDataRun {
+protected:
+    void TearDown() override {
+        KeyControls::Reset();
+        SampleDataRun::TearDown();
+    }
+};
+
+// HUD touch areas: the look area, the dash, the cut-scene's skip, use and leave.
+enum { kLookArea = 38, kDashArea = 9, kSkipArea = 22, kUseArea = 23, kLeaveArea = 24 };
+// The campaign's second slot: the level that winning level 1 opens.
+enum { kNextSlot = 1, kNextLevel = 8 };
+
+bool AreaShown(Main& game, int area) {
+    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
+    return hud != nullptr && area < hud->GetItemCount() &&
+           hud->GetParamValue(area, GUILevel::PARAM_KIND) == GUILevel::KIND_TOUCH_AREA;
+}
+
+void AreaCentre(Main& game, int area, int& x, int& y) {
+    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
+    x = hud->GetParamValue(area, GUILevel::PARAM_X) + hud->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    y = hud->GetParamValue(area, GUILevel::PARAM_Y) + hud->GetParamValue(area, GUILevel::PARAM_H) / 2;
+}
+
+// A finger on a HUD area from turn 0, lifted at turn `release`.
+void HoldArea(Main& game, int area, int turn, int release) {
+    static int x, y;
+    if (turn == 0) {
+        AreaCentre(game, area, x, y);
+        PushMouseButton(true, x, y);
+    } else if (turn == release) {
+        PushMouseButton(false, x, y);
+    }
+}
+
+// Turns the soldier and his camera toward (x, y).
+void Face(MC& mc, float x, float y) {
+    mc.m_yaw = mc.m_bodyYaw = mc.m_bodyYawTarget = mc.m_cameraYaw = Math::Atan2(x - mc.m_pos->x, y - mc.m_pos->y);
+}
+
+void PlaceAt(MC& mc, float x, float y) { mc.m_pos->Set(x, y, mc.GetTerrainHeight(x, y, 0.0f, true, true)); }
+
+Weapon* InHand(MC& mc) { return mc.m_weapons != nullptr ? mc.m_weapons[mc.m_currentWeapon] : nullptr; }
+
+// The presented frame on a 16-pixel grid.
+std::vector<Px> Grid() {
+    std::vector<Px> g;
+    for (int y = 8; y < 320; y += 16)
+        for (int x = 8; x < 480; x += 16) g.push_back(Read(x, y));
+    return g;
+}
+
+Waypoint* StationAt(Main& game, float x, float y) {
+    for (int i = 0; i < game.m_entityTableSize; ++i) {
+        Waypoint* w = dynamic_cast<Waypoint*>(game.m_entities[i]);
+        if (w != nullptr && w->m_kind == Waypoint::KIND_MG && std::fabs(w->m_pos->x - x) < 1.0f &&
+            std::fabs(w->m_pos->y - y) < 1.0f)
+            return w;
+    }
+    return nullptr;
+}
+
+// The steps of play, in order.
+enum Step { kWalk, kGun, kCover, kJeep, kDrive, kCutScene, kFinished };
+
+struct Campaign {
+    std::vector<int> states, screens;
+    int turn = 0;
+    int step = kWalk, stepTurn = 0;
+    bool secondStart = false, done = false;
+    int difficultyChosen = -1;
+    // Walking while aiming.
+    C3DVector walkFrom;
+    float yawFrom = 0.0f, walked = 0.0f, turned = 0.0f;
+    int walkState = -1;
+    bool controlsShown = false;
+    Px fireButtonInPlay;
+    int fireX = 0, fireY = 0;
+    // Gun and cover.
+    int coverState = -1;
+    bool inCover = false;
+    int station = -1, gunState = -1, gunWeaponClass = -1, gunShots = 0, lastShots = 0, leftGunState = -1;
+    // Jeep and exit.
+    C3DVector climb;
+    bool inJeep = false;
+    float driveFromX = 0.0f, reachedX = 0.0f;
+    int driveTurns = -1;
+    bool skipShown = false;
+    Px fireButtonInCutScene;
+    int cutSceneTurns = -1;
+    // Statistics and after.
+    std::vector<Px> lastPlay, stats;
+    bool nextUnlocked = false;
+    int continueAfterWin = -2;
+    // The second start.
+    int continueOffered = -2;
+    bool levelListOpen = false, campaignRowOpen = false, nextLevelRowOpen = false, laterRowLocked = false;
+};
+Campaign run;
+
+void NextStep(int step) {
+    run.step = step;
+    run.stepTurn = 0;
+}
+
+// One turn of play on level 1.
+void Play(Main& game) {
+    MC* mc = game.m_mc;
+    MCJeep* jeep = game.m_mcJeep;
+    if (mc == nullptr || jeep == nullptr) return;
+    const int t = ++run.stepTurn;
+    switch (run.step) {
+    case kWalk:
+        if (t == 1) {
+            game.SRand(11);
+            mc->m_invulnerable = true;  // the level's enemies fight back all along
+        }
+        if (t == 20) {
+            run.walkFrom = *mc->m_pos;
+            AreaCentre(game, game.m_fireArea, run.fireX, run.fireY);
+            run.yawFrom = mc->m_cameraYaw;
+            PushKey(true, SDLK_w);
+            int x, y;
+            AreaCentre(game, kLookArea, x, y);
+            PushMouseButton(true, x, y);
+        }
+        if (t > 20 && t <= 50) {
+            int x, y;
+            AreaCentre(game, kLookArea, x, y);
+            PushMouseMotion(x + 3 * (t - 20), y, 3, 0);  // the view turns as the mouse drags
+        }
+        if (t == 45) {
+            run.walkState = mc->m_state;
+            run.controlsShown = AreaShown(game, game.m_fireArea) && AreaShown(game, kLookArea);
+            int x, y;
+            AreaCentre(game, game.m_fireArea, x, y);
+            run.fireButtonInPlay = Read(x, y);
+        }
+        if (t == 55) {
+            int x, y;
+            AreaCentre(game, kLookArea, x, y);
+            PushMouseButton(false, x + 90, y);
+            PushKey(false, SDLK_w);
+            run.walked = Math::GetDistance(run.walkFrom.x, run.walkFrom.y, mc->m_pos->x, mc->m_pos->y);
+            run.turned = std::fabs(Math::SubAngle(mc->m_cameraYaw, run.yawFrom));
+        }
+        if (t == 70) NextStep(kGun);
+        break;
+
+    case kCover: {
+        // At the start, facing east: the sandbags lie ahead within a dash. The dash button held
+        // takes him into them.
+        static int inCoverAt;
+        if (t == 1) {
+            PlaceAt(*mc, kPlayerStartX, kPlayerStartY);
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 0.0f;
+            inCoverAt = -1;
+        }
+        if (t == 5) HoldArea(game, kDashArea, 0, -1);
+        if (t > 5 && inCoverAt < 0 && mc->m_coverEntityIdx >= 0) {
+            run.inCover = true;
+            run.coverState = mc->m_state;
+            inCoverAt = t;
+            HoldArea(game, kDashArea, 1, 1);
+        }
+        if ((inCoverAt > 0 && t > inCoverAt + 30) || t > 400) {
+            // Out of cover and standing, for the walk to the jeep.
+            mc->ExitFromCover(false);
+            mc->SetState(Actor::STATE_IDLE, mc->m_yaw);
+            NextStep(kJeep);
+        }
+        break;
+    }
+
+    case kGun: {
+        Waypoint* station = StationAt(game, kSecondGunX, kSecondGunY);
+        if (station == nullptr) return;
+        static int mounted;
+        if (t == 1) {
+            run.station = station->m_levelIndex;
+            PlaceAt(*mc, kSecondGunX + 150.0f, kSecondGunY);
+            mounted = -1;
+        }
+        if (mounted < 0) {
+            Face(*mc, kSecondGunX, kSecondGunY);
+            if (t == 3) PushKey(true, SDLK_w);
+            if (t > 3 && mc->m_mgWaypoint == run.station) {
+                PushKey(false, SDLK_w);
+                mounted = t;
+            }
+            if (t > 400) NextStep(kCover);
+            break;
+        }
+        const int g = t - mounted;
+        if (g >= 6 && g <= 9) TapArea(game, SCREEN_HUD, kUseArea, g - 6);
+        if (g == 20) {
+            run.gunState = mc->m_state;
+            Weapon* w = InHand(*mc);
+            run.gunWeaponClass = w != nullptr && w->m_type >= 0 ? WEAPON_TYPE[w->m_type][0] : -1;
+            run.lastShots = w != nullptr ? w->m_attackShots : 0;
+            PushMouseButton(true, run.fireX, run.fireY);
+        }
+        if (g > 20 && g <= 45) {
+            Weapon* w = InHand(*mc);
+            if (w != nullptr && w->m_attackShots > run.lastShots) ++run.gunShots;
+            run.lastShots = w != nullptr ? w->m_attackShots : 0;
+        }
+        if (g == 46) PushMouseButton(false, run.fireX, run.fireY);
+        if (g >= 50 && g <= 53) TapArea(game, SCREEN_HUD, kLeaveArea, g - 50);
+        if (g == 56) run.leftGunState = mc->m_state;
+        if (g == 90) NextStep(kCover);
+        break;
+    }
+
+    case kJeep: {
+        static int atDoor;
+        if (t == 1) {
+            jeep->GetStartClimbPos(run.climb);
+            run.climb = run.climb + *jeep->m_pos;
+            PlaceAt(*mc, run.climb.x, run.climb.y + 150.0f);
+            atDoor = -1;
+        }
+        if (atDoor < 0) {
+            Face(*mc, run.climb.x, run.climb.y);
+            if (t == 3) PushKey(true, SDLK_w);
+            if (t > 3 && mc->CanTakeJeep()) {
+                PushKey(false, SDLK_w);
+                atDoor = t;
+            }
+            if (t > 400) NextStep(kDrive);
+            break;
+        }
+        const int u = t - atDoor;
+        if (u >= 6 && u <= 9) TapArea(game, SCREEN_HUD, kUseArea, u - 6);
+        if (game.m_player == jeep) {
+            run.inJeep = true;
+            jeep->m_invulnerable = true;
+            NextStep(kDrive);
+        }
+        if (u > 300) NextStep(kDrive);
+        break;
+    }
+
+    case kDrive: {
+        CinematicMgr* cut = game.m_cinematicMgr;
+        if (t == 2) {
+            run.driveFromX = jeep->m_pos->x;
+            PushKey(true, SDLK_w);  // ahead, east along the road
+        }
+        if (cut != nullptr && cut->m_running) {
+            run.driveTurns = t;
+            run.reachedX = jeep->m_pos->x;
+            PushKey(false, SDLK_w);
+            NextStep(kCutScene);
+        }
+        if (t > 1500) NextStep(kCutScene);
+        break;
+    }
+
+    case kCutScene: {
+        CinematicMgr* cut = game.m_cinematicMgr;
+        const bool running = cut != nullptr && cut->m_running;
+        if (t == 20 && running) {
+            run.skipShown = AreaShown(game, kSkipArea);
+            int x, y;
+            AreaCentre(game, game.m_fireArea, x, y);
+            run.fireButtonInCutScene = Read(x, y);
+        }
+        if (t >= 25 && t <= 28) TapArea(game, SCREEN_HUD, kSkipArea, t - 25);
+        if (t > 25 && !running && run.cutSceneTurns < 0) run.cutSceneTurns = t;
+        run.lastPlay = Grid();
+        if (t > 25 && !running) NextStep(kFinished);
+        break;
+    }
+
+    default:
+        run.lastPlay = Grid();
+        break;
+    }
+}
+
+void FirstStart(Main& game, int turn) {
+    switch (game.m_state) {
+    case GS_TITLE:
+        Tap(turn - 5);
+        break;
+    case GS_MENUS:
+        if (run.screens.empty() || run.screens.back() != game.m_guiScreen) run.screens.push_back(game.m_guiScreen);
+        if (run.step != kWalk) {
+            run.done = true;
+            PushQuit();
+            break;
+        }
+        if (game.m_listFading) break;
+        TapArea(game, game.m_guiScreen, game.m_firstRowArea, turn % 40 - 20);  // new game, then the first difficulty
+        break;
+    case GS_BRIEFING:
+        if (run.difficultyChosen < 0) run.difficultyChosen = game.m_difficulty;
+        TapArea(game, SCREEN_LOADING, 2, turn - 10);
+        break;
+    case GS_LEVEL_READY:
+        TapArea(game, SCREEN_LOADING, 2, turn - 10);
+        break;
+    case GS_PLAY:
+        if (game.m_levelId == kSampleLevel) Play(game);
+        if (run.stepTurn > 4000) {
+            run.done = true;
+            PushQuit();
+        }
+        break;
+    case GS_STATISTICS:
+        if (turn == 30) {
+            run.stats = Grid();
+            run.nextUnlocked = game.IsLevelUnlocked(kNextSlot);
+            run.continueAfterWin = game.m_continueLevelId;
+        }
+        TapArea(game, SCREEN_LOADING, 2, turn < 40 ? turn - 32 : turn % 20 - 10);
+        break;
+    default:
+        break;
+    }
+}
+
+void SecondStart(Main& game, int turn) {
+    switch (game.m_state) {
+    case GS_TITLE:
+        Tap(turn - 5);
+        break;
+    case GS_MENUS: {
+        if (run.screens.empty() || run.screens.back() != game.m_guiScreen) {
+            run.screens.push_back(game.m_guiScreen);
+            run.turn = 1;
+            turn = 1;
+        }
+        if (game.m_listFading) break;
+        int area = game.m_firstRowArea;
+        if (game.m_guiScreen == SCREEN_MAIN_MENU) {
+            if (run.continueOffered == -2) run.continueOffered = game.m_continueLevelId;
+            area += 1;  // the campaigns
+        } else if (game.m_guiScreen == SCREEN_CAMPAIGNS) {
+            run.levelListOpen = (Main::MENU_ITEMS[MENU_ID_LEVEL_LIST][kNextSlot] & Main::MENU_DISABLED) == 0;
+            run.campaignRowOpen = (Main::MENU_ITEMS[game.m_currentMenu][1] & Main::MENU_DISABLED) == 0;
+            area += 1;  // the campaign of slots 1 and 2
+        } else if (game.m_guiScreen == SCREEN_CAMPAIGN_FIRST) {
+            run.nextLevelRowOpen = (Main::MENU_ITEMS[MENU_ID_CAMPAIGN_FIRST][0] & Main::MENU_DISABLED) == 0;
+            run.laterRowLocked = (Main::MENU_ITEMS[MENU_ID_CAMPAIGN_FIRST][1] & Main::MENU_DISABLED) != 0;
+            run.done = true;
+            PushQuit();
+            break;
+        }
+        TapArea(game, game.m_guiScreen, area, turn - 20);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+TEST_F(CampaignScenario, FromTheMenusThroughLevelOneToTheNextLevelOpenInTheNextStart) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    run = Campaign();
+    LoopRun loop;
+    loop.turns = 8000;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr || run.done) return;
+        if (run.states.empty() || run.states.back() != game->m_state) {
+            run.states.push_back(game->m_state);
+            run.turn = 0;
+        }
+        const int turn = ++run.turn;
+        if (run.secondStart) {
+            SecondStart(*game, turn);
+        } else {
+            FirstStart(*game, turn);
+        }
+    };
+    ASSERT_EQ(0, RunLoop(loop));
+
+    // Into the level: the main menu's new game, the difficulty page, the briefing.
+    ASSERT_GE(run.screens.size(), 2u);
+    EXPECT_EQ(SCREEN_MAIN_MENU, run.screens[0]);
+    EXPECT_EQ(SCREEN_DIFFICULTY, run.screens[1]);
+    EXPECT_EQ(0, run.difficultyChosen);
+
+    // Walking on W while the mouse drags the view round, the HUD's controls drawn.
+    EXPECT_EQ(8, run.walkState) << "walking";
+    EXPECT_GT(run.walked, 50.0f);
+    EXPECT_GT(run.turned, 5.0f) << "the mouse turned his view";
+    EXPECT_TRUE(run.controlsShown);
+
+    // The machine gun, and cover by the dash button.
+    ASSERT_TRUE(run.inCover) << "the dash took him into the sandbags";
+    EXPECT_TRUE(run.coverState == 39 || run.coverState == 40) << run.coverState;
+    ASSERT_GE(run.station, 0);
+    EXPECT_TRUE(run.gunState >= 187 && run.gunState <= 191) << run.gunState;
+    EXPECT_EQ(9, run.gunWeaponClass) << "the fixed machine gun in hand";
+    EXPECT_GE(run.gunShots, 10);
+    EXPECT_EQ(192, run.leftGunState) << "getting off the gun";
+
+    // The drive: from the jeep's place along the road into the exit, whose cut-scene the skip
+    // button ends; the HUD's controls are gone under its bars.
+    ASSERT_TRUE(run.inJeep);
+    ASSERT_GT(run.driveTurns, 0) << "the exit's cut-scene started on arrival";
+    EXPECT_GT(run.reachedX - run.driveFromX, 1200.0f) << "driven the length of the road";
+    EXPECT_TRUE(run.skipShown);
+    EXPECT_GT(run.fireButtonInPlay.DiffFrom(run.fireButtonInCutScene), 40);
+    EXPECT_GT(run.cutSceneTurns, 0);
+    EXPECT_LT(run.cutSceneTurns, 40) << "skipped, not played out";
+
+    // The mission is won: the statistics page over the level, the next level opened and
+    // offered to continue.
+    std::vector<int> const tail = {GS_PLAY, GS_LEVEL_WON, GS_STATISTICS, GS_NEXT_LEVEL};
+    auto won = std::search(run.states.begin(), run.states.end(), tail.begin(), tail.end());
+    EXPECT_NE(run.states.end(), won) << "play, won, statistics, the next level";
+    ASSERT_EQ(run.lastPlay.size(), run.stats.size());
+    int changed = 0;
+    for (size_t i = 0; i < run.stats.size(); ++i) changed += run.stats[i].DiffFrom(run.lastPlay[i]) > 40 ? 1 : 0;
+    EXPECT_GT(changed, static_cast<int>(run.stats.size()) / 3) << "the statistics page, not the level";
+    EXPECT_TRUE(run.nextUnlocked);
+    EXPECT_EQ(kNextLevel, run.continueAfterWin);
+
+    // The next start of the program on the same save.
+    run.states.clear();
+    run.screens.clear();
+    run.secondStart = true;
+    run.done = false;
+    ASSERT_EQ(0, RunLoop(loop));
+    EXPECT_EQ(kNextLevel, run.continueOffered);
+    EXPECT_TRUE(run.levelListOpen);
+    EXPECT_TRUE(run.campaignRowOpen);
+    EXPECT_EQ((std::vector<int>{SCREEN_MAIN_MENU, SCREEN_CAMPAIGNS, SCREEN_CAMPAIGN_FIRST}), run.screens);
+    EXPECT_TRUE(run.nextLevelRowOpen) << "the level is open on its campaign's page";
+    EXPECT_TRUE(run.laterRowLocked);
+}
