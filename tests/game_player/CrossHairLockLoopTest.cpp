@@ -13,7 +13,6 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
-#include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopAim.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
@@ -21,23 +20,6 @@
 namespace {
 
 class CrossHairLockLoopTest : public SampleDataRun {};
-
-// Pixels of the presented frame within 24 pixels of (cx, cy) whose hue is pure red: the
-// locked crosshair's colour laid over the sample sprite's grey frame, which neither the
-// resting crosshair (a warm yellow over the same grey), the ground nor the soldiers' cloth
-// come near.
-int RedAround(int cx, int cy) {
-    int red = 0;
-    for (int y = cy - 24; y <= cy + 24; ++y) {
-        for (int x = cx - 24; x <= cx + 24; ++x) {
-            if (x < 0 || y < 0 || x >= 480 || y >= 320) continue;
-            uint8_t p[4] = {0, 0, 0, 0};
-            if (!DisplayEGL::ReadPresentedPixel(x, y, p)) continue;
-            if (p[0] >= 40 && 4 * p[1] <= p[0] && 4 * p[2] <= p[0]) ++red;
-        }
-    }
-    return red;
-}
 
 struct Seen {
     bool armed = false, enemyFound = false, clear = false, fireButton = false;

@@ -1,11 +1,12 @@
 // The campaign through the real event loop on the sample data set, as a player plays it with
 // the mouse and the keyboard: the main menu's new game, the difficulty, the briefing and the
-// loading into level 1; the soldier walks on W while the mouse turns his view, mans the
-// machine gun and fires it, dashes into cover, walks to the jeep, drives it along the road to
-// the exit and skips the exit's cut-scene. The mission ends in the statistics, the next level
+// loading into level 1; the soldier walks on W while the mouse turns his view, holds
+// the first of the patrol under the crosshair and kills him, mans the machine gun and fires it,
+// dashes into cover, walks onto the ammunition box, walks to the jeep, drives it along the road
+// to the exit and skips the exit's cut-scene. The mission ends in the statistics, the next level
 // of the campaign opens, and the next start of the program offers to continue it and shows it
 // open on the level choice. Pixels of the presented frames show the HUD's controls (gone under
-// the cut-scene's bars) and the statistics page.
+// the cut-scene's bars), the crosshair red over the enemy and the statistics page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
+#include "game/entities/NPC.h"
+#include "game/entities/RewardEntity.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
@@ -23,11 +26,13 @@
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
 #include "platform/KeyControls.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleVehicles.h"
 
 namespace {
@@ -98,7 +103,7 @@ Waypoint* StationAt(Main& game, float x, float y) {
 }
 
 // The steps of play, in order.
-enum Step { kWalk, kGun, kCover, kJeep, kDrive, kCutScene, kFinished };
+enum Step { kWalk, kFight, kGun, kCover, kPickup, kJeep, kDrive, kCutScene, kFinished };
 
 struct Campaign {
     std::vector<int> states, screens;
@@ -113,6 +118,12 @@ struct Campaign {
     bool controlsShown = false;
     Px fireButtonInPlay;
     int fireX = 0, fireY = 0;
+    // The first of the patrol.
+    int enemyIdx = -1, lookYaw = 0, lockedState = -1, redLocked = -1, redBefore = -1;
+    C3DVector spot;
+    bool enemyKilled = false;
+    // The ammunition box.
+    int rifleBefore = -1, rifleAfter = -1, boxState = -1;
     // Gun and cover.
     int coverState = -1;
     bool inCover = false;
@@ -181,8 +192,69 @@ void Play(Main& game) {
             run.walked = Math::GetDistance(run.walkFrom.x, run.walkFrom.y, mc->m_pos->x, mc->m_pos->y);
             run.turned = std::fabs(Math::SubAngle(mc->m_cameraYaw, run.yawFrom));
         }
-        if (t == 70) NextStep(kGun);
+        if (t == 70) NextStep(kFight);
         break;
+
+    case kFight: {
+        // The rifle in hand, he turns until his aim ray crosses open ground; the first rifleman
+        // of the patrol is held there, the crosshair locks on him and the held fire button kills
+        // him.
+        Weapon* w = InHand(*mc);
+        if (t == 1) {
+            for (int k = 0; k < mc->m_weaponCount; ++k)
+                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            return;
+        }
+        if (w == nullptr || w->m_type != 0 || t > 600) {
+            NextStep(kGun);
+            return;
+        }
+        NPC* enemy = run.enemyIdx >= 0 ? dynamic_cast<NPC*>(game.m_entities[run.enemyIdx]) : nullptr;
+        if (enemy == nullptr) {
+            enemy = SpawnedEnemy(game);
+            if (enemy != nullptr) run.enemyIdx = enemy->m_levelIndex;
+            return;
+        }
+        static int aimFrom, fireAt;
+        if (aimFrom == 0) {
+            aimFrom = -1;
+            fireAt = -1;
+        }
+        if (aimFrom < 0) {
+            if (t % 3 == 1) {
+                mc->m_cameraYaw = mc->m_yaw = mc->m_bodyYaw = static_cast<float>(run.lookYaw);
+            } else if (t % 3 == 0) {
+                if (OpenGroundAhead(game, *w, run.spot)) aimFrom = t;
+                else run.lookYaw = (run.lookYaw + 15) % 360;
+            }
+            return;
+        }
+        if (!(enemy->m_flags & NPC::FLAG_DEAD)) {
+            enemy->m_pos->x = run.spot.x;
+            enemy->m_pos->y = run.spot.y;
+            enemy->m_yaw = mc->m_cameraYaw + 180.0f;
+        }
+        if (t == aimFrom + 1)
+            run.redBefore = RedAround(static_cast<int>(Weapon::m_crossHairPos2dX), static_cast<int>(Weapon::m_crossHairPos2dY));
+        if (fireAt < 0 && w->m_crossHairState == Weapon::TARGETING_LOCKED && w->m_targetIdx == run.enemyIdx) {
+            if (run.lockedState < 0) {
+                // The frame drawn with the lock: the crosshair red over him.
+                run.lockedState = w->m_crossHairState;
+                fireAt = t + 2;
+            }
+        }
+        if (t == fireAt) {
+            run.redLocked = RedAround(static_cast<int>(Weapon::m_crossHairPos2dX), static_cast<int>(Weapon::m_crossHairPos2dY));
+            PushMouseButton(true, run.fireX, run.fireY);
+        }
+        if (fireAt > 0 && t > fireAt && (enemy->m_flags & NPC::FLAG_DEAD)) {
+            run.enemyKilled = true;
+            PushMouseButton(false, run.fireX, run.fireY);
+            aimFrom = 0;
+            NextStep(kGun);
+        }
+        break;
+    }
 
     case kCover: {
         // At the start, facing east: the sandbags lie ahead within a dash. The dash button held
@@ -204,7 +276,7 @@ void Play(Main& game) {
             // Out of cover and standing, for the walk to the jeep.
             mc->ExitFromCover(false);
             mc->SetState(Actor::STATE_IDLE, mc->m_yaw);
-            NextStep(kJeep);
+            NextStep(kPickup);
         }
         break;
     }
@@ -246,6 +318,39 @@ void Play(Main& game) {
         if (g >= 50 && g <= 53) TapArea(game, SCREEN_HUD, kLeaveArea, g - 50);
         if (g == 56) run.leftGunState = mc->m_state;
         if (g == 90) NextStep(kCover);
+        break;
+    }
+
+    case kPickup: {
+        // Ammunition spent on the patrol: the box behind the start, walked onto with W, fills
+        // the rifle again.
+        RewardEntity* box = dynamic_cast<RewardEntity*>(game.m_entities[kL1AmmoPickup]);
+        if (box == nullptr) {
+            NextStep(kJeep);
+            return;
+        }
+        if (t == 1) {
+            for (int k = 0; k < mc->m_weaponCount; ++k)
+                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            PlaceAt(*mc, box->m_pos->x, box->m_pos->y - 200.0f);
+        }
+        if (t == 3) {
+            Weapon* w = InHand(*mc);
+            run.rifleBefore = w != nullptr && w->m_type == 0 ? w->m_bullets + w->m_bulletsInClip : -1;
+            Face(*mc, box->m_pos->x, box->m_pos->y);
+            PushKey(true, SDLK_w);
+        }
+        if (t > 3 && t < 120) Face(*mc, box->m_pos->x, box->m_pos->y);
+        if (t > 3 && run.boxState < 0 && box->m_rewardState == RewardEntity::STATE_TAKEN) {
+            run.boxState = box->m_rewardState;
+            PushKey(false, SDLK_w);
+            Weapon* w = InHand(*mc);
+            run.rifleAfter = w != nullptr && w->m_type == 0 ? w->m_bullets + w->m_bulletsInClip : -1;
+        }
+        if (run.boxState >= 0 || t == 120) {
+            PushKey(false, SDLK_w);
+            NextStep(kJeep);
+        }
         break;
     }
 
@@ -427,6 +532,18 @@ TEST_F(CampaignScenario, FromTheMenusThroughLevelOneToTheNextLevelOpenInTheNextS
     EXPECT_GT(run.walked, 50.0f);
     EXPECT_GT(run.turned, 5.0f) << "the mouse turned his view";
     EXPECT_TRUE(run.controlsShown);
+
+    // The first of the patrol held under the crosshair: it locks and turns red on the
+    // presented frame, and the held fire button kills him.
+    ASSERT_GE(run.enemyIdx, 0) << "the start trigger's riflemen are out";
+    EXPECT_EQ(Weapon::TARGETING_LOCKED, run.lockedState);
+    EXPECT_GT(run.redLocked, 10) << "the locked crosshair drawn red over the enemy";
+    EXPECT_GT(run.redLocked, run.redBefore);
+    EXPECT_TRUE(run.enemyKilled);
+
+    // The ammunition box, walked onto after the fight, refills the rifle.
+    EXPECT_EQ(RewardEntity::STATE_TAKEN, run.boxState);
+    EXPECT_GT(run.rifleAfter, run.rifleBefore);
 
     // The machine gun, and cover by the dash button.
     ASSERT_TRUE(run.inCover) << "the dash took him into the sandbags";

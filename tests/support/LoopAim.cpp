@@ -8,6 +8,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
+#include "platform/display/DisplayEGL.h"
 
 NPC* SpawnedEnemy(Main& game) {
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
@@ -34,4 +35,17 @@ bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot) {
     if (terrain->IsIntersectingWithSegment(&eye, &mid)) return false;
     spot = C3DVector(mid.x, mid.y, ground);
     return true;
+}
+
+int RedAround(int cx, int cy) {
+    int red = 0;
+    for (int y = cy - 24; y <= cy + 24; ++y) {
+        for (int x = cx - 24; x <= cx + 24; ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 320) continue;
+            uint8_t p[4] = {0, 0, 0, 0};
+            if (!DisplayEGL::ReadPresentedPixel(x, y, p)) continue;
+            if (p[0] >= 40 && 4 * p[1] <= p[0] && 4 * p[2] <= p[0]) ++red;
+        }
+    }
+    return red;
 }

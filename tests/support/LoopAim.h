@@ -15,3 +15,9 @@ NPC* SpawnedEnemy(Main& game);
 // reaches (the line of fire is checked back from the crosshair's resting point too). Sets
 // spot to where he stands.
 bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot);
+
+// Pixels of the presented frame within 24 pixels of (cx, cy) whose hue is pure red: the
+// locked crosshair's colour laid over the sample sprite's grey frame, which neither the
+// resting crosshair (a warm yellow over the same grey), the ground nor the soldiers' cloth
+// come near.
+int RedAround(int cx, int cy);

@@ -186,15 +186,15 @@ void AddScriptedRecords(LevelBuilder& level) {
 
     RewardSpec ammo;
     ammo.pos = Ground(-880, -700);
-    ammo.ammoRow = 1;
+    ammo.ammoRow = kRifleAmmoRow;
     ammo.clips = 2;
     ammo.respawn = 15000;
     Expect(level.AddRecord(kTplReward, RewardParams(ammo)), kL2AmmoPickup);
-    RewardSpec pistol;
-    pistol.pos = Ground(-300, -260);
-    pistol.kind = 1;
-    pistol.weaponRow = 5;
-    Expect(level.AddRecord(kTplReward, RewardParams(pistol)), kL2WeaponPickup);
+    RewardSpec rifle;
+    rifle.pos = Ground(-300, -260);
+    rifle.kind = 1;
+    rifle.weaponRow = kRifleWeaponRow;
+    Expect(level.AddRecord(kTplReward, RewardParams(rifle)), kL2WeaponPickup);
 
     // Smoke from the burning house east of the square.
     ParticleEmitterSpec smoke;

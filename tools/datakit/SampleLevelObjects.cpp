@@ -69,10 +69,14 @@ Bytes AmmoBox() {
                            24, 9);
 }
 
-// A pistol lying flat.
-Bytes PistolPickup() {
-    return OneTextureModel(8200, {Box(0, 4, 0, 2, 8, 2, 2, Rgba(60, 60, 64)), Box(0, -4, 0, 4, 2, 3, 4, Rgba(80, 60, 40))},
-                           12, 3);
+// The rifle's pickup, for the rifle and for its ammunition: a rifle lying on a small
+// ammunition crate.
+Bytes RiflePickup() {
+    const uint32_t wood = Rgba(110, 80, 45), steel = Rgba(60, 60, 64), crate = Rgba(120, 110, 70);
+    return OneTextureModel(8200,
+                           {Box(0, 0, 0, 5, 12, 8, 5, crate), Box(0, 0, 0, 11, 20, 2, 1, steel),
+                            Box(0, -12, 0, 11, 8, 3, 2, wood)},
+                           24, 8);
 }
 
 // The station's machine gun: a tripod on pivot 1, 60 units ahead of the origin; pivot 2,
@@ -88,7 +92,7 @@ Bytes StationGun() {
 }
 
 void AddModels(SampleLevelSet& set) {
-    std::vector<std::pair<int, Bytes>> added = {{kObjAmmoBox, AmmoBox()}, {kObjPistolPickup, PistolPickup()},
+    std::vector<std::pair<int, Bytes>> added = {{kObjAmmoBox, AmmoBox()}, {kObjRiflePickup, RiflePickup()},
                                                 {kObjStationGun, StationGun()}};
     for (auto const& m : added) {
         if (static_cast<int>(set.models.size()) >= m.first) {
@@ -139,20 +143,20 @@ void AddRecords(LevelBuilder& level) {
     Expect(level.AddRecord(kTplParticleEmitter, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
 
     // Pickups (those by the start behind the player, out of the opening view): rifle
-    // ammunition that comes back, a pistol once, and a box at the
-    // patrol's cover that shows up when the patrol is dead.
+    // ammunition (the row of the rifle's class, 2) that comes back, a rifle once, and
+    // ammunition at the patrol's cover that shows up when the patrol is dead.
     RewardSpec ammo;
     ammo.pos = Ground(-950, -700);
-    ammo.ammoRow = 1;
+    ammo.ammoRow = kRifleAmmoRow;
     ammo.clips = 2;
     ammo.respawn = 10000;
     Expect(level.AddRecord(kTplReward, RewardParams(ammo)), kL1AmmoPickup);
-    RewardSpec pistol;
-    pistol.pos = Ground(-700, -950);
-    pistol.kind = 1;
-    pistol.weaponRow = 5;
-    pistol.respawn = -1;
-    Expect(level.AddRecord(kTplReward, RewardParams(pistol)), kL1WeaponPickup);
+    RewardSpec rifle;
+    rifle.pos = Ground(-700, -950);
+    rifle.kind = 1;
+    rifle.weaponRow = kRifleWeaponRow;
+    rifle.respawn = -1;
+    Expect(level.AddRecord(kTplReward, RewardParams(rifle)), kL1WeaponPickup);
     RewardSpec cover = ammo;
     cover.pos = Ground(-200, -345);
     cover.enabled = false;

@@ -10,7 +10,9 @@ namespace datakit {
 namespace sample {
 
 // Scene models at the indices the game's pickup tables name, and the station's gun.
-enum { kObjAmmoBox = 49, kObjPistolPickup = 55, kObjStationGun = 68 };
+enum { kObjAmmoBox = 49, kObjRiflePickup = 55, kObjStationGun = 68 };
+// The pickup tables' rows of the soldier's rifle (weapon class 2), drawn with kObjRiflePickup.
+enum { kRifleAmmoRow = 6, kRifleWeaponRow = 5 };
 // The pickups' skin and the one level 1 puts in its place.
 enum { kPickupTexture = 110, kPickupTextureLevel1 = 150 };
 
