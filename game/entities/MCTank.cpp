@@ -192,6 +192,10 @@ void MCTank::UpdateState() {
     } else if (type == 4) {
         UpdateHurt();
     }
+    // The body yaw (GetYaw: the cone the cannon's sight searches, the climbing sides) follows
+    // the tank's yaw as it turns; left at the level yaw, a turned tank could lock on nothing
+    // ahead of it.
+    m_bodyYawTarget = m_yaw;
     m_bodyYaw = Math::InterpolateAngle(m_bodyYaw, m_bodyYawTarget, 5000);
     CheckStateTriggeredEvents();
 }

@@ -200,6 +200,20 @@ TEST_F(TankTest, HullTurnsFirstThenTheTankAcceleratesToTopSpeedAndStops) {
 }
 
 // At full speed (24 units a frame) forward into what lies 40 ahead.
+// The tank turns toward where the turret looks while it drives; its body yaw (what GetYaw
+// gives the cannon's sight and the climbing sides) turns with it, not staying at the level yaw.
+TEST_F(TankTest, TheBodyYawFollowsTheTankAsItTurns) {
+    tank->m_cameraYaw = 60.0f;
+    for (int f = 0; f < 10; ++f) {
+        Frame(kUp);
+        tank->m_cameraYaw = 60.0f;
+    }
+    ASSERT_GT(tank->m_yaw, 30.0f);
+    EXPECT_FLOAT_EQ(tank->m_yaw, tank->GetYaw());
+    for (int f = 0; f < 20; ++f) Frame(0);  // stopped: the body stays where the tank points
+    EXPECT_FLOAT_EQ(tank->m_yaw, tank->GetYaw());
+}
+
 TEST_F(TankTest, LowCoversAreDrivenOverWallsMakeTheTankSlideOrStop) {
     struct Case {
         const char* name;

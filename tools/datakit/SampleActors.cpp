@@ -140,7 +140,8 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     player.lifeRegen = 10;
     player.moveSpeed = 300.0f;
     player.stateTable = kSoldierTable;
-    player.weapons = {1, 2, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 5, the flame thrower, off until picked up
+    // 5, the flame thrower, off until picked up; 8, hand grenades.
+    player.weapons = {1, 2, 3, 5, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int r = 1; r < kDefinitionCount; ++r) {
         ActorDefinition& d = defs[r];
         d.variantField = 1;

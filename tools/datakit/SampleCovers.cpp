@@ -45,6 +45,21 @@ void AddCoverRows(std::vector<StateRecord>& t) {
     t[102] = Row(kHighCover, 0, 104);
     t[103] = Row(kHighCover, 1, 105);
     t[102].displayYawOffset = t[103].displayYawOffset = 180;
+    // Firing from the high cover: the fire key steps him out past its side (110 left, 111
+    // right) into the shot (114, 115); releasing it takes him back. A grenade thrown from high
+    // cover steps out the same way.
+    const int16_t fireDown = 19, fireUp = 3 * 256 + 19;
+    t[110] = Row(kHighCover, 0, 114);
+    t[111] = Row(kHighCover, 1, 115);
+    t[110].dirOffset = 90;
+    t[111].dirOffset = -90;
+    t[110].displacements = t[111].displacements = {100, 100, 100};
+    t[114].side = 0;
+    t[115].side = 1;
+    t[114].events = {{fireUp, 0, 0, 104}};
+    t[115].events = {{fireUp, 0, 0, 105}};
+    t[104].events = {{fireDown, 0, 0, 110}};
+    t[105].events = {{fireDown, 0, 0, 111}};
     // Leaving high cover: he steps away while the display turns toward the camera.
     t[144] = Row(kHighCover, 0, 0);
     t[145] = Row(kHighCover, 1, 0);

@@ -248,6 +248,12 @@ void AddVehicleSoldierRows(std::vector<StateRecord>& t) {
     t[326].next = 327;
     t[327].anims = {sampleactors::kCrouch};
     t[327].next = -1;
+    // Getting into the tank: he climbs onto the deck and settles in the hatch; when he stands
+    // again the game gives the tank control.
+    t[215].anims = {sampleactors::kVault};
+    t[215].next = 216;
+    t[216].anims = {sampleactors::kCrouch};
+    t[216].next = 0;
 }
 
 void AddSampleVehicles(SampleLevelSet& set, LevelBuilder& level) {
