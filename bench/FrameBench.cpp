@@ -277,8 +277,8 @@ void BM_PlayFrame(benchmark::State& state) {
         state.SkipWithError("play was not reached");
         return;
     }
-    // Warm-up: the run to the cover, the opening cut-scene, the first message and the
-    // enemies' chatter ring (it grows a node a new voice, to six) are behind.
+    // Warm-up: the run to the cover, the first message and the enemies' chatter ring (it
+    // grows a node a new voice, to six) are behind.
     for (int i = 0; i < 1200; ++i) {
         session.DrivePlay();
         session.Turn();
