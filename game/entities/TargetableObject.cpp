@@ -1,6 +1,9 @@
 // A destroyable piece of scenery standing in a scene object's bounding box.
 #include "game/entities/TargetableObject.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/C3DVector.h"
 #include "game/Main.h"
 #include "game/scene/SceneMgr.h"
@@ -126,7 +129,9 @@ void TargetableObject::Init() { m_flags = 0; }
 
 bool TargetableObject::UpdateLife(int change, int, int source, bool force) {
     if (change < 0 && !CanTakeDamage(source, force)) return false;
-    m_life += change;
+    // Saturating: a life restored from a checkpoint record can lie anywhere in the int range.
+    const long long life = static_cast<long long>(m_life) + change;
+    m_life = static_cast<int>(std::min<long long>(std::max<long long>(life, INT_MIN), INT_MAX));
     if (m_life < 1) {
         m_flags |= FLAG_DEAD | FLAG_DEATH_UNCOUNTED;
         m_state = STATE_DEAD;
