@@ -2,9 +2,8 @@
 // button takes the soldier east from his start into the sandbags, over them and on to the
 // concrete barrier behind them; the grenade button throws from the barrier; he walks up to
 // the player tank, the use button puts him in it, the stick turns it toward the jeep the start
-// script sent along its route and the fire area fires its cannon at it. (The start script
-// spawns that jeep in a category of the player's side: the sight does not lock on it and the
-// shells do not hurt it, so the scenario ends with the cannon firing.)
+// script sent along its route and the fire area fires its cannon at it: the shells hurt the
+// enemy jeep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +107,8 @@ struct Seen {
     bool steppedOut = false, boarded = false, turned = false;
     C3DVector throwFrom;
     float bodyYaw = 0.0f, tankYaw = 1.0f, turretYaw = 0.0f, toJeep = 180.0f;
+    int jeepLifeAtFire = -1, jeepLifeLeast = -1;
+    bool jeepPlayerSide = true, jeepDestroyed = false;
     Px dashPressed, dashReleased, useOnFoot, useInTank;
 };
 
@@ -280,10 +281,13 @@ TEST_F(SkillsLoopTest, TheSoldierDashesThrowsFromCoverBoardsTheTankAndFiresAtThe
             // The player looks at the jeep, turns the tank toward it with the stick, lowers
             // the sight and holds fire.
             MCTank* tank = game.m_mcTank;
-            JeepNPC* jeep = EnemyJeep(game);
-            if (jeep == nullptr) return false;
+            static JeepNPC* jeep;
             static int turned, lastShots;
-            if (t == 0) turned = -1;
+            if (t == 0) {
+                turned = -1;
+                jeep = EnemyJeep(game);  // kept once it is hit: a burnt-out jeep is unspawned
+            }
+            if (jeep == nullptr) return false;
             seen.toJeep = Math::Atan2(jeep->m_pos->x - tank->m_pos->x, jeep->m_pos->y - tank->m_pos->y);
             tank->m_cameraYaw = seen.toJeep;
             if (turned < 0) {
@@ -301,11 +305,15 @@ TEST_F(SkillsLoopTest, TheSoldierDashesThrowsFromCoverBoardsTheTankAndFiresAtThe
             if (t == turned + 10) {
                 seen.useInTank = Read(kUseX, kUseY);
                 lastShots = cannon->m_attackShots;
+                seen.jeepLifeAtFire = seen.jeepLifeLeast = jeep->m_life;
+                seen.jeepPlayerSide = (jeep->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
                 Press(game, game.m_fireArea, true);
             }
             if (t > turned + 10) {
                 if (cannon->m_attackShots > lastShots) ++seen.shots;
                 lastShots = cannon->m_attackShots;
+                seen.jeepLifeLeast = std::min(seen.jeepLifeLeast, jeep->m_life);
+                if (!jeep->IsActive()) seen.jeepDestroyed = true;
             }
             if (t == turned + 60) {
                 seen.bodyYaw = tank->GetYaw();
@@ -351,5 +359,10 @@ TEST_F(SkillsLoopTest, TheSoldierDashesThrowsFromCoverBoardsTheTankAndFiresAtThe
     EXPECT_EQ(seen.bodyYaw, seen.tankYaw) << "the body turns with the tank";
     EXPECT_LT(std::fabs(Math::SubAngle(seen.turretYaw, seen.toJeep)), 1.0f);
     EXPECT_GE(seen.shots, 2) << "held fire shoots the cannon again after each reload";
+    // The jeep is the enemy's: the shells hurt it.
+    EXPECT_FALSE(seen.jeepPlayerSide);
+    ASSERT_GT(seen.jeepLifeAtFire, 0) << "the jeep still drives when the tank fires";
+    EXPECT_LT(seen.jeepLifeLeast, seen.jeepLifeAtFire) << "the shells take its life";
+    EXPECT_TRUE(seen.jeepDestroyed) << "a shell outweighs the jeep's life: it is destroyed";
     EXPECT_GT(seen.useOnFoot.DiffFrom(seen.useInTank), 30) << "the use button drawn beside the tank, gone inside it";
 }

@@ -1,6 +1,6 @@
-// The sample level's enemy jeep, as the start trigger's SpawnUnits(19, ...) puts it on its
-// route: it drives off along its jeep waypoints and, shot to no life, dies, is a wreck and
-// burns out.
+// The sample level's enemy jeep, as the start trigger's SpawnUnits(4, ...) puts it on its
+// route: one jeep of the enemy jeep's definition, on the enemy's side; it drives off along its
+// jeep waypoints and, shot to no life, dies, is a wreck and burns out.
 #include <cmath>
 
 #include "game/entities/ActorData.h"
@@ -25,10 +25,16 @@ TEST_F(EnemyJeepSample, DrivesItsRouteAndDiesAWreck) {
         }
     }
     ASSERT_EQ(jeeps, 1);
+    EXPECT_EQ(jeep->m_definition, kEnemyJeepDefinition);
     EXPECT_GE(jeep->m_attachedCollision, 0);  // its box rides with it
+    // The category the start trigger names finds this jeep in the pool.
+    const int first = game->GetEnemyTypeStartPos(kEnemyJeepCategory);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(jeep, game->m_npcPool[first]);
     jeep->Init();
-    jeep->Spawn(19, kL1JeepStart, 0, -1, -1);
+    jeep->Spawn(kEnemyJeepCategory, kL1JeepStart, 0, -1, -1);
     ASSERT_TRUE(jeep->IsActive());
+    EXPECT_EQ(0u, jeep->m_flags & NPC::FLAG_PLAYER_SIDE) << "an enemy, not a jeep of the player's side";
     Entity* start = game->m_entities[kL1JeepStart];
     EXPECT_LT(std::fabs(jeep->m_pos->x - start->m_pos->x), 1.0f);
 

@@ -1,6 +1,7 @@
 #include "tools/datakit/SampleActors.h"
 
 #include "tools/datakit/SampleCovers.h"
+#include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSoldierSkills.h"
 #include "tools/datakit/SampleTank.h"
@@ -173,6 +174,7 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     defs[8].stateTable = kStandInTable;  // level 1 swaps in table 4
     sample::SetSampleTankDefinition(defs[sample::kTankDefinition]);
     sample::SetSampleJeepDefinition(defs[sample::kJeepDefinition]);
+    sample::SetSampleEnemyJeepDefinition(defs[sample::kEnemyJeepDefinition]);
     sample::AddMountedGunWeapon(defs[0]);
     return defs;
 }
@@ -192,6 +194,7 @@ std::vector<Bytes> SampleStateTables() {
     entries[kLevelOneTable] = StateTableBytes({SoldierStates(1u << 1, kLowCover), std::nullopt});
     sample::AddSampleTankStateTable(entries);
     sample::AddSampleJeepStateTable(entries);
+    sample::AddSampleEnemyJeepStateTable(entries, CommonStates(kStandInStateCount));
     return entries;
 }
 

@@ -6,7 +6,9 @@
 
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
 
 namespace datakit {
@@ -15,6 +17,8 @@ namespace sample {
 namespace {
 
 const int kTplJeepWaypoint = 10;
+const int16_t kWreckCrash = 116;
+const int kDeathState = 19;
 
 std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
 
@@ -59,14 +63,36 @@ void AddLevel1EnemyJeep(LevelBuilder& level) {
 
 void AddEnemyVehicleTextures(std::vector<std::pair<int, Bytes>>& textures) {
     // Olive drab with darker panels; the wreck burnt black and rust.
-    textures.push_back({kJeepFactionTexture, Texture16([](int x, int y) {
-                            const int panel = ((x / 8 + y / 8) % 2) * 12;
-                            return std::array<int, 3>{{96 - panel, 104 - panel, 60 - panel / 2}};
-                        })});
-    textures.push_back({kJeepWreckTexture, Texture16([](int x, int y) {
-                            const int rust = (x * 7 + y * 13) % 5 == 0 ? 50 : 0;
-                            return std::array<int, 3>{{30 + rust, 26 + rust / 2, 24}};
-                        })});
+    auto faction = [](int x, int y) {
+        const int panel = ((x / 8 + y / 8) % 2) * 12;
+        return std::array<int, 3>{{96 - panel, 104 - panel, 60 - panel / 2}};
+    };
+    auto wreck = [](int x, int y) {
+        const int rust = (x * 7 + y * 13) % 5 == 0 ? 50 : 0;
+        return std::array<int, 3>{{30 + rust, 26 + rust / 2, 24}};
+    };
+    textures.push_back({kJeepFactionTexture, Texture16(faction)});
+    textures.push_back({kJeepWreckTexture, Texture16(wreck)});
+    textures.push_back({kEnemyJeepFactionTexture, Texture16(faction)});
+    textures.push_back({kEnemyJeepWreckTexture, Texture16(wreck)});
+}
+
+void SetSampleEnemyJeepDefinition(ActorDefinition& d) {
+    const std::vector<int32_t> weapons = d.weapons;
+    SetSampleJeepDefinition(d);
+    d.weapons = weapons;  // the player jeep's gun has no row for this definition
+    d.stateTable = kEnemyJeepStateTable;
+}
+
+void AddSampleEnemyJeepStateTable(std::vector<Bytes>& entries, std::vector<StateRecord> states) {
+    if (entries.size() <= static_cast<size_t>(sampleactors::kStandInTable) ||
+        static_cast<int>(states.size()) <= kDeathState) {
+        throw std::logic_error("the enemy jeep's table needs the stand-in table and its death state");
+    }
+    for (StateRecord& s : states) s.anims = {kJeepStillAnim};
+    states[kDeathState].sounds = {kWreckCrash};
+    while (entries.size() <= static_cast<size_t>(kEnemyJeepStateTable)) entries.push_back(entries[sampleactors::kStandInTable]);
+    entries[kEnemyJeepStateTable] = StateTableBytes({states, std::nullopt});
 }
 
 }  // namespace sample
