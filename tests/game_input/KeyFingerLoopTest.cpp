@@ -10,6 +10,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/EventLoop.h"
 #include "platform/KeyControls.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -32,13 +33,6 @@ struct Seen {
     int mouseX = -1, mouseY = -1;
     float moved = 0.0f;
 };
-
-// The centre of a HUD area, in window (and, in orientation 4, game) coordinates.
-void AreaCentre(Main& game, int area, int& x, int& y) {
-    GUILevel* layout = game.GetGuiLevel(SCREEN_HUD);
-    x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-}
 
 }  // namespace
 

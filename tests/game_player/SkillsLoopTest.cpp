@@ -20,6 +20,7 @@
 #include "game/gui/GuiScreens.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
@@ -46,31 +47,9 @@ void Press(Main& game, int area, bool down) {
     PushMouseButton(down, x, y);
 }
 
-bool AreaShown(Main& game, int area) {
-    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
-    return hud != nullptr && area < hud->GetItemCount() &&
-           hud->GetParamValue(area, GUILevel::PARAM_KIND) == GUILevel::KIND_TOUCH_AREA;
-}
-
 CollisionGeometry* Geometry(Main& game, int index) {
     if (index < 0 || index >= game.m_entityTableSize) return nullptr;
     return dynamic_cast<CollisionGeometry*>(game.m_entities[index]);
-}
-
-// Holds the move stick pushed 30 pixels straight up (ahead, along the camera) from turn 0,
-// lets go at turn `release`.
-void HoldStickUp(Main& game, int turn, int release) {
-    static int x, y;
-    if (turn == 0) {
-        CInputJoystick* stick = game.m_leftJoystick;
-        x = stick != nullptr ? static_cast<int>(stick->m_pos.x) : 80;
-        y = stick != nullptr ? static_cast<int>(stick->m_pos.y) : 240;
-        PushMouseButton(true, x, y);
-    } else if (turn > 0 && turn <= 3) {
-        PushMouseMotion(x, y - 10 * turn, 0, -10);
-    } else if (turn == release) {
-        PushMouseButton(false, x, y - 30);
-    }
 }
 
 // The soldier's own live grenade in the projectile pool, -1 none.

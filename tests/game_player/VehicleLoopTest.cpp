@@ -17,6 +17,7 @@
 #include "game/scene/SceneObject.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleVehicles.h"
@@ -27,51 +28,12 @@ class VehicleLoopTest : public SampleDataRun {};
 
 enum { kUseArea = 23, kLeaveArea = 24, kFixedMGClass = 9 };
 
-bool AreaShown(Main& game, int area) {
-    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
-    return hud != nullptr && area < hud->GetItemCount() &&
-           hud->GetParamValue(area, GUILevel::PARAM_KIND) == GUILevel::KIND_TOUCH_AREA;
-}
-
-// The machine-gun station whose gunner's place is at (x, y).
-Waypoint* StationAt(Main& game, float x, float y) {
-    for (int i = 0; i < game.m_entityTableSize; ++i) {
-        Waypoint* w = dynamic_cast<Waypoint*>(game.m_entities[i]);
-        if (w != nullptr && w->m_kind == Waypoint::KIND_MG && std::fabs(w->m_pos->x - x) < 1.0f &&
-            std::fabs(w->m_pos->y - y) < 1.0f)
-            return w;
-    }
-    return nullptr;
-}
-
 // Shown: in the scene and not hidden.
 bool Visible(Main& game, int sceneIndex) {
     SceneMgr* scene = game.m_sceneMgr;
     if (scene == nullptr || sceneIndex < 0 || sceneIndex >= scene->m_numObjects) return false;
     SceneObject* o = scene->m_objects[sceneIndex];
     return o != nullptr && (o->m_objFlags & SceneObject::kFlagHidden) == 0;
-}
-
-// Holds the move stick pushed 30 pixels straight up (ahead, along the camera; the vehicles'
-// stick lets go of a finger pushed 40 pixels out) from turn 0, lets go at turn `release`.
-void HoldStickUp(Main& game, int turn, int release) {
-    static int x, y;
-    if (turn == 0) {
-        CInputJoystick* stick = game.m_leftJoystick;
-        x = stick != nullptr ? static_cast<int>(stick->m_pos.x) : 80;
-        y = stick != nullptr ? static_cast<int>(stick->m_pos.y) : 240;
-        PushMouseButton(true, x, y);
-    } else if (turn > 0 && turn <= 3) {
-        PushMouseMotion(x, y - 10 * turn, 0, -10);
-    } else if (turn == release) {
-        PushMouseButton(false, x, y - 30);
-    }
-}
-
-// Turns the soldier and his camera toward (x, y).
-void Face(MC& mc, float x, float y) {
-    mc.m_yaw = mc.m_bodyYaw = mc.m_bodyYawTarget = mc.m_cameraYaw =
-        Math::Atan2(x - mc.m_pos->x, y - mc.m_pos->y);
 }
 
 struct GunSeen {

@@ -27,6 +27,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/KeyControls.h"
 #include "tests/support/LoopAim.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/PresentedFrame.h"
@@ -52,18 +53,6 @@ enum { kLookArea = 38, kDashArea = 9, kSkipArea = 22, kUseArea = 23, kLeaveArea 
 // The campaign's second slot: the level that winning level 1 opens.
 enum { kNextSlot = 1, kNextLevel = 8 };
 
-bool AreaShown(Main& game, int area) {
-    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
-    return hud != nullptr && area < hud->GetItemCount() &&
-           hud->GetParamValue(area, GUILevel::PARAM_KIND) == GUILevel::KIND_TOUCH_AREA;
-}
-
-void AreaCentre(Main& game, int area, int& x, int& y) {
-    GUILevel* hud = game.GetGuiLevel(SCREEN_HUD);
-    x = hud->GetParamValue(area, GUILevel::PARAM_X) + hud->GetParamValue(area, GUILevel::PARAM_W) / 2;
-    y = hud->GetParamValue(area, GUILevel::PARAM_Y) + hud->GetParamValue(area, GUILevel::PARAM_H) / 2;
-}
-
 // A finger on a HUD area from turn 0, lifted at turn `release`.
 void HoldArea(Main& game, int area, int turn, int release) {
     static int x, y;
@@ -73,11 +62,6 @@ void HoldArea(Main& game, int area, int turn, int release) {
     } else if (turn == release) {
         PushMouseButton(false, x, y);
     }
-}
-
-// Turns the soldier and his camera toward (x, y).
-void Face(MC& mc, float x, float y) {
-    mc.m_yaw = mc.m_bodyYaw = mc.m_bodyYawTarget = mc.m_cameraYaw = Math::Atan2(x - mc.m_pos->x, y - mc.m_pos->y);
 }
 
 void PlaceAt(MC& mc, float x, float y) { mc.m_pos->Set(x, y, mc.GetTerrainHeight(x, y, 0.0f, true, true)); }
@@ -90,16 +74,6 @@ std::vector<Px> Grid() {
     for (int y = 8; y < 320; y += 16)
         for (int x = 8; x < 480; x += 16) g.push_back(Read(x, y));
     return g;
-}
-
-Waypoint* StationAt(Main& game, float x, float y) {
-    for (int i = 0; i < game.m_entityTableSize; ++i) {
-        Waypoint* w = dynamic_cast<Waypoint*>(game.m_entities[i]);
-        if (w != nullptr && w->m_kind == Waypoint::KIND_MG && std::fabs(w->m_pos->x - x) < 1.0f &&
-            std::fabs(w->m_pos->y - y) < 1.0f)
-            return w;
-    }
-    return nullptr;
 }
 
 // The steps of play, in order.
