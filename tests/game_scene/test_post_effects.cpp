@@ -46,12 +46,29 @@ protected:
         g_gl.GetFramebufferAttachmentParameterivOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES,
                                                     GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES, &m_screenDepth);
         glViewport(0, 0, 320, 480);
+        // The game's frames and cameras of an earlier test in this process leave their
+        // projection and view behind; the manager draws into the identity.
+        for (GLenum mode : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
+            glMatrixMode(mode);
+            glLoadIdentity();
+        }
+        // And their fixed-function state.
+        for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_COLOR_MATERIAL})
+            glDisable(cap);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        ResetTextureAndBlendState();
         glGetError();
     }
     void TearDown() override {
         delete m;
         // Leave the fixed-function state as the next test of the binary expects it.
         g_gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(m_screen));
+        ResetTextureAndBlendState();
+    }
+    // Both texture units off and modulating, no blend, no scissor, no colour array, the
+    // model-view matrix current, the wrapper's state cache forgotten.
+    void ResetTextureAndBlendState() {
         for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
             glActiveTexture(unit);
             glClientActiveTexture(unit);
