@@ -8,6 +8,7 @@
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
 
@@ -17,7 +18,6 @@ namespace sample {
 namespace {
 
 const int kTplJeepWaypoint = 10;
-const int16_t kWreckCrash = 116;
 const int kDeathState = 19;
 
 std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
@@ -90,9 +90,8 @@ void AddSampleEnemyJeepStateTable(std::vector<Bytes>& entries, std::vector<State
         throw std::logic_error("the enemy jeep's table needs the stand-in table and its death state");
     }
     for (StateRecord& s : states) s.anims = {kJeepStillAnim};
-    states[kDeathState].sounds = {kWreckCrash};
-    while (entries.size() <= static_cast<size_t>(kEnemyJeepStateTable)) entries.push_back(entries[sampleactors::kStandInTable]);
-    entries[kEnemyJeepStateTable] = StateTableBytes({states, std::nullopt});
+    states[kDeathState].sounds = {kVehicleWreckSound};
+    PutVehicleStateTable(entries, kEnemyJeepStateTable, states);
 }
 
 }  // namespace sample

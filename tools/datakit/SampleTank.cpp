@@ -16,7 +16,6 @@ const int kPivotBase = 3700;
 const int16_t kFireKey = 19;                 // key kind 0, code 19
 const int16_t kFireReleased = 3 * 256 + 19;  // key kind 3 (released)
 const int16_t kCannonReload = 185;
-const int16_t kWreckCrash = 116;
 
 std::vector<c3d::Pivot> TankPivots() {
     return {At(-1, kPivotBase + 0, 0, 0, 0),      At(0, kPivotBase + 1, 0, 0, 40),
@@ -61,7 +60,7 @@ void AddVehicleEndStates(std::vector<StateRecord>& t, int reloadState, int hurtS
     t[19].kind = 8;  // destroyed
     t[19].type = 5;
     t[19].next = 20;
-    t[19].sounds = {kWreckCrash};
+    t[19].sounds = {kVehicleWreckSound};
     t[20].kind = 9;  // the wreck
     t[20].type = 6;
     t[21].type = 6;  // unspawned
@@ -116,11 +115,13 @@ void SetSampleTankDefinition(ActorDefinition& d) {
     d.weapons = {0, 0, 0, 0, 0, 0, 0, 0};  // the tank builds its cannon and machine gun itself
 }
 
-void AddSampleTankStateTable(std::vector<Bytes>& entries) {
+void PutVehicleStateTable(std::vector<Bytes>& entries, int index, std::vector<StateRecord> const& states) {
     const Bytes standIn = entries.size() > sampleactors::kStandInTable ? entries[sampleactors::kStandInTable] : Bytes();
-    while (entries.size() <= static_cast<size_t>(kTankStateTable)) entries.push_back(standIn);
-    entries[kTankStateTable] = StateTableBytes({TankStates(), std::nullopt});
+    while (entries.size() <= static_cast<size_t>(index)) entries.push_back(standIn);
+    entries[index] = StateTableBytes({states, std::nullopt});
 }
+
+void AddSampleTankStateTable(std::vector<Bytes>& entries) { PutVehicleStateTable(entries, kTankStateTable, TankStates()); }
 
 int AddSampleTank(LevelBuilder& level) {
     const float z = Level1Height(kTankX, kTankY);

@@ -38,6 +38,11 @@ Bytes TankGeometry();
 // and their reload and hurt rows.
 StateRecord VehicleStill(int16_t anim);
 void AddVehicleEndStates(std::vector<StateRecord>& t, int reloadState, int hurtState, int16_t reloadSound);
+// The crash a vehicle makes when it is destroyed (its row 19).
+const int16_t kVehicleWreckSound = 116;
+// Puts a vehicle's state table at `index` of the "sf" entries; the entries before it, when
+// missing, copy the stand-in table.
+void PutVehicleStateTable(std::vector<Bytes>& entries, int index, std::vector<StateRecord> const& states);
 
 Bytes TankStill();
 

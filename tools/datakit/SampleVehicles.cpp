@@ -232,11 +232,7 @@ void AddMountedGunWeapon(ActorDefinition& soldier) {
     throw std::logic_error("the soldier's definition has no free weapon entry for the fixed gun");
 }
 
-void AddSampleJeepStateTable(std::vector<Bytes>& entries) {
-    const Bytes standIn = entries.size() > sampleactors::kStandInTable ? entries[sampleactors::kStandInTable] : Bytes();
-    while (entries.size() <= static_cast<size_t>(kJeepStateTable)) entries.push_back(standIn);
-    entries[kJeepStateTable] = StateTableBytes({JeepStates(), std::nullopt});
-}
+void AddSampleJeepStateTable(std::vector<Bytes>& entries) { PutVehicleStateTable(entries, kJeepStateTable, JeepStates()); }
 
 void AddVehicleSoldierRows(std::vector<StateRecord>& t) {
     Expect(t.size() > 327, "the soldier's table has no vehicle rows");
