@@ -16,8 +16,8 @@ std::atomic<std::size_t> s_peakBytes{0};
 // with no header of our own.
 void Counted(void* block) {
     s_allocationCount.fetch_add(1, std::memory_order_relaxed);
-    std::size_t const live = s_liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
-                             malloc_usable_size(block);
+    std::size_t const size = malloc_usable_size(block);
+    std::size_t const live = s_liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
     std::size_t peak = s_peakBytes.load(std::memory_order_relaxed);
     while (live > peak && !s_peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
     }
