@@ -305,8 +305,8 @@ TEST_F(EnemyVehicles, TargetAreasAreTheWholeHalfOrQuarterBody) {
     }
 }
 
-// The firing arc itself is the vehicle helpers' (Vehicle::UpdateFire); until they are
-// built their bodies leave everything as it was, which the probe notices.
+// The firing arc itself is the vehicle helpers' (Vehicle::UpdateFire); the probe checks that
+// they turn the gun at all before the arc is measured.
 bool VehicleHelpersBuilt(NPC* probe) {
     float yaw = 10.0f, pitch = 0.0f;
     Vehicle::UpdateGun(probe, -1, yaw, pitch, 3.0f);
@@ -315,7 +315,7 @@ bool VehicleHelpersBuilt(NPC* probe) {
 
 TEST_F(EnemyVehicles, ArmedJeepFiresOnlyWithinFourDegreesOfItsGun) {
     JeepNPC* jeep = Make<JeepNPC>(0.0f, 0.0f);
-    if (!VehicleHelpersBuilt(jeep)) GTEST_SKIP() << "the vehicle helpers are not built on this branch";
+    ASSERT_TRUE(VehicleHelpersBuilt(jeep));
     Npc* gunner = Spawned(0.0f, 500.0f);
     Weapon* weapon = jeep->m_weapons[0];
     weapon->SetType(RowOfClass(1));

@@ -93,7 +93,7 @@ struct Seen {
 }  // namespace
 
 TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAtTheCheckpoint) {
-    if (NPC::GetActorModel(0) < 0) GTEST_SKIP() << "no actor definition for category 0";
+    ASSERT_GE(NPC::GetActorModel(0), 0) << "the sample has an actor definition for category 0";
     setenv("LANG", "en_US.UTF-8", 1);
     static Seen seen;
     static int deadTurns;

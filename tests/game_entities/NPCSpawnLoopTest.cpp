@@ -28,7 +28,7 @@ struct Seen {
 
 TEST_F(NPCSpawnLoopTest, TheStartTriggerSpawnsTheRiflemen) {
     // The pool is found by the category's actor definition.
-    if (NPC::GetActorModel(0) < 0) GTEST_SKIP() << "no actor definition for category 0 yet";
+    ASSERT_GE(NPC::GetActorModel(0), 0) << "the sample has an actor definition for category 0";
     setenv("LANG", "en_US.UTF-8", 1);
     static Seen seen;
     static int lastState, turn;

@@ -7,6 +7,7 @@
 #include "engine/TextureMgr.h"
 #include "ParticleFixture.h"
 #include "game/scene/ParticleEffect.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ TEST_F(ParticleDefinitionTest, ShortOrMissingEntryIsAnEmptyDefinitionThatNeverSt
         ParticleEffectParameters d;
         datakit::Bytes old = datakit::ParticleEntry({Marked(3)});
         d.loadFromBuffer(reinterpret_cast<char*>(old.data()), static_cast<int>(old.size()));
-        testing::internal::CaptureStdout();
+        LogCapture capture(LogCapture::kStdout);
         d.loadFromBuffer(c.missing ? nullptr : reinterpret_cast<char*>(full.data()), c.size);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = capture.Text();
         EXPECT_NE(std::string::npos, log.find("empty definition")) << log;
         EXPECT_EQ(0, d.m_systemCount);  // the earlier records are gone too
         EXPECT_EQ(nullptr, d.m_systems);

@@ -53,7 +53,7 @@ TEST_F(EnemyJeepSample, DrivesItsRouteAndDiesAWreck) {
     // bodies change nothing (the probe's gun stays where it was).
     float yaw = 10.0f, pitch = 0.0f;
     Vehicle::UpdateGun(jeep, -1, yaw, pitch, 3.0f);
-    if (yaw == 10.0f) GTEST_SKIP() << "the vehicle helpers are not built on this branch";
+    ASSERT_NE(yaw, 10.0f) << "the vehicle helpers turn the gun";
     for (int frame = 0; frame < 150 && jeep->m_state != Actor::STATE_UNSPAWNED; ++frame) jeep->Update();
     EXPECT_EQ(jeep->m_state, Actor::STATE_UNSPAWNED) << "burnt out and gone after 3500 + 500 ms";
 }

@@ -113,7 +113,7 @@ TEST_F(TriggerTest, OutsideRuleFiresAtOnceUnlessARecheckFindsThePlayer) {
 TEST_F(TriggerTest, LastGrenadeInPoolOrderDecides) {
     int grenade = -1;
     for (int k = 0; k < kWeaponTypes && grenade < 0; ++k) if (WEAPON_TYPE[k][0] == 8) grenade = k;
-    if (grenade < 0) GTEST_SKIP() << "the weapon-type table has no grenade row yet";
+    ASSERT_GE(grenade, 0) << "the weapon-type table has a grenade row";
     struct Case { float first, second; bool fired; } const cases[] = {
         {0.0f, 900.0f, false},   // earlier inside, later outside
         {900.0f, 0.0f, true},

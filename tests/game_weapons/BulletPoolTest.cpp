@@ -93,7 +93,7 @@ TEST_F(PoolTest, ResetStopsTheTrailsOfAbandonedBulletsOnly) {
 
 TEST_F(PoolTest, AccelerationAddsWholeStepsAndPositionsFollowFromTheLegStart) {
     const int type = RowWith(14, 30);
-    if (type < 0 || Bullet::IsGrenadeType(type)) GTEST_SKIP() << "no bullet row accelerating by 30 per second";
+    ASSERT_TRUE(type >= 0 && !Bullet::IsGrenadeType(type)) << "a bullet row accelerating by 30 per second";
     Bullet& b = Place(0, type, 2, C3DVector(10, 0, 5), C3DVector(100000, 0, 5), 1000);
     C3DVector prev;
     struct Step { int dt; float speedAfter; float x; };
@@ -133,7 +133,7 @@ TEST_F(PoolTest, BulletTargetReachedOncePastTheTargetHorizontally) {
 
 TEST_F(PoolTest, PlayerGrenadeStopsOnGeometryEarlyAndBouncesLater) {
     const int grenade = RowWith(0, 8);
-    if (grenade < 0) GTEST_SKIP() << "no grenade row";
+    ASSERT_GE(grenade, 0) << "a grenade row";
     PathManager paths;
     game->m_pathManager = &paths;
     auto wall = Box(1, 300, 0, -100, 20, 400, 400);
@@ -173,7 +173,7 @@ TEST_F(PoolTest, PlayerGrenadeStopsOnGeometryEarlyAndBouncesLater) {
 
 TEST_F(PoolTest, EnemyGrenadeFuseAndThrowBackWindow) {
     const int grenade = RowWith(0, 8);
-    if (grenade < 0) GTEST_SKIP() << "no grenade row";
+    ASSERT_GE(grenade, 0) << "a grenade row";
     TestPlayer player;
     player.m_pos->Set(5000, 5000, 0);
     game->m_player = &player;
@@ -209,7 +209,7 @@ TEST_F(PoolTest, EnemyGrenadeFuseAndThrowBackWindow) {
 
 TEST_F(PoolTest, EnemyGrenadeWarnsNearItsTargetAndIsOfferedForThrowBackOnceLanded) {
     const int grenade = RowWith(0, 8);
-    if (grenade < 0 || WEAPON_TYPE[grenade][31] <= 0) GTEST_SKIP() << "no grenade row with a blast radius";
+    ASSERT_TRUE(grenade >= 0 && WEAPON_TYPE[grenade][31] > 0) << "a grenade row with a blast radius";
     const float r = static_cast<float>(WEAPON_TYPE[grenade][31]);
     TestPlayer player;
     game->m_player = &player;
@@ -244,7 +244,7 @@ TEST_F(PoolTest, EnemyGrenadeWarnsNearItsTargetAndIsOfferedForThrowBackOnceLande
 
 TEST_F(PoolTest, LongRangeBulletsFlyTwiceTheirRange) {
     const int bulletType = RowWith(14, 0);
-    if (bulletType < 0 || Bullet::IsGrenadeType(bulletType)) GTEST_SKIP() << "no steady bullet row";
+    ASSERT_TRUE(bulletType >= 0 && !Bullet::IsGrenadeType(bulletType)) << "a steady bullet row";
     TestPlayer owner;
     owner.m_pos->Set(0, 0, 0);
     for (bool longRange : {false, true}) {

@@ -339,14 +339,21 @@ TEST_F(MissionFlow, TheObjectiveArrowSnapsOnceThenTurnsAt180DegreesASecond) {
     MC player;
     game->m_player = &player;
     *player.m_pos = C3DVector(0, 0, 0);
-    C3DVector target(1000, 0, 0);  // a quarter turn from the actor's y axis
+    // The objective points at entity 0 of a one-entity table, standing a quarter turn from
+    // the actor's y axis.
+    Entity target(0);
+    target.m_pos->Set(1000, 0, 0);
+    Entity* table[1] = {&target};
+    Entity** const ownEntities = game->m_entities;
+    int const ownSize = game->m_entityTableSize;
+    game->m_entities = table;
+    game->m_entityTableSize = 1;
     Objective::RemoveObjective(-1);
     Objective::AddObjective(0, 0, 0, 1);
     Objective* objective = Objective::GetObjective(1);
-    if (objective == nullptr || Objective::GetNearestObjectiveFromPos(player.m_pos) == nullptr) {
-        GTEST_SKIP() << "the objective table is not built in this tree";
-    }
-    objective->m_targetPos = &target;
+    ASSERT_NE(nullptr, objective);
+    ASSERT_EQ(target.m_pos, objective->m_targetPos);
+    ASSERT_EQ(objective, Objective::GetNearestObjectiveFromPos(player.m_pos));
     float const goal = Math::Atan2(1000, 0);
     game->m_objectiveArrowHeading = goal + 170.0f;
     game->m_objectiveArrowSnap = 1;
@@ -354,10 +361,12 @@ TEST_F(MissionFlow, TheObjectiveArrowSnapsOnceThenTurnsAt180DegreesASecond) {
     game->UpdateObjectiveArrow();
     EXPECT_FLOAT_EQ(goal, game->m_objectiveArrowHeading);
     EXPECT_EQ(0, game->m_objectiveArrowSnap);
-    target = C3DVector(-1000, 0, 0);  // half a turn away
+    target.m_pos->Set(-1000, 0, 0);  // half a turn away
     game->UpdateObjectiveArrow();
     EXPECT_NEAR(18.0f, Math::SubAngleDistance(game->m_objectiveArrowHeading, goal), 1e-3f) << "0.18 degrees per ms";
     Objective::RemoveObjective(-1);
+    game->m_entities = ownEntities;
+    game->m_entityTableSize = ownSize;
     game->m_player = nullptr;
 }
 

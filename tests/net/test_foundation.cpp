@@ -8,6 +8,7 @@
 #include "game/net/NetworkCache.h"
 #include "game/net/NetworkUserData.h"
 #include "game/net/NetworkUtils.h"
+#include "tests/support/LogCapture.h"
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -143,12 +144,12 @@ TEST(NetCache, HeapsAreMadeOnFirstRequest) {
 }
 
 TEST(NetLog, WritesTheFormattedTextUnchanged) {
-    testing::internal::CaptureStdout();
+    LogCapture log(LogCapture::kStdout);
     LogDbg::OpenLog();
     LogDbg::LogDebug("Discover(false) magic %s\n", "x");
     LogDbg::LogError("plain");
     LogDbg::LogInfo(" %d%%", 5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Discover(false) magic x\nplain 5%");
+    EXPECT_EQ(log.Text(), "Discover(false) magic x\nplain 5%");
 }
 
 TEST(NetLog, FatalEndsTheProgram) {

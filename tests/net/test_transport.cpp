@@ -1,6 +1,7 @@
 // The datagram parser, the session key check, services, events, send groups and timing.
 #include "game/net/NetworkUtils.h"
 #include "tests/net/NetStations.h"
+#include "tests/support/LogCapture.h"
 
 using namespace nettest;
 namespace dk = datakit::net;
@@ -62,11 +63,11 @@ TEST_F(NetStations, AWrongKeyIsIgnoredFor3000msThenDropsThePeer) {
     ASSERT_NE(host.DeviceOf(client), nullptr);
     EXPECT_EQ(host.DeviceOf(client)->m_state, DEVICE_CONNECTED);
 
-    testing::internal::CaptureStdout();
+    LogCapture capture(LogCapture::kStdout);
     Clock::Advance(1);
     network.ClearLog();
     send(wrong);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = capture.Text();
     EXPECT_NE(log.find("magic Wrong Sesion Id"), std::string::npos);
     EXPECT_EQ(host.DeviceOf(client), nullptr);
     EXPECT_EQ(host.seen().disconnect, 1);
@@ -244,9 +245,9 @@ TEST(NetTransport, SessionKeysAndStarts) {
     ASSERT_EQ(squatter.Open(8376, error), NetworkEndpoint::OPEN_OK);
     NetworkGame game;
     game.SetEndpoint(&endpoint);
-    testing::internal::CaptureStdout();
+    LogCapture capture(LogCapture::kStdout);
     EXPECT_FALSE(game.StartServer(false));   // the port is taken
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NetworkComms::StartServer bind failed: "), std::string::npos);
+    EXPECT_TRUE(capture.Contains("NetworkComms::StartServer bind failed: "));
     EXPECT_FALSE(game.IsActive());
     squatter.Close();
     // Every clock value gives a key other than 0.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ProgramEntry.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 TEST(ProgramEntryTest, TheProgramDirectoryIsCutAfterTheLastSeparator) {
@@ -34,9 +35,9 @@ TEST(ProgramEntryTest, AnOverlongProgramPathIsRefusedAndNothingChanges) {
 
     std::string arg = "/" + std::string(400, 'p') + "/corvane";
     char* argv[] = {&arg[0], nullptr};
-    testing::internal::CaptureStderr();
+    LogCapture log(LogCapture::kStderr);
     EXPECT_EQ(CorvaneMain(1, argv), 1);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = log.Text();
     EXPECT_NE(err.find("Program path is longer than 255"), std::string::npos) << err;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 TEST(SystemTest, ExtractFilenameCutsAfterTheLastBackslashOnly) {
@@ -20,17 +21,17 @@ TEST(SystemTest, ExtractFilenameCutsAfterTheLastBackslashOnly) {
 }
 
 TEST(SystemTest, PrintWritesTheFormattedTextOnce) {
-    testing::internal::CaptureStdout();
+    LogCapture log(LogCapture::kStdout);
     System::Print("%s", "100%");
     System::Println("x=%d", 5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "100%x=5\n");
+    EXPECT_EQ(log.Text(), "100%x=5\n");
 }
 
 TEST(SystemTest, OverlongTextIsCutAt1023Characters) {
     std::string longText(3000, 'a');
-    testing::internal::CaptureStdout();
+    LogCapture log(LogCapture::kStdout);
     System::Println("%s", longText.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(1023, 'a') + "\n");
+    EXPECT_EQ(log.Text(), std::string(1023, 'a') + "\n");
 }
 
 TEST(SystemTest, ItoaWritesDigitsWithoutTerminator) {

@@ -77,7 +77,7 @@ TEST_F(RealMixerTest, EverySoundOfTheSampleDataLoads) {
     // The build directory (the tests run in its tests/ folder when the variable is unset).
     char const* data = getenv("CORVANE_TEST_DATA");
     std::ifstream in(std::string(data ? data : "..") + "/sounds.bin", std::ios::binary);
-    if (!in) GTEST_SKIP() << "no sample data written";
+    ASSERT_TRUE(in) << "the build writes the sample data";
     datakit::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     dir.WriteBin("sounds", bytes);
     cSoundMngSDL& mng = *game->m_soundMgr;

@@ -16,6 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/WavWriter.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -200,9 +201,9 @@ TEST(WavDecoder, HandWrittenBlocksDecodeLowNibbleFirstAndStereoByGroups) {
 TEST(WavDecoder, UnknownFormatTagPrintsItsMessageAndDecodesNothing) {
     datakit::WavFields fields;
     fields.formatTag = 2;
-    testing::internal::CaptureStdout();
+    LogCapture log(LogCapture::kStdout);
     MemoryWav wav(datakit::Wav(fields, Bytes(64, 1)));
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = log.Text();
     EXPECT_EQ("CSoundDecoderMSWAV::CSoundDecoderMSWAV: asked to decompess unknown format: 2\n", printed);
     short out[16] = {};
     EXPECT_FALSE(wav.decoder->HasDecoder());
@@ -238,9 +239,9 @@ TEST(WavDecoder, MalformedHeadersAreRefused) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStdout();
+        LogCapture quiet(LogCapture::kStdout);
         MemoryWav wav(c.file);
-        testing::internal::GetCapturedStdout();
+        quiet.Text();
         short out[64] = {};
         EXPECT_FALSE(wav.decoder->HasDecoder());
         EXPECT_EQ(0, wav.decoder->Decode(out, 32, true));

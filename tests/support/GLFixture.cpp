@@ -4,6 +4,8 @@
 
 #include "platform/display/DisplayEGL.h"
 
+#include <GLES/gl.h>
+
 bool OpenHeadlessPlatform() {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -24,6 +26,10 @@ void GLTest::SetUpTestSuite() {
 
 void GLTest::SetUp() {
     ASSERT_TRUE(DisplayEGL::IsOpen()) << DisplayEGL::LastError();
+    // The cases of a binary share one context: an error an earlier case left pending must
+    // not be read as this one's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
 GLTest::Rgba GLTest::TargetPixel(int x, int y) {
