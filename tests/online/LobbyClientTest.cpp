@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "tests/support/FeedSocket.h"
 #include "tests/support/LobbyServerFixture.h"
+#include "tests/support/SampleDataRun.h"
 
 using namespace datakit::lobby;
 
@@ -432,4 +433,17 @@ TEST_F(LobbyClientTest, ARefusedWriteLeavesOnTheNextUpdate) {
     EXPECT_EQ(socket->sent.size(), sent);
     client.Update();
     EXPECT_EQ(socket->sent.substr(sent), std::string("\x00\x06\x01\x02\x00\x00\x00\x13", 8));
+}
+
+class LobbySampleData : public SampleDataRun {};
+
+TEST_F(LobbySampleData, NamesALoopbackLobbyAndOneGameParameter) {
+    MPRecorder observer;
+    SkarnMPLobby client(&observer, nullptr);
+    EXPECT_EQ(Text(client.GetServerHost()), "127.0.0.1");
+    EXPECT_GT(client.GetServerPort(), 0);
+    EXPECT_EQ(client.GetGameId(), 1207);
+    CLobbyParameterAndQuery settings;
+    EXPECT_EQ(settings.GetParameterCount(), 1);
+    EXPECT_EQ(settings.GetTypeCode(0), 1);
 }
