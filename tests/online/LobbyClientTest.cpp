@@ -234,6 +234,11 @@ TEST_F(LobbyClientTest, RepliesOutsideTheirRequestAndTimeOuts) {
     // the launch reply outside a lobby: no report, and no time-out later
     lobby.Reply(42, 0);
     client->mpSendLaunchLobbyGame();
+    LobbyRequest request;
+    ASSERT_TRUE(lobby.Next(request));   // establish
+    ASSERT_TRUE(lobby.Next(request));   // login
+    ASSERT_TRUE(lobby.Next(request));
+    ASSERT_EQ(request.id, 42);
     Sync(*client);
     EXPECT_FALSE(client->IsWaitingForReply());
     EXPECT_EQ(client->GetMPConnectLevel(), 2);
@@ -249,6 +254,9 @@ TEST_F(LobbyClientTest, RepliesOutsideTheirRequestAndTimeOuts) {
     char name[] = "bob";
     client->mpSendCreateLobby(name, 1, 0, 8, nullptr, 0, nullptr, 0, nullptr);
     uint32_t sent = Clock::Ticks();
+    ASSERT_TRUE(lobby.Next(request));
+    ASSERT_TRUE(lobby.Next(request));
+    ASSERT_EQ(request.id, 11);
     lobby.Push(97, {Int(0), Int(0)});
     before = observer.events.size();
     Sync(*client);
@@ -293,11 +301,15 @@ TEST_F(LobbyClientTest, AutomaticMatchPushBurstsAndRefusedRequests) {
     }
     EXPECT_FALSE(lobby.Next(request, 200));
 
-    // a login the server leaves unanswered times out as 41
+    // a login the server leaves unanswered times out as 41, also across the clock's wrap
     lobby.Silent(5);
     char user[] = "u42";
+    Clock::Set(0xFFFFF000u);
     client->mpSendLobbyLogin(1207, user, 3, 0);
-    Clock::Advance(18001);
+    Clock::Set(0xFFFFF000u + 18000u);
+    client->Update();
+    EXPECT_EQ(observer.events.back(), "network 50");
+    Clock::Set(0xFFFFF000u + 18001u);
     client->Update();
     EXPECT_EQ(observer.events.back(), "network 41");
     ASSERT_TRUE(lobby.Next(request));

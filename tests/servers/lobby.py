@@ -276,9 +276,10 @@ class Server:
             request_id = struct.unpack(">i", body[2:6])[0]
             fields = body[6:]
             decoded = decode(request_id, fields)
+            # answered before it is reported: whatever a test writes after "next" follows the answer
+            self.answer(conn, request_id, self.take_script(request_id))
             self.requests.put("\t".join(["REQ", str(conn.number), str(request_id), fields.hex()] +
                                         ["%s=%s" % pair for pair in decoded]))
-            self.answer(conn, request_id, self.take_script(request_id))
         conn.close()
 
     def take_script(self, request_id):
