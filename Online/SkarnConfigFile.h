@@ -20,10 +20,29 @@ enum SkarnConfigLines {
     SKARN_LINES_WHOLE = 1,
 };
 
+// How one reader takes the lines; the defaults are the rules above.
+struct SkarnConfigRules {
+    SkarnConfigLines lines = SKARN_LINES_CUT;
+    bool endOnBareLineOnly = false;   // only a line empty before its '\r' is removed ends the content
+    bool trimBothSides = false;       // trailing blanks removed too
+    bool bareKeys = false;            // a line without ':' is a key with an empty value
+    int keyLength = kSkarnConfigFieldSize - 1;   // longer keys are cut
+};
+
+// The lobby client's reading of "oconf.bar": a line holding only '\r' does not end it,
+// keys (31 characters) and values are trimmed on both sides.
+SkarnConfigRules SkarnLobbyConfigRules();
+// The lobby parameters' reading: keys of 31 characters, a line without ':' is a key.
+SkarnConfigRules SkarnParameterConfigRules();
+
 typedef void (*SkarnConfigVisitor)(void* context, const char* key, const char* value);
 
 void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit, void* context,
                           SkarnConfigLines lines = SKARN_LINES_CUT);
+bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context, SkarnConfigRules const& rules);
+void SkarnParseConfigText(const char* data, int length, SkarnConfigVisitor visit, void* context,
+                          SkarnConfigRules const& rules);
 // Reads the file through the SDK's file table; false when it cannot be opened.
 bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context,
                          SkarnConfigLines lines = SKARN_LINES_CUT);
+bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context, SkarnConfigRules const& rules);

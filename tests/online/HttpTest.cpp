@@ -5,7 +5,7 @@
 
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnHttp.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 namespace {
 std::string Request(SkarnHttp& http) {

@@ -22,7 +22,7 @@
 #include "Online/SkarnSereverConfig.h"
 #include "Online/SkarnSocket.h"
 #include "platform/Clock.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 namespace {
 using Steady = std::chrono::steady_clock;

@@ -8,7 +8,7 @@
 #include "Online/SkarnSereverConfig.h"
 #include "Online/SkarnSocket.h"
 #include "platform/Clock.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 class ServerConfigTest : public OnlineTest {
 protected:

@@ -14,7 +14,7 @@
 #include "Online/SkarnUser.h"
 #include "Online/SkarnUserFriend.h"
 #include "platform/Clock.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 class ServicesTest : public OnlineTest {
 protected:

@@ -13,7 +13,7 @@
 #include "Online/Porting.h"
 #include "Online/SkarnSocketObserver.h"
 #include "support/FeedSocket.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 namespace {
 struct Exchange : SkarnSocketObserver {

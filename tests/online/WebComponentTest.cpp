@@ -8,7 +8,7 @@
 #include "Online/SkarnSocket.h"
 #include "Online/SkarnWebComponent.h"
 #include "platform/Clock.h"
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
 namespace {
 class PlainComponent : public SkarnWebComponent {

@@ -36,6 +36,8 @@ FUZZ_SEEDS(fuzz_skarn_web_reply) {
 
 FUZZ_SEEDS(fuzz_skarn_config_file) {
     WriteSeed(dir, "oconf", datakit::OconfFile({{"Kwi", "1207"}, {"GameVer", "1.0.3"}, {"ConfigHost", "127.0.0.1:8380"}}));
+    WriteSeed(dir, "lobby", datakit::OconfFile({{"Kwi", "1207"}, {"SkarnMPURL", "socket://127.0.0.1:8381"},
+                                                {"GAME_PARAM_COUNT", "1"}, {"GAME_PARAM_TYPE", "1"}}));
     WriteSeed(dir, "cache", datakit::ServerConfigCache("1.0.3", 1207, 126, 40, ServicePairs()));
 }
 

@@ -1,5 +1,6 @@
 // The online SDK's configuration: "oconf.bar" names the game and points the configuration
-// service at loopback, so the program never reaches out to another machine on its own.
+// service and the lobby server at loopback, so the program never reaches out to another
+// machine on its own. A lobby carries one game parameter, the match settings text.
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -8,6 +9,9 @@ SAMPLE_DATA(online) {
         {"Kwi", "1207"},
         {"GameVer", "1.0.3"},
         {"ConfigHost", "127.0.0.1:8380"},
+        {"SkarnMPURL", "socket://127.0.0.1:8381"},
+        {"GAME_PARAM_COUNT", "1"},
+        {"GAME_PARAM_TYPE", "1"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }

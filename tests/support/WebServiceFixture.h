@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Online/SkarnObserver.h"
+#include "tests/support/ServerProcess.h"
 #include "tools/datakit/OnlineConfig.h"
 
 class SkarnWebComponent;
@@ -23,7 +24,7 @@ class WebServer {
 public:
     bool Start();
     void Stop();
-    int Port() const { return m_port; }
+    int Port() const { return m_process.Port(); }
     std::string Command(std::string const& json);
     void Reply(std::string const& fid, std::string const& body, char const* style = "length");
     void Raw(std::string const& fid, std::vector<std::string> const& pieces, int delayMs = 0, bool keep = false);
@@ -33,12 +34,7 @@ public:
     void Clear();
 
 private:
-    pid_t m_pid = -1;
-    int m_to = -1;
-    int m_from = -1;
-    int m_port = 0;
-    std::string m_buffer;
-    bool ReadLine(std::string& line);
+    ServerProcess m_process;
 };
 
 // The one server of the test binary, started on first use.

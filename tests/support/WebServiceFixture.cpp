@@ -1,9 +1,6 @@
-#include "tests/online/WebServiceFixture.h"
+#include "tests/support/WebServiceFixture.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,49 +17,6 @@
 #include "Online/SkarnWebComponent.h"
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
-
-namespace {
-std::string ServerScript() {
-    std::string here = __FILE__;   // .../tests/online/WebServiceFixture.cpp
-    return here.substr(0, here.rfind("/online/")) + "/servers/webservices.py";
-}
-
-std::string JsonString(std::string const& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            char escaped[8];
-            snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string Unescape(std::string const& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 >= text.size()) {
-            out += text[i];
-            continue;
-        }
-        char c = text[++i];
-        if (c == 't') out += '\t';
-        else if (c == 'n') out += '\n';
-        else if (c == 'r') out += '\r';
-        else if (c == 'x' && i + 2 < text.size() + 1) {
-            out += static_cast<char>(strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else out += c;
-    }
-    return out;
-}
-}
 
 std::vector<std::string> SplitFields(std::string const& text, char separator) {
     std::vector<std::string> fields;
@@ -86,83 +40,35 @@ std::string ReadFileText(std::string const& path) {
 // ---- server process
 
 bool WebServer::Start() {
-    int toChild[2];
-    int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
-    m_pid = fork();
-    if (m_pid == 0) {
-        dup2(toChild[0], 0);
-        dup2(fromChild[1], 1);
-        close(toChild[1]);
-        close(fromChild[0]);
-        std::string script = ServerScript();
-        execlp("python3", "python3", script.c_str(), "0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    m_to = toChild[1];
-    m_from = fromChild[0];
-    std::string line;
-    if (!ReadLine(line) || line.compare(0, 5, "PORT ") != 0) return false;
-    m_port = atoi(line.c_str() + 5);
-    return m_port > 0;
+    return m_process.Start(ServerProcess::ScriptPath("webservices.py"));
 }
 
 void WebServer::Stop() {
-    if (m_pid > 0) {
-        Command("{\"cmd\":\"quit\"}");
-        close(m_to);
-        close(m_from);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-}
-
-bool WebServer::ReadLine(std::string& line) {
-    for (;;) {
-        size_t newline = m_buffer.find('\n');
-        if (newline != std::string::npos) {
-            line = m_buffer.substr(0, newline);
-            m_buffer.erase(0, newline + 1);
-            return true;
-        }
-        struct pollfd p = {m_from, POLLIN, 0};
-        if (poll(&p, 1, 60000) <= 0) return false;
-        char chunk[65536];
-        ssize_t n = read(m_from, chunk, sizeof(chunk));
-        if (n <= 0) return false;
-        m_buffer.append(chunk, static_cast<size_t>(n));
-    }
+    m_process.Stop();
 }
 
 std::string WebServer::Command(std::string const& json) {
-    std::string line = json + "\n";
-    if (write(m_to, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
-    std::string answer;
-    ReadLine(answer);
-    return answer;
+    return m_process.Command(json);
 }
 
 void WebServer::Reply(std::string const& fid, std::string const& body, char const* style) {
-    Command("{\"cmd\":\"reply\",\"fid\":" + JsonString(fid) + ",\"body\":" + JsonString(body) +
-            ",\"style\":" + JsonString(style) + "}");
+    Command("{\"cmd\":\"reply\",\"fid\":" + ServerProcess::JsonString(fid) + ",\"body\":" + ServerProcess::JsonString(body) +
+            ",\"style\":" + ServerProcess::JsonString(style) + "}");
 }
 
 void WebServer::Raw(std::string const& fid, std::vector<std::string> const& pieces, int delayMs, bool keep) {
     std::string list;
-    for (auto const& piece : pieces) list += (list.empty() ? "" : ",") + JsonString(piece);
-    Command("{\"cmd\":\"reply\",\"style\":\"raw\",\"fid\":" + JsonString(fid) + ",\"pieces\":[" + list +
+    for (auto const& piece : pieces) list += (list.empty() ? "" : ",") + ServerProcess::JsonString(piece);
+    Command("{\"cmd\":\"reply\",\"style\":\"raw\",\"fid\":" + ServerProcess::JsonString(fid) + ",\"pieces\":[" + list +
             "],\"delay_ms\":" + std::to_string(delayMs) + ",\"keep\":" + (keep ? "true" : "false") + "}");
 }
 
 void WebServer::Silent(std::string const& fid) {
-    Command("{\"cmd\":\"silent\",\"fid\":" + JsonString(fid) + "}");
+    Command("{\"cmd\":\"silent\",\"fid\":" + ServerProcess::JsonString(fid) + "}");
 }
 
 void WebServer::Drop(std::string const& fid) {
-    Command("{\"cmd\":\"drop\",\"fid\":" + JsonString(fid) + "}");
+    Command("{\"cmd\":\"drop\",\"fid\":" + ServerProcess::JsonString(fid) + "}");
 }
 
 void WebServer::Clear() {
@@ -173,11 +79,11 @@ bool WebServer::Next(ServedRequest& out, int timeoutMs) {
     std::string line = Command("{\"cmd\":\"next\",\"timeout_ms\":" + std::to_string(timeoutMs) + "}");
     std::vector<std::string> parts = SplitFields(line, '\t');
     if (parts.size() != 6 || parts[0] != "REQ") return false;
-    out.method = Unescape(parts[1]);
-    out.path = Unescape(parts[2]);
-    out.version = Unescape(parts[3]);
-    out.text = Unescape(parts[4]);
-    out.raw = Unescape(parts[5]);
+    out.method = ServerProcess::Unescape(parts[1]);
+    out.path = ServerProcess::Unescape(parts[2]);
+    out.version = ServerProcess::Unescape(parts[3]);
+    out.text = ServerProcess::Unescape(parts[4]);
+    out.raw = ServerProcess::Unescape(parts[5]);
     out.fields = SplitFields(out.text);
     return true;
 }
