@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "social/CNuvelo.h"
+#include "social/gfx/NuveloResFile.h"
 #include "social/gfx/NuveloTouchRect.h"
+#include "social/gfx/StringManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/datakit/NuveloWriters.h"
 
 TEST(NuveloObject, GlobalPointerLanguagesAndFlags) {
     EXPECT_EQ(g_pNuveloInstance, nullptr);
@@ -68,4 +73,24 @@ TEST(NuveloObject, TouchRectangles) {
     }
     r.Set(10, 20, 0, 4);
     EXPECT_FALSE(r.Contain({10, 20}));
+}
+
+TEST(NuveloObject, InitializeKeepsOnlyThePicturePackAttached) {
+    TempProgramDir dir;
+    auto bytes = [](char const* text) { return datakit::Bytes(text, text + strlen(text)); };
+    datakit::WriteFile(dir.path() + "nvl_font.pak", datakit::NvlPack({{"font1", bytes("glyphs")}}, 1));
+    datakit::WriteFile(dir.path() + "nvl_res.pak", datakit::NvlPack({{"menu.gtx", bytes("pixels")}}, 0));
+    datakit::Bytes off;
+    datakit::Bytes bin;
+    std::string error;
+    ASSERT_TRUE(datakit::NvlStringTable({"Back", "Go"}, off, bin, error));
+    datakit::WriteFile(dir.path() + "nvl_str.pak", datakit::NvlPack({{"EN.off", off}, {"EN.bin", bin}}, 1));
+
+    CNuvelo overlay(nullptr, nullptr, nullptr, 1, nullptr, true);
+    overlay.Initialize();
+    EXPECT_EQ(nuvelo::CNuveloMemoryStream("menu.gtx").GetLength(), 6);  // the picture pack stays
+    EXPECT_EQ(nuvelo::CNuveloMemoryStream("font1").GetLength(), 0);     // fonts: closed again
+    EXPECT_EQ(nuvelo::CNuveloMemoryStream("EN.bin").GetLength(), 0);    // strings: detached
+    EXPECT_STREQ(nuvelo::GetString(1, -1), "Go");                       // but loaded
+    EXPECT_EQ(overlay.GetResourceManager()->GetSlot(1), nullptr);
 }
