@@ -7,6 +7,7 @@
 #include <string>
 
 #include "social/CNuvelo.h"
+#include "social/gfx/NuveloResFile.h"
 #include "social/gfx/StringManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/FormatTexts.h"
@@ -18,6 +19,11 @@ TEST(NuveloSample, StringPackHoldsEveryTextInEveryLanguage) {
     std::string pack = std::string(data) + "/nvl_str.pak";
     ASSERT_EQ(access(pack.c_str(), R_OK), 0) << pack;
     ASSERT_EQ(symlink(pack.c_str(), (dir.path() + "nvl_str.pak").c_str()), 0);
+
+    nuvelo::CNuveloResFile file;
+    ASSERT_TRUE(file.Open("nvl_str.pak"));
+    EXPECT_EQ(file.GetMethod(), 1);  // zlib
+    EXPECT_EQ(file.GetRecordCount(), 10);
 
     CNuvelo overlay(nullptr, nullptr, nullptr, 2, nullptr, true);
     overlay.Initialize();
