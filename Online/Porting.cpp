@@ -112,7 +112,7 @@ void SKN_API_FREE(void* block) {
 // ---- numbers, addresses, time, chance
 
 int SKN_API_ATOI(const char* text) {
-    return atoi(text);
+    return text != nullptr ? atoi(text) : 0;
 }
 
 double SKN_API_ATOF(const char* text) {

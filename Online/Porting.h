@@ -33,7 +33,7 @@ void* SKN_API_MALLOC(int size);                              // system allocator
 void SKN_API_FREE(void* block);                              // blocks of the SDK's own new[]
 
 // ---- numbers, addresses, time, chance
-int SKN_API_ATOI(const char* text);
+int SKN_API_ATOI(const char* text);                          // 0 for a null text
 double SKN_API_ATOF(const char* text);
 char* SKN_API_ITOA(int value, char* buffer, int radix);      // capitals; buffer of 34 bytes
 char* SKN_API_FTOA(float value, char* buffer, int unused);   // "%f"; buffer of 64 bytes
@@ -103,7 +103,12 @@ int ConvertUnicodeToUTF8_Old(char* dst, const SKN_WCHAR* src);
 // ---- request blobs: 6 bits of the request per character (SkarnBlobAlphabet.h)
 char SSEncDec_GetCharFromKeyByIndex(int value);   // value 0..63
 int SSEncDec_GetKeyFromChar(char c);              // 0..63; 0 for a character outside
+// The bit packer behind every blob: ceil(8 * count / 6) characters into out (no terminator,
+// nothing else); returns how many it wrote.
+int SSEncDec_PackBits(const uint8_t* bytes, int count, char* out);
+// The SDK's requests: the packed characters, plus one character of value 0 when count is a
+// positive multiple of 3.
 char* SSEncDec_String2Blob(const char* text);
 char* SSEncDec_ByteArray2Blob(const uint8_t* bytes, int count);
-int SSEncDec_Blob2ByteArray(uint8_t** out, const char* blob);
+int SSEncDec_Blob2ByteArray(uint8_t** out, const char* blob);   // decoded bytes, without the zero after them
 char* SSEncDec_Blob2String(const char* blob);

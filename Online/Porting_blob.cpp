@@ -40,6 +40,29 @@ char* SSEncDec_String2Blob(const char* text) {
     return SSEncDec_ByteArray2Blob(reinterpret_cast<const uint8_t*>(text), text ? static_cast<int>(strlen(text)) : 0);
 }
 
+int SSEncDec_PackBits(const uint8_t* bytes, int count, char* out) {
+    if (bytes == nullptr || count <= 0) {
+        return 0;
+    }
+    int written = 0;
+    uint32_t bits = 0;   // pending bits, lowest first
+    int pending = 0;
+    for (int i = 0; i < count; ++i) {
+        bits |= static_cast<uint32_t>(bytes[i]) << pending;
+        pending += 8;
+        while (pending >= 6) {
+            out[written++] = SSEncDec_GetCharFromKeyByIndex(static_cast<int>(bits & 63u));
+            bits >>= 6;
+            pending -= 6;
+        }
+    }
+    // A last group the input does not fill gets zero bits at the top.
+    if (pending > 0) {
+        out[written++] = SSEncDec_GetCharFromKeyByIndex(static_cast<int>(bits & 63u));
+    }
+    return written;
+}
+
 char* SSEncDec_ByteArray2Blob(const uint8_t* bytes, int count) {
     if (bytes == nullptr || count <= 0) {
         char* empty = new char[2];
@@ -49,21 +72,11 @@ char* SSEncDec_ByteArray2Blob(const uint8_t* bytes, int count) {
     size_t capacity = static_cast<size_t>(count) * 8 / 6 + 3;
     char* blob = new char[capacity];
     memset(blob, 0, capacity);
-    size_t out = 0;
-    uint32_t bits = 0;   // pending bits, lowest first
-    int pending = 0;
-    for (int i = 0; i < count; ++i) {
-        bits |= static_cast<uint32_t>(bytes[i]) << pending;
-        pending += 8;
-        while (pending >= 6) {
-            blob[out++] = SSEncDec_GetCharFromKeyByIndex(static_cast<int>(bits & 63u));
-            bits >>= 6;
-            pending -= 6;
-        }
+    int out = SSEncDec_PackBits(bytes, count, blob);
+    // A stream that ended exactly at a group's end gets one character of value 0 all the same.
+    if (count % 3 == 0) {
+        blob[out] = SSEncDec_GetCharFromKeyByIndex(0);
     }
-    // A last group the input does not fill gets zero bits at the top; a stream that ended
-    // exactly at a group's end gets one character of value 0 all the same.
-    blob[out++] = SSEncDec_GetCharFromKeyByIndex(static_cast<int>(bits & 63u));
     return blob;
 }
 

@@ -1,31 +1,166 @@
 #pragma once
 
-// STUB(social): no overlay screens. This client keeps the touch it is given and ends at
-// its first update (its screen stack is empty).
-class CNuvelo {
+#include "social/gfx/NuveloTouchRect.h"
+
+// The social overlay's application object as the rest of the overlay sees it: the interface
+// screens and widgets use, its fields, accessors, the language table, the image registry and
+// the profile and trophy files.
+class NuveloState;
+class NuveloStateChatInvitation;
+class NuveloStateDisconnect;
+class CNuveloFont;
+class CNuveloASprite;
+namespace nuvelo {
+class CGLImage;
+class CNuveloDisplay;
+class CNuveloGraphics;
+class CNuveloImage;
+class CNuveloResFile;
+class CNuveloResourceManager;
+class CNuveloTouchpad;
+class StringManager;
+}
+
+// What screens and widgets ask of the overlay object. Never deleted through this interface.
+class NuveloStateHandler {
 public:
-    CNuvelo(void* game, void* game2, void* game3, int language, char* deviceToken, bool flag);
+    virtual bool PushNuveloState(NuveloState* state) = 0;
+    virtual bool PopNuveloState(bool switchIn) = 0;
+    virtual NuveloState* GetCurState() = 0;
+    virtual void TerminateGame() = 0;
+    virtual void ClearScreen() = 0;
+    virtual CNuveloFont* GetFont(int index) = 0;
+    virtual nuvelo::CNuveloGraphics* GetGraphics() = 0;
+    virtual CNuveloASprite* GetASprite(int index) = 0;
+    virtual void DrawButton(nuvelo::_TouchRect rect) = 0;
+    virtual void DrawImage(nuvelo::CNuveloImage* image, int x, int y, int anchor) = 0;
+
+protected:
+    ~NuveloStateHandler() = default;
+};
+
+// Overlay language index 0..5: EN, EN, DE, FR, IT, SP.
+const int kNuveloLanguageCount = 6;
+extern char const* const LANG_FOR_SERVER[kNuveloLanguageCount];  // the code a server is sent
+extern int const ZUV_LANG_MAP[kNuveloLanguageCount];             // the picture set of the buttons
+
+const int kNuveloSpriteCount = 2;       // "menu", "flag"
+const int kNuveloFontCount = 14;        // "font1" .. "font14"
+const int kNuveloStackSlots = 20;       // slot 0 never used
+const int kNuveloImageNames = 20;
+const int kNuveloImageNameSize = 20;
+const int kNuveloImageEntries = 19;
+
+// The advertisement the Login screen fills from the feed.
+struct NuveloAdvertisement {
+    char title[128];
+    char description[128];
+    char link[128];
+    char fileType[10];
+    int attachmentId;
+    int fileSize;
+    int width;
+    int height;
+    int times;
+    nuvelo::CGLImage* picture;  // owned
+};
+
+class CNuvelo final : public NuveloStateHandler {
+public:
+    // The host pointers are kept and never read; the device token is kept by pointer.
+    CNuvelo(void* host1, void* host2, void* host3, int language, char* deviceToken, bool leaderboardEntry);
     ~CNuvelo();
 
-    static CNuvelo* GetInstance();
-
-    void handleTouch(float x, float y, bool pressed);
     void Initialize();
-    void NotifyTrophy(int trophy);
     int Update();
+    void handleTouch(float x, float y, bool pressed);
 
+    // NuveloStateHandler
+    bool PushNuveloState(NuveloState* state) override;
+    bool PopNuveloState(bool switchIn) override;
+    NuveloState* GetCurState() override { return m_stateStack[m_stateTop]; }
+    void TerminateGame() override { m_bEnded = true; }
+    void ClearScreen() override;
+    CNuveloFont* GetFont(int index) override { return m_pFonts[index]; }
+    nuvelo::CNuveloGraphics* GetGraphics() override { return m_pGraphics; }
+    CNuveloASprite* GetASprite(int index) override { return m_pASprites[index]; }
+    void DrawButton(nuvelo::_TouchRect rect) override;
+    void DrawImage(nuvelo::CNuveloImage* image, int x, int y, int anchor) override;
+
+    nuvelo::CNuveloDisplay* GetDisplay() const { return m_pDisplay; }
+    nuvelo::CNuveloResourceManager* GetResourceManager() const { return m_pResourceManager; }
+    nuvelo::StringManager* GetStringManager() const { return m_pStringManager; }
+    // The first screen of the 20 slots, from slot 0 up, whose State() is 6 (chat rooms).
+    NuveloState* GetChatState();
+
+    int GetLanguage() const { return m_language; }
+    int getLang() const;  // the picture set of the current language
+    char* GetDeviceToken() const { return m_deviceToken; }
+    char const* GetDeviceId() const { return m_deviceId; }
+    bool IsLeaderboardEntry() const { return m_bLeaderboardEntry; }
+    bool IsInviteToPlay() const { return m_bInviteToPlay; }
+    bool IsSkipModeChoice() const { return m_bSkipModeChoice; }
+    NuveloAdvertisement& GetAdvertisement() { return m_ad; }
+
+    void SetOrientation(int) {}
+    void DropGameModeChooseScreen() { m_bSkipModeChoice = true; }
+    void SetInviteToPlay(bool invite) { m_bInviteToPlay = invite; }
+
+    // Images shared by sprites and fonts, by file name. A registration beyond the 19th is
+    // refused (false) and logged.
+    bool RegisterImage(char const* name, nuvelo::CGLImage* image);
+    nuvelo::CGLImage* GetImageByName(char const* name);
+    int GetImageCount() const { return m_imageCount; }
+
+    // The latest touch as the host handed it (and how many times it did).
     float GetTouchX() const { return m_touchX; }
     float GetTouchY() const { return m_touchY; }
-    bool IsTouchDown() const { return m_touchDown; }
+    bool IsTouchDown() const { return m_touchPressed; }
     int GetTouchCount() const { return m_touchCount; }
 
+    // "profile.sav" and "trophy.sav" in the data folder; usable without an overlay object.
+    // Files are written whole to a temporary file first and are readable by the owner only.
+    static int SaveUserInfo(bool remember, char const* name, char const* password, int stamp);
+    static int ReadUserInfo(char* name, int nameSize, char* password, int passwordSize, int* stamp);
+    static int ReadTrophyAccount();
+    static int BindTrophyAccount(int account);
+    static unsigned char* LoadTrophyData(int account);  // 1005 flags (delete[]), or null
+    static int NotifyTrophy(int index);
+
 private:
-    [[maybe_unused]] void* m_game;
-    [[maybe_unused]] int m_language;
-    [[maybe_unused]] int m_screenWidth;
-    [[maybe_unused]] int m_screenHeight;
+    nuvelo::StringManager* m_pStringManager;
+    CNuveloASprite* m_pASprites[kNuveloSpriteCount];
+    NuveloStateChatInvitation* m_pChatInvitation;
+    NuveloStateDisconnect* m_pDisconnect;
+    bool m_bPopPending;
+    bool m_bEnded;
+    nuvelo::CNuveloResFile* m_pResFile;
+    nuvelo::CNuveloResourceManager* m_pResourceManager;
+    nuvelo::CNuveloDisplay* m_pDisplay;
+    // STUB(social): the renderer and the 3D camera, held by value, join with their classes.
+    int m_screenWidth;
+    int m_screenHeight;
+    nuvelo::CNuveloGraphics* m_pGraphics;
+    CNuveloFont* m_pFonts[kNuveloFontCount];
+    nuvelo::CNuveloTouchpad* m_pTouchpad;
+    NuveloState* m_stateStack[kNuveloStackSlots];
+    int m_stateTop;
+    void* m_host[3];
+    int m_language;
+    char* m_deviceToken;
+    char m_deviceId[64];
+    bool m_bLeaderboardEntry;
+    bool m_bInviteToPlay;
+    bool m_bSkipModeChoice;
+    NuveloAdvertisement m_ad;
     float m_touchX;
     float m_touchY;
-    bool m_touchDown;
+    bool m_touchPressed;
     int m_touchCount;
+    int m_imageCount;
+    char m_imageNames[kNuveloImageNames][kNuveloImageNameSize];
+    nuvelo::CGLImage* m_images[kNuveloImageEntries];
 };
+
+// The one overlay object, set by its constructor; null while none exists.
+extern CNuvelo* g_pNuveloInstance;

@@ -18,4 +18,21 @@ bool HasOneConversion(std::string const& text, char conversion) {
     return found == 1;
 }
 
+std::string ConversionsOf(std::string const& text) {
+    std::string found;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        if (i + 1 >= text.size()) {
+            found.push_back('?');
+            break;
+        }
+        char const next = text[++i];
+        if (next != '%') found.push_back(next);
+    }
+    return found;
+}
+
+const NvlFormatText kNvlFormatTexts[8] = {{24, "d"},  {30, "s"},  {160, "s"},  {162, "d"},
+                                          {172, "s"}, {196, "ss"}, {197, "ss"}, {202, "s"}};
+
 }  // namespace datakit

@@ -1,0 +1,322 @@
+#include "social/gfx/NuveloResFile.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <new>
+
+#include "social/CNuvelo.h"
+#include "social/Online/NuveloPorting.h"
+
+namespace nuvelo {
+
+namespace {
+const int kHeaderSize = 8;
+// Deflate never inflates by more than this ratio.
+const uint64_t kMaxInflateRatio = 1032;
+
+// The whole record (from the manager's packs) or file of that name in a new block (length bytes, zero-filled, one byte
+// more so that an empty resource has a block too). False when neither exists.
+bool FetchResource(CNuveloResourceManager* manager, char const* name, unsigned char*& block, int& length) {
+    block = nullptr;
+    length = 0;
+    if (name == nullptr) {
+        return false;
+    }
+    if (manager != nullptr) {
+        void* record = nullptr;
+        CNuveloResFile* pack = nullptr;
+        int size = 0;
+        manager->FindRecord(name, &record, &pack, size);
+        if (record != nullptr) {
+            block = new (std::nothrow) unsigned char[static_cast<size_t>(size) + 1]();
+            if (block == nullptr) {
+                SKN_DEBUG_OUT("[CNuveloResFile] No memory for %s\n", name);
+                return false;
+            }
+            pack->ReadRecord(record, block, static_cast<unsigned int>(size));
+            length = size;
+            return true;
+        }
+    }
+    CNuveloFileStream file;
+    if (!file.Open(name, 1)) {
+        return false;
+    }
+    int size = file.GetLength();
+    block = new (std::nothrow) unsigned char[static_cast<size_t>(size) + 1]();
+    if (block == nullptr) {
+        SKN_DEBUG_OUT("[CNuveloResFile] No memory for %s\n", name);
+        return false;
+    }
+    file.Read(block, size);
+    length = size;
+    return true;
+}
+}
+
+char* strlwr(char* text) {
+    if (text == nullptr) {
+        return text;
+    }
+    for (char* p = text; *p != '\0'; ++p) {
+        if (*p >= 'A' && *p <= 'Z') {
+            *p = static_cast<char>(*p - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// ---- pack
+
+CNuveloResFile::CNuveloResFile() : m_count(0), m_index(nullptr), m_stream(nullptr), m_method(0) {
+}
+
+CNuveloResFile::~CNuveloResFile() {
+    Close();
+}
+
+void CNuveloResFile::Close() {
+    delete[] m_index;
+    m_index = nullptr;
+    delete m_stream;
+    m_stream = nullptr;
+    m_count = 0;
+}
+
+bool CNuveloResFile::Open(char const* name) {
+    Close();
+    CNuveloFileStream* stream = new CNuveloFileStream;
+    if (!stream->Open(name, 1)) {
+        delete stream;
+        return false;
+    }
+    int64_t length = stream->GetLength();
+    int count = stream->ReadIntLE();
+    int method = stream->ReadIntLE();
+    int64_t indexEnd = kHeaderSize + 8 * (static_cast<int64_t>(count) + 1);
+    if (length < kHeaderSize || count < 0 || indexEnd > length) {
+        SKN_DEBUG_OUT("[CNuveloResFile] %s is no pack\n", name);
+        delete stream;
+        return false;
+    }
+    Entry* index = new (std::nothrow) Entry[static_cast<size_t>(count) + 1];
+    if (index == nullptr) {
+        delete stream;
+        return false;
+    }
+    int64_t previous = indexEnd;
+    for (int i = 0; i <= count; ++i) {
+        index[i].hash = stream->ReadUIntLE();
+        index[i].offset = stream->ReadUIntLE();
+        // Records lie after the index, inside the file, each after the one before.
+        if (index[i].offset < previous || index[i].offset > length) {
+            SKN_DEBUG_OUT("[CNuveloResFile] %s: bad record offset\n", name);
+            delete[] index;
+            delete stream;
+            return false;
+        }
+        previous = index[i].offset;
+    }
+    m_count = count;
+    m_method = method;
+    m_index = index;
+    m_stream = stream;
+    return true;
+}
+
+uint32_t CNuveloResFile::ComputeHash(char const* name) {
+    uint32_t hash = 0;
+    if (name == nullptr) {
+        return hash;
+    }
+    for (char const* p = name; *p != '\0'; ++p) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (c == '/') {
+            c = '\\';
+        }
+        hash = hash * 31u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    }
+    return hash;
+}
+
+void* CNuveloResFile::FindRecord(char const* name) {
+    if (m_stream == nullptr || m_count <= 0 || name == nullptr) {
+        return nullptr;
+    }
+    uint32_t hash = ComputeHash(name);
+    int low = 0;
+    int high = m_count - 1;
+    int middle = m_count / 2;
+    while (m_index[middle].hash != hash) {
+        if (high <= low) {
+            return nullptr;
+        }
+        if (m_index[middle].hash > hash) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+        middle = (low + high) / 2;
+        if (middle < 0 || middle >= m_count) {
+            return nullptr;
+        }
+    }
+    return &m_index[middle];
+}
+
+CNuveloResFile::Entry* CNuveloResFile::EntryOf(void* record) const {
+    Entry* entry = static_cast<Entry*>(record);
+    if (entry == nullptr || m_index == nullptr || entry < m_index || entry >= m_index + m_count) {
+        return nullptr;
+    }
+    return entry;
+}
+
+int CNuveloResFile::GetRecordPackedSize(void* record) {
+    Entry* entry = EntryOf(record);
+    return entry != nullptr ? static_cast<int>(entry[1].offset - entry[0].offset) : 0;
+}
+
+unsigned int CNuveloResFile::GetRecordSize(void* record) {
+    Entry* entry = EntryOf(record);
+    if (entry == nullptr || GetRecordPackedSize(record) < 4 || !m_stream->SetPosition(static_cast<int>(entry->offset))) {
+        return 0;
+    }
+    return m_stream->ReadUIntLE();
+}
+
+bool CNuveloResFile::GetCheckedSize(void* record, unsigned int& size) {
+    size = 0;
+    int packed = GetRecordPackedSize(record);
+    if (packed < 4) {
+        return false;
+    }
+    unsigned int stored = GetRecordSize(record);
+    uint64_t data = static_cast<uint64_t>(packed) - 4;
+    bool fits = m_method == 0 ? stored == data : stored <= data * kMaxInflateRatio;
+    if (!fits || stored > 0x7FFFFFFEu) {
+        return false;
+    }
+    size = stored;
+    return true;
+}
+
+int CNuveloResFile::ReadRecord(void* record, void* destination, unsigned int capacity) {
+    Entry* entry = EntryOf(record);
+    if (entry == nullptr || destination == nullptr) {
+        return 0;
+    }
+    unsigned int size = 0;
+    if (!GetCheckedSize(record, size) || size > capacity) {
+        return 0;
+    }
+    int data = GetRecordPackedSize(record) - 4;
+    if (m_method == 0) {
+        m_stream->SetPosition(static_cast<int>(entry->offset) + 4);
+        unsigned char* bytes = new (std::nothrow) unsigned char[static_cast<size_t>(data) + 1];
+        if (bytes == nullptr) {
+            return 0;
+        }
+        if (m_stream->Read(bytes, data) == data) {
+            memcpy(destination, bytes, static_cast<size_t>(data));
+        }
+        delete[] bytes;
+        return 0;
+    }
+    if (m_method != 1) {
+        return 0;  // no decoder for this method
+    }
+    m_stream->SetPosition(static_cast<int>(entry->offset) + 4);
+    unsigned char* packed = new (std::nothrow) unsigned char[static_cast<size_t>(data) + 1];
+    unsigned char* inflated = new (std::nothrow) unsigned char[static_cast<size_t>(size) + 1];
+    if (packed != nullptr && inflated != nullptr && m_stream->Read(packed, data) == data) {
+        uLongf produced = size;
+        int result = uncompress(inflated, &produced, packed, static_cast<uLong>(data));
+        if (result == Z_OK && produced == size) {
+            memcpy(destination, inflated, size);
+        } else {
+            SKN_DEBUG_OUT("[CNuveloResFile] Damaged record (zlib %d)\n", result);
+        }
+    }
+    delete[] packed;
+    delete[] inflated;
+    return 0;
+}
+
+// ---- manager
+
+CNuveloResourceManager::CNuveloResourceManager() {
+    m_slots[0] = nullptr;
+    m_slots[1] = nullptr;
+}
+
+void CNuveloResourceManager::AddResFile(CNuveloResFile* pack) {
+    if (pack == nullptr || m_slots[0] == pack || m_slots[1] == pack) {
+        return;
+    }
+    for (CNuveloResFile*& slot : m_slots) {
+        if (slot == nullptr) {
+            slot = pack;
+            return;
+        }
+    }
+}
+
+void CNuveloResourceManager::RemoveResFile(CNuveloResFile* pack) {
+    for (CNuveloResFile*& slot : m_slots) {
+        if (slot == pack && pack != nullptr) {
+            slot = nullptr;
+            return;
+        }
+    }
+}
+
+void CNuveloResourceManager::FindRecord(char const* name, void** record, CNuveloResFile** pack, int& size) {
+    *record = nullptr;
+    *pack = nullptr;
+    size = 0;
+    for (CNuveloResFile* slot : m_slots) {
+        if (slot == nullptr) {
+            continue;
+        }
+        *pack = slot;
+        void* found = slot->FindRecord(name);
+        unsigned int unpacked = 0;
+        if (found != nullptr && slot->GetCheckedSize(found, unpacked)) {
+            *record = found;
+            size = static_cast<int>(unpacked);
+            return;
+        }
+    }
+}
+
+CNuveloMemoryStream* CNuveloResourceManager::GetResourceAsStream(char const* name) {
+    unsigned char* block = nullptr;
+    int length = 0;
+    if (!FetchResource(this, name, block, length)) {
+        return nullptr;
+    }
+    CNuveloMemoryStream* stream = new CNuveloMemoryStream(nullptr, 0);
+    stream->Adopt(block, length);
+    return stream;
+}
+
+CNuveloResourceManager* GetResourceManager() {
+    return g_pNuveloInstance != nullptr ? g_pNuveloInstance->GetResourceManager() : nullptr;
+}
+
+// The by-name memory stream: here beside the lookup it is made from.
+CNuveloMemoryStream::CNuveloMemoryStream(char const* name) {
+    unsigned char* block = nullptr;
+    int length = 0;
+    if (FetchResource(GetResourceManager(), name, block, length)) {
+        Adopt(block, length);
+    } else {
+        m_buffer.Open(0, 0, nullptr, false);
+    }
+}
+
+}  // namespace nuvelo

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+
+#include "social/gfx/NuveloStream.h"
+
+// The overlay's resource packs (".pak" files of the data folder) and the manager that finds a
+// resource by name in up to two of them.
+//
+// A pack: u32 LE record count N, u32 LE storage method (0 stored, 1 zlib, 2 not decoded),
+// N + 1 index entries {name hash, record offset} sorted by hash (unsigned), the last one an
+// end marker, then the records. A record is its unpacked size (u32 LE) and its data.
+namespace nuvelo {
+
+// Lower-cases the ASCII letters of text in place; returns text.
+char* strlwr(char* text);
+
+class CNuveloResFile {
+public:
+    struct Entry {
+        uint32_t hash;
+        uint32_t offset;
+    };
+
+    CNuveloResFile();
+    virtual ~CNuveloResFile();
+
+    // Opens a pack of the data folder. False, and the pack stays closed, when the file does
+    // not open, N is negative, the index does not fit in the file, or an offset lies before
+    // the records, past the end of the file or before the one ahead of it.
+    bool Open(char const* name);
+    void Close();
+    bool IsOpen() const { return m_stream != nullptr; }
+
+    // Case-insensitive, '/' counted as '\'.
+    static uint32_t ComputeHash(char const* name);
+
+    // The record's handle (its index entry), or null.
+    void* FindRecord(char const* name);
+    int GetRecordPackedSize(void* record);
+    unsigned int GetRecordSize(void* record);
+    // The unpacked size when the record can be read whole: a stored record holds exactly
+    // that many bytes, a packed one no more than the deflate format can inflate to. False
+    // for a record that is damaged that way, which lookups treat as missing.
+    bool GetCheckedSize(void* record, unsigned int& size);
+    // Fills destination with the record's resource when it fits the capacity and decodes
+    // whole; otherwise the destination is left untouched. Returns 0.
+    int ReadRecord(void* record, void* destination, unsigned int capacity);
+
+    int GetRecordCount() const { return m_count; }
+    int GetMethod() const { return m_method; }
+
+private:
+    Entry* EntryOf(void* record) const;
+
+    int m_count;
+    Entry* m_index;
+    CNuveloFileStream* m_stream;
+    int m_method;
+};
+
+class CNuveloResourceManager {
+public:
+    CNuveloResourceManager();
+    virtual ~CNuveloResourceManager() {}
+
+    // Into the first empty slot (0 before 1); a pack already held, or a third one, is not added.
+    void AddResFile(CNuveloResFile* pack);
+    // Empties the first slot that holds the pack.
+    void RemoveResFile(CNuveloResFile* pack);
+    // Slot 0's pack first, then slot 1's. Found: record, pack and unpacked size; else record
+    // null and size 0.
+    void FindRecord(char const* name, void** record, CNuveloResFile** pack, int& size);
+    // A new stream the caller owns: the record from a pack, else the whole file of that name
+    // in the data folder, else null.
+    CNuveloMemoryStream* GetResourceAsStream(char const* name);
+
+    CNuveloResFile* GetSlot(int slot) const { return (slot == 0 || slot == 1) ? m_slots[slot] : nullptr; }
+
+private:
+    CNuveloResFile* m_slots[2];
+};
+
+// The resource manager of the current overlay object; null without one.
+CNuveloResourceManager* GetResourceManager();
+
+}  // namespace nuvelo

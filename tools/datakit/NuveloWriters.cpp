@@ -1,0 +1,161 @@
+#include "tools/datakit/NuveloWriters.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/datakit/FormatTexts.h"
+#include "tools/datakit/TextTable.h"
+
+namespace datakit {
+
+namespace {
+void PutU32(Bytes& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutU16(Bytes& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutField(Bytes& out, std::string const& text) {
+    for (size_t i = 0; i < 16; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+}
+}
+
+char const* const kNvlTextCodes[5] = {"EN", "DE", "FR", "IT", "SP"};
+
+uint32_t NvlNameHash(std::string const& name) {
+    uint32_t hash = 0;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '/') c = '\\';
+        hash = hash * 31u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    }
+    return hash;
+}
+
+Bytes NvlPackRaw(std::vector<NvlRawRecord> const& records, int method, NvlPackFaults const& faults) {
+    size_t const n = records.size();
+    std::vector<uint32_t> offsets;
+    uint32_t at = static_cast<uint32_t>(8 + 8 * (n + 1));
+    for (NvlRawRecord const& r : records) {
+        offsets.push_back(at);
+        at += static_cast<uint32_t>(4 + r.data.size());
+    }
+    offsets.push_back(at);
+    for (auto const& o : faults.offsets) {
+        if (o.first >= 0 && static_cast<size_t>(o.first) < offsets.size()) offsets[static_cast<size_t>(o.first)] = o.second;
+    }
+    Bytes out;
+    PutU32(out, static_cast<uint32_t>(faults.count ? *faults.count : static_cast<int32_t>(n)));
+    PutU32(out, static_cast<uint32_t>(method));
+    for (size_t i = 0; i <= n; ++i) {
+        PutU32(out, i < n ? records[i].hash : 0u);
+        PutU32(out, offsets[i]);
+    }
+    for (NvlRawRecord const& r : records) {
+        PutU32(out, r.size);
+        out.insert(out.end(), r.data.begin(), r.data.end());
+    }
+    return out;
+}
+
+Bytes NvlPack(std::vector<std::pair<std::string, Bytes>> const& resources, int method) {
+    std::vector<NvlRawRecord> records;
+    for (auto const& resource : resources) {
+        NvlRawRecord r{NvlNameHash(resource.first), static_cast<uint32_t>(resource.second.size()), resource.second};
+        if (method == 1) {
+            uLongf packedSize = compressBound(static_cast<uLong>(resource.second.size()));
+            Bytes packed(packedSize);
+            compress2(packed.data(), &packedSize, resource.second.data(), static_cast<uLong>(resource.second.size()), 9);
+            packed.resize(packedSize);
+            r.data = packed;
+        }
+        records.push_back(r);
+    }
+    std::sort(records.begin(), records.end(), [](NvlRawRecord const& a, NvlRawRecord const& b) { return a.hash < b.hash; });
+    return NvlPackRaw(records, method);
+}
+
+bool NvlStringTable(std::vector<std::string> const& texts, Bytes& offsets, Bytes& block, std::string& error) {
+    offsets.clear();
+    block.clear();
+    size_t const count = texts.empty() ? 0 : texts.size() - 1;
+    PutU16(offsets, static_cast<uint32_t>(count));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            if (block.size() > 0xFFFF) {
+                error = "text " + std::to_string(i) + " starts past 65535 bytes";
+                return false;
+            }
+            PutU16(offsets, static_cast<uint32_t>(block.size()));
+        }
+        for (char c : texts[i]) block.push_back(static_cast<uint8_t>(c == '\n' ? '|' : c));
+        block.push_back(0);
+    }
+    return true;
+}
+
+bool NvlStringPack(std::string const& dir, Bytes& pack, std::string& error) {
+    std::vector<std::pair<std::string, Bytes>> records;
+    for (char const* code : kNvlTextCodes) {
+        std::string const path = dir + "/" + code + ".txt";
+        std::map<int, std::string> table;
+        if (!ReadTextTable(path, table, error)) return false;
+        std::vector<std::string> texts;
+        for (int id = 0; id < kNvlStringCount; ++id) {
+            auto found = table.find(id);
+            if (found == table.end() || found->second.empty()) {
+                error = path + ": text " + std::to_string(id) + " is missing";
+                return false;
+            }
+            texts.push_back(found->second);
+        }
+        if (table.rbegin()->first >= kNvlStringCount) {
+            error = path + ": text " + std::to_string(table.rbegin()->first) + " is beyond the overlay's ids";
+            return false;
+        }
+        for (NvlFormatText const& f : kNvlFormatTexts) {
+            if (ConversionsOf(texts[static_cast<size_t>(f.id)]) != f.conversions) {
+                error = path + ": text " + std::to_string(f.id) + " needs the conversions %" + f.conversions;
+                return false;
+            }
+        }
+        Bytes offsets;
+        Bytes block;
+        if (!NvlStringTable(texts, offsets, block, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        records.emplace_back(std::string(code) + ".off", offsets);
+        records.emplace_back(std::string(code) + ".bin", block);
+    }
+    pack = NvlPack(records, 1);
+    return true;
+}
+
+Bytes NvlProfileImage(bool remember, std::string const& name, std::string const& password, int stamp) {
+    static char const header[] = "_Nuvelo_Profile_Head_V_0.0.0.1";
+    Bytes out(header, header + sizeof(header));  // with its NUL: 31 bytes
+    out.push_back(remember ? 1 : 0);
+    PutField(out, name);
+    PutField(out, remember ? password : std::string());
+    if (stamp > 0) PutU32(out, static_cast<uint32_t>(stamp));
+    return out;
+}
+
+Bytes NvlTrophyImage(int account, std::vector<int> const& earned) {
+    static char const header[] = "_Trophy_Header_";
+    Bytes out(header, header + 15);
+    PutU32(out, static_cast<uint32_t>(account));
+    out.resize(1024, 0);
+    for (int index : earned) {
+        if (index >= 0 && index < 1005) out[static_cast<size_t>(19 + index)] = 1;
+    }
+    return out;
+}
+
+}  // namespace datakit

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/datakit/DataKit.h"
+
+// Writers of the social overlay's files: resource packs (".pak"), string tables (".off" and
+// ".bin" records), "profile.sav" and "trophy.sav".
+namespace datakit {
+
+// One record of a pack as it lies in the file: its name hash, the unpacked size written in
+// front of it, and its data (stored bytes or a zlib stream).
+struct NvlRawRecord {
+    uint32_t hash;
+    uint32_t size;
+    Bytes data;
+};
+
+// Deliberate damage for tests: a record count other than the real one, and index offsets
+// replaced (entry number, offset; entry N is the end marker).
+struct NvlPackFaults {
+    std::optional<int32_t> count;
+    std::vector<std::pair<int, uint32_t>> offsets;
+};
+
+// A pack of raw records in the order given (the reader expects them sorted by hash).
+Bytes NvlPackRaw(std::vector<NvlRawRecord> const& records, int method, NvlPackFaults const& faults = {});
+
+// A pack of named resources: method 0 stores them, 1 packs each with zlib, 2 stores them as
+// a method the reader does not decode; the index is sorted by name hash. Names must differ
+// in hash.
+Bytes NvlPack(std::vector<std::pair<std::string, Bytes>> const& resources, int method);
+
+// The pack's name hash (ASCII case ignored, '/' counted as '\').
+uint32_t NvlNameHash(std::string const& name);
+
+// A string table: "<code>.off" (16-bit count n - 1, the start of texts 1 .. n - 1) and
+// "<code>.bin" (each text and a zero byte; a line break is written as '|'). False with a
+// message when a text starts past the 16-bit offsets' reach.
+bool NvlStringTable(std::vector<std::string> const& texts, Bytes& offsets, Bytes& block, std::string& error);
+
+// The overlay's languages and the codes of their tables, in the order of the pack.
+extern char const* const kNvlTextCodes[5];   // "EN", "DE", "FR", "IT", "SP"
+const int kNvlStringCount = 245;
+
+// "nvl_str.pak" from the text tables <dir>/<code>.txt: every id 0 .. 244 in every table, the
+// format texts with exactly their conversions (kNvlFormatTexts). False with a message
+// otherwise.
+bool NvlStringPack(std::string const& dir, Bytes& pack, std::string& error);
+
+// "profile.sav": header, remember flag, 16-byte name and password fields (password zeros
+// unless remembered) and, when stamp > 0, the stamp: 64 or 68 bytes.
+Bytes NvlProfileImage(bool remember, std::string const& name, std::string const& password, int stamp);
+
+// "trophy.sav": 1024 bytes, header, account, the given trophies' flags set.
+Bytes NvlTrophyImage(int account, std::vector<int> const& earned);
+
+}  // namespace datakit
