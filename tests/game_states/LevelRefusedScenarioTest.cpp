@@ -69,7 +69,7 @@ struct Seen {
     bool loading = false, ready = false, backInMenus = false, closed = false, done = false;
     std::vector<uint8_t> saveAtLoad, saveAfter;
     int popupText = -1, inkShown = -1, inkClosed = -1;
-    int turn = 0, state = -1, shownTurn = -1;
+    int turn = 0, state = -1, shownTurn = -1, closedTurn = -1;
 };
 Seen seen;
 
@@ -96,16 +96,17 @@ void OnTurn(Main& game) {
             seen.shownTurn = turn;
             seen.popupText = menu->GetPopupTextId();
         }
-        if (seen.shownTurn > 0 && turn == seen.shownTurn + 2) {
+        // Measured once the menus' fade from black has ended.
+        if (seen.shownTurn > 0 && turn == seen.shownTurn + 15) {
             seen.inkShown = LightPixels(x, y, w, h);
             seen.saveAfter = ReadAll(std::string(g_saveDirPath) + SaveFileFormat::kMainFileName);
         }
-        if (seen.shownTurn > 0) TapArea(game, SCREEN_POPUP, kPopupClose, turn - seen.shownTurn - 5);
+        if (seen.shownTurn > 0) TapArea(game, SCREEN_POPUP, kPopupClose, turn - seen.shownTurn - 20);
         if (seen.shownTurn > 0 && menu->GetPopupState() == Menu::POPUP_CLOSED && !seen.closed) {
             seen.closed = true;
-            seen.shownTurn = turn;
+            seen.closedTurn = turn;
         }
-        if (seen.closed && turn == seen.shownTurn + 3) {
+        if (seen.closed && turn == seen.closedTurn + 5) {
             seen.inkClosed = LightPixels(x, y, w, h);
             seen.done = true;
         }
