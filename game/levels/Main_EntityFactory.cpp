@@ -133,7 +133,8 @@ void Main::LoadDefinitions() {
 // Record 0 is the player's definition, and the texture tables address definitions 0 to 16.
 bool Main::DefinitionsReadable() const {
     KeldaFile* file = m_definitionsFile;
-    if (file == nullptr || file->GetEntityCount() < 1 || file->GetTemplateId(0) != ActorData::TEMPLATE_PLAYER) return false;
+    if (file == nullptr || file->GetEntityCount() < 1) return false;
+    if (file->GetTemplateId(0) != ActorData::TEMPLATE_PLAYER) return false;
     int definitions = file->GetEntityCount(ActorData::TEMPLATE_PLAYER) + file->GetEntityCount(ActorData::TEMPLATE_NPC);
     return definitions >= kTextureDefinitions;
 }
