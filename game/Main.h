@@ -875,6 +875,7 @@ public:
     bool InitLevelMultiplayer();       // false: call again next frame (waiting for the match)
     void LoadDefinitions();
     void InitDefinitions();
+    bool DefinitionsReadable() const;  // false: the level cannot be played
     void ApplyDifficultySettings();
     void SetEntitiesTextures();
     void LoadLevelEntities(int levelId);

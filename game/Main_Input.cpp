@@ -180,7 +180,9 @@ void Main::ResetTouches() {
     m_tiltRate = 0.0f;
     m_tiltRateTarget = 0.0f;
     m_tiltPitchRate = 0.0f;
-    // The view controls' look and move timers and look flags are cleared here once they land.
+    m_lookFlags = 0;
+    m_lookActiveTime = 0;
+    m_moveActiveTime = 0;
     m_firstTouchSlot = -1;
 }
 

@@ -14,6 +14,7 @@
 #include "game/Main.h"
 #include "game/entities/Actor.h"
 #include "game/entities/KeldaFile.h"
+#include "game/entities/KeldaParams.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/Mesh.h"
 #include "game/scene/SceneMgr.h"
@@ -38,22 +39,12 @@ enum {
     P_CONTACT_STATE = 11, P_MESH_BASE = 12, P_FULL_LIFE = 14, P_EXTENT = 16,
 };
 
-int ReadInt(KeldaFile* file, int entity, int param) {
-    int32_t v = 0;
-    file->GetParamValue(entity, param, &v);
-    return v;
-}
+int ReadInt(KeldaFile* file, int entity, int param) { return KeldaParams::Int(file, entity, param); }
 
-float ReadFloat(KeldaFile* file, int entity, int param) {
-    float v = 0.0f;
-    file->GetParamValue(entity, param, &v);
-    return v;
-}
+float ReadFloat(KeldaFile* file, int entity, int param) { return KeldaParams::Float(file, entity, param); }
 
 void ReadVector(KeldaFile* file, int entity, int param, C3DVector* out) {
-    float v[3] = {0.0f, 0.0f, 0.0f};
-    file->GetParamValue(entity, param, v);
-    out->Set(v[0], v[1], v[2]);
+    out->Set(KeldaParams::Vector(file, entity, param));
 }
 
 GLObjAnimation3D* ModelOf(SceneObject* mesh) { return mesh != nullptr ? mesh->m_anim : nullptr; }
@@ -97,7 +88,7 @@ void CollisionGeometry::LoadFromEntity(KeldaFile* file, int levelIndex) {
 
 void CollisionGeometry::Load3DCollisionData(KeldaFile* file) {
     int e = m_levelIndex;
-    file->GetBoolParamValue(e, P_ENABLED, &m_enabled);
+    m_enabled = KeldaParams::Bool(file, e, P_ENABLED);
     ReadVector(file, e, P_POS, m_pos);
     ReadVector(file, e, P_EXTENT, m_extent);
     int shape = ReadInt(file, e, P_SHAPE) == 1 ? COLLISION_CYLINDER : COLLISION_BOX;

@@ -197,8 +197,13 @@ void NPC::LoadState(BufferStream* in) {
     }
     *in >> m_attachedCollision;
     m_attachedCollision = EntityOrNone(m_attachedCollision, "attached collision");
-    // A timeline that cannot be read starts over (LoadState resets it).
-    m_aiScriptState->LoadState(in);
+    if (!m_aiScriptState->LoadState(in)) {
+        // The record and the rest of the stream are refused, so the checkpoint load fails
+        // and falls back.
+        System::Print("NPC %d: checkpoint record holds no readable script state\n", m_levelIndex);
+        in->Seek(in->GetSize(), 0);
+        return;
+    }
 
     m_forcedYaw = -1000.0f;
     m_lastState = -1;

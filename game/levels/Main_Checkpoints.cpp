@@ -255,7 +255,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     in >> upper[0];
     for (int s = 0; s < 3; ++s) m_upperMessageId[s] = upper[s];
     in >> m_countdownScript;
-    m_scriptStates[0]->LoadState(&in);
+    if (!m_scriptStates[0]->LoadState(&in)) return RefuseCheckpoint(data, buffer, "countdown script record");
     if (m_cameraController != nullptr) m_cameraController->LoadState(&in);
     if (m_cinematicMgr != nullptr) m_cinematicMgr->LoadState(&in);
     if (!LoadTutorialState(&in)) return RefuseCheckpoint(data, buffer, "tutorial record");

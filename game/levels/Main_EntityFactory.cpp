@@ -130,6 +130,15 @@ void Main::LoadDefinitions() {
     m_definitionsFile = ReadKeldaEntry(m_lib, kDefinitionsArchive, kDefinitionsEntry);
 }
 
+// Record 0 is the player's definition, and the texture tables address definitions 0 to 16.
+bool Main::DefinitionsReadable() const {
+    KeldaFile* file = m_definitionsFile;
+    if (file == nullptr || file->GetEntityCount() < 1) return false;
+    if (file->GetTemplateId(0) != ActorData::TEMPLATE_PLAYER) return false;
+    int definitions = file->GetEntityCount(ActorData::TEMPLATE_PLAYER) + file->GetEntityCount(ActorData::TEMPLATE_NPC);
+    return definitions >= kTextureDefinitions;
+}
+
 void Main::InitDefinitions() {
     KeldaFile* file = m_definitionsFile;
     int records = file != nullptr ? file->GetEntityCount() : 0;

@@ -13,6 +13,7 @@
 #include "game/Main.h"
 #include "game/entities/KeldaFile.h"
 #include "game/gui/CMessageSystem.h"
+#include "game/gui/Menu.h"
 #include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/EffectObjectMgr.h"
@@ -40,6 +41,7 @@ const int kTextureStepFirst = 31;
 const int kTextureStepLast = 544;
 const int kLastStep = 557;
 const int kDeathHintText = 1429;
+const int kLevelUnreadableText = 1900;
 const int kEffectSlots = 32;
 const int kObjectiveObjects = 10;
 const int kSortedPassObject = 47;
@@ -158,6 +160,7 @@ bool Main::LoadLevel(int levelId) {
             break;
         case 18:
             LoadDefinitions();
+            if (!DefinitionsReadable()) return AbandonLevelLoad("the actor definitions cannot be read");
             InitDefinitions();
             break;
         case 20:
@@ -258,10 +261,12 @@ void Main::SetDeathHint(int textId) {
     m_deathString[n] = 0;
 }
 
+// The player is told over the menus; the save is left as it was.
 bool Main::AbandonLevelLoad(char const* why) {
     std::fprintf(stderr, "LoadLevel: level %d not loaded (%s); back to the menus\n", m_levelId, why);
     if (m_lib != nullptr) m_lib->Close();
     UnloadLevelData();
+    if (m_menu != nullptr) m_menu->SetPopup(kLevelUnreadableText);
     setState(10);
     return false;
 }

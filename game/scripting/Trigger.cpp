@@ -8,6 +8,7 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -63,7 +64,12 @@ void Trigger::LoadState(BufferStream* in) {
     *in >> m_fired;
     *in >> m_timer;
     *in >> m_deadCount;
-    m_scriptState->LoadState(in);
+    if (!m_scriptState->LoadState(in)) {
+        // A script record that cannot be read refuses this record and the rest of the
+        // stream, so the checkpoint load fails and falls back.
+        System::Print("Trigger %d: checkpoint record holds no readable script state\n", m_levelIndex);
+        in->Seek(in->GetSize(), 0);
+    }
 }
 
 void Trigger::LoadFromEntity(KeldaFile* file) {

@@ -142,6 +142,7 @@ void Waypoint::LoadState(BufferStream* in) {
     *in >> m_MGHighPolyObjectIdx;
     *in >> m_nearestLowCover;
     *in >> m_enabled;
+    bool scriptsRead = true;
     for (int k = 0; k < m_slotCount; ++k) {
         if (m_slots[k] != nullptr) {
             bool occupied = false;
@@ -149,7 +150,12 @@ void Waypoint::LoadState(BufferStream* in) {
             *in >> occupied;
             m_slots[k]->m_occupied = occupied;
         }
-        m_slotStates[k]->LoadState(in);
+        scriptsRead = m_slotStates[k]->LoadState(in) && scriptsRead;
+    }
+    if (!scriptsRead) {
+        System::Print("Waypoint %d: checkpoint record holds no readable script state\n", m_levelIndex);
+        in->Seek(in->GetSize(), 0);
+        return;
     }
     bool fits = IsSceneIndex(m_gunObject) && IsSceneIndex(m_cannonHighPolyObjectIdx) &&
                 IsSceneIndex(m_MGHighPolyObjectIdx) && IsEntityIndex(m_nearestLowCover);

@@ -269,6 +269,8 @@ void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
         if (slot->handle == nullptr) {
             LoadSound(id, false);
             if (slot->handle == nullptr) {
+                // No music is current, so the next request for this one tries to load it again.
+                Mix_currentMusicID = -1;
                 return;
             }
         }
@@ -285,6 +287,7 @@ void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
         mixer->HookMusicFinished(musicDone);
         if (mixer->PlayMusic(slot->handle, loops) != 0) {
             s_playingSerial.store(0);
+            Mix_currentMusicID = -1;
             return;
         }
         m_musicOn = 1;

@@ -12,6 +12,7 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/Movie.h"
 #include "support/MainFixture.h"
+#include "tools/datakit/WavWriter.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
 }
 
 TEST_F(MainTest, FocusChangesResumeTheSoundsThatPlayed) {
+    // The end-of-level music exists, so it really plays.
+    m_dir.WriteBin("sounds", datakit::SoundsArchive({{89, datakit::WavPcm16(22050, 1, {0, 100, -100, 0})}}));
     RecordingMain game;
     game.Init();
     game.setState(GS_LEVEL_READY);

@@ -126,6 +126,49 @@ TEST(CollisionGeometry, ReadsItsLevelRecordByKind) {
     EXPECT_FALSE(empty.IsDetroyableCover());
 }
 
+// A damaged level file may declare any parameter with another base type. Each such
+// parameter reads as zero and nothing is written past the value read into; the rest of
+// the record still reads.
+TEST(CollisionGeometry, AParameterOfAnotherTypeReadsAsZero) {
+    struct Case {
+        int param;
+        uint16_t type;
+    };
+    const Case cases[] = {{7, 1024}, {8, 1024}, {12, 1024}, {14, 1024}, {5, 1024}, {4, 2}, {16, 4}, {3, 1024}};
+    for (Case const& c : cases) {
+        std::vector<uint16_t> types = {2, 2, 2, 1, 1024, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1024};
+        types[c.param] = c.type;
+        const int32_t ints[17] = {0, 0, 0, 1, 0, 0, 1, 1, 4, 9, 10, 33, 500, 0, 100, 0, 0};
+        datakit::ByteWriter w;
+        for (int p = 0; p < 17; ++p) {
+            if (types[p] == 1024) {
+                w.F32(7.0f).F32(8.0f).F32(9.0f);
+            } else if (types[p] == 4) {
+                w.F32(p == 5 ? 90.0f : 7.0f);
+            } else {
+                w.I32(ints[p]);
+            }
+        }
+        Bytes bytes = datakit::KeldaFileBytes({datakit::KeldaTemplate::Packed({}), datakit::KeldaTemplate::Packed({}),
+                                               datakit::KeldaTemplate::Packed(types)},
+                                              {{2, w.bytes()}}, {});
+        BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+        KeldaFile file;
+        ASSERT_TRUE(file.Load(s)) << c.param;
+        CollisionGeometry g(&file, 0);
+        Entity::m_game = nullptr;
+        EXPECT_EQ(c.param == 7 ? Entity::COLLISION_BOX : Entity::COLLISION_CYLINDER, g.m_collisionType) << c.param;
+        EXPECT_EQ(c.param == 8 ? 0 : 4, g.m_geometryKind) << c.param;
+        EXPECT_EQ(c.param == 5 ? 0.0f : 90.0f, g.m_yaw) << c.param;
+        EXPECT_EQ(c.param == 4 ? C3DVector(0.0f, 0.0f, 0.0f) : C3DVector(7.0f, 8.0f, 9.0f), *g.m_pos) << c.param;
+        EXPECT_EQ(c.param == 16 ? C3DVector(0.0f, 0.0f, 0.0f) : C3DVector(7.0f, 8.0f, 9.0f), *g.m_extent) << c.param;
+        EXPECT_EQ(c.param != 3, g.m_enabled) << c.param;
+        EXPECT_EQ(33, g.m_contactState) << c.param;
+        EXPECT_EQ(c.param == 12 ? 0 : 500, g.m_meshBase) << c.param;
+        EXPECT_EQ(c.param == 14 ? 0 : 100, g.m_fullLife) << c.param;
+    }
+}
+
 TEST(CollisionGeometry, CoverKindsAndTheVehicleBox) {
     CollisionGeometry g(nullptr, -1);
     const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7};

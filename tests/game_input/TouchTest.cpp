@@ -86,6 +86,36 @@ TEST_F(InputTest, RingOverflowAndTheEleventhFinger) {
     }
 }
 
+// A pointer cancel clears what the fingers left behind, the view controls' look flags and
+// look and move timers too, so the aim assist never reads a look from before the reset.
+TEST_F(InputTest, ResetClearsTheSlotsTheRingAndTheViewControlsState) {
+    Press(1, 60, 200);
+    Press(2, 400, 100);
+    game->PreProcessTouch();
+    Press(3, 10, 10);
+    game->m_fireTouch = game->m_leftTapTouch = game->m_rightTapTouch = game->m_dashTouch = 1;
+    game->m_tiltRate = game->m_tiltRateTarget = game->m_tiltPitchRate = 0.5f;
+    game->m_lookFlags = 1 | 4;
+    game->m_lookActiveTime = 700;
+    game->m_moveActiveTime = 900;
+    game->m_firstTouchSlot = 0;
+    game->pointerCancelled(0, 0, 0);
+    for (int slot = 0; slot < Main::kTouchSlots; ++slot) {
+        EXPECT_EQ(-1, game->m_touchId[slot]) << slot;
+        EXPECT_EQ(-1, game->m_touchPos[slot].z) << slot;
+    }
+    EXPECT_EQ(0, game->m_touchQueueCount);
+    EXPECT_EQ(-1, game->m_fireTouch);
+    EXPECT_EQ(-1, game->m_leftTapTouch);
+    EXPECT_EQ(-1, game->m_rightTapTouch);
+    EXPECT_EQ(-1, game->m_dashTouch);
+    EXPECT_EQ(0.0f, game->m_tiltRate);
+    EXPECT_EQ(0, game->m_lookFlags);
+    EXPECT_EQ(0, game->m_lookActiveTime);
+    EXPECT_EQ(0, game->m_moveActiveTime);
+    EXPECT_EQ(-1, game->m_firstTouchSlot);
+}
+
 TEST_F(InputTest, TapOnTheFireButtonFiresForOneUpdate) {
     UseLayout(0);
     Press(1, 420, 260);

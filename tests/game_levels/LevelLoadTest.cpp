@@ -1,4 +1,5 @@
 // Level loading steps, level set-up and the multiplayer start of a loaded level.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/TextureMgr.h"
 #include "game/entities/Entity.h"
 #include "game/entities/LevelInitData.h"
+#include "game/gui/Menu.h"
 #include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/SceneMgr.h"
@@ -14,6 +16,8 @@
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/SampleActors.h"
 
 namespace {
 
@@ -47,6 +51,9 @@ protected:
     // Runs steps until m_loadStep reaches the given step (not run).
     void RunUntil(int step) {
         for (int guard = 0; game->m_loadStep < step && guard < 2000; ++guard) game->LoadLevel(1);
+    }
+    void WriteDefinitions() {
+        m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
     }
     RecordingMain* game = nullptr;
 };
@@ -99,7 +106,58 @@ TEST_F(LevelLoadTest, LevelWithoutSceneEntryGoesBackToTheMenus) {
     EXPECT_EQ(10, game->m_nextState);
 }
 
+// Definitions the level cannot be played with are refused at their step, before any entity
+// is made, with the message box over the menus the load returns to.
+TEST_F(LevelLoadTest, LevelWhoseDefinitionsCannotBeReadGoesBackToTheMenusWithAMessage) {
+    std::vector<datakit::ActorDefinition> const sample = datakit::SampleActorDefinitions();
+    std::vector<datakit::ActorDefinition> noPlayerFirst = sample;
+    noPlayerFirst[0].templateId = 1;
+    std::vector<datakit::ActorDefinition> tooFew(sample.begin(), sample.begin() + 16);
+    datakit::Bytes const good = datakit::ActorDefinitionsFile(sample);
+    struct Case {
+        char const* what;
+        bool archive;
+        datakit::Bytes entry;
+    } const cases[] = {
+        {"no archive", false, {}},
+        {"empty entry", true, {}},
+        {"cut short", true, datakit::Bytes(good.begin(), good.begin() + good.size() - 7)},
+        {"record 0 is not the player's", true, datakit::ActorDefinitionsFile(noPlayerFirst)},
+        {"16 definitions", true, datakit::ActorDefinitionsFile(tooFew)},
+    };
+    m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::SceneBytes(datakit::SceneImage{})}}));
+    if (game->m_menu == nullptr) game->m_menu = new Menu();  // as the boot makes it
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(m_dir.BinPath("cdef").c_str());
+        if (c.archive) m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, c.entry}));
+        game->m_menu->ExitPopup();
+        game->m_nextState = -1;
+        game->m_loadStep = 0;
+        RunUntil(18);
+        ASSERT_NE(nullptr, game->m_sceneMgr);
+        EXPECT_FALSE(game->LoadLevel(1));
+        EXPECT_EQ(10, game->m_nextState);
+        EXPECT_EQ(nullptr, game->m_sceneMgr);
+        EXPECT_EQ(nullptr, game->m_definitionsFile);
+        EXPECT_EQ(nullptr, game->m_entities);
+        EXPECT_EQ(Menu::POPUP_FADE_IN, game->m_menu->GetPopupState());
+        EXPECT_EQ(1900, game->m_menu->GetPopupTextId());
+    }
+    // The sample's definitions pass the step.
+    m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, good}));
+    game->m_menu->ExitPopup();
+    game->m_nextState = -1;
+    game->m_loadStep = 0;
+    RunUntil(19);
+    EXPECT_EQ(19, game->m_loadStep);
+    EXPECT_EQ(-1, game->m_nextState);
+    EXPECT_EQ(static_cast<int>(sample.size()), game->m_actorDefinitionCount);
+    EXPECT_EQ(Menu::POPUP_FADE_OUT, game->m_menu->GetPopupState());
+}
+
 TEST_F(LevelLoadTest, LevelWithoutSettingsGoesBackToTheMenusAfterTheEntities) {
+    WriteDefinitions();
     m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::SceneBytes(datakit::SceneImage{})}}));
     RunUntil(22);
     ASSERT_NE(nullptr, game->m_sceneMgr);
@@ -112,6 +170,7 @@ TEST_F(LevelLoadTest, LevelWithoutSettingsGoesBackToTheMenusAfterTheEntities) {
 
 // The whole sequence twice: step 0 frees the first load (the leak checker sees the rest).
 TEST_F(LevelLoadTest, LoadingTheSameLevelTwiceStartsClean) {
+    WriteDefinitions();
     m_dir.WriteBin("l", datakit::ArchiveWithIds({{1, datakit::SceneBytes(datakit::SceneImage{})}}));
     for (int pass = 0; pass < 2; ++pass) {
         game->m_loadStep = 0;

@@ -23,9 +23,8 @@
 
 class SampleLevelFrame : public MainTest {
 protected:
-    // withActors: the actor models, definitions and state tables too (the level's pool is
-    // built); withEffects: an effects manager, as the boot makes one; levelId: which of the
-    // sample levels.
+    // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
+    // manager, as the boot makes one; levelId: which of the sample levels.
     void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel) {
         using namespace datakit::sample;
         SampleLevelSet set = SampleLevels();
@@ -40,11 +39,12 @@ protected:
         game->m_orientation = 4;
         game->m_cameraController = new CameraController();
         game->m_textureMgr = new TextureMgr();
+        // The actor definitions always: a level without them is refused.
+        m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
+        m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
         if (withActors) {
             m_dir.WriteBin("models", ModelsArchive());
             m_dir.WriteBin("modelsanims", ModelAnimsArchive());
-            m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
-            m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
             game->m_modelMgr = new GLObjModelMgr(76);
             game->m_animMgr = new GLObjAnimMgr();
         }

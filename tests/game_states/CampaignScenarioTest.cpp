@@ -22,6 +22,7 @@
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
 #include "game/menus/MenuIds.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
@@ -114,6 +115,7 @@ struct Campaign {
     std::vector<Px> lastPlay, stats;
     bool nextUnlocked = false;
     int continueAfterWin = -2;
+    int messageAfterWin = -2;  // the message box over the menus the next level returns to
     // The second start.
     int continueOffered = -2;
     bool levelListOpen = false, campaignRowOpen = false, nextLevelRowOpen = false, laterRowLocked = false;
@@ -403,6 +405,9 @@ void FirstStart(Main& game, int turn) {
     case GS_MENUS:
         if (run.screens.empty() || run.screens.back() != game.m_guiScreen) run.screens.push_back(game.m_guiScreen);
         if (run.step != kWalk) {
+            if (game.m_menu != nullptr && game.m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
+                run.messageAfterWin = game.m_menu->GetPopupTextId();
+            }
             run.done = true;
             PushQuit();
             break;
@@ -549,6 +554,9 @@ TEST_F(CampaignScenario, FromTheMenusThroughLevelOneToTheNextLevelOpenInTheNextS
     EXPECT_GT(changed, static_cast<int>(run.stats.size()) / 3) << "the statistics page, not the level";
     EXPECT_TRUE(run.nextUnlocked);
     EXPECT_EQ(kNextLevel, run.continueAfterWin);
+    // The next level has no data in the sample set: its loading is refused and the player is
+    // told so over the menus.
+    EXPECT_EQ(1900, run.messageAfterWin);
 
     // The next start of the program on the same save.
     run.states.clear();

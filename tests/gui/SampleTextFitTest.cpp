@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gui/GuiScreens.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -113,6 +114,25 @@ TEST_F(SampleTexts, ListLabelsFitTheirEntriesInEveryLanguage) {
             }
             game->m_menu->PopMenu(1);
         }
+    }
+}
+
+// The message box over the menus for a level whose data cannot be read: translated, and
+// wrapped to the box's text area it stays inside it.
+TEST_F(SampleTexts, TheUnreadableLevelMessageFitsItsBoxInEveryLanguage) {
+    const int kText = 1900, kTextItem = 2;
+    GUILevel* layout = L(SCREEN_POPUP);
+    ASSERT_NE(nullptr, layout);
+    int const w = layout->GetParamValue(kTextItem, GUILevel::PARAM_W);
+    int const h = layout->GetParamValue(kTextItem, GUILevel::PARAM_H);
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        EXPECT_FALSE(IsMarker(kText));
+        Font* font = game->m_fonts[1];
+        int const lines = font->DrawStringWrapped(game->GetString(kText), w, 0, 0, 0, true, 0, -1);
+        EXPECT_GE(lines, 1);
+        EXPECT_LE(lines * (font->GetHeight() + font->m_lineSpacing), h);
     }
 }
 

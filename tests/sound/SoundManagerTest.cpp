@@ -135,16 +135,18 @@ TEST_F(SoundTest, SoundsThatCannotBeLoadedAreNotHeardAndAreRetried) {
     mng().PlaySnd(150, 0, 1);  // retried at the next request
     EXPECT_EQ(1, mixer.chunkStarts);
 
+    // A music that cannot be loaded leaves no music current: the next request for the
+    // same id loads it again.
     mng().PlaySnd(12, 0, 1);
-    EXPECT_EQ(12, Mix_currentMusicID);
+    EXPECT_EQ(-1, Mix_currentMusicID);
     EXPECT_FALSE(mng().IsMusicOn());
+    EXPECT_FALSE(mng().IsPlay(12));
     EXPECT_EQ(nullptr, mng().m_musicBuffer);
     WriteSounds({});
-    mng().PlaySnd(12, 0, 1);  // the same id again does nothing until another is asked for
-    EXPECT_EQ(0, mixer.musicStarts);
-    mng().PlaySnd(13, 0, 1);
     mng().PlaySnd(12, 0, 1);
-    EXPECT_EQ(2, mixer.musicStarts);
+    EXPECT_EQ(1, mixer.musicStarts);
+    EXPECT_EQ(12, Mix_currentMusicID);
+    EXPECT_TRUE(mng().IsMusicOn());
 }
 
 TEST_F(SoundTest, AMissingArchivePlaysNothing) {
