@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ScriptChecks.h"
+#include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptParser.h"
+#include "tools/datakit/TextTable.h"
 
 namespace {
 
@@ -112,6 +115,40 @@ TEST(ScriptDataChecks, EachSlipFailsNamingFileAndLine) {
         for (const ScriptCheckFailure& f : failures) named = named || f.where == path;
         EXPECT_TRUE(named) << "expected a failure at " << path << "; first: " << failures[0].Format();
     }
+}
+
+// Every text a script shows (a message, an upper message, a failure) is in all seven
+// language tables of the sample data, so no screen shows the missing-text marker.
+TEST(ScriptDataChecks, EveryShownTextIsInEveryLanguage) {
+    const std::string dir = std::string(CORVANE_LEVEL_SCRIPTS_DIR) + "/../../../tools/datakit/sample/texts/";
+    std::map<int, std::string> tables[7];
+    for (int language = 0; language < 7; ++language) {
+        std::string error;
+        ASSERT_TRUE(datakit::ReadTextTable(dir + datakit::kTextTableTags[language] + ".txt", tables[language], error))
+            << error;
+    }
+    int shown = 0;
+    for (const SourceFile& source : RepositoryFiles()) {
+        ParsedScriptFile file;
+        ScriptError error;
+        ASSERT_TRUE(ParseScriptFile(source.path, source.text, &file, &error)) << error.Format();
+        for (const ParsedScript& script : file.scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                if (c.id != SCRIPT_CMD_SetMessageWithFace && c.id != SCRIPT_CMD_SetUpperMessage &&
+                    c.id != SCRIPT_CMD_MissionFailed)
+                    continue;
+                const int text = c.args[0].i;
+                if (text < 0) continue;  // no text
+                ++shown;
+                for (int language = 0; language < 7; ++language) {
+                    EXPECT_EQ(1u, tables[language].count(text))
+                        << source.path << ":" << c.line << ": text " << text << " is not in the "
+                        << datakit::kTextTableTags[language] << " table";
+                }
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
 }
 
 TEST(ScriptDataChecks, FireTimesFollowTheCursorRules) {
