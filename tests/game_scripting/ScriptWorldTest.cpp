@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "game/entities/KeldaFile.h"
 #include "game/entities/KeldaParams.h"
+#include "game/entities/ParticleEmmiter.h"
+#include "game/scene/SceneMgr.h"
 #include "game/scripting/ScriptMisses.h"
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
@@ -299,5 +303,101 @@ TEST_F(ScriptWorldPlay, LevelElevenFailsOnThePassReaching1002) {
     EXPECT_EQ(27, frames) << "pass 27, whose window (1000, 1040] holds 1001 and 1002";
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
+
+}  // namespace
+
+namespace {
+
+// Every trigger slot of a level, each through the trigger the builder made for it, on a
+// builder-made world with its scene loaded: each runs to its end (a script without an end
+// step: ten passes) with no record missing; the slots that end the mission are the ones that
+// hold a mission-ending command, and the level is set back after each.
+// A player that notes the killing blow of a mission failure without slow motion.
+class TourSoldier : public TestSoldier {
+public:
+    bool UpdateLife(int delta, int source, int kind, bool arrow) override {
+        if (source == -9999) killed = true;
+        return TestSoldier::UpdateLife(delta, source, kind, arrow);
+    }
+    bool killed = false;
+};
+
+class ScriptWorldTour : public ScriptWorldPlay, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ScriptWorldPlay::SetUp();
+        soldier.reset(new TourSoldier());
+        soldier->m_pos->Set(5000.0f, 5000.0f, 0.0f);
+        game->m_player = soldier.get();
+    }
+    void TearDown() override {
+        game->m_sceneMgr = nullptr;
+        scene.reset();
+        game->m_player = nullptr;
+        ScriptWorldPlay::TearDown();
+        soldier.reset();
+    }
+    // The emitters of the file, beside the triggers and waypoints the fixture makes.
+    void MakeEmitters() {
+        for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+            if (table[i] == nullptr && file->GetTemplateId(i) == datakit::kTplParticleEmitter)
+                table[i] = new ParticleEmmiter(file.get(), i);
+        }
+    }
+    std::unique_ptr<SceneMgr> scene;
+    std::unique_ptr<TourSoldier> soldier;
+};
+
+TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
+    const int level = GetParam();
+    LevelScriptsOf scripts(level);
+    ASSERT_TRUE(scripts.ok) << scripts.message;
+    LevelBuilder world(level);
+    std::string error;
+    ASSERT_TRUE(BuildScriptWorld(&scripts.triggers, nullptr, Layout(level), &world, &map, &error)) << error;
+    Load(world);
+    MakeEmitters();
+    scene.reset(new SceneMgr());
+    datakit::Bytes sceneBytes = world.SceneFile();
+    BufferStream in(1, static_cast<int>(sceneBytes.size()), sceneBytes.data());
+    ASSERT_EQ(0, scene->LoadFromFile(in));
+    ASSERT_GE(scene->m_numObjects, map.sceneObjectCount);
+    game->m_sceneMgr = scene.get();
+    Trigger::InitLevelScripts(level);
+
+    std::set<int> ending, expected;
+    for (const ParsedScript& script : scripts.triggers.scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_MissionFailed || c.id == SCRIPT_CMD_MissionCompleted) expected.insert(script.slot);
+        }
+        SCOPED_TRACE("slot " + std::to_string(script.slot));
+        ResetScriptMisses();
+        soldier->m_life = 1000000;
+        soldier->killed = false;
+        ::Trigger* t = Runner(script.slot);
+        Fire(t);
+        const bool noEnd = (script.flags & SCRIPT_BODY_NOEND) != 0;
+        int frames = 0;
+        while (t->m_fired && t->m_enabled && frames < (noEnd ? 10 : 3000)) {
+            Frame();
+            ++frames;
+        }
+        if (!noEnd) {
+            EXPECT_FALSE(t->m_fired && t->m_enabled) << "still running after " << frames << " frames";
+        }
+        EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message << " (line " << FirstScriptMiss().line << ")";
+        if (Failed() || game->m_missionCompleted || soldier->killed) {
+            ending.insert(script.slot);
+            game->m_nextState = game->m_state = 0;  // the level set back
+            game->m_missionCompleted = false;
+        }
+        t->m_fired = false;
+        t->m_scriptState->reset();
+    }
+    EXPECT_EQ(expected, ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(3, 19),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
+#include <stdexcept>
 
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/LevelPickupRecords.h"
@@ -309,6 +311,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
     }
 
+    // One visibility box over the whole world: every trigger sees the player.
+    BoxSpec all;
+    all.pos = {{(minX + maxX) / 2.0f, (minY + maxY) / 2.0f, -2000.0f}};
+    all.extent = {{maxX - minX + 80000.0f, maxY - minY + 80000.0f, 8000.0f}};
+    out->AddVisibilityBox(all, {0});
+
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
@@ -325,6 +333,52 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     result.recordCount = result.playerStart + 1;
     if (map != nullptr) *map = result;
     return true;
+}
+
+ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
+    ParsedScriptFile file;
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d_%s.txt", level, table == SCRIPT_TABLE_TRIGGER ? "triggers" : "waypoints");
+    file.name = name;
+    file.level = level;
+    file.table = table;
+    if (level < 1 || level >= kScriptLevels) return file;
+    const LevelScriptTables& tables = kLevelScriptTables[level];
+    const int count = table == SCRIPT_TABLE_TRIGGER ? tables.triggerCount : tables.waypointCount;
+    const ScriptBody* const* bodies = table == SCRIPT_TABLE_TRIGGER ? tables.trigger : tables.waypoint;
+    for (int slot = 0; slot < count; ++slot) {
+        const ScriptBody& body = *bodies[slot];
+        ParsedScript script;
+        script.slot = slot;
+        script.label = body.label;
+        script.flags = body.flags;
+        for (int k = 0; k < body.count; ++k) {
+            ParsedCommand c;
+            c.id = body.commands[k].id;
+            c.line = body.commands[k].line;
+            for (int a = 0; a < ScriptCommandArity(c.id); ++a) c.args.push_back(body.commands[k].args[a]);
+            script.commands.push_back(c);
+        }
+        file.scripts.push_back(script);
+    }
+    return file;
+}
+
+ScriptWorldLayout SampleLevel12Layout() {
+    ScriptWorldLayout layout;
+    layout.level = kSampleLevel12;
+    layout.route = {{{-800, -800, 0}}, {{800, -800, 0}}, {{800, 800, 0}}, {{-800, 800, 0}}};
+    return layout;
+}
+
+LevelBuilder SampleLevel12(ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder level(kSampleLevel12);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, SampleLevel12Layout(), &level, map, &error))
+        throw std::logic_error("level 12: " + error);
+    return level;
 }
 
 }  // namespace sample

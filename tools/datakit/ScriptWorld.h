@@ -54,6 +54,16 @@ struct ScriptWorldMap {
     std::map<int, int> waypointSlots;   // waypoint record -> its slot count
 };
 
+// The compiled scripts of a level's table (the ones built into the program) in the form the
+// builder reads, each command with its line in the script file.
+ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);
+
+// The sample data's level 12, built from its compiled scripts: a field with the route from
+// the start to the final checkpoint. kSampleLevel12Map tells where the builder put what.
+enum { kSampleLevel12 = 12 };
+LevelBuilder SampleLevel12(ScriptWorldMap* map = nullptr);
+ScriptWorldLayout SampleLevel12Layout();
+
 // Builds the level into `out` (a fresh builder of the layout's level). False with a message
 // ("file:line: ...") when the scripts cannot share one world.
 bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
