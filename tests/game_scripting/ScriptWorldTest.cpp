@@ -125,11 +125,7 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     ASSERT_TRUE(file.Load(s));
     ASSERT_EQ(map.recordCount, file.GetEntityCount());
     EXPECT_EQ(datakit::sample::kTplWaypointFirst, file.GetTemplateId(7));
-    for (int filler : {0, 1, 8}) {
-        EXPECT_EQ(datakit::sample::kTplTrigger, file.GetTemplateId(filler)) << filler;
-        EXPECT_FALSE(KeldaParams::Bool(&file, filler, 1)) << "switched off";
-        EXPECT_EQ(-1, KeldaParams::Int(&file, filler, 14)) << "no script";
-    }
+    for (int filler : {0, 1, 8}) EXPECT_EQ(datakit::sample::kTplFiller, file.GetTemplateId(filler)) << filler;
     EXPECT_EQ(datakit::sample::kTplCheckpoint, file.GetTemplateId(map.finalCheckpoint));
     EXPECT_EQ(0, KeldaParams::Int(&file, map.triggerOfSlot[1], 14) - 1);
     // The pool of the spawned type is in the level settings.

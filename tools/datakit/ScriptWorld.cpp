@@ -208,6 +208,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::sort(onRoute.begin(), onRoute.end());
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     const float steps = static_cast<float>(onRoute.size() + 1);
+    // Route triggers do not overlap: a player on the route stands in one at most.
+    float routeLength = 0;
+    for (size_t k = 1; k < layout.route.size(); ++k)
+        routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
+    const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
     for (size_t k = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, k / steps);
     }
@@ -261,21 +266,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             c.box.pos = Aside(index);
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
+        } else if (kind == '-') {
+            // A filler: a record of a template the game makes nothing of, so that it fills
+            // no list of the level (the level's updatable entities are limited).
+            out->AddRecord(kTplFiller, {});
         } else {
-            // A trigger: the layout's own on the route; any other (an entity the scripts
-            // switch, or a filler) switched off away from the route, running no script.
+            // A trigger: the layout's own on the route; any other entity the scripts switch
+            // stands away from the route and runs no script.
             TriggerSpec t;
             const auto layoutTrigger = layout.triggerSlots.find(index);
             if (layoutTrigger != layout.triggerSlots.end()) {
                 t.box.pos = layoutTriggerAt[index];
-                t.box.extent = {{300, 300, 400}};
+                t.box.extent = {{side, side, 400}};
                 t.script = layoutTrigger->second;
                 t.oneShot = true;
                 result.triggerOfSlot[layoutTrigger->second] = index;
             } else {
                 t.box.pos = Aside(index);
                 t.box.extent = {{40, 40, 40}};
-                t.enabled = kind != '-';
             }
             out->AddRecord(kTplTrigger, TriggerParams(t));
         }
@@ -286,7 +294,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (onRoute[k].second >= 0) continue;
         TriggerSpec t;
         t.box.pos = AlongRoute(layout.route, k / steps);
-        t.box.extent = {{300, 300, 400}};
+        t.box.extent = {{side, side, 400}};
         t.script = onRoute[k].first;
         t.oneShot = true;
         const int index = out->AddRecord(kTplTrigger, TriggerParams(t));
@@ -367,7 +375,8 @@ ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
 ScriptWorldLayout SampleLevel12Layout() {
     ScriptWorldLayout layout;
     layout.level = kSampleLevel12;
-    layout.route = {{{-800, -800, 0}}, {{800, -800, 0}}, {{800, 800, 0}}, {{-800, 800, 0}}};
+    // A long road: each of its triggers a good stride from the next.
+    layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
     return layout;
 }
 

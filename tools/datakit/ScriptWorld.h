@@ -14,8 +14,8 @@
 //   accepts (a trigger where Freeze names it, a particle emitter where TriggerStartParticles
 //   does, any entity where Enable does); two commands that need different kinds of one index
 //   fail, naming both. A waypoint has as many slots as the highest slot any command names,
-//   plus one. Indices below the highest named one that nothing names are inert fillers
-//   (switched-off triggers that run no script).
+//   plus one. Indices below the highest named one that nothing names are inert fillers:
+//   records of template kTplFiller, of which the game makes no entity.
 // - Every scene object a command names exists at its index; the ones below it are fillers.
 // - Every unit type a command spawns needs a pool from the layout.
 // - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
@@ -27,6 +27,8 @@
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
 namespace datakit {
 namespace sample {
+
+enum { kTplFiller = 19 };
 
 struct ScriptWorldLayout {
     int level = 0;
