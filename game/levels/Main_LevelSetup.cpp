@@ -12,6 +12,7 @@
 #include "game/scene/ParticleSystem.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptState.h"
+#include "game/scripting/ScriptMisses.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Bullet.h"
@@ -56,6 +57,7 @@ void Main::SetupLevel() {
     m_pendingControlActor = -1;
     m_levelFlag = false;
     ResetCurrentScript();
+    ResetScriptMisses();
     Trigger::InitLevelScripts(m_levelId);
     Waypoint::InitLevelScripts(m_levelId);
     NPC::InitAiScripts();

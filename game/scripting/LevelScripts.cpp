@@ -1,6 +1,7 @@
 #include "game/Main.h"
 #include "game/scripting/ScriptCommands.h"
 #include "game/scripting/ScriptData.h"
+#include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
@@ -56,7 +57,11 @@ void RunScriptPass(const ScriptBody* body, Entity* entity, Actor* actor, bool se
     m_currentScriptState = state;
     if (setActor) m_currentScriptActor = actor;
     state->beginLoop();
-    for (int k = 0; k < body->count; ++k) ScriptCommands::ExecuteScriptCommand(body->commands[k]);
+    for (int k = 0; k < body->count; ++k) {
+        SetScriptMissContext(body, body->commands[k].line);
+        ScriptCommands::ExecuteScriptCommand(body->commands[k]);
+    }
+    SetScriptMissContext(nullptr, 0);
     if ((body->flags & SCRIPT_BODY_NOEND) == 0) state->endLoop(frameMs);
 }
 

@@ -222,6 +222,46 @@ constexpr int ScriptCommandArity(int id) {
     return n;
 }
 
+// The kind of level record an argument names, one letter each (a negative value never names
+// a record: it stands for the running entity, the player or "none", as each command says):
+//   -  not a record         a  any level entity           t  trigger
+//   w  waypoint             p  particle emitter           g  bullet generator
+//   c  collision volume     v  soldier or vehicle the player can control
+//   o  scene object (an index of the level's scene, not a level entity)
+// Entity arguments name any entity unless the command needs one kind; the waypoint and
+// scene-object kinds of the argument letters carry over.
+struct ScriptRecordKinds {
+    int id;
+    const char* kinds;  // one letter per argument
+};
+constexpr ScriptRecordKinds kScriptRecordKindOverrides[] = {
+    {SCRIPT_CMD_SetCollisionType, "c-"},
+    {SCRIPT_CMD_SetBulletGenerator, "g-a-"},
+    {SCRIPT_CMD_TriggerStartParticles, "p"},
+    {SCRIPT_CMD_TriggerStopParticles, "p"},
+    {SCRIPT_CMD_Freeze, "t"},
+    {SCRIPT_CMD_Unfreeze, "t"},
+    {SCRIPT_CMD_SwitchMC, "v-"},
+};
+
+constexpr char ScriptRecordKind(int id, int arg) {
+    for (const ScriptRecordKinds& o : kScriptRecordKindOverrides) {
+        if (o.id == id) return o.kinds[arg];
+    }
+    switch (kScriptCommandInfo[id].kinds[arg]) {
+    case 'e': return 'a';
+    case 'w': return 'w';
+    case 'o': return 'o';
+    default: return '-';
+    }
+}
+
+// True when a record of kind `have` serves an argument that needs `need`: any entity
+// serves 'a'; otherwise the kinds must be equal.
+constexpr bool ScriptRecordKindServes(char need, char have) {
+    return need == '-' || need == have || (need == 'a' && have != 'o' && have != '-');
+}
+
 // The command id of a name, -1 when there is none.
 inline int FindScriptCommand(const char* name, size_t length) {
     for (int id = 0; id < SCRIPT_CMD_COUNT; ++id) {

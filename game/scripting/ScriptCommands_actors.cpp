@@ -2,6 +2,7 @@
 // actor, the waypoint forms on the soldier found at a waypoint. Every command applies the
 // standard guard unless its comment says otherwise; only the state commands move the cursor.
 #include "game/scripting/ScriptCommands.h"
+#include "game/scripting/ScriptMisses.h"
 
 #include "engine/GLObjAnimation3D.h"
 #include "game/Main.h"
@@ -27,6 +28,7 @@ NPC* AsNpc(Actor* actor, char const* command) {
     if (actor == nullptr) return nullptr;
     if (actor->m_templateId != kNpcTemplate) {
         System::Print("%s: actor %d is not a soldier\n", command, actor->m_levelIndex);
+        ScriptMiss(std::string(command) + ": actor " + std::to_string(actor->m_levelIndex) + " is not a soldier");
         return nullptr;
     }
     return static_cast<NPC*>(actor);
@@ -354,6 +356,7 @@ bool AreaExists(int area, char const* command) {
         return true;
     }
     System::Print("%s: no entity %d\n", command, area);
+    ScriptMiss(std::string(command) + ": no entity " + std::to_string(area));
     return false;
 }
 

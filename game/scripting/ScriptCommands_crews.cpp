@@ -46,6 +46,9 @@ NPC* FirstFreeOfType(int type) {
 // ---- helpers ----
 
 void _SpawnEntityOnJeep(int jeepWaypoint, int spawnWaypoint, int type, bool driver, int highPoly) {
+    const char* command = driver ? "SpawnDriverOnJeep" : "SpawnGunnerOnJeep";
+    if (jeepWaypoint >= 0 && !IsWaypointRecord(jeepWaypoint, command)) return;
+    if (!IsWaypointRecord(spawnWaypoint, command) || !UnitTypeHasPool(type, command)) return;
     NPC* npc = FirstFreeOfType(type);
     if (npc == nullptr) return;
     npc->Spawn(type, spawnWaypoint, 0, -1, highPoly);
@@ -96,6 +99,7 @@ void _DisableMaxKeldaTargetableObject(int object) {
 
 void SpawnParachutist(int type, int waypoint, int slot, int parachute, int person) {
     if (!ScriptCanFire()) return;
+    if (!IsWaypointRecord(waypoint, "SpawnParachutist")) return;
     SpawnUnitsFromPool(type, 1, waypoint, slot, person, -1);
     if (NPC* npc = GetNpcForStartWaypoint(waypoint)) npc->SetAsParachutist(parachute);
 }
@@ -103,6 +107,7 @@ void SpawnParachutist(int type, int waypoint, int slot, int parachute, int perso
 void SpawnUnitsRandomChild(int type, int count, int waypoint, int person, int highPoly) {
     if (!ScriptCanFire()) return;
     Main* game = GetGame();
+    if (!IsWaypointRecord(waypoint, "SpawnUnitsRandomChild") || !UnitTypeHasPool(type, "SpawnUnitsRandomChild")) return;
     Waypoint* target = Waypoint::GetWaypoint(WpRef(waypoint, 0));
     if (game == nullptr || target == nullptr) return;
     for (int n = 0; n < count; ++n) {
@@ -132,6 +137,9 @@ void SpawnGunnerOnJeep(int jeepWaypoint, int spawnWaypoint, int type, int highPo
 
 void SpawnSoldierOnHalftruck(int truckWaypoint, int spawnWaypoint, int type, bool seat, int highPoly) {
     if (!ScriptCanFire()) return;
+    if (!IsWaypointRecord(truckWaypoint, "SpawnSoldierOnHalftruck") ||
+        !IsWaypointRecord(spawnWaypoint, "SpawnSoldierOnHalftruck") || !UnitTypeHasPool(type, "SpawnSoldierOnHalftruck"))
+        return;
     HalfTruckNPC* truck = dynamic_cast<HalfTruckNPC*>(GetNpcForStartWaypoint(truckWaypoint));
     if (truck == nullptr) return;
     NPC* npc = FirstFreeOfType(type);

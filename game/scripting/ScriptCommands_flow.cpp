@@ -3,6 +3,7 @@
 // values to the subsystem that owns the behaviour; all apply the standard guard unless
 // their comment says otherwise.
 #include "game/scripting/ScriptCommands.h"
+#include "game/scripting/ScriptMisses.h"
 
 #include "engine/C3DVector.h"
 #include "game/Main.h"
@@ -245,6 +246,7 @@ void PlayPositionalFXSound(int sound, int entity, int value, bool loop) {
                          : nullptr;
     if (source == nullptr || source->m_pos == nullptr) {
         System::Print("PlayPositionalFXSound: no entity %d\n", entity);
+        ScriptMiss("PlayPositionalFXSound: no entity " + std::to_string(entity));
         return;
     }
     game->PlayPositionalSfx(sound, *source->m_pos, loop, false, value);

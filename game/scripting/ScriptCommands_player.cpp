@@ -5,8 +5,11 @@
 // Every command applies the standard guard unless its comment says otherwise; only
 // HeroReceiveDamage moves the cursor.
 #include "game/scripting/ScriptCommands.h"
+#include "game/scripting/ScriptCommands_world.h"
+#include "game/scripting/ScriptMisses.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/C3DVector.h"
 #include "game/CInputJoystick.h"
@@ -20,6 +23,7 @@
 #include "game/scene/SceneObject.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
+#include "platform/System.h"
 
 namespace ScriptCommands {
 
@@ -123,10 +127,18 @@ void RestrictMovement(int mask, bool on) {
 
 void SwitchMC(int entity, bool deferred) {
     Main* game = FiringGame();
-    Entity* e = EntityAt(game, entity);
+    if (game == nullptr) return;
+    Entity* e = ScriptCommands::EntityAt(entity, "SwitchMC");
     if (e == nullptr) return;
     const int t = e->m_templateId;
-    if (t != 0 && t != 30 && t != 31 && t != 32) return;
+    if (t != 0 && t != 30 && t != 31 && t != 32) {
+        char text[96];
+        std::snprintf(text, sizeof text, "SwitchMC: level entity %d is of template %d, not a soldier or vehicle\n",
+                      entity, t);
+        System::Print("%s", text);
+        ScriptMiss(text);
+        return;
+    }
     MCActor* actor = dynamic_cast<MCActor*>(e);
     if (actor == nullptr) return;
     if (deferred) {
@@ -152,11 +164,15 @@ void SetMCState(int state) {
 }
 
 void TeleportMC(int entity, int lookAt) {
-    if (MCActor* player = FiringPlayer()) player->Teleport(entity, lookAt);
+    MCActor* player = FiringPlayer();
+    if (player == nullptr || ScriptCommands::EntityAt(entity, "TeleportMC") == nullptr) return;
+    if (lookAt >= 0 && ScriptCommands::EntityAt(lookAt, "TeleportMC") == nullptr) return;
+    player->Teleport(entity, lookAt);
 }
 
 void MCLookAt(int target) {
-    if (MCActor* player = FiringPlayer()) player->LookAt(target);
+    MCActor* player = FiringPlayer();
+    if (player != nullptr && ScriptCommands::EntityAt(target, "MCLookAt") != nullptr) player->LookAt(target);
 }
 
 void Display_MC(bool show) {
@@ -179,6 +195,7 @@ void SetMCOnJeepMG(int waypoint) {
     Main* game = FiringGame();
     if (game == nullptr || game->m_mc == nullptr) return;
     if (game->m_player != nullptr && game->m_player->IsVehicle()) return;
+    if (!ScriptCommands::IsWaypointRecord(waypoint, "SetMCOnJeepMG")) return;
     NPC* jeep = Waypoint::GetAnyNpcInWaypoint(waypoint);
     if (jeep != nullptr) game->m_mc->SetMConJeepMG(jeep->m_levelIndex);
 }
@@ -190,6 +207,9 @@ void SetMCOffJeepMG() {
 void SetMCOnTank(int waypoint, int entity) {
     Main* game = FiringGame();
     if (game == nullptr || game->m_mc == nullptr) return;
+    if (!ScriptCommands::IsWaypointRecord(waypoint, "SetMCOnTank") ||
+        ScriptCommands::EntityAt(entity, "SetMCOnTank") == nullptr)
+        return;
     NPC* tank = Waypoint::GetAnyNpcInWaypoint(waypoint);
     if (tank == nullptr) return;
     const int object = LastSceneObjectOf(game, entity);

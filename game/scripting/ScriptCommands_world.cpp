@@ -4,6 +4,7 @@
 #include "game/scripting/ScriptCommands_world.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DVector.h"
@@ -24,6 +25,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "game/scene/SceneRenderList.h"
+#include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
@@ -39,22 +41,19 @@ enum { TPL_TRIGGER = 1, TPL_COLLISION = 2, TPL_BULLET_GENERATOR = 16, TPL_PARTIC
 // Ground environments and the first of their four footstep sounds.
 enum { kFootstepSounds = 4, kFootstepState = 8, kKeptSoundState = 183 };
 
-// The entry `index` of the level's entity table; null (logged) for an index outside it.
-// A null entry inside the table is returned as it is.
-Entity* EntityAt(int index, const char* command) {
-    Main* game = GetGame();
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) {
-        System::Print("%s: no level entity %d\n", command, index);
-        return nullptr;
-    }
-    return game->m_entities[index];
+// Logs a look-up that found no record, or one of another kind, and counts it as a miss.
+void Miss(const char* format, const char* command, int a, int b = 0, int c = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, command, a, b, c);
+    System::Print("%s", text);
+    ScriptMiss(text);
 }
 
-// The entry when it exists and is of template `tpl`; null (logged) otherwise.
+// The entry when it exists and is of template `tpl`; null (logged, a miss) otherwise.
 Entity* EntityOfKind(int index, int tpl, const char* command) {
     Entity* e = EntityAt(index, command);
     if (e != nullptr && e->m_templateId != tpl) {
-        System::Print("%s: level entity %d is of template %d, not %d\n", command, index, e->m_templateId, tpl);
+        Miss("%s: level entity %d is of template %d, not %d\n", command, index, e->m_templateId, tpl);
         return nullptr;
     }
     return e;
@@ -70,7 +69,7 @@ SceneObject* SceneObjectAt(int object, const char* command) {
     SceneMgr* scene = Scene();
     if (scene == nullptr || scene->m_objects == nullptr || object < 0 || object >= scene->m_numObjects ||
         scene->m_objects[object] == nullptr) {
-        System::Print("%s: no scene object %d\n", command, object);
+        Miss("%s: no scene object %d\n", command, object);
         return nullptr;
     }
     return scene->m_objects[object];
@@ -147,12 +146,12 @@ ScriptState* WaypointSlotState(int waypoint, int slot, const char* command) {
     Entity* e = EntityAt(waypoint, command);
     if (e == nullptr) return nullptr;
     if (!e->IsWaypoint()) {
-        System::Print("%s: level entity %d is not a waypoint\n", command, waypoint);
+        Miss("%s: level entity %d is not a waypoint\n", command, waypoint);
         return nullptr;
     }
     Waypoint* w = static_cast<Waypoint*>(e);
     if (slot < 0 || slot >= w->m_stateCount || w->m_slotStates == nullptr) {
-        System::Print("%s: waypoint %d has no slot %d\n", command, waypoint, slot);
+        Miss("%s: waypoint %d has no slot %d\n", command, waypoint, slot);
         return nullptr;
     }
     return w->m_slotStates[slot];
@@ -167,6 +166,34 @@ ScriptState* TriggerState(int trigger, const char* command) {
 }  // namespace
 
 // ---- helpers ----
+
+Entity* EntityAt(int index, const char* command) {
+    Main* game = GetGame();
+    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize ||
+        game->m_entities[index] == nullptr) {
+        Miss("%s: no level entity %d\n", command, index);
+        return nullptr;
+    }
+    return game->m_entities[index];
+}
+
+bool IsWaypointRecord(int index, const char* command) {
+    Entity* e = EntityAt(index, command);
+    if (e == nullptr) return false;
+    if (!e->IsWaypoint()) {
+        Miss("%s: level entity %d is not a waypoint\n", command, index);
+        return false;
+    }
+    return true;
+}
+
+bool UnitTypeHasPool(int type, const char* command) {
+    Main* game = GetGame();
+    if (game == nullptr) return false;
+    if (game->GetEnemyTypeStartPos(type) >= 0 && game->GetEnemyTypeEndPos(type) >= 0) return true;
+    Miss("%s: no soldier pool for unit type %d\n", command, type);
+    return false;
+}
 
 void ReplaceStateSound(int definition, int state, int index, int sound) {
     Main* game = GetGame();
@@ -466,9 +493,9 @@ void EnableRenderDeadActors(bool) {}
 int SpawnUnitsFromPool(int type, int count, int waypoint, int slot, int person, int highPoly) {
     Main* game = GetGame();
     if (game == nullptr || game->m_npcPool == nullptr) return 0;
+    if (!UnitTypeHasPool(type, "SpawnUnits")) return 0;
     const int start = game->GetEnemyTypeStartPos(type);
     int end = game->GetEnemyTypeEndPos(type);
-    if (start < 0 || end < 0) return 0;
     if (end > game->m_npcPoolSize) end = game->m_npcPoolSize;
     int spawned = 0;
     for (int k = start; k < end && spawned < count; ++k) {

@@ -2,7 +2,17 @@
 
 // Helpers of the world commands (level entities, scenery, effects, spawning and freezing)
 // that scripts do not call themselves.
+class Entity;
+
 namespace ScriptCommands {
+
+// The entry `index` of the level's entity table; null for an index outside it or an empty
+// entry, logged and counted as a script miss.
+Entity* EntityAt(int index, const char* command);
+// True when `index` names a waypoint record; otherwise logged and counted as a miss.
+bool IsWaypointRecord(int index, const char* command);
+// True when the level has a soldier pool for the unit type; otherwise logged and counted.
+bool UnitTypeHasPool(int type, const char* command);
 
 // Walks the pool range of `type` from its start and spawns each unspawned actor found
 // until `count` have been spawned or the range ends; the number spawned.

@@ -271,6 +271,24 @@ bool ParseScriptFile(const std::string& fileName, const std::string& text, Parse
     return true;
 }
 
+bool CheckEverySlotListed(const ParsedScriptFile& file, ScriptError* error) {
+    const int count = file.table == SCRIPT_TABLE_TRIGGER ? kLevelTriggerScriptCount[file.level]
+                                                         : kLevelWaypointScriptCount[file.level];
+    std::vector<bool> listed(static_cast<size_t>(count), false);
+    for (const ParsedScript& script : file.scripts) listed[static_cast<size_t>(script.slot)] = true;
+    for (int slot = 0; slot < count; ++slot) {
+        if (listed[static_cast<size_t>(slot)]) continue;
+        if (error != nullptr) {
+            error->file = file.name;
+            error->line = 0;
+            error->message = "slot " + std::to_string(slot) + " is not listed (every slot 0 to " +
+                             std::to_string(count - 1) + " needs a 'script' line)";
+        }
+        return false;
+    }
+    return true;
+}
+
 bool ValidateLevelScripts(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
                           ScriptError* error) {
     std::set<int> selfBodies;

@@ -54,6 +54,10 @@ bool ScriptFileKind(const std::string& fileName, int* level, ScriptTable* table)
 bool ParseScriptFile(const std::string& fileName, const std::string& text, ParsedScriptFile* out,
                      ScriptError* error);
 
+// Checks that a file lists every slot of its table, 0 to the level's count - 1: a slot
+// whose script is not known is still listed (`unspecified`). The first missing slot fails.
+bool CheckEverySlotListed(const ParsedScriptFile& file, ScriptError* error);
+
 // Checks between the two files of one level (either may be null): no RunActorScript names a
 // waypoint body that uses SELF (an actor script runs without an entity).
 bool ValidateLevelScripts(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,

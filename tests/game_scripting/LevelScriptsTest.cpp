@@ -94,14 +94,14 @@ TEST_F(LevelScripts, LevelsOutsideTheCampaignAndMapsRegisterNothing) {
     }
 }
 
-TEST_F(LevelScripts, SlotsAFileDoesNotNameAreFlaggedEmptyBodiesThatEndInOnePass) {
+TEST_F(LevelScripts, UnspecifiedSlotsAreFlaggedEmptyBodiesThatEndInOnePass) {
     Waypoint::InitLevelScripts(13);
-    const ScriptBody* absent = LookupLevelScript(SCRIPT_TABLE_WAYPOINT, 3);
-    ASSERT_NE(nullptr, absent);
-    EXPECT_EQ(0, absent->count);
-    EXPECT_NE(0, absent->flags & SCRIPT_BODY_ABSENT);
+    const ScriptBody* unknown = LookupLevelScript(SCRIPT_TABLE_WAYPOINT, 3);
+    ASSERT_NE(nullptr, unknown);
+    EXPECT_EQ(0, unknown->count);
+    EXPECT_NE(0, unknown->flags & SCRIPT_BODY_UNSPECIFIED);
     ScriptState state;
-    RunScriptPass(absent, nullptr, nullptr, true, &state, 40);
+    RunScriptPass(unknown, nullptr, nullptr, true, &state, 40);
     EXPECT_TRUE(state.isFinished());
 
     // A null body handed to the registration becomes the empty body too.
@@ -109,6 +109,57 @@ TEST_F(LevelScripts, SlotsAFileDoesNotNameAreFlaggedEmptyBodiesThatEndInOnePass)
     RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 2);
     EXPECT_EQ(&kEmptyScriptBody, LookupLevelScript(SCRIPT_TABLE_TRIGGER, 0));
     ResetCurrentScript();
+}
+
+// Every slot of every level is listed, under the id the level data knows it by.
+TEST_F(LevelScripts, EverySlotCarriesItsLabel) {
+    struct Case {
+        int level;
+        ScriptTable table;
+        std::vector<int> slots;
+        std::vector<const char*> labels;
+    };
+    const Case cases[] = {
+        {13, SCRIPT_TABLE_WAYPOINT, {0, 99, 127}, {"1300", "1885", "1919"}},
+        {1, SCRIPT_TABLE_WAYPOINT, {109, 110, 111}, {"1125", "1120", "1121"}},
+        {5, SCRIPT_TABLE_WAYPOINT, {60}, {"3281"}},
+        {10, SCRIPT_TABLE_WAYPOINT, {22}, {"1220"}},
+        {1, SCRIPT_TABLE_TRIGGER, {0, 1, 2, 3, 4, 5, 6}, {"500", "502", "501", "400", "401", "402", "403"}},
+        {2, SCRIPT_TABLE_TRIGGER, {7, 8, 9, 10, 11}, {"2000", "3500", "3330", "3335", "3340"}},
+        {10, SCRIPT_TABLE_TRIGGER, {0, 42, 50}, {"9001", "9002", "1855"}},
+        {15, SCRIPT_TABLE_TRIGGER, {0, 1, 2}, {"1000", "1001", "1100"}},
+        {18, SCRIPT_TABLE_TRIGGER, {0}, {"1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Trigger::InitLevelScripts(c.level);
+        Waypoint::InitLevelScripts(c.level);
+        for (size_t k = 0; k < c.slots.size(); ++k) {
+            const ScriptBody* body = LookupLevelScript(c.table, c.slots[k]);
+            ASSERT_NE(nullptr, body);
+            EXPECT_STREQ(c.labels[k], body->label) << "slot " << c.slots[k];
+        }
+    }
+    // Levels 6 and 7 share their ids slot for slot, as do the waypoint tables of 11 and 12;
+    // no slot of any level is left out of its file.
+    const std::pair<int, int> twins[] = {{6, 7}, {11, 12}};
+    for (const auto& twin : twins) {
+        const LevelScriptTables& a = kLevelScriptTables[twin.first];
+        const LevelScriptTables& b = kLevelScriptTables[twin.second];
+        if (twin.first == 6) {
+            for (int slot = 0; slot < a.triggerCount; ++slot)
+                EXPECT_STREQ(a.trigger[slot]->label, b.trigger[slot]->label) << slot;
+        }
+        for (int slot = 0; slot < a.waypointCount; ++slot)
+            EXPECT_STREQ(a.waypoint[slot]->label, b.waypoint[slot]->label) << slot;
+    }
+    for (int level = 1; level < kScriptLevels; ++level) {
+        const LevelScriptTables& tables = kLevelScriptTables[level];
+        for (int slot = 0; slot < tables.triggerCount; ++slot)
+            EXPECT_EQ(0, tables.trigger[slot]->flags & SCRIPT_BODY_ABSENT) << level << " trigger " << slot;
+        for (int slot = 0; slot < tables.waypointCount; ++slot)
+            EXPECT_EQ(0, tables.waypoint[slot]->flags & SCRIPT_BODY_ABSENT) << level << " waypoint " << slot;
+    }
 }
 
 // The three records of the level data that are known, compiled from their files.
@@ -175,6 +226,31 @@ TEST_F(LevelScripts, CompiledTablesEqualAFreshParseOfTheFiles) {
             }
         }
     }
+}
+
+// The kind of record each argument names, for the world builder and the checks.
+TEST_F(LevelScripts, TheTableNamesTheRecordKindOfEveryArgument) {
+    const struct {
+        int id;
+        const char* kinds;
+    } rows[] = {
+        {SCRIPT_CMD_Enable, "a"},           {SCRIPT_CMD_TriggerStartParticles, "p"},
+        {SCRIPT_CMD_SetBulletGenerator, "g-a-"}, {SCRIPT_CMD_Freeze, "t"},
+        {SCRIPT_CMD_UnfreezeWp, "w-"},      {SCRIPT_CMD_SetVisibleObject, "o"},
+        {SCRIPT_CMD_SwitchMC, "v-"},        {SCRIPT_CMD_Explosion, "-a------"},
+        {SCRIPT_CMD_SpawnUnits, "--w---"},  {SCRIPT_CMD_Delay, "-"},
+        {SCRIPT_CMD_EnableMaxTargetableObject, "o---"},
+    };
+    for (const auto& row : rows) {
+        std::string kinds;
+        for (int a = 0; a < ScriptCommandArity(row.id); ++a) kinds += ScriptRecordKind(row.id, a);
+        EXPECT_EQ(row.kinds, kinds) << kScriptCommandInfo[row.id].name;
+    }
+    EXPECT_TRUE(ScriptRecordKindServes('a', 't'));
+    EXPECT_TRUE(ScriptRecordKindServes('p', 'p'));
+    EXPECT_FALSE(ScriptRecordKindServes('p', 't'));
+    EXPECT_FALSE(ScriptRecordKindServes('a', 'o'));
+    EXPECT_FALSE(ScriptRecordKindServes('w', 'a'));
 }
 
 // ---- The parser and validator ----
@@ -285,32 +361,79 @@ TEST_F(LevelScripts, AnActorScriptMayNotUseSelf) {
     EXPECT_TRUE(ValidateLevelScripts(&triggers, &waypoints, &error));
 }
 
-TEST_F(LevelScripts, TheGeneratorFailsOnABadFileNamingFileAndLine) {
-    char dir[] = "/tmp/scriptgenXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string script = std::string(dir) + "/level03_waypoints.txt";
-    const std::string output = std::string(dir) + "/out.cpp";
-    const std::string log = std::string(dir) + "/log.txt";
-    {
-        std::ofstream(script) << "script 0 a\nDelay(10)\nActorSetState(1, 2)\n";
+// The generator runs on a copy of the repository's files, with one of them changed.
+class ScriptGenerator : public LevelScripts {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/scriptgenXXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        m_dir = dir;
+        for (const std::string& path : RepositoryScriptFiles()) {
+            const std::string name = path.substr(path.find_last_of('/') + 1);
+            std::ofstream(m_dir + "/" + name, std::ios::binary) << ReadText(path);
+            m_names.push_back(name);
+        }
     }
-    const std::string command = std::string(CORVANE_SCRIPTGEN) + " " + output + " " + script + " 2> " + log;
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_NE(std::string::npos, ReadText(log).find(script + ":3: ActorSetState takes 3 arguments, not 2"))
-        << ReadText(log);
-    EXPECT_FALSE(std::ifstream(output).good()) << "nothing written";
+    void TearDown() override {
+        for (const std::string& name : m_names) std::remove((m_dir + "/" + name).c_str());
+        std::remove(Output().c_str());
+        std::remove(Log().c_str());
+        rmdir(m_dir.c_str());
+        LevelScripts::TearDown();
+    }
+    std::string Output() const { return m_dir + "/out.cpp"; }
+    std::string Log() const { return m_dir + "/log.txt"; }
+    // Exit status of the generator over the copies (without `skip`).
+    int Run(const std::string& skip = "") const {
+        std::string command = std::string(CORVANE_SCRIPTGEN) + " " + Output();
+        for (const std::string& name : m_names) {
+            if (name != skip) command += " " + m_dir + "/" + name;
+        }
+        command += " 2> " + Log();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string m_dir;
+    std::vector<std::string> m_names;
+};
 
-    {
-        std::ofstream(script) << "script 0 a\nDelay(10)\n";
-    }
-    EXPECT_EQ(0, std::system(command.c_str()));
-    EXPECT_NE(std::string::npos, ReadText(output).find("SCRIPT_CMD_Delay, 2, {{10,"));
-    std::remove(script.c_str());
-    std::remove(output.c_str());
-    std::remove(log.c_str());
-    rmdir(dir);
+TEST_F(ScriptGenerator, FailsOnABadFileNamingFileAndLine) {
+    const std::string script = m_dir + "/level03_waypoints.txt";
+    std::string text = ReadText(script);
+    const std::string good = text;
+    text.replace(text.find("script 0 3000 unspecified\n"), 26, "script 0 3000\nDelay(10)\nActorSetState(1, 2)\n");
+    std::ofstream(script, std::ios::binary) << text;
+    const int line = [&] {
+        int n = 1;
+        for (size_t k = 0; k < text.find("ActorSetState(1, 2)"); ++k) n += text[k] == '\n';
+        return n;
+    }();
+    EXPECT_EQ(1, Run());
+    EXPECT_NE(std::string::npos,
+              ReadText(Log()).find(script + ":" + std::to_string(line) + ": ActorSetState takes 3 arguments, not 2"))
+        << ReadText(Log());
+    EXPECT_FALSE(std::ifstream(Output()).good()) << "nothing written";
+
+    text.replace(text.find("ActorSetState(1, 2)\n"), 20, "");
+    std::ofstream(script, std::ios::binary) << text;
+    EXPECT_EQ(0, Run()) << ReadText(Log());
+    EXPECT_NE(std::string::npos, ReadText(Output()).find("SCRIPT_CMD_Delay, " + std::to_string(line - 1) + ", {{10,"));
+    std::ofstream(script, std::ios::binary) << good;
+}
+
+TEST_F(ScriptGenerator, FailsOnAMissingFileOrSlot) {
+    EXPECT_EQ(1, Run("level09_triggers.txt"));
+    EXPECT_NE(std::string::npos, ReadText(Log()).find("level09_triggers.txt: missing")) << ReadText(Log());
+    EXPECT_FALSE(std::ifstream(Output()).good());
+
+    const std::string script = m_dir + "/level15_triggers.txt";
+    std::string text = ReadText(script);
+    const size_t at = text.find("script 1 1001");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 6, "# ript");  // the slot's line becomes a comment
+    std::ofstream(script, std::ios::binary) << text;
+    EXPECT_EQ(1, Run());
+    EXPECT_NE(std::string::npos, ReadText(Log()).find(script + ": slot 1 is not listed")) << ReadText(Log());
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // scripts, and what the guarded commands do while a cinematic is skipped.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/entities/NPC.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/scripting/ScriptCommands.h"
 #include "game/scripting/ScriptCommands_world.h"
+#include "game/scripting/ScriptMisses.h"
 #include "ScriptedEntitiesFixture.h"
 
 namespace {
@@ -162,6 +165,68 @@ TEST_F(WorldCommandsTest, FreezeAndUnfreezeFindTheirState) {
 
 // While a cinematic is skipped the guarded commands stay silent; the footstep commands act
 // in every pass.
+// A look-up that finds no record, or one of another kind, is a miss; a slot with nobody in
+// it, a used-up pool and a "none" argument are not.
+TEST_F(WorldCommandsTest, MissesCountRecordsTheLevelLacks) {
+    const int type = 3;
+    std::unique_ptr<NPC> only(new NPC(100));
+    only->m_state = 0;  // spawned: the type's one actor is taken
+    NPC* pool[] = {only.get()};
+    game->m_npcPool = pool;
+    game->m_npcPoolSize = 1;
+    game->m_poolKinds[0] = {NPC::GetActorModel(type), 1};
+    game->m_poolKindCount = 1;
+    const int noPoolType = 5;
+    ASSERT_LT(game->GetEnemyTypeStartPos(noPoolType), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool miss;
+    } cases[] = {
+        {"Enable of a trigger", [] { SC::Enable(TRIG); }, false},
+        {"Disable(-1) without a running entity", [] { SC::Disable(-1); }, false},
+        {"Enable past the table", [] { SC::Enable(50); }, true},
+        {"particles on a trigger", [] { SC::TriggerStartParticles(TRIG); }, true},
+        {"Freeze of a waypoint", [] { SC::Freeze(WP); }, true},
+        {"a waypoint's slot", [] { SC::UnfreezeWp(WP, 1); }, false},
+        {"a slot the waypoint lacks", [] { SC::UnfreezeWp(WP, 5); }, true},
+        {"a trigger as a waypoint", [] { SC::UnfreezeWp(TRIG, 0); }, true},
+        {"a scene object of no scene", [] { SC::SetVisibleObject(3); }, true},
+        {"a used-up pool", [&] { SC::SpawnUnits(type, 2, WP, 0, -1, -1); }, false},
+        {"a type with no pool", [&] { SC::SpawnUnits(noPoolType, 1, WP, 0, -1, -1); }, true},
+        {"a crew of a type with no pool", [&] { SC::SpawnDriverOnJeep(-1, WP, noPoolType, -1); }, true},
+        {"a crew at a trigger", [&] { SC::SpawnGunnerOnJeep(TRIG, WP, type, -1); }, true},
+        {"nobody at the waypoint", [] { SC::ActorSetStateWp(WP, 21, 0, false); }, false},
+        {"an actor script for nobody", [] { SC::RunActorScript(WP, 0, 0); }, false},
+        {"a blast at the player", [] { SC::Explosion(7, -1, 0, 0, 0, 1.0f, 0, 0); }, false},
+        {"a blast at no entity", [] { SC::Explosion(7, 5000, 0, 0, 0, 1.0f, 0, 0); }, true},
+        {"the player sent nowhere", [] { SC::TeleportMC(50, -1); }, true},
+        {"the player made a trigger", [] { SC::SwitchMC(TRIG, false); }, true},
+    };
+    for (const Case& c : cases) {
+        ResetScriptMisses();
+        c.run();
+        EXPECT_EQ(c.miss ? 1 : 0, ScriptMissCount()) << c.what;
+    }
+
+    // The first miss keeps the script and line of the command that made it.
+    ResetScriptMisses();
+    const ScriptCommand commands[] = {{SCRIPT_CMD_Enable, 4, {{TRIG, 0.0f, false}}},
+                                      {SCRIPT_CMD_Enable, 7, {{60, 0.0f, false}}},
+                                      {SCRIPT_CMD_Enable, 9, {{61, 0.0f, false}}}};
+    const ScriptBody body = {commands, 3, 0, 5, "misses"};
+    ScriptState state;
+    RunScriptPass(&body, nullptr, nullptr, false, &state, 40);
+    EXPECT_EQ(2, ScriptMissCount());
+    EXPECT_EQ(&body, FirstScriptMiss().body);
+    EXPECT_EQ(7, FirstScriptMiss().line);
+    EXPECT_NE(std::string::npos, FirstScriptMiss().message.find("no level entity 60"));
+    ResetScriptMisses();
+    EXPECT_EQ(nullptr, FirstScriptMiss().body);
+    game->m_poolKindCount = 0;
+}
+
 TEST_F(WorldCommandsTest, GuardedCommandsAreSilentWhileSkipping) {
     CinematicMgr cinematics;
     game->m_cinematicMgr = &cinematics;

@@ -1,4 +1,5 @@
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/ScriptWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -807,6 +808,7 @@ SampleLevelSet SampleLevels() {
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
+    set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     return set;
 }
 

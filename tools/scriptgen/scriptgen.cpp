@@ -1,7 +1,8 @@
 // scriptgen OUT.cpp FILE...: reads the level script files, validates every one of them
 // against the command table, and writes the constant script bodies and per-level tables
 // that the game registers. Any error prints "file:line: message" and fails (exit 1)
-// before OUT.cpp is written.
+// before OUT.cpp is written. Every level's files must be given, each listing every slot of
+// its table.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,21 @@ int main(int argc, char** argv) {
         files[file.level][file.table] = &file;
     }
     for (int level = 1; level < kScriptLevels; ++level) {
+        const int counts[2] = {kLevelTriggerScriptCount[level], kLevelWaypointScriptCount[level]};
+        for (int table = 0; table < 2; ++table) {
+            if (counts[table] == 0) continue;
+            if (files[level][table] == nullptr) {
+                std::fprintf(stderr, "level%02d_%s.txt: missing (level %d registers %d %s scripts)\n", level,
+                             table == 0 ? "triggers" : "waypoints", level, counts[table],
+                             table == 0 ? "trigger" : "waypoint");
+                return 1;
+            }
+            ScriptError error;
+            if (!CheckEverySlotListed(*files[level][table], &error)) {
+                std::fprintf(stderr, "%s\n", error.Format().c_str());
+                return 1;
+            }
+        }
         ScriptError error;
         if (!ValidateLevelScripts(files[level][0], files[level][1], &error)) {
             std::fprintf(stderr, "%s\n", error.Format().c_str());

@@ -1,0 +1,399 @@
+// The world builder: levels made from their script files, and the scripts played in them
+// through the real triggers and runtime.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "game/entities/KeldaFile.h"
+#include "game/entities/KeldaParams.h"
+#include "game/entities/ParticleEmmiter.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scripting/ScriptMisses.h"
+#include "platform/BufferStream.h"
+#include "platform/GameState.h"
+#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/ScriptWorld.h"
+#include "ScriptedEntitiesFixture.h"
+
+namespace {
+
+using datakit::sample::BuildScriptWorld;
+using datakit::sample::LevelBuilder;
+using datakit::sample::ScriptWorldLayout;
+using datakit::sample::ScriptWorldMap;
+
+std::string LevelFile(int level, const char* table) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/level%02d_%s.txt", level, table);
+    std::ifstream in(std::string(CORVANE_LEVEL_SCRIPTS_DIR) + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct LevelScriptsOf {
+    explicit LevelScriptsOf(int level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d_triggers.txt", level);
+        ScriptError error;
+        ok = ParseScriptFile(name, LevelFile(level, "triggers"), &triggers, &error);
+        if (ok && kLevelWaypointScriptCount[level] > 0) {
+            std::snprintf(name, sizeof name, "level%02d_waypoints.txt", level);
+            ok = ParseScriptFile(name, LevelFile(level, "waypoints"), &waypoints, &error);
+            hasWaypoints = true;
+        }
+        message = error.Format();
+    }
+    ParsedScriptFile triggers, waypoints;
+    bool hasWaypoints = false;
+    bool ok = false;
+    std::string message;
+};
+
+ScriptWorldLayout Layout(int level) {
+    ScriptWorldLayout layout;
+    layout.level = level;
+    layout.route = {{{0, 0, 0}}, {{3000, 0, 0}}, {{3000, 3000, 0}}};
+    return layout;
+}
+
+bool Build(const std::string& triggers, const std::string& waypoints, const ScriptWorldLayout& layout,
+           LevelBuilder* out, ScriptWorldMap* map, std::string* error) {
+    ParsedScriptFile t, w;
+    ScriptError parse;
+    if (!ParseScriptFile("level01_triggers.txt", triggers, &t, &parse)) {
+        *error = parse.Format();
+        return false;
+    }
+    if (!ParseScriptFile("level01_waypoints.txt", waypoints, &w, &parse)) {
+        *error = parse.Format();
+        return false;
+    }
+    return BuildScriptWorld(&t, &w, layout, out, map, error);
+}
+
+TEST(ScriptWorld, AKindConflictNamesBothRows) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    EXPECT_FALSE(Build("script 0 a\nEnable(5)\nTriggerStartParticles(5)\nscript 1 b\nFreeze(5)\n", "", Layout(1),
+                       &level, &map, &error));
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:5: Freeze needs a trigger")) << error;
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:3: TriggerStartParticles needs a particle emitter"))
+        << error;
+
+    // Any entity goes with every kind; a waypoint and a trigger do not share an index.
+    EXPECT_TRUE(Build("script 0 a\nEnable(5)\nTriggerStartParticles(5)\n", "", Layout(1), &level, &map, &error))
+        << error;
+    EXPECT_FALSE(Build("script 0 a\nUnfreezeWp(6, 0)\n", "script 0 b\nFreeze(6)\n", Layout(1), &level, &map, &error));
+    EXPECT_NE(std::string::npos, error.find("level01_waypoints.txt:2: Freeze")) << error;
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:2: UnfreezeWp")) << error;
+    // A spawn needs a pool from the layout.
+    EXPECT_FALSE(Build("script 0 a\nSpawnUnits(3, 1, 6, 0, -1, -1)\n", "", Layout(1), &level, &map, &error));
+    EXPECT_NE(std::string::npos, error.find("spawns unit type 3")) << error;
+}
+
+TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ScriptWorldLayout layout = Layout(1);
+    layout.pools[3] = {1, 4};
+    ASSERT_TRUE(Build("script 0 a\nUnfreezeWp(7, 3)\nSpawnUnits(3, 2, 9, 1, -1, -1)\nSetVisibleObject(12)\n"
+                      "script 1 b\nStartCinematic(2)\nStopCinematic()\nscript 2 c\n",
+                      "script 0 w\nDelay(10)\nscript 1 v\nDelay(10)\nscript 2 u\nRunActorScript(7, 0, 1)\n", layout,
+                      &level, &map, &error))
+        << error;
+    EXPECT_EQ(4, map.waypointSlots[7]);
+    EXPECT_EQ(2, map.waypointSlots[9]);
+    EXPECT_EQ(13, map.sceneObjectCount);
+    // Slot 2 is the skip of slot 1's cinematic: no trigger of its own; waypoint script 1 is an
+    // actor script; 0 and 2 run at waypoints beside the route.
+    EXPECT_EQ(1u, map.triggerOfSlot.count(0));
+    EXPECT_EQ(1u, map.triggerOfSlot.count(1));
+    EXPECT_EQ(0u, map.triggerOfSlot.count(2));
+    EXPECT_EQ(map.triggerOfSlot[0], map.startTrigger);
+    EXPECT_EQ((std::map<int, int>{{0, map.waypointOfSlot[0]}, {2, map.waypointOfSlot[2]}}), map.waypointOfSlot);
+
+    KeldaFile file;
+    datakit::Bytes bytes = level.EntityFile();
+    BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+    ASSERT_TRUE(file.Load(s));
+    ASSERT_EQ(map.recordCount, file.GetEntityCount());
+    EXPECT_EQ(datakit::sample::kTplWaypointFirst, file.GetTemplateId(7));
+    for (int filler : {0, 1, 8}) EXPECT_EQ(datakit::sample::kTplFiller, file.GetTemplateId(filler)) << filler;
+    EXPECT_EQ(datakit::sample::kTplCheckpoint, file.GetTemplateId(map.finalCheckpoint));
+    EXPECT_EQ(0, KeldaParams::Int(&file, map.triggerOfSlot[1], 14) - 1);
+    // The pool of the spawned type is in the level settings.
+    EXPECT_EQ(datakit::sample::kTplLevelSettings, file.GetTemplateId(map.playerStart - 1));
+    EXPECT_EQ(4, KeldaParams::Int(&file, map.playerStart - 1, 1));
+}
+
+// The maps and level 12 as built from the repository's files: every named record of its
+// kind, every trigger slot run, the same bytes from every build.
+TEST(ScriptWorld, TheMapsAndLevelTwelveBuildFromTheirFiles) {
+    for (int level : {12, 14, 15, 16, 17, 18}) {
+        SCOPED_TRACE(level);
+        LevelScriptsOf scripts(level);
+        ASSERT_TRUE(scripts.ok) << scripts.message;
+        LevelBuilder world(level), again(level);
+        ScriptWorldMap map, map2;
+        std::string error;
+        ASSERT_TRUE(BuildScriptWorld(&scripts.triggers, scripts.hasWaypoints ? &scripts.waypoints : nullptr,
+                                     Layout(level), &world, &map, &error))
+            << error;
+        ASSERT_TRUE(BuildScriptWorld(&scripts.triggers, scripts.hasWaypoints ? &scripts.waypoints : nullptr,
+                                     Layout(level), &again, &map2, &error));
+        EXPECT_EQ(world.EntityFile(), again.EntityFile());
+        EXPECT_EQ(world.SceneFile(), again.SceneFile());
+
+        KeldaFile file;
+        datakit::Bytes bytes = world.EntityFile();
+        BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+        ASSERT_TRUE(file.Load(s));
+        for (const auto& named : map.kinds) {
+            const int want = named.second == 'w'   ? static_cast<int>(datakit::sample::kTplWaypointFirst)
+                             : named.second == 'p' ? static_cast<int>(datakit::kTplParticleEmitter)
+                                                   : static_cast<int>(datakit::sample::kTplTrigger);
+            EXPECT_EQ(want, file.GetTemplateId(named.first)) << named.first;
+        }
+        for (const ParsedScript& script : scripts.triggers.scripts) {
+            ASSERT_EQ(1u, map.triggerOfSlot.count(script.slot)) << "slot " << script.slot;
+            EXPECT_EQ(script.slot, KeldaParams::Int(&file, map.triggerOfSlot[script.slot], 14));
+        }
+    }
+    // Map 15's scripts name scene objects up to 75; map 18's emitter 98 is an emitter.
+    LevelScriptsOf map15(15), map18(18);
+    LevelBuilder world(15);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(BuildScriptWorld(&map15.triggers, nullptr, Layout(15), &world, &map, &error));
+    EXPECT_EQ(76, map.sceneObjectCount);
+    ASSERT_TRUE(BuildScriptWorld(&map18.triggers, nullptr, Layout(18), &world, &map, &error));
+    EXPECT_EQ('p', map.kinds[98]);
+}
+
+// Scripts played through the real triggers of a builder-made world.
+class ScriptWorldPlay : public ScriptedLevel {
+protected:
+    void TearDown() override {
+        Trigger::InitLevelScripts(0);
+        ScriptedLevel::TearDown();
+    }
+    // Builds the level's world (with the layout's triggers) and loads it.
+    void BuildAndLoad(int level, std::map<int, int> triggerSlots = {}) {
+        LevelScriptsOf scripts(level);
+        ASSERT_TRUE(scripts.ok) << scripts.message;
+        ScriptWorldLayout layout = Layout(level);
+        layout.triggerSlots = triggerSlots;
+        LevelBuilder world(level);
+        std::string error;
+        ASSERT_TRUE(BuildScriptWorld(&scripts.triggers, nullptr, layout, &world, &map, &error)) << error;
+        Load(world);
+        Trigger::InitLevelScripts(level);
+        ResetScriptMisses();
+    }
+    ::Trigger* Runner(int slot) { return At<::Trigger>(map.triggerOfSlot.at(slot)); }
+    void Fire(::Trigger* t) {
+        t->m_active = true;
+        t->m_fired = true;
+    }
+    bool Enabled(int entity) { return table[entity]->m_enabled; }
+    bool Failed() { return game->m_nextState == GS_PLAYER_DEAD || game->m_state == GS_PLAYER_DEAD; }
+    ScriptWorldMap map;
+};
+
+TEST_F(ScriptWorldPlay, LevelTwelveRelayPairLeavesItsEntities) {
+    BuildAndLoad(12);
+    Fire(Runner(7));
+    Frame();
+    Fire(Runner(8));
+    Frame();
+    EXPECT_TRUE(Enabled(1380));
+    EXPECT_TRUE(Enabled(1369));
+    EXPECT_FALSE(Enabled(1393));
+    EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
+}
+
+// Level 3's 40-second limit fails the mission at 40,000 ms; switched off at 39,000 ms it
+// never does.
+class LevelThreeLimit : public ScriptWorldPlay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LevelThreeLimit, FailsAtFortySecondsUnlessSwitchedOff) {
+    const bool switchOff = GetParam();
+    BuildAndLoad(3);
+    ::Trigger* t = Runner(183);
+    Fire(t);
+    int frames = 0;
+    for (; frames < 1100 && !Failed(); ++frames) {
+        if (switchOff && frames * 40 == 39000) t->EnableEntity(false);
+        Frame();
+    }
+    if (switchOff) {
+        EXPECT_FALSE(Failed());
+    } else {
+        EXPECT_TRUE(Failed());
+        EXPECT_EQ(1001, frames) << "the pass whose window (39,960, 40,000] reaches 40,000";
+    }
+    EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
+}
+INSTANTIATE_TEST_SUITE_P(Both, LevelThreeLimit, ::testing::Bool());
+
+// Level 6's repeating hit keeps its trigger busy for 1501 ms.
+TEST_F(ScriptWorldPlay, LevelSixHitEndsAt1501) {
+    BuildAndLoad(6);
+    ::Trigger* t = Runner(47);
+    Fire(t);
+    int frames = 0;
+    while (t->m_fired && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(39, frames) << "pass 39, whose window (1480, 1520] holds 1501";
+}
+
+// Level 10's slot 50 has no end step: run by trigger 401 it plays once a firing; run by
+// another trigger it acts in every frame.
+TEST_F(ScriptWorldPlay, LevelTenSlotFiftyByItsOwnTriggerPlaysOnceAFiring) {
+    BuildAndLoad(10, {{401, 50}});
+    ::Trigger* own = At<::Trigger>(401);
+    Fire(own);
+    Frame();
+    EXPECT_TRUE(Enabled(400));
+    EXPECT_FALSE(Enabled(401));
+    table[400]->EnableEntity(false);
+    for (int k = 0; k < 5; ++k) Frame();
+    EXPECT_FALSE(Enabled(400)) << "nothing acts until 401 fires again";
+}
+
+TEST_F(ScriptWorldPlay, LevelTenSlotFiftyByAnotherTriggerActsEveryFrame) {
+    BuildAndLoad(10);
+    ::Trigger* other = Runner(50);
+    ASSERT_NE(401, map.triggerOfSlot.at(50));
+    Fire(other);
+    for (int k = 0; k < 5; ++k) {
+        table[400]->EnableEntity(false);
+        table[401]->EnableEntity(true);
+        Frame();
+        EXPECT_TRUE(Enabled(400)) << k;
+        EXPECT_FALSE(Enabled(401)) << k;
+    }
+    EXPECT_TRUE(other->m_fired) << "it never ends by itself";
+}
+
+// Level 11's slot 148 at 0, 1, 1001 and 1002 ms: the mission is lost on the pass that
+// reaches 1002.
+TEST_F(ScriptWorldPlay, LevelElevenFailsOnThePassReaching1002) {
+    BuildAndLoad(11);
+    ::Trigger* t = Runner(148);
+    Fire(t);
+    int frames = 0;
+    while (t->m_fired && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(27, frames) << "pass 27, whose window (1000, 1040] holds 1001 and 1002";
+    EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
+}
+
+}  // namespace
+
+namespace {
+
+// Every trigger slot of a level, each through the trigger the builder made for it, on a
+// builder-made world with its scene loaded: each runs to its end (a script without an end
+// step: ten passes) with no record missing; the slots that end the mission are the ones that
+// hold a mission-ending command, and the level is set back after each.
+// A player that notes the killing blow of a mission failure without slow motion.
+class TourSoldier : public TestSoldier {
+public:
+    bool UpdateLife(int delta, int source, int kind, bool arrow) override {
+        if (source == -9999) killed = true;
+        return TestSoldier::UpdateLife(delta, source, kind, arrow);
+    }
+    bool killed = false;
+};
+
+class ScriptWorldTour : public ScriptWorldPlay, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ScriptWorldPlay::SetUp();
+        soldier.reset(new TourSoldier());
+        soldier->m_pos->Set(5000.0f, 5000.0f, 0.0f);
+        game->m_player = soldier.get();
+    }
+    void TearDown() override {
+        game->m_sceneMgr = nullptr;
+        scene.reset();
+        game->m_player = nullptr;
+        ScriptWorldPlay::TearDown();
+        soldier.reset();
+    }
+    // The emitters of the file, beside the triggers and waypoints the fixture makes.
+    void MakeEmitters() {
+        for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+            if (table[i] == nullptr && file->GetTemplateId(i) == datakit::kTplParticleEmitter)
+                table[i] = new ParticleEmmiter(file.get(), i);
+        }
+    }
+    std::unique_ptr<SceneMgr> scene;
+    std::unique_ptr<TourSoldier> soldier;
+};
+
+TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
+    const int level = GetParam();
+    LevelScriptsOf scripts(level);
+    ASSERT_TRUE(scripts.ok) << scripts.message;
+    LevelBuilder world(level);
+    std::string error;
+    ASSERT_TRUE(BuildScriptWorld(&scripts.triggers, nullptr, Layout(level), &world, &map, &error)) << error;
+    Load(world);
+    MakeEmitters();
+    scene.reset(new SceneMgr());
+    datakit::Bytes sceneBytes = world.SceneFile();
+    BufferStream in(1, static_cast<int>(sceneBytes.size()), sceneBytes.data());
+    ASSERT_EQ(0, scene->LoadFromFile(in));
+    ASSERT_GE(scene->m_numObjects, map.sceneObjectCount);
+    game->m_sceneMgr = scene.get();
+    Trigger::InitLevelScripts(level);
+
+    std::set<int> ending, expected;
+    for (const ParsedScript& script : scripts.triggers.scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_MissionFailed || c.id == SCRIPT_CMD_MissionCompleted) expected.insert(script.slot);
+        }
+        SCOPED_TRACE("slot " + std::to_string(script.slot));
+        ResetScriptMisses();
+        soldier->m_life = 1000000;
+        soldier->killed = false;
+        ::Trigger* t = Runner(script.slot);
+        Fire(t);
+        const bool noEnd = (script.flags & SCRIPT_BODY_NOEND) != 0;
+        int frames = 0;
+        while (t->m_fired && t->m_enabled && frames < (noEnd ? 10 : 3000)) {
+            Frame();
+            ++frames;
+        }
+        if (!noEnd) {
+            EXPECT_FALSE(t->m_fired && t->m_enabled) << "still running after " << frames << " frames";
+        }
+        EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message << " (line " << FirstScriptMiss().line << ")";
+        if (Failed() || game->m_missionCompleted || soldier->killed) {
+            ending.insert(script.slot);
+            game->m_nextState = game->m_state = 0;  // the level set back
+            game->m_missionCompleted = false;
+        }
+        t->m_fired = false;
+        t->m_scriptState->reset();
+    }
+    EXPECT_EQ(expected, ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(3, 19),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace

@@ -1,0 +1,150 @@
+#pragma once
+// Plays one campaign level through the real loop on the sample data set, as a player reaches
+// it: the main menu's campaigns, the campaign page that holds the level, its row, the
+// difficulty, the briefing; in play the opening cut-scene is skipped, the soldier is made
+// invulnerable and set down in the level's final checkpoint; the statistics are tapped
+// through. What it saw is kept for the test. The profile must have the level open.
+#include <functional>
+#include <vector>
+
+#include "game/Main.h"
+#include "game/entities/CheckPoint.h"
+#include "game/entities/MCActor.h"
+#include "game/gui/CinematicMgr.h"
+#include "game/gui/GuiScreens.h"
+#include "game/menus/MenuIds.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+
+struct CampaignRun {
+    enum { kSkipArea = 22 };  // the HUD's cut-scene skip
+    int levelId = -1;
+    int turns = 6000;
+    int checkpointTurn = 70;  // the turn of play at which the soldier is set in the final checkpoint
+    // Seen on the way.
+    std::vector<int> states, screens;
+    int campaignPage = -1;    // the GUI screen of the campaign page the level was chosen on
+    bool rowOpen = false;     // the level's row was open there
+    int levelPlayed = -1;
+    bool skippedOpening = false;
+    bool sawStatistics = false;
+    bool finalCheckpointFound = false;
+    std::function<void(Main&)> atStatistics;  // called once on the statistics page
+
+    // The level's slot and where its row stands: campaign page (0..3) and row index.
+    static bool RowOf(int levelId, int& campaign, int& row) {
+        const int slot = LevelSlot(levelId);
+        for (campaign = 0; campaign < 4 && slot >= 0; ++campaign) {
+            for (row = 0; row < Main::kMenuRowLength; ++row) {
+                const int action = Main::MENU_ITEMS[MENU_ID_CAMPAIGN_FIRST + campaign][row] & Main::MENU_TEXT_MASK;
+                if (action == 31 + slot || (slot == 0 && action == 44)) return true;
+            }
+        }
+        return false;
+    }
+    static int LevelSlot(int levelId) {
+        for (int slot = 0; slot < 13; ++slot) {
+            if (Main::levelMapping[slot] == levelId) return slot;
+        }
+        return -1;
+    }
+    static CheckPoint* FinalCheckpoint(Main& game) {
+        for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+            Entity* e = game.m_entities[i];
+            if (e != nullptr && e->m_templateId == 24 &&
+                static_cast<CheckPoint*>(e)->m_checkpointType == CheckPoint::TYPE_FINAL)
+                return static_cast<CheckPoint*>(e);
+        }
+        return nullptr;
+    }
+
+    int Run() {
+        static CampaignRun* s_run;
+        static int s_turn;
+        static bool s_done;
+        s_run = this;
+        s_turn = 0;
+        s_done = false;
+        LoopRun loop;
+        loop.turns = turns;
+        loop.beforePoll = [](int) {
+            Main* game = GetGame();
+            CampaignRun& run = *s_run;
+            if (game == nullptr || s_done) return;
+            if (run.states.empty() || run.states.back() != game->m_state) {
+                run.states.push_back(game->m_state);
+                s_turn = 0;
+            }
+            ++s_turn;
+            s_done = run.Turn(*game, s_turn);
+            if (s_done) PushQuit();
+        };
+        return RunLoop(loop);
+    }
+
+    // One turn; true when the run is over.
+    bool Turn(Main& game, int& turn) {
+        switch (game.m_state) {
+        case GS_TITLE:
+            Tap(turn - 5);
+            break;
+        case GS_MENUS: {
+            if (screens.empty() || screens.back() != game.m_guiScreen) {
+                screens.push_back(game.m_guiScreen);
+                turn = 1;
+            }
+            if (levelPlayed >= 0) return true;  // back in the menus after the level
+            if (game.m_listFading) break;
+            int campaign = 0, row = 0;
+            if (!RowOf(levelId, campaign, row)) return true;
+            int area = game.m_firstRowArea;
+            if (game.m_guiScreen == SCREEN_MAIN_MENU) area += 1;  // the campaigns
+            if (game.m_guiScreen == SCREEN_CAMPAIGNS) {
+                for (int k = 0; k < Main::kMenuRowLength; ++k) {
+                    if ((Main::MENU_ITEMS[MENU_ID_CAMPAIGNS][k] & Main::MENU_TEXT_MASK) == 45 + campaign) area += k;
+                }
+            }
+            if (game.m_guiScreen == SCREEN_CAMPAIGN_FIRST + campaign) {
+                campaignPage = game.m_guiScreen;
+                rowOpen = (Main::MENU_ITEMS[MENU_ID_CAMPAIGN_FIRST + campaign][row] & Main::MENU_DISABLED) == 0;
+                area += row;
+            }
+            TapArea(game, game.m_guiScreen, area, turn - 20);
+            break;
+        }
+        case GS_BRIEFING:
+        case GS_LEVEL_READY:
+            TapArea(game, SCREEN_LOADING, 2, turn - 10);
+            break;
+        case GS_PLAY: {
+            MCActor* player = game.m_player;
+            if (player == nullptr) break;
+            if (turn == 1) levelPlayed = game.m_levelId;
+            if (turn == 3) player->m_invulnerable = true;
+            // The player skips the opening cut-scene with the HUD's skip area.
+            if (game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running && turn < checkpointTurn) {
+                TapArea(game, SCREEN_HUD, kSkipArea, turn % 8 - 4);
+                skippedOpening = true;
+            }
+            if (turn == checkpointTurn) {
+                finalCheckpointFound = FinalCheckpoint(game) != nullptr;
+                if (CheckPoint* exit = FinalCheckpoint(game)) {
+                    player->m_pos->x = exit->m_pos->x;
+                    player->m_pos->y = exit->m_pos->y;
+                    player->m_pos->z = exit->m_pos->z + 20.0f;
+                }
+            }
+            if (turn > turns / 4) return true;
+            break;
+        }
+        case GS_STATISTICS:
+            if (!sawStatistics && atStatistics) atStatistics(game);
+            sawStatistics = true;
+            TapArea(game, SCREEN_LOADING, 2, turn % 20 - 10);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};

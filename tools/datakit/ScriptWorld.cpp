@@ -1,0 +1,394 @@
+#include "tools/datakit/ScriptWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/ScriptRecords.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+const char* KindName(char kind) {
+    switch (kind) {
+    case 'a': return "any level entity";
+    case 't': return "a trigger";
+    case 'w': return "a waypoint";
+    case 'p': return "a particle emitter";
+    case 'g': return "a bullet generator";
+    case 'c': return "a collision volume";
+    case 'v': return "a soldier or vehicle";
+    default: return "a record";
+    }
+}
+
+// Where a command stands, for messages.
+std::string Where(const ParsedScriptFile& file, const ParsedCommand& c) {
+    return file.name + ":" + std::to_string(c.line) + ": " + kScriptCommandInfo[c.id].name;
+}
+
+// (waypoint argument, slot argument) pairs of the commands that name a waypoint's slot.
+struct SlotPair {
+    int id, waypoint, slot;
+};
+const SlotPair kSlotPairs[] = {
+    {SCRIPT_CMD_UnfreezeWp, 0, 1},        {SCRIPT_CMD_FreezeWp, 0, 1},
+    {SCRIPT_CMD_RunActorScript, 0, 1},    {SCRIPT_CMD_GotoWaypoint, 0, 1},
+    {SCRIPT_CMD_GotoWaypoint, 2, 3},      {SCRIPT_CMD_TeleportToWaypoint, 0, 1},
+    {SCRIPT_CMD_TeleportToWaypoint, 2, 3}, {SCRIPT_CMD_SpawnUnits, 2, 3},
+    {SCRIPT_CMD_SpawnUnitsOnWaypointPath, 2, 3}, {SCRIPT_CMD_SpawnParachutist, 1, 2},
+    {SCRIPT_CMD_AddObjective, 0, 1},      {SCRIPT_CMD_ActorEnableHighPolyWp, 1, 2},
+    {SCRIPT_CMD_ActorDisableHighPolyWp, 0, 1}, {SCRIPT_CMD_MCFollowNPC, 0, 1},
+};
+
+// The unit-type argument of the spawning commands.
+int SpawnedTypeArg(int id) {
+    switch (id) {
+    case SCRIPT_CMD_SpawnUnits:
+    case SCRIPT_CMD_SpawnUnitsRandomChild:
+    case SCRIPT_CMD_SpawnUnitsOnWaypointPath:
+    case SCRIPT_CMD_SpawnParachutist: return 0;
+    case SCRIPT_CMD_SpawnDriverOnJeep:
+    case SCRIPT_CMD_SpawnGunnerOnJeep:
+    case SCRIPT_CMD_SpawnSoldierOnHalftruck: return 2;
+    default: return -1;
+    }
+}
+
+// The trigger-script slot a command hands to a runner of its own (skip, countdown,
+// destruction), -1 none.
+int RunnerSlotArg(int id) {
+    switch (id) {
+    case SCRIPT_CMD_StartCinematic: return 0;
+    case SCRIPT_CMD_SetCountDownTimer: return 1;
+    case SCRIPT_CMD_ExecuteIfAnyEnabled:
+    case SCRIPT_CMD_ExecuteIfAllEnabled: return 2;
+    case SCRIPT_CMD_EnableKeldaTargetableObject:
+    case SCRIPT_CMD_EnableMaxTargetableObject: return 1;
+    default: return -1;
+    }
+}
+
+struct Need {
+    char kind = 'a';
+    std::string where;  // the first command that asked for this kind
+};
+
+// A point `t` (0..1) of the way along the route.
+std::array<float, 3> AlongRoute(const std::vector<std::array<float, 3>>& route, float t) {
+    std::vector<float> lengths;
+    float total = 0;
+    for (size_t k = 1; k < route.size(); ++k) {
+        const float dx = route[k][0] - route[k - 1][0], dy = route[k][1] - route[k - 1][1];
+        lengths.push_back(std::sqrt(dx * dx + dy * dy));
+        total += lengths.back();
+    }
+    float left = t * total;
+    for (size_t k = 1; k < route.size(); ++k) {
+        if (left <= lengths[k - 1] || k + 1 == route.size()) {
+            const float f = lengths[k - 1] > 0 ? std::min(1.0f, left / lengths[k - 1]) : 0.0f;
+            return {{route[k - 1][0] + (route[k][0] - route[k - 1][0]) * f,
+                     route[k - 1][1] + (route[k][1] - route[k - 1][1]) * f,
+                     route[k - 1][2] + (route[k][2] - route[k - 1][2]) * f}};
+        }
+        left -= lengths[k - 1];
+    }
+    return route.back();
+}
+
+// Records nothing walks into: a grid well away from the route.
+std::array<float, 3> Aside(int index) {
+    return {{-30000.0f + static_cast<float>(index % 64) * 120.0f, -30000.0f + static_cast<float>(index / 64) * 120.0f,
+             0.0f}};
+}
+
+}  // namespace
+
+bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
+                      const ScriptWorldLayout& layout, LevelBuilder* out, ScriptWorldMap* map, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error != nullptr) *error = message;
+        return false;
+    };
+    if (layout.route.size() < 2) return fail("the layout's route needs a start and an end");
+    *out = LevelBuilder(layout.level);
+    ScriptWorldMap result;
+
+    std::map<int, Need> needs;           // level-entity index -> kind
+    std::map<int, int> slotCounts;       // waypoint -> slots
+    int highestObject = -1;              // scene objects
+    std::map<int, std::string> spawned;  // unit type -> first spawning command
+    std::set<int> reachedTriggerSlots;   // by a skip, countdown or destruction
+    std::set<int> actorScripts;          // waypoint-script slots run by RunActorScript
+
+    auto need = [&](int index, char kind, const std::string& where) -> bool {
+        auto found = needs.find(index);
+        if (found == needs.end()) {
+            needs[index] = {kind, where};
+            return true;
+        }
+        Need& have = found->second;
+        if (have.kind == kind || kind == 'a') return true;
+        if (have.kind == 'a') {
+            have = {kind, where};
+            return true;
+        }
+        return fail(where + " needs " + KindName(kind) + " at level entity " + std::to_string(index) + ", but " +
+                    have.where + " needs " + KindName(have.kind));
+    };
+
+    for (const ParsedScriptFile* file : {triggers, waypoints}) {
+        if (file == nullptr) continue;
+        for (const ParsedScript& script : file->scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                const std::string where = Where(*file, c);
+                for (size_t a = 0; a < c.args.size(); ++a) {
+                    const ScriptArg& arg = c.args[a];
+                    const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
+                    if (kind == '-' || arg.self || arg.i < 0) continue;
+                    if (kind == 'o') {
+                        highestObject = std::max(highestObject, arg.i);
+                    } else if (!need(arg.i, kind, where)) {
+                        return false;
+                    }
+                }
+                for (const SlotPair& pair : kSlotPairs) {
+                    if (pair.id != c.id) continue;
+                    const int w = c.args[static_cast<size_t>(pair.waypoint)].i;
+                    const int slot = c.args[static_cast<size_t>(pair.slot)].i;
+                    if (c.args[static_cast<size_t>(pair.waypoint)].self || w < 0) continue;
+                    slotCounts[w] = std::max(slotCounts[w], std::max(slot, 0) + 1);
+                }
+                const int typeArg = SpawnedTypeArg(c.id);
+                if (typeArg >= 0) spawned.emplace(c.args[static_cast<size_t>(typeArg)].i, where);
+                const int runnerArg = RunnerSlotArg(c.id);
+                if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0)
+                    reachedTriggerSlots.insert(c.args[static_cast<size_t>(runnerArg)].i);
+                if (c.id == SCRIPT_CMD_RunActorScript) actorScripts.insert(c.args[2].i);
+            }
+        }
+    }
+    for (const auto& layoutTrigger : layout.triggerSlots) {
+        if (!need(layoutTrigger.first, 't', "the layout's trigger for slot " + std::to_string(layoutTrigger.second)))
+            return false;
+    }
+    for (const auto& type : spawned) {
+        if (layout.pools.count(type.first) == 0)
+            return fail(type.second + " spawns unit type " + std::to_string(type.first) +
+                        ", for which the layout gives no pool");
+    }
+    for (const auto& n : needs) {
+        if (n.second.kind == 'v')
+            return fail(n.second.where + " needs " + KindName('v') + " at level entity " + std::to_string(n.first) +
+                        "; the world builder makes none");
+    }
+
+    // The trigger slots run by triggers of their own along the route: every slot that no
+    // layout trigger and no other runner reaches.
+    std::set<int> layoutSlots;
+    for (const auto& t : layout.triggerSlots) layoutSlots.insert(t.second);
+    std::vector<int> routeSlots;
+    if (triggers != nullptr) {
+        for (const ParsedScript& script : triggers->scripts) {
+            if (layoutSlots.count(script.slot) == 0 && reachedTriggerSlots.count(script.slot) == 0)
+                routeSlots.push_back(script.slot);
+        }
+    }
+    std::sort(routeSlots.begin(), routeSlots.end());
+    // Everything that walks the route, in slot order: the layout's triggers and the others.
+    std::vector<std::pair<int, int>> onRoute;  // slot, layout record or -1
+    for (int slot : routeSlots) onRoute.push_back({slot, -1});
+    for (const auto& t : layout.triggerSlots) onRoute.push_back({t.second, t.first});
+    std::sort(onRoute.begin(), onRoute.end());
+    std::map<int, std::array<float, 3>> layoutTriggerAt;
+    const float steps = static_cast<float>(onRoute.size() + 1);
+    // Route triggers do not overlap: a player on the route stands in one at most.
+    float routeLength = 0;
+    for (size_t k = 1; k < layout.route.size(); ++k)
+        routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
+    const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    for (size_t k = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, k / steps);
+    }
+
+    // Scene: the terrain under the route and the named scene objects.
+    float minX = layout.route[0][0], maxX = minX, minY = layout.route[0][1], maxY = minY;
+    for (const auto& p : layout.route) {
+        minX = std::min(minX, p[0]);
+        maxX = std::max(maxX, p[0]);
+        minY = std::min(minY, p[1]);
+        maxY = std::max(maxY, p[1]);
+    }
+    TerrainStyle style;
+    style.height = [](float, float) { return 0.0f; };
+    style.groundTexture = layout.groundTexture;
+    style.pathTexture = layout.groundTexture;
+    style.onPath = [](int, int) { return false; };
+    for (int x = static_cast<int>(std::floor((minX - 512) / 1024)) * 1024; x < maxX + 512; x += 1024) {
+        for (int y = static_cast<int>(std::floor((minY - 512) / 1024)) * 1024; y < maxY + 512; y += 1024)
+            out->AddPatch(TerrainPatch(x, y, style));
+    }
+    for (int k = 0; k <= highestObject; ++k) {
+        const std::array<float, 3> p = Aside(k);
+        out->AddSceneObject(layout.sceneModel, {{p[0], p[1] + 20000.0f, 0.0f}}, 0.0f, 0);
+    }
+    result.sceneObjectCount = highestObject + 1;
+
+    // The named records and the fillers below them.
+    const int highest = needs.empty() ? -1 : needs.rbegin()->first;
+    for (int index = 0; index <= highest; ++index) {
+        const auto found = needs.find(index);
+        const char kind = found == needs.end() ? '-' : found->second.kind;
+        if (kind != '-') result.kinds[index] = kind;
+        if (kind == 'w') {
+            WaypointSpec w;
+            w.pos = Aside(index);
+            w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
+            result.waypointSlots[index] = w.slotCount;
+            out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+        } else if (kind == 'p') {
+            ParticleEmitterSpec e;
+            e.pos = Aside(index);
+            e.extent = {{50, 50, 50}};
+            out->AddRecord(kTplParticleEmitter, ParticleEmitterParams(e));
+        } else if (kind == 'g') {
+            BulletGeneratorSpec g;
+            g.pos = Aside(index);
+            out->AddRecord(kTplBulletGenerator, BulletGeneratorParams(g));
+        } else if (kind == 'c') {
+            CollisionSpec c;
+            c.box.pos = Aside(index);
+            c.box.extent = {{40, 40, 40}};
+            out->AddCollision(c);
+        } else if (kind == '-') {
+            // A filler: a record of a template the game makes nothing of, so that it fills
+            // no list of the level (the level's updatable entities are limited).
+            out->AddRecord(kTplFiller, {});
+        } else {
+            // A trigger: the layout's own on the route; any other entity the scripts switch
+            // stands away from the route and runs no script.
+            TriggerSpec t;
+            const auto layoutTrigger = layout.triggerSlots.find(index);
+            if (layoutTrigger != layout.triggerSlots.end()) {
+                t.box.pos = layoutTriggerAt[index];
+                t.box.extent = {{side, side, 400}};
+                t.script = layoutTrigger->second;
+                t.oneShot = true;
+                result.triggerOfSlot[layoutTrigger->second] = index;
+            } else {
+                t.box.pos = Aside(index);
+                t.box.extent = {{40, 40, 40}};
+            }
+            out->AddRecord(kTplTrigger, TriggerParams(t));
+        }
+    }
+
+    // The route: a trigger for each slot no other runner reaches, the first one the start.
+    for (size_t k = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0) continue;
+        TriggerSpec t;
+        t.box.pos = AlongRoute(layout.route, k / steps);
+        t.box.extent = {{side, side, 400}};
+        t.script = onRoute[k].first;
+        t.oneShot = true;
+        const int index = out->AddRecord(kTplTrigger, TriggerParams(t));
+        result.triggerOfSlot[onRoute[k].first] = index;
+    }
+    if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
+
+    // Waypoints beside the route for the waypoint scripts no actor-script command reaches.
+    if (waypoints != nullptr) {
+        int k = 0;
+        for (const ParsedScript& script : waypoints->scripts) {
+            if (actorScripts.count(script.slot) != 0) continue;
+            WaypointSpec w;
+            const std::array<float, 3> p = AlongRoute(layout.route, 0.5f);
+            w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
+            w.slotCount = 1;
+            w.script = script.slot;
+            const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            result.waypointOfSlot[script.slot] = index;
+            result.waypointSlots[index] = 1;
+            ++k;
+        }
+    }
+
+    // One visibility box over the whole world: every trigger sees the player.
+    BoxSpec all;
+    all.pos = {{(minX + maxX) / 2.0f, (minY + maxY) / 2.0f, -2000.0f}};
+    all.extent = {{maxX - minX + 80000.0f, maxY - minY + 80000.0f, 8000.0f}};
+    out->AddVisibilityBox(all, {0});
+
+    BoxSpec end;
+    end.pos = layout.route.back();
+    end.extent = {{300, 300, 400}};
+    result.finalCheckpoint = out->AddCheckpoint(end, 2);
+    LevelSettingsSpec settings;
+    for (const auto& pool : layout.pools) {
+        if (spawned.count(pool.first) == 0) continue;
+        if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))
+            return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
+        settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;
+    }
+    out->AddLevelSettings(settings);
+    result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+    result.recordCount = result.playerStart + 1;
+    if (map != nullptr) *map = result;
+    return true;
+}
+
+ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
+    ParsedScriptFile file;
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d_%s.txt", level, table == SCRIPT_TABLE_TRIGGER ? "triggers" : "waypoints");
+    file.name = name;
+    file.level = level;
+    file.table = table;
+    if (level < 1 || level >= kScriptLevels) return file;
+    const LevelScriptTables& tables = kLevelScriptTables[level];
+    const int count = table == SCRIPT_TABLE_TRIGGER ? tables.triggerCount : tables.waypointCount;
+    const ScriptBody* const* bodies = table == SCRIPT_TABLE_TRIGGER ? tables.trigger : tables.waypoint;
+    for (int slot = 0; slot < count; ++slot) {
+        const ScriptBody& body = *bodies[slot];
+        ParsedScript script;
+        script.slot = slot;
+        script.label = body.label;
+        script.flags = body.flags;
+        for (int k = 0; k < body.count; ++k) {
+            ParsedCommand c;
+            c.id = body.commands[k].id;
+            c.line = body.commands[k].line;
+            for (int a = 0; a < ScriptCommandArity(c.id); ++a) c.args.push_back(body.commands[k].args[a]);
+            script.commands.push_back(c);
+        }
+        file.scripts.push_back(script);
+    }
+    return file;
+}
+
+ScriptWorldLayout SampleLevel12Layout() {
+    ScriptWorldLayout layout;
+    layout.level = kSampleLevel12;
+    // A long road: each of its triggers a good stride from the next.
+    layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
+    return layout;
+}
+
+LevelBuilder SampleLevel12(ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder level(kSampleLevel12);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, SampleLevel12Layout(), &level, map, &error))
+        throw std::logic_error("level 12: " + error);
+    return level;
+}
+
+}  // namespace sample
+}  // namespace datakit

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/scripting/ScriptParser.h"
+#include "tools/datakit/SampleLevel.h"
+
+// The world builder: from a level's script files and a small layout it writes the level's
+// entity and scene records so that every script of the level can run in it.
+//
+// - Every level-entity index a command names is a record of the kind every naming command
+//   accepts (a trigger where Freeze names it, a particle emitter where TriggerStartParticles
+//   does, any entity where Enable does); two commands that need different kinds of one index
+//   fail, naming both. A waypoint has as many slots as the highest slot any command names,
+//   plus one. Indices below the highest named one that nothing names are inert fillers:
+//   records of template kTplFiller, of which the game makes no entity.
+// - Every scene object a command names exists at its index; the ones below it are fillers.
+// - Every unit type a command spawns needs a pool from the layout.
+// - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
+//   countdown or destruction slot a command names) is run by a trigger of its own; those
+//   triggers stand one after another along the layout's route, the start trigger first, and
+//   a final checkpoint (type 2) closes the route. Every waypoint script no actor-script
+//   command reaches runs at a waypoint of its own beside the route.
+// - After the named records: the level settings and the player's start.
+// Deterministic: the same scripts and layout always give the same bytes. One level a call.
+namespace datakit {
+namespace sample {
+
+enum { kTplFiller = 19 };
+
+struct ScriptWorldLayout {
+    int level = 0;
+    // The route from the player's start to the final checkpoint, at least two points.
+    std::vector<std::array<float, 3>> route;
+    // Trigger records the level data fixes: record index -> the script slot it runs.
+    std::map<int, int> triggerSlots;
+    // Unit type -> {pool-size parameter of the level settings, soldiers}.
+    std::map<int, std::pair<int, int>> pools;
+    // The model of the scene objects the scripts name, and the terrain's ground texture.
+    int sceneModel = kObjCrate;
+    int groundTexture = kGrassTexture;
+};
+
+// Where the builder put what (record indices), for the tests and the level tour.
+struct ScriptWorldMap {
+    int recordCount = 0;
+    int sceneObjectCount = 0;
+    int startTrigger = -1;
+    int finalCheckpoint = -1;
+    int playerStart = -1;
+    std::map<int, int> triggerOfSlot;   // trigger-script slot -> the trigger record that runs it
+    std::map<int, int> waypointOfSlot;  // waypoint-script slot -> a waypoint record that runs it
+    std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
+    std::map<int, int> waypointSlots;   // waypoint record -> its slot count
+};
+
+// The compiled scripts of a level's table (the ones built into the program) in the form the
+// builder reads, each command with its line in the script file.
+ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);
+
+// The sample data's level 12, built from its compiled scripts: a field with the route from
+// the start to the final checkpoint. kSampleLevel12Map tells where the builder put what.
+enum { kSampleLevel12 = 12 };
+LevelBuilder SampleLevel12(ScriptWorldMap* map = nullptr);
+ScriptWorldLayout SampleLevel12Layout();
+
+// Builds the level into `out` (a fresh builder of the layout's level). False with a message
+// ("file:line: ...") when the scripts cannot share one world.
+bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
+                      const ScriptWorldLayout& layout, LevelBuilder* out, ScriptWorldMap* map, std::string* error);
+
+}  // namespace sample
+}  // namespace datakit
