@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "promo/data/VitracStr.h"
@@ -99,4 +100,29 @@ TEST_F(VitracStrTest, BadPacksLeaveEmptyTexts) {
     EXPECT_EQ(nullptr, VitracStr::_StrMgr_Offsets);
     VitracStr::Free();
     EXPECT_EQ(L"", Text(0));
+}
+
+// The sample folder's text pack: every text the pages draw, in every language.
+TEST(VitracStrSample, EveryDrawnTextInEveryLanguage) {
+    char const* data = getenv("CORVANE_TEST_DATA");
+    ASSERT_TRUE(data != nullptr && data[0] != '\0');
+    std::string const folder = std::string(data) + "/vitra";
+    cVitra* vitra = new (VITRA_TAG) cVitra(folder.c_str(), folder.c_str(), 0);
+    VitracStr::AllocStringBuffers();
+    int const drawn[] = {1, 2, 3, 9, 10, 12, 14, 16, 19, 47, 48, 49, 50};
+    std::wstring english[51];
+    for (int language = 0; language < VitracStr::kLanguageCount; ++language) {
+        SCOPED_TRACE(VitracStr::currentLanguageAsString(language));
+        VitracStr::LoadTexts(language);
+        EXPECT_EQ(50, VitracStr::_StrMgr_Count);
+        for (int id : drawn) {
+            SCOPED_TRACE(id);
+            std::wstring const text = Txt(id);
+            EXPECT_FALSE(text.empty());
+            if (language == 0) english[id] = text;
+            if (language == 1) EXPECT_NE(english[id], text);  // translated, not copied
+        }
+    }
+    VitracStr::Free();
+    delete vitra;
 }
