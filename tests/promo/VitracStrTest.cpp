@@ -120,7 +120,9 @@ TEST(VitracStrSample, EveryDrawnTextInEveryLanguage) {
             std::wstring const text = Txt(id);
             EXPECT_FALSE(text.empty());
             if (language == 0) english[id] = text;
-            if (language == 1) EXPECT_NE(english[id], text);  // translated, not copied
+            if (language == 1) {
+                EXPECT_NE(english[id], text);  // translated, not copied
+            }
         }
     }
     VitracStr::Free();
