@@ -24,6 +24,9 @@ int VitraLZMAFile::GetSize(char const* name, int a, int b, bool c) {
 VitraLZMAFile::~VitraLZMAFile() { delete m_source; }
 
 int VitraLZMAFile::read(void* dst, unsigned int n) {
+    if (n == 0) {
+        return -1;  // nothing read, but nothing went wrong either
+    }
     int const got = m_source != nullptr ? m_source->Read(dst, n) : 0;
     if (got == 0 || static_cast<unsigned int>(got) != n) {
         m_failed = true;

@@ -35,6 +35,11 @@ uint32_t VitraResLibHeader::GetSize(unsigned int i) const {
     return to - from;
 }
 
+bool VitraResLibHeader::IsCut(unsigned int i) const {
+    if (static_cast<uint64_t>(i) + 1 >= m_count) return false;
+    return m_offsets[i + 1] >= m_offsets[i] && m_offsets[i + 1] > m_fileSize;
+}
+
 void VitraResLibHeader::Free() {
     delete[] m_offsets;
     m_offsets = nullptr;
@@ -66,6 +71,7 @@ int VitraResLib::ReadFile(char*& buffer, int i) {
     uint32_t const size = GetFileSize(i);
     uint64_t const start = GetFileOffset(i);
     if (m_stream == nullptr || (size > 0 && start < m_position)) return 0;
+    if (i >= 0 && m_header.IsCut(static_cast<unsigned int>(i))) return 0;
     bool const allocated = buffer == nullptr;
     if (allocated) {
         buffer = new (VITRA_TAG) char[size > 0 ? size : 1];

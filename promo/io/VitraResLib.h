@@ -17,6 +17,8 @@ public:
     uint32_t GetOffset(unsigned int i) const;  // 0 for i >= N
     uint32_t GetSize(unsigned int i) const;    // 0 for i + 1 >= N
     uint32_t count() const { return m_count; }
+    // Entry i is well ordered but the file ends before its closing offset.
+    bool IsCut(unsigned int i) const;
     void Free();
 
 private:

@@ -73,7 +73,7 @@ TEST_F(VitracStrTest, BadPacksLeaveEmptyTexts) {
     std::vector<datakit::CatalogueLanguageTexts> languages(1);
     languages[0].texts = {"Back", "Buy"};
     datakit::Bytes cut = datakit::CatalogueStringsBar(languages);
-    cut.resize(cut.size() - 3);
+    cut.resize(cut.size() - 6);  // into the texts entry
     // An offset beyond the texts: that id is empty, the others still read.
     datakit::Bytes texts = datakit::CatalogueTextsEntry({"Back", "Buy"});
     datakit::Bytes far = {2, 0, 10, 0, 0xF0, 0xFF};
