@@ -12,11 +12,15 @@
 #include "promo/util/VitraNew.h"
 
 namespace {
+char s_folder[] = "/tmp/fuzz_promo_strings_XXXXXX";
+
+void RemoveFolder() { rmdir(s_folder); }
+
 cVitra* Controller() {
     static cVitra* vitra = [] {
-        char folder[] = "/tmp/fuzz_promo_strings_XXXXXX";
-        char* made = mkdtemp(folder);
+        char* made = mkdtemp(s_folder);
         if (made == nullptr) abort();
+        atexit(RemoveFolder);
         cVitra* created = new (VITRA_TAG) cVitra(made, made, 0);
         VitracStr::AllocStringBuffers();
         return created;
