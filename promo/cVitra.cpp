@@ -14,6 +14,7 @@ char* CopyText(char const* text) {
     std::size_t const n = strlen(text);
     char* copy = new (VITRA_TAG) char[n + 1];
     memcpy(copy, text, n);
+    copy[n] = 0;
     return copy;
 }
 }

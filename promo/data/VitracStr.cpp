@@ -109,6 +109,7 @@ char* VitracStr::GetNSString(int id) {
     while (text[n] != 0) ++n;
     char* copy = new (VITRA_TAG) char[n + 1];
     for (std::size_t i = 0; i < n; ++i) copy[i] = static_cast<char>(text[i] & 0xFF);
+    copy[n] = 0;
     return copy;
 }
 
@@ -119,6 +120,7 @@ char* VitracStr::GetNSStringFromACHAR(wchar_t const* text) {
     // Room for every character in its longest multibyte form.
     std::size_t const size = n * MB_CUR_MAX + 1;
     char* copy = new (VITRA_TAG) char[size];
+    copy[size - 1] = 0;
     if (wcstombs(copy, text, size - 1) == static_cast<std::size_t>(-1)) copy[0] = 0;
     return copy;
 }

@@ -57,7 +57,8 @@ wchar_t* bufferToACHAR(char const* bytes, unsigned int n) {
         text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     }
-    return text;  // zero-filled: the terminator is there
+    text[units] = 0;
+    return text;
 }
 
 char* initWithCString(char const* s) {
@@ -65,6 +66,7 @@ char* initWithCString(char const* s) {
     std::size_t const n = strlen(s);
     char* copy = new (VITRA_TAG) char[n + 1];
     memcpy(copy, s, n);
+    copy[n] = 0;
     return copy;
 }
 
@@ -90,11 +92,13 @@ char* stringByReplacingOccurrencesOfString(char* source, char const* find, char 
     if (at == sourceLen) {
         result = new (VITRA_TAG) char[sourceLen + 1];
         memcpy(result, source, sourceLen);
+        result[sourceLen] = 0;
     } else {
         result = new (VITRA_TAG) char[sourceLen - findLen + replaceLen + 1];
         memcpy(result, source, at);
         if (replaceLen > 0) memcpy(result + at, replacement, replaceLen);
         memcpy(result + at + replaceLen, source + at + findLen, sourceLen - at - findLen);
+        result[sourceLen - findLen + replaceLen] = 0;
     }
     if (freeSource) delete[] source;
     return result;
