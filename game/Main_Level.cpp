@@ -57,6 +57,14 @@ void Main::UnloadLevelData() {
 // Frees the level's entities, its level-entity file and the registry; the actor
 // definitions, the scene, models, textures and cameras stay.
 void Main::UnloadLevelEntities() {
+    // The file's groups are its own until the registry takes them (loading step 22): a load
+    // refused before that frees them with the file.
+    if (m_levelFile != nullptr && m_levelFile->m_groups != nullptr) {
+        for (int i = 0; i < m_levelFile->m_groupCount; ++i) delete m_levelFile->m_groups[i];
+        delete[] m_levelFile->m_groups;
+        m_levelFile->m_groups = nullptr;
+        m_levelFile->m_groupCount = 0;
+    }
     delete m_levelFile;
     m_levelFile = nullptr;
     FreeLevelEntities();

@@ -126,6 +126,12 @@ void CheckList(Main* g, T* const* list, int count, int capacity) {
 
 }  // namespace
 
+// The sample level loads before the first input, outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzSampleLevel("fuzz_level_registry");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 18) return 0;
     static Main* game = FuzzSampleLevel("fuzz_level_registry");

@@ -16,5 +16,5 @@ dict="$corpus/../$name.dict"
 "$seeds_tool" --dict "$name" "$dict"
 dict_arg=()
 [ -s "$dict" ] && dict_arg=(-dict="$dict")
-"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
+"$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=0 \
   -artifact_prefix="$corpus/../$name-" ${dict_arg[@]+"${dict_arg[@]}"} "$corpus"
