@@ -159,6 +159,7 @@ public:
     void DrawDebugMemory();
     int GetLevelId(int slot);
     void UnloadLevelData();
+    void UnloadLevelEntities();
     void DeleteGUIData();
     void InitGameSoundValues();
     void FreeGameSoundValues();

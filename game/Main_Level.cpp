@@ -28,13 +28,7 @@ void Main::UnloadLevelData() {
     if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
     delete m_renderList;
     m_renderList = nullptr;
-    delete m_levelFile;
-    m_levelFile = nullptr;
-    FreeLevelEntities();
-    ResetCurrentScript();  // the current script's entity and actor were the level's
-    Objective::RemoveObjective(-1);  // so were the objectives' targets
-    Bullet::ResetBulletPool();  // so were the owners and targets of the projectiles in flight
-    m_levelSettings = nullptr;  // an entity of the freed table
+    UnloadLevelEntities();
     delete m_definitionsFile;
     m_definitionsFile = nullptr;
     for (int i = 0; m_actorDefinitions != nullptr && i < m_actorDefinitionCount; ++i) delete m_actorDefinitions[i];
@@ -49,8 +43,6 @@ void Main::UnloadLevelData() {
     if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();
     if (m_animMgr != nullptr) m_animMgr->UnloadAll();
     UnloadCameras();
-    delete m_pathManager;
-    m_pathManager = nullptr;
     delete m_rightJoystick;
     m_rightJoystick = nullptr;
     delete m_leftJoystick;
@@ -60,6 +52,28 @@ void Main::UnloadLevelData() {
     StopMusic();
     UnLoadLevelEffects();
     if (m_cinematicMgr != nullptr) m_cinematicMgr->m_running = false;
+}
+
+// Frees the level's entities, its level-entity file and the registry; the actor
+// definitions, the scene, models, textures and cameras stay.
+void Main::UnloadLevelEntities() {
+    // The file's groups are its own until the registry takes them (loading step 22): a load
+    // refused before that frees them with the file.
+    if (m_levelFile != nullptr && m_levelFile->m_groups != nullptr) {
+        for (int i = 0; i < m_levelFile->m_groupCount; ++i) delete m_levelFile->m_groups[i];
+        delete[] m_levelFile->m_groups;
+        m_levelFile->m_groups = nullptr;
+        m_levelFile->m_groupCount = 0;
+    }
+    delete m_levelFile;
+    m_levelFile = nullptr;
+    FreeLevelEntities();
+    ResetCurrentScript();  // the current script's entity and actor were the level's
+    Objective::RemoveObjective(-1);  // so were the objectives' targets
+    Bullet::ResetBulletPool();  // so were the owners and targets of the projectiles in flight
+    m_levelSettings = nullptr;  // an entity of the freed table
+    delete m_pathManager;
+    m_pathManager = nullptr;
 }
 
 namespace {

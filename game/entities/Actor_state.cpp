@@ -96,8 +96,14 @@ void Actor::UpdateModelAnimation() {
 void Actor::SetState(int, float) {
     ActorState* s = StateOf(this, m_state);
     if (s != nullptr && m_game != nullptr) {
-        for (int i = 0; i < s->m_weaponSoundCount; ++i) m_game->StopEntitySfx(s->m_weaponSounds[i], m_levelIndex);
-        for (int i = 0; i < s->m_soundCount; ++i) m_game->StopEntitySfx(s->m_sounds[i], m_levelIndex);
+        // A negative entry names no sound: it stops nothing (for the entity's sound slots
+        // -1 would mean all of its sounds).
+        for (int i = 0; i < s->m_weaponSoundCount; ++i) {
+            if (s->m_weaponSounds[i] >= 0) m_game->StopEntitySfx(s->m_weaponSounds[i], m_levelIndex);
+        }
+        for (int i = 0; i < s->m_soundCount; ++i) {
+            if (s->m_sounds[i] >= 0) m_game->StopEntitySfx(s->m_sounds[i], m_levelIndex);
+        }
     }
     m_stateSoundIndex = 0;
 }

@@ -15,7 +15,7 @@ void SoundTrigger::LoadFromEntity(KeldaFile* file) {
     m_templateId = file != nullptr ? file->GetTemplateId(m_levelIndex) : -1;
     PlayerBox::Load(*this, file);
     m_soundId = KeldaParams::Int(file, m_levelIndex, 5);
-    m_volume = (100 * KeldaParams::Int(file, m_levelIndex, 6)) / 200;
+    m_volume = static_cast<int>((100LL * KeldaParams::Int(file, m_levelIndex, 6)) / 200);
     m_continuous = KeldaParams::Bool(file, m_levelIndex, 9);
     if (!m_continuous) {
         m_interval = KeldaParams::Int(file, m_levelIndex, 10);

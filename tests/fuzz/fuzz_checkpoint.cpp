@@ -264,6 +264,12 @@ void LoadAircraftAndTargetRecords(Main* game, const uint8_t* data, size_t size) 
 
 }  // namespace
 
+// The sample level loads before the first input, outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzSampleLevel("fuzz_checkpoint");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int chunk = SaveFileFormat::kChunkCheckpoint;
     if (size > static_cast<size_t>(CSaveBuffer::k_ChunkMaxSizes[chunk])) return 0;

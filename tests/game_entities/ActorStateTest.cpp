@@ -462,6 +462,21 @@ TEST_F(ActorStateTest, AVehicleLoopsOneRandomSoundAndAWeaponSoundWins) {
     EXPECT_TRUE(Looped(Slot(230)));
 }
 
+TEST_F(ActorStateTest, LeavingAStateStopsItsOwnSoundsAndItsNoSoundEntriesStopNothing) {
+    data.m_states[13]->m_weaponSoundCount = 2;
+    data.m_states[13]->m_weaponSounds = Array<int32_t>({-1, 230});
+    Sounds(13, {-1, 240});
+    TestActor* a = MakeActor();
+    a->SetState(13, 0.0f);
+    for (int id : {149, 230, 240}) game->PlayEntitySfx(id, kActor, true, false, -1);
+    a->SetState(11, 0.0f);
+    EXPECT_TRUE(Stopped(Slot(230)));
+    EXPECT_TRUE(Stopped(Slot(240)));
+    // The engine sound is none of the state's: the -1 entries leave it playing.
+    EXPECT_TRUE(Started(Slot(149)));
+    EXPECT_FALSE(Stopped(Slot(149)));
+}
+
 TEST_F(ActorStateTest, StateSoundGateByDefinitionGameAndCameraDistance) {
     TestActor* a = MakeActor();
     a->m_definition = 3;

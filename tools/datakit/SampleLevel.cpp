@@ -137,8 +137,8 @@ int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
     return AddRecord(kTplCheckpoint, p);
 }
 
-int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled) {
-    return AddRecord(kTplPlayer, {IntParam(0),                          // 0
+int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled, int templateId) {
+    return AddRecord(templateId, {IntParam(0),                          // 0
                                   VecParam(pos[0], pos[1], pos[2]),     // 1 position
                                   FloatParam(yaw),                      // 2 level yaw
                                   IntParam(0), IntParam(0),             // 3-4

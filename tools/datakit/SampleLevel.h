@@ -47,7 +47,8 @@ enum {
 // Template ids of the level-entity file, as the entity factory reads them.
 enum {
     kTplPlayer = 0, kTplCollision = 2, kTplStaticObject = 18, kTplLevelSettings = 20, kTplSoundTrigger = 21,
-    kTplVisibilityBox = 22, kTplCheckpoint = 24,
+    kTplVisibilityBox = 22, kTplCheckpoint = 24, kTplPlayerGlider = 30, kTplPlayerAllied = 34,
+    kTplPlayerJapanese = 35,
 };
 
 // Geometry kinds of collision records.
@@ -118,8 +119,9 @@ public:
     int AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop);
     int AddCheckpoint(BoxSpec const& box, int type, bool enabled = true);
     // The soldier's start record: position, level yaw (degrees) and whether it starts
-    // under the player's control.
-    int AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled = true);
+    // under the player's control. The other player actors' records (the allied and
+    // Japanese soldiers, the glider, the tank, the jeep) share its parameters.
+    int AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled = true, int templateId = kTplPlayer);
     int AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval, int intervalRandom);
     // neighbours: the visibility boxes seen from this one, by their order of addition
     // (0 = the first box added), the box itself included where it sees itself.

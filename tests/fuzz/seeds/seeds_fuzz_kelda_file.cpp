@@ -1,7 +1,11 @@
+#include <string>
+
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/ScriptRecords.h"
 
 FUZZ_SEEDS(fuzz_kelda_file) {
     using datakit::KeldaTemplate;
@@ -28,11 +32,14 @@ FUZZ_SEEDS(fuzz_kelda_file) {
     }
 }
 
-// The registry target starts from the sample level and from 64 boxes that all overlap.
+// The registry target starts from every sample level, from 64 boxes that all overlap and
+// from the record classes the sample levels leave out.
 FUZZ_SEEDS(fuzz_level_registry) {
     using namespace datakit::sample;
     SampleLevelSet set = SampleLevels();
-    WriteSeed(dir, "sample_level", set.levels[0].EntityFile());
+    for (LevelBuilder const& l : set.levels) {
+        WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.EntityFile());
+    }
     LevelBuilder crowded(kSampleLevel);
     LevelSettingsSpec settings;
     crowded.AddLevelSettings(settings);
@@ -46,4 +53,24 @@ FUZZ_SEEDS(fuzz_level_registry) {
     }
     crowded.AddPlayerStart({{0.0f, 0.0f, 0.0f}}, 0.0f);
     WriteSeed(dir, "overlapping_boxes", crowded.EntityFile());
+
+    // The allied and Japanese soldiers' starts, the glider, a control point and a waypoint
+    // of every waypoint template.
+    LevelBuilder others(kSampleLevel);
+    others.AddLevelSettings(settings);
+    BoxSpec room;
+    room.pos = {{0.0f, 0.0f, -500.0f}};
+    room.extent = {{4000.0f, 4000.0f, 2000.0f}};
+    others.AddVisibilityBox(room, {0});
+    others.AddPlayerStart({{0.0f, 0.0f, 0.0f}}, 0.0f);
+    others.AddPlayerStart({{100.0f, 0.0f, 0.0f}}, 90.0f, false, kTplPlayerAllied);
+    others.AddPlayerStart({{200.0f, 0.0f, 0.0f}}, 180.0f, false, kTplPlayerJapanese);
+    others.AddPlayerStart({{300.0f, 0.0f, 800.0f}}, 270.0f, false, kTplPlayerGlider);
+    others.AddRecord(datakit::kTplControlPoint, datakit::ControlPointParams(datakit::ControlPointSpec()));
+    for (int t = kTplWaypointFirst; t <= kTplWaypointLast; ++t) {
+        WaypointSpec w;
+        w.pos = {{static_cast<float>(t * 50), 100.0f, 0.0f}};
+        others.AddRecord(t, WaypointParams(w));
+    }
+    WriteSeed(dir, "other_records", others.EntityFile());
 }
