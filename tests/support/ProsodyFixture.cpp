@@ -103,7 +103,8 @@ bool ProsodyServer::Start() {
            << "VirtualHost \"localhost\"\n"
            << "  ssl = { key = \"" << m_dir << "/localhost.key\", certificate = \"" << m_dir << "/localhost-chain.crt\" }\n"
            << "Component \"conference.localhost\" \"muc\"\n"
-           << "  restrict_room_creation = false\n";
+           << "  restrict_room_creation = false\n"
+           << "  muc_room_default_public = true\n";
     config.close();
     for (char const* user : {"playerone", "playertwo", "playerthree", "rawpeer"}) {
         if (!Register(user, std::string(user) + "-pw")) {
