@@ -171,12 +171,14 @@ std::string OnlineTest::ServiceURL() const {
     return "http://127.0.0.1:" + std::to_string(TestServer().Port()) + "/ope/skarn.php";
 }
 
-void OnlineTest::LoadServiceConfig(std::string const& serviceURL) {
+void OnlineTest::LoadServiceConfig(std::string const& serviceURL, datakit::ConfigPairs extra) {
     SkarnSereverConfig config;
     RecordingObserver observer;
     config.RegisterObserver(&observer);
     std::string url = serviceURL.empty() ? ServiceURL() : serviceURL;
-    server.Reply("1", datakit::ServerConfigReply({{"SkarnURL", url}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+    datakit::ConfigPairs pairs = {{"SkarnURL", url}, {"type", "1"}, {"SKNPHPVerNo", "3"}};
+    pairs.insert(pairs.end(), extra.begin(), extra.end());
+    server.Reply("1", datakit::ServerConfigReply(pairs));
     int status = -2;
     ASSERT_TRUE(config.SendGetServerConfig(status));
     ASSERT_EQ(status, 0);

@@ -76,8 +76,9 @@ protected:
     // oconf.bar naming the test server as configuration host (extra pairs appended).
     void WriteOconf(datakit::ConfigPairs extra = {});
     // Loads the configuration from the test server, as the front end does at start; the
-    // web services' address is the test server's unless serviceURL names another.
-    void LoadServiceConfig(std::string const& serviceURL = "");
+    // web services' address is the test server's unless serviceURL names another; extra
+    // pairs join the reply.
+    void LoadServiceConfig(std::string const& serviceURL = "", datakit::ConfigPairs extra = {});
     std::string ServiceURL() const;
     std::string SavePath(char const* name) const { return m_dir + "/" + name; }
 

@@ -1,6 +1,8 @@
 // The online SDK's configuration: "oconf.bar" names the game and points the configuration
 // service and the lobby server at loopback, so the program never reaches out to another
-// machine on its own. A lobby carries one game parameter, the match settings text.
+// machine on its own. A lobby carries one game parameter, the match settings text. The chat
+// lists public rooms of the room service on the same host (the chat server and its domains
+// come from the configuration service's reply).
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -12,6 +14,7 @@ SAMPLE_DATA(online) {
         {"SkarnMPURL", "socket://127.0.0.1:8381"},
         {"GAME_PARAM_COUNT", "1"},
         {"GAME_PARAM_TYPE", "1"},
+        {"PubRoomDomain", "conference.localhost"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }
