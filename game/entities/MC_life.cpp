@@ -10,6 +10,7 @@
 #include "game/gui/CinematicMgr.h"
 #include "game/net/NetworkGame.h"
 #include "game/weapons/Weapon.h"
+#include "platform/EventTrace.h"
 #include "platform/System.h"
 
 namespace {
@@ -138,6 +139,10 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
             }
             Hurt(-1);
         }
+    }
+    if (applied) {
+        EventTrace::Event("player-damage entity=%d by=%d change=%d life=%d", m_levelIndex, attacker, change, m_life);
+        if (m_life < 1) EventTrace::Event("player-dead entity=%d by=%d", m_levelIndex, attacker);
     }
     if (m_game != nullptr) m_game->UpdateDamageEffect();
     return applied;

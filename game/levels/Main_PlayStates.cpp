@@ -27,6 +27,8 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Muzzle.h"
+#include "platform/Clock.h"
+#include "platform/EventTrace.h"
 
 namespace {
 const int kSkipFrameTime = 33;       // msec a skipped cut-scene steps the world by
@@ -63,7 +65,10 @@ void Main::UpdateLevelStates() {
             LoadSpecificSprite(15 + 2 * levelSlot + Rand(0, 2), kLoadingSpriteSlot);
             StopAllMusicAndSounds(true, true);
         } else if (update) {
-            if (LoadLevel(m_levelId)) setState(GS_LEVEL_READY);
+            if (LoadLevel(m_levelId)) {
+                EventTrace::Event("level-loaded id=%d", m_levelId);
+                setState(GS_LEVEL_READY);
+            }
         }
         break;
 
@@ -256,6 +261,7 @@ void Main::UpdatePlay() {
     }
     UpdateSceneAndEffects();
     UpdateFog();
+    TracePlayer();
     if (IsMPOnlineServer() && m_networkGame != nullptr) m_networkGame->SendServerFrameData();
 }
 
@@ -435,4 +441,16 @@ void Main::UpdateSkipCinematic() {
     }
     if (m_effectsMgr != nullptr) m_effectsMgr->StopAllParticleSystems(true, true);
     m_frameTime = keptFrameTime;
+}
+
+// Once a second of play, where the player actor is and how he fares (for the event trace).
+void Main::TracePlayer() {
+    static uint32_t s_nextTraceMs = 0;
+    if (!EventTrace::Enabled() || m_player == nullptr || m_player->m_pos == nullptr) return;
+    const uint32_t now = Clock::Ticks();
+    if (now < s_nextTraceMs && s_nextTraceMs - now <= 1000) return;
+    s_nextTraceMs = now + 1000;
+    C3DVector const& p = *m_player->m_pos;
+    EventTrace::Event("player entity=%d pos=%.0f,%.0f,%.0f yaw=%.0f life=%d state=%d", m_player->m_levelIndex, p.x, p.y,
+                      p.z, m_player->m_yaw, m_player->m_life, m_player->m_state);
 }
