@@ -27,6 +27,7 @@
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/scripting/ScriptState.h"
+#include "platform/EventTrace.h"
 #include "platform/System.h"
 
 namespace {
@@ -270,6 +271,7 @@ void Main::setState(int state) {
         Mix_PauseMusic();
     }
 
+    EventTrace::Event("state from=%d to=%d", m_state, state);
     m_state = state;
     m_stateStep = STEP_INIT;
     Update();  // the INIT handling may itself switch state; we go on with whatever is current

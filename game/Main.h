@@ -945,6 +945,7 @@ public:
     void UpdatePlayerDead();           // every call of state 58
     void UpdateLevelWon();             // the update of state 59
     void ApplyPendingControlSwitch();
+    void TracePlayer();                // the player's line of the event trace, once a second
     void UpdateUpdatables();           // the path manager's per-frame entities, in list order
     void UpdateLevelEntities();        // the updatables, then the spawned pool actors
     void UpdateSpawnedNPCs(bool withVisibility);

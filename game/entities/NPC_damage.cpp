@@ -7,6 +7,7 @@
 #include "game/net/NetworkGame.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/ParticleEffect.h"
+#include "platform/EventTrace.h"
 #include "platform/System.h"
 
 namespace {
@@ -47,7 +48,9 @@ bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced) 
             return false;
     }
     m_life += lifeChange;
+    EventTrace::Event("damage npc=%d by=%d change=%d life=%d", m_levelIndex, attacker, lifeChange, m_life);
     if (m_life < 1) {
+        EventTrace::Event("kill npc=%d by=%d", m_levelIndex, attacker);
         int state = deathState;
         if (state < 0) state = GetDyingState();
         if (state < 0) {

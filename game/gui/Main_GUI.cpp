@@ -10,6 +10,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "platform/BufferStream.h"
+#include "platform/EventTrace.h"
 #include "platform/System.h"
 
 namespace {
@@ -84,6 +85,7 @@ void Main::FreeSpecificSprites(int* slots) {
 // ---- screens
 
 void Main::SetGuiScreenId(int parentScreen, int screen) {
+    EventTrace::Event("page screen=%d parent=%d", screen, parentScreen);
     m_pressedArea = -1;
     m_pressedAnimDone = false;
     if (screen == m_guiScreen) {

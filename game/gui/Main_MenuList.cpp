@@ -4,6 +4,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "game/sound/SoundIds.h"
+#include "platform/EventTrace.h"
 
 namespace {
 bool ValidMenu(int menu) {
@@ -87,6 +88,7 @@ void Main::InitCurrentMenu(int menu, int title) {
     m_touchedArea = -1;
     m_lastTouchedArea = -2;
     m_currentMenu = menu;
+    EventTrace::Event("menu id=%d title=%d", menu, title);
 
     m_menuItemCount = 0;
     if (ValidMenu(menu)) {

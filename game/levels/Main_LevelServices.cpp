@@ -20,6 +20,7 @@
 #include "game/scripting/VisibilityBox.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Weapon.h"
+#include "platform/EventTrace.h"
 
 namespace {
 const int kFlagCoverOfSoldier = 0x01;
@@ -288,6 +289,8 @@ void Main::SwitchControl(MCActor* actor, bool placePrevious) {
         if (previous->m_engineSoundId >= 0) StopEntitySfx(previous->m_engineSoundId, previous->m_levelIndex);
     }
     if (actor == nullptr) return;
+    EventTrace::Event("control entity=%d vehicle=%d tank=%d jeep=%d", actor->m_levelIndex, actor->IsVehicle() ? 1 : 0,
+                      actor->IsTank() ? 1 : 0, actor->IsJeep() ? 1 : 0);
     m_player = actor;
     actor->m_isControlled = !IsMPOnlineServer();
     if (m_cameraController != nullptr) m_cameraController->ResetCameraPosition();

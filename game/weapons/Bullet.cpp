@@ -24,6 +24,7 @@
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Muzzle.h"
 #include "game/weapons/Weapon.h"
+#include "platform/EventTrace.h"
 
 Bullet Bullet::m_bulletPool[Bullet::kPoolSize];
 bool Bullet::m_bulletPoolFullSlot[Bullet::kPoolSize];
@@ -120,6 +121,9 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     }
     m_startPos = m_pos = start;
     m_targetPos = target;
+    EventTrace::Event("shot owner=%d kind=%d weapon=%d target=%d damage=%d from=%.0f,%.0f,%.0f to=%.0f,%.0f,%.0f",
+                      owner != nullptr ? owner->m_levelIndex : -1, ownerKind, weaponType, targetId, damage, start.x,
+                      start.y, start.z, target.x, target.y, target.z);
 
     m_yaw = Math::Atan2(target.x - start.x, target.y - start.y);
     m_pitch = Math::Atan2(d, target.z - start.z);

@@ -259,6 +259,26 @@ void AddHudArt(ArtSink& s) {
     // Damage arrows 274 and 275 (drawn rotated about their centre, scaled by 3).
     s.Frame(274, {{s.Module(12, 8, [](int x, int y) { return In(x, 6 - y * 3 / 4 - 1, 6 + y * 3 / 4) ? C_RED : C_NONE; }), -6, -4}});
     s.Frame(275, {{s.Module(12, 8, [](int x, int y) { return In(x, 6 - y * 3 / 4 - 1, 6 + y * 3 / 4) ? C_ORANGE : C_NONE; }), -6, -4}});
+    // The wound overlays over the whole screen, faded in by the game as life runs low: 276 a
+    // red rim, 277 (below 30 percent) a deeper one. Four bands each, dense at the screen's edge
+    // and thinning inwards.
+    auto rim = [&](int frame, int depth) {
+        auto band = [depth](int d) { return [depth, d](int x, int y) {
+            const int in = d < 0 ? y : x;  // distance from the screen edge along the band
+            const int row = d < 0 ? x : y;
+            return in < depth / 2 || (in < depth && (row + in) % 2 == 0) ? C_RED : C_NONE;
+        }; };
+        auto flip = [depth](Pixels edge, bool across) { return [edge, depth, across](int x, int y) {
+            return across ? edge(x, depth - 1 - y) : edge(depth - 1 - x, y);
+        }; };
+        const int top = s.Module(480, depth, band(-1));
+        const int bottom = s.Module(480, depth, flip(band(-1), true));
+        const int left = s.Module(depth, 320 - 2 * depth, band(1));
+        const int right = s.Module(depth, 320 - 2 * depth, flip(band(1), false));
+        s.Frame(frame, {{top, 0, 0}, {bottom, 0, 320 - depth}, {left, 0, depth}, {right, 480 - depth, depth}});
+    };
+    rim(276, 24);
+    rim(277, 48);
     // Connection status: a bar tinted by the quality, a warning mark.
     s.Frame(374, {{s.Module(20, 6, [](int, int) { return C_WHITE; }), 0, 0}});
     s.Frame(375, {{s.Module(12, 12, Disc(6, C_RED, C_WHITE)), 0, 0}});
