@@ -24,7 +24,7 @@ void AddLevel1Covers(sample::LevelBuilder& level);
 // (it runs north to south west of that way).
 enum {
     kCourseLowX = -550, kCourseY = -500, kCourseLength = 240, kCourseDepth = 120,
-    kCourseKind6X = -980, kCourseKind6Y = -350, kCourseKind6Yaw = 90
+    kCourseKind6X = -980, kCourseKind6Y = -600, kCourseKind6Yaw = 90
 };
 
 }  // namespace datakit
