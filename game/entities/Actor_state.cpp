@@ -241,7 +241,9 @@ bool Actor::TryJumpOverLowCover(int geometry, int skipEdge, float yaw, int jumpS
     if (cover == nullptr || cover->m_geometryKind != kLowCoverKind || cover->m_corners == nullptr) return false;
 
     float x0 = m_pos->x, y0 = m_pos->y;
-    float theta = GetYaw() + jump->m_dirOffset;
+    // The actor's own yaw, which the callers set for the test (the drawn body of the player's
+    // soldier may still be turning toward it).
+    float theta = m_yaw + jump->m_dirOffset;
     float rad = theta * 0.017453292f;
     float ex = x0 + std::cos(rad) * kVaultProbe, ey = y0 + std::sin(rad) * kVaultProbe;
     bool hit = false;
@@ -295,7 +297,7 @@ bool Actor::TryJumpOverLowCover(int geometry, int skipEdge, float yaw, int jumpS
     m_pos->x = x0;
     m_pos->y = y0;
     if (hit && apply) {
-        SetState(jumpState, GetYaw());
+        SetState(jumpState, m_yaw);
         ExitFromCover(true);
         m_displacement = jumpLength;
     }

@@ -93,7 +93,9 @@ void SteerSoldier(Main& game, MoveStick const& stick) {
     }
     float const a = Math::SubAngle(stick.angle, 90.0f);
     bool const firstPerson = actor.InFirstPersonView();
-    actor.m_moveDirOffset = firstPerson ? a : 0.0f;
+    // The stick's angle within the direction of the walk the key bits choose (the walk's row
+    // gives its own direction, which the state change copies).
+    actor.m_stickYawOffset = firstPerson ? a : 0.0f;
     int direction = stick.direction;
     if (dash) {
         if (direction == 6) direction = 2;
@@ -105,10 +107,10 @@ void SteerSoldier(Main& game, MoveStick const& stick) {
     if (keys.press != 0) game.keyPressed(keys.press);
     game.keyReleased(keys.release);
     if (!firstPerson) {
-        if ((direction == 3 || direction == 1) && !lowCover) actor.m_moveDirOffset = a;
-        if (direction == 5 || direction == 7) actor.m_moveDirOffset = Math::AddAngle(a, 180.0f);
+        if ((direction == 3 || direction == 1) && !lowCover) actor.m_stickYawOffset = a;
+        if (direction == 5 || direction == 7) actor.m_stickYawOffset = Math::AddAngle(a, 180.0f);
     }
-    if (dash) actor.m_moveDirOffset = Clampf(actor.m_moveDirOffset * 0.24444444f, -22.0f, 22.0f);
+    if (dash) actor.m_stickYawOffset = Clampf(actor.m_stickYawOffset * 0.24444444f, -22.0f, 22.0f);
     game.m_moveActiveTime += game.m_frameTime;
 }
 }  // namespace

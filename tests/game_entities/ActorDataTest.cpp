@@ -439,12 +439,26 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
         EXPECT_EQ(s->m_nextState, c.next);
         EXPECT_GT(s->m_animCount, 0);
     }
-    EXPECT_TRUE(soldier.GetState(16)->m_rootMotion);
+    EXPECT_FALSE(soldier.GetState(16)->m_rootMotion) << "the vault is carried by its jump length";
     EXPECT_EQ(soldier.GetState(0)->m_reloadState, 23);
     EXPECT_EQ(soldier.GetState(0)->m_hurtState, 24);
-    // Idle walks on any movement key down (kind 0, code 22); the walk stands on its release.
-    EXPECT_EQ(soldier.GetState(0)->m_eventKeys[0], 22);
-    EXPECT_EQ(soldier.GetState(8)->m_eventKeys[0], 3 * 256 + 22);
+    // Idle walks forward, back, left or right on those keys (kind 0, codes 10 to 13), each
+    // walk along its own direction; a walk stands on the release of every movement key.
+    ActorState* idle = soldier.GetState(0);
+    const struct {
+        int key, walk;
+        float direction;
+    } walks[] = {{10, 8, 0.0f}, {11, 11, 180.0f}, {12, 12, 90.0f}, {13, 13, -90.0f}};
+    for (int w = 0; w < 4; ++w) {
+        SCOPED_TRACE(walks[w].walk);
+        EXPECT_EQ(idle->m_eventKeys[w], walks[w].key);
+        EXPECT_EQ(idle->m_eventTargets[w], walks[w].walk);
+        ActorState* walk = soldier.GetState(walks[w].walk);
+        EXPECT_EQ(walk->m_kind, 1);
+        EXPECT_FLOAT_EQ(walk->m_dirOffset, walks[w].direction);
+        EXPECT_EQ(walk->m_eventKeys[walk->m_eventCount - 1], 3 * 256 + 22);
+        EXPECT_EQ(walk->m_eventTargets[walk->m_eventCount - 1], 0);
+    }
     EXPECT_EQ(soldier.GetState(243)->m_soundTime, 100);
     // High cover is entered on the left (102) or the right (103).
     EXPECT_EQ(soldier.GetState(102)->m_side, 0);

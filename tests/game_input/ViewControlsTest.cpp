@@ -178,7 +178,7 @@ TEST_F(ViewControls, DirectionKeysDriveTheMoveStickAlongOneAxisInCover) {
     };
     for (Case const& c : cases) {
         mover.cover = c.cover;
-        mover.m_moveDirOffset = 99.0f;
+        mover.m_stickYawOffset = 99.0f;
         game->m_keysHeld = c.held | (c.held != 0 ? 0x80000 : 0);
         game->m_keysPressedEvents = game->m_keysReleasedEvents = 0;
         game->SimulateMCJoystickMove();
@@ -186,7 +186,7 @@ TEST_F(ViewControls, DirectionKeysDriveTheMoveStickAlongOneAxisInCover) {
         EXPECT_EQ(c.released, game->m_keysReleasedEvents) << std::hex << c.held << " cover " << c.cover;
         EXPECT_EQ(c.held != 0, game->m_isMoving) << std::hex << c.held;
         if (c.held != 0) {
-            EXPECT_NEAR(c.offset, mover.m_moveDirOffset, 1e-4f) << std::hex << c.held;
+            EXPECT_NEAR(c.offset, mover.m_stickYawOffset, 1e-4f) << std::hex << c.held;
         }
     }
     game->m_keysHeld = 0;

@@ -142,19 +142,11 @@ TEST_F(SkillsLoopTest, TheSoldierDashesThrowsFromCoverBoardsTheTankAndFiresAtThe
             }
             return t < 100;
         case VAULT:
-            // The sample's vault animation has no root travel: he is carried over the sandbags
-            // to where the vault lands, as the animation would take him.
+            // The vault carries him over the sandbags by its jump length.
             if (mc->m_state == 16) {
                 // Meanwhile the player turns the view a little to the right, toward the south
                 // end of the barrier, where he can step out past it.
                 mc->m_cameraYaw = -12.0f;
-                CollisionGeometry* bags = Geometry(game, seen.lowCover);
-                float far = -1e9f;
-                for (int k = 0; k < 4; ++k) far = std::max(far, bags->m_corners[k]->x);
-                const float to = far + 80.0f;
-                const float step = (to - mc->m_pos->x) / 4.0f;
-                mc->m_pos->x += step;
-                if (mc->m_rootMotion && mc->m_anchor != nullptr) mc->m_anchor->x += step;
                 return t < 100;
             }
             seen.vaultTo = mc->m_pos->x;

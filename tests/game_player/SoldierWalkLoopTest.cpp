@@ -70,6 +70,9 @@ TEST_F(SoldierWalkLoopTest, TheMoveStickPutsTheSoldierInHisWalkAndLettingGoStops
                 seen.life = mc->m_life;
                 seen.maxLife = mc->GetMaxLife();
                 seen.start = *mc->m_pos;
+                // Up the clear way north from the start (ahead, north-east, he would reach
+                // the cover course's sandbags and vault them).
+                mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 90.0f;
                 CInputJoystick* stick = game->m_leftJoystick;
                 stickX = stick != nullptr ? static_cast<int>(stick->m_pos.x) : 80;
                 stickY = stick != nullptr ? static_cast<int>(stick->m_pos.y) : 240;

@@ -45,13 +45,13 @@ protected:
 
 }  // namespace
 
-// Standing south of the house, looking north at it: the sky dome above, the textured ground
-// below, the house in the middle with its red roof.
+// Standing south of the house on the open way north from the start, looking at it: the sky
+// dome above, the textured ground below, the house in the middle with its red roof.
 TEST_F(SampleFrameTest, SkyAboveGroundBelowAndTheHouseInPlace) {
-    DrawFrom(C3DVector(-500, -700, 250), C3DVector(-500, 450, 150));
+    DrawFrom(C3DVector(-700, -700, 250), C3DVector(-500, 450, 150));
     ASSERT_EQ(0, game->m_pathManager->m_currentVisBox);
 
-    for (int x : {40, 240, 440}) {
+    for (int x : {140, 240, 340}) {
         SCOPED_TRACE(x);
         Rgba sky = View(x, 15);
         EXPECT_GT(sky.b, sky.r + 10);  // the dome's blue, not the cleared background

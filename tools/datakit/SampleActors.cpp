@@ -16,8 +16,11 @@ namespace {
 
 const int16_t kFootstep = 120, kGunshot = 121, kDeathCry = 122, kReloadClick = 123;
 const int16_t kEventKey19 = 19;  // key kind 0, code 19
-const int16_t kMoveKeys = 22;                 // key kind 0 (down), code 22: any movement key
 const int16_t kMoveKeysReleased = 3 * 256 + 22;  // key kind 3 (released), code 22
+// Key kind 0, the codes of the forward, back, left and right keys.
+const int16_t kForwardKey = 10, kBackKey = 11, kLeftKey = 12, kRightKey = 13;
+// The soldier's walks other than forward (8): rows of the moving group (3 to 14).
+const int16_t kWalkBack = 11, kWalkLeft = 12, kWalkRight = 13;
 
 StateRecord Looping(int16_t anim) {
     StateRecord s;
@@ -54,9 +57,10 @@ std::vector<StateRecord> CommonStates(int count) {
     if (count > 24) walk.hurt = 24;
     walk.events = {{kEventKey19, 0, 0, 0}};
     walk.sounds = {kFootstep};
+    // The vault carries him by the jump length the vault test measured (the vault animation
+    // moves no root pivot).
     t[16] = Looping(kVault);
     t[16].type = 3;
-    t[16].rootMotion = true;
     t[16].next = 0;
     t[19] = Looping(kDeath);
     t[19].kind = 8;
@@ -86,9 +90,27 @@ std::vector<StateRecord> CommonStates(int count) {
 
 std::vector<StateRecord> SoldierStates(uint32_t levelMask, int16_t coverAnim) {
     std::vector<StateRecord> t = CommonStates(kSoldierStateCount);
-    // The player walks while a movement key is down and stands again when it is released.
-    t[0].events = {{kMoveKeys, 0, 0, 8}};
-    t[8].events = {{kMoveKeysReleased, 0, 0, 0}};
+    // The player walks while a movement key is down and stands again when it is released:
+    // forward (8), back (11), left (12) and right (13), each along its own direction from the
+    // soldier's yaw; the move stick's angle within that direction comes on top. Another key
+    // changes the walk, letting go of them all stands him again.
+    const int16_t walks[4] = {8, kWalkBack, kWalkLeft, kWalkRight};
+    const int16_t walkKeys[4] = {kForwardKey, kBackKey, kLeftKey, kRightKey};
+    const int16_t walkDirections[4] = {0, 180, 90, -90};
+    for (int w = 1; w < 4; ++w) {
+        t[walks[w]] = t[8];
+        t[walks[w]].dirOffset = walkDirections[w];
+    }
+    t[0].events.clear();
+    for (int w = 0; w < 4; ++w) t[0].events.push_back({walkKeys[w], 0, 0, walks[w]});
+    for (int w = 0; w < 4; ++w) {
+        std::vector<StateEvent>& events = t[walks[w]].events;
+        events.clear();
+        for (int other = 0; other < 4; ++other) {
+            if (other != w) events.push_back({walkKeys[other], 0, 0, walks[other]});
+        }
+        events.push_back({kMoveKeysReleased, 0, 0, 0});
+    }
     Block(t, 29, 101, coverAnim, 0, 0);
     Block(t, 102, 145, kHighCover, 0, 0);
     for (int id = 29; id <= 145; ++id) t[id].side = (id - 29) % 2;  // left, right in turn

@@ -18,12 +18,13 @@ void AddCoverRows(std::vector<StateRecord>& table);
 // end, and a low cover that cannot be vaulted (kind 6); every face at least 120 long.
 void AddLevel1Covers(sample::LevelBuilder& level);
 
-// Where the course lies, south-east of the start and off the diagonal the soldier faces: the
-// low cover's centre, the length and depth of every cover (the high one is 50 deeper), and
-// the kind-6 cover's centre.
+// Where the course lies, north-east of the start and east of the clear way north from the
+// start to the road (x from kPlayerStartX - 120 to + 130): the low cover's centre, the length
+// and depth of every cover (the high one is 50 deeper), and the kind-6 cover's centre and yaw
+// (it runs north to south west of that way).
 enum {
-    kCourseLowX = -650, kCourseY = -500, kCourseLength = 240, kCourseDepth = 120,
-    kCourseKind6X = -950, kCourseKind6Y = -600
+    kCourseLowX = -550, kCourseY = -500, kCourseLength = 240, kCourseDepth = 120,
+    kCourseKind6X = -980, kCourseKind6Y = -600, kCourseKind6Yaw = 90
 };
 
 }  // namespace datakit

@@ -12,6 +12,8 @@ using namespace sampleactors;
 
 namespace {
 
+const int16_t kMoveKeysReleased = 3 * 256 + 22;  // key kind 3 (released), code 22: any movement key
+
 StateRecord Row(int16_t anim, int16_t next) {
     StateRecord s;
     s.anims = {anim};
@@ -29,6 +31,9 @@ void AddSkillStates(std::vector<StateRecord>& t) {
     t[181].kind = 1;
     t[181].type = 2;
     t[181].displacements = {400, 400, 360};
+    // Once the dash is over (the button let go, the target reached or lost) and no movement
+    // key is down, the run settles (182) and he stands.
+    t[181].events = {{kMoveKeysReleased, 0, 0, 182}};
     t[182] = Row(kIdle, 0);
     t[182].kind = 1;
     t[182].type = 2;
@@ -36,7 +41,6 @@ void AddSkillStates(std::vector<StateRecord>& t) {
     // Backward vault into the remembered cover.
     t[184] = Row(kVault, 0);
     t[184].type = 3;
-    t[184].rootMotion = true;
     // Tank climb: up (once), the action on the deck (until its animation ends), down.
     t[218] = Row(kVault, 0);
     t[219] = Row(kMountedGun, -1);

@@ -15,8 +15,9 @@ enum {
     kTargetPoolParam = 11,       // pool-size parameter of actor definition 17
 };
 
-// Where the crate stands (on the ground there).
-const float kL1CrateX = -300.0f, kL1CrateY = -450.0f;
+// Where the crate stands (on the ground there): in the open north of the cover course, in
+// sight of the start.
+const float kL1CrateX = -550.0f, kL1CrateY = -250.0f;
 
 // The crate's record index, which trigger script 243 names: the crate follows every record of
 // level 1 up to the player tank, and appending it anywhere else fails the data build.

@@ -1,0 +1,186 @@
+// The desktop's direction keys steer through the real loop on the sample level as a thumb on
+// the move stick does: each key walks the soldier along its own direction, and the arrow keys
+// turn the jeep and the tank the way a stick pushed to that side turns them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Math.h"
+#include "game/Main.h"
+#include "game/entities/MC.h"
+#include "game/entities/MCJeep.h"
+#include "game/entities/MCTank.h"
+#include "platform/EventLoop.h"
+#include "platform/KeyControls.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/PlayLoop.h"
+#include "tests/support/SampleDataRun.h"
+#include "tools/datakit/SampleLevel.h"
+
+namespace {
+
+class KeySteeringLoopTest : public SampleDataRun {
+protected:
+    void TearDown() override {
+        KeyControls::Reset();
+        SampleDataRun::TearDown();
+    }
+};
+
+// One key case: the keys held for `frames` turns, then let go for a few turns.
+struct KeyCase {
+    SDLKey keys[2];
+    int keyCount;
+};
+
+void Hold(KeyCase const& c, bool down) {
+    for (int k = 0; k < c.keyCount; ++k) PushKey(down, c.keys[k]);
+}
+
+const int kHeld = 8, kRest = 12;
+
+// Turn t of case n, counted from `first`: the case's keys go down at its start and up kHeld
+// turns later.
+int CaseOf(int turn, int first, int& t) {
+    const int n = (turn - first) / (kHeld + kRest);
+    t = (turn - first) % (kHeld + kRest);
+    return turn < first ? -1 : n;
+}
+
+}  // namespace
+
+TEST_F(KeySteeringLoopTest, EachKeyWalksTheSoldierAlongItsOwnDirection) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    // Facing north at the start, in the open: ahead, back, left (west) and right (east).
+    static const KeyCase cases[] = {{{SDLK_w}, 1}, {{SDLK_s}, 1}, {{SDLK_a}, 1}, {{SDLK_d}, 1}, {{SDLK_UP, SDLK_LEFT}, 2},
+                                     {{SDLK_DOWN, SDLK_LEFT}, 2}, {{SDLK_s, SDLK_d}, 2}};
+    static const float wanted[] = {0.0f, 180.0f, 90.0f, -90.0f, 45.0f, 135.0f, -135.0f};
+    static const int count = sizeof(cases) / sizeof(cases[0]);
+    static float heading[8], moved[8];
+    static C3DVector from;
+    for (float& h : heading) h = 999.0f;
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 400;
+        if (turn == 10) {
+            const float x = datakit::sample::kPlayerStartX, y = datakit::sample::kPlayerStartY;
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+            mc->m_invulnerable = true;
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 90.0f;
+        }
+        int t;
+        const int n = CaseOf(turn, 20, t);
+        if (n < 0) return true;
+        if (n >= count) return false;
+        if (t == 0) {
+            from = *mc->m_pos;
+            Hold(cases[n], true);
+        } else if (t == kHeld) {
+            const float dx = mc->m_pos->x - from.x, dy = mc->m_pos->y - from.y;
+            moved[n] = std::sqrt(dx * dx + dy * dy);
+            heading[n] = Math::SubAngle(Math::Atan2(dx, dy), mc->m_yaw);
+            Hold(cases[n], false);
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(play.reachedPlay);
+    for (int n = 0; n < count; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GT(moved[n], 20.0f);
+        EXPECT_NEAR(0.0f, Math::SubAngle(heading[n], wanted[n]), 3.0f) << heading[n];
+    }
+}
+
+namespace {
+
+// Boards the player's jeep or tank (the use button's call), then holds each case's keys and
+// records how far the vehicle's heading turned: positive to the left.
+struct VehicleRun {
+    bool tank = false;
+    bool boarded = false;
+    float turned[4] = {999.0f, 999.0f, 999.0f, 999.0f};
+    float travelled[4] = {};
+};
+
+float Heading(MCActor* v, bool tank) {
+    return tank ? v->m_yaw + static_cast<MCTank*>(v)->m_hullAngle : v->m_yaw + static_cast<MCJeep*>(v)->m_hullAngle;
+}
+
+const KeyCase kVehicleCases[] = {{{SDLK_w, SDLK_d}, 2}, {{SDLK_w, SDLK_a}, 2}, {{SDLK_UP, SDLK_RIGHT}, 2}, {{SDLK_UP, SDLK_LEFT}, 2}};
+
+void DriveVehicle(VehicleRun& run) {
+    static VehicleRun* s_run;
+    static float s_heading;
+    static C3DVector s_from;
+    s_run = &run;
+    PlayLoop play;
+    play.turns = 2000;
+    play.onTurn = [](Main& game, int turn) {
+        VehicleRun& r = *s_run;
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        MCActor* vehicle = r.tank ? static_cast<MCActor*>(game.m_mcTank) : static_cast<MCActor*>(game.m_mcJeep);
+        if (vehicle == nullptr) return false;
+        if (turn == 10) {
+            mc->m_invulnerable = true;
+            vehicle->m_invulnerable = true;
+            if (r.tank) {
+                mc->EnterTank();
+            } else {
+                mc->EnterJeep();
+            }
+        }
+        if (!r.boarded) {
+            r.boarded = game.m_player == vehicle;
+            return turn < 300;
+        }
+        int t;
+        static int first = -1;
+        if (first < 0) first = turn + 5;
+        const int n = CaseOf(turn, first, t);
+        if (n < 0) return true;
+        if (n >= 4) {
+            first = -1;
+            return false;
+        }
+        if (t == 0) {
+            // Back on the road's line, heading east, before every case (the jeep covers some
+            // 30 units a frame: the cases stay clear of the road's far end).
+            vehicle->m_pos->Set(-700.0f, 20.0f, vehicle->GetTerrainHeight(-700.0f, 20.0f, 10000.0f, false, true));
+            s_from = *vehicle->m_pos;
+            s_heading = Heading(vehicle, r.tank);
+            Hold(kVehicleCases[n], true);
+        } else if (t == kHeld) {
+            r.turned[n] = Math::SubAngle(Heading(vehicle, r.tank), s_heading);
+            const float dx = vehicle->m_pos->x - s_from.x, dy = vehicle->m_pos->y - s_from.y;
+            r.travelled[n] = std::sqrt(dx * dx + dy * dy);
+            Hold(kVehicleCases[n], false);
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_TRUE(play.reachedPlay);
+}
+
+}  // namespace
+
+TEST_F(KeySteeringLoopTest, TheKeysTurnTheJeepTheWayTheStickDoes) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    {
+        VehicleRun run;
+        DriveVehicle(run);
+        ASSERT_TRUE(run.boarded);
+        for (int n = 0; n < 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_GT(run.travelled[n], 20.0f) << "forward while the up key is held";
+            // Right (cases 0 and 2) turns clockwise, left counter-clockwise.
+            if (n % 2 == 0) {
+                EXPECT_LT(run.turned[n], -1.0f);
+            } else {
+                EXPECT_GT(run.turned[n], 1.0f);
+            }
+        }
+    }
+}
