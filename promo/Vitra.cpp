@@ -13,5 +13,6 @@ void Vitra_touchMoved(int, int, int) { ++s_counts.touchMoved; }
 void Vitra_touchPressed(int, int, int, int) { ++s_counts.touchPressed; }
 void Vitra_touchReleased(int, int, int) { ++s_counts.touchReleased; }
 int Vitra_update() { return 0; }
+bool Vitra_IsAvailable() { return false; }
 void Vitra_draw() {}
 void Vitra_release() {}
