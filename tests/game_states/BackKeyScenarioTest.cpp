@@ -1,9 +1,10 @@
 // The back key (Escape) and the page arrows through the real event loop on the sample data
-// set: in play the key opens the pause page and on it resumes play; on the death screen it
+// set. In play the key opens the pause page and on it resumes play; on the death screen it
 // asks the quit question and on the question answers No; the quit choice answered Yes leads
-// to the main menu; from the main menu every reading and settings page is left with the key
-// (the paged pages, the trophies and the about page count their entries apart from their
-// areas); and a tap on a page arrow turns the page of the paged pages and of the trophies.
+// to the main menu (the dead soldier's update must not take the game back to the death
+// screen). From the main menu every reading and settings page is left with the key (the paged
+// pages, the trophies and the about page count their entries apart from their areas), and a
+// tap on a page arrow turns the page of the paged pages and of the trophies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Menu.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -42,7 +45,7 @@ const Page kPages[] = {
 };
 const int kPageCount = sizeof(kPages) / sizeof(kPages[0]);
 
-enum Phase { kPauseIt, kResume, kDie, kDeadScreen, kNoAnswer, kQuit, kQuitYes, kPages, kArrows, kDone };
+enum Phase { kPauseIt, kResume, kDie, kDeadScreen, kNoAnswer, kQuit, kQuitYes, kPageTour, kArrows, kDone };
 
 struct Seen {
     Phase phase = kPauseIt;
@@ -183,24 +186,21 @@ bool Turn(Main& game, int stateTurn) {
         TapItem(game, SCREEN_CONFIRM, 1, t - 20);  // Yes
         if (game.m_state == GS_MENUS && game.m_guiScreen == SCREEN_MAIN_MENU && !game.m_listFading) {
             run.atMainMenu = true;
-            Next(kPages);
+            Next(kDone);
+            return false;
         }
         return t < 600;
-    case kPages:
-        return PagesTurn(game);
-    case kArrows:
-        return ArrowsTurn(game);
     default:
         (void)stateTurn;
         return false;
     }
 }
 
-TEST_F(BackKeyScenario, TheBackKeyLeavesPlayTheDeathScreenAndEveryPageAndTheArrowsTurnPages) {
+TEST_F(BackKeyScenario, EscapePausesAndTheDeathScreensQuitLeadsToTheMainMenu) {
     setenv("LANG", "en_US.UTF-8", 1);
     run = Seen();
     PlayLoop loop;
-    loop.turns = 5000;
+    loop.turns = 3000;
     loop.onTurn = Turn;
     EXPECT_EQ(0, loop.Run());
 
@@ -209,7 +209,35 @@ TEST_F(BackKeyScenario, TheBackKeyLeavesPlayTheDeathScreenAndEveryPageAndTheArro
     EXPECT_TRUE(run.resumed) << "Escape on the pause page goes back to play";
     EXPECT_TRUE(run.askedToQuit) << "Escape on the death screen asks the quit question";
     EXPECT_TRUE(run.answeredNo) << "Escape on the question answers No: back to the death screen";
-    ASSERT_TRUE(run.atMainMenu) << "Quit answered Yes on the death screen leads to the main menu";
+    EXPECT_TRUE(run.atMainMenu) << "Quit answered Yes on the death screen leads to the main menu";
+}
+
+TEST_F(BackKeyScenario, EscapeLeavesEveryFrontEndPageAndTheArrowsTurnPages) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    run = Seen();
+    Next(kPageTour);
+    LoopRun loop;
+    loop.turns = 3000;
+    loop.beforePoll = [](int) {
+        static int s_state = -1, s_turn = 0;
+        Main* game = GetGame();
+        if (game == nullptr || run.phase == kDone) return;
+        if (game->m_state != s_state) {
+            s_state = game->m_state;
+            s_turn = 0;
+        }
+        ++s_turn;
+        if (game->m_state == GS_TITLE) Tap(s_turn - 5);
+        if (game->m_state != GS_MENUS || game->m_menu == nullptr) return;
+        if (run.phase == kPageTour && run.page == 0 && run.pageTurn == 0 &&
+            (game->m_guiScreen != SCREEN_MAIN_MENU || game->m_listFading)) {
+            return;  // the tour starts on the main menu, once it takes input
+        }
+        ++run.phaseTurn;
+        if (!(run.phase == kPageTour ? PagesTurn(*game) : ArrowsTurn(*game))) PushQuit();
+    };
+    EXPECT_EQ(0, RunLoop(loop));
+
     EXPECT_EQ(kPageCount, static_cast<int>(run.pagesLeft.size()));
     EXPECT_EQ(std::vector<std::string>{}, run.pagesStuck) << "pages Escape does not leave";
     // Unlockables: next from 0 is 1, previous goes back to 0; trophies: 1, then 0.

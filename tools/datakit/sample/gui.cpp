@@ -341,14 +341,16 @@ datakit::Bytes MenuSprite() {
         {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"},
     };
     int logo = s.Module(88, 18, [](int x, int y) {
-        // A clear margin of 2 px all round keeps the neighbours in the atlas out of the picture.
-        x -= 2;
+        x -= 2;  // a clear margin of 2 px
         y -= 2;
         if (x < 0 || y < 0 || y >= 14) return static_cast<int>(C_NONE);
         int const letter = x / 12, cx = (x % 12) / 2, cy = y / 2;
         if (letter >= 7 || cx >= 5) return static_cast<int>(C_NONE);
         return kLetters[letter][cy][cx] == '#' ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
     });
+    // The drawn picture can take one texel column past its module's right edge: a clear column
+    // packed right after the name keeps the next module's border out of it.
+    s.Module(2, 18, [](int, int) { return static_cast<int>(C_NONE); });
     s.Frame(kLogoFrame, {{logo, -2, 7}});
     s.Frame(56, {{toggleOn, 0, 0}});
     s.Frame(57, {{toggleOff, 0, 0}});
@@ -567,11 +569,11 @@ std::vector<GuiItem> MainMenuLayout() {
 }
 
 // Layout 14, the language page: the drag band (2), the seven language rows from area 3 (the
-// list scrolls: the rows past the fifth wait below the band, where they take no touch), the
-// back button (10), the clip (12).
+// list scrolls: the rows past the fifth wait below the band, which ends where the sixth row
+// begins, so they take no touch over the back button), the back button (10), the clip (12).
 std::vector<GuiItem> LanguageLayout() {
     std::vector<GuiItem> items = ListLayout(3, 7, 0, 56, true);
-    items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
+    items[2] = TextBox(50, 56, 380, 200, 0, 0, 0);
     items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));  // 10 back
     items.push_back(Hidden());
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 12 clip
