@@ -72,6 +72,10 @@ public:
     virtual void InitUnsavedVars();
     virtual void ChangePersonView();
     virtual void UpdateLifeRegeneration();
+    // The whole life points to heal over dt msec at rate life per second times percent / 100;
+    // the part of a point left over is kept (m_regenCarry) and counts in the next frame, so a
+    // small rate still heals at short frames. Not saved: a reload starts from a whole point.
+    int TakeRegeneration(int dt, int rate, int percent);
     virtual void UpdateCameraYaw();
     virtual void SetCamera(int state, int previousState);
     virtual void SetYaw(float yaw);
@@ -220,6 +224,7 @@ public:
     float m_bodyYaw = 0.0f;
     int m_inputBlockTime = 0;           // input events are not read while above 0
     int m_regenTime = 0;                // since the last damage
+    int m_regenCarry = 0;               // healing not yet a whole point, in 1/100000 points
     int m_sniperImmunityTime = 0;
     float m_moveCos = 0.0f;
     float m_moveSin = 0.0f;

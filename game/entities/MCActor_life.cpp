@@ -1,6 +1,7 @@
 // The player actor's share of life and hits: regeneration of the vehicles, the red hurt
 // overlay, the head-shot slow motion and the sniper immunity window.
 #include <cmath>
+#include <cstdint>
 
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Sprite.h"
@@ -51,8 +52,22 @@ void MCActor::UpdateLifeRegeneration() {
     if (m_regenTime <= kRegenLimit - dt) m_regenTime += dt;
     const int rate = m_actorData != nullptr ? m_actorData->m_lifeRegen : 0;
     // A negative rate in a definition would turn healing into damage: only a positive one heals.
-    if (m_regenTime > kRegenDelay && rate > 0) UpdateLife(dt * rate / 1000, -1, -1, false);
+    if (m_regenTime > kRegenDelay && rate > 0) {
+        const int heal = TakeRegeneration(dt, rate, 100);
+        if (heal > 0) UpdateLife(heal, -1, -1, false);
+    } else {
+        m_regenCarry = 0;
+    }
     if (m_sniperImmunityTime > 0) m_sniperImmunityTime -= dt;
+}
+
+int MCActor::TakeRegeneration(int dt, int rate, int percent) {
+    if (dt <= 0 || rate <= 0 || percent <= 0) return 0;
+    const int64_t kPoint = 100000;  // 1000 msec x 100 percent
+    const int64_t total = static_cast<int64_t>(m_regenCarry) + static_cast<int64_t>(dt) * rate * percent;
+    m_regenCarry = static_cast<int>(total % kPoint);
+    const int64_t heal = total / kPoint;
+    return heal > INT32_MAX ? INT32_MAX : static_cast<int>(heal);
 }
 
 // ---- hurt overlay ----

@@ -311,7 +311,12 @@ void MCGlider::UpdateLifeRegeneration() {
     if (m_regenTime <= kRegenLimit - dt) m_regenTime += dt;
     const int rate = m_actorData != nullptr ? m_actorData->m_lifeRegen : 0;
     // A negative rate in a definition would turn healing into damage: only a positive one heals.
-    if (m_regenTime > kRegenDelay && rate > 0) UpdateLife(dt * rate / 1000, -1, -1, false);
+    if (m_regenTime > kRegenDelay && rate > 0) {
+        const int heal = TakeRegeneration(dt, rate, 100);
+        if (heal > 0) UpdateLife(heal, -1, -1, false);
+    } else {
+        m_regenCarry = 0;
+    }
     if (m_sniperImmunityTime > 0) m_sniperImmunityTime -= dt;
 }
 

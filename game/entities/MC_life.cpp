@@ -213,12 +213,13 @@ void MC::UpdateLifeRegeneration() {
     if (m_regenTime <= kRegenLimit - dt) m_regenTime += dt;
     // Only a positive rate heals: a negative one in a definition would turn healing into damage.
     const int rate = m_actorData != nullptr ? m_actorData->m_lifeRegen : 0;
-    if (rate > 0) {
-        if (IsInCover(-1)) {
-            if (m_regenTime > kRegenDelayCover) UpdateLife(dt * rate / 1000 * 120 / 100, -1, -1, false);
-        } else if (m_regenTime > kRegenDelay) {
-            UpdateLife(dt * rate / 1000, -1, -1, false);
-        }
+    // In cover healing starts sooner and runs at 120 percent.
+    const bool cover = IsInCover(-1);
+    if (rate > 0 && m_regenTime > (cover ? kRegenDelayCover : kRegenDelay)) {
+        const int heal = TakeRegeneration(dt, rate, cover ? 120 : 100);
+        if (heal > 0) UpdateLife(heal, -1, -1, false);
+    } else {
+        m_regenCarry = 0;
     }
     if (m_sniperImmunityTime > 0) m_sniperImmunityTime -= dt;
 }

@@ -4,6 +4,9 @@
 // from the loading page into play and the cut-scene skip.
 #include <SDL_mixer.h>
 
+#include <cstdio>
+
+#include "engine/ScreenProjection.h"
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/Main.h"
@@ -27,6 +30,7 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Muzzle.h"
+#include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
 #include "platform/EventTrace.h"
 
@@ -450,14 +454,35 @@ void Main::UpdateSkipCinematic() {
     m_frameTime = keptFrameTime;
 }
 
-// Once a second of play, where the player actor is and how he fares (for the event trace).
+// Four times a second of play, where the player actor is and how he fares (for the event trace).
 void Main::TracePlayer() {
     static uint32_t s_nextTraceMs = 0;
     if (!EventTrace::Enabled() || m_player == nullptr || m_player->m_pos == nullptr) return;
     const uint32_t now = Clock::Ticks();
-    if (now < s_nextTraceMs && s_nextTraceMs - now <= 1000) return;
-    s_nextTraceMs = now + 1000;
+    const uint32_t kTraceInterval = 250;  // msec
+    if (now < s_nextTraceMs && s_nextTraceMs - now <= kTraceInterval) return;
+    s_nextTraceMs = now + kTraceInterval;
     C3DVector const& p = *m_player->m_pos;
-    EventTrace::Event("player entity=%d pos=%.0f,%.0f,%.0f yaw=%.0f life=%d state=%d", m_player->m_levelIndex, p.x, p.y,
-                      p.z, m_player->m_yaw, m_player->m_life, m_player->m_state);
+    Weapon* w = nullptr;
+    if (m_player->m_weapons != nullptr && m_player->m_currentWeapon >= 0 && m_player->m_currentWeapon < m_player->m_weaponCount)
+        w = m_player->m_weapons[m_player->m_currentWeapon];
+    EventTrace::Event("player entity=%d pos=%.0f,%.0f,%.0f yaw=%.0f camera=%.0f life=%d state=%d weapon=%d target=%d lock=%d "
+                      "cross=%.0f,%.0f",
+                      m_player->m_levelIndex, p.x, p.y, p.z, m_player->m_yaw, m_player->m_cameraYaw, m_player->m_life,
+                      m_player->m_state, w != nullptr ? w->m_type : -1, w != nullptr ? w->m_targetIdx : -1,
+                      w != nullptr ? w->m_crossHairState : -1, Weapon::m_crossHairPos2dX, Weapon::m_crossHairPos2dY);
+    if (m_npcPool == nullptr) return;
+    for (int i = 0; i < m_npcPoolSize; ++i) {
+        NPC* npc = m_npcPool[i];
+        if (npc == nullptr || !npc->IsSpawned() || npc->m_pos == nullptr || npc->m_life < 1) continue;
+        // Where the player sees him: the screen point of his middle (landscape 480 x 320), or
+        // "-" when he is behind the camera.
+        C3DVector middle(npc->m_pos->x, npc->m_pos->y, npc->m_pos->z + (npc->m_size != nullptr ? npc->m_size->z * 0.5f : 0.0f));
+        C3DVector screen;
+        char seen[32] = "-";
+        if (Projectf(&middle, &screen)) snprintf(seen, sizeof(seen), "%.0f,%.0f", screen.x, screen.y);
+        EventTrace::Event("npc id=%d definition=%d pos=%.0f,%.0f,%.0f life=%d state=%d ally=%d screen=%s", npc->m_levelIndex,
+                          npc->m_definition, npc->m_pos->x, npc->m_pos->y, npc->m_pos->z, npc->m_life, npc->m_state,
+                          (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0 ? 1 : 0, seen);
+    }
 }

@@ -1,5 +1,6 @@
 """Drives the real program as a player does: a private X server, a fresh program directory with
-the sample data, input only through X (xdotool), and what the player sees (screenshots of the
+the sample data, input only through X (synthetic pointer and key events of the XTEST extension,
+as xdotool sends them), and what the player sees (screenshots of the
 window) plus the game's event trace (CORVANE_TRACE=1) as the observations.
 
     from player import Player
@@ -160,11 +161,28 @@ class _XImage(ctypes.Structure):
 
 
 class _X:
-    """Reads the window's pixels through Xlib (what xwd does, without a converter)."""
+    """Reads the window's pixels through Xlib (what xwd does, without a converter) and sends
+    input through the XTEST extension (what xdotool does, without a process per event)."""
 
     def __init__(self, display):
         name = ctypes.util.find_library("X11") or "libX11.so.6"
         self.lib = ctypes.CDLL(name)
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.lib.XStringToKeysym.restype = ctypes.c_ulong
+        self.lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.lib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.lib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.XTranslateCoordinates.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.lib.XOpenDisplay.restype = ctypes.c_void_p
         self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         self.lib.XGetImage.restype = ctypes.POINTER(_XImage)
@@ -197,6 +215,29 @@ class _X:
         finally:
             self.lib.XDestroyImage(image)
 
+    def window_origin(self, window):
+        """Where the window's (0, 0) lies on the screen."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.lib.XTranslateCoordinates(self.display, window, self.lib.XDefaultRootWindow(self.display), 0, 0,
+                                       ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        return x.value, y.value
+
+    def motion(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, int(x), int(y), 0)
+        self.lib.XSync(self.display, 0)
+
+    def button(self, button, down):
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1 if down else 0, 0)
+        self.lib.XSync(self.display, 0)
+
+    def key(self, name, down):
+        keysym = self.lib.XStringToKeysym(name.encode())
+        code = self.lib.XKeysymToKeycode(self.display, keysym) if keysym else 0
+        if not code:
+            raise CaseFailed("no key code for the key %r" % name)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+        self.lib.XSync(self.display, 0)
+
     def close(self):
         if self.display:
             self.lib.XCloseDisplay(self.display)
@@ -227,6 +268,7 @@ class Player:
         self.last_shot = None
         self.shots = 0
         self.keys_down = set()
+        self.origin = (0, 0)
         self.buttons_down = set()
         self.failed = False
 
@@ -279,12 +321,17 @@ class Player:
             time.sleep(0.1)
         if self.window is None:
             raise CaseFailed("no window captioned Corvane within 30 s")
+        self.origin = self.x.window_origin(self.window)
 
     def stop(self):
-        for key in list(self.keys_down):
-            self._xdotool("keyup", key, check=False)
-        for button in list(self.buttons_down):
-            self._xdotool("mouseup", str(button), check=False)
+        if self.x is not None:
+            try:
+                for key in list(self.keys_down):
+                    self.x.key(key, False)
+                for button in list(self.buttons_down):
+                    self.x.button(button, False)
+            except CaseFailed:
+                pass
         if self.x is not None:
             self.x.close()
             self.x = None
@@ -352,11 +399,6 @@ class Player:
         env["DISPLAY"] = self.display
         return env
 
-    def _xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool"] + list(args), env=self._xenv(), capture_output=True, timeout=10)
-        if check and result.returncode != 0:
-            raise CaseFailed("xdotool %s: %s" % (" ".join(args), result.stderr.decode().strip()))
-
     def _check_budget(self):
         if time.monotonic() > self.deadline:
             raise CaseFailed("the case ran past its time budget")
@@ -366,19 +408,20 @@ class Player:
     # ---- input (X events only)
 
     def move(self, x, y):
+        """The pointer to (x, y) of the window (480 x 320, origin top left)."""
         self._check_budget()
-        self._xdotool("mousemove", "--window", str(self.window), str(int(x)), str(int(y)))
+        self.x.motion(self.origin[0] + x, self.origin[1] + y)
 
     def down(self, x=None, y=None, button=1):
         if x is not None:
             self.move(x, y)
-        self._xdotool("mousedown", str(button))
+        self.x.button(button, True)
         self.buttons_down.add(button)
 
     def up(self, x=None, y=None, button=1):
         if x is not None:
             self.move(x, y)
-        self._xdotool("mouseup", str(button))
+        self.x.button(button, False)
         self.buttons_down.discard(button)
 
     def tap(self, x, y, hold=0.1):
@@ -397,12 +440,13 @@ class Player:
             self.up()
 
     def key_down(self, key):
+        """Presses a key by its X name ("w", "Left", "Escape", "space", "Return")."""
         self._check_budget()
-        self._xdotool("keydown", key)
+        self.x.key(key, True)
         self.keys_down.add(key)
 
     def key_up(self, key):
-        self._xdotool("keyup", key)
+        self.x.key(key, False)
         self.keys_down.discard(key)
 
     def key(self, key, hold=0.1):

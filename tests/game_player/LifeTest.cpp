@@ -239,7 +239,7 @@ TEST_F(Life, RegenerationWaitsAndTruncates) {
         {"cover, truncated twice", 102, 2961, 30, 40, 1},
         {"out of cover, at 5000 ms", 0, 4960, 250, 40, 0},
         {"out of cover, after 5000 ms", 0, 4961, 250, 40, 10},
-        {"short frame, small rate heals nothing", 0, 9000, 20, 40, 0},
+        {"short frame, small rate: less than a point yet", 0, 9000, 20, 40, 0},
         {"negative rate does no damage", 0, 9000, -500, 40, 0},
         {"dying", 7, 9000, 250, 40, 0},
     };
@@ -254,6 +254,43 @@ TEST_F(Life, RegenerationWaitsAndTruncates) {
         mc().UpdateLifeRegeneration();
         EXPECT_EQ(50 + c.healed, mc().m_life);
     }
+}
+
+// At the game's 40 ms frames a rate of a few points a second is less than a point a frame:
+// the fractions add up, so over ten quiet seconds he heals the rate per second (120 percent
+// of it in cover) to within one point.
+TEST_F(Life, RegenerationKeepsTheFractionOfAPointAcrossFrames) {
+    const int kFrame = 40, kSeconds = 10;
+    for (int cover = 0; cover < 2; ++cover) {
+        for (int rate = 1; rate <= 20; ++rate) {
+            SCOPED_TRACE(std::string(cover ? "cover" : "open") + ", rate " + std::to_string(rate));
+            Fresh();
+            mc().m_state = cover ? 102 : 0;
+            mc().m_regenTime = 6000;
+            mc().m_life = 4;
+            rig.data->m_lifeRegen = rate;
+            rig.data->m_maxLife = 1000;
+            game->m_frameTime = kFrame;
+            for (int t = 0; t < kSeconds * 1000; t += kFrame) mc().UpdateLifeRegeneration();
+            const int wanted = rate * kSeconds * (cover ? 120 : 100) / 100;
+            EXPECT_NEAR(4 + wanted, mc().m_life, 1);
+        }
+    }
+    // A hit starts the quiet spell again; the fraction gathered before it does not carry over.
+    Fresh();
+    rig.data->m_lifeRegen = 20;
+    game->m_frameTime = kFrame;
+    mc().m_life = 100;
+    mc().m_regenTime = 6000;
+    mc().UpdateLifeRegeneration();  // 0.8 of a point gathered
+    EXPECT_EQ(100, mc().m_life);
+    EXPECT_TRUE(mc().UpdateLife(-10, -1, -1, false));
+    for (int t = kFrame; t <= 5000; t += kFrame) mc().UpdateLifeRegeneration();  // up to 5000 ms: waiting
+    EXPECT_EQ(90, mc().m_life);
+    mc().UpdateLifeRegeneration();
+    EXPECT_EQ(90, mc().m_life) << "0.8 of a point, not 1.6";
+    mc().UpdateLifeRegeneration();
+    EXPECT_EQ(91, mc().m_life);
 }
 
 TEST_F(Life, RegenerationOffInAMatchThatSwitchesItOff) {
