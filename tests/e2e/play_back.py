@@ -17,7 +17,7 @@ from leaving import (BACK, CONFIRM, HELP, HUD, MAIN, OPTIONS_IN_GAME, PAUSE, lea
 NO = (240, 239)
 YES = (240, 195)
 DEATH_QUIT = (240, 221)  # the death screen's third choice
-DEATH_WAIT = 40          # seconds the player stands in the enemies' fire at most
+DEATH_WAIT = 35          # seconds the player stands in the enemies' fire at most
 
 
 def pause_pages(p, failures):

@@ -292,9 +292,14 @@ datakit::Bytes MenuSprite() {
         });
         s.Frame(41 + layout, {{scheme, -100, -60}});
     }
-    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn.
+    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn,
+    // under a title band as the front end's that keeps the page's title off the HUD's top row.
     int veil = s.Module(160, 64, [](int x, int y) { return x == 0 || y == 0 ? C_DARK : C_NONE; });
-    s.Frame(45, Tiled(veil, 160, 64, 0, 0, 480, 320));
+    int band = s.Module(240, 40, [](int, int y) { return y == 39 ? C_OLIVE : C_BLACK; });
+    std::vector<SpriteBuilder::Part> backdrop = Tiled(band, 240, 40, 0, 0, 480, 40);
+    auto veils = Tiled(veil, 160, 64, 0, 40, 480, 280);
+    backdrop.insert(backdrop.end(), veils.begin(), veils.end());
+    s.Frame(45, backdrop);
     s.Frame(50, {{list, 0, 0}});
     s.Frame(51, {{listOn, 0, 0}});
     s.Frame(52, {{listHalf, 0, 0}});
