@@ -263,6 +263,8 @@ public:
     void pointerReleased(int id, int x, int y) override;
     void pointerCancelled(int id, int x, int y) override;
     void backKeyPressed() override;  // the menus' back entry, or the open popup's close
+    bool TakeBackKey();              // true once for a back key the page's update has not met yet
+    int BackEntryArea(int index);    // the touch area of the current row's entry, -1 none
     void PreProcessTouch();
     int getTouchIdx(int id);
     bool IsScreenTouched();
@@ -382,6 +384,7 @@ public:
     bool UpdateDrag(int clipArea, int bandItem, int firstRowArea);
     void ClampScrollTargetY(int visibleCount, int bandItem);
     bool UpdateDragHorizontal(int clipArea, int unused1, int unused2, int pageCount);
+    void UpdatePageArrows(int pageCount);  // a tap on a page arrow turns the page
     bool UpdateDragDynamicList(int, int, int) { return false; }
     void InitPageMenu();
     void UpdatePageMenu();
@@ -621,6 +624,7 @@ public:
     int m_lastTouchedArea{-2};
     int m_pressedArea{-1};         // area whose pressed animation runs
     bool m_pressedAnimDone{};
+    bool m_backKeyQueued{};        // the back key came for a page that acts on it in its update
     int m_pressFrame{};
     Sprite* m_textFontSprite{};    // glyph sprites of m_fonts 0 and 1
     Sprite* m_titleFontSprite{};

@@ -105,6 +105,8 @@ void Main::Update() {
     }
 
     PostProcessKeys();
+    // A back key that no page of this frame took does not wait for a later page.
+    if (updateCall) m_backKeyQueued = false;
 
     m_menuFade -= 0.1f;
     if (m_menuFade < 0.0f) {
@@ -131,7 +133,7 @@ void Main::UpdateTitle() {
     }
     UpdateSounds();
     PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);
-    if (IsScreenTouched()) {
+    if (IsScreenTouched() || TakeBackKey()) {
         FreeSpecificSprite(13);
         m_loadStep = 0;
         setState(GS_MENUS_LOADING);

@@ -344,7 +344,8 @@ void Main::UpdateIGNormal(bool processTouches) {
     m_lastTouchedArea = m_touchedArea;
     m_touchedArea = GetFirstTouchArea(TOUCH_HELD, SCREEN_HUD);
     uint64_t const released = MarkReleasedAreas(SCREEN_HUD, false);
-    if (f.alive && Fires(released, A_PAUSE)) {
+    // The back key pauses the game as the pause button does.
+    if (f.alive && (Fires(released, A_PAUSE) || TakeBackKey())) {
         ResetInput();
         ResetSoundEffects();
         if (m_menu != nullptr) {

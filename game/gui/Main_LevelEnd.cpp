@@ -116,7 +116,7 @@ static bool LevelEndTapped(Main& game) {
     if (GUILevel* layout = game.GetGuiLevel(SCREEN_LOADING)) {
         layout->SetParamValue(kTapArea, GUILevel::PARAM_KIND, GUILevel::KIND_TOUCH_AREA);
     }
-    return game.GetFirstTouchArea(Main::TOUCH_RELEASED, SCREEN_LOADING) == kTapArea;
+    return game.GetFirstTouchArea(Main::TOUCH_RELEASED, SCREEN_LOADING) == kTapArea || game.TakeBackKey();
 }
 
 void Main::UpdateStatistics() {

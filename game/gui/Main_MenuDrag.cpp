@@ -12,6 +12,8 @@
 namespace {
 const int kDragThreshold = 30;  // px from the press point before a drag starts
 const int kRowPitch = 40;       // px between list rows (the clamp's constant)
+const int kArrowReach = 28;     // px around a page arrow's anchor that take its tap
+const int kPageTurnStart = 121; // px: just past the distance at which a swipe turns the page
 }  // namespace
 
 bool Main::IsMenuScrollable(int screen) {
@@ -225,6 +227,38 @@ void Main::InitPageMenu() {
     m_listFadeTarget = 10.0f;
 }
 
+// The paged pages draw the previous-page and next-page arrows as graph items 0 and 1 of their
+// layout. A tap (a touch released without having moved as far as a drag) near one of them
+// sends the pages on toward that neighbour, as a swipe past the turning distance does: the
+// pages start just past it and the spring of the page drag carries them the rest of the way.
+void Main::UpdatePageArrows(int pageCount) {
+    GUILevel* layout = GetGuiLevel(m_guiScreen);
+    if (layout == nullptr || layout->GetItemCount() < 2 || pageCount < 2 || m_dragActive) return;
+    for (int slot = 0; slot < kTouchSlots; ++slot) {
+        GLTvec3D const& end = m_touchEnd[slot];
+        GLTvec3D const& start = m_touchStart[slot];
+        if (end.z != 0) continue;  // no release in this frame
+        if (std::abs(end.x - start.x) > kDragThreshold || std::abs(end.y - start.y) > kDragThreshold) continue;
+        for (int arrow = 0; arrow < 2; ++arrow) {
+            if (layout->GetParamValue(arrow, GUILevel::PARAM_VISIBLE) == 0) continue;
+            // The anchor is the arrow picture's top left; the picture is about 24 px square.
+            int const cx = layout->GetParamValue(arrow, GUILevel::PARAM_X) + 12;
+            int const cy = layout->GetParamValue(arrow, GUILevel::PARAM_Y) + 12;
+            if (std::abs(static_cast<int>(end.x) - cx) > kArrowReach ||
+                std::abs(static_cast<int>(end.y) - cy) > kArrowReach) {
+                continue;
+            }
+            float const direction = arrow == 0 ? 1.0f : -1.0f;  // the previous page comes from the left
+            m_pageOffset = m_scrollBase + direction * kPageTurnStart;
+            m_scrollTarget = m_scrollBase + direction * 480.0f;
+            m_scrollSpeed = 0.0f;
+            m_scrollAccel = 0.0f;
+            PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+            return;
+        }
+    }
+}
+
 void Main::UpdatePageMenu() {
     UpdateGrid();
     if (m_listFading) return;
@@ -242,6 +276,7 @@ void Main::UpdatePageMenu() {
     int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_PAGED);
     int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_PAGED);
     if (!TakeMenuPress(held, released)) return;
+    UpdatePageArrows(pageCount);
     if (UpdateDragHorizontal(21, 21, m_firstRowArea, pageCount)) {
         if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
         released = -1;

@@ -170,34 +170,68 @@ int Main::ListEntryIndex(int released) {
     return index;
 }
 
+// The touch area that shows entry `index` of the current row. Lists show entry i on area
+// first + i; the paged pages and the trophies list their two texts per page before the bottom
+// buttons, the about page its two credit bounds, and a yes/no dialog its question on item 0.
+int Main::BackEntryArea(int index) {
+    switch (m_guiScreen) {
+    case SCREEN_PAGED:
+    case SCREEN_TROPHIES:
+        return m_firstRowArea + index - 2 * ((m_menuItemCount - m_menuBottomButtonCount) / 2);
+    case SCREEN_ABOUT:
+        return m_firstRowArea + index - 2;
+    case SCREEN_CONFIRM:
+        return m_firstRowArea + index - 1;
+    default:
+        return m_firstRowArea + index;
+    }
+}
+
+bool Main::TakeBackKey() {
+    bool const taken = m_backKeyQueued;
+    m_backKeyQueued = false;
+    return taken;
+}
+
 // The back gesture in the menus is a tap on the page's back entry: the entry is pressed as a
 // finger would press it, its pressed look plays, and the page's own update acts on it (with
 // the page's sound and clean-up). An open popup closes instead. Pages without an enabled back
 // entry (the main menu, the first-run language choice) ignore it; a yes/no dialog answers No.
+// Outside the menus the key waits for the update of the page on screen: play opens the pause
+// page (or skips a running cut-scene), the death screen asks to quit, and the pages that wait
+// for a tap (title, briefing, level ready, level end) go on as a tap does. A key no page took
+// is dropped at the end of the update.
 void Main::backKeyPressed() {
-    if (m_state != GS_MENUS && m_state != GS_LANGUAGE) return;
+    bool const menuPage = m_state == GS_MENUS || m_state == GS_LANGUAGE || m_state == GS_PAUSE ||
+                          (m_state == GS_PLAYER_DEAD && m_guiScreen == SCREEN_CONFIRM);
+    if (!menuPage) {
+        m_backKeyQueued = true;
+        return;
+    }
     if (m_menu != nullptr && m_menu->GetPopupState() != Menu::POPUP_CLOSED) {
         m_menu->ExitPopup();
         return;
     }
     if (m_pressedArea != -1 || !ValidMenu(m_currentMenu)) return;
+    GUILevel* layout = GetGuiLevel(m_guiScreen);
+    int const areas = layout != nullptr ? layout->GetItemCount() : 0;
     for (int i = 0; i < m_menuItemCount && i < kMenuRowLength; ++i) {
         int entry = MENU_ITEMS[m_currentMenu][i];
         int text = entry & MENU_TEXT_MASK;
         bool back = (text == kTextBack || text == kTextBackInGame) && (entry & MENU_BOTTOM_BUTTON);
-        if (back && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
-            m_pressedArea = m_firstRowArea + i;
+        int const area = BackEntryArea(i);
+        if (back && !(entry & (MENU_DISABLED | MENU_HIDDEN)) && area >= m_firstRowArea && area < areas) {
+            m_pressedArea = area;
             m_touchedArea = m_pressedArea;
             m_pressedAnimDone = false;
             return;
         }
     }
-    // A yes/no dialog keeps its back entry hidden: the key answers No, which sits on the
-    // area of its own entry index (the question takes item 0).
+    // A yes/no dialog keeps its back entry hidden: the key answers No.
     if (m_guiScreen == SCREEN_CONFIRM && m_menuItemCount > kConfirmNoEntry) {
         int entry = MENU_ITEMS[m_currentMenu][kConfirmNoEntry];
         if ((entry & MENU_TEXT_MASK) == kTextNo && !(entry & (MENU_DISABLED | MENU_HIDDEN))) {
-            m_pressedArea = kConfirmNoEntry;
+            m_pressedArea = BackEntryArea(kConfirmNoEntry);
             m_touchedArea = m_pressedArea;
             m_pressedAnimDone = false;
         }

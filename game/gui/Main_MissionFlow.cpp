@@ -71,7 +71,8 @@ bool IsLostConnectionCode(int code) {
 void Main::UpdateIGLoading() {
     GUILevel* layout = GetGuiLevel(SCREEN_LOADING);
     if (layout != nullptr) layout->SetParamValue(kLoadingSkipArea, GUILevel::PARAM_KIND, GUILevel::KIND_TOUCH_AREA);
-    if (GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LOADING) != kLoadingSkipArea) return;
+    // The back key goes on as the tap does: these pages have no way back.
+    if (GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LOADING) != kLoadingSkipArea && !TakeBackKey()) return;
     if (m_multiplayerMode != 0 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
         !m_networkGame->m_connectedClient) {
         // A client that never reached its host goes back to the menus.
@@ -101,7 +102,7 @@ void Main::PaintIGLoading() {
 
 void Main::UpdateIGCinematic() {
     if (m_cinematicMgr == nullptr || !m_cinematicMgr->m_running) return;
-    if (IsAreaReleased(SCREEN_HUD, kAreaSkipCinematic, false)) m_cinematicMgr->Skip();
+    if (IsAreaReleased(SCREEN_HUD, kAreaSkipCinematic, false) || TakeBackKey()) m_cinematicMgr->Skip();
 }
 
 void Main::UpdateIGDead() {
@@ -125,6 +126,8 @@ void Main::UpdateIGDead() {
     // One flag for the restart and the quit choices: leaving the death state reloads the
     // checkpoint only when neither was taken.
     m_deathRestartPending = 0;
+    // The back key asks the quit question, as the quit choice does.
+    if (TakeBackKey() && released < 0) released = kAreaQuit;
 
     NetworkGame* net = m_multiplayerMode != 0 ? m_networkGame : nullptr;
     if (net != nullptr) {

@@ -326,6 +326,13 @@ void Main::UpdatePlayerDead() {
             // Capped before the death screen runs: leaving the state from it sets its own value.
             m_redOverlay = 0.4f;
             UpdateIGDead();
+            // A choice that left the death state (continue, or quit answered Yes) ends this
+            // update: the dead soldier's own update would see a state other than the death
+            // state and enter it again, and the menus would never come.
+            if (m_state != GS_PLAYER_DEAD) {
+                UpdateSounds();
+                return;
+            }
         }
         if (m_multiplayerMode != 0) {
             if (m_messageSystem != nullptr) m_messageSystem->Update();

@@ -384,6 +384,7 @@ void Main::UpdateTrophiesMenu() {
     const int held = GetFirstTouchArea(TOUCH_HELD, m_guiScreen);
     int released = GetFirstTouchArea(TOUCH_RELEASED, m_guiScreen);
     if (!TakeMenuPress(held, released)) return;
+    UpdatePageArrows(pages);
     if (UpdateDragHorizontal(9, 9, m_firstRowArea, pages)) {
         if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
         released = -1;

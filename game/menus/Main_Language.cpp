@@ -65,6 +65,9 @@ void Main::InitMMLanguage() {
     bool firstRun = m_state == GS_LANGUAGE;
     EnableMenuItem(kBackText, !firstRun, -1);
     if (firstRun) m_languageChosen = false;
+    // Every language the game ships is offered: the table's Japanese and Chinese entries come
+    // switched off, and each pack names every language in glyphs its own fonts hold.
+    for (int language = 5; language < kLanguages; ++language) EnableMenuItem(kFirstLanguageText + language, true, -1);
 }
 
 void Main::UpdateMMLanguage() {

@@ -19,7 +19,7 @@ class HudScenarioTest : public SampleDataRun {};
 struct Seen {
     bool inPlay = false, paused = false, resumed = false, dying = false;
     Px pauseButton, plate, stickBase, fireButton;
-    Px plateBeforePause, plateWhilePaused;
+    Px stickBeforePause, stickWhilePaused;  // the move stick's base, beside the pause list
     Px dyingMiddle, dyingTop;
     bool done = false;
 };
@@ -63,8 +63,8 @@ TEST_F(HudScenarioTest, TheHudShowsPausesAndShowsTheDyingVeil) {
                 Shot("hud_play");
                 seen.pauseButton = Read(456, 24);
                 seen.plate = Read(240 - 60, 27);
-                seen.plateBeforePause = seen.plate;
                 seen.stickBase = Read(75 - 30, 245);
+                seen.stickBeforePause = seen.stickBase;
                 seen.fireButton = Read(405, 250);
             }
             if (phase == 0 && turn >= 30) TapArea(*game, SCREEN_HUD, 1, turn - 30);  // pause
@@ -91,7 +91,7 @@ TEST_F(HudScenarioTest, TheHudShowsPausesAndShowsTheDyingVeil) {
             if (turn == 15) {
                 seen.paused = true;
                 Shot("hud_pause");
-                seen.plateWhilePaused = Read(240 - 60, 27);
+                seen.stickWhilePaused = Read(75 - 30, 245);
             }
             if (turn >= 20) TapArea(*game, SCREEN_PAUSE, 6, turn - 20);  // resume
             phase = 1;
@@ -111,7 +111,7 @@ TEST_F(HudScenarioTest, TheHudShowsPausesAndShowsTheDyingVeil) {
     EXPECT_GT(seen.pauseButton.Sum(), 0);
     EXPECT_GT(seen.fireButton.r, seen.fireButton.g + 40) << "the red fire button";
     ASSERT_TRUE(seen.paused);
-    EXPECT_LT(seen.plateWhilePaused.Sum(), seen.plateBeforePause.Sum()) << "the HUD is dimmed under the list";
+    EXPECT_LT(seen.stickWhilePaused.Sum(), seen.stickBeforePause.Sum()) << "the HUD is dimmed under the list";
     EXPECT_TRUE(seen.resumed);
     ASSERT_TRUE(seen.dying);
     EXPECT_GT(seen.dyingMiddle.r, seen.dyingMiddle.g + 30) << "the red veil";

@@ -190,15 +190,24 @@ TEST_F(SampleTexts, TitleBootAndLoadingTextsAreTranslated) {
     std::vector<int> ids = {170, 1451, 1676, 150, 168, 171, 172, 181, 321, 322, 308, 1669, 1670, 1671, 1672, 1685};
     for (int id = 269; id <= 307; ++id) ids.push_back(id);  // heading, notes and label of the 13 levels
     for (int id = 323; id <= 327; ++id) ids.push_back(id);  // the end screens
-    for (int id = 17; id <= 21; ++id) ids.push_back(id);    // the language page
+    for (int id = 17; id <= 23; ++id) ids.push_back(id);    // the language page
+    for (int id = 24; id <= 27; ++id) ids.push_back(id);    // the control layouts' labels
+    for (int id = 265; id <= 268; ++id) ids.push_back(id);  // and their descriptions
+    for (int id = 340; id <= 347; ++id) ids.push_back(id);  // the unlockables
+    for (int id = 1571; id <= 1634; ++id) {                 // the help pages' titles and texts
+        if (id != 1625) ids.push_back(id);
+    }
     for (int language = 0; language < 7; ++language) {
         SCOPED_TRACE(kLanguageNames[language]);
         UseLanguage(language);
         for (int id : ids) EXPECT_FALSE(IsMarker(id)) << id;
         // Title lines are drawn unwrapped across the 480-pixel screen.
-        for (int id : {170, 1676, 1672, 322}) {
+        for (int id : {170, 1676, 1672}) {
             EXPECT_LE(game->m_fonts[0]->GetLineWidth(game->GetString(id), 256), 470) << id;
         }
+        // The briefing's text, wrapped to the 440-pixel message box, leaves the box room for
+        // its heading above it.
+        EXPECT_LE(game->m_fonts[0]->DrawStringWrapped(game->GetString(322), 440, 0, 0, 0, true, 0, -1), 6);
         for (int id = 282; id <= 294; ++id) {
             EXPECT_LE(game->m_fonts[0]->GetLineWidth(game->GetString(id), 256), 480) << id;
         }

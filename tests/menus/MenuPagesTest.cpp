@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "promo/Vitra.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
@@ -137,9 +138,11 @@ protected:
 // ---- main menu ----
 
 TEST_F(MenuPagesTest, CatalogueStartsOnTheEleventhUpdateAfterItsEntryActed) {
+    Vitra_SetAvailable(true);
     OpenMainMenu();
     Settle();
     Activate(kMainBottom + 1);  // entry 6: text 4
+    Vitra_SetAvailable(false);
     ASSERT_EQ(10, game->m_catalogueDelay);
     Frames(3);
     TapArea(5);  // two updates; touches wait too
@@ -149,6 +152,19 @@ TEST_F(MenuPagesTest, CatalogueStartsOnTheEleventhUpdateAfterItsEntryActed) {
     Frame();
     EXPECT_EQ(GS_PROMO_CATALOGUE, game->m_state);
     EXPECT_EQ(-1, game->m_pressedArea);
+}
+
+// Without a catalogue to show, its button stays on the menu disabled, and a tap on it arms
+// nothing.
+TEST_F(MenuPagesTest, WithoutACatalogueItsButtonIsDisabledAndDoesNothing) {
+    OpenMainMenu();
+    Settle();
+    EXPECT_NE(0, Main::MENU_ITEMS[game->m_currentMenu][6] & Main::MENU_DISABLED);
+    EXPECT_EQ(0, Main::MENU_ITEMS[game->m_currentMenu][6] & Main::MENU_HIDDEN);
+    TapArea(kMainBottom + 1);
+    Frames(15);
+    EXPECT_EQ(-1, game->m_catalogueDelay);
+    EXPECT_EQ(GS_MENUS, game->m_state);
 }
 
 TEST_F(MenuPagesTest, OverlayWithoutOnlineServiceShowsPopup150AndTheMenuStaysUsable) {

@@ -146,9 +146,10 @@ std::vector<GuiItem> HudLayout() {
     button(11, 54, 376, 100);           // crouch
     button(12, 55, 376, 100);           // stand up
     area(13, 165, 4, 150, 46);          // weapon strip
-    items[14] = TouchArea(140, 120, 200, 30, 50, 0);  // death screen choices
-    items[15] = TouchArea(140, 160, 200, 30, 50, 0);
-    items[16] = TouchArea(140, 200, 200, 30, 50, 0);
+    // The death screen's choices: list buttons of the menu sprite (360 px wide), centred.
+    items[14] = TouchArea(60, 110, 360, 38, 50, 0);
+    items[15] = TouchArea(60, 156, 360, 38, 50, 0);
+    items[16] = TouchArea(60, 202, 360, 38, 50, 0);
     area(17, 140, 240, 200, 40);        // multiplayer respawn
     area(18, 0, 0, 240, 320);           // layout 2: move half
     area(19, 240, 0, 240, 320);         // layout 2: look and fire half

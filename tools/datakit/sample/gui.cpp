@@ -30,6 +30,8 @@ const int kNextIconFrame = 68;
 const int kInfoIconFrame = 70;
 const int kCatalogueIconFrame = 72;
 const int kOverlayIconFrame = 74;
+const int kUseIconFrame = 76;  // a tick: take what the page shows
+const int kLogoFrame = 78;     // the game's name, top left of the main menu
 const int kSliderFillFrame = 120;
 const int kSliderTrackFrame = 121;
 const int kSliderKnobFrame = 122;
@@ -233,9 +235,6 @@ datakit::Bytes MenuSprite() {
     int arrowUp = s.Module(20, 14, Arrow(20, 2, C_KHAKI));
     int arrowDown = s.Module(20, 14, Arrow(20, 3, C_KHAKI));
     int border = s.Module(240, 40, Solid(C_BLACK));
-    int stick = s.Module(60, 60, Disc(30, C_SHADE, C_KHAKI));
-    int fire = s.Module(50, 50, Disc(25, C_RED, C_SAND));
-    int pad = s.Module(200, 120, Box(200, 120, C_BLACK, C_OLIVE));
     int toggleOn = s.Module(60, 30, Box(60, 30, C_GREEN, C_SAND));
     int toggleOff = s.Module(60, 30, Box(60, 30, C_BLACK, C_GREY));
     int line = s.Module(400, 2, Solid(C_OLIVE));
@@ -255,17 +254,52 @@ datakit::Bytes MenuSprite() {
     s.Frame(29, Tiled(border, 240, 40, 0, 0, 480, 40));
     s.Frame(30, Tiled(border, 240, 40, 0, -40, 480, 40));
     s.Frame(40, {{arrowRight, -14, -7}});  // the highlight arrow, left of its anchor, centred
+    // The four control layouts as the phone's screen, 200 x 120, drawn centred: A, a move stick
+    // on the left, a look area to swipe on the right and a fire button; B, the same with a
+    // larger move stick set lower; C, no sticks: the left half is tapped to move, the right
+    // half to aim and fire; D, a move stick, a look stick and a fire button between them.
     for (int layout = 0; layout < 4; ++layout) {
-        std::vector<SpriteBuilder::Part> parts = {{pad, -100, -60}};
-        int moveX = layout == 2 ? -70 : -80, lookX = layout == 3 ? 20 : 40;
-        parts.push_back({stick, moveX, -10});
-        if (layout != 2) parts.push_back({fire, lookX + (layout == 3 ? 20 : 0), -5});
-        if (layout == 3) parts.push_back({stick, 10, -50});
-        s.Frame(41 + layout, parts);
+        int scheme = s.Module(200, 120, [layout](int x, int y) {
+            auto ring = [&](int cx, int cy, int r) {
+                int const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d <= 7 * 7) return static_cast<int>(C_SAND);      // the knob
+                if (d <= r * r && d > (r - 2) * (r - 2)) return static_cast<int>(C_KHAKI);
+                return -1;
+            };
+            auto button = [&](int cx, int cy, int r) {
+                int const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d > r * r) return -1;
+                return d > (r - 2) * (r - 2) ? static_cast<int>(C_SAND) : static_cast<int>(C_RED);
+            };
+            int c = -1;
+            switch (layout) {
+            case 0: c = ring(45, 78, 24); if (c < 0) c = button(155, 88, 16); break;
+            case 1: c = ring(45, 84, 31); if (c < 0) c = button(155, 88, 16); break;
+            case 2: {
+                // A tap mark on each half.
+                int const dx = (x < 100 ? x - 50 : x - 150), dy = y - 78, d = dx * dx + dy * dy;
+                if ((d <= 12 * 12 && d > 10 * 10) || d <= 3 * 3) c = C_SAND;
+                break;
+            }
+            default: c = ring(45, 80, 24); if (c < 0) c = ring(155, 80, 24); if (c < 0) c = button(100, 88, 14); break;
+            }
+            if (c >= 0) return c;
+            if (x == 0 || y == 0 || x == 199 || y == 119) return static_cast<int>(C_OLIVE);
+            if (layout == 2 && (x == 99 || x == 100)) return static_cast<int>(C_OLIVE);
+            // The look area of A and B, and the right half of C, a shade lighter.
+            bool const look = (layout <= 1 && x >= 100) || (layout == 2 && x > 100);
+            return look ? static_cast<int>(C_DARK) : static_cast<int>(C_BLACK);
+        });
+        s.Frame(41 + layout, {{scheme, -100, -60}});
     }
-    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn.
+    // The in-game pages' backdrop lets the HUD show through: only its tile lines are drawn,
+    // under a title band as the front end's that keeps the page's title off the HUD's top row.
     int veil = s.Module(160, 64, [](int x, int y) { return x == 0 || y == 0 ? C_DARK : C_NONE; });
-    s.Frame(45, Tiled(veil, 160, 64, 0, 0, 480, 320));
+    int band = s.Module(240, 40, [](int, int y) { return y == 39 ? C_OLIVE : C_BLACK; });
+    std::vector<SpriteBuilder::Part> backdrop = Tiled(band, 240, 40, 0, 0, 480, 40);
+    auto veils = Tiled(veil, 160, 64, 0, 40, 480, 280);
+    backdrop.insert(backdrop.end(), veils.begin(), veils.end());
+    s.Frame(45, backdrop);
     s.Frame(50, {{list, 0, 0}});
     s.Frame(51, {{listOn, 0, 0}});
     s.Frame(52, {{listHalf, 0, 0}});
@@ -290,12 +324,39 @@ datakit::Bytes MenuSprite() {
              int a = Disc(6, C_SAND, C_SAND)(x, y), b = Disc(6, C_SAND, C_SAND)(x - 10, y - 8);
              return a != C_NONE ? a : b;
          }},
+        {kUseIconFrame, [](int x, int y) {
+             bool down = x >= 2 && x < 9 && y >= 10 + x - 2 && y <= 10 + x + 1;
+             bool up = x >= 8 && x < 21 && y >= 17 - (x - 8) - 2 && y <= 17 - (x - 8) + 1;
+             return down || up ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+         }},
     };
     for (Icon const& icon : icons) {
         int glyph = s.Module(22, 22, icon.pixel);
         s.Frame(icon.frame, {{bottom, 0, 0}, {glyph, 49, 8}});
         s.Frame(icon.frame + 1, {{bottomOn, 0, 0}, {glyph, 50, 9}});
     }
+    // The game's name in block letters (5 x 7 cells of 2 px), for the main menu's title band.
+    static char const* const kLetters[7][7] = {
+        {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "},
+        {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},
+        {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"},
+        {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "},
+        {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},
+        {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"},
+        {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"},
+    };
+    int logo = s.Module(88, 18, [](int x, int y) {
+        x -= 2;  // a clear margin of 2 px
+        y -= 2;
+        if (x < 0 || y < 0 || y >= 14) return static_cast<int>(C_NONE);
+        int const letter = x / 12, cx = (x % 12) / 2, cy = y / 2;
+        if (letter >= 7 || cx >= 5) return static_cast<int>(C_NONE);
+        return kLetters[letter][cy][cx] == '#' ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+    });
+    // The drawn picture can take one texel column past its module's right edge: a clear column
+    // packed right after the name keeps the next module's border out of it.
+    s.Module(2, 18, [](int, int) { return static_cast<int>(C_NONE); });
+    s.Frame(kLogoFrame, {{logo, -2, 7}});
     s.Frame(56, {{toggleOn, 0, 0}});
     s.Frame(57, {{toggleOff, 0, 0}});
     s.Frame(58, {{line, 40, 0}});
@@ -343,7 +404,7 @@ datakit::Bytes InterfaceSprite() {
     int fire = s.Module(70, 70, Disc(35, C_RED, C_SAND));
     for (int f = 0; f < 520; ++f) s.Frame(f, {{squares[f % 8], -12, -12}});
     s.Frame(417, {{card, -65, -45}});
-    s.Frame(493, {{lock, -20, -20}});
+    s.Frame(493, {{lock, 45, -20}});  // over the middle of an unlockable's card
     // The padlock over a trophy not yet earned, on the medal's face (see the menu set).
     int padlock = s.Module(20, 24, [](int x, int y) {
         if (y < 10) {
@@ -354,7 +415,24 @@ datakit::Bytes InterfaceSprite() {
         return keyhole ? static_cast<int>(C_BLACK) : static_cast<int>(C_SAND);
     });
     s.Frame(492, {{padlock, -10, -65}});
-    for (int f : {179, 180, 181, 182, 183, 184, 185, 186}) s.Frame(f, {{card, 0, -45}});
+    // The unlockables' cards: a portrait of a comrade in the colours of his unit, each its own.
+    int const uniforms[] = {C_OLIVE, C_KHAKI, C_GREEN, C_BROWN, C_STEEL, C_OLIVE, C_KHAKI, C_GREEN};
+    int const backs[] = {C_SKY, C_STEEL, C_DARK, C_SKY, C_DARK, C_GREY, C_SKY, C_STEEL};
+    for (int k = 0; k < 8; ++k) {
+        int const uniform = uniforms[k], back = backs[k], helmet = k % 2 == 0;
+        int portrait = s.Module(130, 90, [=](int x, int y) {
+            if (x < 2 || y < 2 || x > 127 || y > 87) return static_cast<int>(C_KHAKI);
+            int const hx = x - 65, hy = y - 38;
+            if (hx * hx + hy * hy <= 17 * 17) return static_cast<int>(C_SAND);  // the face
+            if (helmet && hy < -6 && hx * hx + (hy + 6) * (hy + 6) <= 21 * 21) return uniform;
+            if (!helmet && hy < -10 && hx * hx / 2 + (hy + 12) * (hy + 12) <= 18 * 18) return uniform;
+            int const sy = y - 66;  // the shoulders
+            if (sy >= 0 && hx * hx <= (34 + sy) * (34 + sy) / 1) return uniform;
+            if (y >= 52 && y < 66 && hx >= -7 && hx <= 7) return static_cast<int>(C_SAND);  // the neck
+            return back;
+        });
+        s.Frame(179 + k, {{portrait, 0, -45}});
+    }
     // The message box: a panel each side (and its UTF-16 twin), the more-text arrow, the
     // heads of faces 8 and 9 and of every right-side face; the upper-message plates.
     int panel = s.Module(220, 56, Box(220, 56, C_SHADE, C_KHAKI, C_OLIVE));
@@ -486,20 +564,21 @@ std::vector<GuiItem> BackgroundLayout() {
 std::vector<GuiItem> MainMenuLayout() {
     std::vector<GuiItem> items =
         ListLayout(5, 5, 3, 60, true, {kInfoIconFrame, kCatalogueIconFrame, kOverlayIconFrame});
-    items[2] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
-    items[3] = GraphItem(20, 4, kMenuSlot, 65, -1, 1);
+    // 2 and 3: the game's name for the Western and the Asian glyph sets (the same block letters).
+    items[2] = GraphItem(20, 4, kMenuSlot, kLogoFrame, -1, 1);
+    items[3] = GraphItem(20, 4, kMenuSlot, kLogoFrame, -1, 1);
     // 4: the list frame, which is also the list clip of the painters and the drag band.
     items[4] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 13 drag clip
     return items;
 }
 
-// Layout 14, the language page: the drag band (2), five language rows from area 3, the two
-// languages the page never offers (8, 9, off screen), the back button (10), the clip (12).
+// Layout 14, the language page: the drag band (2), the seven language rows from area 3 (the
+// list scrolls: the rows past the fifth wait below the band, which ends where the sixth row
+// begins, so they take no touch over the back button), the back button (10), the clip (12).
 std::vector<GuiItem> LanguageLayout() {
-    std::vector<GuiItem> items = ListLayout(3, 5, 0, 56);
-    items[2] = TextBox(50, 56, 380, 204, 0, 0, 0);
-    for (int i = 0; i < 2; ++i) items.push_back(TouchArea(60, 400 + 40 * i, 360, 38, kListButton, 0));
+    std::vector<GuiItem> items = ListLayout(3, 7, 0, 56, true);
+    items[2] = TextBox(50, 56, 380, 200, 0, 0, 0);
     items.push_back(TouchArea(180, 272, 120, 38, kBackIconFrame, -1));  // 10 back
     items.push_back(Hidden());
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 12 clip
@@ -539,16 +618,19 @@ std::vector<GuiItem> PagedLayout() {
         GraphItem(448, 140, kMenuSlot, 65, -1, 1), // 1 next page arrow
         TextBox(10, 40, 460, 30, 1, 1, 1),         // 2 title
         TextBox(30, 80, 420, 150, 1, 1, 0),        // 3 description without picture
-        TextBox(30, 200, 420, 60, 1, 1, 0),        // 4 description
+        TextBox(30, 180, 420, 60, 1, 1, 0),        // 4 description, ends above the page counter
         TextBox(0, 80, 480, 110, 1, 1, 0),         // 5 picture line
         TextBox(200, 246, 80, 20, 1, 1, 0),        // 6 page counter
     };
-    int const labels[][2] = {{170, 110}, {310, 110}, {240, 200}, {170, 110}, {310, 110}, {240, 200},
-                             {170, 110}, {310, 110}, {170, 200}, {310, 200}, {240, 110}};
-    for (auto const& l : labels) items.push_back(TextBox(l[0] - 60, l[1], 120, 20, 1, 1, 0));  // 7-17
+    // The control layouts' labels by their centres, each over the control it names in the
+    // picture (drawn 200 x 120 around 240, 160): A 7 move, 8 aim, 9 fire; B 10 to 12 the same;
+    // C 13 move, 14 aim and fire; D 15 move, 16 fire, 17 aim.
+    int const labels[][2] = {{185, 128}, {290, 112}, {295, 154}, {185, 122}, {290, 112}, {295, 154},
+                             {190, 126}, {290, 126}, {185, 128}, {240, 160}, {295, 128}};
+    for (auto const& l : labels) items.push_back(TextBox(l[0] - 60, l[1] - 10, 120, 20, 1, 1, 0));  // 7-17
     items.push_back(TextBox(0, 36, 480, 232, 0, 0, 0));                       // 18 page clip
-    items.push_back(TouchArea(40, 272, 120, 38, kBottomButton, 1));            // 19 bottom button 0
-    items.push_back(TouchArea(320, 272, 120, 38, kBottomButton, 1));           // 20 bottom button 1
+    items.push_back(TouchArea(40, 272, 120, 38, kBackIconFrame, -1));          // 19 bottom button 0: back
+    items.push_back(TouchArea(320, 272, 120, 38, kUseIconFrame, -1));          // 20 bottom button 1: use
     items.push_back(TouchArea(0, 36, 480, 232));                               // 21 swipe area
     return items;
 }
