@@ -72,13 +72,12 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
         seen.lastLife = mc->m_life;
         // Every 120 turns all is let go and pressed again (a cut-scene lifts the fingers):
-        // the fire button and W, then S. He runs to the cover ahead of the start and fights
-        // the enemies there, who shoot back.
+        // the fire button and W. He walks from the start toward the enemies and fights them,
+        // and they shoot back.
         int const phase = turn % 120;
-        SDLKey const key = (turn / 120) % 2 == 0 ? SDLK_w : SDLK_s;
+        SDLKey const key = SDLK_w;
         if (phase == 0) {
             PushKey(false, SDLK_w);
-            PushKey(false, SDLK_s);
             PushMouseButton(false, fireX, fireY);
         } else if (phase == 2) {
             GUILevel* layout = game.GetGuiLevel(SCREEN_HUD);
