@@ -591,7 +591,10 @@ class Player:
 
 
 def main_program():
-    """The program under test: the first argument (what ctest passes), else the release build."""
+    """The program under test: the optimised program ctest names in CORVANE_OPTIMISED (what
+    the player runs), else the first argument, else the release build."""
+    if os.environ.get("CORVANE_OPTIMISED"):
+        return os.environ["CORVANE_OPTIMISED"]
     if len(sys.argv) > 1:
         return sys.argv[1]
     here = os.path.dirname(os.path.abspath(__file__))
