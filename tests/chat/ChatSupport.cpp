@@ -97,9 +97,10 @@ void ChatTest::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
-    if (!prosody.Running()) {
+    if (!prosody.Running() && prosody.NotInstalled()) {
         GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
     }
+    ASSERT_TRUE(prosody.Running()) << "the chat server did not start: " << prosody.Failure();
     WriteOconf({{"PubRoomDomain", "conference.localhost"}, {"ChatCACert", prosody.CACert()}});
     LoadServiceConfig("", {{"ChatServer", "127.0.0.1:" + std::to_string(prosody.Port())},
                            {"ChatDomain", "localhost"},

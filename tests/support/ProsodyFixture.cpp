@@ -64,6 +64,7 @@ bool ProsodyServer::Run(std::string const& command) {
 bool ProsodyServer::Start() {
     if (!Installed("prosody") || !Installed("prosodyctl") || !Installed("openssl")) {
         m_failure = "prosody or openssl is not installed";
+        m_notInstalled = true;
         return false;
     }
     char dir[] = "/tmp/corvane-prosody-XXXXXX";

@@ -21,6 +21,8 @@ public:
     // playerthree and rawpeer, each with the password <name>-pw.
     bool Register(std::string const& user, std::string const& password);
     std::string const& Failure() const { return m_failure; }
+    // The machine has no prosody or openssl: the only reason a chat test may skip.
+    bool NotInstalled() const { return m_notInstalled; }
 
 private:
     bool Run(std::string const& command);
@@ -29,6 +31,7 @@ private:
     int m_port = 0;
     std::string m_dir;
     std::string m_failure;
+    bool m_notInstalled = false;
 };
 
 // The one server of the test binary; null when prosody or openssl is missing or it could
