@@ -146,7 +146,7 @@ void AddRecords(LevelBuilder& level) {
     // ammunition (the row of the rifle's class, 2) that comes back, a rifle once, and
     // ammunition at the patrol's cover that shows up when the patrol is dead.
     RewardSpec ammo;
-    ammo.pos = Ground(-950, -700);
+    ammo.pos = Ground(-850, -700);  // in the clear way north, east of the north-south cover
     ammo.ammoRow = kRifleAmmoRow;
     ammo.clips = 2;
     ammo.respawn = 10000;
