@@ -53,7 +53,7 @@ private:
     GraphicsXD& operator=(GraphicsXD const&) = delete;
 };
 
-class Graphics2D : public GraphicsXD {
+class Graphics2D final : public GraphicsXD {
 public:
     static int const kCircleVertices = 100;
 
