@@ -114,8 +114,9 @@ void VitraGame::SetPriority(int value, int i) {
 }
 
 bool VitraGame::IsLandscape(int i) const {
+    // By the picture's own sides: a 240 x 160 picture has a square 256 x 256 texture.
     UIImage const* shot = GetScreenshot(i);
-    return shot != nullptr && shot->textureWidth > shot->textureHeight;
+    return shot != nullptr && shot->width > shot->height;
 }
 
 void VitraGame::SetCode(char const* code) {

@@ -47,7 +47,7 @@ public:
 
     int GetPriority(int i) const;
     void SetPriority(int value, int i);
-    bool IsLandscape(int i) const;
+    bool IsLandscape(int i) const;  // screenshot i is wider than high
 
     // Codes name files and links: only 1 to 4 of [A-Za-z0-9_-] are taken.
     void SetCode(char const* code);
