@@ -48,7 +48,8 @@ ASpriteVitra::ASpriteVitra()
       m_image(nullptr),
       m_alpha(1.0f), m_r(1.0f), m_g(1.0f), m_b(1.0f),
       m_alphaSwitch(false),
-      m_nesting(0) {
+      m_nesting(0),
+      m_visits(0) {
     m_scaleX = 1;
     m_scaleY = 1;
 }
@@ -199,9 +200,13 @@ void ASpriteVitra::PaintFrame(int frame, int x, int y, int z, unsigned int flags
 
 void ASpriteVitra::PaintFrameAt(int frame, int x, int y, int z, unsigned int flags) {
     if (m_nesting >= kMaxFrameNesting) return;  // a frame naming itself, or too deep a nest
+    if (m_nesting == 0) m_visits = 0;
     ++m_nesting;
     int const count = m_frames[6 * frame];
-    for (int i = 0; i < count; ++i) PaintFModule(frame, i, x, y, z, flags, 0, 0);
+    for (int i = 0; i < count && m_visits < kMaxFrameModuleVisits; ++i) {
+        ++m_visits;
+        PaintFModule(frame, i, x, y, z, flags, 0, 0);
+    }
     --m_nesting;
 }
 

@@ -11,12 +11,15 @@ struct Point3DFloat {
 };
 
 // The catalogue's sprite: rectangular modules cut from one texture, frames of positioned
-// modules (or other frames, at most kMaxFrameNesting deep), and animations of timed frames,
+// modules (or other frames, at most kMaxFrameNesting deep and kMaxFrameModuleVisits in all), and animations of timed frames,
 // read from "<folder>/<name>/sprite.bsprite" with its picture "image.mp3" beside it, and
 // drawn by queuing quads in the 2D renderer. Without a picture nothing is drawn.
 class ASpriteVitra {
 public:
     static int const kMaxFrameNesting = 8;
+    // Frame modules one top-level frame may visit: nested frames that name several frames
+    // each would otherwise multiply (the renderer queues fewer quads than this anyway).
+    static int const kMaxFrameModuleVisits = 4000;
     static fixed uv[4];  // s0, t0, s1, t1 of the module being queued, shared by all sprites
 
     ASpriteVitra();
@@ -86,6 +89,7 @@ protected:
     float m_r, m_g, m_b;
     bool m_alphaSwitch;
     int m_nesting;
+    int m_visits;
 
 private:
     ASpriteVitra(ASpriteVitra const&) = delete;

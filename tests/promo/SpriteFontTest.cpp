@@ -157,7 +157,9 @@ TEST_F(SpriteTest, FramesNestAndASelfNamingFrameStops) {
     datakit::BSprite def;
     def.modules = {{0, 0, 8, 8}};
     def.fmodules = {{0, 1, 2, 0}, {0, 10, 20, 0x10}, {2, 0, 0, 0x10}, {0, 0, 0, 0}};
-    def.frames = {{1, 0}, {1, 1}, {2, 2}};
+    def.frames = {{1, 0}, {1, 1}, {2, 2}, {10, 4}};
+    for (int k = 0; k < 9; ++k) def.fmodules.push_back({3, 0, 0, 0x10});
+    def.fmodules.push_back({0, 0, 0, 0});
     ASpriteVitra sprite;
     Load(sprite, def);
     sprite.PaintFrame(1, 100, 100, 0, 0, 1.0f);
@@ -171,6 +173,10 @@ TEST_F(SpriteTest, FramesNestAndASelfNamingFrameStops) {
     m_g.quads.clear();
     sprite.PaintFrame(2, 0, 0, 0, 0, 1.0f);  // names itself: one module per level, 8 levels
     EXPECT_EQ(static_cast<size_t>(ASpriteVitra::kMaxFrameNesting), m_g.quads.size());
+    m_g.quads.clear();
+    sprite.PaintFrame(3, 0, 0, 0, 0, 1.0f);  // names itself ten times: 10^8 paths, cut short
+    EXPECT_LT(m_g.quads.size(), static_cast<size_t>(ASpriteVitra::kMaxFrameModuleVisits));
+    EXPECT_GT(m_g.quads.size(), 0u);
     m_g.quads.clear();
     sprite.setAlpha(0.5f);
     sprite.PaintFrame(0, 0, 0, 0, 0, 0.5f);

@@ -641,6 +641,8 @@ FontSpec const kFonts[4] = {{"font_hud", 12}, {"font_title", 16}, {"font_info", 
 char const kCjkFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 }
 
+BSprite SampleCatalogueHudSprite(Bytes& png) { return HudSprite(png); }
+
 bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
     mkdir(folder.c_str(), 0755);
     auto write = [&](std::string const& name, Bytes const& bytes) {

@@ -34,6 +34,9 @@ CatalogueGameRecord SampleCatalogueRecord(SampleCatalogueGame const& game, int l
 // The Japanese map: the space and ASCII, then every character the Japanese texts use.
 std::u16string SampleCatalogueJapaneseMap();
 
+// The HUD sprite "vitra_hud" and its picture.
+BSprite SampleCatalogueHudSprite(Bytes& png);
+
 // Writes every file of the folder; false with a message in error.
 bool WriteSampleCatalogue(std::string const& folder, std::string& error);
 
