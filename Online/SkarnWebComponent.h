@@ -77,9 +77,12 @@ protected:
     virtual void HandleTimeout(int functionId);
     // Replies that must not reach the developer receive log.
     virtual bool ReplyHoldsSecret(int) const { return false; }
+    // The request text as the b parameter's blob (new[]); null when it cannot be made.
+    virtual char* EncodeRequest(const char* request);
     void CreateHttp();
     void SetServiceURL(const char* url);
     bool BeginSend(const char* request, char** parameter, int extra);
+    bool Send(const char* request, bool post);
     void LogSent(const char* request);
 
     char* m_serviceHost;

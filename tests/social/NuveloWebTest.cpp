@@ -1,0 +1,325 @@
+// The overlay's web components on the SDK's request layer, against the test web server:
+// their own "oconf.bar" reading, framing through the overlay's observer, the closing '|' of
+// a GET, time-outs on the settable clock, and the web login.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Online/CPalmSocket.h"
+#include "Online/SkarnSocket.h"
+#include "Online/SkarnWebComponent.h"
+#include "platform/Clock.h"
+#include "social/Online/NuveloLogin.h"
+#include "social/Online/NuveloWebComponent.h"
+#include "tests/support/NuveloRecorder.h"
+#include "tests/support/WebServiceFixture.h"
+#include "tools/datakit/OnlineConfig.h"
+
+namespace {
+
+bool NoLookup(const char*, uint32_t* host) {
+    *host = 0x0100007f;   // every name is loopback: no resolver is asked
+    return true;
+}
+
+// A web component of the SDK itself, configured from the configuration service.
+class SdkComponent : public ::SkarnWebComponent {
+public:
+    SdkComponent() {
+        LoadConfig();
+        CreateHttp();
+    }
+};
+
+}  // namespace
+
+class NuveloWebTest : public OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        WriteOverlayOconf();
+    }
+    void WriteOverlayOconf(std::string const& url = "") {
+        WriteOconf({{"SkarnetURL", url.empty() ? ServiceURL() : url}, {"SKNPHPVerNo", "12"}});
+    }
+    void WriteRawOconf(std::string const& text) {
+        ASSERT_TRUE(datakit::WriteFile(SavePath("oconf.bar"), datakit::Bytes(text.begin(), text.end())));
+    }
+    void ExpectReports(std::vector<Report> const& expected) {
+        ASSERT_EQ(recorder.reports.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(recorder.reports[i].kind, expected[i].kind) << i;
+            EXPECT_EQ(recorder.reports[i].fid, expected[i].fid) << i;
+            EXPECT_EQ(recorder.reports[i].code, expected[i].code) << i;
+            EXPECT_EQ(recorder.reports[i].text, expected[i].text) << i;
+        }
+    }
+
+    NuveloRecorder recorder;
+};
+
+TEST_F(NuveloWebTest, ReadsItsOwnConfiguration) {
+    CPalmSocket::SetResolver(NoLookup);
+    struct Case {
+        const char* file;
+        unsigned kwi;
+        const char* host;
+        const char* path;
+        const char* version;
+    } cases[] = {
+        {"Kwi: 1234\nSkarnetURL: x://h/a/b.php\nSKNPHPVerNo: 3\n", 1234, "h", "/a/b.php", "3"},
+        {"Kwi: 5\r\nSkarnetURL: x://h:8080/p\r\n\r\nSKNPHPVerNo: 9\r\n", 5, "h:8080", "/p", nullptr},
+        {"SkarnetURL: x://h/a\nKwi: 1\n\nKwi: 2\n", 1, "h", "/a", nullptr},
+        {"SKNPHPVerNo: 1:2\nKwi: 7\nKwi: 8\n", 8, nullptr, nullptr, "1:2"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteRawOconf(c.file);
+        nuvelo::SkarnWebComponent component;
+        EXPECT_EQ(component.GetKwi(), c.kwi);
+        EXPECT_STREQ(component.GetHost(), c.host);
+        EXPECT_STREQ(component.GetPath(), c.path);
+        EXPECT_STREQ(component.GetVersion(), c.version);
+    }
+    CPalmSocket::SetResolver(nullptr);
+}
+
+TEST_F(NuveloWebTest, NoServiceAddressReportsANetworkErrorOnTheNextUpdate) {
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile);
+        if (withFile) {
+            WriteRawOconf("Kwi: 3\n");
+        } else {
+            ASSERT_EQ(remove(SavePath("oconf.bar").c_str()), 0);
+        }
+        recorder.reports.clear();
+        nuvelo::SkarnWebComponent component;
+        component.RegisterObserver(&recorder);
+        EXPECT_EQ(component.LoadConfig(), withFile);
+        EXPECT_TRUE(component.SendByGet("f|81|i|3|u|1|"));
+        EXPECT_TRUE(recorder.reports.empty());
+        component.Update();
+        ExpectReports({{Report::NetworkError, 0, 0, "", 0}});
+        component.Update();
+        EXPECT_EQ(recorder.reports.size(), 1u);
+    }
+    ServedRequest request;
+    EXPECT_FALSE(server.Next(request, 200));   // nothing reached the server
+}
+
+TEST_F(NuveloWebTest, FramingReachesTheOverlayObserver) {
+    nuvelo::SkarnWebComponent component;
+    component.RegisterObserver(&recorder);
+    struct Case {
+        const char* fid;
+        const char* reply;
+        std::vector<Report> expected;
+    } cases[] = {
+        {"15", "f|15|r|s|u|1234|t|99|", {{Report::Success, 15, 0, "u|1234|t|99|", 12}}},
+        {"61", "f|61|r|e|12|", {{Report::Failure, 61, 12, "", 0}}},
+        {"1", "g|1|r|s|x", {{Report::Success, 501, 0, "x", 1}}},
+        {"15", "f|15|r|x|", {}},
+        {"15", "f|15|q|s|", {{Report::NetworkError, 0, 0, "", 0}}},
+        {"15", "", {{Report::NetworkError, 0, 0, "", 0}}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.reply);
+        recorder.reports.clear();
+        server.Reply(c.fid, c.reply);
+        std::string request = std::string("f|") + c.fid + "|i|1207|u|7|";
+        ASSERT_TRUE(component.SendByGet(request.c_str()));
+        ASSERT_TRUE(PumpUntilIdle(component));
+        ExpectReports(c.expected);
+        EXPECT_FALSE(component.IsRequestInProgress());
+        ServedRequest served;
+        ASSERT_TRUE(server.Next(served));
+    }
+    // A dropped connection is a network error too.
+    recorder.reports.clear();
+    server.Drop("15");
+    ASSERT_TRUE(component.SendByGet("f|15|i|1207|u|7|"));
+    ASSERT_TRUE(PumpUntilIdle(component));
+    ExpectReports({{Report::NetworkError, 0, 0, "", 0}});
+}
+
+TEST_F(NuveloWebTest, GetClosesTheTextPostCarriesItsLength) {
+    nuvelo::SkarnWebComponent component;
+    component.RegisterObserver(&recorder);
+    server.Reply("16", "f|16|r|s|");
+    ASSERT_TRUE(component.SendByGet("f|16|i|5|u|7|t|3"));
+    EXPECT_EQ(component.GetPendingFunctionId(), 16);
+    ASSERT_TRUE(PumpUntilIdle(component));
+    ServedRequest served;
+    ASSERT_TRUE(server.Next(served));
+    EXPECT_EQ(served.method, "GET");
+    EXPECT_EQ(served.text, "f|16|i|5|u|7|t|3|");
+    EXPECT_NE(served.raw.find("&v=12 HTTP/1.1\r\n"), std::string::npos);
+
+    server.Reply("66", "f|66|r|s|");
+    ASSERT_TRUE(component.SendByPost("f|66|i|5|u|7|k|a|d|b|"));
+    ASSERT_TRUE(PumpUntilIdle(component));
+    ASSERT_TRUE(server.Next(served));
+    EXPECT_EQ(served.method, "POST");
+    EXPECT_EQ(served.text, "f|66|i|5|u|7|k|a|d|b|");
+    size_t body = served.raw.find("\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    std::string form = served.raw.substr(body + 4);
+    EXPECT_EQ(form.compare(0, 2, "b="), 0);
+    EXPECT_EQ(form.substr(form.size() - 5), "&v=12");
+    EXPECT_NE(served.raw.find("Content-length: " + std::to_string(form.size()) + "\r\n"), std::string::npos);
+}
+
+TEST_F(NuveloWebTest, RequestsTimeOutAfter18000ms) {
+    nuvelo::SkarnWebComponent component;
+    component.RegisterObserver(&recorder);
+    server.Silent("81");
+    ASSERT_TRUE(component.SendByGet("f|81|i|1207|u|7|"));
+    ASSERT_TRUE(PumpUntil([&] { component.Update(); },
+                          [&] { return component.GetHttp()->GetSocket()->GetState() == SKSOCKET_STATE_WAIT_RESPONSE; }));
+    Clock::Advance(18000);
+    component.Update();
+    EXPECT_TRUE(recorder.reports.empty());
+    Clock::Advance(1);
+    component.Update();
+    ExpectReports({{Report::Timeout, 81, 0, "", 0}});
+    EXPECT_FALSE(component.IsRequestInProgress());
+}
+
+class NuveloLoginTest : public NuveloWebTest {
+protected:
+    void SetUp() override {
+        NuveloWebTest::SetUp();
+        login = new nuvelo::SkarnLogin();
+        login->RegisterObserver(&recorder);
+    }
+    void TearDown() override {
+        delete login;
+        NuveloWebTest::TearDown();
+    }
+    std::string Sent(const char* fid, const char* reply) {
+        server.Reply(fid, reply);
+        EXPECT_TRUE(PumpUntilIdle(*login));
+        ServedRequest served;
+        EXPECT_TRUE(server.Next(served));
+        return served.text;
+    }
+    void LogIn() {
+        ASSERT_EQ(login->SendLogin("bob", "pw", 7, 1, false, nullptr, "EN", nullptr), 1);
+        Sent("15", "f|15|r|s|u|1234|t|99|");
+        ASSERT_TRUE(login->IsLoggedIn());
+        recorder.reports.clear();
+    }
+
+    nuvelo::SkarnLogin* login = nullptr;
+};
+
+TEST_F(NuveloLoginTest, LoginTexts) {
+    struct Case {
+        int o;
+        const char* d;
+        const char* udid;
+        const char* expected;
+    } cases[] = {
+        {1, nullptr, nullptr, "f|15|i|1207|u|bob|p|pw|o|1|un|1|n|0|l|EN|t|7|ver|1.1.1|"},
+        {0, nullptr, nullptr, "f|15|i|1207|u|bob|p|pw|un|1|n|0|l|EN|t|7|ver|1.1.1|"},
+        {1, "T", "U9", "f|15|i|1207|u|bob|p|pw|o|1|d|T|udid|U9|un|1|n|0|l|EN|t|7|ver|1.1.1|"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ASSERT_EQ(login->SendLogin("bob", "pw", 7, c.o, false, c.d, "EN", c.udid), 1);
+        EXPECT_EQ(Sent("15", "f|15|r|e|3|"), c.expected);
+    }
+    EXPECT_EQ(s_debugText.find("|p|pw"), std::string::npos);   // the password stays out of debug output
+
+    recorder.reports.clear();
+    EXPECT_EQ(login->SendLogin("bob", nullptr, 7, 1, false, nullptr, "EN", nullptr), 0);
+    ExpectReports({{Report::Failure, 15, -100, "", 0}});
+    EXPECT_FALSE(login->IsRequestInProgress());
+
+    // Caller text holding the separator is refused the same way.
+    recorder.reports.clear();
+    EXPECT_EQ(login->SendLogin("bob|x", "pw", 7, 1, false, nullptr, "EN", nullptr), 0);
+    ExpectReports({{Report::Failure, 15, -100, "", 0}});
+}
+
+TEST_F(NuveloLoginTest, LoginReplies) {
+    ASSERT_EQ(login->SendLogin("bob", "pw", 7, 1, false, nullptr, "EN", nullptr), 1);
+    Sent("15", "f|15|r|s|u|1234|");
+    ExpectReports({{Report::Failure, 15, 40, "", 0}});
+    EXPECT_FALSE(login->IsLoggedIn());
+    EXPECT_STREQ(login->GetUID(), "1234");   // taken before the missing stamp was found
+
+    recorder.reports.clear();
+    ASSERT_EQ(login->SendLogin("bob", "pw", 7, 1, false, nullptr, "EN", nullptr), 1);
+    Sent("15", "f|15|r|s|u|55|t|99|");
+    ExpectReports({{Report::Success, 15, 0, "", 0}});
+    EXPECT_STREQ(login->GetUID(), "55");
+    EXPECT_EQ(login->GetTimeStamp(), 99);
+    EXPECT_TRUE(login->IsLoggedIn());
+    EXPECT_STREQ(login->GetUserName(), "bob");
+}
+
+TEST_F(NuveloLoginTest, KeepAliveAndLogout) {
+    LogIn();
+    // The first Update after the login sends the keep-alive at once.
+    server.Reply("16", "f|16|r|s|t|120|");
+    login->Update();
+    EXPECT_TRUE(login->IsRequestInProgress());
+    ASSERT_TRUE(PumpUntilIdle(*login));
+    ServedRequest served;
+    ASSERT_TRUE(server.Next(served));
+    EXPECT_EQ(served.text, "f|16|i|1207|u|1234|t|99|");
+    EXPECT_EQ(login->GetTimeStamp(), 120);
+
+    Clock::Advance(50000);
+    login->Update();
+    EXPECT_FALSE(login->IsRequestInProgress());
+    Clock::Advance(1);
+    server.Reply("16", "f|16|r|s|t|121|");
+    login->Update();
+    EXPECT_TRUE(login->IsRequestInProgress());
+    ASSERT_TRUE(PumpUntilIdle(*login));
+    ASSERT_TRUE(server.Next(served));
+    EXPECT_EQ(served.text, "f|16|i|1207|u|1234|t|120|");
+
+    // A due keep-alive waits for a running request instead of replacing it.
+    Clock::Advance(50001);
+    recorder.reports.clear();
+    server.Reply("83", "f|83|r|s|apns");
+    ASSERT_EQ(login->SendGetAPNSInfo(), 1);
+    login->Update();
+    EXPECT_EQ(login->GetPendingFunctionId(), 83);
+    ASSERT_TRUE(PumpUntilIdle(*login));
+    ASSERT_TRUE(server.Next(served));
+    EXPECT_EQ(served.fields[1], "83");
+    ExpectReports({{Report::Success, 83, 0, "apns", 4}});
+    server.Reply("16", "f|16|r|s|t|121|");
+    login->Update();   // now the keep-alive goes
+    EXPECT_EQ(login->GetPendingFunctionId(), 16);
+    ASSERT_TRUE(PumpUntilIdle(*login));
+
+    recorder.reports.clear();
+    server.Clear();
+    ASSERT_EQ(login->SendLogout(), 1);
+    EXPECT_FALSE(login->IsLoggedIn());
+    EXPECT_EQ(Sent("17", "f|17|r|s|bye"), "f|17|i|1207|u|1234|t|121|");
+    ExpectReports({{Report::Success, 17, 0, "bye", 3}});
+    Clock::Advance(60000);
+    login->Update();
+    EXPECT_FALSE(login->IsRequestInProgress());   // no keep-alive after the logout
+}
+
+TEST_F(NuveloWebTest, OverlayStartupAndClearupLeaveTheSdkWorking) {
+    ASSERT_TRUE(nuvelo::CPalmSocket::Startup());
+    nuvelo::CPalmSocket::Clearup();
+    LoadServiceConfig();
+    SdkComponent sdk;
+    RecordingObserver observer;
+    sdk.RegisterObserver(&observer);
+    server.Reply("81", "f|81|r|s|ok");
+    ASSERT_TRUE(sdk.SendByGet("f|81|i|1207|u|7|"));
+    ASSERT_TRUE(PumpUntilIdle(sdk));
+    ASSERT_EQ(observer.reports.size(), 1u);
+    EXPECT_EQ(observer.reports[0].kind, Report::Success);
+    EXPECT_EQ(observer.reports[0].text, "ok");
+}
