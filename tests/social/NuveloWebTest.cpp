@@ -3,12 +3,15 @@
 // a GET, time-outs on the settable clock, and the web login.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnSocket.h"
 #include "Online/SkarnWebComponent.h"
 #include "platform/Clock.h"
+#include "social/Online/NuveloAvatarKey.h"
+#include "social/Online/NuveloFriends.h"
 #include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloWebComponent.h"
 #include "tests/support/NuveloRecorder.h"
@@ -322,4 +325,126 @@ TEST_F(NuveloWebTest, OverlayStartupAndClearupLeaveTheSdkWorking) {
     ASSERT_EQ(observer.reports.size(), 1u);
     EXPECT_EQ(observer.reports[0].kind, Report::Success);
     EXPECT_EQ(observer.reports[0].text, "ok");
+}
+
+class NuveloFriendsTest : public NuveloWebTest {
+protected:
+    void SetUp() override {
+        NuveloWebTest::SetUp();
+        owned.reset(new nuvelo::SkarnUserFriend());   // reads the test's oconf.bar
+        owned->RegisterObserver(&recorder);
+        owned->SetUID("42");
+    }
+    std::string Sent(const char* fid, const char* reply) {
+        server.Reply(fid, reply);
+        EXPECT_TRUE(PumpUntilIdle(friends()));
+        ServedRequest served;
+        EXPECT_TRUE(server.Next(served));
+        return served.text;
+    }
+
+    nuvelo::SkarnUserFriend& friends() { return *owned; }
+    std::unique_ptr<nuvelo::SkarnUserFriend> owned;
+};
+
+TEST_F(NuveloFriendsTest, RequestTexts) {
+    friends().sendAddUserFriend("bob", nullptr);
+    EXPECT_EQ(Sent("59", "f|59|r|s|"), "f|59|i|1207|u|42|n|bob|");
+    friends().sendAddUserFriend("bob", "hi there");
+    EXPECT_EQ(Sent("59", "f|59|r|s|"), "f|59|i|1207|u|42|n|bob|m|hi there|");
+    friends().sendConfirmUserFriend("bob", 5);
+    EXPECT_EQ(Sent("62", "f|62|r|s|"), "f|62|i|1207|u|42|n|bob|c|1|");
+    friends().sendConfirmUserFriend("bob", 0);
+    EXPECT_EQ(Sent("62", "f|62|r|s|"), "f|62|i|1207|u|42|n|bob|c|0|");
+    friends().sendDelUserFriend("bob");
+    EXPECT_EQ(Sent("60", "f|60|r|s|"), "f|60|i|1207|u|42|n|bob|");
+    friends().sendGetUserFriends(0, 10);
+    EXPECT_EQ(Sent("61", "f|61|r|s|"), "f|61|i|1207|u|42|a|0|c|10|");
+
+    recorder.reports.clear();
+    EXPECT_EQ(friends().sendAddUserFriend("bob|x", nullptr), 0);   // a caller's '|' is refused, nothing sent
+    ExpectReports({{Report::Failure, 59, -100, "", 0}});
+}
+
+TEST_F(NuveloFriendsTest, ListAndCountReplies) {
+    friends().sendGetUserFriends(0, 0);
+    Sent("61", "f|61|r|s|c|2|l|17^bob^DE^4.5,2,7^300^2^Tanks^12^EN^s3^2010-03-04 05:06:07|"
+               "18^ann^FR^1.0,0,1^5^1^^0^FR^custom9^2011-01-01 00:00:00|");
+    ASSERT_EQ(friends().GetFriendsCount(), 2);
+    EXPECT_STREQ(friends().GetUserNumber(0), "17");
+    EXPECT_STREQ(friends().GetName(0), "bob");
+    EXPECT_STREQ(friends().GetCountry(0), "DE");
+    EXPECT_DOUBLE_EQ(friends().GetReputation(0), 4.5);
+    EXPECT_EQ(friends().GetBadReputationCount(0), 2);
+    EXPECT_EQ(friends().GetGoodReputationCount(0), 7);
+    EXPECT_EQ(friends().GetTotalTrophyScore(0), 300);
+    EXPECT_EQ(friends().GetState(0), 2);
+    EXPECT_STREQ(friends().GetCurrentGame(0), "Tanks");
+    EXPECT_EQ(friends().GetTrophy(0), 12);
+    EXPECT_STREQ(friends().GetCurrentLanguage(0), "EN");
+    EXPECT_STREQ(friends().GetLastUpdateAvatar(0), "2010-03-04 05:06:07");
+    EXPECT_STREQ(friends().GetAvatarId(0), "s3-2010-03-04 05@06@07");
+    EXPECT_STREQ(friends().GetAvatarId(1), "custom9");
+    EXPECT_STREQ(friends().GetName(2), nullptr);
+    EXPECT_EQ(friends().GetState(2), -1);
+    EXPECT_STREQ(friends().GetName(-1), nullptr);
+
+    // A count far beyond the records present keeps the records present.
+    friends().sendGetUserFriends(0, 0);
+    Sent("61", "f|61|r|s|c|100000|l|1^a^^0,0,0^0^0^^0^^^|2^b^^0,0,0^0^0^^0^^^|");
+    EXPECT_EQ(friends().GetFriendsCount(), 2);
+    EXPECT_STREQ(friends().GetName(1), "b");
+
+    friends().sendGetUserFriendsCount();
+    Sent("73", "f|73|r|s|12");
+    EXPECT_EQ(friends().GetFriendsCount(), 12);
+    EXPECT_STREQ(friends().GetName(0), nullptr);
+
+    friends().sendGetUserFriends(0, 0);
+    Sent("61", "f|61|r|s|");
+    EXPECT_EQ(friends().GetFriendsCount(), 0);
+    EXPECT_DOUBLE_EQ(friends().GetReputation(0), -1.0);
+
+    // A failure keeps what is held.
+    friends().sendGetUserFriendsCount();
+    Sent("73", "f|73|r|s|3");
+    friends().sendGetUserFriends(0, 0);
+    Sent("61", "f|61|r|e|9|");
+    EXPECT_EQ(friends().GetFriendsCount(), 3);
+}
+
+TEST(NuveloAvatarKeyTest, KeysAndCacheNames) {
+    char id[64] = "s12";
+    nuvelo::ApplyAvatarKeyRule(id, sizeof(id), "2009-10-01 12:30:00");
+    EXPECT_STREQ(id, "s12-2009-10-01 12@30@00");
+    char custom[64] = "p77:x";
+    nuvelo::ApplyAvatarKeyRule(custom, sizeof(custom), "2009-10-01 12:30:00");
+    EXPECT_STREQ(custom, "p77:x");
+    char small[8] = "s1";
+    nuvelo::ApplyAvatarKeyRule(small, sizeof(small), "2009-10-01");
+    EXPECT_STREQ(small, "s1-2009");
+
+    struct Case {
+        const char* key;
+        const char* name;   // null: not cached
+    } cases[] = {
+        {"abc_DEF-09", "abc_DEF-09"},
+        {"s12-2009-10-01 12@30@00", "s12-2009-10-01_12-30-00"},
+        {"../etc/passwd", nullptr},
+        {"a/b", nullptr},
+        {"", nullptr},
+        {"x y", "x_y"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.key);
+        char name[65];
+        bool cached = nuvelo::AvatarCacheName(c.key, name);
+        EXPECT_EQ(cached, c.name != nullptr);
+        if (c.name != nullptr) {
+            EXPECT_STREQ(name, c.name);
+        }
+    }
+    std::string tooLong(65, 'a');
+    char name[65];
+    EXPECT_FALSE(nuvelo::AvatarCacheName(tooLong.c_str(), name));
 }
