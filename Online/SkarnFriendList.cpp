@@ -8,19 +8,11 @@ namespace {
 int Clamp(int width, int most) {
     return width < 1 ? 1 : (width > most ? most : width);
 }
-
-// The '|'-separated fields of a payload.
-int CountFields(const char* payload) {
-    int fields = 1;
-    for (const char* p = payload; *p != '\0'; ++p) {
-        if (*p == '|') ++fields;
-    }
-    return fields;
-}
 }  // namespace
 
 SkarnFriendList::SkarnFriendList(SkarnFriendWidths widths)
-    : m_widths{Clamp(widths.text, kMaxText), Clamp(widths.language, kMaxLanguage), Clamp(widths.avatar, kMaxAvatar)},
+    : m_widths{Clamp(widths.text, kMaxText), Clamp(widths.language, kMaxLanguage), Clamp(widths.avatar, kMaxAvatar),
+               widths.toRecords},
       m_count(0),
       m_friends(nullptr) {}
 
@@ -36,19 +28,7 @@ void SkarnFriendList::Clear() {
 
 void SkarnFriendList::Parse(const char* payload) {
     Clear();
-    if (payload == nullptr || payload[0] == '\0') {
-        return;
-    }
-    char field[32];
-    getValue(payload, field, sizeof(field), 1, '|');
-    int count = SKN_API_ATOI(field);
-    // A count larger than the records present is cut to them: a trailing '|' ends the last.
-    int present = CountFields(payload) - 3;
-    if (present > 0 && payload[strlen(payload) - 1] == '|') {
-        --present;
-    }
-    if (count > present) count = present;
-    if (count > kMaxFriends) count = kMaxFriends;
+    int count = SkarnWebComponent::ListRecordCount(payload, kMaxFriends, m_widths.toRecords);
     if (count <= 0) {
         return;
     }

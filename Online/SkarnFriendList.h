@@ -8,6 +8,7 @@ struct SkarnFriendWidths {
     int text;        // user number, name, country, current game (terminator included)
     int language;
     int avatar;      // avatar id and last avatar update as they arrive
+    bool toRecords;  // a count beyond the records present is cut to them (else they stay empty)
 };
 
 class SkarnFriendList {

@@ -1,6 +1,6 @@
 #include "Online/SkarnUserFriend.h"
 
-SkarnUserFriend::SkarnUserFriend() : m_list({kTextSize, kLanguageSize, kAvatarSize}) {
+SkarnUserFriend::SkarnUserFriend() : m_list({kTextSize, kLanguageSize, kAvatarSize, false}) {
     LoadConfig();
     CreateHttp();
 }

@@ -310,6 +310,26 @@ int SkarnWebComponent::GetResponseRestLength() const {
     return m_cursor ? static_cast<int>(m_replyEnd - m_cursor) : 0;
 }
 
+int SkarnWebComponent::ListRecordCount(const char* payload, int most, bool toRecords) {
+    if (payload == nullptr || payload[0] == '\0') {
+        return 0;
+    }
+    char field[32];
+    getValue(payload, field, sizeof(field), 1, '|');
+    int count = SKN_API_ATOI(field);
+    int fields = 1;
+    for (const char* p = payload; *p != '\0'; ++p) {
+        if (*p == '|') ++fields;
+    }
+    int present = fields - 3;
+    if (present > 0 && payload[strlen(payload) - 1] == '|') {
+        --present;   // a closing '|' ends the last record
+    }
+    if (toRecords && count > present) count = present;
+    if (count > most) count = most;
+    return count < 0 ? 0 : count;
+}
+
 int SkarnWebComponent::GetFunctionID(char kind, int number) {
     if (kind == 'f') return number;
     if (kind == 'g') return number + 500;

@@ -62,6 +62,10 @@ public:
     const char* GetResponseRest() const;                // the reply from the cursor on
     int GetResponseRestLength() const;
     static int GetFunctionID(char kind, int number);
+    // A list reply "key|count|key|record|record|...": the count of token 1, cut to most and,
+    // with toRecords, to the records the payload carries (the SDK's own lists keep the
+    // announced count, its missing records empty); 0 for an empty payload.
+    static int ListRecordCount(const char* payload, int most, bool toRecords);
 
     // The request text with password values masked, for the developer send log.
     static void MaskSecrets(const char* request, char* out, int outSize);

@@ -4,7 +4,7 @@
 
 namespace nuvelo {
 
-SkarnUserFriend::SkarnUserFriend() : m_list({kTextSize, kLanguageSize, kAvatarSize}) {}
+SkarnUserFriend::SkarnUserFriend() : m_list({kTextSize, kLanguageSize, kAvatarSize, true}) {}
 
 SkarnUserFriend::~SkarnUserFriend() = default;
 

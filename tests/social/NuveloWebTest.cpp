@@ -3,6 +3,9 @@
 // a GET, time-outs on the settable clock, and the web login.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "social/Online/NuveloAvatarKey.h"
 #include "social/Online/NuveloFriends.h"
 #include "social/Online/NuveloLogin.h"
+#include "social/Online/NuveloMessage.h"
 #include "social/Online/NuveloWebComponent.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/WebServiceFixture.h"
@@ -447,4 +451,143 @@ TEST(NuveloAvatarKeyTest, KeysAndCacheNames) {
     std::string tooLong(65, 'a');
     char name[65];
     EXPECT_FALSE(nuvelo::AvatarCacheName(tooLong.c_str(), name));
+}
+
+class NuveloMessageTest : public NuveloWebTest {
+protected:
+    void SetUp() override {
+        NuveloWebTest::SetUp();
+        owned.reset(new nuvelo::SkarnMessage());
+        owned->RegisterObserver(&recorder);
+        owned->SetUID("42");
+    }
+    std::string Sent(const char* fid, const char* reply) {
+        server.Reply(fid, reply);
+        EXPECT_TRUE(PumpUntilIdle(messages()));
+        ServedRequest served;
+        EXPECT_TRUE(server.Next(served));
+        return served.text;
+    }
+    nuvelo::SkarnMessage& messages() { return *owned; }
+    std::unique_ptr<nuvelo::SkarnMessage> owned;
+};
+
+TEST_F(NuveloMessageTest, RequestTexts) {
+    struct Case {
+        std::function<int(nuvelo::SkarnMessage&)> send;
+        const char* fid;
+        const char* expected;
+    } cases[] = {
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMessageHeader(63, 0, 0, 0); }, "75",
+         "f|75|i|1207|u|42|t|1,2,4,8,16,32|r|0|a|0|c|0|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMessageHeader(-1, 1, 2, 3); }, "75",
+         "f|75|i|1207|u|42|r|1|a|2|c|3|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMessageHeader(64, 0, 0, 10); }, "75",
+         "f|75|i|1207|u|42|t||r|0|a|0|c|10|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMessageCount(-1, 1); }, "74", "f|74|i|1207|u|42|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMessageCount(63, 1); }, "74",
+         "f|74|i|1207|u|42|t|1,2,4,8,16|r|1|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMySentMessageHeader(2, 0, 0); }, "92",
+         "f|92|i|1207|u|42|t|2|a|0|c|0|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMySentMessageHeader(-1, 5, 6); }, "92",
+         "f|92|i|1207|u|42|a|5|c|6|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendOnlineMessage("bob", 2, "VGk=", "SGk=", 4); }, "77",
+         "f|77|i|1207|u|42|t|2|l|VGk=|o|SGk=|n|bob|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendReadMessage(9); }, "76", "f|76|i|1207|u|42|m|9|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendDeleteMessage(9); }, "78", "f|78|i|1207|u|42|m|9|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendGetMySentMessageCount(); }, "91", "f|91|i|1207|u|42|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendReadMySentMessage(4); }, "93", "f|93|i|1207|u|42|m|4|"},
+        {[](nuvelo::SkarnMessage& m) { return m.SendDeleteMySentMessage(4); }, "94", "f|94|i|1207|u|42|m|4|"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ASSERT_EQ(c.send(messages()), 1);
+        std::string reply = std::string("f|") + c.fid + "|r|s|";
+        EXPECT_EQ(Sent(c.fid, reply.c_str()), c.expected);
+    }
+    recorder.reports.clear();
+    EXPECT_EQ(messages().SendOnlineMessage("bob", 1, "VGk=", "SGk=", 4), 0);
+    EXPECT_EQ(messages().SendOnlineMessage("bob", 2, "VGk=", "SGk=", 0), 0);
+    EXPECT_EQ(messages().SendOnlineMessage(nullptr, 2, "VGk=", "SGk=", 4), 0);
+    ExpectReports({{Report::Failure, 77, -100, "", 0}, {Report::Failure, 77, -100, "", 0},
+                   {Report::Failure, 77, -100, "", 0}});
+}
+
+TEST_F(NuveloMessageTest, CountsListsAndBodies) {
+    messages().SendGetMessageCount(-1, 0);
+    Sent("74", "f|74|r|s|x^1^2^3|x^4^5^6|x^0^0^0|x^0^0^0|x^0^0^0|x^7^8^9|");
+    EXPECT_EQ(messages().getMsgCount(32, 1), 8);
+    EXPECT_EQ(messages().getMsgCount(1, 0), 1);
+    EXPECT_EQ(messages().getMsgCount(4, 3), -1);
+    EXPECT_EQ(messages().getMsgCount(3, 0), -1);
+    messages().SendGetMySentMessageCount();
+    Sent("91", "f|91|r|s|x^0^0^0|x^0^11^0|");
+    EXPECT_EQ(messages().getMsgCount(2, 1), 11);
+    EXPECT_EQ(messages().getMsgCount(32, 1), 0);
+
+    EXPECT_EQ(messages().getMsgID(0), -1);
+    EXPECT_EQ(messages().getMsgTitle(0), nullptr);
+    EXPECT_EQ(messages().getMsgBody(), nullptr);
+    std::string title(200, 'T');   // a whole header holds 255 characters
+    std::string inbox = "f|75|r|s|c|2|l|5^2^" + title + "^bob^17^2010-01-01 23:30:00^1|6^4^hi^ann^18^2010-02-02 10:00:00^0|";
+    messages().SendGetMessageHeader(-1, 0, 0, 2);
+    Sent("75", inbox.c_str());
+    ASSERT_EQ(messages().getMsgListCount(), 2);
+    EXPECT_EQ(std::string(messages().getMsgTitle(0)), title);   // received titles keep 255
+    EXPECT_STREQ(messages().getMsgSender(0), "bob");
+    EXPECT_STREQ(messages().getMsgSenderNumber(0), "17");
+    EXPECT_TRUE(messages().getMsgReadState(0));
+    EXPECT_EQ(messages().getMsgType(1), 4);
+    EXPECT_FALSE(messages().getMsgReadState(1));
+
+    messages().SendReadMessage(6);
+    Sent("76", "f|76|r|s|body|with bars");
+    EXPECT_STREQ(messages().getMsgBody(), "body|with bars");
+    EXPECT_EQ(messages().getCurrentMsgPosition(), 1);
+
+    std::string sent = "f|92|r|s|c|1|l|8^" + title + "^19^cat^2011-01-01 00:00:00^1|";
+    messages().SendGetMySentMessageHeader(-1, 0, 1);
+    Sent("92", sent.c_str());
+    ASSERT_EQ(messages().getMsgListCount(), 1);
+    EXPECT_EQ(std::string(messages().getMsgTitle(0)), title.substr(0, 127));
+    EXPECT_STREQ(messages().getMsgSenderNumber(0), "19");
+    EXPECT_STREQ(messages().getMsgSender(0), "cat");
+    EXPECT_EQ(messages().getMsgType(0), 0);
+    EXPECT_TRUE(messages().getMsgReadState(0));
+    EXPECT_EQ(messages().getCurrentMsgPosition(), -1);   // message 6 is not in the new list
+
+    messages().SendGetMessageHeader(-1, 0, 0, 2);
+    Sent("75", "f|75|r|s|c|0|l|");
+    EXPECT_EQ(messages().getMsgListCount(), 0);
+    messages().SendGetMessageHeader(-1, 0, 0, 2);
+    Sent("75", "f|75|r|s|c|100000|l|1^2^a^b^c^d^0|");
+    EXPECT_EQ(messages().getMsgListCount(), 1);
+}
+
+TEST(NuveloConvertTime, UtcToLocal) {
+    const char* old = getenv("TZ");
+    std::string saved = old ? old : "";
+    struct Case {
+        const char* zone;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"UTC", "2010-01-01 23:30:00", "2010-01-01 23:30:00"},
+        {"Etc/GMT-1", "2010-01-01 23:30:00", "2010-01-02 00:30:00"},
+        {"UTC", "not a time", "not a time"},
+        {"UTC", "99999999999-1-1 0:0:0", "99999999999-1-1 0:0:0"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.in);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_STREQ(nuvelo::convertTime(c.in), c.out);
+        EXPECT_EQ(nuvelo::convertTime(c.in), nuvelo::ret);
+    }
+    if (old) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
