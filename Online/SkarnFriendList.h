@@ -23,8 +23,8 @@ public:
     SkarnFriendList(SkarnFriendList const&) = delete;
     SkarnFriendList& operator=(SkarnFriendList const&) = delete;
 
-    // Reply 61: "key|count|key|friend|friend|...", a friend's fields '^'-separated. The list
-    // holds no more records than the count announces and the payload carries.
+    // Reply 61: "key|count|key|friend|friend|...", a friend's fields '^'-separated; at most
+    // kMaxFriends records, and no more than the payload carries when the widths say so.
     void Parse(const char* payload);
     // Reply 73: the count alone; the index getters answer their defaults until a list comes.
     void TakeCount(const char* payload);
