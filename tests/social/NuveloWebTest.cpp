@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "social/Online/NuveloFriends.h"
 #include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloMessage.h"
+#include "social/Online/NuveloUser.h"
 #include "social/Online/NuveloWebComponent.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/WebServiceFixture.h"
@@ -590,4 +592,252 @@ TEST(NuveloConvertTime, UtcToLocal) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+class NuveloUserTest : public NuveloWebTest {
+protected:
+    void SetUp() override {
+        NuveloWebTest::SetUp();
+        owned.reset(new nuvelo::SkarnUser());
+        owned->RegisterObserver(&recorder);
+        owned->SetUID("42");
+    }
+    ServedRequest Served(int fid, const char* reply) {
+        std::string id = std::to_string(fid);
+        server.Reply(id, reply ? reply : "f|" + id + "|r|s|");
+        EXPECT_TRUE(PumpUntilIdle(user()));
+        ServedRequest served;
+        EXPECT_TRUE(server.Next(served));
+        return served;
+    }
+    void Reply(int fid, std::string const& payload) {
+        std::string id = std::to_string(fid);
+        Served(fid, ("f|" + id + "|r|s|" + payload).c_str());
+    }
+    nuvelo::SkarnUser& user() { return *owned; }
+    std::unique_ptr<nuvelo::SkarnUser> owned;
+};
+
+TEST_F(NuveloUserTest, RequestTexts) {
+    typedef std::function<int(nuvelo::SkarnUser&)> Send;
+    int trophies[] = {3, 9, 12};
+    int one[] = {7};
+    struct Case {
+        Send send;
+        int fid;
+        const char* expected;   // null: refused with -100, nothing sent
+        const char* method;
+    } cases[] = {
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserInfo(nullptr); }, 81, "f|81|i|1207|u|42|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserInfo("bob"); }, 81, "f|81|i|1207|u|42|n|bob|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendUpdateUserInfo(nullptr, -1, nullptr, nullptr, nullptr, -1, nullptr); },
+         82, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendUpdateUserInfo(nullptr, -1, nullptr, nullptr, nullptr, 0, nullptr); },
+         82, "f|82|i|1207|u|42|sex|0|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendPointUserReputation("bob", 3); }, 68, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendPointUserReputation("bob", 1); }, 68, "f|68|i|1207|u|42|n|bob|r|1|",
+         "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendPointUserReputation("bob", 5); }, 68, "f|68|i|1207|u|42|n|bob|r|5|",
+         "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendChangePassword("bob", "old", "new1", "new2"); }, 50, nullptr,
+         nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetCountry(nullptr, nullptr, true); }, 53, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserStoreData(nullptr, nullptr); }, 65, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserStoreData("score", "bob"); }, 65,
+         "f|65|i|1207|u|42|k|score|n|bob|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendRegister("bob", "pw", "b@x", "DE", true, nullptr, "EN", nullptr); },
+         11, "f|11|i|1207|u|bob|p|pw|e|b@x|c|DE|ef|1|o|1|l|EN|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendRegister("bob", "pw", "b@x", "DE", false, "T", "EN", "U"); }, 11,
+         "f|11|i|1207|u|bob|p|pw|e|b@x|c|DE|ef|0|o|1|l|EN|d|T|udid|U|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetGeneralCondition("EN"); }, 98, "f|98|i|1207|u|77172|l|EN|", "GET"},
+        {[&](nuvelo::SkarnUser& u) { return u.sendAwardTrophy(trophies, 3); }, 85, "f|85|i|1207|u|42|t|3,9,12|", "GET"},
+        {[&](nuvelo::SkarnUser& u) { return u.sendAwardTrophy(one, 1); }, 85, "f|85|i|1207|u|42|t|7|", "GET"},
+        {[&](nuvelo::SkarnUser& u) { return u.sendAwardTrophy(one, 0); }, 85, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendAwardTrophy(nullptr, 2); }, 85, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserGameTrophyList(-1, nullptr); }, 87, "f|87|i|1207|u|42|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserGameTrophyList(5, "bob"); }, 87,
+         "f|87|i|1207|u|42|p|5|n|bob|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendDownloadAvatar("s12-2009-10-01 12@30@00"); }, 101,
+         "f|101|i|1207|u|42|d|s12|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendDownloadAvatar("c55"); }, 101, "f|101|i|1207|u|42|d|c55|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendUploadUserPhoto("s12-2009-10-01 12@30@00"); }, 71,
+         "f|71|i|1207|u|42|d|s12|", "POST"},
+        {[](nuvelo::SkarnUser& u) { return u.sendUploadUserPhoto(nullptr); }, 71, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserGameList(nullptr, -1, 0); }, 63, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserGameList(nullptr, 0, -1); }, 63, nullptr, nullptr},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserGameList("bob", 0, 3); }, 63,
+         "f|63|i|1207|u|42|d|0|l|3|n|bob|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendSetUserStoreData("k", "v"); }, 66, "f|66|i|1207|u|42|k|k|d|v|",
+         "POST"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetAdvRSS(-1); }, 88, "f|88|i|1207|u|42|", "POST"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetGameIcon(4); }, 90, "f|90|i|1207|u|42|p|4|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetGameTrophyList(-1); }, 86, "f|86|i|1207|u|42|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetAvatarList(); }, 103, "f|103|i|1207|u|42|", "GET"},
+        {[](nuvelo::SkarnUser& u) { return u.sendGetUserInfo("bob|x"); }, 81, nullptr, nullptr},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fid) + " " + (c.expected ? c.expected : "refused"));
+        recorder.reports.clear();
+        int sent = c.send(user());
+        if (c.expected == nullptr) {
+            EXPECT_EQ(sent, 0);
+            ExpectReports({{Report::Failure, c.fid, -100, "", 0}});
+            EXPECT_FALSE(user().IsRequestInProgress());
+            continue;
+        }
+        ASSERT_EQ(sent, 1);
+        ServedRequest served = Served(c.fid, nullptr);
+        EXPECT_EQ(served.text, c.expected);
+        EXPECT_EQ(served.method, c.method);
+    }
+    ServedRequest none;
+    EXPECT_FALSE(server.Next(none, 100));
+    EXPECT_EQ(s_debugText.find("|p|pw"), std::string::npos);   // no password in the debug output
+}
+
+TEST_F(NuveloUserTest, Replies) {
+    EXPECT_EQ(user().getUserNumber(), 0);
+    EXPECT_EQ(user().getUserBestScore(), -1);
+    EXPECT_EQ(user().getCurrentGameTrophy(), -1);
+    EXPECT_EQ(user().getUserGameTrophy(-1), -1);
+    EXPECT_EQ(user().getUserAvatarState(0), -1);
+
+    user().sendGetUserInfo("bob");
+    Reply(81, "n|bob|k|17|k|bobby|k|b@x|k|1|k|DE|k|s12|k|2009-10-01 12:30:00|k|4|k|Bo|k|B|k|1|k|1990|k|30|k|9|");
+    EXPECT_STREQ(user().getOtherUserName(), "bob");
+    EXPECT_EQ(user().getUserNumber(), 17);
+    EXPECT_STREQ(user().getUserName(), "bobby");
+    EXPECT_TRUE(user().getEmailFlag());
+    EXPECT_STREQ(user().getAvatarId(), "s12-2009-10-01 12@30@00");
+    EXPECT_DOUBLE_EQ(user().getUserReputation(), 4.0);
+    EXPECT_TRUE(user().getSex());
+    EXPECT_EQ(user().getTotalTrophy(), 9);
+    user().sendGetUserInfo(nullptr);
+    Reply(81, "");
+    EXPECT_EQ(user().getUserNumber(), 0);
+    EXPECT_EQ(user().getUserName(), nullptr);
+    EXPECT_EQ(user().getOtherUserName(), nullptr);
+    EXPECT_DOUBLE_EQ(user().getUserReputation(), 4.0);   // kept
+
+    user().sendGetUserState(nullptr);
+    Reply(64, "t|1|a|9^Game^4");
+    EXPECT_FALSE(user().getCurrentUserState());
+    EXPECT_EQ(user().getCurrentGamePID(), nullptr);
+    user().sendGetUserState(nullptr);
+    Reply(64, "t|2|a|9^Game^4");
+    EXPECT_TRUE(user().getCurrentUserState());
+    EXPECT_STREQ(user().getCurrentGamePID(), "9");
+    EXPECT_STREQ(user().getCurrentGameName(), "Game");
+    EXPECT_EQ(user().getCurrentGameTrophy(), 4);
+
+    user().sendGetReputation(nullptr);
+    Reply(67, "4.5,2,7");
+    EXPECT_DOUBLE_EQ(user().getUserReputation(), 4.5);
+    EXPECT_EQ(user().getUserBadReputationCount(), 2);
+    EXPECT_EQ(user().getUserGoodReputationCount(), 7);
+    user().sendGetReputation(nullptr);
+    Reply(67, "");
+    EXPECT_DOUBLE_EQ(user().getUserReputation(), 4.5);
+
+    for (const char* payload : {"1^GameA^3|2^GameB^0", "n|bob|1^GameA^3|2^GameB^0"}) {
+        SCOPED_TRACE(payload);
+        user().sendGetUserGameList(nullptr, 0, 0);
+        Reply(63, payload);
+        ASSERT_EQ(user().getNumberUserGameList(), 2);
+        EXPECT_STREQ(user().getUserGameName(1), "GameB");
+        EXPECT_EQ(user().getUserGameTrophy(0), 3);
+    }
+    EXPECT_STREQ(user().getOtherUserName(), "bob");
+
+    user().sendGetUserPhoto(nullptr);
+    Reply(70, "a|s7|t|2010-01-01 01:02:03|");
+    EXPECT_STREQ(user().getAvatarId(), "s7-2010-01-01 01@02@03");
+    EXPECT_EQ(user().getOtherUserAvatar(), nullptr);
+    user().sendGetUserPhoto("bob");
+    Reply(70, "n|bob|a|c99|t|2011-02-02 02:02:02|");
+    EXPECT_STREQ(user().getOtherUserAvatar(), "c99");
+    EXPECT_STREQ(user().getOtherUserAvatarTime(), "2011-02-02 02:02:02");
+    EXPECT_STREQ(user().getAvatarId(), "s7-2010-01-01 01@02@03");
+
+    user().sendGetAvatarList();
+    Reply(103, "s1^2009-01-01 10:00:00^0|c55^2009-02-02 11:11:11^1");
+    ASSERT_EQ(user().getNumberAvatarList(), 2);
+    EXPECT_STREQ(user().getUserAvatarId(0), "s1-2009-01-01 10@00@00");
+    EXPECT_STREQ(user().getUserAvatarId(1), "c55");
+    EXPECT_EQ(user().getUserAvatarState(1), 1);
+
+    user().sendGetUserStoreData("k", nullptr);
+    Reply(65, "stored");
+    EXPECT_STREQ(user().getUserData(), "stored");
+    user().sendGetUserStoreData("k", nullptr);
+    Reply(65, "");
+    EXPECT_EQ(user().getUserData(), nullptr);
+    user().sendGetUserBestScore(nullptr);
+    Reply(69, "1200");
+    EXPECT_EQ(user().getUserBestScore(), 1200);
+    user().sendGetUserTrophy(nullptr);
+    Reply(79, "n|bob|33");
+    EXPECT_EQ(user().getUserTrophy(), 33);
+    user().sendGetAttention();
+    Reply(99, "news|today");
+    EXPECT_STREQ(user().getAttention(), "news|today");
+    user().sendGetCountry("bob", nullptr, false);
+    Reply(53, "c|FR|");
+    EXPECT_STREQ(user().getCountry(), "FR");
+
+    // Over-long fields are cut to their capacities.
+    std::string longName(300, 'x');
+    user().sendGetUserInfo(nullptr);
+    Reply(81, "k|" + longName + "|k|" + longName + "|k|" + longName + "|");
+    EXPECT_EQ(strlen(user().getUserName()), 15u);
+    EXPECT_EQ(strlen(user().getEmail()), 127u);
+}
+
+// A session as the overlay's screens run it: every component on its own connection, each
+// reply reported in the order the requests ran.
+TEST_F(NuveloWebTest, SessionAgainstTheServer) {
+    nuvelo::SkarnLogin login;
+    nuvelo::SkarnUser user;
+    nuvelo::SkarnUserFriend friends;
+    nuvelo::SkarnMessage messages;
+    for (nuvelo::SkarnWebComponent* c : std::initializer_list<nuvelo::SkarnWebComponent*>{&login, &user, &friends,
+                                                                                        &messages}) {
+        c->RegisterObserver(&recorder);
+    }
+    auto served = [&](nuvelo::SkarnWebComponent& c, std::string const& fid, std::string const& reply) {
+        server.Reply(fid, reply);
+        EXPECT_TRUE(PumpUntilIdle(c));
+        ServedRequest request;
+        EXPECT_TRUE(server.Next(request));
+        return request.text;
+    };
+    ASSERT_EQ(login.SendLogin("bob", "pw", 0, 1, false, nullptr, "EN", nullptr), 1);
+    EXPECT_EQ(served(login, "15", "f|15|r|s|u|1234|t|99|"), "f|15|i|1207|u|bob|p|pw|o|1|un|1|n|0|l|EN|t|0|ver|1.1.1|");
+    for (nuvelo::SkarnWebComponent* c : std::initializer_list<nuvelo::SkarnWebComponent*>{&user, &friends, &messages}) {
+        c->SetUID(login.GetUID());
+    }
+    server.Reply("16", "f|16|r|s|t|100|");
+    login.Update();   // the keep-alive goes at once
+    EXPECT_TRUE(PumpUntilIdle(login));
+    ServedRequest keepAlive;
+    ASSERT_TRUE(server.Next(keepAlive));
+    EXPECT_EQ(keepAlive.text, "f|16|i|1207|u|1234|t|99|");
+    user.sendGetUserInfo(nullptr);
+    EXPECT_EQ(served(user, "81", "f|81|r|s|k|1234|k|bob|"), "f|81|i|1207|u|1234|");
+    friends.sendGetUserFriends(0, 0);
+    EXPECT_EQ(served(friends, "61", "f|61|r|s|c|1|l|7^ann|"), "f|61|i|1207|u|1234|a|0|c|0|");
+    messages.SendGetMessageCount(-1, 0);
+    EXPECT_EQ(served(messages, "74", "f|74|r|s|x^0^1^0|"), "f|74|i|1207|u|1234|");
+    login.SendLogout();
+    EXPECT_EQ(served(login, "17", "f|17|r|s|"), "f|17|i|1207|u|1234|t|100|");
+    ExpectReports({{Report::Success, 15, 0, "", 0},
+                   {Report::Success, 16, 0, "", 0},
+                   {Report::Success, 81, 0, "k|1234|k|bob|", 0},
+                   {Report::Success, 61, 0, "c|1|l|7^ann|", 0},
+                   {Report::Success, 74, 0, "x^0^1^0|", 0},
+                   {Report::Success, 17, 0, "", 0}});
+    EXPECT_STREQ(user.getUserName(), "bob");
+    EXPECT_STREQ(friends.GetName(0), "ann");
+    EXPECT_EQ(messages.getMsgCount(1, 1), 1);
+    EXPECT_FALSE(login.IsLoggedIn());
 }
