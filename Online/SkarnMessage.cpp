@@ -252,16 +252,29 @@ bool SkarnMessage::OnUpdateSuccess(int functionId) {
 
 // ---- accessors
 
-int SkarnMessage::getMsgCount(int type, int k) const {
-    if (k < 0 || k > 2) {
+int SkarnMessage::CountOf(const int counts[kTypeCount][3], int type, int category) {
+    if (category < 0 || category > 2) {
         return -1;
     }
     for (int row = 0; row < kTypeCount; ++row) {
         if (type == (1 << row)) {
-            return m_counts[row][k];
+            return counts[row][category];
         }
     }
     return -1;
+}
+
+int SkarnMessage::PositionOf(const SkarnMessageHeader* headers, int count, int id) {
+    for (int i = 0; headers != nullptr && i < count; ++i) {
+        if (headers[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int SkarnMessage::getMsgCount(int type, int k) const {
+    return CountOf(m_counts, type, k);
 }
 
 int SkarnMessage::getMsgID(int i) const {
@@ -301,12 +314,7 @@ int SkarnMessage::getMsgType(int i) const {
 }
 
 int SkarnMessage::getCurrentMsgPosition() const {
-    for (int i = 0; m_headers != nullptr && i < m_count; ++i) {
-        if (m_headers[i].id == m_currentId) {
-            return i;
-        }
-    }
-    return -1;
+    return PositionOf(m_headers, m_count, m_currentId);
 }
 
 char* SkarnMessage::ListItem(const char* list, int j) {

@@ -82,6 +82,10 @@ public:
                                   const char* l, const char* o, bool byNumber);
     // Token t of the payload, fields 1 to 3: the counts of type bit t's categories 0 to 2.
     static void ParseCounts(const char* payload, int counts[kTypeCount][3]);
+    // The count of type bit type and category 0..2; -1 for anything else.
+    static int CountOf(const int counts[kTypeCount][3], int type, int category);
+    // The first position of a header with id, or -1.
+    static int PositionOf(const SkarnMessageHeader* headers, int count, int id);
     // Fields 0 id, 1 type, 2 title, 3 sender name, 4 sender number, 5 created, 6 read.
     static void ParseInboxHeader(const char* entry, SkarnMessageHeader& header, int titleSize);
 

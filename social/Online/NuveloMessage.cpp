@@ -166,24 +166,11 @@ const char* SkarnMessage::getMsgCreatedTime(int i) const {
 }
 
 int SkarnMessage::getCurrentMsgPosition() const {
-    for (int i = 0; i < m_count && m_headers != nullptr; ++i) {
-        if (m_headers[i].id == m_currentId) {
-            return i;
-        }
-    }
-    return -1;
+    return ::SkarnMessage::PositionOf(m_headers, m_count, m_currentId);
 }
 
 int SkarnMessage::getMsgCount(int type, int category) const {
-    if (category < 0 || category > 2) {
-        return -1;
-    }
-    for (int bit = 0; bit < kTypeCount; ++bit) {
-        if (type == (1 << bit)) {
-            return m_counts[bit][category];
-        }
-    }
-    return -1;
+    return ::SkarnMessage::CountOf(m_counts, type, category);
 }
 
 char* convertTime(char const* utc) {
