@@ -196,3 +196,30 @@ TEST_F(CatalogueGLTest, AGlyphInksItsCell) {
     EXPECT_GT(inked, 10);
     EXPECT_EQ(0, outside);
 }
+
+TEST_F(CatalogueGLTest, ClearScreenAndTheImmediatePrimitives) {
+    GLRecorder rec;
+    m_g->ClearScreen();
+    EXPECT_EQ((std::vector<std::string>{"ColorMask 1 1 1 1", "ClearColor 0.000 0.000 0.000 1.000", "Clear 0x4100",
+                                        "ColorMask 1 1 1 0"}),
+              rec.Calls());
+    // Drawn at once in the current colour under the renderer's projection; texturing comes
+    // back on when it was on.
+    glEnable(GL_TEXTURE_2D);
+    m_g->BeginRendering();
+    m_g->setColor(0xFF0000FFu);
+    m_g->FillRect(5, 5, 10, 10);
+    m_g->FillRectPointToPoint(60, 30, 40, 20);
+    m_g->setColor(0x00FF00FFu);
+    m_g->DrawRect(100, 100, 20, 20);
+    m_g->DrawCircle(10, 40, 200, 200, 0x0000FFFFu);
+    m_g->EndRendering();
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    EXPECT_EQ(255, TargetPixel(8, 8).r);
+    EXPECT_EQ(0, TargetPixel(16, 16).r);
+    EXPECT_EQ(255, TargetPixel(50, 25).r);
+    EXPECT_EQ(0, TargetPixel(110, 110).g);  // an outline: the inside stays clear
+    EXPECT_EQ(255, TargetPixel(200, 200).b);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
