@@ -116,6 +116,9 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     EXPECT_EQ(1u, map.triggerOfSlot.count(0));
     EXPECT_EQ(1u, map.triggerOfSlot.count(1));
     EXPECT_EQ(0u, map.triggerOfSlot.count(2));
+    EXPECT_EQ(datakit::sample::kRunBySkip, map.runnerOfSlot.at(2));
+    EXPECT_EQ((std::pair<int, int>(7, 0)), map.actorScriptAt.at(1));
+    EXPECT_EQ(3, map.soldierType);
     EXPECT_EQ(map.triggerOfSlot[0], map.startTrigger);
     EXPECT_EQ((std::map<int, int>{{0, map.waypointOfSlot[0]}, {2, map.waypointOfSlot[2]}}), map.waypointOfSlot);
 
