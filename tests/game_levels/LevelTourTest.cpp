@@ -44,11 +44,12 @@ void LevelTour::SetUp() {
     full = all != nullptr && all[0] != '\0' && all[0] != '0';
     const LevelTourRow& row = GetParam();
     ParticleSystem::AllocArray();  // as the boot does
-    LoadSampleLevel(true, true, row.level);
+    // The row's world; a level the sample set lacks (a map with a test-only world) is added.
+    const LevelBuilder world = row.world(&map);
+    LoadSampleLevel(true, true, row.level, &world);
     if (HasFatalFailure()) return;
     game->m_cinematicMgr = new CinematicMgr();  // the boot's; the game object deletes it
     game->m_cinematicMgr->m_game = game;
-    row.world(&map);
     ASSERT_GE(game->m_entityTableSize, map.recordCount);
     ASSERT_NE(nullptr, game->m_player);
     game->m_state = GS_LEVEL_READY;

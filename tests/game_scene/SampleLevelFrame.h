@@ -24,10 +24,17 @@
 class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
-    // manager, as the boot makes one; levelId: which of the sample levels.
-    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel) {
+    // manager, as the boot makes one; levelId: which of the sample levels. `extra`: a level
+    // of the test's own, added to the set when the set has none of its id.
+    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
+                         const datakit::sample::LevelBuilder* extra = nullptr) {
         using namespace datakit::sample;
         SampleLevelSet set = SampleLevels();
+        if (extra != nullptr) {
+            bool have = false;
+            for (const LevelBuilder& l : set.levels) have = have || l.LevelId() == extra->LevelId();
+            if (!have) set.levels.push_back(*extra);
+        }
         m_dir.WriteBin("l", LevelScenesArchive(set));
         m_dir.WriteBin("clev", LevelEntitiesArchive(set));
         m_dir.WriteBin("obj", LevelModelsArchive(set));
