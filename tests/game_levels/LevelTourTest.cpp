@@ -213,6 +213,7 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
     bool done = false;
     if (own != map.waypointOfSlot.end()) {
         // At its waypoint the soldier runs the waypoint's script, then walks on (or stands).
+        EXPECT_EQ(slot, Waypoint::GetWaypointScriptId((waypoint << 8) & 0xFFFFFF)) << "the waypoint's slot runs another script";
         bool ran = false;
         while (!done && *frames < passes && !MissionEnded()) {
             Frame();
@@ -310,3 +311,30 @@ TEST_P(LevelTour, TheFinalCheckpointEndsTheLevel) {
     for (; frames < 100 && game->m_state == GS_PLAY; ++frames) Frame();
     EXPECT_EQ(GS_LEVEL_WON, game->m_state) << "after " << frames << " frames; completed " << game->m_missionCompleted;
 }
+
+// Level 12's waypoint script 12 sets its soldier's state for 5000 ms (ActorSetState(280,
+// 5000, true)): with no soldier the row would not move the script's time on. It lasts its
+// 5000 ms at its own waypoint and given to a soldier at another waypoint as an actor script.
+class LevelTwelveWaypointSoldier : public LevelTour {};
+
+TEST_P(LevelTwelveWaypointSoldier, RunsTheScriptAtItsWaypointAndAsAnActorScript) {
+    ASSERT_EQ(1u, map.waypointOfSlot.count(12));
+    ASSERT_EQ(1u, map.waypointOfSlot.count(0));
+    ResetScriptMisses();
+    int frames = 0;
+    ASSERT_TRUE(TourWaypointSlot(12, false, &frames));
+    EXPECT_GE(frames, 50);
+    EXPECT_LT(frames, 60);
+
+    // Given as an actor script at slot 0's waypoint, which runs an empty script of its own.
+    map.actorScriptAt[12] = {map.waypointOfSlot[0], 0};
+    map.waypointOfSlot.erase(12);
+    frames = 0;
+    ASSERT_TRUE(TourWaypointSlot(12, false, &frames));
+    EXPECT_GE(frames, 50);
+    EXPECT_LT(frames, 60);
+    EXPECT_EQ(0, ScriptMissCount()) << MissText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveWaypointSoldier,
+                         ::testing::Values(LevelTourRow{12, datakit::sample::SampleLevel12, {1, 135}, {}}), LevelTourName);
