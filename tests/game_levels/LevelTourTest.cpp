@@ -44,7 +44,8 @@ void LevelTour::SetUp() {
     full = all != nullptr && all[0] != '\0' && all[0] != '0';
     const LevelTourRow& row = GetParam();
     ParticleSystem::AllocArray();  // as the boot does
-    // The row's world; a level the sample set lacks (a map with a test-only world) is added.
+    // The row's world is the one loaded: in place of the sample set's level of its id, or
+    // beside them (a map's world of the tests' own).
     const LevelBuilder world = row.world(&map);
     LoadSampleLevel(true, true, row.level, &world);
     if (HasFatalFailure()) return;
@@ -128,12 +129,37 @@ bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
     }
     switch (runner->second) {
     case kRunBySkip: {
-        // The HUD's skip of a cinematic whose skip script this is.
-        game->m_cinematicMgr->Start(slot, nullptr);
-        game->UpdateSkipCinematic();
+        // The HUD's skip of the cinematic whose skip script this is: the script that starts
+        // it runs from its trigger until the cinematic runs, then the skip finishes both.
+        const auto parent = map.runnerNamedBy.find(slot);
+        const auto parentTrigger = parent != map.runnerNamedBy.end() ? map.triggerOfSlot.find(parent->second)
+                                                                     : map.triggerOfSlot.end();
+        Trigger* t = nullptr;
+        if (parentTrigger != map.triggerOfSlot.end())
+            t = dynamic_cast<Trigger*>(game->m_entities[parentTrigger->second]);
+        if (t != nullptr) {
+            t->EnableEntity(true);
+            t->m_active = true;
+            t->m_fired = true;
+            while (!game->m_cinematicMgr->m_running && t->m_fired && *frames < kMaxFrames && !MissionEnded()) {
+                Frame();
+                ++*frames;
+            }
+            EXPECT_TRUE(game->m_cinematicMgr->m_running) << "slot " << parent->second << " started no cinematic";
+        } else {
+            game->m_cinematicMgr->Start(slot, nullptr);
+        }
+        if (game->m_cinematicMgr->m_running) {
+            EXPECT_EQ(slot, game->m_cinematicMgr->m_skipScript);
+            game->UpdateSkipCinematic();
+        }
         EXPECT_FALSE(game->m_cinematicMgr->m_running);
-        *frames = 1;
         Frame();
+        ++*frames;
+        if (t != nullptr) {
+            t->m_fired = false;
+            t->m_scriptState->reset();
+        }
         return true;
     }
     case kRunByCountdown:
@@ -315,9 +341,9 @@ TEST_P(LevelTour, TheFinalCheckpointEndsTheLevel) {
 // Level 12's waypoint script 12 sets its soldier's state for 5000 ms (ActorSetState(280,
 // 5000, true)): with no soldier the row would not move the script's time on. It lasts its
 // 5000 ms at its own waypoint and given to a soldier at another waypoint as an actor script.
-class LevelTwelveWaypointSoldier : public LevelTour {};
+class LevelTwelveRunners : public LevelTour {};
 
-TEST_P(LevelTwelveWaypointSoldier, RunsTheScriptAtItsWaypointAndAsAnActorScript) {
+TEST_P(LevelTwelveRunners, RunsTheScriptAtItsWaypointAndAsAnActorScript) {
     ASSERT_EQ(1u, map.waypointOfSlot.count(12));
     ASSERT_EQ(1u, map.waypointOfSlot.count(0));
     ResetScriptMisses();
@@ -336,5 +362,25 @@ TEST_P(LevelTwelveWaypointSoldier, RunsTheScriptAtItsWaypointAndAsAnActorScript)
     EXPECT_EQ(0, ScriptMissCount()) << MissText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveWaypointSoldier,
+INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveRunners,
                          ::testing::Values(LevelTourRow{12, datakit::sample::SampleLevel12, {1, 135}, {}}), LevelTourName);
+
+// Level 12's trigger script 3 (explosions, 3000 ms, explosions) plays for its 3000 ms from
+// its own trigger, from the countdown and from the tutorial path alike.
+TEST_P(LevelTwelveRunners, TriggerRunnersPlayAScriptForItsTime) {
+    ASSERT_EQ(1u, map.triggerOfSlot.count(3));
+    const int ownTrigger = map.triggerOfSlot[3];
+    for (char runner : {'t', static_cast<char>(kRunByCountdown), static_cast<char>(kRunByTutorial)}) {
+        SCOPED_TRACE(std::string("runner ") + runner);
+        map.triggerOfSlot.erase(3);
+        if (runner == 't') map.triggerOfSlot[3] = ownTrigger;
+        map.runnerOfSlot[3] = runner;
+        ResetScriptMisses();
+        int frames = 0;
+        ASSERT_TRUE(TourTriggerSlot(3, false, &frames));
+        EXPECT_GE(frames, 30);
+        EXPECT_LT(frames, 35);
+        EXPECT_EQ(0, ScriptMissCount()) << MissText();
+        EXPECT_FALSE(MissionEnded());
+    }
+}

@@ -24,16 +24,20 @@
 class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
-    // manager, as the boot makes one; levelId: which of the sample levels. `extra`: a level
-    // of the test's own, added to the set when the set has none of its id.
+    // manager, as the boot makes one; levelId: which of the sample levels. `own`: a level of
+    // the test's own, in place of the set's level of its id (or beside the others).
     void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
-                         const datakit::sample::LevelBuilder* extra = nullptr) {
+                         const datakit::sample::LevelBuilder* own = nullptr) {
         using namespace datakit::sample;
         SampleLevelSet set = SampleLevels();
-        if (extra != nullptr) {
-            bool have = false;
-            for (const LevelBuilder& l : set.levels) have = have || l.LevelId() == extra->LevelId();
-            if (!have) set.levels.push_back(*extra);
+        if (own != nullptr) {
+            bool placed = false;
+            for (LevelBuilder& l : set.levels) {
+                if (l.LevelId() != own->LevelId()) continue;
+                l = *own;
+                placed = true;
+            }
+            if (!placed) set.levels.push_back(*own);
         }
         m_dir.WriteBin("l", LevelScenesArchive(set));
         m_dir.WriteBin("clev", LevelEntitiesArchive(set));

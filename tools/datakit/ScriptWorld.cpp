@@ -175,6 +175,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0) {
                     reachedTriggerSlots.insert(c.args[static_cast<size_t>(runnerArg)].i);
                     result.runnerOfSlot.emplace(c.args[static_cast<size_t>(runnerArg)].i, runner);
+                    if (file == triggers) result.runnerNamedBy.emplace(c.args[static_cast<size_t>(runnerArg)].i, script.slot);
                 }
                 if (c.id == SCRIPT_CMD_RunActorScript) {
                     actorScripts.insert(c.args[2].i);

@@ -68,6 +68,7 @@ struct ScriptWorldMap {
     std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
     std::map<int, int> waypointSlots;   // waypoint record -> its slot count
     std::map<int, char> runnerOfSlot;   // trigger-script slot with no trigger of its own -> its ScriptRunner
+    std::map<int, int> runnerNamedBy;   // such a slot -> the first trigger-script slot whose row names it
     // Waypoint-script slot run by RunActorScript -> {waypoint record, waypoint slot} of its first row.
     std::map<int, std::pair<int, int>> actorScriptAt;
     int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
