@@ -29,7 +29,8 @@ protected:
     void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
                          const datakit::sample::LevelBuilder* own = nullptr) {
         using namespace datakit::sample;
-        SampleLevelSet set = SampleLevels();
+        static const SampleLevelSet s_made = SampleLevels();  // the same every time: made once a process
+        SampleLevelSet set = s_made;
         if (own != nullptr) {
             bool placed = false;
             for (LevelBuilder& l : set.levels) {
