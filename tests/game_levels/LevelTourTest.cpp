@@ -2,7 +2,6 @@
 #include "tests/support/LevelTour.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "game/entities/CheckPoint.h"
 #include "game/entities/MCActor.h"
@@ -57,7 +56,6 @@ void LevelTour::SetUp() {
     game->m_stateStep = Main::STEP_UPDATE;
     game->UpdateSkipLoading(true);  // as the loading page's tap does: into play, the start snapshot taken
     ASSERT_EQ(GS_PLAY, game->m_state);
-    ASSERT_NE(nullptr, game->m_cinematicMgr);
     Frame();
 }
 
@@ -366,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveRunners,
                          ::testing::Values(LevelTourRow{12, datakit::sample::SampleLevel12, {1, 135}, {}}), LevelTourName);
 
 // Level 12's trigger script 3 (explosions, 3000 ms, explosions) plays for its 3000 ms from
-// its own trigger, from the countdown and from the tutorial path alike.
+// its own trigger, from the countdown and from the tutorial path alike, and at once as a skip
+// script.
 TEST_P(LevelTwelveRunners, TriggerRunnersPlayAScriptForItsTime) {
     ASSERT_EQ(1u, map.triggerOfSlot.count(3));
     const int ownTrigger = map.triggerOfSlot[3];
@@ -383,4 +382,14 @@ TEST_P(LevelTwelveRunners, TriggerRunnersPlayAScriptForItsTime) {
         EXPECT_EQ(0, ScriptMissCount()) << MissText();
         EXPECT_FALSE(MissionEnded());
     }
+    // As a skip script (of a cinematic no script of the level starts): the skip runs it to its
+    // end within the frame it is tapped in, and no cinematic runs after it.
+    map.triggerOfSlot.erase(3);
+    map.runnerOfSlot[3] = kRunBySkip;
+    int frames = 0;
+    ASSERT_TRUE(TourTriggerSlot(3, false, &frames));
+    EXPECT_EQ(1, frames);
+    EXPECT_FALSE(game->m_cinematicMgr->m_running);
+    EXPECT_EQ(-1, game->m_countdownScript);
+    EXPECT_EQ(0, ScriptMissCount()) << MissText();
 }
