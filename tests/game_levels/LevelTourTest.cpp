@@ -2,6 +2,7 @@
 #include "tests/support/LevelTour.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "game/entities/CheckPoint.h"
 #include "game/entities/MCActor.h"
@@ -360,16 +361,15 @@ TEST_P(LevelTwelveRunners, RunsTheScriptAtItsWaypointAndAsAnActorScript) {
     EXPECT_EQ(0, ScriptMissCount()) << MissText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveRunners,
-                         ::testing::Values(LevelTourRow{12, datakit::sample::SampleLevel12, {1, 135}, {}}), LevelTourName);
 
 // Level 12's trigger script 3 (explosions, 3000 ms, explosions) plays for its 3000 ms from
-// its own trigger, from the countdown and from the tutorial path alike, and at once as a skip
-// script.
+// its own trigger, from the countdown, the tutorial path and a destroyed target alike, and at
+// once as a skip script.
 TEST_P(LevelTwelveRunners, TriggerRunnersPlayAScriptForItsTime) {
     ASSERT_EQ(1u, map.triggerOfSlot.count(3));
     const int ownTrigger = map.triggerOfSlot[3];
-    for (char runner : {'t', static_cast<char>(kRunByCountdown), static_cast<char>(kRunByTutorial)}) {
+    for (char runner : {'t', static_cast<char>(kRunByCountdown), static_cast<char>(kRunByTutorial),
+                        static_cast<char>(kRunByDestruction)}) {
         SCOPED_TRACE(std::string("runner ") + runner);
         map.triggerOfSlot.erase(3);
         if (runner == 't') map.triggerOfSlot[3] = ownTrigger;
@@ -393,3 +393,22 @@ TEST_P(LevelTwelveRunners, TriggerRunnersPlayAScriptForItsTime) {
     EXPECT_EQ(-1, game->m_countdownScript);
     EXPECT_EQ(0, ScriptMissCount()) << MissText();
 }
+
+namespace {
+
+// Level 12 with a targetable object in its pool, for the destruction path.
+LevelBuilder LevelTwelveWithATarget(ScriptWorldMap* map) {
+    ScriptWorldLayout layout = SampleLevel12Layout();
+    layout.pools[kTargetableObjectType] = {11, 1};  // pool-size parameter 11: the targetable objects
+    const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder level(kSampleLevel12);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, layout, &level, map, &error)) throw std::logic_error(error);
+    return level;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Level12, LevelTwelveRunners,
+                         ::testing::Values(LevelTourRow{12, LevelTwelveWithATarget, {1, 135}, {}}), LevelTourName);

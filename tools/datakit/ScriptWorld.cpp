@@ -349,7 +349,6 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
     LevelSettingsSpec settings;
     for (const auto& pool : pools) {
-        if (spawned.count(pool.first) == 0) continue;
         if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;

@@ -36,7 +36,8 @@ struct ScriptWorldLayout {
     std::vector<std::array<float, 3>> route;
     // Trigger records the level data fixes: record index -> the script slot it runs.
     std::map<int, int> triggerSlots;
-    // Unit type -> {pool-size parameter of the level settings, soldiers}.
+    // Unit type -> {pool-size parameter of the level settings, soldiers}: a pool for every
+    // type the scripts spawn (21: the targetable objects), and any more the level wants.
     std::map<int, std::pair<int, int>> pools;
     // The model of the scene objects the scripts name, and the terrain's ground texture.
     int sceneModel = kObjCrate;
