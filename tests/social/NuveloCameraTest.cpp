@@ -167,7 +167,13 @@ TEST_F(NuveloRendererTest, InitLeavesTheOverlaysGLState) {
     EXPECT_NEAR(projection[5], 1.5 / 0.5733, 0.01);
     EXPECT_NEAR(projection[0], 1.5 / 0.8600, 0.01);
     renderer.EndRender();
+    // Leave the shared context as other tests expect it.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
