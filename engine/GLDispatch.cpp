@@ -117,6 +117,11 @@ void GLDispatchReset() {
     g_gl.MultMatrixf = glMultMatrixf;
     g_gl.Translatef = glTranslatef;
     g_gl.DepthRangef = glDepthRangef;
+    g_gl.ShadeModel = glShadeModel;
+    g_gl.Flush = glFlush;
+    g_gl.Frustumx = glFrustumx;
+    g_gl.Rotatex = glRotatex;
+    g_gl.Translatex = glTranslatex;
     g_gl.GenFramebuffersOES = OesGenFramebuffers;
     g_gl.DeleteFramebuffersOES = OesDeleteFramebuffers;
     g_gl.BindFramebufferOES = OesBindFramebuffer;
@@ -235,6 +240,11 @@ void GLDispatchInstallNull() {
     g_gl.MultMatrixf = Nothing<GLfloat const*>;
     g_gl.Translatef = Nothing<GLfloat, GLfloat, GLfloat>;
     g_gl.DepthRangef = Nothing<GLclampf, GLclampf>;
+    g_gl.ShadeModel = Nothing<GLenum>;
+    g_gl.Flush = Nothing<>;
+    g_gl.Frustumx = Nothing<GLfixed, GLfixed, GLfixed, GLfixed, GLfixed, GLfixed>;
+    g_gl.Rotatex = Nothing<GLfixed, GLfixed, GLfixed, GLfixed>;
+    g_gl.Translatex = Nothing<GLfixed, GLfixed, GLfixed>;
     g_gl.GenFramebuffersOES = NullGenTextures;
     g_gl.DeleteFramebuffersOES = Nothing<GLsizei, GLuint const*>;
     g_gl.BindFramebufferOES = Nothing<GLenum, GLuint>;

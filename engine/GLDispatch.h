@@ -51,6 +51,12 @@ struct GLDispatch {
     void (*MultMatrixf)(GLfloat const* m);
     void (*Translatef)(GLfloat x, GLfloat y, GLfloat z);
     void (*DepthRangef)(GLclampf zNear, GLclampf zFar);
+    // The social overlay's renderer and 3D camera (16.16 fixed point).
+    void (*ShadeModel)(GLenum mode);
+    void (*Flush)();
+    void (*Frustumx)(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f);
+    void (*Rotatex)(GLfixed angle, GLfixed x, GLfixed y, GLfixed z);
+    void (*Translatex)(GLfixed x, GLfixed y, GLfixed z);
     // OES framebuffer objects (an extension: resolved through EGL on first use; without it
     // the calls do nothing, generate name 0 and report GL_FRAMEBUFFER_UNSUPPORTED_OES).
     void (*GenFramebuffersOES)(GLsizei n, GLuint* names);
