@@ -59,17 +59,6 @@ const int kVehicleMountedBit = 0x4000;  // vehicle flag: the soldier mounted its
 const float kCrouchHeight = 100.0f;
 const float kMaxStepHeight = 100.0f;
 
-enum {
-    W_CLASS = 0, W_MESH = 19, W_CLIP_SIZE = 24, W_RELOAD_SOUND = 46
-};
-enum {
-    CLASS_FLAME = 5, CLASS_SHOTGUN_MESH = 7, CLASS_GRENADE = 8, CLASS_FIXED_MG = 9, CLASS_FLAK = 10,
-    CLASS_TANK_MG = 11, CLASS_JEEP_MG = 12
-};
-
-int TypeColumn(int type, int column) {
-    return type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][column] : -1;
-}
 
 bool CinematicRunning(Main* game) {
     return game != nullptr && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
@@ -89,7 +78,7 @@ Weapon* MC::CurrentWeapon() {
 
 int MC::CurrentWeaponClass() {
     Weapon* w = CurrentWeapon();
-    return w != nullptr ? TypeColumn(w->m_type, W_CLASS) : -1;
+    return Weapon::ClassOf(w);
 }
 
 void MC::LoadFromEntity(KeldaFile* file) {
@@ -461,10 +450,10 @@ void MC::HideWeapons() {
 void MC::ShowWeapons() {
     Weapon* w = CurrentWeapon();
     if (w != nullptr && m_models != nullptr && m_actorData != nullptr) {
-        const int mesh = TypeColumn(w->m_type, W_MESH);
+        const int mesh = WeaponTypeValue(w->m_type, WCOL_MESH);
         GLObjAnimation3D* third = m_models[0] != nullptr ? m_models[0][0] : nullptr;
         if (mesh >= 0 && third != nullptr && third->m_pRenderObject != nullptr) third->m_pRenderObject->ShowMesh(mesh);
-        if (CurrentWeaponClass() == CLASS_GRENADE && m_actorData->m_variantCount > 1 && m_models[1] != nullptr &&
+        if (CurrentWeaponClass() == WCLASS_GRENADE && m_actorData->m_variantCount > 1 && m_models[1] != nullptr &&
             m_models[1][0] != nullptr && m_models[1][0]->m_pRenderObject != nullptr) {
             m_models[1][0]->m_pRenderObject->ShowMesh(1);
         }
@@ -575,17 +564,17 @@ void MC::SetState(int state, float yaw) {
     if (IsInMGMode(R) && !IsInMGMode(m_state)) {
         int type;
         if (IsOnTankMG()) {
-            type = Weapon::GetWeaponIndex(CLASS_TANK_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_TANK_MG, variant);
         } else if (IsOnJeepMG()) {
-            type = Weapon::GetWeaponIndex(CLASS_JEEP_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_JEEP_MG, variant);
         } else {
-            type = Weapon::GetWeaponIndex(CLASS_FIXED_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_FIXED_MG, variant);
         }
         const int slot = GetWeaponIndex(type);
         if (!IsOnTankMG() && !IsOnJeepMG() && m_mgWaypoint != m_lastMgWaypoint && slot >= 0) m_weapons[slot]->m_heat = 0.0f;
         SetCurrentWeapon(slot, false, true);
     } else if (IsInFlakMode(R) && !IsInFlakMode(m_state)) {
-        SetCurrentWeapon(GetWeaponIndex(Weapon::GetWeaponIndex(CLASS_FLAK, variant)), false, true);
+        SetCurrentWeapon(GetWeaponIndex(Weapon::GetWeaponIndex(WCLASS_FLAK, variant)), false, true);
     } else if ((IsInMGMode(m_state) && !IsInMGMode(R)) || (IsInFlakMode(m_state) && !IsInFlakMode(R))) {
         SetCurrentWeapon(m_previousWeapon, false, true);
     }
@@ -612,7 +601,7 @@ void MC::SetState(int state, float yaw) {
                 EnterReload(false);
                 return;
             }
-            const int sound = TypeColumn(w->m_type, W_RELOAD_SOUND);
+            const int sound = WeaponTypeValue(w->m_type, WCOL_RELOAD_SOUND);
             if (req->m_kind != ActorState::KIND_RELOAD && sound != -1 && m_game != nullptr) {
                 m_game->StopEntitySfx(sound, m_levelIndex);
             }
@@ -716,7 +705,7 @@ void MC::SetState(int state, float yaw) {
             SetCurrentWeapon(m_nextWeapon, false, true);
             if (m_game != nullptr) m_game->ResetWeaponScroll();
         } else if (!IsChangingWeapon(R) && m_inZoom) {
-            if (CurrentWeaponClass() == CLASS_FLAME) {
+            if (CurrentWeaponClass() == WCLASS_FLAME_THROWER) {
                 const int kept = m_state;
                 ExitZoom(true);
                 if (m_state != kept) return;
@@ -810,7 +799,7 @@ void MC::SetState(int state, float yaw) {
         SetCrouchOffsetSpeed(false);
     }
     w = CurrentWeapon();
-    if (CurrentWeaponClass() == CLASS_SHOTGUN_MESH && m_actorWeapon != nullptr && w != nullptr) {
+    if (CurrentWeaponClass() == WCLASS_LAUNCHER && m_actorWeapon != nullptr && w != nullptr) {
         m_actorWeapon->ShowMesh(1, w->HasBulletsInClip() || IsReloading(-1));
     }
     if (InFirstPersonView() && IsInHighCover(-1) && !IsInHighCoverTransition(-1)) m_yaw = m_cameraYaw;
@@ -869,7 +858,7 @@ void MC::UpdateMove() {
     if (w->CanReload() && m_game->m_keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
         !IsInHeadShotSpecialEffect() && !IsInSniperZoom() && !m_game->IsMultiplayerGame()) {
         m_autoReloadTime += m_game->m_frameTime;
-        const int clipSize = TypeColumn(w->m_type, W_CLIP_SIZE);
+        const int clipSize = WeaponTypeValue(w->m_type, WCOL_CLIP);
         ActorState* row = Row(-1);
         if (m_autoReloadTime > 2000 && row->m_reloadState >= 0 && clipSize > 0 && w->m_bulletsInClip <= clipSize / 2) {
             EnterReload(true);

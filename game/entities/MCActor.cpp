@@ -30,13 +30,6 @@
 
 namespace {
 
-// Weapon-type columns and classes the inventory reads.
-const int kColClass = 0;
-const int kColEnabledAtStart = 22;
-enum {
-    CLASS_SNIPER = 4, CLASS_FLAME = 5, CLASS_MP_EXCLUDED_A = 7, CLASS_GRENADE = 8, CLASS_FIXED_MG = 9,
-    CLASS_FLAK = 10, CLASS_TANK_MG = 11, CLASS_JEEP_MG = 12, CLASS_FLARE = 18, CLASS_MP_EXCLUDED_B = 20
-};
 
 // State ids the player actor tests.
 const int kStateSpawning = 22;
@@ -51,17 +44,9 @@ const float kThrowBackDistance2 = 40000.0f;  // 200 units in the plane
 const float kFollowPitchLow = -26.0f, kFollowPitchHigh = 38.0f;
 const float kOutOfCoverSpeed = 1.15f;
 
-int TypeColumn(int type, int column) {
-    return type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][column] : 0;
-}
-
-int ClassOf(Weapon* w) {
-    return w != nullptr && w->m_type >= 0 && w->m_type < kWeaponTypes ? WEAPON_TYPE[w->m_type][kColClass] : -1;
-}
-
 bool IsMountedOrThrownClass(int c) {
-    return c == CLASS_GRENADE || c == CLASS_FIXED_MG || c == CLASS_FLAK || c == CLASS_TANK_MG || c == CLASS_JEEP_MG ||
-           c == CLASS_FLARE;
+    return c == WCLASS_GRENADE || c == WCLASS_FIXED_MG || c == WCLASS_FLAK || c == WCLASS_TANK_MG || c == WCLASS_JEEP_MG ||
+           c == WCLASS_FLARE;
 }
 
 bool IsRiding(int state) { return state == 216 || state == 217 || state == 331 || state == 332; }
@@ -241,7 +226,7 @@ void MCActor::Update() {
 
     // A flame thrower put away while burning keeps its flame going until it dies down.
     if (IsMC()) {
-        const int flameType = Weapon::GetWeaponIndex(CLASS_FLAME, WeaponVariant());
+        const int flameType = Weapon::GetWeaponIndex(WCLASS_FLAME_THROWER, WeaponVariant());
         for (int k = 0; flameType >= 0 && k < m_weaponCount; ++k) {
             Weapon* w = WeaponAt(k);
             if (w == nullptr || w->m_type != flameType || k == m_currentWeapon) continue;
@@ -481,7 +466,7 @@ int MCActor::GetFlareCount() {
     return w != nullptr ? w->m_bulletsInClip + w->m_bullets : 0;
 }
 
-bool MCActor::IsSniper() { return m_inZoom && ClassOf(WeaponAt(m_currentWeapon)) == CLASS_SNIPER; }
+bool MCActor::IsSniper() { return m_inZoom && Weapon::ClassOf(WeaponAt(m_currentWeapon)) == WCLASS_SNIPER_RIFLE; }
 
 bool MCActor::CanThrowGrenade(bool) {
     ActorState* s = CurrentState(-1);
@@ -514,21 +499,21 @@ void MCActor::SetWeapons() {
             if (weaponClass <= 0) continue;
             const int slot = m_weaponCount;
             const int type = Weapon::GetWeaponIndex(weaponClass, WeaponVariant());
-            const int number = TypeColumn(type, kColEnabledAtStart) != 0 ? order++ : -1;
+            const int number = WeaponTypeValue(type, WCOL_START_ENABLED) != 0 ? order++ : -1;
             Weapon* w = new Weapon(this, type, Weapon::OWNER_PLAYER, number);
             m_weapons[slot] = w;
             m_weaponCount = slot + 1;
             w->Reset();
             if (IsMC()) RequestFirstPersonWeapon(type, slot);
-            if (weaponClass == CLASS_GRENADE) m_grenadeSlot = slot;
-            if (weaponClass == CLASS_FLARE) m_flareSlot = slot;
+            if (weaponClass == WCLASS_GRENADE) m_grenadeSlot = slot;
+            if (weaponClass == WCLASS_FLARE) m_flareSlot = slot;
         }
     } else {
         for (int k = 0; k < m_weaponCount; ++k) {
             Weapon* w = m_weapons[k];
             if (w == nullptr) continue;
             // A weapon that starts disabled is disabled again, even after EnableWeapon.
-            if (w->m_type < 0 || TypeColumn(w->m_type, kColEnabledAtStart) == 0) w->m_slot = -1;
+            if (w->m_type < 0 || WeaponTypeValue(w->m_type, WCOL_START_ENABLED) == 0) w->m_slot = -1;
             w->Reset();
         }
     }
@@ -609,7 +594,7 @@ void MCActor::EnableBonusWeapons() {
 void MCActor::UnlockWeapons() {
     for (int k = 0; k < m_weaponCount; ++k) {
         Weapon* w = WeaponAt(k);
-        if (w == nullptr || w->m_slot >= 0 || IsMountedOrThrownClass(ClassOf(w))) continue;
+        if (w == nullptr || w->m_slot >= 0 || IsMountedOrThrownClass(Weapon::ClassOf(w))) continue;
         if (EnableWeapon(w->m_type, -1)) w->m_bullets = -1;
     }
 }
@@ -627,9 +612,9 @@ int MCActor::GetBestWeapon() {
     for (int k = 0; k < m_weaponCount; ++k) {
         Weapon* w = WeaponAt(k);
         if (w == nullptr || w->m_slot < 0 || (w->m_bulletsInClip == 0 && w->m_bullets == 0)) continue;
-        const int c = ClassOf(w);
+        const int c = Weapon::ClassOf(w);
         if (IsMountedOrThrownClass(c)) continue;
-        if (multiplayer && (c == CLASS_FLAME || c == CLASS_MP_EXCLUDED_A || c == CLASS_MP_EXCLUDED_B)) continue;
+        if (multiplayer && (c == WCLASS_FLAME_THROWER || c == WCLASS_LAUNCHER || c == WCLASS_HEAVY_MG)) continue;
         best = k;
     }
     return best;
@@ -642,8 +627,8 @@ bool MCActor::AddWeaponBullets(int type, int bullets) {
         if (w == nullptr || w->m_type != type) continue;
         if (w->HasMaxBullets()) return false;
         w->AddBullets(bullets);
-        const int c = ClassOf(w);
-        if (c == CLASS_GRENADE || c == CLASS_FLARE) w->ReloadWeapon();  // ready to throw at once
+        const int c = Weapon::ClassOf(w);
+        if (c == WCLASS_GRENADE || c == WCLASS_FLARE) w->ReloadWeapon();  // ready to throw at once
         added = true;
     }
     return added;

@@ -32,13 +32,8 @@ const int kMoveKey = 22;
 
 bool CutSceneRunning(Main* game) { return game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running; }
 
-int WeaponClassOf(Weapon* w) {
-    if (w == nullptr || w->m_type < 0 || w->m_type >= kWeaponTypes) return -1;
-    return WEAPON_TYPE[w->m_type][0];
-}
-
 // Rifles, machine guns and sniper rifles: the classes whose hits open the immunity window.
-bool IsSniperClass(int weaponClass) { return weaponClass == 1 || weaponClass == 2 || weaponClass == 4; }
+bool IsSniperClass(int weaponClass) { return weaponClass == WCLASS_RIFLE || weaponClass == WCLASS_SUBMACHINE_GUN || weaponClass == WCLASS_SNIPER_RIFLE; }
 
 }  // namespace
 
@@ -112,8 +107,8 @@ void MCActor::SetHeadShotSpecialEffect(Bullet* bullet) {
     if (m_game == nullptr || bullet == nullptr) return;
     if (CutSceneRunning(m_game) || m_game->IsMultiplayerGame() || m_headShotWindow <= 0) return;
     if (!IsMC() || IsInFixedMGMode(-1) || IsInFlakMode(-1) || IsOnTankMG() || IsInSniperZoom()) return;
-    const int weaponClass = WeaponClassOf(WeaponAt(m_currentWeapon));
-    if (weaponClass == 3 || weaponClass == 5 || weaponClass == 7 || weaponClass == 9 || weaponClass == 10) return;
+    const int weaponClass = Weapon::ClassOf(WeaponAt(m_currentWeapon));
+    if (weaponClass == WCLASS_BAZOOKA || weaponClass == WCLASS_FLAME_THROWER || weaponClass == WCLASS_LAUNCHER || weaponClass == WCLASS_FIXED_MG || weaponClass == WCLASS_FLAK) return;
     if (bullet->GetTargetId() < 0) return;
 
     // The victim freezes where it stands.
@@ -219,7 +214,7 @@ Weapon* MCActor::AttackerWeapon(int attacker) {
 void MCActor::SetSniperImunityTimer(int attacker) {
     if (m_game == nullptr || m_game->IsMultiplayerGame() || attacker < 0) return;
     Weapon* w = AttackerWeapon(attacker);
-    if (w != nullptr && IsSniperClass(WeaponClassOf(w))) m_sniperImmunityTime = kSniperImmunityTime;
+    if (w != nullptr && IsSniperClass(Weapon::ClassOf(w))) m_sniperImmunityTime = kSniperImmunityTime;
 }
 
 bool MCActor::CheckCanTakeSniperDamage(int attacker) {
@@ -227,5 +222,5 @@ bool MCActor::CheckCanTakeSniperDamage(int attacker) {
     if (m_sniperImmunityTime < 1 || attacker < 0) return true;
     Weapon* w = AttackerWeapon(attacker);
     if (w == nullptr) return true;
-    return !IsSniperClass(WeaponClassOf(w));
+    return !IsSniperClass(Weapon::ClassOf(w));
 }

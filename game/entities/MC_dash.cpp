@@ -53,7 +53,6 @@ const int kCollideGeometryOnly = 17;
 
 // Grenades.
 const int kGrenadeRangeType = 7;         // weapon-type row whose range column caps the throw
-const int kWeaponRangeColumn = 8;
 const float kGrenadeMinRange = 150.0f;
 const float kGrenadeMaxRange = 2400.0f;
 const int kGrenadeReleaseTime = 160;     // msec into a holding animation
@@ -471,7 +470,7 @@ bool MC::TryEnterThrowGrenade(bool throwBack) {
     SetCurrentWeapon(slot, false, false);
     Weapon* grenade = m_weapons[slot];
     if (!locked) {
-        const float range = static_cast<float>(WEAPON_TYPE[kGrenadeRangeType][kWeaponRangeColumn]);
+        const float range = static_cast<float>(WeaponTypeValue(kGrenadeRangeType, WCOL_RANGE));
         float distance = (m_cameraPitch + 26.0f) * (kGrenadeMinRange - range) / 64.0f + range;
         if (distance <= kGrenadeMinRange) distance = kGrenadeMinRange;
         if (distance >= kGrenadeMaxRange) distance = kGrenadeMaxRange;

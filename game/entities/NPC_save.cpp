@@ -29,6 +29,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/BufferStream.h"
 #include "platform/System.h"
 
@@ -209,8 +210,8 @@ void NPC::LoadState(BufferStream* in) {
     m_lastState = -1;
     int s = m_state;
     if (m_currentWeapon >= 0) {
-        if (IsInFixedMGMode(s)) SetWeaponType(m_currentWeapon, 9);
-        else if (IsInFlakMode(s)) SetWeaponType(m_currentWeapon, 10);
+        if (IsInFixedMGMode(s)) SetWeaponType(m_currentWeapon, WCLASS_FIXED_MG);
+        else if (IsInFlakMode(s)) SetWeaponType(m_currentWeapon, WCLASS_FLAK);
     }
     if (m_flags & FLAG_RIDING) HideWeapons();
     if (s != STATE_UNSPAWNED && (m_flags & FLAG_DEAD)) s = STATE_UNSPAWNED;

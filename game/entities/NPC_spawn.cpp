@@ -22,6 +22,7 @@
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/VisibilityBox.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/System.h"
 
 namespace {
@@ -180,7 +181,7 @@ void NPC::Respawn(int entity) {
     m_corpseTime = 0;
     m_startWaypoint = (entity << 8) & 0xFFFFFF;
     ActivateWeapons(true);
-    SetWeaponType(0, 1);
+    SetWeaponType(0, WCLASS_RIFLE);
     UpdateAttachedCollision();
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-const int kAimRangeColumn = 8;
 const int kShootStateEvent = 19;   // state-table event (kind 0) that starts a shot
 const float kAggressiveRange2 = 1e6f;
 const float kFarAway2 = 1e10f;
@@ -58,7 +57,7 @@ bool IsShootable(int templateId) {
            templateId == 34 || templateId == 35;
 }
 
-bool IsHeavyClass(int c) { return c == 3 || c == 7 || c == 8 || c == 14; }
+bool IsHeavyClass(int c) { return c == WCLASS_BAZOOKA || c == WCLASS_LAUNCHER || c == WCLASS_GRENADE || c == WCLASS_TANK_CANNON; }
 
 int StateOf(Entity* e) {
     Actor* a = dynamic_cast<Actor*>(e);
@@ -74,12 +73,8 @@ static Weapon* CurrentWeapon(NPC* npc) {
     return npc->m_weapons[npc->m_currentWeapon];
 }
 
-// The class (column 0) of the current weapon, -1 without one.
-static int CurrentWeaponClass(NPC* npc) {
-    Weapon* w = CurrentWeapon(npc);
-    int32_t const* row = w != nullptr ? w->TypeRow() : nullptr;
-    return row != nullptr ? row[0] : -1;
-}
+// The class of the current weapon, WCLASS_NONE without one.
+static int CurrentWeaponClass(NPC* npc) { return Weapon::ClassOf(CurrentWeapon(npc)); }
 
 static bool ImmuneTo(Actor* a, int weaponClass) {
     return weaponClass >= 0 && weaponClass < 32 && (a->m_weaponImmunity & (1u << weaponClass)) != 0;
@@ -110,7 +105,7 @@ bool NPC::CanFireTarget(int levelIndex) {
     int32_t const* row = w->TypeRow();
     Entity* t = EntityAt(m_game, levelIndex);
     if (row == nullptr || t == nullptr) return false;
-    const float range = static_cast<float>(row[kAimRangeColumn]);
+    const float range = static_cast<float>(row[WCOL_RANGE]);
     if (Dist2(*m_pos, *t->m_pos) > range * range) return false;
     if (t->IsWaypoint()) return true;
     C3DVector point(t->m_pos->x, t->m_pos->y, t->m_pos->z + kTargetPointRaise);
@@ -258,7 +253,7 @@ void NPC::UpdateTarget() {
         if (old != p) {
             m_shootBit = 0;
             const int c = CurrentWeaponClass(this);
-            m_shotsToNextBit = (c == 3 || c == 14) ? 0 : (m_game->m_difficulty == 0 ? 2 : 1);
+            m_shotsToNextBit = (c == WCLASS_BAZOOKA || c == WCLASS_TANK_CANNON) ? 0 : (m_game->m_difficulty == 0 ? 2 : 1);
         }
         *m_lastTargetPos = *player->m_pos;
         m_lastTargetState = player->m_state;
@@ -340,7 +335,7 @@ void NPC::UpdateMPTarget() {
 
     Entity* t = EntityAt(m_game, m_target);
     if (t != nullptr) {
-        if (CurrentWeaponClass(this) == 9) {
+        if (CurrentWeaponClass(this) == WCLASS_FIXED_MG) {
             if (m_stationWaypoint == nullptr) {
                 m_target = m_staticTarget;
             } else {
@@ -400,7 +395,7 @@ bool NPC::HurtTarget(int lifeChange) {
             if (flanked != nullptr) flanked->m_flanked = 1;
             if (mc->IsOnTankMG() && !IsHeavyClass(c)) d = 0;
         }
-        const bool infantryDeath = target->IsInfantry() && (c == 3 || c == 8 || c == 10 || c == 14 || c == 17);
+        const bool infantryDeath = target->IsInfantry() && (c == WCLASS_BAZOOKA || c == WCLASS_GRENADE || c == WCLASS_FLAK || c == WCLASS_TANK_CANNON || c == WCLASS_PLANE_BOMB);
         const bool damaged = target->UpdateLife(d, m_levelIndex, infantryDeath ? 23 : -1, false);
         if (onPlayer) {
             if (flanked != nullptr) flanked->m_flanked = 0;

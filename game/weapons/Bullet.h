@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/C3DVector.h"
+#include "game/weapons/WeaponTypes.h"
 
 class Actor;
 class NPC;
@@ -89,7 +90,7 @@ public:
     float m_peakZ = 0.0f;
     int m_weaponType = 0;
     int m_accuracyRoll = 0;
-    int m_impactColumn = 27;
+    int m_impactColumn = WCOL_IMPACT_ACTOR;
     int m_hitIndex = -1;
     int m_poolSlot = -1;
     Actor* m_owner = nullptr;  // not owned

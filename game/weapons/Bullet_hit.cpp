@@ -36,16 +36,11 @@ const int kHeadShotMessageMs = 1500;
 const int kDecalObject = 7;
 const int kDecalLifeMs = 10000;
 
-// A column of a weapon type's row; 0 for a type outside the table.
-int Column(int type, int column) {
-    if (type < 0 || type >= kWeaponTypes || column < 0 || column >= kWeaponTypeColumns) return 0;
-    return Bullet::s_hitWeaponRows[type][column];
-}
-
-int ClassOf(int type) { return Column(type, 0); }
+// A column of the hit code's rows (WEAPON_TYPE unless a test points them elsewhere).
+int HitValue(int type, int column) { return WeaponTypeValue(Bullet::s_hitWeaponRows, type, column); }
 
 // Classes whose hit on infantry is an explosive death (state 23).
-bool IsExplosiveClass(int c) { return c == 3 || c == 7 || c == 8 || c == 10 || c == 14; }
+bool IsExplosiveClass(int c) { return c == WCLASS_BAZOOKA || c == WCLASS_LAUNCHER || c == WCLASS_GRENADE || c == WCLASS_FLAK || c == WCLASS_TANK_CANNON; }
 
 bool IsImmune(NPC* npc, int weaponClass) {
     return weaponClass >= 0 && weaponClass < 32 && (npc->m_weaponImmunity & (1u << weaponClass)) != 0;
@@ -100,7 +95,8 @@ Weapon* TestWeapon(Actor* owner) {
 int Bullet::GetBulletDamage(int weaponType) {
     Main* game = GetGame();
     bool const multiplayer = game != nullptr && game->IsMultiplayerGame();
-    return Column(weaponType, multiplayer ? 4 : 2);
+    // A weapon of no type does no damage.
+    return IsWeaponType(weaponType) ? HitValue(weaponType, multiplayer ? WCOL_DAMAGE_MP : WCOL_DAMAGE) : 0;
 }
 
 int Bullet::GetHeadShotDamage(Actor* shooter, int weaponType) {
@@ -136,7 +132,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         m_alive = false;
         return true;
     }
-    int const weaponClass = ClassOf(m_weaponType);
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
     if (IsImmune(e, weaponClass)) return false;
     float const reach = m_range * (m_longRange ? 2.0f : 1.0f);
     if (!(dE2 < reach * reach && dE2 < dB2)) return false;
@@ -150,7 +146,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
 
     // The hit's impact kind; a bullet that only passed the actor keeps the one it flies with
     // (the wall or ground its aim met).
-    m_impactColumn = 27;
+    m_impactColumn = WCOL_IMPACT_ACTOR;
     m_alive = false;
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
     bool const byPlayer = m_ownerKind == Weapon::OWNER_PLAYER;
@@ -169,22 +165,22 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         MCActor* player = game->m_player;
         if (player != nullptr && player->m_inZoom) {
             game->UpdateAchievementValue(6, 1);
-        } else if (player != nullptr && player->IsInFixedMGMode(-1) && weaponClass == 9) {
+        } else if (player != nullptr && player->IsInFixedMGMode(-1) && weaponClass == WCLASS_FIXED_MG) {
             game->UpdateAchievementValue(7, 1);
         }
     }
     UpdateStatistics(e, m_criticalHitZone);
     // STUB(mp-session): a critical zone in a match marks the victim's network player as hit in the head
-    if (Column(m_weaponType, 27) > 1) {
+    if (HitValue(m_weaponType, WCOL_IMPACT_ACTOR) > 1) {
         CheckRangeDamage(entityIndex);
-        StartParticleSystem(27, m_pos, entityIndex);
+        StartParticleSystem(WCOL_IMPACT_ACTOR, m_pos, entityIndex);
     }
     return true;
 }
 
 void Bullet::ComputeNPCBulletHitPos() {
     Main* game = GetGame();
-    m_impactColumn = 30;
+    m_impactColumn = WCOL_IMPACT_NONE;
     if (game == nullptr) return;
     int const ownerBox = m_owner != nullptr ? m_owner->m_visBoxId : -1;
     int const targetBox = VisibilityBox::GetVisibilityForPos(&m_targetPos);
@@ -192,7 +188,7 @@ void Bullet::ComputeNPCBulletHitPos() {
     if (m_hitIndex < 0 && TestWeapon(m_owner)->isBigNPCHit(m_startPos, m_targetPos, m_owner)) m_hitIndex = 1;
     if (m_hitIndex >= 0) {
         m_targetPos = game->m_hitPoint;
-        m_impactColumn = 29;
+        m_impactColumn = WCOL_IMPACT_GEOMETRY;
         m_targetId = -1;
         return;
     }
@@ -203,7 +199,7 @@ void Bullet::ComputeNPCBulletHitPos() {
         float const y = m_startPos.y + m_cosPitch * s * m_sinYaw;
         if (m_owner->GetTerrainHeight(x, y, z, true, false) > z) {
             m_targetPos.Set(x, y, z);
-            m_impactColumn = 28;
+            m_impactColumn = WCOL_IMPACT_TERRAIN;
             return;
         }
     }
@@ -268,11 +264,11 @@ void Bullet::DoHeadShot(NPC* npc) {
 }
 
 int Bullet::CheckRangeDamage(int excludeIndex) {
-    float const r = static_cast<float>(Column(m_weaponType, 31));
+    float const r = static_cast<float>(HitValue(m_weaponType, WCOL_AREA_RADIUS));
     if (r <= 0.0f) return 0;
     Main* game = GetGame();
     if (game == nullptr) return 0;
-    int const weaponClass = ClassOf(m_weaponType);
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
     bool const byPlayer = m_ownerKind == Weapon::OWNER_PLAYER;
     bool const multiplayer = game->IsMultiplayerGame();
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
@@ -289,10 +285,10 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
             float const d2 = Distance2(m_pos, *npc->m_pos);
             if (d2 <= r * r) {
                 int const damage = RangeDamage(fullDamage, d2, r);
-                if (weaponClass == 8) NPC::s_hurtStateProbaPercent = 100;
+                if (weaponClass == WCLASS_GRENADE) NPC::s_hurtStateProbaPercent = 100;
                 if (npc->IsInfantry() && IsExplosiveClass(weaponClass)) {
                     ApplyLife(npc, damage, shooter, 23, false, m_weaponType);
-                    if (byPlayer && weaponClass == 8 && npc->m_life <= 0) ++kills;
+                    if (byPlayer && weaponClass == WCLASS_GRENADE && npc->m_life <= 0) ++kills;
                 } else {
                     npc->UpdateLife(damage, shooter, -1, false);
                 }
@@ -308,7 +304,7 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
         if (!game->IsAchievementCompleted(3)) game->ResetAchievement(3);
     }
     MCActor* player = game->m_player;
-    bool const hurtsPlayer = weaponClass == 3 || weaponClass == 7 || weaponClass == 8 || weaponClass == 17;
+    bool const hurtsPlayer = weaponClass == WCLASS_BAZOOKA || weaponClass == WCLASS_LAUNCHER || weaponClass == WCLASS_GRENADE || weaponClass == WCLASS_PLANE_BOMB;
     if (hurtsPlayer && player != nullptr && player->m_pos != nullptr) {
         float const d2 = Distance2(m_pos, *player->m_pos);
         if (d2 <= r * r) {
@@ -326,7 +322,7 @@ void Bullet::GenerateEffectsInTargetArea() {
     float const dy = static_cast<float>(game->Rand(0, 300) - 150);
     C3DVector p(m_pos.x + dx, m_pos.y + dy, m_pos.z);
     if (m_owner != nullptr) p.z = m_owner->GetTerrainHeight(p.x, p.y, p.z, true, false);
-    StartParticleSystem(28, p, -1);
+    StartParticleSystem(WCOL_IMPACT_TERRAIN, p, -1);
 }
 
 void Bullet::AddImpactDecal(int geometry) {
@@ -352,9 +348,9 @@ void Bullet::AddImpactDecal(int geometry) {
 }
 
 void Bullet::BulletThroughBuildingCheck() {
-    if (!m_alive || !m_visible || m_impactColumn == 30) return;
-    int const weaponClass = ClassOf(m_weaponType);
-    if (weaponClass == 8 || weaponClass == 17 || weaponClass == 18) return;
+    if (!m_alive || !m_visible || m_impactColumn == WCOL_IMPACT_NONE) return;
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
+    if (weaponClass == WCLASS_GRENADE || weaponClass == WCLASS_PLANE_BOMB || weaponClass == WCLASS_FLARE) return;
     float length = 0.0f;
     Main* game = GetGame();
     if (game != nullptr && m_visual >= 0 && m_visual < kWeaponBulletObjects) {
@@ -384,7 +380,7 @@ void Bullet::UpdateStatistics(NPC* npc, int zone) {
 void Bullet::StartParticleSystem(int column, C3DVector& pos, int entityIndex) {
     Main* game = GetGame();
     if (game == nullptr || game->m_effectsMgr == nullptr) return;
-    int const effect = Column(m_weaponType, column);
+    int const effect = HitValue(m_weaponType, column);
     if (effect <= 1) return;
     game->m_effectsMgr->StartParticleSystem(effect, pos, 0.0f, true, entityIndex, m_weaponType, column, 1.0f);
 }
