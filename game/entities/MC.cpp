@@ -202,8 +202,7 @@ void MC::SaveState(BufferStream* out) {
 // An entity index read back from a record: -1 or an entity of the level.
 bool MC::IsEntityIndexOrNone(int index) {
     if (index == -1) return true;
-    return m_game != nullptr && m_game->m_entities != nullptr && index >= 0 && index < m_game->m_entityTableSize &&
-           m_game->m_entities[index] != nullptr;
+    return m_game != nullptr && m_game->EntityAt(index) != nullptr;
 }
 
 void MC::LoadState(BufferStream* in) {
@@ -301,7 +300,7 @@ void MC::Update() {
     Weapon* w = CurrentWeapon();
     if (w != nullptr && w->m_isOverheated) {
         if (m_mgWaypoint != -1 && IsInFixedMGMode(-1)) StopMgAnimation();
-        JeepNPC* jeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+        JeepNPC* jeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
         if (jeep != nullptr) jeep->StopFireAnimation();
     }
     if (InFirstPersonView() && m_actorWeapon != nullptr) m_actorWeapon->Update();
@@ -315,7 +314,7 @@ void MC::Update() {
     m_idleVoiceTime += dt;
     if (m_idleVoiceTime > static_cast<uint32_t>(kIdleVoiceDelay) && !m_game->IsMultiplayerGame()) {
         const int soldier = m_game->GetClosestSoldierID(4);
-        Entity* e = EntityAtIndex(soldier);
+        Entity* e = m_game->EntityAt(soldier);
         CMessageSystem* messages = m_game->m_messageSystem;
         const bool voiced = messages != nullptr && messages->IsVisible() && messages->GetSound() != -1;
         if (e != nullptr && e->m_active && e->GetDistanceTo(m_pos->x, m_pos->y) <= kIdleVoiceRange &&
@@ -326,13 +325,6 @@ void MC::Update() {
     }
     if (m_dashFlags != 0) m_dashTime -= dt;
     if (m_inZoom) m_zoomTime += dt;
-}
-
-Entity* MC::EntityAtIndex(int index) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || index < 0 || index >= m_game->m_entityTableSize) {
-        return nullptr;
-    }
-    return m_game->m_entities[index];
 }
 
 void MC::UpdateState() {
@@ -638,8 +630,8 @@ void MC::SetState(int state, float yaw) {
             jeep->SetCamera(0, -1);
         }
         NPC* vehicle = nullptr;
-        if (m_state == 331 && m_mgJeep != -1) vehicle = dynamic_cast<NPC*>(EntityAtIndex(m_mgJeep));
-        if (m_state == 216 && m_mgTank != -1) vehicle = dynamic_cast<NPC*>(EntityAtIndex(m_mgTank));
+        if (m_state == 331 && m_mgJeep != -1) vehicle = dynamic_cast<NPC*>(m_game->EntityAt(m_mgJeep));
+        if (m_state == 216 && m_mgTank != -1) vehicle = dynamic_cast<NPC*>(m_game->EntityAt(m_mgTank));
         if (vehicle != nullptr) vehicle->m_flags &= ~static_cast<uint32_t>(kVehicleMountedBit);
         if (m_state == 216 && R == STATE_IDLE) {
             if (IsOnTankMG()) {
@@ -689,7 +681,7 @@ void MC::SetState(int state, float yaw) {
         m_cameraFollowTime = m_bodyFollowTime = 0;
     }
     ActorState* now = Row(-1);
-    JeepNPC* mgJeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+    JeepNPC* mgJeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
     if (req->m_type == ActorState::TYPE_ATTACK && now->m_type != ActorState::TYPE_ATTACK) {
         m_forceFire = true;
         if (w != nullptr) w->m_firstShot = true;
@@ -1045,7 +1037,7 @@ int MC::TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind) {
     if (dx == 0.0f && dy == 0.0f) return blocker;
     const float m = (std::fabs(dx) + std::fabs(dy)) * 0.5f;
     int result = -2;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(blocker));
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(blocker));
     if (g != nullptr && g->m_corners != nullptr && g->m_cornerCount >= 4) {
         C3DVector wanted(dx, dy, 0.0f), point;
         int face = -1;

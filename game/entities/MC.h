@@ -271,7 +271,6 @@ private:
     ActorState* Row(int id);                 // the row of an id, the current one for -1
     Weapon* CurrentWeapon();                 // null when the slot holds none
     int CurrentWeaponClass();                // -1 without a weapon
-    Entity* EntityAtIndex(int index);        // null when the index names no entity
     bool IsEntityIndexOrNone(int index);
     GLObjAnimation3D* ModelPartOf(int variant);
     void UpdateEmptyWeapon();

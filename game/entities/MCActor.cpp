@@ -93,12 +93,6 @@ MCActor::~MCActor() {
     delete m_actorWeapon;
 }
 
-Entity* MCActor::EntityAt(int levelIndex) {
-    if (m_game == nullptr || m_game->m_entities == nullptr) return nullptr;
-    if (levelIndex < 0 || levelIndex >= m_game->m_entityTableSize) return nullptr;
-    return m_game->m_entities[levelIndex];
-}
-
 Weapon* MCActor::WeaponAt(int slot) {
     if (m_weapons == nullptr || slot < 0 || slot >= m_weaponCount) return nullptr;
     return m_weapons[slot];
@@ -316,7 +310,7 @@ void MCActor::PostProcess() {
 }
 
 void MCActor::LookAt(int entity) {
-    Entity* e = EntityAt(entity);
+    Entity* e = m_game->EntityAt(entity);
     if (e == nullptr || e->m_pos == nullptr) return;
     m_yaw = Math::Atan2(e->m_pos->x - m_pos->x, e->m_pos->y - m_pos->y);
     m_cameraYaw = m_yaw;
@@ -324,7 +318,7 @@ void MCActor::LookAt(int entity) {
 
 void MCActor::Teleport(int destination, int lookAt) {
     SetState(STATE_IDLE, m_yaw);
-    Entity* dest = EntityAt(destination);
+    Entity* dest = m_game->EntityAt(destination);
     if (dest != nullptr && dest->m_pos != nullptr) *m_pos = *dest->m_pos;
     if (lookAt != -1) LookAt(lookAt);
     *m_cameraTarget = *m_pos;
@@ -396,7 +390,7 @@ bool MCActor::IsOnJeepMG() { return false; }
 void MCActor::Respawn() { SetState(kStateSpawning, m_yaw); }
 
 void MCActor::Respawn(int startEntity) {
-    Entity* start = EntityAt(startEntity);
+    Entity* start = m_game->EntityAt(startEntity);
     if (start == nullptr || start->m_pos == nullptr) return;
     m_yaw = m_cameraYaw = start->m_yaw;
     m_cameraPitch = 0.0f;
@@ -728,7 +722,7 @@ void MCActor::StartFollowEntity(int entity, int time, C3DVector* offset) {
 
 void MCActor::UpdateFollowEntity() {
     if (m_followEntity < 0) return;
-    Entity* e = EntityAt(m_followEntity);
+    Entity* e = m_game->EntityAt(m_followEntity);
     if (e == nullptr || e->m_pos == nullptr) {
         m_followEntity = -1;  // the entity is gone: nothing left to follow
         return;

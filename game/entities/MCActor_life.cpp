@@ -112,7 +112,7 @@ void MCActor::SetHeadShotSpecialEffect(Bullet* bullet) {
     if (bullet->GetTargetId() < 0) return;
 
     // The victim freezes where it stands.
-    NPC* victim = dynamic_cast<NPC*>(EntityAt(bullet->GetTargetId()));
+    NPC* victim = dynamic_cast<NPC*>(m_game->EntityAt(bullet->GetTargetId()));
     if (victim != nullptr) {
         victim->m_flags |= NPC::FLAG_HELD;
         ActorData* def = victim->m_actorData;
@@ -160,7 +160,7 @@ void MCActor::UpdateHeadShotSE() {
     Bullet* b = m_headShotBullet;
     const bool flying = b != nullptr && b->IsAlive() && b->m_headShot;
     if (flying) {
-        Entity* victim = b->GetTargetId() >= 0 ? EntityAt(b->GetTargetId()) : nullptr;
+        Entity* victim = b->GetTargetId() >= 0 ? m_game->EntityAt(b->GetTargetId()) : nullptr;
         if (victim == nullptr || victim->m_pos == nullptr) {
             m_headShotCameraPos = b->m_pos;
         } else {
@@ -202,7 +202,7 @@ void MCActor::StopHeadShotSE() {
 // ---- sniper immunity ----
 
 Weapon* MCActor::AttackerWeapon(int attacker) {
-    Entity* e = EntityAt(attacker);
+    Entity* e = m_game->EntityAt(attacker);
     if (e == nullptr || e->m_templateId != kTemplateNPC) return nullptr;
     Actor* a = dynamic_cast<Actor*>(e);
     if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {

@@ -103,8 +103,6 @@ public:
     float SpeedFovBonus() const;
 
 private:
-    Entity* EntityAtIndex(int index);   // null when the index names no entity
-    NPC* NpcAt(int index);              // null unless the index names an NPC
     Weapon* CurrentWeapon();
     void SetCollisionLength(float length);  // box length, corners recomputed at the position
 };

@@ -313,7 +313,7 @@ void MCTank::UpdateMoveTopView() {
         *m_pos = start;
     } else {
         const int hit = HullCollision();
-        CollisionGeometry* g = hit >= 0 ? dynamic_cast<CollisionGeometry*>(EntityAtIndex(hit)) : nullptr;
+        CollisionGeometry* g = hit >= 0 ? dynamic_cast<CollisionGeometry*>(m_game->EntityAt(hit)) : nullptr;
         // Low covers are driven over; anything else stops the tank or makes it slide.
         if (hit >= 0 && (g == nullptr || !g->IsLowCover())) {
             *m_pos = start;
@@ -327,7 +327,7 @@ void MCTank::UpdateMoveTopView() {
 
 int MCTank::TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind) {
     if (dx == 0.0f && dy == 0.0f) return blocker;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(blocker));
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(blocker));
     if (g == nullptr) return blocker;
     C3DVector crossing;
     int edge = -1;
@@ -610,9 +610,3 @@ GLObjAnimation3D* MCTank::ModelPartAt(int variant, int part) {
     return m_models[variant][part];
 }
 
-Entity* MCTank::EntityAtIndex(int index) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || index < 0 || index >= m_game->m_entityTableSize) {
-        return nullptr;
-    }
-    return m_game->m_entities[index];
-}

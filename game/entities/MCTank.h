@@ -92,5 +92,4 @@ private:
     Weapon* Gun(int slot);                   // null when the slot holds none
     int HullCollision();                     // the hull's box at yaw + hull angle, -1 free
     GLObjAnimation3D* ModelPartAt(int variant, int part);
-    Entity* EntityAtIndex(int index);        // null when the index names no entity
 };

@@ -29,12 +29,6 @@ const int kHurtLockFrames = 10;
 const int kDefaultDeathState = 19;
 const uint32_t kNetworkedPlayer = NPC::FLAG_HOST_AI;  // bit 25: the entity plays for a match player
 
-Entity* EntityIn(Main* game, int levelIndex) {
-    if (game == nullptr || game->m_entities == nullptr) return nullptr;
-    if (levelIndex < 0 || levelIndex >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[levelIndex];
-}
-
 int CurrentWeaponType(Actor* a) {
     if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {
         return -1;
@@ -105,7 +99,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
         if (m_life > LowLifeLimit(maxLife) && m_game != nullptr) m_game->StopSFX(kSoundHeartbeat);
     } else if (static_cast<int64_t>(-static_cast<int64_t>(change)) != m_life && !CanTakeDamage(attacker, force)) {
         if (CanTakeCoverDamage() && m_coverEntityIdx >= 0) {
-            CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(EntityIn(m_game, m_coverEntityIdx));
+            CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(m_coverEntityIdx));
             if (cover != nullptr && cover->IsDetroyableCover()) cover->UpdateLife(change);
         }
     } else {
@@ -173,7 +167,7 @@ void MC::ReportDeath(int attacker) {
     };
     const int maxLife = GetMaxLife();
     if (attacker >= 1 && attacker != m_levelIndex) {
-        Entity* e = EntityIn(m_game, attacker);
+        Entity* e = m_game->EntityAt(attacker);
         NPC* npc = dynamic_cast<NPC*>(e);
         const int id = e != nullptr ? net->GetPlayerIdOf(attacker) : -1;
         if (npc != nullptr && (npc->m_flags & kNetworkedPlayer) != 0) {

@@ -101,9 +101,7 @@ void NPC::SetState(int state, float yaw) {
     if (dying && !(m_flags & FLAG_DEAD)) {
         m_flags |= FLAG_DEAD | FLAG_DEATH_UNCOUNTED;
         *m_deathPos = *m_pos;
-        if (m_target >= 0 && m_game != nullptr && m_game->m_entities != nullptr &&
-            m_target < m_game->m_entityTableSize && m_game->m_entities[m_target] != nullptr)
-            m_game->m_entities[m_target]->ResetTargetedBy();
+        if (Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr) target->ResetTargetedBy();
         ActivateWeapons(false);
         if (m_game != nullptr && m_game->IsMultiplayerGame()) {
             m_game->PlayPositionalSfx(kSfxMultiplayerDeath, *m_pos, false, false, -1);

@@ -24,12 +24,6 @@ const float kPlayerBestInit2 = 1e8f;
 const float kTargetPointRaise = 130.0f;
 const float kTargetPointDrop = 65.0f;
 
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize)
-        return nullptr;
-    return game->m_entities[index];
-}
-
 Actor* ControlledActor(Main* game) { return game != nullptr ? game->m_player : nullptr; }
 
 int ControlledIndex(Main* game) {
@@ -81,7 +75,7 @@ static bool ImmuneTo(Actor* a, int weaponClass) {
 }
 
 void NPC::LookAt(int levelIndex) {
-    Entity* t = EntityAt(m_game, levelIndex);
+    Entity* t = m_game->EntityAt(levelIndex);
     if (t == nullptr) return;
     m_yaw = Math::Atan2(t->m_pos->x - m_pos->x, t->m_pos->y - m_pos->y);
 }
@@ -103,7 +97,7 @@ bool NPC::CanFireTarget(int levelIndex) {
     Weapon* w = CurrentWeapon(this);
     if (w == nullptr || w->m_type == -1) return false;
     int32_t const* row = w->TypeRow();
-    Entity* t = EntityAt(m_game, levelIndex);
+    Entity* t = m_game->EntityAt(levelIndex);
     if (row == nullptr || t == nullptr) return false;
     const float range = static_cast<float>(row[WCOL_RANGE]);
     if (Dist2(*m_pos, *t->m_pos) > range * range) return false;
@@ -115,7 +109,7 @@ bool NPC::CanFireTarget(int levelIndex) {
 void NPC::EnableFire(bool on) { m_fireEnabled = on; }
 
 int NPC::FindEnemyInTargetWP() {
-    Entity* area = EntityAt(m_game, m_staticTarget);
+    Entity* area = m_game->EntityAt(m_staticTarget);
     if (area == nullptr || m_game->m_npcPool == nullptr) return -1;
     const int weaponClass = CurrentWeaponClass(this);
     for (int i = 0; i < m_game->m_npcPoolSize; ++i) {
@@ -215,7 +209,7 @@ void NPC::UpdateTarget() {
     if (m_state == m_lastState && m_yaw == m_lastYaw && SamePos(*m_pos, *m_lastPos)) {
         changed = false;
         if (mode == 2 || (m_flags & FLAG_PLAYER_SIDE) || (m_target >= 0 && m_target == p)) {
-            Entity* t = EntityAt(m_game, m_target);
+            Entity* t = m_game->EntityAt(m_target);
             if (t != nullptr) {
                 if (!SamePos(*t->m_pos, *m_lastTargetPos) ||
                     (StateMatters(t->m_templateId) && StateOf(t) != m_lastTargetState))
@@ -238,7 +232,7 @@ void NPC::UpdateTarget() {
     *m_lastPos = *m_pos;
     m_hasAimPoint = false;
     if (m_targetedBy >= 0) {
-        NPC* by = dynamic_cast<NPC*>(EntityAt(m_game, m_targetedBy));
+        NPC* by = dynamic_cast<NPC*>(m_game->EntityAt(m_targetedBy));
         if (by == nullptr || by->m_target != m_levelIndex) m_targetedBy = -1;
     }
     ActorState* cur = m_actorData != nullptr ? m_actorData->GetState(m_state) : nullptr;
@@ -260,9 +254,9 @@ void NPC::UpdateTarget() {
         return;
     }
 
-    Entity* s = EntityAt(m_game, m_staticTarget);
+    Entity* s = m_game->EntityAt(m_staticTarget);
     if (s == nullptr) {
-        Entity* t = EntityAt(m_game, m_target);
+        Entity* t = m_game->EntityAt(m_target);
         if (t == nullptr) {
             m_target = -1;
             *m_aimPoint = *m_objectivePos;
@@ -276,7 +270,7 @@ void NPC::UpdateTarget() {
     }
 
     if (attackState) {
-        Entity* t = EntityAt(m_game, m_target);
+        Entity* t = m_game->EntityAt(m_target);
         if (t == nullptr || m_target == m_staticTarget) {
             m_retarget = true;
         } else {
@@ -293,9 +287,9 @@ void NPC::UpdateTarget() {
         } else {
             const int found = FindEnemyInTargetWP();
             if (found >= 0) {
-                if (Entity* o = EntityAt(m_game, m_target)) o->ResetTargetedBy();
+                if (Entity* o = m_game->EntityAt(m_target)) o->ResetTargetedBy();
                 m_target = found;
-                Actor* f = static_cast<Actor*>(EntityAt(m_game, found));
+                Actor* f = static_cast<Actor*>(m_game->EntityAt(found));
                 f->m_targetedBy = m_levelIndex;
                 *m_aimPoint = *f->m_pos;
                 m_hasAimPoint = true;
@@ -303,13 +297,13 @@ void NPC::UpdateTarget() {
         }
         m_retarget = false;
     }
-    if (m_target < 0 || m_target == m_staticTarget || EntityAt(m_game, m_target) == nullptr) {
+    if (m_target < 0 || m_target == m_staticTarget || m_game->EntityAt(m_target) == nullptr) {
         m_target = m_staticTarget;
         *m_aimPoint = *s->m_pos;
         m_hasAimPoint = true;
         m_retarget = false;
     }
-    SnapshotTarget(this, EntityAt(m_game, m_target));
+    SnapshotTarget(this, m_game->EntityAt(m_target));
 }
 
 void NPC::UpdateMPTarget() {
@@ -333,7 +327,7 @@ void NPC::UpdateMPTarget() {
         Dist2(*m_pos, *player->m_pos) < best)
         m_target = player->m_levelIndex;
 
-    Entity* t = EntityAt(m_game, m_target);
+    Entity* t = m_game->EntityAt(m_target);
     if (t != nullptr) {
         if (CurrentWeaponClass(this) == WCLASS_FIXED_MG) {
             if (m_stationWaypoint == nullptr) {
@@ -343,7 +337,7 @@ void NPC::UpdateMPTarget() {
                 if (std::fabs(Math::SubAngleDistance(dir, m_stationWaypoint->m_yaw)) > 45.0f) m_target = m_staticTarget;
             }
         }
-        if (Entity* aim = EntityAt(m_game, m_target)) {
+        if (Entity* aim = m_game->EntityAt(m_target)) {
             *m_aimPoint = *aim->m_pos;
             if (m_target != m_staticTarget) m_fireEnabled = true;
         }
@@ -359,7 +353,7 @@ void NPC::UpdateMPTarget() {
 static MC* FlankedSoldier(Main* game, C3DVector const& from) {
     MC* mc = game->m_mc;
     if (game->IsMultiplayerGame() || mc == nullptr || !game->m_player->IsInCover(-1)) return nullptr;
-    Entity* cover = EntityAt(game, mc->m_coverEntityIdx);
+    Entity* cover = game->EntityAt(mc->m_coverEntityIdx);
     if (cover == nullptr) return nullptr;
     C3DVector const& c = *cover->m_pos;
     const float dot = (from.x - c.x) * (mc->m_pos->x - c.x) + (from.y - c.y) * (mc->m_pos->y - c.y);
@@ -368,7 +362,7 @@ static MC* FlankedSoldier(Main* game, C3DVector const& from) {
 
 bool NPC::HurtTarget(int lifeChange) {
     // The target index may come from the network: only an actor the level has counts.
-    Actor* target = dynamic_cast<Actor*>(EntityAt(m_game, m_target));
+    Actor* target = dynamic_cast<Actor*>(m_game->EntityAt(m_target));
     if (target == nullptr || !IsShootable(target->m_templateId)) return false;
 
     bool hit = false;

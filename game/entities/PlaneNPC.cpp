@@ -152,9 +152,7 @@ void PlaneNPC::UpdateTarget() {
 }
 
 bool PlaneNPC::CanFireTarget(int entity) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || entity < 0 || entity >= m_game->m_entityTableSize)
-        return false;
-    Entity* t = m_game->m_entities[entity];
+    Entity* t = m_game != nullptr ? m_game->EntityAt(entity) : nullptr;
     if (t == nullptr) return false;
     const float dx = t->m_pos->x - m_pos->x, dy = t->m_pos->y - m_pos->y;
     const float d = Math::GetDistance(m_pos->x, m_pos->y, t->m_pos->x, t->m_pos->y);

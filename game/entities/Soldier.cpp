@@ -396,9 +396,7 @@ void Soldier::SetMeleeStateAfterHit() {
 void Soldier::UpdateAI_MG() {
     SceneObject* gun = StationGun();
     if (!m_visible || gun == nullptr || gun->m_anim == nullptr) return;
-    Entity* target = nullptr;
-    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
-        target = m_game->m_entities[m_target];
+    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
     if (target != nullptr) {
         C3DVector* t = target->GetPos();
         m_yaw = Math::InterpolateAngle(m_yaw, Math::Atan2(t->x - m_pos->x, t->y - m_pos->y), 10);
@@ -429,9 +427,7 @@ void Soldier::UpdateAI_MG() {
 void Soldier::UpdateAI_Flak() {
     SceneObject* gun = StationGun();
     if (gun == nullptr || gun->m_anim == nullptr) return;
-    Entity* target = nullptr;
-    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
-        target = m_game->m_entities[m_target];
+    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
     if (target != nullptr) {
         C3DVector* t = target->GetPos();
         if (Weapon* w = CurrentWeapon()) w->SetTargetPos(*t);
@@ -466,9 +462,7 @@ void Soldier::UpdateAI_Melee() {
 
 Actor* Soldier::MeleePartner() {
     Main* g = m_game;
-    if (g == nullptr || g->m_entities == nullptr || m_meleePartner < 0 || m_meleePartner >= g->m_entityTableSize)
-        return nullptr;
-    return dynamic_cast<Actor*>(g->m_entities[m_meleePartner]);
+    return g != nullptr ? dynamic_cast<Actor*>(g->EntityAt(m_meleePartner)) : nullptr;
 }
 
 bool Soldier::InMoveState() {

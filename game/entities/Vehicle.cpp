@@ -180,10 +180,7 @@ void Vehicle::UpdateAttack(Actor* actor, float shotDirection) {
 void Vehicle::UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch, float turnSpeed) {
     if (actor == nullptr) return;
     Main* game = Entity::m_game;
-    Entity* t = nullptr;
-    if (target >= 0 && game != nullptr && game->m_entities != nullptr && target < game->m_entityTableSize) {
-        t = game->m_entities[target];
-    }
+    Entity* t = game != nullptr ? game->EntityAt(target) : nullptr;
     // 1. No target (or none at that index): home.
     if (t == nullptr) {
         if (std::fabs(gunYaw) > turnSpeed) {
@@ -255,8 +252,8 @@ void Vehicle::UpdateFire(Actor* actor, int target, float gunYaw, float halfArc) 
     Entity* t = nullptr;
     if (target < 0) {
         t = game->m_player;
-    } else if (game->m_entities != nullptr && target < game->m_entityTableSize) {
-        t = game->m_entities[target];
+    } else {
+        t = game->EntityAt(target);
     }
     if (t == nullptr) return;
     // 2-3.

@@ -168,9 +168,9 @@ int Main::isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int fla
 }
 
 void Main::getSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int index, C3DVector& point) {
-    if (m_entities == nullptr || index < 0 || index >= m_entityTableSize || m_entities[index] == nullptr) return;
-    if (m_entities[index]->m_templateId != 2) return;
-    CollisionGeometry* g = static_cast<CollisionGeometry*>(m_entities[index]);
+    Entity* e = EntityAt(index);
+    if (e == nullptr || e->m_templateId != 2) return;
+    CollisionGeometry* g = static_cast<CollisionGeometry*>(e);
     SegmentQuery q = MakeQuery(from, to);
     float best = 81000000.0f;
     for (int face = 0; face < 4; ++face) {
@@ -251,7 +251,7 @@ NPC* Main::FindFreePoolActor(int type) {
 }
 
 bool Main::IsSpawnWaypoint(int waypoint) const {
-    return m_entities != nullptr && waypoint >= 0 && waypoint < m_entityTableSize && m_entities[waypoint] != nullptr;
+    return EntityAt(waypoint) != nullptr;
 }
 
 NPC* Main::SpawnAINPC(int waypoint, int type) {
@@ -268,7 +268,7 @@ NPC* Main::SpawnMPNPC(int type, int waypoint) {
     NPC* npc = FindFreePoolActor(type);
     if (npc == nullptr) return nullptr;
     npc->Spawn(type, waypoint, 0, -1, -1);
-    npc->m_yaw = m_entities[waypoint]->m_yaw;
+    npc->m_yaw = EntityAt(waypoint)->m_yaw;
     npc->m_currentWaypoint = -1;
     npc->m_nameTextId = -2;
     npc->m_flags = (npc->m_flags | 0x1000000u) & ~0x3u;

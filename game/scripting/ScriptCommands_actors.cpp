@@ -351,8 +351,7 @@ namespace {
 // The area entity of the area commands exists.
 bool AreaExists(int area, char const* command) {
     Main* game = Game();
-    if (game != nullptr && game->m_entities != nullptr && area >= 0 && area < game->m_entityTableSize &&
-        game->m_entities[area] != nullptr) {
+    if (game != nullptr && game->EntityAt(area) != nullptr) {
         return true;
     }
     System::Print("%s: no entity %d\n", command, area);

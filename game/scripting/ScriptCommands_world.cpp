@@ -169,12 +169,9 @@ ScriptState* TriggerState(int trigger, const char* command) {
 
 Entity* EntityAt(int index, const char* command) {
     Main* game = GetGame();
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize ||
-        game->m_entities[index] == nullptr) {
-        Miss("%s: no level entity %d\n", command, index);
-        return nullptr;
-    }
-    return game->m_entities[index];
+    Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
+    if (e == nullptr) Miss("%s: no level entity %d\n", command, index);
+    return e;
 }
 
 bool IsWaypointRecord(int index, const char* command) {

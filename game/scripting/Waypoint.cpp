@@ -41,8 +41,7 @@ int RefSlot(int ref) { return static_cast<signed char>(ref & 0xFF); }
 // The waypoint at a level index of the game's entity table; null for anything else.
 Waypoint* WaypointAt(int index) {
     Main* game = Entity::m_game;
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    Entity* e = game->m_entities[index];
+    Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
     return e != nullptr && e->IsWaypoint() ? static_cast<Waypoint*>(e) : nullptr;
 }
 

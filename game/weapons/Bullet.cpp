@@ -41,11 +41,6 @@ const int kGrenadeShader = 35;
 
 bool IsMultiplayer(Main* g) { return g != nullptr && g->IsMultiplayerGame(); }
 
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
-
 MCActor* PlayerActor(Main* g) { return g != nullptr ? g->m_player : nullptr; }
 
 float Dist2D2(C3DVector const& a, C3DVector const& b) {
@@ -196,7 +191,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     const float pitchBefore = m_pitch;
     NPC* npc = ownerKind == Weapon::OWNER_NPC ? dynamic_cast<NPC*>(owner) : nullptr;
     if (npc != nullptr && weaponType != 50) {
-        Entity* e = EntityAt(g, npc->m_target);
+        Entity* e = g->EntityAt(npc->m_target);
         if (e != nullptr && e->m_pos != nullptr) {
             Actor* t = dynamic_cast<Actor*>(e);
             float h = e->m_size != nullptr ? e->m_size->z : 0.0f;
@@ -257,11 +252,11 @@ void Bullet::UpdateTrajectory(C3DVector* prevPos, int dtMs) {
         if (box < 0 && m_owner != nullptr) box = m_owner->m_visBoxId;
         int k = g->isSegmentColliding(m_startPos, m_pos, 12, box, box, 5);
         int face = g->m_hitFace;
-        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(g->EntityAt(k));
         if (geom != nullptr && t <= 1.0f) {
             m_stopped = true;
         } else if (geom != nullptr) {
-            Entity* target = EntityAt(g, m_targetId);
+            Entity* target = g->EntityAt(m_targetId);
             bool passOver = target != nullptr && target->m_pos != nullptr && geom->IsLowCover() &&
                             Dist2D2(m_pos, *target->m_pos) < 22500.0f;
             if (!passOver) {
@@ -349,7 +344,7 @@ void Bullet::UpdateBulletPlayer() {
         // The geometry the last step meets first: a step is long and can reach past the
         // struck wall into a building behind it.
         int k = g->isSegmentCollidingClosestPoint(prev, m_pos, 9, box, box, -1);
-        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(g->EntityAt(k));
         if (geom != nullptr) {
             if (geom->IsDetroyableCover()) geom->UpdateLife(-GetBulletDamage(m_weaponType));
         } else {
@@ -376,7 +371,7 @@ void Bullet::UpdateBulletPlayer() {
         }
     }
     if (!m_alive && m_headShot && m_targetId != -1) {
-        Entity* e = EntityAt(g, m_targetId);
+        Entity* e = g->EntityAt(m_targetId);
         if (NPC* npc = dynamic_cast<NPC*>(e)) DoHeadShot(npc);
     }
 }
@@ -394,7 +389,7 @@ void Bullet::Explode(C3DVector& prev, bool npc) {
             (player == nullptr || shooter->m_target != player->m_levelIndex))
             m_damage = -WeaponTypeValue(m_weaponType, WCOL_DAMAGE_NPC_ON_NPC);
         bool hurt = false;
-        Entity* target = EntityAt(g, m_targetId);
+        Entity* target = g->EntityAt(m_targetId);
         Actor* targetActor = dynamic_cast<Actor*>(target);
         const int weaponClass = WeaponTypeValue(m_weaponType, WCOL_CLASS);
         const bool immune = targetActor != nullptr && weaponClass >= 0 && weaponClass < 32 &&

@@ -46,14 +46,6 @@ bool IsImmune(NPC* npc, int weaponClass) {
     return weaponClass >= 0 && weaponClass < 32 && (npc->m_weaponImmunity & (1u << weaponClass)) != 0;
 }
 
-// The actor at an entity index, null for an index outside the table or an entity that is not one.
-NPC* NPCAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) {
-        return nullptr;
-    }
-    return dynamic_cast<NPC*>(game->m_entities[index]);
-}
-
 float Horizontal2(C3DVector const& a, C3DVector const& b) {
     float const dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
@@ -119,7 +111,7 @@ bool Bullet::CheckBulletsCollision() {
 
 bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
     Main* game = GetGame();
-    NPC* e = NPCAt(game, entityIndex);
+    NPC* e = game != nullptr ? game->NpcAt(entityIndex) : nullptr;
     if (e == nullptr || e->m_pos == nullptr) return false;
     if (e->m_state == Actor::STATE_UNSPAWNED || (e->m_flags & (kFlagInactive | kFlagAlly | kFlagIgnored)) != 0) {
         return false;
@@ -328,8 +320,7 @@ void Bullet::GenerateEffectsInTargetArea() {
 void Bullet::AddImpactDecal(int geometry) {
     Main* game = GetGame();
     if (game == nullptr || game->m_effectObjectMgr == nullptr) return;
-    if (game->m_entities == nullptr || geometry < 0 || geometry >= game->m_entityTableSize) return;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(game->m_entities[geometry]);
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(game->EntityAt(geometry));
     if (g == nullptr) return;
     C3DVector point;
     game->m_hitFace = -1;

@@ -115,9 +115,8 @@ bool Weapon::CanDoHeadShot(int ownerKind, int type) {
 
 bool Weapon::ShouldPlayNPCHitSound(int entityIdx) {
     Main* game = GetGame();
-    if (game == nullptr || entityIdx < 0 || entityIdx >= game->m_entityTableSize || game->m_entities == nullptr)
-        return false;
-    Entity* entity = game->m_entities[entityIdx];
+    if (game == nullptr) return false;
+    Entity* entity = game->EntityAt(entityIdx);
     if (entity == nullptr || game->m_npcPool == nullptr) return false;
     for (int i = 0; i < game->m_npcPoolSize; ++i) {
         NPC* npc = game->m_npcPool[i];

@@ -42,13 +42,6 @@ const int kScalableFrame = 140;
 // Aim target state: a target pivot offset from the locked target's position.
 C3DVector s_targetPivotPos;
 
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
-
-NPC* NPCAt(Main* g, int index) { return dynamic_cast<NPC*>(EntityAt(g, index)); }
-
 GLObjAnimation3D* CurrentModel(Actor* a) {
     if (a == nullptr || a->m_models == nullptr || a->m_modelVariant < 0) return nullptr;
     GLObjAnimation3D** parts = a->m_models[a->m_modelVariant];
@@ -194,7 +187,7 @@ bool Weapon::CheckHeadShot() {
     if (!CanDoHeadShot(m_ownerKind, m_type) || !m_firstShot) return false;
     if (m_targetState != TARGETING_LOCKED) return false;
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr) return false;
     if (g->m_player != nullptr && g->m_player->IsInHeadShotSpecialEffect()) return false;
     if (IsDyingOrDead(target)) return false;
@@ -299,7 +292,7 @@ void Weapon::SearchClosestEnemyJeep(C3DVector&) {
 
 bool Weapon::CheckCurrentEnemyOnTarget(C3DVector& rayPoint) {
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr || m_owner == nullptr) return false;
     if (!target->m_visible || IsDyingOrDead(target)) return false;
     if (IsImmune(target, WeaponTypeValue(m_type, WCOL_CLASS)) && !IsAlly(target)) return false;
@@ -423,7 +416,7 @@ bool Weapon::canTargetEnemy(Actor* target, float) {
     // A computer-controlled actor riding a collision volume does not hide behind it.
     Entity* mount = nullptr;
     if (NPC* n = dynamic_cast<NPC*>(target)) {
-        mount = EntityAt(g, n->m_attachedCollision);
+        mount = g->EntityAt(n->m_attachedCollision);
         if (mount != nullptr && !mount->m_enabled) mount = nullptr;
     }
     if (mount != nullptr) mount->m_enabled = false;
@@ -474,7 +467,7 @@ bool Weapon::isBigNPCHit(C3DVector from, C3DVector to, Actor* exclude) {
 
 int Weapon::UpdateTargetZOffset(int area) {
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr || target->m_pos == nullptr) return -1;
     MCActor* player = g->m_player;
     const bool firstPerson = player != nullptr && m_owner == player && player->IsMCOnFoot() && player->InFirstPersonView();
@@ -528,7 +521,7 @@ void Weapon::UpdateCrossHairPlayer() {
     m_yaw = p->m_cameraYaw;
     m_pitch = Math::NormAngle360(360.0f - (p->m_cameraPitch + presetPitch) + static_cast<float>(WeaponTypeValue(m_type, WCOL_AIM_PITCH_OFFSET)));
     // 4.
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (m_targetState == TARGETING_NONE || target == nullptr || target->m_pos == nullptr || m_owner->m_pos == nullptr)
         m_aimRange = 2.0f * m_autoTargetRange;
     else
@@ -566,7 +559,7 @@ void Weapon::UpdateCrossHairPlayer() {
     // 10.
     if (m_targetState == TARGETING_ALLY) canAutoAim = false;
     m_impactColumn = WCOL_IMPACT_ACTOR;
-    target = NPCAt(g, m_targetIdx);
+    target = g->NpcAt(m_targetIdx);
     bool raySet = false;
     // 11. the held aim point on the target
     if (canAutoAim && m_targetState == TARGETING_LOCKED && (m_autoAimStep == 1 || m_autoAimStep == 2) &&
@@ -716,7 +709,7 @@ void Weapon::UpdateCrossHairNPC() {
     if (m_hasTargetPos) return;
     // STUB(mp-session): no computer-controlled actor is a remote network player yet
     NPC* owner = dynamic_cast<NPC*>(m_owner);
-    Entity* enemy = owner != nullptr ? EntityAt(g, owner->m_target) : nullptr;
+    Entity* enemy = owner != nullptr ? g->EntityAt(owner->m_target) : nullptr;
     if (enemy != nullptr && enemy->m_pos == nullptr) enemy = nullptr;
     m_targetIdx = enemy != nullptr ? enemy->m_levelIndex : -1;
     m_targetState = enemy != nullptr ? TARGETING_LOCKED : TARGETING_NONE;

@@ -30,11 +30,6 @@ const int kPlaneDefinition = 15;
 const int kRestartlessSound = 149;
 const int kOverheatedSound = 150;
 
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
-
 GLObjAnimation3D* CurrentModel(Actor* a) {
     if (a == nullptr || a->m_models == nullptr || a->m_modelVariant < 0) return nullptr;
     GLObjAnimation3D** parts = a->m_models[a->m_modelVariant];
@@ -157,7 +152,7 @@ bool Weapon::FireNewBullet() {
             start = m_owner->m_pos != nullptr ? *m_owner->m_pos : C3DVector();
             if (ModelPivot(m_owner, WeaponTypeValue(m_type, WCOL_MUZZLE_PIVOT), 0.0f, pivot)) start = start + pivot;
         }
-        Entity* target = EntityAt(g, m_targetState == TARGETING_LOCKED ? m_targetIdx : -1);
+        Entity* target = g->EntityAt(m_targetState == TARGETING_LOCKED ? m_targetIdx : -1);
         bool hasTarget = target != nullptr && target->m_pos != nullptr;
         int shortBy = 0;
         // STUB(mp-session): no computer-controlled actor is a remote network player yet.
@@ -173,7 +168,7 @@ bool Weapon::FireNewBullet() {
     const int targetIdx = m_targetState == TARGETING_LOCKED ? m_targetIdx : -1;
     int damage = -Bullet::GetBulletDamage(m_type);
     if (!mp && targetIdx != -1 && m_owner != nullptr) {
-        if (Entity* t = EntityAt(g, targetIdx)) damage = CloseRangeDamage(damage, m_owner->GetDistanceTo2(t));
+        if (Entity* t = g->EntityAt(targetIdx)) damage = CloseRangeDamage(damage, m_owner->GetDistanceTo2(t));
     }
     if (m_ownerKind == OWNER_PLAYER) {
         const bool zoomed = player != nullptr && player->m_inZoom;
@@ -277,7 +272,7 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
         int object = -1;
         if (cls == WCLASS_TANK_MG) {
             object = soldier->m_mgTankObject;
-        } else if (Waypoint* w = dynamic_cast<Waypoint*>(EntityAt(g, cls == WCLASS_FIXED_MG ? soldier->m_mgWaypoint
+        } else if (Waypoint* w = dynamic_cast<Waypoint*>(g->EntityAt(cls == WCLASS_FIXED_MG ? soldier->m_mgWaypoint
                                                                                 : soldier->m_flakWaypoint))) {
             object = w->m_gunObject;
         }
@@ -298,7 +293,7 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
     if (cls == WCLASS_JEEP_MG && m_ownerKind == OWNER_PLAYER) {
         Actor* jeep = m_owner;
         if (MC* soldier = dynamic_cast<MC*>(m_owner)) {
-            Entity* e = EntityAt(g, soldier->m_mgJeep);
+            Entity* e = g->EntityAt(soldier->m_mgJeep);
             jeep = e != nullptr ? dynamic_cast<Actor*>(e) : nullptr;
         }
         if (jeep == nullptr) return false;
