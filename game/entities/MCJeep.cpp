@@ -639,7 +639,7 @@ bool MCJeep::CanTakeDamage(int attacker, bool force) {
     return !CinematicRunning(m_game) && CheckCanTakeSniperDamage(attacker);
 }
 
-bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force) {
+bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force, int) {
     if (delta < 0) {
         if (!CanTakeDamage(attacker, force)) return false;
         m_regenTime = 0;

@@ -433,7 +433,7 @@ bool MCTank::CanTakeDamage(int attacker, bool force) {
     return CheckCanTakeSniperDamage(attacker);
 }
 
-bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force) {
+bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force, int) {
     if (change < 0) {
         if (!CanTakeDamage(attacker, force)) return false;
         m_regenTime = 0;

@@ -89,7 +89,7 @@ void MC::UpdateHurt() {
 
 // ---- life change ----
 
-bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
+bool MC::UpdateLife(int change, int attacker, int deathState, bool force, int weaponType) {
     if (m_life <= 0) return false;
     const int maxLife = GetMaxLife();
     bool applied = false;
@@ -122,7 +122,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
                 death = deathState;
             }
             SetState(death, m_yaw);
-            if (m_game != nullptr && m_game->IsMultiplayerGame()) ReportDeath(attacker);
+            if (m_game != nullptr && m_game->IsMultiplayerGame()) ReportDeath(attacker, weaponType);
         } else if (m_life >= 1) {
             SetSniperImunityTimer(attacker);
             if (m_game != nullptr) {
@@ -145,7 +145,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
 // The death goes to the peers with the killer and weapon as best known. A player id that
 // names no slot of the match, or a weapon type outside the table (-1 = unknown is kept), is
 // dropped before anything is indexed by it; a report left without a valid killer is not sent.
-void MC::ReportDeath(int attacker) {
+void MC::ReportDeath(int attacker, int weaponType) {
     NetworkGame* net = m_game->m_networkGame;
     if (net == nullptr || net->GetThisPlayer() == nullptr) return;
     const int local = net->m_localPlayerId;
@@ -176,13 +176,13 @@ void MC::ReportDeath(int attacker) {
                 net->OnPlayerHurt(id, attacker, maxLife, false);
                 net->SetDeathInfo(id, type, false);
             }
-        } else if (e != nullptr && Weapon::s_weaponType != -1) {
-            if (take(id, Weapon::s_weaponType)) net->SetDeathInfo(id, Weapon::s_weaponType, false);
+        } else if (e != nullptr && weaponType != -1) {
+            if (take(id, weaponType)) net->SetDeathInfo(id, weaponType, false);
         }
     } else if (attacker == m_levelIndex) {
-        if (take(local, Weapon::s_weaponType)) {
+        if (take(local, weaponType)) {
             net->OnPlayerHurt(local, m_levelIndex, maxLife, false);
-            net->SetDeathInfo(local, Weapon::s_weaponType, false);
+            net->SetDeathInfo(local, weaponType, false);
         }
     }
     if (net->IsKnownPlayer(killer) && ValidWeaponType(weapon)) {

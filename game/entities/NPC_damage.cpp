@@ -27,7 +27,7 @@ bool PassesCategoryFilter(NPC* npc, int filter) {
 
 bool NPC::CanTakeDamage(int, bool forced) { return !m_invulnerable && (forced || !Actor::m_invulnerable); }
 
-bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced) {
+bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int) {
     if (lifeChange < 0 && !CanTakeDamage(attacker, forced)) return false;
     // The attacker may come from the network: an index the level does not have is nobody.
     if (attacker != -1 && m_game->EntityAt(attacker) == nullptr) {

@@ -259,7 +259,7 @@ NPC* Main::SpawnAINPC(int waypoint, int type) {
     NPC* npc = FindFreePoolActor(type);
     if (npc == nullptr) return nullptr;
     npc->Spawn(type, waypoint, 0, -1, -1);
-    npc->m_flags |= m_multiplayerMode == 1 ? 0x2000000u : 0x1000000u;
+    npc->m_flags |= m_multiplayerMode == 1 ? NPC::FLAG_HOST_AI : NPC::FLAG_MP_SOLDIER;
     return npc;
 }
 
@@ -271,7 +271,7 @@ NPC* Main::SpawnMPNPC(int type, int waypoint) {
     npc->m_yaw = EntityAt(waypoint)->m_yaw;
     npc->m_currentWaypoint = -1;
     npc->m_nameTextId = -2;
-    npc->m_flags = (npc->m_flags | 0x1000000u) & ~0x3u;
+    npc->m_flags = (npc->m_flags | NPC::FLAG_MP_SOLDIER) & ~(NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET);
     return npc;
 }
 

@@ -57,9 +57,6 @@ int Rand(int min, int max) {
 // The cover waypoint of a soldier: its current waypoint, else its spawn waypoint; -1 none.
 int CoverWaypoint(NPC* npc) { return npc->m_currentWaypoint >= 0 ? npc->m_currentWaypoint : npc->m_startWaypoint; }
 
-const int kCoverNone = 0x10000;
-const int kLowCover = 0xE0000;
-const int kHighCover = 0x700000;
 
 // True for the first side of a cover waypoint's flags (random kinds draw every call).
 bool FirstCoverSide(int flags) {
@@ -404,11 +401,11 @@ void GetCover(int ms) {
     const int ref = CoverWaypoint(npc);
     if (ref < 0) return;
     const int flags = Waypoint::GetWaypointFlags(ref);
-    if ((flags & kCoverNone) != 0) return;
-    if (npc->CanEnterLowCover() && (flags & kLowCover) != 0) {
+    if ((flags & Waypoint::FLAG_NO_COVER) != 0) return;
+    if (npc->CanEnterLowCover() && (flags & Waypoint::FLAG_LOW_COVER) != 0) {
         ActorSetState(38, -1, true);
         ActorSetState(FirstCoverSide(flags) ? 30 : 31, 0, true);
-    } else if ((flags & kHighCover) != 0) {
+    } else if ((flags & Waypoint::FLAG_HIGH_COVER) != 0) {
         TakeHighCoverSide(npc, ref, flags);
         ActorSetState(npc->m_coverLeft ? 112 : 113, -1, true);
         ActorSetState(npc->m_coverLeft ? 104 : 105, 0, true);
@@ -422,11 +419,11 @@ void GetUp() {
     const int ref = CoverWaypoint(npc);
     if (ref < 0) return;
     const int flags = Waypoint::GetWaypointFlags(ref);
-    if ((flags & kCoverNone) != 0) return;
+    if ((flags & Waypoint::FLAG_NO_COVER) != 0) return;
     int state;
-    if (npc->CanExitLowCover() && (flags & kLowCover) != 0) {
+    if (npc->CanExitLowCover() && (flags & Waypoint::FLAG_LOW_COVER) != 0) {
         state = 98;
-    } else if ((flags & kHighCover) != 0) {
+    } else if ((flags & Waypoint::FLAG_HIGH_COVER) != 0) {
         TakeHighCoverSide(npc, ref, flags);
         state = npc->m_coverLeft ? 110 : 111;
     } else {
@@ -440,7 +437,7 @@ void ThrowGrenade(bool force) {
     NPC* npc = AsNpc(m_currentScriptActor, "ThrowGrenade");
     Main* game = Game();
     if (npc == nullptr || game == nullptr) return;
-    if (npc->m_currentWaypoint >= 0 && (Waypoint::GetWaypointFlags(npc->m_currentWaypoint) & kHighCover) != 0) return;
+    if (npc->m_currentWaypoint >= 0 && (Waypoint::GetWaypointFlags(npc->m_currentWaypoint) & Waypoint::FLAG_HIGH_COVER) != 0) return;
     if ((npc->m_flags & NPC::FLAG_HOST_AI) != 0) return;
     if (!force) {
         const bool allowed = game->m_grenadiersEnabled && game->m_grenadeCooldown <= 0;

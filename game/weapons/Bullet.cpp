@@ -84,6 +84,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     m_weaponType = weaponType;
     m_flightTime = 0.0f;
     m_owner = owner;
+    m_weapon = weapon;
     m_ownerKind = ownerKind;
     if (owner != nullptr && owner->m_pos != nullptr) m_ownerPos = *owner->m_pos;
     m_range = weapon != nullptr ? weapon->m_autoTargetRange : 0.0f;

@@ -17,19 +17,13 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 
-int Weapon::s_weaponType = -1;
-
 const int32_t (*Bullet::s_hitWeaponRows)[60] = WEAPON_TYPE;
 int Bullet::s_lastGrenadeKills = 0;
 
 namespace {
 
-// NPC flag bits the hits read (see NPC::m_flags).
-const uint32_t kFlagAlly = 0x1;
-const uint32_t kFlagIgnored = 0x2;        // ignored by projectiles and explosions
-const uint32_t kFlagInactive = 0x4;       // set when the actor starts dying
-const uint32_t kFlagHeadShotTarget = 0x80000;
-const uint32_t kFlagTeams = 0x1000000 | 0x2000000;
+// The two team bits of a match's soldiers.
+const uint32_t kFlagTeams = NPC::FLAG_MP_SOLDIER | NPC::FLAG_HOST_AI;
 
 const int kTextHeadShot = 1431;
 const int kHeadShotMessageMs = 1500;
@@ -64,25 +58,20 @@ int RangeDamage(int damage, float d2, float r) {
     return static_cast<int>(damage * (r - d) * 2.0f / r);
 }
 
-// A life change with the weapon type of the hit published for its duration.
-void ApplyLife(Actor* target, int damage, int attacker, int deathState, bool forced, int weaponType) {
-    Weapon::s_weaponType = weaponType;
-    target->UpdateLife(damage, attacker, deathState, forced);
-    Weapon::s_weaponType = -1;
-}
 
-// The weapon whose screen tests the bullet borrows: its owner's current one, or a weapon of
-// no type when the owner holds none.
-Weapon* TestWeapon(Actor* owner) {
-    if (owner != nullptr && owner->m_weapons != nullptr && owner->m_currentWeapon >= 0 &&
-        owner->m_currentWeapon < owner->m_weaponCount && owner->m_weapons[owner->m_currentWeapon] != nullptr) {
-        return owner->m_weapons[owner->m_currentWeapon];
+}  // namespace
+
+Weapon* Bullet::HitTestWeapon() const {
+    // The owner may have dropped the weapon since the shot (its inventory rebuilt): the
+    // pointer is only compared with the ones it holds now, never followed before.
+    if (m_weapon != nullptr && m_owner != nullptr && m_owner->m_weapons != nullptr) {
+        for (int i = 0; i < m_owner->m_weaponCount; ++i) {
+            if (m_owner->m_weapons[i] == m_weapon) return m_weapon;
+        }
     }
     static Weapon s_noWeapon;
     return &s_noWeapon;
 }
-
-}  // namespace
 
 int Bullet::GetBulletDamage(int weaponType) {
     Main* game = GetGame();
@@ -113,7 +102,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
     Main* game = GetGame();
     NPC* e = game != nullptr ? game->NpcAt(entityIndex) : nullptr;
     if (e == nullptr || e->m_pos == nullptr) return false;
-    if (e->m_state == Actor::STATE_UNSPAWNED || (e->m_flags & (kFlagInactive | kFlagAlly | kFlagIgnored)) != 0) {
+    if (e->m_state == Actor::STATE_UNSPAWNED || (e->m_flags & (NPC::FLAG_DEAD | NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET)) != 0) {
         return false;
     }
     float const dE2 = Horizontal2(m_ownerPos, *e->m_pos);
@@ -134,7 +123,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
                     m_pos.z - back * m_sinPitch);
     int const margin = game->IsMultiplayerGame() ? 1 : 18;
     int part = 0;
-    if (!TestWeapon(m_owner)->isEnemyHit(point, e, -1.0f, margin, margin, part)) return false;
+    if (!HitTestWeapon()->isEnemyHit(point, e, -1.0f, margin, margin, part)) return false;
 
     // The hit's impact kind; a bullet that only passed the actor keeps the one it flies with
     // (the wall or ground its aim met).
@@ -150,7 +139,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         C3DVector* from = m_owner != nullptr && m_owner->m_pos != nullptr ? m_owner->m_pos : &m_ownerPos;
         int const damage = e->GetDirectionalDamage(from, m_damage);
         int const deathState = (e->m_definition == 3 || e->m_definition == 4) && IsExplosiveClass(weaponClass) ? 23 : -1;
-        ApplyLife(e, damage, shooter, deathState, false, m_weaponType);
+        e->UpdateLife(damage, shooter, deathState, false, m_weaponType);
         if (byPlayer && !game->IsAchievementCompleted(3)) game->ResetAchievement(3);
     }
     if (byPlayer && e->m_life <= 0) {
@@ -177,7 +166,7 @@ void Bullet::ComputeNPCBulletHitPos() {
     int const ownerBox = m_owner != nullptr ? m_owner->m_visBoxId : -1;
     int const targetBox = VisibilityBox::GetVisibilityForPos(&m_targetPos);
     m_hitIndex = game->isSegmentCollidingClosestPoint(m_startPos, m_targetPos, 12, ownerBox, targetBox, -1);
-    if (m_hitIndex < 0 && TestWeapon(m_owner)->isBigNPCHit(m_startPos, m_targetPos, m_owner)) m_hitIndex = 1;
+    if (m_hitIndex < 0 && HitTestWeapon()->isBigNPCHit(m_startPos, m_targetPos, m_owner)) m_hitIndex = 1;
     if (m_hitIndex >= 0) {
         m_targetPos = game->m_hitPoint;
         m_impactColumn = WCOL_IMPACT_GEOMETRY;
@@ -236,7 +225,7 @@ void Bullet::DoHeadShot(NPC* npc) {
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
     npc->UpdateLife(GetHeadShotDamage(m_owner, m_weaponType), shooter, SHOOT_VECTOR_DATA[zone][6], m_headShot);
     if (npc->m_life > 0) {
-        npc->m_flags &= ~kFlagHeadShotTarget;
+        npc->m_flags &= ~NPC::FLAG_HELD;
     } else if (game != nullptr && m_owner != nullptr && m_owner->IsMCActor()) {
         game->UpdateAchievementValue(3, 1);
         MCActor* player = game->m_player;
@@ -269,9 +258,9 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
     for (int i = (game->m_npcPool != nullptr ? game->m_npcPoolSize : 0) - 1; i >= 0; --i) {
         NPC* npc = game->m_npcPool[i];
         if (npc == nullptr || npc->m_pos == nullptr || npc->m_levelIndex == excludeIndex || npc == m_owner) continue;
-        if (npc->m_state == Actor::STATE_UNSPAWNED || (npc->m_flags & (kFlagInactive | kFlagIgnored)) != 0) continue;
+        if (npc->m_state == Actor::STATE_UNSPAWNED || (npc->m_flags & (NPC::FLAG_DEAD | NPC::FLAG_NEVER_TARGET)) != 0) continue;
         if (IsImmune(npc, weaponClass)) continue;
-        if (!multiplayer && (!byPlayer || (npc->m_flags & kFlagAlly) != 0)) {
+        if (!multiplayer && (!byPlayer || (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0)) {
             if (Horizontal2(m_pos, *npc->m_pos) <= r * r) npc->Hurt();
         } else {
             float const d2 = Distance2(m_pos, *npc->m_pos);
@@ -279,7 +268,7 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
                 int const damage = RangeDamage(fullDamage, d2, r);
                 if (weaponClass == WCLASS_GRENADE) NPC::s_hurtStateProbaPercent = 100;
                 if (npc->IsInfantry() && IsExplosiveClass(weaponClass)) {
-                    ApplyLife(npc, damage, shooter, 23, false, m_weaponType);
+                    npc->UpdateLife(damage, shooter, 23, false, m_weaponType);
                     if (byPlayer && weaponClass == WCLASS_GRENADE && npc->m_life <= 0) ++kills;
                 } else {
                     npc->UpdateLife(damage, shooter, -1, false);
@@ -301,7 +290,7 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
         float const d2 = Distance2(m_pos, *player->m_pos);
         if (d2 <= r * r) {
             game->Vibrate();
-            ApplyLife(player, RangeDamage(fullDamage, d2, r), shooter, 23, true, m_weaponType);
+            player->UpdateLife(RangeDamage(fullDamage, d2, r), shooter, 23, true, m_weaponType);
         }
     }
     return 0;

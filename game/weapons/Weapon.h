@@ -192,10 +192,6 @@ public:
     int m_flashTimer = 0;            // msec
     bool m_isActive = true;
     int m_impactColumn = WCOL_IMPACT_ACTOR;  // WCOL_IMPACT_ACTOR..WCOL_IMPACT_NONE
-
-    // ---- set by the projectile hits (Bullet_hit.cpp) ----
-    // The weapon type of the hit whose life change is being applied; -1 otherwise.
-    static int s_weaponType;
 };
 
 

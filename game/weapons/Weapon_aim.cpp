@@ -28,8 +28,6 @@ namespace {
 
 const float kRestX = 240.0f;
 const float kRestY = 160.0f;
-const int kAllyFlag = 0x1;
-const int kDyingOrDeadFlags = 0x6;
 const int kNoAutoAimDefinition = 17;
 const float kSearchHalfAngle = 35.0f;
 const float kScreenHalfAngle = 60.0f;
@@ -76,12 +74,12 @@ float DirectionTo(C3DVector const& from, C3DVector const& to) { return Math::Ata
 
 bool IsAlly(Actor* a) {
     NPC* n = dynamic_cast<NPC*>(a);
-    return n != nullptr && (n->m_flags & kAllyFlag) != 0;
+    return n != nullptr && (n->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
 }
 
 bool IsDyingOrDead(Actor* a) {
     NPC* n = dynamic_cast<NPC*>(a);
-    return n != nullptr && (n->m_flags & kDyingOrDeadFlags) != 0;
+    return n != nullptr && (n->m_flags & (NPC::FLAG_NEVER_TARGET | NPC::FLAG_DEAD)) != 0;
 }
 
 bool IsImmune(Actor* a, int weaponClass) {

@@ -311,7 +311,7 @@ namespace {
 // A player that notes the killing blow of a mission failure without slow motion.
 class TourSoldier : public TestSoldier {
 public:
-    bool UpdateLife(int delta, int source, int kind, bool arrow) override {
+    bool UpdateLife(int delta, int source, int kind, bool arrow, int) override {
         if (source == -9999) killed = true;
         return TestSoldier::UpdateLife(delta, source, kind, arrow);
     }

@@ -28,7 +28,7 @@ int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFF
 // A soldier that records the life changes it is given.
 class HurtSoldier : public TestSoldier {
 public:
-    bool UpdateLife(int delta, int, int, bool) override {
+    bool UpdateLife(int delta, int, int, bool, int) override {
         deltas.push_back(delta);
         return true;
     }
