@@ -22,6 +22,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/VisibilityBox.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 #include "platform/BufferStream.h"
 #include "platform/System.h"
 
@@ -115,7 +116,7 @@ void MC::LoadFromEntity(KeldaFile* file) {
 }
 
 void MC::SetActorType() {
-    m_definition = m_templateId == 34 ? 1 : (m_templateId == 35 ? 2 : 0);
+    m_definition = m_templateId == TPL_PLAYER_ALLIED ? 1 : (m_templateId == TPL_PLAYER_JAPANESE ? 2 : 0);
 }
 
 void MC::Init() {

@@ -8,6 +8,7 @@
 #include "engine/GLObjModelMgr.h"
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/ActorWeapon.h"
 #include "game/entities/KeldaFile.h"
@@ -55,10 +56,10 @@ float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : 
 
 int TemplateOf(MCActor::Kind kind) {
     switch (kind) {
-    case MCActor::KIND_GLIDER: return 30;
-    case MCActor::KIND_TANK: return 31;
-    case MCActor::KIND_JEEP: return 32;
-    default: return 0;
+    case MCActor::KIND_GLIDER: return TPL_PLAYER_GLIDER;
+    case MCActor::KIND_TANK: return TPL_PLAYER_TANK;
+    case MCActor::KIND_JEEP: return TPL_PLAYER_JEEP;
+    default: return TPL_PLAYER_SOLDIER;
     }
 }
 
@@ -101,8 +102,8 @@ Weapon* MCActor::WeaponAt(int slot) {
 // The soldier's faction picks its weapon rows (34 → 1, 35 → 2, else 0); the vehicles use
 // their definition index.
 int MCActor::WeaponVariant() {
-    if (m_templateId == 34) return 1;
-    if (m_templateId == 35) return 2;
+    if (m_templateId == TPL_PLAYER_ALLIED) return 1;
+    if (m_templateId == TPL_PLAYER_JAPANESE) return 2;
     if (IsTank() || IsJeep()) return m_definition;
     return 0;
 }
@@ -264,7 +265,7 @@ static int KeyBitsForMode(Main* game, int mode) {
     case 1: return game->m_keysDouble;
     case 2: return game->m_keysLong;
     case 3: return game->m_keysReleasedThisFrame;
-    default: return 0;
+    default: return TPL_PLAYER_SOLDIER;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -25,7 +26,6 @@ const int kRegenDelay = 5000;           // msec without damage
 const float kCameraSwing = 25.0f;
 const int kHurtFrameLight = 276;
 const int kHurtFrameHeavy = 277;
-const int kTemplateNPC = 17;
 const int kReleaseMode = 3;
 const int kFireKey = 19;
 const int kMoveKey = 22;
@@ -203,7 +203,7 @@ void MCActor::StopHeadShotSE() {
 
 Weapon* MCActor::AttackerWeapon(int attacker) {
     Entity* e = m_game->EntityAt(attacker);
-    if (e == nullptr || e->m_templateId != kTemplateNPC) return nullptr;
+    if (e == nullptr || e->m_templateId != TPL_NPC) return nullptr;
     Actor* a = dynamic_cast<Actor*>(e);
     if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {
         return nullptr;

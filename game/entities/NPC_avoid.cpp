@@ -13,6 +13,7 @@
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
 #include "game/entities/Soldier.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const int kSlideLimit = 500;
 // The collision geometry at a level index, null for anything else.
 CollisionGeometry* GeometryAt(Main* game, int index) {
     Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
-    return e != nullptr && e->m_templateId == 2 ? static_cast<CollisionGeometry*>(e) : nullptr;
+    return e != nullptr && e->m_templateId == TPL_GEOMETRY ? static_cast<CollisionGeometry*>(e) : nullptr;
 }
 
 // Type of an actor's current state, -1 without one.

@@ -14,6 +14,7 @@
 #include "game/net/NetworkGame.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ float Dist2(C3DVector const& a, C3DVector const& b) {
 // Template ids of the actors whose state counts in the change test: player soldier (0, 34,
 // 35), NPC (17), player tank (31) and jeep (32).
 bool StateMatters(int templateId) {
-    return templateId == 0 || templateId == 34 || templateId == 35 || templateId == 31 || templateId == 32 ||
-           templateId == 17;
+    return templateId == TPL_PLAYER_SOLDIER || templateId == TPL_PLAYER_ALLIED || templateId == TPL_PLAYER_JAPANESE || templateId == TPL_PLAYER_TANK || templateId == TPL_PLAYER_JEEP ||
+           templateId == TPL_NPC;
 }
 
 // Template ids an NPC's shot can hurt: player soldier, NPC, glider, tank, jeep.
 bool IsShootable(int templateId) {
-    return templateId == 0 || templateId == 17 || templateId == 30 || templateId == 31 || templateId == 32 ||
-           templateId == 34 || templateId == 35;
+    return templateId == TPL_PLAYER_SOLDIER || templateId == TPL_NPC || templateId == TPL_PLAYER_GLIDER || templateId == TPL_PLAYER_TANK || templateId == TPL_PLAYER_JEEP ||
+           templateId == TPL_PLAYER_ALLIED || templateId == TPL_PLAYER_JAPANESE;
 }
 
 bool IsHeavyClass(int c) { return c == WCLASS_BAZOOKA || c == WCLASS_LAUNCHER || c == WCLASS_GRENADE || c == WCLASS_TANK_CANNON; }
@@ -189,7 +190,7 @@ void NPC::Shoot(int, int s1, int s2, int s3, int s4, int state) {
 // Takes the target's position (and an NPC target's state) into the change snapshot.
 static void SnapshotTarget(NPC* npc, Entity* t) {
     *npc->m_lastTargetPos = *t->m_pos;
-    if (t->m_templateId == 17) npc->m_lastTargetState = StateOf(t);
+    if (t->m_templateId == TPL_NPC) npc->m_lastTargetState = StateOf(t);
 }
 
 void NPC::UpdateTarget() {

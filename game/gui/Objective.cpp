@@ -7,6 +7,7 @@
 #include "engine/ScreenProjection.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/Entity.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/MCGlider.h"
@@ -28,7 +29,6 @@ int Objective::s_objectivesCount = 0;
 
 namespace {
 
-const int kNpcTemplate = 17;
 const float kArrowRange = 10000.0f;        // units, in the ground plane
 const float kGliderArrowRange = 100000.0f;
 const float kMarker2DRaise = 130.0f;       // the line of sight starts this far over the actor
@@ -87,7 +87,7 @@ void Objective::Update() {
     Main* game = Game();
     Entity* target = game != nullptr ? game->EntityAt(m_targetEntity) : nullptr;
     // No target, or one that is an NPC (or has left the level): follow the nearest match.
-    if (target == nullptr || target->m_templateId == kNpcTemplate) {
+    if (target == nullptr || target->m_templateId == TPL_NPC) {
         NPC* npc = NPC::GetTargetableActorOfCategory(m_categoryFilter, m_aiCategory, false);
         if (npc == nullptr) {
             m_targetEntity = -1;

@@ -20,6 +20,7 @@
 #include "game/scripting/VisibilityBox.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 #include "platform/EventTrace.h"
 
 namespace {
@@ -169,7 +170,7 @@ int Main::isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int fla
 
 void Main::getSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int index, C3DVector& point) {
     Entity* e = EntityAt(index);
-    if (e == nullptr || e->m_templateId != 2) return;
+    if (e == nullptr || e->m_templateId != TPL_GEOMETRY) return;
     CollisionGeometry* g = static_cast<CollisionGeometry*>(e);
     SegmentQuery q = MakeQuery(from, to);
     float best = 81000000.0f;

@@ -6,6 +6,7 @@
 
 #include "engine/GLObjAnimation3D.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -17,7 +18,6 @@ namespace ScriptCommands {
 
 namespace {
 
-const int kNpcTemplate = 17;
 const uint32_t kFlagStanceCleared = NPC::FLAG_MAY_BE_AGGRESSIVE;  // bit 20
 
 // Waypoint reference of (waypoint, slot).
@@ -26,7 +26,7 @@ int WaypointRef(int waypoint, int slot) { return ((waypoint << 8) & 0xFFFFFF) | 
 // The actor as a soldier; null (logged) for an actor of another kind.
 NPC* AsNpc(Actor* actor, char const* command) {
     if (actor == nullptr) return nullptr;
-    if (actor->m_templateId != kNpcTemplate) {
+    if (actor->m_templateId != TPL_NPC) {
         System::Print("%s: actor %d is not a soldier\n", command, actor->m_levelIndex);
         ScriptMiss(std::string(command) + ": actor " + std::to_string(actor->m_levelIndex) + " is not a soldier");
         return nullptr;
@@ -104,7 +104,7 @@ int GetCurrentAnimationDuration(Actor* actor, int state) {
     float duration = static_cast<float>(model->GetDuration(s->m_anims[0]));
     // Only a soldier has a speed factor; a stopped one (0 or less) waits the plain length
     // rather than dividing by zero.
-    if (actor->m_templateId == kNpcTemplate) {
+    if (actor->m_templateId == TPL_NPC) {
         float factor = static_cast<NPC*>(actor)->m_speedFactor;
         if (factor > 0.0f) duration /= factor;
     }
@@ -117,7 +117,7 @@ void WaitCurrentAnimation(Actor* actor, int state) {
 
 void _ActorSetState(Actor* actor, int state, int ms, bool loop) {
     if (actor == nullptr) return;
-    if (ScriptCanFire() && actor->m_templateId == kNpcTemplate) {
+    if (ScriptCanFire() && actor->m_templateId == TPL_NPC) {
         Actor::m_bDontLoopAnim = !loop;
         static_cast<NPC*>(actor)->SetState(state);
         Actor::m_bDontLoopAnim = false;
@@ -181,7 +181,7 @@ void ActorSetStance(int stance) {
 
 void ActorSetInvulnerability(bool on, int) {
     if (!ScriptCanFire() || m_currentScriptActor == nullptr) return;
-    if (m_currentScriptActor->m_templateId == kNpcTemplate) static_cast<NPC*>(m_currentScriptActor)->m_invulnerable = on;
+    if (m_currentScriptActor->m_templateId == TPL_NPC) static_cast<NPC*>(m_currentScriptActor)->m_invulnerable = on;
     else m_currentScriptActor->m_invulnerable = on;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/KeldaFile.h"
 #include "game/entities/KeldaParams.h"
@@ -24,7 +25,6 @@ const int kClassBits[3] = {0x800000, 0x2000000, 0x1000000};  // power-up class 0
 const int kMaxSlots = 127;             // a reference holds the slot as a signed byte
 const int kMaxRespawnCandidates = 70;
 const float kLowCoverRange2 = 62500.0f;
-enum { T_WAYPOINT_ALLIED = 4, T_WAYPOINT_AXIS = 5 };
 
 int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFFF; }
 int RefEntity(int ref) { return (ref >> 8) & 0xFFFF; }
@@ -497,7 +497,7 @@ int Waypoint::GetMPUnitTypeFromWaypoint(int faction, int waypoint) {
 int Waypoint::GetMPStartWaypoint(int faction, int powerUpClass) {
     Main* game = m_game;
     if (game == nullptr || powerUpClass < 0 || powerUpClass > 2) return -1;
-    int templateId = faction != 0 ? T_WAYPOINT_ALLIED : T_WAYPOINT_AXIS;
+    int templateId = faction != 0 ? TPL_WAYPOINT_ALLIED : TPL_WAYPOINT_AXIS;
     for (int k = 0; k < game->m_entityTableSize; ++k) {
         Waypoint* w = WaypointAt(k);
         if (w == nullptr || w->m_templateId != templateId || w->IsOccupied(0)) continue;
@@ -518,9 +518,9 @@ int Waypoint::GetMPRespawnWaypoint(int faction) {
             Waypoint* w = WaypointAt(k);
             if (w == nullptr) continue;
             int t = w->m_templateId;
-            bool wanted = faction == 0 ? t == T_WAYPOINT_AXIS
-                        : faction == 10 ? t == T_WAYPOINT_ALLIED
-                        : faction == -1 ? (t == T_WAYPOINT_ALLIED || t == T_WAYPOINT_AXIS)
+            bool wanted = faction == 0 ? t == TPL_WAYPOINT_AXIS
+                        : faction == 10 ? t == TPL_WAYPOINT_ALLIED
+                        : faction == -1 ? (t == TPL_WAYPOINT_ALLIED || t == TPL_WAYPOINT_AXIS)
                                         : t == faction;
             if (!wanted) continue;
             int excluded = faction == -1 ? Waypoint::FLAG_HELPER_BITS : Waypoint::FLAG_HELPER_BITS | Waypoint::FLAG_RESPAWN;

@@ -13,6 +13,7 @@
 #include "game/scripting/ScriptCommands_world.h"
 #include "game/scripting/ScriptMisses.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
 
         LevelBuilder level(1);
         TriggerSpec t;
-        level.AddRecord(datakit::sample::kTplTrigger, TriggerParams(t));
+        level.AddRecord(TPL_TRIGGER, TriggerParams(t));
         WaypointSpec w;
         w.kind = 6;
         w.slotCount = 2;
