@@ -9,6 +9,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -269,16 +270,16 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = Aside(index);
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
-            out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = Aside(index);
             e.extent = {{50, 50, 50}};
-            out->AddRecord(kTplParticleEmitter, ParticleEmitterParams(e));
+            out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
             g.pos = Aside(index);
-            out->AddRecord(kTplBulletGenerator, BulletGeneratorParams(g));
+            out->AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(g));
         } else if (kind == 'c') {
             CollisionSpec c;
             c.box.pos = Aside(index);
@@ -287,7 +288,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
-            out->AddRecord(kTplFiller, {});
+            out->AddRecord(TPL_FILLER, {});
         } else {
             // A trigger: the layout's own on the route; any other entity the scripts switch
             // stands away from the route and runs no script.
@@ -303,7 +304,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.box.pos = Aside(index);
                 t.box.extent = {{40, 40, 40}};
             }
-            out->AddRecord(kTplTrigger, TriggerParams(t));
+            out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         }
     }
 
@@ -315,7 +316,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         t.box.extent = {{side, side, 400}};
         t.script = onRoute[k].first;
         t.oneShot = true;
-        const int index = out->AddRecord(kTplTrigger, TriggerParams(t));
+        const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         result.triggerOfSlot[onRoute[k].first] = index;
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
@@ -330,7 +331,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
             w.slotCount = 0;  // its own one slot, which runs its script
             w.script = script.slot;
-            const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            const int index = out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
             result.waypointOfSlot[script.slot] = index;
             result.waypointSlots[index] = 1;
             ++k;
