@@ -286,8 +286,8 @@ public:
         mc->m_invulnerable = true;
         int const turn = m_playTurn++;
         if (turn == 0) game->SetMusicVolume(0);
-        if (turn > 0 && turn % 25 == 0 && CountEnemies(*game) < riflemen) {
-            ScriptCommands::SpawnUnitsFromPool(0, 1, turn % 50 == 0 ? kSpawn1 : kSpawn2, 0, -1, -1);
+        if (turn > 0 && turn % 10 == 0 && CountEnemies(*game) < riflemen) {
+            ScriptCommands::SpawnUnitsFromPool(0, 1, turn % 20 == 0 ? kSpawn1 : kSpawn2, 0, -1, -1);
         }
         for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
             Weapon* w = mc->m_weapons[k];
@@ -468,7 +468,7 @@ enum PlayCase { kIdle, kFirefight, kFirefight16, kTank, kJeep };
 void DriveCase(Session& session, PlayCase c) {
     switch (c) {
     case kIdle: session.DrivePlay(); break;
-    case kFirefight: session.DriveFirefight(0); break;
+    case kFirefight: session.DriveFirefight(6); break;
     case kFirefight16: session.DriveFirefight(16); break;
     case kTank: session.DriveVehicle(true); break;
     case kJeep: session.DriveVehicle(false); break;

@@ -32,6 +32,8 @@ namespace {
 const char kSceneArchive[] = "l";
 const char kEmptyArchive[] = "a";
 const char kTexturesArchive[] = "game_textures";
+// Archive bytes of sounds decoded in one loading step (a 4-bit voice decodes about 100 k samples).
+const int kSoundBytesPerStep = 40 * 1024;
 const char kCamerasArchive[] = "cameras";
 const char kModelsArchive[] = "models";
 const char kModelAnimsArchive[] = "modelsanims";
@@ -147,10 +149,12 @@ bool Main::LoadLevel(int levelId) {
             for (int id = first; any && m_soundMgr != nullptr && id <= last; ++id) {
                 m_soundMgr->MarkSoundForLoading(id, true, true, 0);
             }
-            LoadNeededSounds();
             break;
         }
         case 5:
+            // The marked sounds, a share a step (decoding them all at once is a hitch of its own).
+            if (m_soundMgr != nullptr && m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep))
+                return false;
             if (m_lib != nullptr && m_lib->Open(kEmptyArchive) != 0) m_lib->Close();
             break;
         case 15:
