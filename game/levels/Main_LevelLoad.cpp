@@ -34,6 +34,7 @@ const char kEmptyArchive[] = "a";
 const char kTexturesArchive[] = "game_textures";
 // Archive bytes of sounds decoded in one loading step (a 4-bit voice decodes about 100 k samples).
 const int kSoundBytesPerStep = 40 * 1024;
+const int kSoundStepFirst = 5, kSoundStepLast = 14;
 const char kCamerasArchive[] = "cameras";
 const char kModelsArchive[] = "models";
 const char kModelAnimsArchive[] = "modelsanims";
@@ -130,6 +131,16 @@ bool Main::LoadLevel(int levelId) {
         ++m_loadStep;
         return false;
     }
+    // The sounds steps 3 and 4 marked are decoded a share a step over steps 5 to 14 (all at
+    // once they would be a hitch of their own); the last of them takes whatever is left.
+    if (step >= kSoundStepFirst && step <= kSoundStepLast && m_soundMgr != nullptr) {
+        if (step < kSoundStepLast) {
+            m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
+        } else {
+            while (m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep)) {
+            }
+        }
+    }
     switch (step) {
         case 0:
             UnloadLevelData();
@@ -152,9 +163,6 @@ bool Main::LoadLevel(int levelId) {
             break;
         }
         case 5:
-            // The marked sounds, a share a step (decoding them all at once is a hitch of its own).
-            if (m_soundMgr != nullptr && m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep))
-                return false;
             if (m_lib != nullptr && m_lib->Open(kEmptyArchive) != 0) m_lib->Close();
             break;
         case 15:
