@@ -25,6 +25,12 @@ bool PassesCategoryFilter(NPC* npc, int filter) {
 
 }  // namespace
 
+bool NPC::IsDeathState(int state) {
+    if (m_actorData == nullptr || state < 0 || state >= m_actorData->m_stateCount) return false;
+    int const kind = m_actorData->GetState(state)->m_kind;
+    return kind == ActorState::KIND_DYING || kind == ActorState::KIND_DEAD;
+}
+
 bool NPC::CanTakeDamage(int, bool forced) { return !m_invulnerable && (forced || !Actor::m_invulnerable); }
 
 bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int) {
@@ -45,7 +51,10 @@ bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, 
     EventTrace::Event("damage npc=%d by=%d change=%d life=%d", m_levelIndex, attacker, lifeChange, m_life);
     if (m_life < 1) {
         EventTrace::Event("kill npc=%d by=%d", m_levelIndex, attacker);
-        int state = deathState;
+        // The death the hit names (an explosion's, a head shot's) only where the actor's table
+        // has it as a dying state; otherwise the actor's own: a life under 1 always ends in a
+        // death, never in a reload or a hurt reaction that sits at that id in its table.
+        int state = IsDeathState(deathState) ? deathState : -1;
         if (state < 0) state = GetDyingState();
         if (state < 0) {
             ActorState* s = m_actorData != nullptr ? m_actorData->GetState(m_state) : nullptr;

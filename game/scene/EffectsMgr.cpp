@@ -35,6 +35,7 @@ const int kShakeMs = 750;
 const int kShakeRange = 1000;  // units; nearer explosions shake the camera
 const int kCloseRange = 199;   // units; nearer anonymous explosions get the close-range pair
 const int kSunPivot = 2;
+const int kOneShotCauseEmitMs = 2000;
 
 // NPC flags and records that cast no blob shadow.
 const uint32_t kNpcDead = 0x4;
@@ -177,6 +178,10 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
         ParticleEffect* e = m_effects[slot];
         e->deallocateAll();
         if (e->startEffect(type, m_definitions[type], pos, yaw, scale, autoUpdate, entityId) < 0) return -1;
+        // A projectile's hit or blast happens once: a continuous look started by it (data
+        // that gives an impact a fire or a plume) stops emitting after a while and ends, so
+        // that impacts can never fill the slots with effects that nobody stops.
+        if (weaponType >= 0) e->LimitEmission(kOneShotCauseEmitMs);
         return slot;
     }
     EffectObjectMgr* objects = game != nullptr ? game->m_effectObjectMgr : nullptr;

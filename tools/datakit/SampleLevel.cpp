@@ -30,6 +30,7 @@ namespace datakit {
 namespace sample {
 
 namespace {
+int s_level1Riflemen = 6;  // level 1's rifleman pool
 
 const uint16_t kFourBytes = 1;  // base type codes: 4 bytes (int, float, bool) and a vector
 const uint16_t kVector = 16;
@@ -651,7 +652,7 @@ LevelBuilder Level1() {
     // Level settings: the soldier pool, fog, view distances, the dome as sky layer 1, both
     // cloud rings as layer 2, turning opposite ways.
     LevelSettingsSpec settings;
-    settings.poolSizes[1] = 6;  // six riflemen (definition 3) for the scripts to spawn
+    settings.poolSizes[1] = s_level1Riflemen;  // riflemen (definition 3) for the scripts to spawn, 6
     settings.poolSizes[kJeepPoolParam] = kL1EnemyJeeps;
     settings.poolSizes[kTargetPoolParam] = 1;  // the supply crate (SampleSkills2.h)
     settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
@@ -732,6 +733,9 @@ float Level1Height(float x, float y) {
     // Rising to the east, rolling north to south.
     return 120.0f + 0.08f * x + 25.0f * std::sin(y * 0.006f);
 }
+
+void SetLevel1RiflemanPool(int riflemen) { s_level1Riflemen = riflemen; }
+int Level1RiflemanPool() { return s_level1Riflemen; }
 
 SampleLevelSet SampleLevels() {
     SampleLevelSet set;

@@ -150,6 +150,10 @@ struct SampleLevelSet {
 };
 
 SampleLevelSet SampleLevels();
+// The size of level 1's rifleman pool (6 in the shipped set). A larger pool is a variant for
+// measuring heavy fights (make-sample-data --riflemen N), never shipped.
+void SetLevel1RiflemanPool(int riflemen);
+int Level1RiflemanPool();
 
 // Level 1: a hillside outpost; kRadarSound is the sound id of its sound trigger; the
 // player starts on the ground at kPlayerStartX, kPlayerStartY.

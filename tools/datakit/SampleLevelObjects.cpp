@@ -139,7 +139,7 @@ void AddRecords(LevelBuilder& level) {
     Expect(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(smoke)), kL1SmokeEmitter);
     ParticleEmitterSpec roadside = smoke;
     roadside.enabled = false;
-    roadside.effectType = 2;
+    roadside.effectType = 17;
     roadside.pos = Ground(-300, 60);
     Expect(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
 
