@@ -467,10 +467,11 @@ void Main::TracePlayer() {
     if (m_player->m_weapons != nullptr && m_player->m_currentWeapon >= 0 && m_player->m_currentWeapon < m_player->m_weaponCount)
         w = m_player->m_weapons[m_player->m_currentWeapon];
     EventTrace::Event("player entity=%d pos=%.0f,%.0f,%.0f yaw=%.0f camera=%.0f life=%d state=%d weapon=%d target=%d lock=%d "
-                      "cross=%.0f,%.0f",
+                      "cross=%.0f,%.0f use=%d",
                       m_player->m_levelIndex, p.x, p.y, p.z, m_player->m_yaw, m_player->m_cameraYaw, m_player->m_life,
                       m_player->m_state, w != nullptr ? w->m_type : -1, w != nullptr ? w->m_targetIdx : -1,
-                      w != nullptr ? w->m_crossHairState : -1, Weapon::m_crossHairPos2dX, Weapon::m_crossHairPos2dY);
+                      w != nullptr ? w->m_crossHairState : -1, Weapon::m_crossHairPos2dX, Weapon::m_crossHairPos2dY,
+                      m_player->CanTakeJeep() ? 1 : m_player->CanTakeTank() ? 2 : 0);
     if (m_npcPool == nullptr) return;
     for (int i = 0; i < m_npcPoolSize; ++i) {
         NPC* npc = m_npcPool[i];
