@@ -16,9 +16,9 @@ JEEP = (-950.0, 20.0)     # where it is parked, heading east; climbed from its n
 def board_jeep(p):
     # Up past its east end, then west along its north side, clear of it; then straight at
     # its side, which stops him where the use button shows.
-    walk_to(p, -760, -740, within=25)
-    walk_to(p, -760, 190, within=40)
-    walk_to(p, JEEP[0], 190, within=25)
+    walk_to(p, -760, -740, within=25, precise=True)
+    walk_to(p, -760, 190, within=40, precise=True)
+    walk_to(p, JEEP[0], 190, within=25, precise=True)
     e = walk_until(p, -90.0, lambda e: e.int("use") == 1, timeout=6)
     if e is None:
         e = p.player()

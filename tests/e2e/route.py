@@ -60,9 +60,22 @@ def next_player(p, timeout=3.0):
     return e
 
 
-def walk_to(p, x, y, within=40.0, timeout=30.0, stop=None, stuck_lines=4):
+def in_melee(p, e, keys=None):
+    """True while an attacker closes in on the soldier ("Strike back!"): the keys are let go,
+    and once the prompt takes an answer (phase 2) the player strikes back with Space."""
+    melee = e.get("melee", "-")
+    if melee == "-":
+        return False
+    if keys is not None:
+        keys.release()
+    if melee == "2":
+        p.key("space", 0.2)
+    return True
+
+
+def walk_to(p, x, y, within=60.0, timeout=30.0, stop=None, stuck_lines=4, precise=False):
     """Walks the soldier to within `within` of (x, y) and returns the last player line.
-    Far off he holds the keys toward the point; near it he takes short steps. stop(event) may
+    He holds the keys toward the point; with precise, near it he takes short steps. stop(event) may
     end the walk early (returns that event). Fails when he stands still for stuck_lines
     player lines in a row while keys are held, or after timeout seconds."""
     keys = Keys(p)
@@ -73,6 +86,9 @@ def walk_to(p, x, y, within=40.0, timeout=30.0, stop=None, stuck_lines=4):
             e = next_player(p)
             if stop is not None and stop(e):
                 return e
+            if in_melee(p, e, keys):
+                last, still = None, 0
+                continue
             px, py, _ = e.floats("pos")
             d = math.hypot(x - px, y - py)
             if d <= within:
@@ -81,11 +97,14 @@ def walk_to(p, x, y, within=40.0, timeout=30.0, stop=None, stuck_lines=4):
                 still += 1
                 if still >= stuck_lines:
                     raise CaseFailed("the soldier stopped at %.0f,%.0f on his way to %.0f,%.0f" % (px, py, x, y))
+                # The game drops a held key when it takes the controls a moment (a
+                # checkpoint, a message): lift the thumb and put it down again.
+                keys.release()
             else:
                 still = 0
             last = (px, py)
             want = keys_toward(float(e["camera"]), math.degrees(math.atan2(y - py, x - px)))
-            if d > 2.0 * WALK_SPEED * 0.25:
+            if not precise or d > 2.0 * WALK_SPEED * 0.25:
                 keys.hold(want)
             else:
                 # A short step, then a look: a line comes only four times a second.
@@ -110,6 +129,9 @@ def walk_until(p, heading, stop, timeout=10.0):
             e = next_player(p)
             if stop(e):
                 return e
+            if in_melee(p, e, keys):
+                last, still = None, 0
+                continue
             px, py, _ = e.floats("pos")
             if last is not None and math.hypot(px - last[0], py - last[1]) < 5.0:
                 still += 1
@@ -140,7 +162,12 @@ def drive_to(p, x, y, within=120.0, timeout=30.0, stop=None):
             px, py, _ = e.floats("pos")
             if math.hypot(x - px, y - py) <= within:
                 return e
-            if last is not None and math.hypot(px - last[0], py - last[1]) > 5.0:
+            if last is not None and math.hypot(px - last[0], py - last[1]) <= 5.0:
+                # Standing: the game dropped the held keys (a cut-scene, a checkpoint) or
+                # something is in the way; lift the thumb and put it down again.
+                keys.release()
+                keys.hold(("w",))
+            elif last is not None:
                 going = math.degrees(math.atan2(py - last[1], px - last[0]))
                 off = angle_diff(math.degrees(math.atan2(y - py, x - px)), going)
                 if off > 15.0:

@@ -11,6 +11,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
+#include "game/entities/Soldier.h"
 #include "game/gui/GuiScreens.h"
 #include "platform/EventLoop.h"
 #include "platform/KeyControls.h"
@@ -312,4 +313,74 @@ TEST_F(KeySteeringLoopTest, TheParkedJeepAndTankStopTheSoldierAndTheUseButtonBoa
         EXPECT_TRUE(run.useShown);
         EXPECT_TRUE(run.boarded) << "the use button boards it";
     }
+}
+
+// A rifleman charges the soldier on the road; the player answers "Strike back!" with Space,
+// the rifleman falls, and the direction keys walk the soldier on again.
+TEST_F(KeySteeringLoopTest, AfterStrikingBackWithSpaceTheKeysWalkTheSoldierAgain) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    struct Seen {
+        bool charged = false, answered = false, struck = false, ended = false;
+        int endedAt = -1;
+        float walked = -1.0f;
+        C3DVector from;
+    };
+    static Seen seen;
+    seen = Seen();
+    PlayLoop play;
+    play.turns = 2000;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        if (turn == 10) {
+            mc->m_pos->Set(-600.0f, 30.0f, mc->GetTerrainHeight(-600.0f, 30.0f, 10000.0f, false, true));
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 0.0f;
+        }
+        if (turn == 15) {
+            Soldier* rifleman = nullptr;
+            for (int i = 0; i < game.m_npcPoolSize && rifleman == nullptr; ++i) {
+                NPC* npc = game.m_npcPool[i];
+                if (npc != nullptr && npc->IsSpawned() && npc->m_life > 0) rifleman = dynamic_cast<Soldier*>(npc);
+            }
+            if (rifleman == nullptr) return false;
+            rifleman->m_pos->Set(-400.0f, 30.0f, rifleman->GetTerrainHeight(-400.0f, 30.0f, 10000.0f, false, true));
+            rifleman->m_yaw = 180.0f;
+            rifleman->SetInMelee(0);
+            seen.charged = true;
+            PushKey(true, SDLK_w);  // walking at him when he charges
+        }
+        if (turn <= 15) return true;
+        if (mc->IsInMelee() && mc->m_meleePhase == 2 && !seen.answered) {
+            PushKey(false, SDLK_w);
+            PushKey(true, SDLK_SPACE);
+            seen.answered = true;
+        }
+        if (seen.answered && !seen.struck && mc->m_state == 300) {
+            PushKey(false, SDLK_SPACE);
+            seen.struck = true;
+        }
+        if (!seen.ended && seen.struck && !mc->IsInMelee()) {
+            seen.ended = true;
+            seen.endedAt = turn;
+        }
+        if (seen.ended) {
+            const int t = turn - seen.endedAt;
+            if (t == 10) {
+                seen.from = *mc->m_pos;
+                PushKey(true, SDLK_w);
+            }
+            if (t == 40) {
+                seen.walked = std::sqrt(Math::GetDistance2(mc->m_pos->x, mc->m_pos->y, seen.from.x, seen.from.y));
+                PushKey(false, SDLK_w);
+                return false;
+            }
+        }
+        return turn < 1000;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(seen.charged);
+    EXPECT_TRUE(seen.answered) << "the prompt took an answer";
+    EXPECT_TRUE(seen.struck) << "Space struck back";
+    ASSERT_TRUE(seen.ended);
+    EXPECT_GT(seen.walked, 50.0f) << "the up key walks him after the melee";
 }
