@@ -109,7 +109,7 @@ def walk_to(p, x, y, within=60.0, timeout=30.0, stop=None, stuck_lines=4, precis
             else:
                 # A short step, then a look: a line comes only four times a second.
                 keys.hold(want)
-                p.sleep(max(0.06, min(0.2, (d - within * 0.5) / WALK_SPEED)))
+                p.sleep(max(0.15, min(0.3, (d - within * 0.5) / WALK_SPEED)))
                 keys.release()
                 next_player(p)
                 still = 0
