@@ -13,6 +13,7 @@
 #include "game/entities/MCTank.h"
 #include "game/entities/Soldier.h"
 #include "game/gui/GuiScreens.h"
+#include "game/weapons/Weapon.h"
 #include "platform/EventLoop.h"
 #include "platform/KeyControls.h"
 #include "tests/support/LoopRunner.h"
@@ -383,4 +384,36 @@ TEST_F(KeySteeringLoopTest, AfterStrikingBackWithSpaceTheKeysWalkTheSoldierAgain
     EXPECT_TRUE(seen.struck) << "Space struck back";
     ASSERT_TRUE(seen.ended);
     EXPECT_GT(seen.walked, 50.0f) << "the up key walks him after the melee";
+}
+
+// The zoom button takes the soldier down the sights; the held fire button fires from there.
+TEST_F(KeySteeringLoopTest, ZoomedTheHeldFireButtonFires) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static bool zoomed, firedZoomed;
+    static int shots;
+    zoomed = firedZoomed = false;
+    shots = -1;
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        mc->m_invulnerable = true;
+        TapArea(game, SCREEN_HUD, 7, turn - 10);  // the zoom button
+        Weapon* w = mc->m_weapons != nullptr && mc->m_currentWeapon >= 0 ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
+        if (w == nullptr) return false;
+        if (turn == 25) {
+            zoomed = mc->m_inZoom;
+            shots = w->m_attackShots;
+            PushMouseButton(true, 425, 265);  // the fire button, held
+        }
+        if (turn > 25 && turn < 60 && mc->m_inZoom && mc->IsZoomState(-1) && w->m_attackShots > shots) firedZoomed = true;
+        if (turn == 60) {
+            PushMouseButton(false, 425, 265);
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_TRUE(zoomed);
+    EXPECT_TRUE(firedZoomed) << "no shot down the sights";
 }
