@@ -19,7 +19,8 @@ STICK = [
     (180.0, ("s",)), (-135.0, ("s", "d")), (-90.0, ("d",)), (-45.0, ("w", "d")),
 ]
 
-WALK_SPEED = 200.0  # units a second, roughly: the length of a short step's key press
+WALK_SPEED = 200.0
+SKIP = (240, 300)   # the cut-scene's skip band along the bottom of the screen  # units a second, roughly: the length of a short step's key press
 
 
 def angle_diff(a, b):
@@ -162,6 +163,12 @@ def drive_to(p, x, y, within=120.0, timeout=30.0, stop=None):
             px, py, _ = e.floats("pos")
             if math.hypot(x - px, y - py) <= within:
                 return e
+            if e.get("scene") == "1":
+                # A cut-scene holds the vehicle: a tap on the skip band along the bottom
+                # skips it (what a player in a hurry does).
+                p.tap(*SKIP)
+                last = None
+                continue
             if last is not None and math.hypot(px - last[0], py - last[1]) <= 5.0:
                 # Standing: the game dropped the held keys (a cut-scene, a checkpoint) or
                 # something is in the way; lift the thumb and put it down again.

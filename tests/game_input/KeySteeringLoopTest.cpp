@@ -11,6 +11,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
+#include "game/entities/NPC.h"
 #include "game/entities/Soldier.h"
 #include "game/gui/GuiScreens.h"
 #include "game/weapons/Weapon.h"
@@ -417,3 +418,4 @@ TEST_F(KeySteeringLoopTest, ZoomedTheHeldFireButtonFires) {
     EXPECT_TRUE(zoomed);
     EXPECT_TRUE(firedZoomed) << "no shot down the sights";
 }
+
