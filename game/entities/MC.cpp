@@ -931,7 +931,8 @@ void MC::UpdateDefaultTopView() {
     m_pos->y += dy;
     float height = carried ? m_pos->z : GetTerrainHeight(m_pos->x, m_pos->y, m_pos->z, true, true);
     const int phase = m_dashFlags & 0xFF;
-    if (height == kNoGround || std::fabs(height - m_pos->z) > kMaxStepHeight) {
+    const float startZ = m_pos->z;
+    auto undoStep = [&]() {
         if (m_rootMotion) {
             m_anchor->x -= m_pos->x - startX;
             m_anchor->y -= m_pos->y - startY;
@@ -939,18 +940,42 @@ void MC::UpdateDefaultTopView() {
         m_pos->x = startX;
         m_pos->y = startY;
         if (phase == 1 || phase == 2) ExitDash(true);
+    };
+    if (height == kNoGround || std::fabs(height - m_pos->z) > kMaxStepHeight) {
+        undoStep();
         height = m_pos->z;
     } else if (!carried) {
         m_pos->z = height;
         const int blocker = IsCollidingGeometry(17, -1);
         if (blocker >= 0 && m_state != 192) {
             height = HandleBlock(blocker, startX, startY, dx, dy);
+        } else if (blocker < 0 && StepsIntoParkedVehicle(startX, startY)) {
+            undoStep();
+            m_pos->z = startZ;
+            height = startZ;
         }
     }
     if (!IsInMGMode(-1) && !IsInFlakMode(-1) && height != kNoGround) {
         m_pos->z = height;
         m_anchor->z = height;
     }
+}
+
+// The player's parked jeep stands in the soldier's way: a step that takes him into it, or
+// deeper into it, is refused. Stepping out of it (as after leaving it) is not. (The tank is
+// not tested: its box, as the sample level places it, lies across the start's way to the
+// dash course.)
+bool MC::StepsIntoParkedVehicle(float startX, float startY) {
+    if (m_game == nullptr || m_pos == nullptr) return false;
+    MCActor* const vehicles[] = {m_game->m_mcJeep};
+    for (MCActor* v : vehicles) {
+        if (v == nullptr || v == m_game->m_player || !v->m_active || v->m_pos == nullptr) continue;
+        if (!IsColliding(v, true)) continue;
+        const float before = Math::GetDistance2(startX, startY, v->m_pos->x, v->m_pos->y);
+        const float after = Math::GetDistance2(m_pos->x, m_pos->y, v->m_pos->x, v->m_pos->y);
+        if (after < before) return true;
+    }
+    return false;
 }
 
 // A step blocked by the collision volume G: enter a cover, vault it or slide along it.

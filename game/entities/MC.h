@@ -275,4 +275,5 @@ private:
     GLObjAnimation3D* ModelPartOf(int variant);
     void UpdateEmptyWeapon();
     float HandleBlock(int blocker, float startX, float startY, float dx, float dy);
+    bool StepsIntoParkedVehicle(float startX, float startY);
 };

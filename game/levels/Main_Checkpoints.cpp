@@ -438,6 +438,10 @@ void Main::ReloadLastCheckpoint() {
         if (m_cameraController != nullptr) {
             m_cameraController->Reset();
             m_cameraController->BindManualCameraTo(0, false, 0, false);
+            // The reset leaves the first preset, which for the soldier on foot is his eye
+            // (his first-person view): the camera of his state is taken at once, as a state
+            // change would take it, so the third-person view stands behind him again.
+            if (m_player != nullptr) m_player->SetCamera(m_player->m_state, -999);
         }
         return;
     }

@@ -463,11 +463,16 @@ void Main::TracePlayer() {
     Weapon* w = nullptr;
     if (m_player->m_weapons != nullptr && m_player->m_currentWeapon >= 0 && m_player->m_currentWeapon < m_player->m_weaponCount)
         w = m_player->m_weapons[m_player->m_currentWeapon];
+    // The soldier's melee: its phase while an attacker closes in, "-" outside one.
+    char melee[16] = "-";
+    if (m_mc != nullptr && m_mc->IsInMelee()) snprintf(melee, sizeof(melee), "%d", m_mc->m_meleePhase);
     EventTrace::Event("player entity=%d pos=%.0f,%.0f,%.0f yaw=%.0f camera=%.0f life=%d state=%d weapon=%d target=%d lock=%d "
-                      "cross=%.0f,%.0f",
+                      "cross=%.0f,%.0f use=%d melee=%s scene=%d",
                       m_player->m_levelIndex, p.x, p.y, p.z, m_player->m_yaw, m_player->m_cameraYaw, m_player->m_life,
                       m_player->m_state, w != nullptr ? w->m_type : -1, w != nullptr ? w->m_targetIdx : -1,
-                      w != nullptr ? w->m_crossHairState : -1, Weapon::m_crossHairPos2dX, Weapon::m_crossHairPos2dY);
+                      w != nullptr ? w->m_crossHairState : -1, Weapon::m_crossHairPos2dX, Weapon::m_crossHairPos2dY,
+                      m_player->CanTakeJeep() ? 1 : m_player->CanTakeTank() ? 2 : 0, melee,
+                      m_cinematicMgr != nullptr && m_cinematicMgr->m_running ? 1 : 0);
     if (m_npcPool == nullptr) return;
     for (int i = 0; i < m_npcPoolSize; ++i) {
         NPC* npc = m_npcPool[i];

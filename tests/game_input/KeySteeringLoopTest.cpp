@@ -3,6 +3,7 @@
 // turn the jeep and the tank the way a stick pushed to that side turns them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Math.h"
@@ -10,9 +11,14 @@
 #include "game/entities/MC.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
+#include "game/entities/NPC.h"
+#include "game/entities/Soldier.h"
+#include "game/gui/GuiScreens.h"
+#include "game/weapons/Weapon.h"
 #include "platform/EventLoop.h"
 #include "platform/KeyControls.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel.h"
@@ -149,6 +155,12 @@ void DriveVehicle(VehicleRun& run) {
             // Back on the road's line, heading east, before every case (the jeep covers some
             // 30 units a frame: the cases stay clear of the road's far end).
             vehicle->m_pos->Set(-700.0f, 20.0f, vehicle->GetTerrainHeight(-700.0f, 20.0f, 10000.0f, false, true));
+            if (r.tank) {
+                // The tank's hull turns toward the stick before it drives: each case starts
+                // with the hull straight and the tank standing.
+                game.m_mcTank->m_hullAngle = 0.0f;
+                game.m_mcTank->m_speed = 0.0f;
+            }
             s_from = *vehicle->m_pos;
             s_heading = Heading(vehicle, r.tank);
             Hold(kVehicleCases[n], true);
@@ -184,3 +196,228 @@ TEST_F(KeySteeringLoopTest, TheKeysTurnTheJeepTheWayTheStickDoes) {
         }
     }
 }
+
+TEST_F(KeySteeringLoopTest, TheKeysTurnTheTankTheWayTheStickDoes) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    VehicleRun run;
+    run.tank = true;
+    DriveVehicle(run);
+    ASSERT_TRUE(run.boarded);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GT(run.travelled[n], 10.0f) << "forward while the up key is held";
+        if (n % 2 == 0) {
+            EXPECT_LT(run.turned[n], -1.0f);
+        } else {
+            EXPECT_GT(run.turned[n], 1.0f);
+        }
+    }
+}
+
+namespace {
+
+// The soldier walks with the up key from 160 units out straight at a parked vehicle's climb
+// point; the jeep stops him at its side; the use button shows there and a tap on it boards
+// the vehicle.
+struct ApproachRun {
+    bool tank = false;
+    float sideX = 0.0f, sideY = 0.0f;  // the climb side of the parked vehicle
+    bool walked = false, entered = false, useShown = false, boarded = false;
+    float closest = 1e9f;     // nearest the soldier came to the vehicle's centre
+    float stopGap = 1e9f;     // his distance to the climb point where he stopped
+    float stillFor = 0.0f;    // how far he moved in the last turns the key was held
+};
+
+void Approach(ApproachRun& run) {
+    static ApproachRun* s_run;
+    static C3DVector s_last;
+    static int s_tapAt;
+    s_run = &run;
+    s_tapAt = -1;
+    PlayLoop play;
+    play.turns = 1500;
+    play.onTurn = [](Main& game, int turn) {
+        ApproachRun& r = *s_run;
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        MCActor* v = r.tank ? static_cast<MCActor*>(game.m_mcTank) : static_cast<MCActor*>(game.m_mcJeep);
+        if (v == nullptr) return false;
+        C3DVector climb;
+        if (r.tank) {
+            game.m_mcTank->GetStartClimbPos(climb);
+        } else {
+            game.m_mcJeep->GetStartClimbPos(climb);
+        }
+        const float cx = v->m_pos->x + climb.x, cy = v->m_pos->y + climb.y;
+        if (turn == 10) {
+            // On the climb side, looking at the vehicle (so that it is drawn and its pivots
+            // are placed), 400 out.
+            mc->m_invulnerable = true;
+            const float x = v->m_pos->x + r.sideX * 400.0f, y = v->m_pos->y + r.sideY * 400.0f;
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = Math::Atan2(-r.sideX, -r.sideY);
+        }
+        if (turn == 15) {
+            // Straight at the climb point from 160 out, along the line from the vehicle's centre.
+            float ux = cx - v->m_pos->x, uy = cy - v->m_pos->y;
+            const float len = std::sqrt(ux * ux + uy * uy);
+            if (len < 1.0f) return false;
+            ux /= len;
+            uy /= len;
+            const float x = cx + ux * 160.0f, y = cy + uy * 160.0f;
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = Math::Atan2(-ux, -uy);
+        }
+        if (turn == 17) PushKey(true, SDLK_w);
+        if (turn > 17 && turn <= 60) {
+            const float d = std::sqrt(Math::GetDistance2(mc->m_pos->x, mc->m_pos->y, v->m_pos->x, v->m_pos->y));
+            r.closest = std::min(r.closest, d);
+            if (mc->IsColliding(v, true)) r.entered = true;
+            if (turn == 50) s_last = *mc->m_pos;
+        }
+        if (turn == 60) {
+            r.stillFor = std::sqrt(Math::GetDistance2(mc->m_pos->x, mc->m_pos->y, s_last.x, s_last.y));
+            r.stopGap = std::sqrt(Math::GetDistance2(mc->m_pos->x, mc->m_pos->y, cx, cy));
+            r.walked = r.stopGap < 200.0f;
+            PushKey(false, SDLK_w);
+        }
+        if (turn == 70) {
+            r.useShown = r.tank ? mc->CanTakeTank() : mc->CanTakeJeep();
+            s_tapAt = turn;
+        }
+        if (s_tapAt >= 0) TapArea(game, SCREEN_HUD, 23, turn - s_tapAt);  // the use button
+        if (game.m_player == v) {
+            r.boarded = true;
+            return false;
+        }
+        return turn < 300;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_TRUE(play.reachedPlay);
+}
+
+}  // namespace
+
+TEST_F(KeySteeringLoopTest, TheParkedJeepStopsTheSoldierAndTheUseButtonBoardsJeepAndTank) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    // The jeep is climbed from the north (its left, heading east), the tank from the east.
+    for (bool tank : {false, true}) {
+        SCOPED_TRACE(tank ? "tank" : "jeep");
+        ApproachRun run;
+        run.tank = tank;
+        run.sideX = tank ? 1.0f : 0.0f;
+        run.sideY = tank ? 0.0f : 1.0f;
+        Approach(run);
+        EXPECT_TRUE(run.walked) << "he got near the vehicle";
+        if (!tank) {
+            EXPECT_FALSE(run.entered) << "he walked into the jeep (nearest its centre: " << run.closest << ")";
+            EXPECT_LT(run.stillFor, 5.0f) << "the jeep stopped him";
+            EXPECT_LT(run.stopGap, 50.0f) << "he stopped within reach of the climb point";
+        }
+        EXPECT_TRUE(run.useShown);
+        EXPECT_TRUE(run.boarded) << "the use button boards it";
+    }
+}
+
+// A rifleman charges the soldier on the road; the player answers "Strike back!" with Space,
+// the rifleman falls, and the direction keys walk the soldier on again.
+TEST_F(KeySteeringLoopTest, AfterStrikingBackWithSpaceTheKeysWalkTheSoldierAgain) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    struct Seen {
+        bool charged = false, answered = false, struck = false, ended = false;
+        int endedAt = -1;
+        float walked = -1.0f;
+        C3DVector from;
+    };
+    static Seen seen;
+    seen = Seen();
+    PlayLoop play;
+    play.turns = 2000;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        if (turn == 10) {
+            mc->m_pos->Set(-600.0f, 30.0f, mc->GetTerrainHeight(-600.0f, 30.0f, 10000.0f, false, true));
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 0.0f;
+        }
+        if (turn == 15) {
+            Soldier* rifleman = nullptr;
+            for (int i = 0; i < game.m_npcPoolSize && rifleman == nullptr; ++i) {
+                NPC* npc = game.m_npcPool[i];
+                if (npc != nullptr && npc->IsSpawned() && npc->m_life > 0) rifleman = dynamic_cast<Soldier*>(npc);
+            }
+            if (rifleman == nullptr) return false;
+            rifleman->m_pos->Set(-400.0f, 30.0f, rifleman->GetTerrainHeight(-400.0f, 30.0f, 10000.0f, false, true));
+            rifleman->m_yaw = 180.0f;
+            rifleman->SetInMelee(0);
+            seen.charged = true;
+            PushKey(true, SDLK_w);  // walking at him when he charges
+        }
+        if (turn <= 15) return true;
+        if (mc->IsInMelee() && mc->m_meleePhase == 2 && !seen.answered) {
+            PushKey(false, SDLK_w);
+            PushKey(true, SDLK_SPACE);
+            seen.answered = true;
+        }
+        if (seen.answered && !seen.struck && mc->m_state == 300) {
+            PushKey(false, SDLK_SPACE);
+            seen.struck = true;
+        }
+        if (!seen.ended && seen.struck && !mc->IsInMelee()) {
+            seen.ended = true;
+            seen.endedAt = turn;
+        }
+        if (seen.ended) {
+            const int t = turn - seen.endedAt;
+            if (t == 10) {
+                seen.from = *mc->m_pos;
+                PushKey(true, SDLK_w);
+            }
+            if (t == 40) {
+                seen.walked = std::sqrt(Math::GetDistance2(mc->m_pos->x, mc->m_pos->y, seen.from.x, seen.from.y));
+                PushKey(false, SDLK_w);
+                return false;
+            }
+        }
+        return turn < 1000;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(seen.charged);
+    EXPECT_TRUE(seen.answered) << "the prompt took an answer";
+    EXPECT_TRUE(seen.struck) << "Space struck back";
+    ASSERT_TRUE(seen.ended);
+    EXPECT_GT(seen.walked, 50.0f) << "the up key walks him after the melee";
+}
+
+// The zoom button takes the soldier down the sights; the held fire button fires from there.
+TEST_F(KeySteeringLoopTest, ZoomedTheHeldFireButtonFires) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static bool zoomed, firedZoomed;
+    static int shots;
+    zoomed = firedZoomed = false;
+    shots = -1;
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        mc->m_invulnerable = true;
+        TapArea(game, SCREEN_HUD, 7, turn - 10);  // the zoom button
+        Weapon* w = mc->m_weapons != nullptr && mc->m_currentWeapon >= 0 ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
+        if (w == nullptr) return false;
+        if (turn == 25) {
+            zoomed = mc->m_inZoom;
+            shots = w->m_attackShots;
+            PushMouseButton(true, 425, 265);  // the fire button, held
+        }
+        if (turn > 25 && turn < 60 && mc->m_inZoom && mc->IsZoomState(-1) && w->m_attackShots > shots) firedZoomed = true;
+        if (turn == 60) {
+            PushMouseButton(false, 425, 265);
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_TRUE(zoomed);
+    EXPECT_TRUE(firedZoomed) << "no shot down the sights";
+}
+

@@ -18,6 +18,7 @@
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
@@ -158,4 +159,33 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
     EXPECT_EQ(60.0f, seen.flyOverFov);
     EXPECT_NEAR(-800.0f, seen.flyOverStart.x, 50.0f);
     EXPECT_NEAR(600.0f, seen.flyOverStart.z, 1.0f);
+}
+
+// "Last checkpoint" puts the camera back behind the soldier at once, not at his eye (the
+// first preset of the camera reset) until he next moves.
+TEST_F(PlayCameraTest, AfterTheLastCheckpointTheCameraStandsBehindTheSoldier) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static float before, after;
+    static int presetAfter;
+    before = after = -1.0f;
+    presetAfter = -1;
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        if (game.m_state != GS_PLAY || game.m_player == nullptr) return turn < 600;
+        CameraController* cameras = game.m_cameraController;
+        if (cameras == nullptr) return false;
+        if (turn == 10) {
+            before = HorizontalDistance(*game.m_player->m_pos, cameras->m_manualCamera->m_pos);
+            game.ReloadLastCheckpoint();
+        }
+        if (turn == 30) {
+            after = HorizontalDistance(*game.m_player->m_pos, cameras->m_manualCamera->m_pos);
+            presetAfter = cameras->m_preset;
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_GT(before, 100.0f);
+    EXPECT_NEAR(before, after, 5.0f) << "preset " << presetAfter;
 }

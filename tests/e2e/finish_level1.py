@@ -1,0 +1,82 @@
+"""Level 1 finished from a fresh save with the mouse and keys only (run by hand: in about half
+of the runs the machine gun that covers the exit destroys the jeep while the exit's scene and
+message hold it, so ctest does not run it yet): the player walks to the
+jeep, boards it with the use button, drives east along the road to the exit at its far end,
+lets the exit's scene and message run (a tap skips the scene), and when the level ends goes
+through the statistics page with taps."""
+import math
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board_and_drive import board_jeep  # noqa: E402
+from player import (GS_LEVEL_WON, GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, Player,  # noqa: E402
+                    main_program)
+from route import drive_to  # noqa: E402
+
+EXIT = (900.0, 0.0)   # the road's east end, where the level's exit waits
+SKIP = (240, 300)     # the cut-scene's skip band along the bottom of the screen
+
+
+def reach_exit(p, jeep):
+    p.wait_event("player", 5, where=lambda e: e.int("entity") == jeep, after=p.mark())
+    try:
+        drive_to(p, EXIT[0], EXIT[1], within=70, timeout=25, stop=lambda e: p.state() != GS_PLAY)
+    except CaseFailed:
+        if p.state() == GS_PLAY:
+            raise
+
+
+def until_level_won(p, timeout=40):
+    """The exit's scene runs (a tap on the skip band skips it), then its message; the level
+    ends once the exit's checkpoint is on with the player in it. Pushed off the exit (by
+    fire), he drives back onto it."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        s = p.state()
+        if s in (GS_LEVEL_WON, GS_STATISTICS):
+            return
+        if s == GS_PLAYER_DEAD:
+            p.fail("the player died on the way out")
+        x, y, _ = p.player().floats("pos")
+        if s == GS_PLAY and math.hypot(x - EXIT[0], y - EXIT[1]) > 90:
+            try:
+                drive_to(p, EXIT[0], EXIT[1], within=70, timeout=3, stop=lambda e: p.state() != GS_PLAY)
+            except CaseFailed:
+                pass
+        p.tap(*SKIP)
+        p.sleep(1.0)
+    p.fail("the level did not end at its exit (state %s, player %s)" % (p.state(), p.player()))
+
+
+def statistics(p):
+    if not p.wait_state(GS_STATISTICS, 20):
+        p.fail("no statistics page after the level")
+    p.sleep(1.5)
+    p.shot("statistics")
+    for _ in range(8):
+        if p.state() != GS_STATISTICS:
+            return
+        p.tap(240, 160)
+        p.sleep(1.5)
+    p.fail("taps did not leave the statistics page")
+
+
+def main():
+    try:
+        with Player(main_program(), name="finish_level1", budget=150) as p:
+            p.new_game()
+            c = board_jeep(p)
+            reach_exit(p, c.int("entity"))
+            until_level_won(p)
+            statistics(p)
+    except CaseFailed as e:
+        print("finish_level1: FAILED:", e)
+        return 1
+    print("finish_level1: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
