@@ -228,7 +228,317 @@ class Reader:
         return out
 
 
+# ---------------------------------------------------------------------------------------
+# Per-level notes: the forms the per-level sections use (bold or plain "Slot S, `Name`"
+# headers with numbered rows and a "Times:" line, "Worked example" fire-time tables,
+# compact waypoint tables "state: ms" with "a" for one animation, movement-state tables,
+# and inline lists "slot S (IdN, c): `Cmd(args)`; ..."). Sub-commands:
+#
+#   full FILE.md [LEVEL [T|W]]  every script these forms give in full, with expectation lines
+#                      (count, fire, end, label) in the data checks' format
+#   totals FILE.md     "Commands used" call counts of a section that gives every script,
+#                      as group/total lines
+#   fill SCRIPTS FULL  SCRIPTS (a level's script file) with each `unspecified` slot that
+#                      FULL (the output of `full`) writes out replaced by its script
+#   renumber SCRIPTS TABLE.md
+#                      see renumber() below
+# ---------------------------------------------------------------------------------------
+
+PART_TITLE = re.compile(r"^# Part [\d.]+: Level (\d+) (trigger|waypoint) scripts", re.I)
+ANY_PART_TITLE = re.compile(r"^# ")
+SLOT_HEADER = re.compile(r"^(?:\*\*)?Slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`\)?(?:\*\*)?(.*)$")
+NUMBERED = re.compile(r"^(\d+)\. `(\w+(?:::\w+)?)`\s*(.*?)\s*$")
+WORKED = re.compile(r"^Worked example \d+: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
+TABLE_FIRE_HEAD = re.compile(r"^\|\s*#\s*\|\s*[Ff]ire time")
+COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
+MOVESTATE_HEAD = re.compile(r"^\|\s*slots\s*\|\s*movement state\s*\|")
+INVENTORY_ITEM = re.compile(r"slot (\d+) \(Id(\d+), (\d+)(?: commands?| entries)?\)")
+INLINE_SCRIPT = re.compile(r"slot (\d+) \(Id(\d+), (\d+)\): ((?:`[^`]+`(?: \([^)]*\))?(?:; |, ends| and |$))+)")
+LOOP_VALUE = re.compile(r"with loop always (\d+)")
+TIMES_SPEC = re.compile(r"(\d+)(?:\s*(?:-|–| to | and )\s*(\d+))? (?:at ([\d,]+)(?: ms)?|in the first pass)")
+
+
+def symbolic_time(text):
+    """'0', '4,700', 'a287 + 7 a288', '1 a', '11 a' -> the data checks' time form."""
+    text = text.strip().replace(",", "")
+    ms, anims = 0, 0
+    for term in [t.strip() for t in text.split("+") if t.strip()]:
+        m = re.fullmatch(r"(\d+)?\s*a\d*", term)
+        if m:
+            anims += int(m.group(1) or 1)
+        elif re.fullmatch(r"\d+", term):
+            ms += int(term)
+        else:
+            return None
+    if anims == 0:
+        return str(ms)
+    return (str(ms) if ms else "") + f"+{anims} anim"
+
+
+def row_times(text, nrows):
+    """Times of numbered rows from a header's parenthesis and a 'Times:' line."""
+    times = [None] * nrows
+    if re.search(r"all (?:rows )?in the first pass|one pass|\(\d+ rows?\)?; all in", text) or \
+            re.search(r"rows 1-%d at 0 ms" % nrows, text):
+        return ["0"] * nrows
+    for m in TIMES_SPEC.finditer(text):
+        a = int(m.group(1))
+        b = int(m.group(2) or a)
+        joined = m.group(0)
+        t = "0" if m.group(3) is None else str(int(m.group(3).replace(",", "")))
+        rows = [a, b] if " and " in joined else range(a, b + 1)
+        for k in rows:
+            if 1 <= k <= nrows:
+                times[k - 1] = t
+    return times
+
+
+def call_text(name, args):
+    return f"{name}({normalise_args(args)})"
+
+
+def compact_commands(cell, loop):
+    """'287: a; 288: a × 9; `Enable(857)`' -> commands."""
+    out = []
+    for part in [p.strip() for p in cell.split(";") if p.strip()]:
+        repeat = 1
+        m = re.match(r"^(.*?)\s*×\s*(\d+)$", part)
+        if m:
+            part, repeat = m.group(1).strip(), int(m.group(2))
+        call = re.fullmatch(r"`(\w+)\(([^`]*)\)`", part)
+        state = re.fullmatch(r"(\d+): (a|\d+)", part)
+        if call:
+            text = call_text(call.group(1), call.group(2))
+        elif state:
+            ms = "-1" if state.group(2) == "a" else state.group(2)
+            text = f"ActorSetState({state.group(1)}, {ms}, {loop if loop is not None else '?  # ?'})"
+        else:
+            text = part + "  # ?"
+        out.extend([text] * repeat)
+    return out
+
+
+class PartReader:
+    def __init__(self, path):
+        self.path = path
+        with open(path, encoding="utf-8") as f:
+            self.lines = f.read().split("\n")
+
+    def sections(self):
+        """Yields (level, table, first line index, lines) of every per-level section."""
+        start, level, table = None, None, None
+        for k, line in enumerate(self.lines + ["# end"]):
+            if ANY_PART_TITLE.match(line):
+                if start is not None:
+                    yield level, table, start, self.lines[start:k]
+                m = PART_TITLE.match(line)
+                start, level, table = (k, int(m.group(1)), TRIGGER if m.group(2).lower() == "trigger" else WAYPOINT) \
+                    if m else (None, None, None)
+
+    def full(self):
+        """(level, table, slot, id, rows, times, end, source line, stated count) of every script
+        given in full; the stated count is the one the notes give (None where they give none)."""
+        found = []
+        for level, table, start, lines in self.sections():
+            loop = None
+            section = "\n".join(lines)
+            m = LOOP_VALUE.search(section)
+            if m:
+                loop = m.group(1)
+            labels, stated = {}, {}
+            for m in INVENTORY_ITEM.finditer(section):
+                labels[int(m.group(1))] = int(m.group(2))
+                stated[int(m.group(1))] = int(m.group(3))
+            k = 0
+            pending = None  # (slot, id) named by a worked-example line
+            while k < len(lines):
+                line = lines[k]
+                number = start + k + 1
+                head = SLOT_HEADER.match(line)
+                if head and int(head.group(4)) == level:
+                    rows, j = [], k + 1
+                    while j < len(lines) and (not lines[j].strip() or NUMBERED.match(lines[j])):
+                        r = NUMBERED.match(lines[j])
+                        if r:
+                            rows.append(call_text(r.group(2), r.group(3).replace("`", "")))
+                        elif rows:
+                            break
+                        j += 1
+                    if rows:
+                        times_text = head.group(5)
+                        after = j
+                        while after < len(lines) and not lines[after].strip():
+                            after += 1
+                        if after < len(lines) and lines[after].startswith("Times:"):
+                            times_text += " " + lines[after]
+                        n = re.match(r"\s*\((\d+) rows?", head.group(5))
+                        found.append((level, table, int(head.group(1)), int(head.group(3)), rows,
+                                      row_times(times_text, len(rows)), None, number,
+                                      int(n.group(1)) if n else stated.get(int(head.group(1)))))
+                        k = j
+                        continue
+                w = WORKED.match(line)
+                if w and int(w.group(4)) == level:
+                    n = re.search(r"\((\d+) (?:commands?|entries)", line)
+                    pending = (int(w.group(1)), int(w.group(3)), number,
+                               int(n.group(1)) if n else stated.get(int(w.group(1))))
+                if TABLE_FIRE_HEAD.match(line) and pending:
+                    rows, times, end, j = [], [], None, k + 1
+                    while j < len(lines) and lines[j].startswith("|"):
+                        cells = [c.strip() for c in lines[j].strip().strip("|").split("|")]
+                        if len(cells) >= 4 and re.fullmatch(r"\d+", cells[0]):
+                            name = cells[2].strip("`")
+                            rows.append(call_text(name, cells[3]))
+                            times.append(symbolic_time(cells[1]))
+                        elif len(cells) >= 3 and cells[0] == "" and "end of the timeline" in cells[2]:
+                            end = symbolic_time(cells[1])
+                        j += 1
+                    found.append((level, table, pending[0], pending[1], rows, times, end, pending[2], pending[3]))
+                    pending = None
+                    k = j
+                    continue
+                if COMPACT_HEAD.match(line):
+                    j = k + 1
+                    while j < len(lines) and lines[j].startswith("|"):
+                        cells = [c.strip() for c in lines[j].strip().strip("|").split("|")]
+                        if len(cells) >= 3 and re.fullmatch(r"\d+", cells[0]):
+                            slot = int(cells[0])
+                            rows = compact_commands(cells[1], loop)
+                            found.append((level, table, slot, labels.get(slot, "-"), rows, [None] * len(rows),
+                                          symbolic_time(cells[2]), start + j + 1, stated.get(slot)))
+                        j += 1
+                    k = j
+                    continue
+                if MOVESTATE_HEAD.match(line):
+                    j = k + 1
+                    while j < len(lines) and lines[j].startswith("|"):
+                        cells = [c.strip() for c in lines[j].strip().strip("|").split("|")]
+                        if len(cells) >= 2 and re.fullmatch(r"\d+", cells[1]):
+                            for slot in numbers(cells[0]):
+                                found.append((level, table, slot, labels.get(slot, "-"),
+                                              [f"ActorMoveState({cells[1]})"], [None], "0", start + j + 1,
+                                              stated.get(slot)))
+                        j += 1
+                    k = j
+                    continue
+                for m in INLINE_SCRIPT.finditer(line):
+                    calls = re.findall(r"`(\w+)\(([^`]*)\)`", m.group(4))
+                    if len(calls) == int(m.group(3)):
+                        rows = [call_text(n, a) for n, a in calls]
+                        end = re.search(r"ends at ([\d,]+)", line[m.end(4) - 6:m.end(4) + 40])
+                        found.append((level, table, int(m.group(1)), int(m.group(2)), rows, [None] * len(rows),
+                                      str(int(end.group(1).replace(",", ""))) if end else None, number,
+                                      int(m.group(3))))
+                k += 1
+        return found
+
+    def totals(self):
+        """(level, table, [(command, n)]) from 'Commands used, with their number of calls' lines."""
+        out = []
+        for level, table, start, lines in self.sections():
+            for line in lines:
+                if re.match(r"^(?:\(b\) )?Commands used, with their number of calls", line):
+                    pairs = re.findall(r"`(\w+(?:::\w+)?)` (\d+)", line)
+                    out.append((level, table, [(n, int(c)) for n, c in pairs]))
+        return out
+
+
+def print_full(argv):
+    if len(argv) not in (3, 4, 5):
+        sys.stderr.write(__doc__)
+        return 2
+    reader = PartReader(argv[2])
+    for level, table, slot, ident, rows, times, end, number, stated in reader.full():
+        if (len(argv) >= 4 and level != int(argv[3])) or (len(argv) == 5 and table != argv[4]):
+            continue
+        print(f"# {reader.path}:{number}")
+        print(f"script {slot} {ident}")
+        for row in rows:
+            print(row)
+        if stated is not None:
+            print(f"expect count {level} {table} {slot} {stated}")
+        print(f"expect label {level} {table} {slot} {ident}")
+        for k, t in enumerate(times, 1):
+            if t is not None:
+                print(f"expect fire {level} {table} {slot} {k} {t}")
+        if end is not None:
+            print(f"expect end {level} {table} {slot} {end}")
+        print()
+    return 0
+
+
+def print_totals(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    for level, table, pairs in PartReader(argv[2]).totals():
+        for name, n in pairs:
+            print(f"total {{group}} {name} {n}  # level {level} {table}")
+    return 0
+
+
+def parse_script_blocks(text):
+    """'script S LABEL [flags]' blocks of a script file or of `full` output: slot -> (label,
+    header, command lines, comment lines before it)."""
+    blocks, current, comments = {}, None, []
+    for line in text.split("\n"):
+        m = re.match(r"^script (\d+) (\S+)(.*)$", line)
+        if m:
+            current = [m.group(2), line, [], comments]
+            blocks[int(m.group(1))] = current
+            comments = []
+        elif line.startswith("expect "):
+            continue
+        elif line.startswith("#") or not line.strip():
+            if line.startswith("#") and not line.startswith("# /") and not line.startswith("# level"):
+                comments.append(line)
+            current = None if not line.strip() else current
+        elif current is not None:
+            current[2].append(line)
+    return blocks
+
+
+def fill(argv):
+    """Prints SCRIPTS with every `unspecified` slot that FULL writes out replaced by it.
+    A label that differs between the two is an error; written slots are left as they are."""
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    with open(argv[2], encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    with open(argv[3], encoding="utf-8") as f:
+        full = parse_script_blocks(f.read())
+    status = 0
+    previous = ""
+    for line in lines:
+        m = re.match(r"^script (\d+) (\S+) unspecified$", line)
+        if m and int(m.group(1)) in full:
+            label, _, commands, _ = full[int(m.group(1))]
+            if label not in ("-", m.group(2)) and m.group(2) != "-":
+                sys.stderr.write(f"slot {m.group(1)}: label {m.group(2)} in the file, {label} in the notes\n")
+                status = 1
+                print(line)
+                continue
+            if previous.strip():
+                print()
+            print(f"script {m.group(1)} {m.group(2) if m.group(2) != '-' else label}")
+            for c in commands:
+                print(c)
+            print()
+            previous = ""
+            continue
+        if line.strip() or previous.strip():
+            print(line)
+        previous = line
+    return status
+
+
+PARTS_COMMANDS = {"full": print_full, "totals": print_totals, "fill": fill}
+
+
 def main(argv):
+    if len(argv) >= 2 and argv[1] in PARTS_COMMANDS:
+        return PARTS_COMMANDS[argv[1]](argv)
     if len(argv) != 3 or argv[1] not in ("labels", "scripts", "coverage"):
         sys.stderr.write(__doc__)
         return 2
