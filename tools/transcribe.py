@@ -240,15 +240,14 @@ class Reader:
 #                      as group/total lines
 #   fill SCRIPTS FULL  SCRIPTS (a level's script file) with each `unspecified` slot that
 #                      FULL (the output of `full`) writes out replaced by its script
-#   renumber SCRIPTS TABLE.md
-#                      see renumber() below
+#   counts FILE.md LEVEL  'count' lines from the inventories ("slot S (IdN, c commands)")
 # ---------------------------------------------------------------------------------------
 
 PART_TITLE = re.compile(r"^# Part [\d.]+: Level (\d+) (trigger|waypoint) scripts", re.I)
 ANY_PART_TITLE = re.compile(r"^# ")
 SLOT_HEADER = re.compile(r"^(?:\*\*)?Slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`\)?(?:\*\*)?(.*)$")
 NUMBERED = re.compile(r"^(\d+)\. `(\w+(?:::\w+)?)`\s*(.*?)\s*$")
-WORKED = re.compile(r"^Worked example \d+: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
+WORKED = re.compile(r"^(?:Worked example|Example) \d+: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
 TABLE_FIRE_HEAD = re.compile(r"^\|\s*#\s*\|\s*[Ff]ire time")
 COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
 MOVESTATE_HEAD = re.compile(r"^\|\s*slots\s*\|\s*movement state\s*\|")
@@ -263,9 +262,12 @@ def symbolic_time(text):
     text = text.strip().replace(",", "")
     ms, anims = 0, 0
     for term in [t.strip() for t in text.split("+") if t.strip()]:
-        m = re.fullmatch(r"(\d+)?\s*a\d*", term)
+        m = re.fullmatch(r"(?:(\d+)\s*×?\s*)?a(?:\d*|\(\d+\))", term)
+        g = re.fullmatch(r"(?:(\d+)\s*×\s*)?G", term)  # one grenade throw: four animations
         if m:
             anims += int(m.group(1) or 1)
+        elif g:
+            anims += 4 * int(g.group(1) or 1)
         elif re.fullmatch(r"\d+", term):
             ms += int(term)
         else:
@@ -282,6 +284,8 @@ def row_times(text, nrows):
             re.search(r"rows 1-%d at 0 ms" % nrows, text):
         return ["0"] * nrows
     for m in TIMES_SPEC.finditer(text):
+        if text[m.end():].startswith(" plus"):
+            continue  # "at 500 ms plus one animation length": by hand
         a = int(m.group(1))
         b = int(m.group(2) or a)
         joined = m.group(0)
@@ -291,6 +295,25 @@ def row_times(text, nrows):
             if 1 <= k <= nrows:
                 times[k - 1] = t
     return times
+
+
+def expand_run(numbers_cell, command_cell, args_cell):
+    """A row that stands for a run of calls: '5-7', '`Cmd` ×3', '1540/1541/1542' (each
+    argument either one value for every call or n values joined by slashes)."""
+    first, last = (int(n) for n in numbers_cell.split("-"))
+    n = last - first + 1
+    m = re.fullmatch(r"`(\w+(?:::\w+)?)`(?:\s*×\s*(\d+))?", command_cell.strip())
+    if not m or (m.group(2) and int(m.group(2)) != n):
+        return [(command_cell + "  # ?", args_cell)] * n
+    args = [a.strip() for a in args_cell.split(",")]
+    out = []
+    for k in range(n):
+        values = []
+        for a in args:
+            parts = a.split("/")
+            values.append(parts[k] if len(parts) == n else (a if len(parts) == 1 else a + "  # ?"))
+        out.append((m.group(1), ", ".join(values)))
+    return out
 
 
 def call_text(name, args):
@@ -390,6 +413,10 @@ class PartReader:
                             name = cells[2].strip("`")
                             rows.append(call_text(name, cells[3]))
                             times.append(symbolic_time(cells[1]))
+                        elif len(cells) >= 4 and re.fullmatch(r"\d+-\d+", cells[0]):
+                            for name, args in expand_run(cells[0], cells[2], cells[3]):
+                                rows.append(call_text(name, args))
+                                times.append(symbolic_time(cells[1]))
                         elif len(cells) >= 3 and cells[0] == "" and "end of the timeline" in cells[2]:
                             end = symbolic_time(cells[1])
                         j += 1
@@ -533,7 +560,24 @@ def fill(argv):
     return status
 
 
-PARTS_COMMANDS = {"full": print_full, "totals": print_totals, "fill": fill}
+def print_counts(argv):
+    """counts FILE.md LEVEL: 'count' lines from the inventories ('slot S (IdN, c commands)')."""
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    seen = set()
+    for level, table, start, lines in PartReader(argv[2]).sections():
+        if level != int(argv[3]):
+            continue
+        for m in INVENTORY_ITEM.finditer("\n".join(lines)):
+            line = f"count {level} {table} {m.group(1)} {m.group(3)}"
+            if line not in seen:
+                seen.add(line)
+                print(line)
+    return 0
+
+
+PARTS_COMMANDS = {"full": print_full, "totals": print_totals, "fill": fill, "counts": print_counts}
 
 
 def main(argv):
