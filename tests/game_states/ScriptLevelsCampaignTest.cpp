@@ -29,6 +29,11 @@ struct Case {
 
 bool Greenish(Px p) { return p.g > p.b + 10 && p.g >= p.r - 10; }
 bool Bluish(Px p) { return p.b > p.r + 10; }
+bool Sandy(Px p) { return p.r > p.b + 20 && p.g > p.b; }
+// Sky seen through a warm haze: bright, no channel far below the others.
+bool Hazy(Px p) { return p.Sum() > 450 && p.r + 40 > p.b; }
+
+int s_level = 0;
 
 class ScriptLevelsCampaign : public SampleDataRun, public ::testing::WithParamInterface<Case> {
 protected:
@@ -49,6 +54,7 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
     static int nextLevel;
     static Px ground, sky;
     nextOpen = false;
+    s_level = c.level;
     nextLevel = c.next;
     CampaignRun run;
     run.levelId = c.level;
@@ -59,7 +65,7 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
         if (turn != 60) return;
         ground = Read(300, 260);
         sky = Read(330, 130);
-        Shot("script-level");
+        Shot(("script-level" + std::to_string(s_level)).c_str());
     };
     ASSERT_EQ(0, run.Run());
 
@@ -83,7 +89,8 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelsCampaign,
-                         ::testing::Values(Case{4, SCREEN_CAMPAIGN_FIRST + 1, 5, Greenish, Bluish}),
+                         ::testing::Values(Case{4, SCREEN_CAMPAIGN_FIRST + 1, 5, Greenish, Bluish},
+                                           Case{5, SCREEN_CAMPAIGN_FIRST + 2, 6, Sandy, Hazy}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

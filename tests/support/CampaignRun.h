@@ -118,6 +118,9 @@ struct CampaignRun {
             TapArea(game, SCREEN_LOADING, 2, turn - 10);
             break;
         case GS_PLAY: {
+            // The statistics lead on into the next level when its data is there: the run
+            // ends with the level it chose.
+            if (sawStatistics) return true;
             MCActor* player = game.m_player;
             if (player == nullptr) break;
             if (turn == 1) levelPlayed = game.m_levelId;

@@ -15,9 +15,12 @@ namespace {
 
 // Pool-size parameters of the level settings, by the actor definition they size: riflemen
 // (definition 3), the other infantry (4), the heavy tank (8) and the glider (14).
-enum { kRiflemen = 1, kAlliedRiflemen = 0, kHeavyTank = 3, kGlider = 8 };
+enum {
+    kRiflemen = 1, kAlliedRiflemen = 0, kHeavyTank = 3, kGlider = 8, kJeep = 5, kHalftrack = 6, kPlane = 9,
+    kCrew = 7  // definition 13
+};
 // Waypoint templates vehicles drive on.
-enum { kTankWaypoint = 6, kGliderWaypoint = 8 };
+enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWaypoint = 10, kPlaneWaypoint = 15 };
 
 // The sky every one of these levels draws: the dome and both cloud rings, spun slowly.
 void AddSky(LevelBuilder* level, float cloudTurn) {
@@ -73,11 +76,31 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+ScriptWorldLayout Level5Layout() {
+    ScriptWorldLayout layout;
+    layout.level = 5;
+    // Dry country after the drop: a road north with a loop back south and on, where the
+    // jeep ride runs.
+    layout.route = {{{0, 0, 0}}, {{0, 9000, 0}}, {{1800, 9000, 0}}, {{1800, 0, 0}}, {{3600, 0, 0}}, {{3600, 9000, 0}}};
+    layout.firstSlots = {0};    // the drop
+    layout.lastSlots = {230};   // the ending
+    layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
+                    {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
+                    {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
+    layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
+    const auto route = layout.route;
+    layout.terrain = [route] { return Ground(kL2ScrubTexture, kL2DustTexture, route, 250.0f); };
+    layout.settings = Settings(0xC6A664, 1200, 3800);  // the sandy haze of the drop
+    layout.dress = [](LevelBuilder* level) { AddSky(level, 120.0f); };
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
     switch (level) {
     case 4: return Level4Layout();
+    case 5: return Level5Layout();
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }
