@@ -812,7 +812,7 @@ SampleLevelSet SampleLevels() {
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) {
-        if (level <= 5) set.levels.push_back(SampleScriptLevel(level));
+        if (level <= 6) set.levels.push_back(SampleScriptLevel(level));
     }
     return set;
 }

@@ -17,7 +17,8 @@ namespace {
 // (definition 3), the other infantry (4), the heavy tank (8) and the glider (14).
 enum {
     kRiflemen = 1, kAlliedRiflemen = 0, kHeavyTank = 3, kGlider = 8, kJeep = 5, kHalftrack = 6, kPlane = 9,
-    kCrew = 7  // definition 13
+    kCrew = 7,        // definition 13
+    kLightTank = 2    // definition 7
 };
 // Waypoint templates vehicles drive on.
 enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWaypoint = 10, kPlaneWaypoint = 15 };
@@ -95,12 +96,35 @@ ScriptWorldLayout Level5Layout() {
     return layout;
 }
 
+// Levels 6 and 7 are one town fought through twice: the same streets, the same scripts' kinds.
+ScriptWorldLayout TownLayout(int level) {
+    ScriptWorldLayout layout;
+    layout.level = level;
+    // Streets in a zig-zag through the town and out over the bridge.
+    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{6000, 4800, 0}},
+                    {{6000, 7200, 0}}};
+    layout.firstSlots = {0};          // the way into the town
+    layout.lastSlots = {195, 272};    // both endings
+    layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 6}}, {10, {kAlliedRiflemen, 4}},
+                    {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 6}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
+                    {7, {kHalftrack, 2}}, {9, {kPlane, 1}}, {17, {kLightTank, 1}}};
+    layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint},
+                                {17, kTankWaypoint}};
+    const auto route = layout.route;
+    layout.terrain = [route] { return Ground(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
+    layout.settings = Settings(0x9AA0A8, 1300, 3600);  // smoke over the town
+    layout.dress = [](LevelBuilder* level) { AddSky(level, 200.0f); };
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
     switch (level) {
     case 4: return Level4Layout();
     case 5: return Level5Layout();
+    case 6:
+    case 7: return TownLayout(level);
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }

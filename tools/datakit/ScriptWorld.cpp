@@ -195,8 +195,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             return fail(type.second + " spawns unit type " + std::to_string(type.first) +
                         ", for which the layout gives no pool");
     }
+    // Entity 0 may be named as a soldier to control: the player's own soldier, whose record
+    // then stands first.
+    const bool playerFirst = needs.count(0) != 0 && needs[0].kind == 'v';
     for (const auto& n : needs) {
-        if (n.second.kind == 'v')
+        if (n.second.kind == 'v' && !(n.first == 0 && playerFirst))
             return fail(n.second.where + " needs " + KindName('v') + " at level entity " + std::to_string(n.first) +
                         "; the world builder makes none");
     }
@@ -270,6 +273,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         const auto found = needs.find(index);
         const char kind = found == needs.end() ? '-' : found->second.kind;
         if (kind != '-') result.kinds[index] = kind;
+        if (index == 0 && playerFirst) {
+            result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+            continue;
+        }
         const auto placed = layout.places.find(index);
         const std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
         if (kind == 'w') {
@@ -364,9 +371,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;
     }
-    out->AddLevelSettings(settings);
-    result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
-    result.recordCount = result.playerStart + 1;
+    const int settingsRecord = out->AddLevelSettings(settings);
+    if (!playerFirst) result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+    result.recordCount = playerFirst ? settingsRecord + 1 : result.playerStart + 1;
     if (map != nullptr) *map = result;
     return true;
 }
