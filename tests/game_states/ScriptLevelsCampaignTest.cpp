@@ -1,9 +1,10 @@
 // Sample levels 4 to 7 through the real loop: on a profile whose campaign has reached the
-// level, chosen from its campaign page, it loads through its briefing, the opening is
+// level, chosen from its campaign page, it loads through its briefing, an opening cut-scene is
 // skipped, its final checkpoint wins it, the statistics follow and the next level of the
 // campaign opens. A few pixels of play show the level's own ground and sky.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Case {
     int level;
     int campaignPage;  // GUI screen of the campaign page that holds its row
     int next;          // the level the win opens
+    bool cutSceneOpening;  // its opening is a cut-scene the player skips
     // The colours the level's ground and sky are drawn in, near enough.
     bool (*ground)(Px);
     bool (*sky)(Px);
@@ -30,6 +32,8 @@ struct Case {
 bool Greenish(Px p) { return p.g > p.b + 10 && p.g >= p.r - 10; }
 bool Bluish(Px p) { return p.b > p.r + 10; }
 bool Sandy(Px p) { return p.r > p.b + 20 && p.g > p.b; }
+// Pale stone: grey, no colour far ahead of the others.
+bool Stony(Px p) { return p.Sum() > 360 && std::abs(p.r - p.b) < 50 && std::abs(p.r - p.g) < 40; }
 // Sky seen through a warm haze: bright, no channel far below the others.
 bool Hazy(Px p) { return p.Sum() > 450 && p.r + 40 > p.b; }
 
@@ -75,7 +79,7 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
     EXPECT_EQ(c.campaignPage, run.campaignPage);
     EXPECT_TRUE(run.rowOpen);
     ASSERT_EQ(c.level, run.levelPlayed);
-    EXPECT_TRUE(run.skippedOpening);
+    EXPECT_EQ(c.cutSceneOpening, run.skippedOpening);
     EXPECT_TRUE(run.finalCheckpointFound);
     EXPECT_TRUE(run.sawStatistics);
     EXPECT_TRUE(nextOpen) << "winning level " << c.level << " opens level " << c.next;
@@ -89,8 +93,9 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelsCampaign,
-                         ::testing::Values(Case{4, SCREEN_CAMPAIGN_FIRST + 1, 5, Greenish, Bluish},
-                                           Case{5, SCREEN_CAMPAIGN_FIRST + 2, 6, Sandy, Hazy}),
+                         ::testing::Values(Case{4, SCREEN_CAMPAIGN_FIRST + 1, 5, true, Greenish, Bluish},
+                                           Case{5, SCREEN_CAMPAIGN_FIRST + 2, 6, true, Sandy, Hazy},
+                                           Case{6, SCREEN_CAMPAIGN_FIRST + 2, 7, false, Stony, Bluish}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });
