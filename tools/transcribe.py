@@ -241,13 +241,14 @@ class Reader:
 #   fill SCRIPTS FULL  SCRIPTS (a level's script file) with each `unspecified` slot that
 #                      FULL (the output of `full`) writes out replaced by its script
 #   counts FILE.md LEVEL  'count' lines from the inventories ("slot S (IdN, c commands)")
+#   renumber TWIN_SCRIPTS FILE.md  a level's scripts derived from its twin's (see renumber())
 # ---------------------------------------------------------------------------------------
 
 PART_TITLE = re.compile(r"^# Part [\d.]+: Level (\d+) (trigger|waypoint) scripts", re.I)
 ANY_PART_TITLE = re.compile(r"^# ")
 SLOT_HEADER = re.compile(r"^(?:\*\*)?Slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`\)?(?:\*\*)?(.*)$")
 NUMBERED = re.compile(r"^(\d+)\. `(\w+(?:::\w+)?)`\s*(.*?)\s*$")
-WORKED = re.compile(r"^(?:Worked example|Example) \d+: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
+WORKED = re.compile(r"^(?:Worked example|Example)(?: \d+)?: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
 TABLE_FIRE_HEAD = re.compile(r"^\|\s*#\s*\|\s*[Ff]ire time")
 COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
 MOVESTATE_HEAD = re.compile(r"^\|\s*slots\s*\|\s*movement state\s*\|")
@@ -577,7 +578,242 @@ def print_counts(argv):
     return 0
 
 
-PARTS_COMMANDS = {"full": print_full, "totals": print_totals, "fill": fill, "counts": print_counts}
+
+# ---------------------------------------------------------------------------------------
+# renumber: a level's scripts derived from another level's by an index table and per-slot
+# edits, both read from the notes of the derived level.
+#
+#   renumber TWIN_SCRIPTS NOTES.md > derived fragment
+#
+# TWIN_SCRIPTS is the twin level's script file (levelNN_triggers.txt or _waypoints.txt). The
+# notes' section of the derived level gives the table ("| Level-6 index | Level-7 index |"
+# rows: "0 | 0", "61 to 92 | index minus 4", "2169 | 2164"), the slots derived unchanged
+# ("Identical to level ... (n): slots ..."), renumbered only ("renumbered, nothing else (n):
+# slots ...") and changed ("- Slot S: edit; edit"), and for waypoint tables the rows
+# "| S (IdN) | `Cmd(..)`, ... | `Cmd(..)`, ... |". A slot derives only when its twin is
+# written out and every index argument maps; the others are listed on stderr.
+# ---------------------------------------------------------------------------------------
+
+# Which arguments of a command are level-entity indices (from 0); "n-1" marks an argument
+# that is an index unless it is -1.
+INDEX_ARGS = {
+    "SpawnUnits": [2], "SpawnUnitsRandomChild": [2], "Enable": [0], "Disable": [0], "KillActorWp": [0],
+    "KillAllInArea": [0], "RemoveAllInArea": [0], "TriggerStopParticles": [0], "TriggerStartParticles": [0],
+    "Explosion": [1], "AddObjective": [0], "HideKeldaStaticObject": [0], "ShowKeldaStaticObject": [0],
+    "MoveCameraLinear": [0, 1], "MoveCameraQuadratic": [0, 1, 2], "MoveCameraCubic": [0, 1, 2, 3],
+    "ActorSetUntargetableWp": [0], "ActorSetTargetableWp": [0], "EnableKeldaTargetableObject": [0],
+    "DisableKeldaTargetableObject": [0], "RunActorScript": [0], "ExplicitStartParticlesRandomPos": [1],
+    "ActorSetStanceWp": [0], "TeleportMC": [0, 1], "SpawnGunnerOnJeep": [0, 1], "SpawnDriverOnJeep": [0, 1],
+    "SwitchMC": [0], "SpawnSoldierOnHalftruck": [0, 1], "PlayPositionalFXSound": [1], "SetActorLifeWp": [0],
+    "NPCEnableFire": [0],
+}
+NO_INDEX = {"Delay", "SetMessageWithFace", "SetShake", "SetUpperMessage", "SetVisibleObject", "StartCinematic",
+            "StopCinematic", "HideMaxObject", "ShowMaxObject", "StopFXSound", "SetActionMusic", "PlayFXSound",
+            "RemoveObjective", "StartAnimForSceneObj", "SetAmbientMusic", "EnableRenderDeadActors",
+            "EnableDeadActors", "ResetShake", "ResetVisibleObject", "AddParticlesActor", "FadeIn", "FadeOut",
+            "MissionCompleted", "ActorSetState", "ActorMoveState", "Freeze", "Unfreeze", "KillActor",
+            "MissionFailed", "RemoveParticlesActor", "ExplicitStartParticles"}
+
+
+def split_call(text):
+    m = re.fullmatch(r"\s*(\w+(?:::\w+)?)\((.*)\)\s*", text)
+    if not m:
+        return None, []
+    args = [a.strip() for a in m.group(2).split(",")] if m.group(2).strip() else []
+    return m.group(1), args
+
+
+def read_index_table(lines):
+    """[(first, last, offset or None, fixed or None)] from the table rows."""
+    table = []
+    for line in lines:
+        m = re.match(r"^\|\s*(\d+)(?:\s+to\s+(\d+))?\s*\|\s*(?:index minus (\d+)|(\d+))\s*\|\s*$", line)
+        if m:
+            first = int(m.group(1))
+            last = int(m.group(2) or first)
+            table.append((first, last, int(m.group(3)) if m.group(3) else None, int(m.group(4)) if m.group(4) else None))
+    return table
+
+
+def map_index(table, value):
+    for first, last, minus, fixed in table:
+        if first <= value <= last:
+            return value - minus if minus is not None else fixed
+    return None
+
+
+def renumber_call(table, text):
+    """The call with its index arguments mapped, or (None, reason)."""
+    name, args = split_call(text)
+    if name is None:
+        return None, f"cannot read {text}"
+    if name in NO_INDEX:
+        return text, None
+    if name not in INDEX_ARGS:
+        return None, f"{name}: which arguments are indices is not known"
+    out = list(args)
+    for k in INDEX_ARGS[name]:
+        if k >= len(args) or args[k] in ("-1", "SELF"):
+            continue
+        mapped = map_index(table, int(args[k]))
+        if mapped is None:
+            return None, f"{text}: index {args[k]} is not in the table"
+        out[k] = str(mapped)
+    return f"{name}({', '.join(out)})", None
+
+
+def expand_blocks(text, blocks):
+    for name, calls in blocks.items():
+        text = text.replace(name, " ".join(f"`{c}`" for c in calls))
+    return text
+
+
+def calls_in(text):
+    return re.findall(r"`(\w+(?:::\w+)?\([^`]*\))`", text)
+
+
+def number_list(text):
+    """'13 to 15, 23 and 24, 75 to 79 and 82 to 84' -> numbers."""
+    out = []
+    for a, b in re.findall(r"(\d+)(?:\s+to\s+(\d+))?", text):
+        out.extend(range(int(a), int(b or a) + 1))
+    return out
+
+
+def apply_edits(twin, edits, blocks):
+    """Level-6 rows with the edit clauses applied (command numbers are the twin's)."""
+    before = {}   # twin command number -> calls inserted before it
+    dropped, replaced, appended = set(), {}, []
+    for clause in re.split(r";\s*(?=[a-z])", edits):
+        clause = expand_blocks(clause.strip().rstrip("."), blocks)
+        m = re.match(r"inserts (.*?)(?: at [\d,]+ ms)? before command (\d+)", clause)
+        if m:
+            before.setdefault(int(m.group(2)), []).extend(calls_in(m.group(1)))
+            continue
+        m = re.match(r"drops both .*\(commands? ([^)]*)\)", clause)
+        if m:
+            dropped.update(number_list(m.group(1)))
+            continue
+        m = re.match(r"drops commands? (.*)", clause)
+        if m:
+            dropped.update(number_list(re.sub(r"\([^)]*\)", "", m.group(1))))
+            continue
+        m = re.match(r"command (\d+)(?: \([^)]*\))? becomes (.*)", clause)
+        if m:
+            replaced[int(m.group(1))] = calls_in(m.group(2))
+            continue
+        m = re.match(r"appends (.*)", clause)
+        if m:
+            appended.extend(calls_in(m.group(1)))
+            continue
+        if re.match(r"the script ends with", clause):
+            continue
+        return None, f"cannot read the edit: {clause}"
+    out = []
+    for k, row in enumerate(twin, 1):
+        out.extend(before.get(k, []))
+        if k in replaced:
+            out.extend(replaced[k])
+        elif k not in dropped:
+            out.append(row)
+    return out + appended, None
+
+
+def renumber(argv):
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    with open(argv[2], encoding="utf-8") as f:
+        twin = parse_script_blocks(f.read())
+    waypoints = "_waypoints" in argv[2]
+    reader = PartReader(argv[3])
+    status = 0
+    for level, table_kind, start, lines in reader.sections():
+        if (table_kind == WAYPOINT) != waypoints:
+            continue
+        section = "\n".join(lines)
+        if "renumbering" not in section and "renumbered" not in section:
+            continue
+        # The index table: in the trigger section; the waypoint section names its rows itself.
+        table = read_index_table(lines)
+        derived = {}
+        if waypoints:
+            for line in lines:
+                m = re.match(r"^\|\s*(\d+) \(Id\d+\)\s*\|(.*)\|(.*)\|\s*$", line)
+                if m:
+                    derived[int(m.group(1))] = ("its entity indices renumbered", calls_in(m.group(3)))
+            ident = re.search(r"Identical to level \d+'s script of the same slot \(\d+\): slots ([^.]*)\.", section)
+            for slot in number_list(ident.group(1)) if ident else []:
+                if slot in twin and "unspecified" not in twin[slot][1]:
+                    derived[slot] = ("identical to the twin", twin[slot][2])
+        else:
+            blocks = {}
+            m = re.search(r"the first visibility block is ((?:`[^`]+`[^`]*?)+?)(?:; the second)", section)
+            if m:
+                blocks["the first visibility block"] = block_calls(m.group(1))
+            m = re.search(r"the second visibility block is ((?:`[^`]+`[^`]*?)+?)\. ", section)
+            if m:
+                blocks["the second visibility block"] = block_calls(m.group(1))
+            ident = re.search(r"Identical to level \d+ \(\d+\): slots? ([^.]*)\.", section)
+            plain = re.search(r"renumbered, nothing else \(\d+\): slots ([^.]*)\.", section)
+            edits = {}
+            for line in lines:
+                m = re.match(r"^- Slot (\d+): (.*)$", line)
+                if m:
+                    edits[int(m.group(1))] = m.group(2)
+            wanted = {}
+            for slot in number_list(ident.group(1)) if ident else []:
+                wanted[slot] = ("identical to the twin", None)
+            for slot in number_list(plain.group(1)) if plain else []:
+                wanted[slot] = ("the twin renumbered", "")
+            for slot, text in edits.items():
+                wanted[slot] = ("the twin renumbered and edited", text)
+            for slot in sorted(wanted):
+                what, edit = wanted[slot]
+                if slot not in twin or "unspecified" in twin[slot][1]:
+                    sys.stderr.write(f"slot {slot}: its twin is not written out; stays unspecified\n")
+                    continue
+                rows = list(twin[slot][2])
+                if edit is not None:
+                    mapped = []
+                    for row in rows:
+                        new, why = renumber_call(table, row)
+                        if new is None:
+                            break
+                        mapped.append(new)
+                    if len(mapped) != len(rows):
+                        sys.stderr.write(f"slot {slot}: {why}; stays unspecified\n")
+                        continue
+                    rows = mapped
+                    if edit:
+                        rows, why = apply_edits(rows, edit, blocks)
+                        if rows is None:
+                            sys.stderr.write(f"slot {slot}: {why}; stays unspecified\n")
+                            status = 1
+                            continue
+                derived[slot] = (what, rows)
+        for slot in sorted(derived):
+            what, rows = derived[slot]
+            print(f"# derived: {what}")
+            print(f"script {slot} {twin[slot][0] if slot in twin else '-'}")
+            for row in rows:
+                print(row)
+            print()
+    return status
+
+
+def block_calls(text):
+    """'`SetVisibleObject` on scene objects 146, 151 ... in this order, then `HideMaxObject(303, 0)`'."""
+    calls = []
+    m = re.match(r"`(\w+)` on (?:scene objects )?([\d, and]+)", text)
+    if m:
+        calls.extend(f"{m.group(1)}({n})" for n in number_list(m.group(2)))
+    calls.extend(calls_in(text))
+    return calls
+
+
+PARTS_COMMANDS = {"full": print_full, "totals": print_totals, "fill": fill, "counts": print_counts,
+                  "renumber": renumber}
 
 
 def main(argv):

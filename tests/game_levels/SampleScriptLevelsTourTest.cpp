@@ -122,7 +122,7 @@ TEST_P(ScriptLevelTour, TheFinalCheckpointEndsTheLevel) {
         << "after " << frames << " frames; state " << game->m_state << " next " << game->m_nextState;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelTour, ::testing::Values(4, 5, 6),
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelTour, ::testing::Range(4, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

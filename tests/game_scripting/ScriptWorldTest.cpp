@@ -395,7 +395,7 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
 
 // Levels 4 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
 // their sample worlds (tests/game_levels/SampleScriptLevelsTourTest.cpp).
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

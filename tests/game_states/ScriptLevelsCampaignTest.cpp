@@ -95,7 +95,8 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
 INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelsCampaign,
                          ::testing::Values(Case{4, SCREEN_CAMPAIGN_FIRST + 1, 5, true, Greenish, Bluish},
                                            Case{5, SCREEN_CAMPAIGN_FIRST + 2, 6, true, Sandy, Hazy},
-                                           Case{6, SCREEN_CAMPAIGN_FIRST + 2, 7, false, Stony, Bluish}),
+                                           Case{6, SCREEN_CAMPAIGN_FIRST + 2, 7, false, Stony, Bluish},
+                                           Case{7, SCREEN_CAMPAIGN_FIRST + 2, 11, false, Stony, Bluish}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

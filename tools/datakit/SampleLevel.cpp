@@ -811,9 +811,7 @@ SampleLevelSet SampleLevels() {
     AddSampleLevel2(set);  // SampleLevel2.cpp
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
-    for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) {
-        if (level <= 6) set.levels.push_back(SampleScriptLevel(level));
-    }
+    for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
     return set;
 }
 

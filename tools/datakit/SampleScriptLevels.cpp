@@ -96,7 +96,7 @@ ScriptWorldLayout Level5Layout() {
     return layout;
 }
 
-// Levels 6 and 7 are one town fought through twice: the same streets, the same scripts' kinds.
+// Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
 ScriptWorldLayout TownLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
@@ -111,9 +111,16 @@ ScriptWorldLayout TownLayout(int level) {
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint},
                                 {17, kTankWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
-    layout.settings = Settings(0x9AA0A8, 1300, 3600);  // smoke over the town
-    layout.dress = [](LevelBuilder* level) { AddSky(level, 200.0f); };
+    if (level == 6) {
+        layout.terrain = [route] { return Ground(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
+        layout.settings = Settings(0x9AA0A8, 1300, 3600);  // smoke over the town
+        layout.dress = [](LevelBuilder* level) { AddSky(level, 200.0f); };
+    } else {
+        // Back through the town at dusk: the streets paved, the ruins' dust on them.
+        layout.terrain = [route] { return Ground(kConcreteTexture, kL2DustTexture, route, 300.0f); };
+        layout.settings = Settings(0xA89C8C, 1100, 3200);
+        layout.dress = [](LevelBuilder* level) { AddSky(level, 300.0f); };
+    }
     return layout;
 }
 
