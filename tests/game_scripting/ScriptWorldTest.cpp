@@ -16,6 +16,7 @@
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
 #include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
 
@@ -189,6 +190,12 @@ protected:
         LevelScriptsOf scripts(level);
         ASSERT_TRUE(scripts.ok) << scripts.message;
         ScriptWorldLayout layout = Layout(level);
+        if (level >= datakit::sample::kFirstScriptLevel && level <= datakit::sample::kLastScriptLevel) {
+            // The pools the level's spawns need (the sample world's), though this fixture makes none.
+            const ScriptWorldLayout sample = datakit::sample::SampleScriptLevelLayout(level);
+            layout.pools = sample.pools;
+            layout.waypointTemplates = sample.waypointTemplates;
+        }
         layout.triggerSlots = triggerSlots;
         LevelBuilder world(level);
         std::string error;
