@@ -65,7 +65,7 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
     run.atStatistics = [](Main& game) { nextOpen = game.IsLevelUnlocked(game.GetLevelIndex(nextLevel)); };
     // In play, once the opening is skipped and before the soldier is moved: right of the
     // soldier, clear of the HUD, the lower part of the frame is ground, the upper part sky.
-    run.atPlayTurn = [](Main&, int turn) {
+    run.inPlay = [](Main&, int turn) {
         if (turn != 60) return;
         ground = Read(300, 260);
         sky = Read(330, 130);
