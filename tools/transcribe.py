@@ -250,7 +250,7 @@ SLOT_HEADER = re.compile(r"^(?:\*\*)?Slot (\d+),? \(?`(Trigger|Waypoint)Script_I
 NUMBERED = re.compile(r"^(\d+)\. `(\w+(?:::\w+)?)`\s*(.*?)\s*$")
 WORKED = re.compile(r"^(?:Worked example|Example)(?: \d+)?: (?:[^`]*?)slot (\d+),? \(?`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
 TABLE_FIRE_HEAD = re.compile(r"^\|\s*#\s*\|\s*[Ff]ire time")
-COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
+PART_COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
 MOVESTATE_HEAD = re.compile(r"^\|\s*slots\s*\|\s*movement state\s*\|")
 INVENTORY_ITEM = re.compile(r"slot (\d+) \(Id(\d+), (\d+)(?: commands?| entries)?\)")
 INLINE_SCRIPT = re.compile(r"slot (\d+) \(Id(\d+), (\d+)\): ((?:`[^`]+`(?: \([^)]*\))?(?:; |, ends| and |$))+)")
@@ -425,7 +425,7 @@ class PartReader:
                     pending = None
                     k = j
                     continue
-                if COMPACT_HEAD.match(line):
+                if PART_COMPACT_HEAD.match(line):
                     j = k + 1
                     while j < len(lines) and lines[j].startswith("|"):
                         cells = [c.strip() for c in lines[j].strip().strip("|").split("|")]
