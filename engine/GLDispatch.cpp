@@ -122,6 +122,7 @@ void GLDispatchReset() {
     g_gl.Frustumx = glFrustumx;
     g_gl.Rotatex = glRotatex;
     g_gl.Translatex = glTranslatex;
+    g_gl.Color4x = glColor4x;
     g_gl.GenFramebuffersOES = OesGenFramebuffers;
     g_gl.DeleteFramebuffersOES = OesDeleteFramebuffers;
     g_gl.BindFramebufferOES = OesBindFramebuffer;
@@ -245,6 +246,7 @@ void GLDispatchInstallNull() {
     g_gl.Frustumx = Nothing<GLfixed, GLfixed, GLfixed, GLfixed, GLfixed, GLfixed>;
     g_gl.Rotatex = Nothing<GLfixed, GLfixed, GLfixed, GLfixed>;
     g_gl.Translatex = Nothing<GLfixed, GLfixed, GLfixed>;
+    g_gl.Color4x = Nothing<GLfixed, GLfixed, GLfixed, GLfixed>;
     g_gl.GenFramebuffersOES = NullGenTextures;
     g_gl.DeleteFramebuffersOES = Nothing<GLsizei, GLuint const*>;
     g_gl.BindFramebufferOES = Nothing<GLenum, GLuint>;

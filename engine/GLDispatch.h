@@ -57,6 +57,7 @@ struct GLDispatch {
     void (*Frustumx)(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f);
     void (*Rotatex)(GLfixed angle, GLfixed x, GLfixed y, GLfixed z);
     void (*Translatex)(GLfixed x, GLfixed y, GLfixed z);
+    void (*Color4x)(GLfixed r, GLfixed g, GLfixed b, GLfixed a);
     // OES framebuffer objects (an extension: resolved through EGL on first use; without it
     // the calls do nothing, generate name 0 and report GL_FRAMEBUFFER_UNSUPPORTED_OES).
     void (*GenFramebuffersOES)(GLsizei n, GLuint* names);

@@ -72,6 +72,11 @@ struct GLTquat {
     void Quat2Mat(GLTmatrix& m) const;
 };
 
+// A texture coordinate pair in 16.16.
+struct GLTvertexUV {
+    int32_t s, t;
+};
+
 // Four 16.16 values used as a quaternion.
 struct GLTvec4D {
     int32_t x, y, z, w;
