@@ -16,6 +16,7 @@
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
 #include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
 #include "game/entities/EntityTemplates.h"
@@ -198,6 +199,12 @@ protected:
         LevelScriptsOf scripts(level);
         ASSERT_TRUE(scripts.ok) << scripts.message;
         ScriptWorldLayout layout = Layout(level);
+        if (level >= datakit::sample::kFirstScriptLevel && level <= datakit::sample::kLastScriptLevel) {
+            // The pools the level's spawns need (the sample world's), though this fixture makes none.
+            const ScriptWorldLayout sample = datakit::sample::SampleScriptLevelLayout(level);
+            layout.pools = sample.pools;
+            layout.waypointTemplates = sample.waypointTemplates;
+        }
         layout.triggerSlots = triggerSlots;
         LevelBuilder world(level);
         std::string error;
@@ -402,7 +409,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(3, 19),
+// Levels 4 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
+// their sample worlds (tests/game_levels/SampleScriptLevelsTourTest.cpp).
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

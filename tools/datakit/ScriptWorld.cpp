@@ -129,6 +129,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::string> spawned;  // unit type -> first spawning command
     std::set<int> reachedTriggerSlots;   // by a skip, countdown or destruction
     std::set<int> actorScripts;          // waypoint-script slots run by RunActorScript
+    std::map<int, int> waypointTemplate;  // waypoint -> its template, where a vehicle spawns at it
 
     auto need = [&](int index, char kind, const std::string& where) -> bool {
         auto found = needs.find(index);
@@ -170,6 +171,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 }
                 const int typeArg = SpawnedTypeArg(c.id);
                 if (typeArg >= 0) spawned.emplace(c.args[static_cast<size_t>(typeArg)].i, where);
+                if (c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild) {
+                    const auto tpl = layout.waypointTemplates.find(c.args[0].i);
+                    const int w = c.args[2].i;
+                    if (tpl != layout.waypointTemplates.end() && !c.args[2].self && w >= 0) {
+                        const auto have = waypointTemplate.find(w);
+                        if (have != waypointTemplate.end() && have->second != tpl->second)
+                            return fail(where + " spawns unit type " + std::to_string(c.args[0].i) + " at waypoint " +
+                                        std::to_string(w) + ", which another unit type drives on");
+                        waypointTemplate[w] = tpl->second;
+                    }
+                }
                 char runner = 0;
                 const int runnerArg = RunnerSlotArg(c.id, &runner);
                 if (runner == kRunByDestruction) spawned.emplace(kTargetableObjectType, where);
@@ -202,8 +214,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             return fail(type.second + " spawns unit type " + std::to_string(type.first) +
                         ", for which the layout gives no pool");
     }
+    // Entity 0 may be named as a soldier to control: the player's own soldier, whose record
+    // then stands first.
+    const bool playerFirst = needs.count(0) != 0 && needs[0].kind == 'v';
     for (const auto& n : needs) {
-        if (n.second.kind == 'v')
+        if (n.second.kind == 'v' && !(n.first == 0 && playerFirst))
             return fail(n.second.where + " needs " + KindName('v') + " at level entity " + std::to_string(n.first) +
                         "; the world builder makes none");
     }
@@ -224,7 +239,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::vector<std::pair<int, int>> onRoute;  // slot, layout record or -1
     for (int slot : routeSlots) onRoute.push_back({slot, -1});
     for (const auto& t : layout.triggerSlots) onRoute.push_back({t.second, t.first});
-    std::sort(onRoute.begin(), onRoute.end());
+    // The layout's first slots lead and its last slots close the route.
+    auto rank = [&](int slot) {
+        for (size_t k = 0; k < layout.firstSlots.size(); ++k)
+            if (layout.firstSlots[k] == slot) return -1000000 + static_cast<int>(k);
+        for (size_t k = 0; k < layout.lastSlots.size(); ++k)
+            if (layout.lastSlots[k] == slot) return 1000000 + static_cast<int>(k);
+        return slot;
+    };
+    std::sort(onRoute.begin(), onRoute.end(), [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return rank(a.first) != rank(b.first) ? rank(a.first) < rank(b.first) : a < b;
+    });
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     const float steps = static_cast<float>(onRoute.size() + 1);
     // Route triggers do not overlap: a player on the route stands in one at most.
@@ -249,6 +274,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     style.groundTexture = layout.groundTexture;
     style.pathTexture = layout.groundTexture;
     style.onPath = [](int, int) { return false; };
+    if (layout.terrain) style = layout.terrain();
     for (int x = static_cast<int>(std::floor((minX - 512) / 1024)) * 1024; x < maxX + 512; x += 1024) {
         for (int y = static_cast<int>(std::floor((minY - 512) / 1024)) * 1024; y < maxY + 512; y += 1024)
             out->AddPatch(TerrainPatch(x, y, style));
@@ -258,6 +284,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         out->AddSceneObject(layout.sceneModel, {{p[0], p[1] + 20000.0f, 0.0f}}, 0.0f, 0);
     }
     result.sceneObjectCount = highestObject + 1;
+    if (layout.dress) layout.dress(out);
 
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
@@ -265,24 +292,32 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         const auto found = needs.find(index);
         const char kind = found == needs.end() ? '-' : found->second.kind;
         if (kind != '-') result.kinds[index] = kind;
+        if (index == 0 && playerFirst) {
+            result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+            continue;
+        }
+        const auto placed = layout.places.find(index);
+        const std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
         if (kind == 'w') {
             WaypointSpec w;
-            w.pos = Aside(index);
+            w.pos = at;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
-            out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
+            const auto tpl = waypointTemplate.find(index);
+            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT),
+                           WaypointParams(w));
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
-            e.pos = Aside(index);
+            e.pos = at;
             e.extent = {{50, 50, 50}};
             out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
-            g.pos = Aside(index);
+            g.pos = at;
             out->AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(g));
         } else if (kind == 'c') {
             CollisionSpec c;
-            c.box.pos = Aside(index);
+            c.box.pos = at;
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
         } else if (kind == '-') {
@@ -301,7 +336,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.oneShot = true;
                 result.triggerOfSlot[layoutTrigger->second] = index;
             } else {
-                t.box.pos = Aside(index);
+                t.box.pos = at;
                 t.box.extent = {{40, 40, 40}};
             }
             out->AddRecord(TPL_TRIGGER, TriggerParams(t));
@@ -348,15 +383,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
-    LevelSettingsSpec settings;
+    LevelSettingsSpec settings = layout.settings;
     for (const auto& pool : pools) {
         if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;
     }
-    out->AddLevelSettings(settings);
-    result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
-    result.recordCount = result.playerStart + 1;
+    const int settingsRecord = out->AddLevelSettings(settings);
+    if (!playerFirst) result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+    result.recordCount = playerFirst ? settingsRecord + 1 : result.playerStart + 1;
     if (map != nullptr) *map = result;
     return true;
 }

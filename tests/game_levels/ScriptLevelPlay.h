@@ -1,0 +1,70 @@
+#pragma once
+// A sample level built from its scripts (levels 4 to 7), loaded through every load step, for
+// playing its scripts through the real triggers, waypoints and runtime.
+#include <gtest/gtest.h>
+
+#include "game/entities/MCActor.h"
+#include "game/entities/NPC.h"
+#include "game/scripting/ScriptCommands.h"
+#include "game/scripting/ScriptMisses.h"
+#include "game/scripting/ScriptState.h"
+#include "game/scripting/Trigger.h"
+#include "game/scripting/Waypoint.h"
+#include "platform/GameState.h"
+#include "tests/game_scene/SampleLevelFrame.h"
+#include "tools/datakit/SampleScriptLevels.h"
+
+class ScriptLevelPlay : public SampleLevelFrame {
+protected:
+    // The sample level, in play, 100 ms frames, no miss yet.
+    void Play(int level) {
+        LoadSampleLevel(true, true, level);
+        datakit::sample::SampleScriptLevel(level, &map);
+        game->m_state = GS_PLAY;
+        FrameMs(100);
+        ResetScriptMisses();
+    }
+    void TearDown() override {
+        ResetCurrentScript();
+        EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
+        SampleLevelFrame::TearDown();
+    }
+    void FrameMs(int ms) {
+        game->m_frameTime = ms;
+        game->m_realFrameTime = ms;
+    }
+    ::Trigger* Fire(int slot) {
+        ::Trigger* t = static_cast<::Trigger*>(game->m_entities[map.triggerOfSlot.at(slot)]);
+        t->m_active = true;
+        t->m_fired = true;
+        return t;
+    }
+    // Runs the trigger's script one pass a frame; the pass (from 1) after which `done` holds,
+    // 0 if it never does within `limit` passes.
+    template <typename Done>
+    int PassWhen(::Trigger* t, Done done, int limit = 2000) {
+        for (int pass = 1; pass <= limit; ++pass) {
+            t->Update();
+            if (done()) return pass;
+        }
+        return 0;
+    }
+    // Commands called from the test body fire as in a running script's pass.
+    void AsScript() {
+        running.beginLoop();
+        m_currentScriptState = &running;
+        m_currentScriptEntity = nullptr;
+        m_currentScriptActor = nullptr;
+    }
+    NPC* SoldierAt(int waypoint, int slot) {
+        AsScript();
+        ScriptCommands::SpawnUnits(0, 1, waypoint, slot, -1, -1);
+        ResetCurrentScript();
+        return Waypoint::GetNpcInWaypoint((waypoint << 8) | slot);
+    }
+    bool Enabled(int entity) { return game->m_entities[entity]->m_enabled; }
+    MCActor* Player() { return game->m_player; }
+    datakit::sample::ScriptWorldMap map;
+    ScriptState running;
+};
+
