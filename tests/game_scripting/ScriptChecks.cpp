@@ -12,6 +12,16 @@ std::string FireTime::Format() const {
     return (ms != 0 ? std::to_string(ms) : std::string()) + "+" + std::to_string(anims) + " anim";
 }
 
+FireTime EndTime(const ParsedScript& script) {
+    ParsedScript longer = script;
+    ParsedCommand last;
+    last.id = SCRIPT_CMD_Delay;
+    last.args.resize(1);
+    last.args[0].i = 0;
+    longer.commands.push_back(last);
+    return FireTimes(longer).back();
+}
+
 std::vector<FireTime> FireTimes(const ParsedScript& script) {
     std::vector<FireTime> times;
     FireTime cursor;
@@ -126,6 +136,15 @@ public:
             std::string label;
             if (!(in >> label)) return Bad();
             if (script.label != label) Fail(at, "label " + script.label + ", not " + label);
+        } else if (verb == "end") {
+            std::string rest;
+            std::getline(in, rest);
+            rest = Trimmed(rest);
+            FireTime want;
+            if (!ParseTime(rest.substr(0, rest.find(' ')), &want)) return Bad();
+            if (rest.find(' ') != std::string::npos && Trimmed(rest.substr(rest.find(' '))) != "anim") return Bad();
+            const FireTime have = EndTime(script);
+            if (!(have == want)) Fail(at, "script " + std::to_string(slot) + " ends at " + have.Format() + ", not " + want.Format());
         } else if (verb == "open-cinematic") {
             m_openCinematics.insert(key);
         } else if (verb == "row" || verb == "fire") {

@@ -9,6 +9,8 @@
 //   fire   <level> <T|W> <slot> <k> <time>     command k fires at this timeline position:
 //                                               ms, "ms+n anim" or "+n anim" (n animation
 //                                               lengths, from ActorSetState...(…, -1, …))
+//   end    <level> <T|W> <slot> <time>         the timeline's end: the cursor after the last
+//                                               command, in the form of fire
 //   label  <level> <T|W> <slot> <id>           the script's label
 //   group  <name> <level> <T|W> <slot>...      names a set of scripts (may repeat to extend)
 //   total  <name> <Command> <n>                the group's scripts hold n such commands
@@ -35,6 +37,7 @@ struct FireTime {
     std::string Format() const;
 };
 std::vector<FireTime> FireTimes(const ParsedScript& script);
+FireTime EndTime(const ParsedScript& script);
 
 // Runs every check of the expectation text over the parsed files. A malformed expectation
 // line is a failure too.

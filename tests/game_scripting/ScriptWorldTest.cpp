@@ -16,6 +16,7 @@
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
 #include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
 
@@ -55,6 +56,7 @@ struct LevelScriptsOf {
 };
 
 ScriptWorldLayout Layout(int level) {
+    if (level == datakit::sample::kSampleLevel3) return datakit::sample::SampleLevel3Layout();  // its pools
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{3000, 0, 0}}, {{3000, 3000, 0}}};
@@ -393,7 +395,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(3, 19),
+// Levels 1 to 3 spawn soldiers: they are toured on their sample worlds, with real pools
+// (tests/game_levels).
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(4, 19),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

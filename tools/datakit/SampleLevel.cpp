@@ -18,6 +18,7 @@
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSkills.h"
@@ -808,6 +809,7 @@ SampleLevelSet SampleLevels() {
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
+    set.levels.push_back(SampleLevel3());  // SampleLevel3.cpp: built from its scripts
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     return set;
 }

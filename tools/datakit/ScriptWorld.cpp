@@ -126,6 +126,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::string> spawned;  // unit type -> first spawning command
     std::set<int> reachedTriggerSlots;   // by a skip, countdown or destruction
     std::set<int> actorScripts;          // waypoint-script slots run by RunActorScript
+    std::map<int, int> waypointTemplate;  // waypoint -> its template, where a vehicle spawns at it
 
     auto need = [&](int index, char kind, const std::string& where) -> bool {
         auto found = needs.find(index);
@@ -167,6 +168,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 }
                 const int typeArg = SpawnedTypeArg(c.id);
                 if (typeArg >= 0) spawned.emplace(c.args[static_cast<size_t>(typeArg)].i, where);
+                if (c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild) {
+                    const auto tpl = layout.waypointTemplates.find(c.args[0].i);
+                    const int w = c.args[2].i;
+                    if (tpl != layout.waypointTemplates.end() && !c.args[2].self && w >= 0) {
+                        const auto have = waypointTemplate.find(w);
+                        if (have != waypointTemplate.end() && have->second != tpl->second)
+                            return fail(where + " spawns unit type " + std::to_string(c.args[0].i) + " at waypoint " +
+                                        std::to_string(w) + ", which another unit type drives on");
+                        waypointTemplate[w] = tpl->second;
+                    }
+                }
                 const int runnerArg = RunnerSlotArg(c.id);
                 if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0)
                     reachedTriggerSlots.insert(c.args[static_cast<size_t>(runnerArg)].i);
@@ -205,7 +217,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::vector<std::pair<int, int>> onRoute;  // slot, layout record or -1
     for (int slot : routeSlots) onRoute.push_back({slot, -1});
     for (const auto& t : layout.triggerSlots) onRoute.push_back({t.second, t.first});
-    std::sort(onRoute.begin(), onRoute.end());
+    // The layout's first slots lead and its last slots close the route.
+    auto rank = [&](int slot) {
+        for (size_t k = 0; k < layout.firstSlots.size(); ++k)
+            if (layout.firstSlots[k] == slot) return -1000000 + static_cast<int>(k);
+        for (size_t k = 0; k < layout.lastSlots.size(); ++k)
+            if (layout.lastSlots[k] == slot) return 1000000 + static_cast<int>(k);
+        return slot;
+    };
+    std::sort(onRoute.begin(), onRoute.end(), [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return rank(a.first) != rank(b.first) ? rank(a.first) < rank(b.first) : a < b;
+    });
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     const float steps = static_cast<float>(onRoute.size() + 1);
     // Route triggers do not overlap: a player on the route stands in one at most.
@@ -230,6 +252,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     style.groundTexture = layout.groundTexture;
     style.pathTexture = layout.groundTexture;
     style.onPath = [](int, int) { return false; };
+    if (layout.terrain) style = layout.terrain();
     for (int x = static_cast<int>(std::floor((minX - 512) / 1024)) * 1024; x < maxX + 512; x += 1024) {
         for (int y = static_cast<int>(std::floor((minY - 512) / 1024)) * 1024; y < maxY + 512; y += 1024)
             out->AddPatch(TerrainPatch(x, y, style));
@@ -239,6 +262,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         out->AddSceneObject(layout.sceneModel, {{p[0], p[1] + 20000.0f, 0.0f}}, 0.0f, 0);
     }
     result.sceneObjectCount = highestObject + 1;
+    if (layout.dress) layout.dress(out);
 
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
@@ -246,24 +270,28 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         const auto found = needs.find(index);
         const char kind = found == needs.end() ? '-' : found->second.kind;
         if (kind != '-') result.kinds[index] = kind;
+        const auto placed = layout.places.find(index);
+        const std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
         if (kind == 'w') {
             WaypointSpec w;
-            w.pos = Aside(index);
+            w.pos = at;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
-            out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            const auto tpl = waypointTemplate.find(index);
+            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(kTplWaypointFirst),
+                           WaypointParams(w));
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
-            e.pos = Aside(index);
+            e.pos = at;
             e.extent = {{50, 50, 50}};
             out->AddRecord(kTplParticleEmitter, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
-            g.pos = Aside(index);
+            g.pos = at;
             out->AddRecord(kTplBulletGenerator, BulletGeneratorParams(g));
         } else if (kind == 'c') {
             CollisionSpec c;
-            c.box.pos = Aside(index);
+            c.box.pos = at;
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
         } else if (kind == '-') {
@@ -282,7 +310,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.oneShot = true;
                 result.triggerOfSlot[layoutTrigger->second] = index;
             } else {
-                t.box.pos = Aside(index);
+                t.box.pos = at;
                 t.box.extent = {{40, 40, 40}};
             }
             out->AddRecord(kTplTrigger, TriggerParams(t));
@@ -329,7 +357,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
-    LevelSettingsSpec settings;
+    LevelSettingsSpec settings = layout.settings;
     for (const auto& pool : layout.pools) {
         if (spawned.count(pool.first) == 0) continue;
         if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,9 +39,23 @@ struct ScriptWorldLayout {
     std::map<int, int> triggerSlots;
     // Unit type -> {pool-size parameter of the level settings, soldiers}.
     std::map<int, std::pair<int, int>> pools;
+    // The route's order: these trigger slots walk first (the start trigger the first of
+    // them) and these last (before the final checkpoint); the others between, by slot.
+    std::vector<int> firstSlots, lastSlots;
+    // Unit type -> the waypoint template of the waypoints it spawns at (vehicles drive on
+    // waypoints of their own kind; the game gives a vehicle no pool without one).
+    std::map<int, int> waypointTemplates;
+    // Level entity -> where it stands, for records the player is moved to or looks at.
+    std::map<int, std::array<float, 3>> places;
     // The model of the scene objects the scripts name, and the terrain's ground texture.
     int sceneModel = kObjCrate;
     int groundTexture = kGrassTexture;
+    // A level's own look, where it has one: its terrain (else flat ground of groundTexture),
+    // its level settings before the pools are added (sky, fog, view distances), and its art:
+    // scene objects and solids placed after the ones the scripts name.
+    std::function<TerrainStyle()> terrain;
+    LevelSettingsSpec settings;
+    std::function<void(LevelBuilder*)> dress;
 };
 
 // Where the builder put what (record indices), for the tests and the level tour.

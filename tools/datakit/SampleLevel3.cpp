@@ -1,0 +1,105 @@
+#include "tools/datakit/SampleLevel3.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/datakit/SampleEnemyVehicles.h"
+#include "tools/datakit/SampleLevel2.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+// Gentle fields either side of the road, flat on it.
+float Level3Height(float x, float y) {
+    const float fromRoad = std::min(std::fabs(y), std::fabs(x - kL3RoadEastX));
+    const float lift = std::min(1.0f, std::max(0.0f, (fromRoad - 300.0f) / 600.0f));
+    return lift * (30.0f + 25.0f * std::sin(x * 0.0021f) * std::cos(y * 0.0017f));
+}
+
+std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
+
+// The road's cells: along y = 0 to the bend, then north along x = kL3RoadEastX.
+bool OnRoad(int cx, int cy) {
+    const float x = static_cast<float>(cx) * 128.0f + 64.0f, y = static_cast<float>(cy) * 128.0f + 64.0f;
+    const bool east = std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEastX + 128.0f;
+    const bool north = std::fabs(x - kL3RoadEastX) < 128.0f && y > -128.0f && y < kL3RoadNorthY + 600.0f;
+    return east || north;
+}
+
+void Dress(LevelBuilder* level) {
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
+    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 40, sky);
+    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjSun, Ground(kL3RoadEastX + 1800.0f, 900.0f), 0, plain);
+    struct Placed {
+        int model;
+        float x, y, yaw;
+    };
+    // Farms along the road, a walled yard at the bend, the village at the road's end.
+    const Placed art[] = {
+        {kObjHouse, 900, 520, 0},          {kObjCrate, 700, 330, 10},          {kObjCrate, 760, 330, 35},
+        {kObjStoneHouse, 2100, -560, 90},  {kObjBarrier, 2300, 260, 0},        {kObjSandbags, 2500, -260, 0},
+        {kObjHouse, 3300, 620, 30},        {kObjBush, 3000, -700, 0},          {kObjBush, 3600, 800, 40},
+        {kObjBunker, 4200, -600, 0},       {kObjTower, 4700, 560, 45},         {kObjSandbags, 4900, 260, 90},
+        {kObjWall, 5600, 500, 0},          {kObjWall, 6500, 500, 0},           {kObjCrate, 5700, 350, 0},
+        {kObjStoneHouse, 5500, 1500, 0},   {kObjStoneHouse, 6500, 1700, 90},   {kObjBush, 5400, 2300, 20},
+        {kObjStoneHouse, 5500, 2800, 0},   {kObjStoneHouse, 6550, 2900, 0},    {kObjHouse, 6000, 3700, 0},
+        {kObjBarrier, 6250, 2500, 90},     {kObjPlatform, -600, -500, 0},      {kObjBush, 1500, 800, 60},
+    };
+    for (const Placed& p : art) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
+}
+
+}  // namespace
+
+ScriptWorldLayout SampleLevel3Layout() {
+    ScriptWorldLayout layout;
+    layout.level = kSampleLevel3;
+    layout.route = {{{0, 0, 0}}, {{kL3RoadEastX, 0, 0}}, {{kL3RoadEastX, kL3RoadNorthY, 0}}};
+    // The opening where the player starts; the final cut-scene last.
+    layout.firstSlots = {113};
+    layout.lastSlots = {112};
+    // Where the opening leaves the player (and where it makes him look): the crossroads.
+    layout.places[1688] = {{150, 0, 0}};
+    layout.places[1689] = {{600, 0, 0}};
+    // Pools by actor definition (level settings parameters): riflemen of both sides, the
+    // aircraft, gliders, tanks and the jeep; vehicles drive on waypoints of their own kind.
+    for (int type : {0, 1, 2, 3}) layout.pools[type] = {1, 8};
+    for (int type : {10, 11, 12, 13}) layout.pools[type] = {0, 8};
+    layout.pools[9] = {9, 2};    // aircraft
+    layout.pools[15] = {8, 3};   // gliders
+    layout.pools[17] = {2, 2};   // tanks
+    layout.pools[6] = {3, 2};    // the other tanks
+    layout.pools[19] = {4, 1};   // the jeep
+    layout.pools[4] = {kJeepPoolParam, 1};
+    layout.pools[7] = {6, 1};    // half-tracks
+    layout.waypointTemplates = {{9, 15}, {15, 8}, {17, 6}, {6, 6}, {19, 10}, {4, 10}, {7, 9}};
+    layout.terrain = [] {
+        TerrainStyle style;
+        style.height = Level3Height;
+        style.groundTexture = kGrassTexture;
+        style.pathTexture = kDirtTexture;
+        style.onPath = OnRoad;
+        return style;
+    };
+    layout.settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    layout.settings.skySpin = {{{kObjCloudsLow, 1.5f}, {kObjCloudsHigh, -0.8f}}};
+    layout.dress = Dress;
+    return layout;
+}
+
+LevelBuilder SampleLevel3(ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder level(kSampleLevel3);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, SampleLevel3Layout(), &level, map, &error))
+        throw std::logic_error("level 3: " + error);
+    return level;
+}
+
+}  // namespace sample
+}  // namespace datakit
