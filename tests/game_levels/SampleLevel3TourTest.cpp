@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/MCActor.h"
+#include "game/gui/CinematicMgr.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
@@ -109,6 +110,60 @@ TEST_F(SampleLevel3Tour, TheFinalCheckpointEndsTheLevel) {
         ++game->m_frameCounter;
     }
     EXPECT_TRUE(game->m_state == GS_LEVEL_WON || game->m_nextState == GS_LEVEL_WON) << "after " << frames << " frames";
+}
+
+// The level's own cases through its triggers: slot 182 switches entity 166 off and on in one
+// pass; slot 225 stops its cut-scene at 5,100 ms and ends at 5,200; a skip of the opening
+// (slot 113) runs slot 114: action music 10 to 14, entity 1741 on, the player at 1688.
+TEST_F(SampleLevel3Tour, ItsOwnCases) {
+    ASSERT_NE(nullptr, game->m_player);
+    game->m_state = GS_PLAY;
+    if (game->m_cinematicMgr == nullptr) game->m_cinematicMgr = new CinematicMgr();  // as the boot makes it
+    {
+        SCOPED_TRACE("slot 182");
+        Entity* e166 = game->m_entities[166];
+        ASSERT_NE(nullptr, e166);
+        e166->EnableEntity(true);
+        Trigger* t = Runner(182);
+        t->m_active = true;
+        t->m_fired = true;
+        t->Update();
+        EXPECT_TRUE(e166->m_enabled) << "off and on in one pass";
+    }
+    {
+        SCOPED_TRACE("slot 225");
+        Trigger* t = Runner(225);
+        t->m_active = true;
+        t->m_fired = true;
+        int frames = 0, stoppedAt = -1;
+        while (t->m_fired && t->m_enabled && frames < 200) {
+            t->Update();
+            ++frames;
+            if (stoppedAt < 0 && !game->m_cinematicMgr->m_running) stoppedAt = frames * 100;
+        }
+        EXPECT_EQ(5200, stoppedAt) << "the pass whose window (5,100, 5,200] holds the stop";
+        EXPECT_EQ(53, frames) << "ends on the pass after the one reaching 5,200";
+        EXPECT_FALSE(game->m_cinematicMgr->m_running);
+    }
+    {
+        SCOPED_TRACE("skip of slot 113");
+        game->m_entities[1741]->EnableEntity(false);
+        Trigger* t = Runner(113);
+        t->m_active = true;
+        t->m_fired = true;
+        for (int k = 0; k < 30; ++k) t->Update();  // 3 s into the convoy
+        ASSERT_TRUE(game->m_cinematicMgr->m_running);
+        game->UpdateSkipCinematic();
+        EXPECT_FALSE(game->m_cinematicMgr->m_running);
+        EXPECT_TRUE(game->m_entities[1741]->m_enabled);
+        EXPECT_EQ(2, game->m_musicMode);
+        EXPECT_EQ(10, game->m_musicFirst);
+        EXPECT_EQ(14, game->m_musicLast);
+        const C3DVector& at = *game->m_entities[1688]->m_pos;
+        EXPECT_NEAR(at.x, game->m_player->m_pos->x, 1.0f);
+        EXPECT_NEAR(at.y, game->m_player->m_pos->y, 1.0f);
+    }
+    EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
 
 }  // namespace

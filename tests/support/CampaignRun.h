@@ -30,6 +30,7 @@ struct CampaignRun {
     bool sawStatistics = false;
     bool finalCheckpointFound = false;
     std::function<void(Main&)> atStatistics;  // called once on the statistics page
+    std::function<void(Main&, int)> inPlay;   // called every turn of play with the turn
 
     // The level's slot and where its row stands: campaign page (0..3) and row index.
     static bool RowOf(int levelId, int& campaign, int& row) {
@@ -120,6 +121,7 @@ struct CampaignRun {
             MCActor* player = game.m_player;
             if (player == nullptr) break;
             if (turn == 1) levelPlayed = game.m_levelId;
+            if (inPlay) inPlay(game, turn);
             if (turn == 3) player->m_invulnerable = true;
             // The player skips the opening cut-scene with the HUD's skip area.
             if (game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running && turn < checkpointTurn) {

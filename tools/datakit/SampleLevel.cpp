@@ -809,7 +809,7 @@ SampleLevelSet SampleLevels() {
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
-    set.levels.push_back(SampleLevel3());  // SampleLevel3.cpp: built from its scripts
+    AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     return set;
 }

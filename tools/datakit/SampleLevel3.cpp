@@ -1,10 +1,13 @@
 #include "tools/datakit/SampleLevel3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <stdexcept>
 
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleModels.h"
 
 namespace datakit {
 namespace sample {
@@ -28,10 +31,42 @@ bool OnRoad(int cx, int cy) {
     return east || north;
 }
 
+// A sphere of radius r seen from inside, cut 60 degrees below its centre: pale at and under
+// the horizon, deep blue at the zenith.
+Bytes DeepSkyDome() {
+    const float r = 3000;
+    const int rings = 10, segments = 16;
+    const float pi = 3.14159265f;
+    c3d::Mesh m;
+    c3d::Primitive p;
+    for (int i = 0; i <= rings; ++i) {
+        const float lat = -pi / 3 + (pi / 2 + pi / 3) * static_cast<float>(i) / rings;
+        for (int j = 0; j <= segments; ++j) {
+            const float lon = 2 * pi * static_cast<float>(j) / segments;
+            m.positions.insert(m.positions.end(), {r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
+                                                   r * std::sin(lat) - 200});
+            m.indices.push_back(static_cast<uint32_t>(m.indices.size()));
+            m.uvs.push_back(static_cast<float>(j) / segments);
+            m.uvs.push_back(static_cast<float>(i) / rings);
+            const float t = std::max(0.0f, lat) / (pi / 2);
+            m.colors.push_back(Rgba(static_cast<int>(200 - 150 * t), static_cast<int>(220 - 110 * t),
+                                    static_cast<int>(240 - 40 * t)));
+        }
+    }
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const uint32_t a = static_cast<uint32_t>(i * (segments + 1) + j), b = a + 1, c = a + segments + 1, d = c + 1;
+            for (uint32_t v : {a, d, b, a, c, d}) p.indices.push_back(v);
+        }
+    }
+    m.primitives.push_back(p);
+    return SceneModelGeometry(6510, {kSkyTexture}, {m}, r, 0);
+}
+
 void Dress(LevelBuilder* level) {
     const int16_t plain = ScenePackedFlags(15, 0, false, 0);
     const int16_t sky = ScenePackedFlags(15, 0, true, 15);
-    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjL3SkyDome, {{0, 0, 0}}, 0, sky);
     level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 40, sky);
     level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 0, sky);
     level->AddSceneObject(kObjSun, Ground(kL3RoadEastX + 1800.0f, 900.0f), 0, plain);
@@ -85,7 +120,7 @@ ScriptWorldLayout SampleLevel3Layout() {
         style.onPath = OnRoad;
         return style;
     };
-    layout.settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    layout.settings.skyRange = {{kObjL3SkyDome, kObjL3SkyDome, kObjCloudsLow, kObjCloudsHigh}};
     layout.settings.skySpin = {{{kObjCloudsLow, 1.5f}, {kObjCloudsHigh, -0.8f}}};
     layout.dress = Dress;
     return layout;
@@ -99,6 +134,13 @@ LevelBuilder SampleLevel3(ScriptWorldMap* map) {
     if (!BuildScriptWorld(&triggers, &waypoints, SampleLevel3Layout(), &level, map, &error))
         throw std::logic_error("level 3: " + error);
     return level;
+}
+
+void AddSampleLevel3(SampleLevelSet& set) {
+    if (kObjL3SkyDome > static_cast<int>(set.models.size()) || !set.models[kObjL3SkyDome - 1].geometry.empty())
+        throw std::logic_error("scene model " + std::to_string(kObjL3SkyDome) + " of level 3 is taken or out of order");
+    set.models[kObjL3SkyDome - 1].geometry = DeepSkyDome();
+    set.levels.push_back(SampleLevel3());
 }
 
 }  // namespace sample

@@ -9,11 +9,16 @@ namespace datakit {
 namespace sample {
 
 enum { kSampleLevel3 = 3 };
+// Level 3's sky: its opening lifts the sky with the eye (SetSkyBoxFunction), so its dome
+// reaches far below the horizon; a scene model of its own.
+enum { kObjL3SkyDome = 23 };
 // Where the road runs (x east, y north), the player's start first.
 const float kL3RoadEastX = 6000.0f, kL3RoadNorthY = 3000.0f;
 
 ScriptWorldLayout SampleLevel3Layout();
 LevelBuilder SampleLevel3(ScriptWorldMap* map = nullptr);
+// Adds level 3 and its scene model to the set.
+void AddSampleLevel3(SampleLevelSet& set);
 
 }  // namespace sample
 }  // namespace datakit
