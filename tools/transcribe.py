@@ -51,7 +51,7 @@ HEADER_TIMES = re.compile(r"rows? (\d+)(?:-(\d+))? at ([\d,]+)(?: ms)?")
 NUMBERED_ROW = re.compile(r"^(\d+)\. `(\w+(?:::\w+)?)`\s*(.*)$")
 FIRE_TABLE_HEAD = re.compile(r"^\|\s*#\s*\|\s*[Ff]ire time")
 AT_TABLE_HEAD = re.compile(r"^\|\s*At\s*\|\s*Command")
-FIRE_ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|\s*`(\w+(?:::\w+)?)`\s*\|([^|]*)\|")
+FIRE_ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|\s*`(\w+(?:::\w+)?)`[^|`]*\|([^|]*)\|")
 CALL = re.compile(r"`(\w+(?:::\w+)?)\(([^`]*)\)`")
 EXAMPLE_LINE = re.compile(r"^Level (\d+), slot (\d+) \(id (\d+)\)")
 SLOT_NAME_NEAR = re.compile(r"[Ss]lot (\d+)(?: \(|, )`(Trigger|Waypoint)Script_Id(\d+)_[Ll]evel(\d+)`")
@@ -89,7 +89,9 @@ def numbers(text):
 
 
 GROUP_ENTRY = re.compile(r"slot (\d+) \(Id(\d+), (\d+)(?: commands?)?\)")
-COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*commands\s*\|\s*ends")
+# "| slot | commands | ends (ms) |", "| slot | states (...) | ends at (ms) |", "| slot | states before
+# the hold | hold from (ms) |" and "| slot | commands |"
+COMPACT_HEAD = re.compile(r"^\|\s*slot\s*\|\s*(?:commands|states)[^|]*\|(?:\s*(?:ends|hold from)[^|]*\|)?\s*$")
 BURST_HEAD = re.compile(r"^\|\s*slot \(Id\)\s*\|")
 BURST_FORM = re.compile(r"run of `(\w+\([^`]*area[^`]*\))` calls")
 STATE_ITEM = re.compile(r"^(-?\d+): (a|\d+)( \(once\))?$")
@@ -138,9 +140,10 @@ def compact_row(item):
 def ends_time(cell):
     """An ends cell as the checks write it: '6000 + 1 a' -> '6000+1 anim', '1 a' -> '+1 anim'."""
     cell = cell.replace(",", "").strip()
-    m = re.fullmatch(r"(?:(\d+) \+ )?(\d+) a", cell)
+    m = re.fullmatch(r"(?:(\d+) \+ )?(\d+) (?:a|animations?)", cell)
     if m:
-        return (str(int(m.group(1))) if m.group(1) else "") + f"+{m.group(2)} anim"
+        ms = str(int(m.group(1))) if m.group(1) and int(m.group(1)) else ""
+        return ms + f"+{m.group(2)} anim"
     return str(int(cell)) if re.fullmatch(r"\d+", cell) else None
 
 
@@ -255,11 +258,11 @@ class Reader:
             if not line.startswith("|"):
                 ids = GROUP_ENTRY.findall(line)
                 if ids and level and table:
-                    group_ids = {int(a): int(b) for a, b, _ in ids}
+                    group_ids.update({(level, table, int(a)): int(b) for a, b, _ in ids})
                 form = BURST_FORM.search(line)
                 burst = form.group(1) if form else burst if line.strip() == "" else None
             if COMPACT_HEAD.match(line) and level and table:
-                compact = (level, table)
+                compact = (level, table, "before the hold" in line)
                 continue
             if BURST_HEAD.match(line) and burst and level:
                 in_table = ["burst", level, burst]
@@ -275,11 +278,13 @@ class Reader:
                     compact = None
                     continue
                 cells = [c.strip() for c in line.strip().strip("|").split("|")]
-                if len(cells) >= 2 and re.fullmatch(r"\d+", cells[0]) and int(cells[0]) in group_ids:
-                    slot = int(cells[0])
+                key = (compact[0], compact[1], int(cells[0])) if re.fullmatch(r"\d+", cells[0]) else None
+                if len(cells) >= 2 and key in group_ids:
                     rows = [compact_row(item) for item in split_items(cells[1])]
+                    if compact[2]:
+                        rows.append("Freeze(-1)")  # a hold: the states, then the wait
                     end = ends_time(cells[2]) if len(cells) >= 3 else None
-                    found.append([compact[0], compact[1], slot, group_ids[slot], rows, [None] * len(rows), number, end])
+                    found.append([compact[0], compact[1], key[2], group_ids[key], rows, [None] * len(rows), number, end])
                 continue
             if in_table is not None and in_table[0] == "burst":
                 if not line.startswith("|"):

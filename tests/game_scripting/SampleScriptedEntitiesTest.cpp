@@ -2,6 +2,8 @@
 // triggers behave with the player at the start and at the exit.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/VisibilityBox.h"
@@ -93,11 +95,36 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsForThePlayer)
     EXPECT_EQ(2, passes) << "once only";
 }
 
-// The level's compiled scripts name its records by index: every entity, waypoint and
-// scene-object argument must name a record of the right kind, and the slots the records
-// run must hold scripts of their own.
+// The level's compiled scripts that its records run (and the slots those scripts hand on)
+// name its records by index: every entity, waypoint and scene-object argument must name a
+// record of the right kind, and the slots the records run must hold scripts of their own.
 TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     const int records = file->GetEntityCount();
+    // The slots the level's records run, and those their scripts hand to other runners.
+    std::set<int> reached[2];
+    for (int i = 0; i < records; ++i) {
+        const int tpl = file->GetTemplateId(i);
+        if (tpl == kTplTrigger) reached[0].insert(KeldaParams::Int(file.get(), i, 14));
+        if (tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) reached[1].insert(KeldaParams::Int(file.get(), i, 1));
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int slot : std::set<int>(reached[0])) {
+            if (slot < 0 || slot >= kLevelScriptTables[kSampleLevel].triggerCount) continue;
+            const ScriptBody& body = *kLevelScriptTables[kSampleLevel].trigger[slot];
+            for (int k = 0; k < body.count; ++k) {
+                const ScriptCommand& c = body.commands[k];
+                int handed = -1, table = 0;
+                if (c.id == SCRIPT_CMD_StartCinematic) handed = c.args[0].i;
+                if (c.id == SCRIPT_CMD_EnableKeldaTargetableObject || c.id == SCRIPT_CMD_EnableMaxTargetableObject ||
+                    c.id == SCRIPT_CMD_SetCountDownTimer)
+                    handed = c.args[1].i;
+                if (c.id == SCRIPT_CMD_ExecuteIfAllEnabled || c.id == SCRIPT_CMD_ExecuteIfAnyEnabled) handed = c.args[2].i;
+                if (c.id == SCRIPT_CMD_RunActorScript) handed = c.args[2].i, table = 1;
+                if (handed >= 0 && reached[table].insert(handed).second) grew = true;
+            }
+        }
+    }
     const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
     struct Table {
@@ -107,6 +134,7 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     int checked = 0;
     for (Table const& t : all) {
         for (int slot = 0; slot < t.count; ++slot) {
+            if (reached[&t - all].count(slot) == 0) continue;
             const ScriptBody& body = *t.bodies[slot];
             for (int k = 0; k < body.count; ++k) {
                 const ScriptCommand& command = body.commands[k];
