@@ -25,9 +25,14 @@ class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
     // manager, as the boot makes one; levelId: which of the sample levels.
-    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel) {
+    // replacement: a level of the set's look in the place of the sample level of its id.
+    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
+                         datakit::sample::LevelBuilder const* replacement = nullptr) {
         using namespace datakit::sample;
         SampleLevelSet set = SampleLevels();
+        for (LevelBuilder& level : set.levels) {
+            if (replacement != nullptr && level.LevelId() == replacement->LevelId()) level = *replacement;
+        }
         m_dir.WriteBin("l", LevelScenesArchive(set));
         m_dir.WriteBin("clev", LevelEntitiesArchive(set));
         m_dir.WriteBin("obj", LevelModelsArchive(set));

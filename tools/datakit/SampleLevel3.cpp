@@ -100,18 +100,8 @@ ScriptWorldLayout SampleLevel3Layout() {
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
-    // Pools by actor definition (level settings parameters): riflemen of both sides, the
-    // aircraft, gliders, tanks and the jeep; vehicles drive on waypoints of their own kind.
-    for (int type : {0, 1, 2, 3}) layout.pools[type] = {1, 8};
-    for (int type : {10, 11, 12, 13}) layout.pools[type] = {0, 8};
-    layout.pools[9] = {9, 2};    // aircraft
-    layout.pools[15] = {8, 3};   // gliders
-    layout.pools[17] = {2, 2};   // tanks
-    layout.pools[6] = {3, 2};    // the other tanks
-    layout.pools[19] = {4, 1};   // the jeep
-    layout.pools[4] = {kJeepPoolParam, 1};
-    layout.pools[7] = {6, 1};    // half-tracks
-    layout.waypointTemplates = {{9, 15}, {15, 8}, {17, 6}, {6, 6}, {19, 10}, {4, 10}, {7, 9}};
+    // Pools for every unit type the scripts spawn; vehicles drive on waypoints of their kind.
+    UseCampaignPools(&layout, 6);
     layout.terrain = [] {
         TerrainStyle style;
         style.height = Level3Height;

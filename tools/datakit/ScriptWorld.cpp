@@ -371,6 +371,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     return true;
 }
 
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers) {
+    // Unit type -> {level settings pool parameter, waypoint template (-1 any)}: the riflemen of
+    // both sides, the jeeps, tanks, half-tracks, aircraft, water transporters, gliders, gulls
+    // and targets.
+    struct Type {
+        int type, param, waypoints;
+    };
+    const Type types[] = {{0, 1, -1},  {1, 1, -1},  {2, 1, -1},  {3, 1, -1},   {10, 0, -1},  {11, 0, -1},
+                          {12, 0, -1}, {13, 0, -1}, {4, 5, 10},  {19, 4, 10},  {6, 3, 6},    {8, 3, 6},
+                          {17, 2, 6},  {7, 6, 9},   {18, 6, 9},  {9, 9, 15},   {16, 9, 15},  {14, 7, 7},
+                          {15, 8, 8},  {20, 10, -1}, {21, 11, -1}};
+    for (const Type& t : types) {
+        // The vehicles are fewer: two of each kind.
+        layout->pools[t.type] = {t.param, t.waypoints >= 0 ? std::min(soldiers, 2) : soldiers};
+        if (t.waypoints >= 0) layout->waypointTemplates[t.type] = t.waypoints;
+    }
+}
+
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
     ParsedScriptFile file;
     char name[32];

@@ -71,6 +71,11 @@ struct ScriptWorldMap {
     std::map<int, int> waypointSlots;   // waypoint record -> its slot count
 };
 
+// Gives the layout a pool of `soldiers` for every unit type of the campaign, each in the level
+// settings parameter of its actor definition, and the waypoint template each vehicle type
+// drives on. The builder keeps the pools of the types the scripts spawn.
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers);
+
 // The compiled scripts of a level's table (the ones built into the program) in the form the
 // builder reads, each command with its line in the script file.
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);
