@@ -21,6 +21,7 @@
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/game_levels/WaypointTour.h"
 
 namespace {
 
@@ -97,6 +98,12 @@ TEST_P(CampaignLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
     // The endings the level's notes give in full (level 2's other ending, slot 265, is not).
     const std::set<int> known = level == 1 ? std::set<int>{203, 215, 309} : std::set<int>{251, 267, 341, 343};
     for (int slot : known) EXPECT_EQ(1u, ending.count(slot)) << slot;
+}
+
+TEST_P(CampaignLevelTour, EveryWaypointScriptRunsToItsEndWithNothingMissing) {
+    int toured = 0;
+    TourWaypointScripts(game, map, GetParam(), &toured);
+    EXPECT_EQ(GetParam() == 1 ? 112 : 90, toured);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevelTour, ::testing::Values(1, 2),

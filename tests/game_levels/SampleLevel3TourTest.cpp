@@ -17,6 +17,7 @@
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/SampleLevel3.h"
+#include "tests/game_levels/WaypointTour.h"
 
 namespace {
 
@@ -91,6 +92,12 @@ TEST_F(SampleLevel3Tour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(234, toured);
     EXPECT_EQ(expected, ending);
     for (int slot : {112, 63, 64, 183}) EXPECT_EQ(1u, ending.count(slot)) << slot;
+}
+
+TEST_F(SampleLevel3Tour, EveryWaypointScriptRunsToItsEndWithNothingMissing) {
+    int toured = 0;
+    TourWaypointScripts(game, map, kSampleLevel3, &toured);
+    EXPECT_EQ(71, toured);
 }
 
 // The player at the end of the road: the final checkpoint ends the level in play.

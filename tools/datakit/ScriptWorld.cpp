@@ -338,7 +338,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             WaypointSpec w;
             const std::array<float, 3> p = AlongRoute(layout.route, 0.5f);
             w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
-            w.slotCount = 1;
+            w.slotCount = 0;  // no child records: the game makes the waypoint its own one slot, with its script
             w.script = script.slot;
             const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
             result.waypointOfSlot[script.slot] = index;
