@@ -8,6 +8,7 @@
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/VisibilityBox.h"
 #include "ScriptedEntitiesFixture.h"
+#include "tests/support/ReachedScripts.h"
 
 namespace {
 
@@ -102,29 +103,7 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     const int records = file->GetEntityCount();
     // The slots the level's records run, and those their scripts hand to other runners.
     std::set<int> reached[2];
-    for (int i = 0; i < records; ++i) {
-        const int tpl = file->GetTemplateId(i);
-        if (tpl == kTplTrigger) reached[0].insert(KeldaParams::Int(file.get(), i, 14));
-        if (tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) reached[1].insert(KeldaParams::Int(file.get(), i, 1));
-    }
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int slot : std::set<int>(reached[0])) {
-            if (slot < 0 || slot >= kLevelScriptTables[kSampleLevel].triggerCount) continue;
-            const ScriptBody& body = *kLevelScriptTables[kSampleLevel].trigger[slot];
-            for (int k = 0; k < body.count; ++k) {
-                const ScriptCommand& c = body.commands[k];
-                int handed = -1, table = 0;
-                if (c.id == SCRIPT_CMD_StartCinematic) handed = c.args[0].i;
-                if (c.id == SCRIPT_CMD_EnableKeldaTargetableObject || c.id == SCRIPT_CMD_EnableMaxTargetableObject ||
-                    c.id == SCRIPT_CMD_SetCountDownTimer)
-                    handed = c.args[1].i;
-                if (c.id == SCRIPT_CMD_ExecuteIfAllEnabled || c.id == SCRIPT_CMD_ExecuteIfAnyEnabled) handed = c.args[2].i;
-                if (c.id == SCRIPT_CMD_RunActorScript) handed = c.args[2].i, table = 1;
-                if (handed >= 0 && reached[table].insert(handed).second) grew = true;
-            }
-        }
-    }
+    ReachedScriptSlots(file.get(), kLevelScriptTables[kSampleLevel], reached);
     const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
     struct Table {
