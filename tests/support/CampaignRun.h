@@ -120,6 +120,9 @@ struct CampaignRun {
         case GS_PLAY: {
             MCActor* player = game.m_player;
             if (player == nullptr) break;
+            // After the statistics the campaign goes on to the next level where its data is
+            // there: the run ends there.
+            if (turn == 1 && levelPlayed >= 0 && game.m_levelId != levelPlayed) return true;
             if (turn == 1) levelPlayed = game.m_levelId;
             if (inPlay) inPlay(game, turn);
             if (turn == 3) player->m_invulnerable = true;
