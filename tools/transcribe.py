@@ -6,10 +6,17 @@ prints what can be read from it mechanically:
 
   labels     every slot-to-id pair it states, one line each:
                  label <level> <T|W> <slot> <id> <file>:<line>
-  scripts    the script text of every fully written script it finds (numbered rows and
-             "At | Command" fire-time tables), with its expectation lines:
+  scripts    the script text of every fully written script it finds (numbered rows under a
+             "Slot N, `...`" header, whose parentheses may give row times; "At | Command" and
+             "# | fire time" tables; compact waypoint tables of "state: ms" and "state: a"
+             items, holds included; effect-burst tables), with its expectation lines:
                  expect <level> <T|W> <slot> count <n>
                  expect <level> <T|W> <slot> fire <row> <time>
+                 expect <level> <T|W> <slot> end <time>
+  merge      writes one level table's fully written scripts into its script file in place of
+             the `unspecified` slots, reports slots that hold other rows and row counts that
+             disagree with the notes' inventories, and prints the checks (counts from the
+             inventories) in the form of the data checks' expectation file
   coverage   per level and table: slots with an id, slots with a written script, and
              the slots it names in inventories without either
 
