@@ -31,7 +31,7 @@ ScriptWorldLayout TourLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 3000, 0}}};
-    UseCampaignPools(&layout, 6);
+    UseCampaignPools(&layout, 6, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
     return layout;
 }
 

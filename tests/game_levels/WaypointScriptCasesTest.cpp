@@ -36,7 +36,7 @@ protected:
             ScriptWorldLayout layout;
             layout.level = level;
             layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 3000, 0}}};
-            UseCampaignPools(&layout, 6);
+            UseCampaignPools(&layout, 6, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
             const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
             const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
             LevelBuilder world(level);

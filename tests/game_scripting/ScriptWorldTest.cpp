@@ -97,6 +97,11 @@ TEST(ScriptWorld, AKindConflictNamesBothRows) {
     // A spawn needs a pool from the layout.
     EXPECT_FALSE(Build("script 0 a\nSpawnUnits(3, 1, 6, 0, -1, -1)\n", "", Layout(1), &level, &map, &error));
     EXPECT_NE(std::string::npos, error.find("spawns unit type 3")) << error;
+    // So does a targetable object, from the pool of type 21.
+    EXPECT_FALSE(Build("script 0 a\nEnableKeldaTargetableObject(5, 1, 100, 0)\nscript 1 b\n", "", Layout(1), &level,
+                       &map, &error));
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:2: EnableKeldaTargetableObject spawns unit type 21"))
+        << error;
 }
 
 TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
@@ -118,6 +123,9 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     EXPECT_EQ(1u, map.triggerOfSlot.count(0));
     EXPECT_EQ(1u, map.triggerOfSlot.count(1));
     EXPECT_EQ(0u, map.triggerOfSlot.count(2));
+    EXPECT_EQ(datakit::sample::kRunBySkip, map.runnerOfSlot.at(2));
+    EXPECT_EQ((std::pair<int, int>(7, 0)), map.actorScriptAt.at(1));
+    EXPECT_EQ(3, map.soldierType);
     EXPECT_EQ(map.triggerOfSlot[0], map.startTrigger);
     EXPECT_EQ((std::map<int, int>{{0, map.waypointOfSlot[0]}, {2, map.waypointOfSlot[2]}}), map.waypointOfSlot);
 

@@ -101,7 +101,7 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
     // Pools for every unit type the scripts spawn; vehicles drive on waypoints of their kind.
-    UseCampaignPools(&layout, 6);
+    UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER));
     layout.terrain = [] {
         TerrainStyle style;
         style.height = Level3Height;

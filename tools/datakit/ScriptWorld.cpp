@@ -62,15 +62,17 @@ int SpawnedTypeArg(int id) {
 }
 
 // The trigger-script slot a command hands to a runner of its own (skip, countdown,
-// destruction), -1 none.
-int RunnerSlotArg(int id) {
+// destruction, tutorial), -1 none; `runner` tells which.
+int RunnerSlotArg(int id, char* runner) {
     switch (id) {
-    case SCRIPT_CMD_StartCinematic: return 0;
-    case SCRIPT_CMD_SetCountDownTimer: return 1;
+    case SCRIPT_CMD_StartCinematic: *runner = kRunBySkip; return 0;
+    case SCRIPT_CMD_SetCountDownTimer: *runner = kRunByCountdown; return 1;
     case SCRIPT_CMD_ExecuteIfAnyEnabled:
-    case SCRIPT_CMD_ExecuteIfAllEnabled: return 2;
+    case SCRIPT_CMD_ExecuteIfAllEnabled: *runner = kRunByCountdown; return 2;
     case SCRIPT_CMD_EnableKeldaTargetableObject:
-    case SCRIPT_CMD_EnableMaxTargetableObject: return 1;
+    case SCRIPT_CMD_EnableMaxTargetableObject: *runner = kRunByDestruction; return 1;
+    case SCRIPT_CMD_TutorialLookVertical:
+    case SCRIPT_CMD_TutorialLookHorizontal: *runner = kRunByTutorial; return 0;
     default: return -1;
     }
 }
@@ -179,10 +181,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                         waypointTemplate[w] = tpl->second;
                     }
                 }
-                const int runnerArg = RunnerSlotArg(c.id);
-                if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0)
+                char runner = 0;
+                const int runnerArg = RunnerSlotArg(c.id, &runner);
+                if (runner == kRunByDestruction) spawned.emplace(kTargetableObjectType, where);
+                if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0) {
                     reachedTriggerSlots.insert(c.args[static_cast<size_t>(runnerArg)].i);
-                if (c.id == SCRIPT_CMD_RunActorScript) actorScripts.insert(c.args[2].i);
+                    result.runnerOfSlot.emplace(c.args[static_cast<size_t>(runnerArg)].i, runner);
+                    if (file == triggers) result.runnerNamedBy.emplace(c.args[static_cast<size_t>(runnerArg)].i, script.slot);
+                }
+                if (c.id == SCRIPT_CMD_RunActorScript) {
+                    actorScripts.insert(c.args[2].i);
+                    if (!c.args[0].self && c.args[0].i >= 0)
+                        result.actorScriptAt.emplace(c.args[2].i, std::make_pair(c.args[0].i, std::max(0, c.args[1].i)));
+                }
             }
         }
     }
@@ -190,8 +201,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (!need(layoutTrigger.first, 't', "the layout's trigger for slot " + std::to_string(layoutTrigger.second)))
             return false;
     }
+    // The soldiers that run the waypoint scripts.
+    std::map<int, std::pair<int, int>> pools = layout.pools;
+    if (waypoints != nullptr && !waypoints->scripts.empty()) {
+        spawned.emplace(layout.soldierType, "the waypoint scripts' soldiers");
+        if (pools.count(layout.soldierType) == 0) pools[layout.soldierType] = {layout.soldierPoolParam, 1};
+        result.soldierType = layout.soldierType;
+    }
     for (const auto& type : spawned) {
-        if (layout.pools.count(type.first) == 0)
+        if (pools.count(type.first) == 0)
             return fail(type.second + " spawns unit type " + std::to_string(type.first) +
                         ", for which the layout gives no pool");
     }
@@ -338,7 +356,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             WaypointSpec w;
             const std::array<float, 3> p = AlongRoute(layout.route, 0.5f);
             w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
-            w.slotCount = 0;  // no child records: the game makes the waypoint its own one slot, with its script
+            w.slotCount = 0;  // its own one slot, which runs its script
             w.script = script.slot;
             const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
             result.waypointOfSlot[script.slot] = index;
@@ -358,8 +376,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     end.extent = {{300, 300, 400}};
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
     LevelSettingsSpec settings = layout.settings;
-    for (const auto& pool : layout.pools) {
-        if (spawned.count(pool.first) == 0) continue;
+    for (const auto& pool : pools) {
         if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;
@@ -371,7 +388,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     return true;
 }
 
-void UseCampaignPools(ScriptWorldLayout* layout, int soldiers) {
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers) {
     // Unit type -> {level settings pool parameter, waypoint template (-1 any)}: the riflemen of
     // both sides, the jeeps, tanks, half-tracks, aircraft, water transporters, gliders, gulls
     // and targets.
@@ -382,10 +399,20 @@ void UseCampaignPools(ScriptWorldLayout* layout, int soldiers) {
                           {12, 0, -1}, {13, 0, -1}, {4, 5, 10},  {19, 4, 10},  {6, 3, 6},    {8, 3, 6},
                           {17, 2, 6},  {7, 6, 9},   {18, 6, 9},  {9, 9, 15},   {16, 9, 15},  {14, 7, 7},
                           {15, 8, 8},  {20, 10, -1}, {21, 11, -1}};
+    std::set<int> spawned;
+    for (const ParsedScript& script : triggers.scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            const int typeArg = SpawnedTypeArg(c.id);
+            if (typeArg >= 0) spawned.insert(c.args[static_cast<size_t>(typeArg)].i);
+            if (c.id == SCRIPT_CMD_EnableKeldaTargetableObject || c.id == SCRIPT_CMD_EnableMaxTargetableObject)
+                spawned.insert(kTargetableObjectType);
+        }
+    }
     for (const Type& t : types) {
+        if (t.waypoints >= 0) layout->waypointTemplates[t.type] = t.waypoints;
+        if (spawned.count(t.type) == 0) continue;
         // The vehicles are fewer: two of each kind.
         layout->pools[t.type] = {t.param, t.waypoints >= 0 ? std::min(soldiers, 2) : soldiers};
-        if (t.waypoints >= 0) layout->waypointTemplates[t.type] = t.waypoints;
     }
 }
 

@@ -37,7 +37,8 @@ struct ScriptWorldLayout {
     std::vector<std::array<float, 3>> route;
     // Trigger records the level data fixes: record index -> the script slot it runs.
     std::map<int, int> triggerSlots;
-    // Unit type -> {pool-size parameter of the level settings, soldiers}.
+    // Unit type -> {pool-size parameter of the level settings, soldiers}: a pool for every
+    // type the scripts spawn (21: the targetable objects), and any more the level wants.
     std::map<int, std::pair<int, int>> pools;
     // The route's order: these trigger slots walk first (the start trigger the first of
     // them) and these last (before the final checkpoint); the others between, by slot.
@@ -56,7 +57,20 @@ struct ScriptWorldLayout {
     std::function<TerrainStyle()> terrain;
     LevelSettingsSpec settings;
     std::function<void(LevelBuilder*)> dress;
+    // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
+    // A level with waypoint scripts gets at least one of them.
+    int soldierType = 3;
+    int soldierPoolParam = 1;
 };
+
+// How a trigger script without a trigger of its own is reached.
+enum ScriptRunner : char {
+    kRunBySkip = 's',         // skipping the cinematic a StartCinematic row starts
+    kRunByCountdown = 'c',    // the countdown timer (SetCountDownTimer, ExecuteIfAnyEnabled/AllEnabled)
+    kRunByDestruction = 'd',  // destroying a targetable object (Enable*TargetableObject)
+    kRunByTutorial = 'u',     // a tutorial look task (TutorialLookVertical/Horizontal)
+};
+enum { kTargetableObjectType = 21 };  // the unit type of the targetable objects' pool
 
 // Where the builder put what (record indices), for the tests and the level tour.
 struct ScriptWorldMap {
@@ -69,12 +83,17 @@ struct ScriptWorldMap {
     std::map<int, int> waypointOfSlot;  // waypoint-script slot -> a waypoint record that runs it
     std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
     std::map<int, int> waypointSlots;   // waypoint record -> its slot count
+    std::map<int, char> runnerOfSlot;   // trigger-script slot with no trigger of its own -> its ScriptRunner
+    std::map<int, int> runnerNamedBy;   // such a slot -> the first trigger-script slot whose row names it
+    // Waypoint-script slot run by RunActorScript -> {waypoint record, waypoint slot} of its first row.
+    std::map<int, std::pair<int, int>> actorScriptAt;
+    int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
 };
 
-// Gives the layout a pool of `soldiers` for every unit type of the campaign, each in the level
-// settings parameter of its actor definition, and the waypoint template each vehicle type
-// drives on. The builder keeps the pools of the types the scripts spawn.
-void UseCampaignPools(ScriptWorldLayout* layout, int soldiers);
+// Gives the layout a pool of `soldiers` (two for a vehicle kind) for every unit type the
+// trigger scripts spawn, each in the level settings parameter of its actor definition, and
+// the waypoint template each vehicle type drives on.
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers);
 
 // The compiled scripts of a level's table (the ones built into the program) in the form the
 // builder reads, each command with its line in the script file.
