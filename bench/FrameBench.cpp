@@ -1,17 +1,25 @@
-// Frames of the real loop on the sample data set: the main menu, play on level 1 (the
-// soldier fighting the enemies from cover with the fire button held) and level 1's loading steps run
-// back to back. GL is the null backend, the clock the settable one (40 ms a turn), so a
-// figure is the game's own work. Per frame: heap allocations, draw calls, 2D quads; per
-// run: the peak of the live heap.
+// Frames of the real loop on the sample data set: the main menu; play on level 1 in five
+// cases (idle: the soldier stuck in cover firing the pistol at two enemies; firefight: the
+// rifle held on the nearest enemy with grenades thrown, on the shipped level and on a variant
+// whose rifleman pool holds 16; the tank and the jeep driven with their guns firing); and
+// level 1's loading steps run back to back. GL is the null backend, the clock the settable
+// one (40 ms a turn), the music off, so a figure is the game's own work and runs repeat.
+// Per frame: allocations (operator new, and every malloc, calloc, realloc and aligned
+// allocation of the process), draw calls, 2D quads, each as mean, 95th percentile and
+// maximum; per run: the peak of the live heap.
 //
 // --callgrind (under valgrind --tool=callgrind --instr-atstart=no): each benchmark runs a
-// fixed number of frames with instrumentation on around them only, and prints
-// "frames <name> <count>" so the instruction total can be divided per frame.
+// fixed number of frames with instrumentation on around them only, dumps the counts after
+// every frame (every loading step) and prints "frames <name> <count>", so that the
+// instructions of each frame can be read from its own dump.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +31,11 @@
 #include "engine/OGL2D.h"
 #include "game/Main.h"
 #include "game/entities/MC.h"
+#include "game/entities/MCJeep.h"
+#include "game/entities/MCTank.h"
+#include "game/entities/NPC.h"
+#include "game/scripting/ScriptCommands_world.h"
+#include "game/weapons/Weapon.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "platform/ApplicationImpl.h"
@@ -33,11 +46,47 @@
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
 
+// ---- the C heap's allocations ------------------------------------------------------------
+// Every allocation of the process is counted on its way to the C library's own allocator
+// (operator new lands here too).
+namespace {
+std::atomic<uint64_t> s_mallocs{0};
+}
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void* malloc(size_t n) {
+    s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+    s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+    s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+void* memalign(size_t a, size_t n) {
+    s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(a, n);
+}
+void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
+int posix_memalign(void** out, size_t a, size_t n) {
+    void* p = memalign(a, n);
+    if (p == nullptr) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+
 namespace {
 
 bool g_callgrind = false;
-int const kCallgrindFrames = 300;
-int const kCallgrindLoads = 3;
+int const kCallgrindFrames = 200;
+int const kCallgrindLoads = 2;
 
 // ---- GL counters -----------------------------------------------------------------------
 
@@ -71,10 +120,11 @@ void InstallCountingNullGL() {
 
 // ---- events ----------------------------------------------------------------------------
 
-void PushButton(bool down, int x, int y) {
+void PushButton(bool down, int x, int y, int finger = 0) {
     SDL_Event e;
     memset(&e, 0, sizeof(e));
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = static_cast<Uint8>(finger);
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = static_cast<Uint16>(x);
@@ -111,13 +161,15 @@ bool AreaCentre(Main& game, int screen, int area, int& x, int& y) {
 // dummy video, no display: the null GL backend takes every call of the engine.
 class Session {
 public:
-    Session() {
+    explicit Session(char const* variantDir = nullptr) {
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/corvane-bench-XXXXXX";
         char* made = mkdtemp(pattern);
         m_dir = made != nullptr ? std::string(made) + "/" : std::string("/tmp/");
         char const* data = getenv("CORVANE_BENCH_DATA");
-        std::string const dataDir = data != nullptr && data[0] != '\0' ? data : CORVANE_BUILD_DIR;
+        std::string const dataDir = variantDir != nullptr ? variantDir
+                                    : data != nullptr && data[0] != '\0' ? data
+                                                                         : CORVANE_BUILD_DIR;
         for (fs::directory_entry const& entry : fs::directory_iterator(dataDir)) {
             std::string const name = entry.path().filename().string();
             if (entry.is_regular_file() && (entry.path().extension() == ".bin" || name == "oconf.bar")) {
@@ -223,32 +275,166 @@ public:
         }
     }
 
+    // The heavy fight: the soldier cannot be hurt, holds the rifle on the nearest living
+    // enemy with the fire button down and throws a grenade every 40 turns (he never runs
+    // out). The enemies' life is topped up too, so the fight never ends; with `riflemen`
+    // above what the level's scripts spawn, the rest are spawned at its two spawn points.
+    void DriveFirefight(int riflemen) {
+        Main* game = GetGame();
+        if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
+        MC* mc = game->m_mc;
+        mc->m_invulnerable = true;
+        int const turn = m_playTurn++;
+        if (turn == 0) game->SetMusicVolume(0);
+        if (turn > 0 && turn % 10 == 0 && CountEnemies(*game) < riflemen) {
+            ScriptCommands::SpawnUnitsFromPool(0, 1, turn % 20 == 0 ? kSpawn1 : kSpawn2, 0, -1, -1);
+        }
+        for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
+            Weapon* w = mc->m_weapons[k];
+            if (w != nullptr && w->m_type == kRifleType && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
+        }
+        if (mc->m_grenadeSlot >= 0 && mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip < 2)
+            mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip = 2;
+        NPC* nearest = nullptr;
+        float best = 0.0f;
+        for (int i = 0; game->m_npcPool != nullptr && i < game->m_npcPoolSize; ++i) {
+            NPC* n = game->m_npcPool[i];
+            if (n == nullptr || !n->IsActive() || !n->IsInfantry() || (n->m_flags & NPC::FLAG_PLAYER_SIDE)) continue;
+            if (n->m_life < n->GetMaxLife() / 2) n->m_life = n->GetMaxLife();
+            float const dx = n->m_pos->x - mc->m_pos->x, dy = n->m_pos->y - mc->m_pos->y;
+            float const d = dx * dx + dy * dy;
+            if (nearest == nullptr || d < best) {
+                nearest = n;
+                best = d;
+            }
+        }
+        if (nearest != nullptr) {
+            float const dx = nearest->m_pos->x - mc->m_pos->x, dy = nearest->m_pos->y - mc->m_pos->y;
+            mc->m_cameraYaw = std::atan2(dy, dx) * 57.29578f;
+        }
+        int const phase = turn % 120;
+        if (phase == 0) {
+            PushButton(false, m_fireX, m_fireY);
+        } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
+            PushButton(true, m_fireX, m_fireY);
+        }
+        if (turn % 40 == 20 && AreaCentre(*game, SCREEN_HUD, kGrenadeArea, m_grenadeX, m_grenadeY))
+            PushButton(true, m_grenadeX, m_grenadeY, 2);
+        if (turn % 40 == 23) PushButton(false, m_grenadeX, m_grenadeY, 2);
+    }
+
+    // A vehicle driven along the road with its gun firing: boarded at once, the up key
+    // held, and put back on the road's west end heading east every 40 turns.
+    void DriveVehicle(bool tank) {
+        Main* game = GetGame();
+        if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
+        MC* mc = game->m_mc;
+        MCActor* vehicle = tank ? static_cast<MCActor*>(game->m_mcTank) : static_cast<MCActor*>(game->m_mcJeep);
+        if (vehicle == nullptr) return;
+        int const turn = m_playTurn++;
+        mc->m_invulnerable = true;
+        vehicle->m_invulnerable = true;
+        if (turn == 0) game->SetMusicVolume(0);
+        if (game->m_player != vehicle) {
+            if (turn % 20 == 0) {
+                if (tank) {
+                    mc->EnterTank();
+                } else {
+                    mc->EnterJeep();
+                }
+            }
+            return;
+        }
+        int const phase = turn % 40;
+        if (phase == 0) {
+            PushKey(false, SDLK_UP);
+            PushButton(false, m_fireX, m_fireY);
+            vehicle->m_pos->Set(-700.0f, 20.0f, vehicle->GetTerrainHeight(-700.0f, 20.0f, 10000.0f, false, true));
+        } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
+            PushKey(true, SDLK_UP);
+            PushButton(true, m_fireX, m_fireY);
+        }
+    }
+
     ApplicationImpl* m_app = nullptr;
 
 private:
+    enum { kRifleType = 0, kGrenadeArea = 4, kSpawn1 = 33, kSpawn2 = 34 };
+
+    static int CountEnemies(Main& game) {
+        int n = 0;
+        for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
+            NPC* npc = game.m_npcPool[i];
+            if (npc != nullptr && npc->IsActive() && npc->IsInfantry() && !(npc->m_flags & NPC::FLAG_PLAYER_SIDE)) ++n;
+        }
+        return n;
+    }
+
     std::string m_dir;
     int m_turn = 0;
     int m_playTurn = 0;
     bool m_seeded = false;
     int m_fireX = 0, m_fireY = 0;
+    int m_grenadeX = 0, m_grenadeY = 0;
 };
 
+// Per-frame figures: each frame's own allocations, draw calls and quads, summed up as the
+// mean, the 95th percentile and the maximum.
 struct FrameCounts {
-    uint64_t allocations, drawCalls, quads;
-    static FrameCounts Now() { return FrameCounts{GetAllocationCount(), s_drawCalls, s_quads2D}; }
+    uint64_t allocations, mallocs, drawCalls, quads;
+    static FrameCounts Now() {
+        return FrameCounts{GetAllocationCount(), s_mallocs.load(std::memory_order_relaxed), s_drawCalls, s_quads2D};
+    }
 };
 
-void Report(benchmark::State& state, FrameCounts const& before, int64_t frames) {
-    FrameCounts const after = FrameCounts::Now();
-    double const n = frames > 0 ? static_cast<double>(frames) : 1.0;
-    state.counters["allocs/frame"] = static_cast<double>(after.allocations - before.allocations) / n;
-    state.counters["draws/frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / n;
-    state.counters["quads2d/frame"] = static_cast<double>(after.quads - before.quads) / n;
-    state.counters["peak_heap_MB"] = static_cast<double>(GetPeakHeapBytes()) / (1024.0 * 1024.0);
-}
+class FrameSeries {
+public:
+    void Begin() { m_last = FrameCounts::Now(); }
+    void EndFrame() {
+        FrameCounts const now = FrameCounts::Now();
+        m_allocs.push_back(static_cast<double>(now.allocations - m_last.allocations));
+        m_mallocs.push_back(static_cast<double>(now.mallocs - m_last.mallocs));
+        m_draws.push_back(static_cast<double>(now.drawCalls - m_last.drawCalls));
+        m_quads.push_back(static_cast<double>(now.quads - m_last.quads));
+        m_last = FrameCounts::Now();
+    }
+    void Reserve(size_t n) {
+        m_allocs.reserve(n);
+        m_mallocs.reserve(n);
+        m_draws.reserve(n);
+        m_quads.reserve(n);
+    }
+    void Report(benchmark::State& state) const {
+        Put(state, "allocs", m_allocs);
+        Put(state, "mallocs", m_mallocs);
+        Put(state, "draws", m_draws);
+        Put(state, "quads2d", m_quads);
+        state.counters["peak_heap_MB"] = static_cast<double>(GetPeakHeapBytes()) / (1024.0 * 1024.0);
+    }
+
+private:
+    static void Put(benchmark::State& state, std::string const& name, std::vector<double> values) {
+        if (values.empty()) return;
+        double sum = 0.0;
+        for (double v : values) sum += v;
+        std::sort(values.begin(), values.end());
+        size_t const p95 = std::min(values.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(values.size()))) - 1);
+        state.counters[name + "/frame"] = sum / static_cast<double>(values.size());
+        state.counters[name + "_p95"] = values[p95];
+        state.counters[name + "_max"] = values.back();
+    }
+
+    FrameCounts m_last = {};
+    std::vector<double> m_allocs, m_mallocs, m_draws, m_quads;
+};
 
 void CallgrindStart() {
     if (g_callgrind) CALLGRIND_START_INSTRUMENTATION;
+}
+
+// Under callgrind every frame's counts are dumped on their own.
+void CallgrindFrameEnd() {
+    if (g_callgrind) CALLGRIND_DUMP_STATS;
 }
 
 void CallgrindStop(char const* name, int64_t frames) {
@@ -264,37 +450,74 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError("the menus were not reached");
         return;
     }
-    FrameCounts const before = FrameCounts::Now();
+    FrameSeries series;
+    series.Reserve(100000);
+    series.Begin();
     CallgrindStart();
-    for (auto _ : state) session.Turn();
+    for (auto _ : state) {
+        session.Turn();
+        CallgrindFrameEnd();
+        series.EndFrame();
+    }
     CallgrindStop("BM_MenuFrame", state.iterations());
-    Report(state, before, state.iterations());
+    series.Report(state);
 }
 
-void BM_PlayFrame(benchmark::State& state) {
-    Session session;
+enum PlayCase { kIdle, kFirefight, kFirefight16, kTank, kJeep };
+
+void DriveCase(Session& session, PlayCase c) {
+    switch (c) {
+    case kIdle: session.DrivePlay(); break;
+    case kFirefight: session.DriveFirefight(6); break;
+    case kFirefight16: session.DriveFirefight(16); break;
+    case kTank: session.DriveVehicle(true); break;
+    case kJeep: session.DriveVehicle(false); break;
+    }
+}
+
+// One play case: into play, a warm-up (the run to the cover or the fight's start, the first
+// message, the enemies' chatter ring filled), then the measured frames.
+void PlayCaseFrames(benchmark::State& state, PlayCase c, char const* name) {
+    Session session(c == kFirefight16 ? CORVANE_BENCH_RIFLEMEN_DIR : nullptr);
     if (!session.EnterPlay()) {
         state.SkipWithError("play was not reached");
         return;
     }
-    // Warm-up: the run to the cover, the first message and the enemies' chatter ring (it
-    // grows a node a new voice, to six) are behind.
-    for (int i = 0; i < 1200; ++i) {
-        session.DrivePlay();
+    int const warmUp = c == kIdle ? 1200 : 600;
+    for (int i = 0; i < warmUp; ++i) {
+        DriveCase(session, c);
         session.Turn();
     }
-    FrameCounts const before = FrameCounts::Now();
+    FrameSeries series;
+    series.Reserve(100000);
+    series.Begin();
     CallgrindStart();
     for (auto _ : state) {
-        session.DrivePlay();
+        DriveCase(session, c);
         session.Turn();
+        CallgrindFrameEnd();
+        series.EndFrame();
     }
-    CallgrindStop("BM_PlayFrame", state.iterations());
-    Report(state, before, state.iterations());
+    CallgrindStop(name, state.iterations());
+    series.Report(state);
     Main* game = GetGame();
     state.counters["in_play"] = game != nullptr && game->m_state == GS_PLAY ? 1 : 0;
+    int enemies = 0;
+    for (int i = 0; game != nullptr && game->m_npcPool != nullptr && i < game->m_npcPoolSize; ++i) {
+        NPC* n = game->m_npcPool[i];
+        if (n != nullptr && n->IsActive() && !(n->m_flags & NPC::FLAG_PLAYER_SIDE)) ++enemies;
+    }
+    state.counters["enemies"] = enemies;
 }
 
+void BM_IdleFrame(benchmark::State& state) { PlayCaseFrames(state, kIdle, "BM_IdleFrame"); }
+void BM_FirefightFrame(benchmark::State& state) { PlayCaseFrames(state, kFirefight, "BM_FirefightFrame"); }
+void BM_Firefight16Frame(benchmark::State& state) { PlayCaseFrames(state, kFirefight16, "BM_Firefight16Frame"); }
+void BM_TankFrame(benchmark::State& state) { PlayCaseFrames(state, kTank, "BM_TankFrame"); }
+void BM_JeepFrame(benchmark::State& state) { PlayCaseFrames(state, kJeep, "BM_JeepFrame"); }
+
+// Level 1 loaded again and again, step by step: per load the allocations, and under
+// callgrind one dump a step (the script shows the largest step beside the total).
 void BM_LevelLoad(benchmark::State& state) {
     Session session;
     if (!session.EnterPlay()) {
@@ -303,14 +526,21 @@ void BM_LevelLoad(benchmark::State& state) {
     }
     Main* game = GetGame();
     int64_t steps = 0;
-    FrameCounts const before = FrameCounts::Now();
+    FrameSeries series;
+    series.Begin();
     CallgrindStart();
     for (auto _ : state) {
         game->m_loadStep = 0;
-        while (!game->LoadLevel(game->m_levelId)) ++steps;
+        for (;;) {
+            bool const done = game->LoadLevel(game->m_levelId);
+            CallgrindFrameEnd();
+            if (done) break;
+            ++steps;
+        }
+        series.EndFrame();
     }
     CallgrindStop("BM_LevelLoad", state.iterations());
-    Report(state, before, state.iterations());
+    series.Report(state);
     state.counters["steps/load"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
 
@@ -331,17 +561,22 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
-    benchmark::internal::Benchmark* menu = benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame);
-    benchmark::internal::Benchmark* play = benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame);
+    std::vector<benchmark::internal::Benchmark*> frames = {
+        benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
+        benchmark::RegisterBenchmark("BM_IdleFrame", BM_IdleFrame),
+        benchmark::RegisterBenchmark("BM_FirefightFrame", BM_FirefightFrame),
+        benchmark::RegisterBenchmark("BM_Firefight16Frame", BM_Firefight16Frame),
+        benchmark::RegisterBenchmark("BM_TankFrame", BM_TankFrame),
+        benchmark::RegisterBenchmark("BM_JeepFrame", BM_JeepFrame),
+    };
     benchmark::internal::Benchmark* load = benchmark::RegisterBenchmark("BM_LevelLoad", BM_LevelLoad);
     load->Unit(benchmark::kMillisecond);
-    menu->Unit(benchmark::kMicrosecond);
-    play->Unit(benchmark::kMicrosecond);
-    if (g_callgrind) {
-        menu->Iterations(kCallgrindFrames);
-        play->Iterations(kCallgrindFrames);
-        load->Iterations(kCallgrindLoads);
+    for (benchmark::internal::Benchmark* b : frames) {
+        b->Unit(benchmark::kMicrosecond);
+        // Enough frames for a fight's worst moments, the same number every run.
+        b->Iterations(g_callgrind ? kCallgrindFrames : 1000);
     }
+    load->Iterations(g_callgrind ? kCallgrindLoads : 10);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;

@@ -94,6 +94,11 @@ Main::Main(MutableImage* image)
     m_chatterMaxDelay = 20000;
     m_deChatterPlayed = nullptr;
     m_jpChatterPlayed = nullptr;
+    for (int i = 0; i < kSpareVoiceNodes; ++i) {
+        PLAYED_VOICE* node = new PLAYED_VOICE();
+        node->next = m_spareVoiceNodes;
+        m_spareVoiceNodes = node;
+    }
 
     m_networkGame = new NetworkGame();
     m_networkComms = m_networkGame;
@@ -114,6 +119,11 @@ Main::~Main() {
 
     ClearVoiceList(m_deChatterPlayed);
     ClearVoiceList(m_jpChatterPlayed);
+    while (m_spareVoiceNodes != nullptr) {
+        PLAYED_VOICE* next = m_spareVoiceNodes->next;
+        delete m_spareVoiceNodes;
+        m_spareVoiceNodes = next;
+    }
 
     UnloadLevelData();
     ParticleSystem::DeallocArray();

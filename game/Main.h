@@ -141,6 +141,10 @@ public:
     int Rand(int min, int max);  // min..max-1; bounds in either order
     int VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent);
     static void ClearVoiceList(PLAYED_VOICE*& list);
+    // Gives a ring's nodes back to the spare nodes made with the game, from which VoiceRand
+    // grows its rings: the chatter rings never allocate in play.
+    void RecycleVoiceList(PLAYED_VOICE*& list);
+    enum { kSpareVoiceNodes = 32 };
 
     // String packs (Main_Strings.cpp)
     bool LoadStringPack(int language);  // false: the pack could not be read, the old one stays
@@ -479,6 +483,7 @@ public:
     bool m_resumeSound48;
     PLAYED_VOICE* m_deChatterPlayed;
     PLAYED_VOICE* m_jpChatterPlayed;
+    PLAYED_VOICE* m_spareVoiceNodes = nullptr;  // a null-ended chain, owned
     uint32_t (*m_soundSlots)[2];  // 1351 entries
     int m_orientation;
     Menu* m_menu;
@@ -677,6 +682,12 @@ public:
     // filled by level loading; null and 0 while no level is loaded.
     Entity** m_entities = nullptr;
     int m_entityTableSize = 0;
+    // The one door into the entity table: the entity at a level index; null for an index
+    // outside the table, a slot never filled, a slot whose entity has left the level
+    // (DropEntityAfterSnapshot) or no level at all. NpcAt also answers null when the
+    // entity there is not a computer-controlled actor.
+    Entity* EntityAt(int index) const;
+    NPC* NpcAt(int index) const;
     NPC** m_npcPool = nullptr;
     int m_npcPoolSize = 0;
 

@@ -116,7 +116,7 @@ bool Main::InitLevelMultiplayer() {
         session->SendGameSignal(20, 0, -1, 0x8400);
     }
     int slot = me->spawnSlot;
-    Entity* spawn = m_entities != nullptr && slot >= 0 && slot < m_entityTableSize ? m_entities[slot] : nullptr;
+    Entity* spawn = EntityAt(slot);
     if (spawn != nullptr && m_player != nullptr) {
         if (m_player->m_pos != nullptr && spawn->m_pos != nullptr) *m_player->m_pos = *spawn->m_pos;
         m_player->SetYaw(spawn->m_yaw);

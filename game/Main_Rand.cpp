@@ -42,6 +42,17 @@ int Main::Rand(int min, int max) {
     return static_cast<int>(lo + static_cast<int64_t>(Rand()) % (hi - lo));
 }
 
+namespace {
+// A node from the spare chain; a new one only when the chain has run out.
+Main::PLAYED_VOICE* TakeSpareVoiceNode(Main::PLAYED_VOICE*& spare) {
+    if (spare == nullptr) return new Main::PLAYED_VOICE();
+    Main::PLAYED_VOICE* node = spare;
+    spare = node->next;
+    node->next = nullptr;
+    return node;
+}
+}  // namespace
+
 int Main::VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent) {
     if (min == max) {
         return min;
@@ -56,7 +67,7 @@ int Main::VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent) {
     for (int draw = 0;; ++draw) {
         int v = static_cast<int>(lo + static_cast<int64_t>(Rand()) % range);
         if (list == nullptr) {
-            PLAYED_VOICE* node = new PLAYED_VOICE();
+            PLAYED_VOICE* node = TakeSpareVoiceNode(m_spareVoiceNodes);
             node->value = v;
             node->next = node;
             list = node;
@@ -74,7 +85,7 @@ int Main::VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent) {
             continue;
         }
         if (!found && count < ringLimit) {
-            PLAYED_VOICE* node = new PLAYED_VOICE();
+            PLAYED_VOICE* node = TakeSpareVoiceNode(m_spareVoiceNodes);
             node->value = v;
             node->next = list;
             last->next = node;
@@ -84,6 +95,14 @@ int Main::VoiceRand(int min, int max, PLAYED_VOICE*& list, int percent) {
         }
         return v;
     }
+}
+
+void Main::RecycleVoiceList(PLAYED_VOICE*& list) {
+    if (list == nullptr) return;
+    PLAYED_VOICE* first = list->next;
+    list->next = m_spareVoiceNodes;  // the ring opened after its head, the chain ends at the head
+    m_spareVoiceNodes = first;
+    list = nullptr;
 }
 
 void Main::ClearVoiceList(PLAYED_VOICE*& list) {

@@ -64,8 +64,10 @@ public:
     void UpdateAttack() override;
     void UpdateMove() override;
     void SetState(int state, float yaw) override;
-    bool UpdateLife(int lifeChange, int attacker, int deathState, bool forced) override;
+    bool UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool forced) override;
+    // Whether the id is a dying or dead state of the actor's table.
+    bool IsDeathState(int state);
     void UpdateBoxId() override;
     void PreProcess() override;
     void LookAt(int levelIndex) override;

@@ -199,8 +199,8 @@ void Main::DropEntityAfterSnapshot(int slot) {
 }
 
 int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
-    ClearVoiceList(m_deChatterPlayed);
-    ClearVoiceList(m_jpChatterPlayed);
+    RecycleVoiceList(m_deChatterPlayed);
+    RecycleVoiceList(m_jpChatterPlayed);
     CopyText(m_deathString, sizeof m_deathString / sizeof m_deathString[0], GetString(kDeathHintTextId));
 
     int size = buffer.m_chunkSizes[kChunk];

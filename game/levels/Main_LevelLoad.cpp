@@ -32,6 +32,9 @@ namespace {
 const char kSceneArchive[] = "l";
 const char kEmptyArchive[] = "a";
 const char kTexturesArchive[] = "game_textures";
+// Archive bytes of sounds decoded in one loading step (a 4-bit voice decodes about 100 k samples).
+const int kSoundBytesPerStep = 40 * 1024;
+const int kSoundStepFirst = 5, kSoundStepLast = 14;
 const char kCamerasArchive[] = "cameras";
 const char kModelsArchive[] = "models";
 const char kModelAnimsArchive[] = "modelsanims";
@@ -128,6 +131,16 @@ bool Main::LoadLevel(int levelId) {
         ++m_loadStep;
         return false;
     }
+    // The sounds steps 3 and 4 marked are decoded a share a step over steps 5 to 14 (all at
+    // once they would be a hitch of their own); the last of them takes whatever is left.
+    if (step >= kSoundStepFirst && step <= kSoundStepLast && m_soundMgr != nullptr) {
+        if (step < kSoundStepLast) {
+            m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
+        } else {
+            while (m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep)) {
+            }
+        }
+    }
     switch (step) {
         case 0:
             UnloadLevelData();
@@ -147,7 +160,6 @@ bool Main::LoadLevel(int levelId) {
             for (int id = first; any && m_soundMgr != nullptr && id <= last; ++id) {
                 m_soundMgr->MarkSoundForLoading(id, true, true, 0);
             }
-            LoadNeededSounds();
             break;
         }
         case 5:
@@ -386,7 +398,7 @@ void Main::LoadLevelEffects() {
     m_objectiveArrowObject = RequestEffectObject(scene, kObjectiveArrowObject);
     m_weaponObjects = new SceneObject*[kWeaponTypes]();
     for (int w = 0; w < kWeaponTypes; ++w) {
-        int index = WEAPON_TYPE[w][kWeaponTypeModelColumn];
+        int index = WeaponTypeValue(w, WCOL_MUZZLE_FLASH);
         if (index < 0) continue;
         m_weaponObjects[w] = RequestEffectObject(scene, index);
         PlaceEffectObject(m_weaponObjects[w]);

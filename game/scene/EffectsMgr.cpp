@@ -35,6 +35,7 @@ const int kShakeMs = 750;
 const int kShakeRange = 1000;  // units; nearer explosions shake the camera
 const int kCloseRange = 199;   // units; nearer anonymous explosions get the close-range pair
 const int kSunPivot = 2;
+const int kOneShotCauseEmitMs = 2000;
 
 // NPC flags and records that cast no blob shadow.
 const uint32_t kNpcDead = 0x4;
@@ -65,7 +66,8 @@ bool IsExplosionSoundType(int type) {
 // Weapon classes whose impacts sound like explosions rather than bullet hits.
 bool IsExplosiveClass(int weaponClass) {
     switch (weaponClass) {
-        case 3: case 7: case 8: case 10: case 14: case 17: case 18: return true;
+        case WCLASS_BAZOOKA: case WCLASS_LAUNCHER: case WCLASS_GRENADE: case WCLASS_FLAK: case WCLASS_TANK_CANNON:
+        case WCLASS_PLANE_BOMB: case WCLASS_FLARE: return true;
         default: return false;
     }
 }
@@ -148,7 +150,7 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
 
     int sound = -1;
     bool weaponKnown = weaponType >= 0 && weaponType < kWeaponTypes;
-    bool bulletImpact = weaponKnown && !IsExplosiveClass(WEAPON_TYPE[weaponType][0]) && impactColumn >= 27 &&
+    bool bulletImpact = weaponKnown && !IsExplosiveClass(WeaponTypeValue(weaponType, WCOL_CLASS)) && impactColumn >= 27 &&
                         impactColumn <= 30;
     if (!bulletImpact) {
         if (IsExplosionSoundType(type)) {
@@ -176,6 +178,10 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
         ParticleEffect* e = m_effects[slot];
         e->deallocateAll();
         if (e->startEffect(type, m_definitions[type], pos, yaw, scale, autoUpdate, entityId) < 0) return -1;
+        // A projectile's hit or blast happens once: a continuous look started by it (data
+        // that gives an impact a fire or a plume) stops emitting after a while and ends, so
+        // that impacts can never fill the slots with effects that nobody stops.
+        if (weaponType >= 0) e->LimitEmission(kOneShotCauseEmitMs);
         return slot;
     }
     EffectObjectMgr* objects = game != nullptr ? game->m_effectObjectMgr : nullptr;

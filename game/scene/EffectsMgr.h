@@ -14,6 +14,8 @@ class Shadow;
 // A start with no free slot (or no free particle systems) starts nothing and returns -1; a
 // type outside 0..75 returns -1 without sound or shake. Without a controlled actor a start
 // neither shakes the camera nor plays the close-range pair, and the flare is not updated.
+// A start for a projectile (weaponType >= 0) never runs without end: a continuous type's
+// emission stops after two seconds and the effect ends like a one-shot one.
 // Everything is created with the manager; nothing is allocated in play.
 class EffectsMgr {
 public:

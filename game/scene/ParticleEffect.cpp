@@ -124,6 +124,13 @@ void ParticleEffect::updateEffect(float yaw, float pitch, C3DVector* newPos, boo
     m_active = false;
     if (newScale != -1.0f) m_scale = newScale;
     int dt = C3DFrameTime();
+    if (m_emitMsLeft > 0) {
+        m_emitMsLeft -= dt;
+        if (m_emitMsLeft <= 0) {
+            m_emitMsLeft = 0;
+            for (ParticleSystem* s = m_firstSystem; s != nullptr; s = s->m_next) s->stopEmitting();
+        }
+    }
     ParticleSystem* s = m_firstSystem;
     for (int i = 0; i < m_systemCount && s != nullptr; ++i, s = s->m_next) {
         s->updateSystem(yaw, pitch, m_scale, dt, &m_pos, false, false);
@@ -165,10 +172,18 @@ void ParticleEffect::deallocateAll() {
     m_visBox = -1;
     m_scale = 1.0f;
     m_autoUpdate = false;
+    m_emitMsLeft = -1;
+}
+
+void ParticleEffect::LimitEmission(int ms) {
+    if (!m_active || m_emitMsLeft >= 0 || !isEffectContinuous()) return;
+    m_emitMsLeft = ms > 0 ? ms : 1;
+    m_visBox = -1;
+    m_visible = true;
 }
 
 bool ParticleEffect::isEffectContinuous() {
-    if (!m_active || m_definition == nullptr || m_definition->m_systems == nullptr) return false;
+    if (!m_active || m_emitMsLeft >= 0 || m_definition == nullptr || m_definition->m_systems == nullptr) return false;
     for (int i = m_definition->m_systemCount - 1; i >= 0; --i) {
         if (m_definition->m_systems[i]->m_maxParticles == 0) return true;
     }

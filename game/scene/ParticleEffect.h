@@ -20,7 +20,12 @@ public:
     void updateEffect(float yaw, float pitch, C3DVector* newPos, bool, float newScale);
     void killEffect(bool immediate);
     void deallocateAll();
+    // Whether the effect runs until it is stopped (one of its systems emits without end); an
+    // effect whose emission is limited is not.
     bool isEffectContinuous();
+    // Ends the emission of a running effect after ms: it then ends as a one-shot effect
+    // does, and it is drawn and aged wherever it is, like one.
+    void LimitEmission(int ms);
     void AttachToVisBox();
     bool IsInsideVisibilityBox(VisibilityBox* box);
     void renderEffect();
@@ -38,4 +43,5 @@ public:
     int m_type = 0;
     bool m_visible = false;
     int m_visBox = -1;                                 // -1 not looked for, -2 in no box
+    int m_emitMsLeft = -1;                             // -1: emission not limited
 };

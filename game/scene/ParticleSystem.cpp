@@ -56,6 +56,12 @@ void ParticleSystem::startSystem(ParticleParameters* record, C3DVector pos) {
     copyParticleParameters(record, &m_params);
 }
 
+void ParticleSystem::stopEmitting() {
+    if (m_params.m_maxParticles != 0) return;
+    if (m_emitted <= 0) m_emitted = 1;
+    m_params.m_maxParticles = m_emitted;
+}
+
 void ParticleSystem::updateSystem(float yaw, float pitch, float scale, int dt, C3DVector* pos, bool, bool) {
     if (!m_active) return;
     m_active = false;

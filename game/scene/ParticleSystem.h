@@ -25,6 +25,8 @@ public:
     void startSystem(ParticleParameters* record, C3DVector pos);
     void updateSystem(float yaw, float pitch, float scale, int dt, C3DVector* pos, bool, bool);
     bool isSystemActive() const { return m_active; }
+    // A continuous system emits no more: its living particles run out and it ends.
+    void stopEmitting();
     void renderSystem();
 
     C3DVector m_pos;

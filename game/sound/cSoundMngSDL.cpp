@@ -211,6 +211,34 @@ void cSoundMngSDL::LoadSound(int id, bool loop) {
     m_lib->Close();
 }
 
+bool cSoundMngSDL::LoadNextNeededSounds(Lib* lib, int budgetBytes) {
+    int taken = 0;
+    bool open = false;
+    for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {
+        SfxSlot* slot = m_sfx_data[GetSFXId(id)];
+        if (!slot->needed || slot->chunk != nullptr) continue;
+        if (!open) {
+            open = lib->Open(kSoundsArchive) != 0;
+            if (!open) break;  // nothing can be loaded: the marks are cleared below
+        }
+        int const size = lib->GetSize(id);
+        if (taken > 0 && taken + size > budgetBytes) break;
+        slot->needed = 0;  // tried once, loaded or not
+        slot->chunk = LoadChunkFrom(lib, id);
+        slot->channel = 0;
+        taken += size > 0 ? size : 1;
+    }
+    if (open) lib->Close();
+    if (taken > 0) return true;
+    for (int i = 0; i < kMusicSlots; ++i) {
+        m_music_data[i]->needed = 0;
+    }
+    for (int i = 0; i < kSfxSlots; ++i) {
+        m_sfx_data[i]->needed = 0;
+    }
+    return false;
+}
+
 void cSoundMngSDL::LoadNeededSounds(Lib* lib) {
     if (lib->Open(kSoundsArchive)) {
         for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {

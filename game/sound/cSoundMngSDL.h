@@ -63,6 +63,10 @@ public:
     // Loads every marked effect not yet loaded (channel field 0), then clears every mark.
     // The archive is read through lib, which is opened on "sounds" and closed again.
     void LoadNeededSounds(Lib* lib);
+    // The same spread over calls (a loading step each): the marked effects in id order up to
+    // budgetBytes of archive data a call (at least one); true when some were taken (loaded or
+    // failed), false when none is left, and then every mark is cleared.
+    bool LoadNextNeededSounds(Lib* lib, int budgetBytes);
     void FreeSfx(int slot);                // frees one effect slot's chunk
 
     void PlaySnd(int id, int kind, int loops);

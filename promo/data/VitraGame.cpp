@@ -9,6 +9,7 @@
 #include "promo/gfx/VitraTexture.h"
 #include "promo/util/VitraNew.h"
 #include "promo/util/VitraUtils.h"
+#include "promo/io/VitraFileBytes.h"
 
 VitraGame::PackEntry* VitraGame::s_packs = nullptr;
 int VitraGame::s_packCount = 0;
@@ -16,22 +17,6 @@ int VitraGame::s_packCount = 0;
 namespace {
 char const kPackFile[] = "textures";
 int const kPackEntryBytes = 19;
-
-bool ReadU32(FILE* file, uint32_t* value) {
-    unsigned char b[4];
-    if (fread(b, 1, 4, file) != 4) return false;
-    *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-             static_cast<uint32_t>(b[3]) << 24;
-    return true;
-}
-
-long FileSize(FILE* file) {
-    long const here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-    long const size = ftell(file);
-    if (fseek(file, here, SEEK_SET) != 0) return -1;
-    return size;
-}
 
 bool IsCode(char const* code) {
     if (code == nullptr) return false;
@@ -57,9 +42,9 @@ char* CopyText(char const* text) {
 // the text is longer than the buffer or the bytes left in the file.
 long ReadText(FILE* file, unsigned char* buffer) {
     uint32_t length = 0;
-    if (!ReadU32(file, &length)) return -1;
+    if (!vitra::ReadU32(file, &length)) return -1;
     long const here = ftell(file);
-    long const size = FileSize(file);
+    long const size = vitra::FileSize(file);
     if (here < 0 || size < 0 || length > static_cast<uint32_t>(cVitra::kWorkBufferSize) ||
         static_cast<long long>(length) > size - here) {
         return -1;
@@ -191,8 +176,8 @@ void VitraGame::ReadPackIndex() {
         return;
     }
     uint32_t count = 0;
-    long const size = FileSize(file);
-    if (!ReadU32(file, &count) || size < 0 ||
+    long const size = vitra::FileSize(file);
+    if (!vitra::ReadU32(file, &count) || size < 0 ||
         static_cast<long long>(count) * kPackEntryBytes > static_cast<long long>(size) - 4) {
         printf("VITRA: pack \"%s\" has no whole index\n", kPackFile);
         fclose(file);
@@ -202,7 +187,7 @@ void VitraGame::ReadPackIndex() {
     memset(packs, 0, sizeof(PackEntry) * (count > 0 ? count : 1));
     long long const records = 4 + static_cast<long long>(count) * kPackEntryBytes;
     for (uint32_t k = 0; k < count; ++k) {
-        if (fread(packs[k].name, 1, 15, file) != 15 || !ReadU32(file, &packs[k].offset)) break;
+        if (fread(packs[k].name, 1, 15, file) != 15 || !vitra::ReadU32(file, &packs[k].offset)) break;
         packs[k].name[15] = 0;
         // An entry whose record lies outside the file is left out (its name never matches).
         if (packs[k].offset < records || static_cast<long long>(packs[k].offset) >= size) {

@@ -7,6 +7,7 @@
 #include "engine/GLDispatch.h"
 #include "promo/util/VitraNew.h"
 #include "promo/util/VitraUtils.h"
+#include "promo/io/VitraFileBytes.h"
 
 void UIImage::release() {
     if (texture != 0) {
@@ -167,43 +168,25 @@ void uploadImage(UIImage* image) {
     image->pixels = nullptr;
 }
 
-namespace {
-bool ReadU32(FILE* file, uint32_t* value) {
-    unsigned char b[4];
-    if (fread(b, 1, 4, file) != 4) return false;
-    *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-             static_cast<uint32_t>(b[3]) << 24;
-    return true;
-}
-
-long FileSize(FILE* file) {
-    long const here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-    long const size = ftell(file);
-    if (fseek(file, here, SEEK_SET) != 0) return -1;
-    return size;
-}
-}
-
 UIImage* loadImage(FILE* file) {
     if (file == nullptr) return nullptr;
     int const kind = fgetc(file);
     if (kind == EOF) return nullptr;
     uint32_t value = 0;
-    if (!ReadU32(file, &value)) return nullptr;
+    if (!vitra::ReadU32(file, &value)) return nullptr;
     UIImage* image = nullptr;
     if (kind == 0) {
         image = getPNG(file);
     } else {
         // A reference: the kind-0 record at the offset, which must lie inside the file.
         long const back = ftell(file);
-        long const size = FileSize(file);
+        long const size = vitra::FileSize(file);
         if (back < 0 || size < 0 || static_cast<long long>(value) + 5 > size) {
             printf("LOAD IMAGE: picture reference %u outside the file\n", static_cast<unsigned>(value));
             return nullptr;
         }
         uint32_t length = 0;
-        if (fseek(file, static_cast<long>(value), SEEK_SET) == 0 && fgetc(file) == 0 && ReadU32(file, &length)) {
+        if (fseek(file, static_cast<long>(value), SEEK_SET) == 0 && fgetc(file) == 0 && vitra::ReadU32(file, &length)) {
             image = getPNG(file);
         } else {
             printf("LOAD IMAGE: picture reference %u is not a picture\n", static_cast<unsigned>(value));
@@ -220,7 +203,7 @@ void skipTexture(FILE* file) {
     if (kind == EOF) return;
     if (kind == 0) {
         uint32_t length = 0;
-        if (ReadU32(file, &length)) fseek(file, static_cast<long>(length), SEEK_CUR);
+        if (vitra::ReadU32(file, &length)) fseek(file, static_cast<long>(length), SEEK_CUR);
     } else {
         fseek(file, 4, SEEK_CUR);
     }

@@ -255,9 +255,11 @@ void CNuveloGraphics::DrawSpanT(int y, SpanT* span, CNuveloImage* image, unsigne
     FillHLineT(u, du, v, dv, image, row, xStart, xEnd - xStart, palette);
 }
 
-void CNuveloGraphics::DrawPoly3T(Vertex2D* v, CNuveloImage*, unsigned) {
+// The rows a textured polygon covers are visited, none drawn: no software context of this
+// system draws textured polygons.
+void CNuveloGraphics::DrawPolyT(Vertex2D* v, int count) {
     int top = v[0].y, bottom = v[0].y;
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 1; i < count; ++i) {
         if (v[i].y < top) top = v[i].y;
         if (v[i].y > bottom) bottom = v[i].y;
     }
@@ -265,27 +267,17 @@ void CNuveloGraphics::DrawPoly3T(Vertex2D* v, CNuveloImage*, unsigned) {
     if (spans.Prepare(top, bottom, m_clipTop, m_clipBottom) == 0) {
         return;
     }
-    spans.EmitEdgeT(&v[0], &v[1]);
-    spans.EmitEdgeT(&v[1], &v[2]);
-    spans.EmitEdgeT(&v[2], &v[0]);
-    // The rows are visited, none drawn: no software context of this system draws textured
-    // polygons.
+    for (int i = 0; i < count; ++i) {
+        spans.EmitEdgeT(&v[i], &v[(i + 1) % count]);
+    }
+}
+
+void CNuveloGraphics::DrawPoly3T(Vertex2D* v, CNuveloImage*, unsigned) {
+    DrawPolyT(v, 3);
 }
 
 void CNuveloGraphics::DrawPoly4T(Vertex2D* v, CNuveloImage*, unsigned) {
-    int top = v[0].y, bottom = v[0].y;
-    for (int i = 1; i < 4; ++i) {
-        if (v[i].y < top) top = v[i].y;
-        if (v[i].y > bottom) bottom = v[i].y;
-    }
-    CSpanGenerator spans;
-    if (spans.Prepare(top, bottom, m_clipTop, m_clipBottom) == 0) {
-        return;
-    }
-    spans.EmitEdgeT(&v[0], &v[1]);
-    spans.EmitEdgeT(&v[1], &v[2]);
-    spans.EmitEdgeT(&v[2], &v[3]);
-    spans.EmitEdgeT(&v[3], &v[0]);
+    DrawPolyT(v, 4);
 }
 
 // ---- span generator

@@ -108,6 +108,8 @@ public:
     void DrawPoly4T(Vertex2D* vertices, CNuveloImage* image, unsigned palette);
 
 protected:
+    void DrawPolyT(Vertex2D* vertices, int count);
+
     int16_t m_clipLeft, m_clipTop, m_clipRight, m_clipBottom;
     int16_t m_savedLeft, m_savedTop, m_savedRight, m_savedBottom;
     int16_t m_translateX, m_translateY;

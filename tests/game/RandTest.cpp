@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/Memory.h"
 #include "support/MainFixture.h"
 
 namespace {
@@ -111,6 +112,29 @@ TEST_F(MainTest, VoiceRandAvoidsTheRing) {
     for (int i = 0; i < 5; ++i) game.VoiceRand(0, 2, full, 100);
     EXPECT_LE(RingLength(full), 2);
     Main::ClearVoiceList(full);
+}
+
+// The rings grow from nodes made with the game and give them back when the level restarts
+// from a checkpoint: drawing voices never allocates, before or after a restart.
+TEST_F(MainTest, VoiceRingsGrowWithoutAllocating) {
+    RecordingMain game;
+    game.SRand(99);
+    Main::PLAYED_VOICE* de = nullptr;
+    Main::PLAYED_VOICE* jp = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        uint64_t const before = GetAllocationCount();
+        for (int i = 0; i < 50; ++i) {
+            game.VoiceRand(0, 9, de, 75);
+            game.VoiceRand(0, 9, jp, 75);
+        }
+        EXPECT_EQ(before, GetAllocationCount());
+        EXPECT_EQ(6, RingLength(de));
+        EXPECT_EQ(6, RingLength(jp));
+        game.RecycleVoiceList(de);
+        game.RecycleVoiceList(jp);
+        EXPECT_EQ(nullptr, de);
+    }
 }
 
 }

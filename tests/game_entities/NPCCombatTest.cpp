@@ -247,6 +247,17 @@ TEST_F(NPCCombat, DeathStates) {
     given->UpdateLife(-1000, -1, kDying, false);
     EXPECT_EQ(given->m_state, kDying);
 
+    // A death the hit names that the table holds as a reload, a hurt reaction or nothing (an
+    // explosion's state 23 in a table without an explosive death): he dies his own death
+    // rather than standing on with his life under 1.
+    for (int named : {static_cast<int>(kReload), static_cast<int>(kHurt), 5000}) {
+        SCOPED_TRACE(named);
+        Npc* blown = Spawned(300.0f, 0.0f);
+        blown->m_life = 30;
+        blown->UpdateLife(-40, -1, named, false);
+        EXPECT_EQ(blown->m_state, kDying);
+    }
+
     Npc* now = Spawned(300.0f, 0.0f);
     now->KillNow();
     EXPECT_EQ(now->m_state, kDead);

@@ -308,6 +308,29 @@ TEST_F(EffectsMgrTest, AutoUpdatedEffectsEndByThemselves) {
     EXPECT_FALSE(fx->m_sunFound);  // the flare switch is off
 }
 
+// A continuous type started by a projectile's hit runs two seconds, then its particles run
+// out and the slot is free; the same type from an emitter runs on until it is stopped.
+TEST_F(EffectsMgrTest, AProjectilesContinuousEffectEndsAndAnEmittersRunsOn) {
+    ParticleParameters plume = Still(5);
+    plume.m_maxParticles = 0;
+    datakit::Bytes entry = datakit::ParticleEntry({plume});
+    fx->m_definitions[20]->loadFromBuffer(reinterpret_cast<char*>(entry.data()), static_cast<int>(entry.size()));
+    int const hit = Start(20, 5000.0f, -1, 0, 28);
+    int const emitter = Start(20);
+    ASSERT_EQ(0, hit);
+    ASSERT_EQ(1, emitter);
+    EXPECT_FALSE(fx->IsParticleEffectContinuous(hit));
+    EXPECT_TRUE(fx->IsParticleEffectContinuous(emitter));
+    int frames = 0;
+    for (; frames < 200 && fx->m_effects[hit]->m_definition != nullptr; ++frames) fx->UpdateEffects();
+    EXPECT_GE(frames * 40, 2000) << "it emits for two seconds";
+    EXPECT_LT(frames, 200) << "the hit's effect never ended";
+    EXPECT_TRUE(fx->m_effects[emitter]->m_active);
+    EXPECT_TRUE(fx->IsParticleEffectContinuous(emitter));
+    // Ended, its slot is the next start's.
+    EXPECT_EQ(hit, Start(12));
+}
+
 TEST_F(EffectsMgrTest, VisibleEffectsArePushedWithTheirDepth) {
     int a = Start(12, 300.0f);
     int b = Start(13, 400.0f);

@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/gui/GuiScreens.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
@@ -34,6 +35,8 @@ struct Seen {
     int playTurns = 0;
     int shots = 0, lastClip = -1;
     int hitsTaken = 0, lastLife = 0;
+    int enemyShots = 0;                     // enemy projectiles started in the measured turns
+    bool enemyBullet[Bullet::kPoolSize] = {};
     float walked = 0.0f;
     C3DVector start;
     bool stayedInPlay = true;
@@ -68,6 +71,12 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
                 if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
         }
         if (turn > kWarmUpTurns && mc->m_life < seen.lastLife) ++seen.hitsTaken;
+        for (int k = 0; k < Bullet::kPoolSize; ++k) {
+            Bullet const& b = Bullet::m_bulletPool[k];
+            bool const enemy = b.m_alive && b.m_ownerKind == Weapon::OWNER_NPC;
+            if (turn > kWarmUpTurns && enemy && !seen.enemyBullet[k]) ++seen.enemyShots;
+            seen.enemyBullet[k] = enemy;
+        }
         // Kept alive: the enemies' fire must not end play inside the measured stretch.
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
         seen.lastLife = mc->m_life;
@@ -110,7 +119,9 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
     ASSERT_EQ(kWarmUpTurns + kMeasuredTurns, seen.playTurns);
     EXPECT_GT(seen.walked, 100.0f) << "he ran from the start";
     EXPECT_GT(seen.shots, 5) << "he fires in the measured turns";
-    EXPECT_GT(seen.hitsTaken, 2) << "the enemies fire back";
+    // How often they hit him depends on the whole fight's draws; that they shoot does not.
+    EXPECT_GT(seen.enemyShots, 5) << "the enemies fire back";
+    EXPECT_GT(seen.hitsTaken, 0) << "and hit him";
     EXPECT_EQ(seen.before, seen.after) << seen.after - seen.before << " allocations in " << kMeasuredTurns << " turns";
 }
 

@@ -187,8 +187,11 @@ ParticleLook SampleParticleLook(int type) {
     case 5: return kLookFlameJet;
     case 4: case 11: case 18: case 44: case 48: case 51: case 53: case 55: case 70: case 73: return kLookExplosion;
     case 8: case 9: return kLookBlood;
-    case 2: case 12: case 17: case 19: case 59: case 61: return kLookSmokePlume;
-    case 3: return kLookFire;
+    // A bullet's hit on the ground (2) and on a wall (3): one-shot puffs, so that impacts
+    // end by themselves and give their slots back.
+    case 2: return kLookDust;
+    case 3: return kLookSparks;
+    case 12: case 17: case 19: case 59: case 61: return kLookSmokePlume;
     default: return type % 2 == 0 ? kLookSmoke : kLookSparks;
     }
 }
@@ -197,7 +200,6 @@ std::vector<ParticleParameters> SampleParticleRecords(ParticleLook look, float s
     switch (look) {
     case kLookSmoke: return {Smoke(size, 6, 110, 15, 25)};
     case kLookSparks: return {Sparks(size, 10), Smoke(size * 0.6f, 3, 150, 8, 14)};
-    case kLookFire: return {Flames(size, 0, 25, 2, 4, 90.0f, 8), Smoke(size, 0, 60, 30, 45)};
     case kLookBlood: return {Blood(size)};
     case kLookFlameJet: {
         ParticleParameters jet = Flames(size, 0, 150, 20, 26, 0.0f, 6);
@@ -214,6 +216,14 @@ std::vector<ParticleParameters> SampleParticleRecords(ParticleLook look, float s
         ParticleParameters smoke = Smoke(size * 2.0f, 10, 60, 30, 50);
         smoke.m_startDelay = 3;
         return {fireball, Sparks(size, 16), smoke};
+    }
+    case kLookDust: {
+        ParticleParameters dust = Smoke(size * 0.8f, 5, 120, 10, 18);
+        int start[3] = {130, 115, 90}, mid[3] = {150, 135, 110}, end[3] = {170, 155, 130};
+        SetColors(dust, start, mid, end, 0);
+        dust.m_pitchOffset = 60.0f;
+        dust.m_speedMax = 6;
+        return {dust};
     }
     case kLookSmokePlume: {
         ParticleParameters plume = Smoke(size * 1.5f, 0, 70, 40, 60);

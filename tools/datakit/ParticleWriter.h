@@ -28,7 +28,9 @@ enum { kParticleAtlasTexture = 20 };
 enum ParticleCell { kCellPuff, kCellSpark, kCellFlame, kCellDrop };
 
 // The sample looks.
-enum ParticleLook { kLookSmoke, kLookSparks, kLookFire, kLookBlood, kLookExplosion, kLookFlameJet, kLookSmokePlume };
+enum ParticleLook { kLookSmoke, kLookSparks, kLookBlood, kLookExplosion, kLookFlameJet, kLookSmokePlume, kLookDust };
+// Every look but the flame jet and the smoke plume is one-shot: its systems emit a
+// fixed number of particles and the effect ends when they have died.
 ParticleLook SampleParticleLook(int type);
 std::vector<ParticleParameters> SampleParticleRecords(ParticleLook look, float size);
 // Entries 0 to 73: 0 empty, 1 to 73 each in one of the looks.

@@ -9,6 +9,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -296,17 +297,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
-            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(kTplWaypointFirst),
+            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT),
                            WaypointParams(w));
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = at;
             e.extent = {{50, 50, 50}};
-            out->AddRecord(kTplParticleEmitter, ParticleEmitterParams(e));
+            out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
             g.pos = at;
-            out->AddRecord(kTplBulletGenerator, BulletGeneratorParams(g));
+            out->AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(g));
         } else if (kind == 'c') {
             CollisionSpec c;
             c.box.pos = at;
@@ -315,7 +316,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
-            out->AddRecord(kTplFiller, {});
+            out->AddRecord(TPL_FILLER, {});
         } else {
             // A trigger: the layout's own on the route; any other entity the scripts switch
             // stands away from the route and runs no script.
@@ -331,7 +332,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.box.pos = at;
                 t.box.extent = {{40, 40, 40}};
             }
-            out->AddRecord(kTplTrigger, TriggerParams(t));
+            out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         }
     }
 
@@ -343,7 +344,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         t.box.extent = {{side, side, 400}};
         t.script = onRoute[k].first;
         t.oneShot = true;
-        const int index = out->AddRecord(kTplTrigger, TriggerParams(t));
+        const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         result.triggerOfSlot[onRoute[k].first] = index;
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
@@ -358,7 +359,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
             w.slotCount = 0;  // its own one slot, which runs its script
             w.script = script.slot;
-            const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            const int index = out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
             result.waypointOfSlot[script.slot] = index;
             result.waypointSlots[index] = 1;
             ++k;

@@ -7,6 +7,7 @@
 
 #include "game/scripting/ScriptParser.h"
 #include "tools/datakit/SampleLevel.h"
+#include "game/entities/EntityTemplates.h"
 
 // The world builder: from a level's script files and a small layout it writes the level's
 // entity and scene records so that every script of the level can run in it.
@@ -16,7 +17,7 @@
 //   does, any entity where Enable does); two commands that need different kinds of one index
 //   fail, naming both. A waypoint has as many slots as the highest slot any command names,
 //   plus one. Indices below the highest named one that nothing names are inert fillers:
-//   records of template kTplFiller, of which the game makes no entity.
+//   records of template TPL_FILLER, of which the game makes no entity.
 // - Every scene object a command names exists at its index; the ones below it are fillers.
 // - Every unit type a command spawns needs a pool from the layout.
 // - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
@@ -29,7 +30,6 @@
 namespace datakit {
 namespace sample {
 
-enum { kTplFiller = 19 };
 
 struct ScriptWorldLayout {
     int level = 0;

@@ -1,11 +1,15 @@
-// make-sample-data DIR: writes the sample data set the program reads from its directory.
+// make-sample-data [--riflemen N] DIR: writes the sample data set the program reads from its
+// directory. --riflemen gives level 1 a rifleman pool of N (1 to 32) in place of 6: a
+// variant for the frame benchmark's heavy fights, not the shipped set.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 
 #include "tools/datakit/SampleData.h"
+#include "tools/datakit/SampleLevel.h"
 
 namespace {
 struct Entry {
@@ -24,11 +28,21 @@ int RegisterSampleData(char const* name, SampleDataWriter writer) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: make-sample-data DIR\n");
+    int first = 1;
+    if (argc == 4 && strcmp(argv[1], "--riflemen") == 0) {
+        char* end = nullptr;
+        long const n = strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != '\0' || n < 1 || n > 32) {
+            fprintf(stderr, "make-sample-data: --riflemen takes a count from 1 to 32\n");
+            return 2;
+        }
+        datakit::sample::SetLevel1RiflemanPool(static_cast<int>(n));
+        first = 3;
+    } else if (argc != 2) {
+        fprintf(stderr, "usage: make-sample-data [--riflemen N] DIR\n");
         return 2;
     }
-    std::string dir = argv[1];
+    std::string dir = argv[first];
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
     }
