@@ -58,6 +58,7 @@ void LevelTour::SetUp() {
     game->UpdateSkipLoading(true);  // as the loading page's tap does: into play, the start snapshot taken
     ASSERT_EQ(GS_PLAY, game->m_state);
     Frame();
+    SkipOpening();
 }
 
 void LevelTour::TearDown() {
@@ -69,6 +70,16 @@ void LevelTour::TearDown() {
 void LevelTour::Frame() {
     Clock::Advance(kFrameMs);
     game->run();
+}
+
+// A level whose start trigger plays an opening cut-scene (level 3's convoy): the player skips
+// it, as the campaign's player does, and the start script plays on to its end.
+void LevelTour::SkipOpening() {
+    for (int k = 0; k < 100; ++k) {
+        if (game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running) game->UpdateSkipCinematic();
+        Frame();
+        if (k >= 10 && (game->m_cinematicMgr == nullptr || !game->m_cinematicMgr->m_running)) break;
+    }
 }
 
 std::vector<int> LevelTour::Toured(int count, int sample, const std::set<int>& always) const {
@@ -95,6 +106,7 @@ void LevelTour::Restart() {
     ASSERT_NE(nullptr, game->m_player);
     game->m_player->m_invulnerable = true;
     Frame();
+    SkipOpening();
 }
 
 bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
@@ -239,11 +251,21 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
     if (own != map.waypointOfSlot.end()) {
         // At its waypoint the soldier runs the waypoint's script, then walks on (or stands).
         EXPECT_EQ(slot, Waypoint::GetWaypointScriptId((waypoint << 8) & 0xFFFFFF)) << "the waypoint's slot runs another script";
-        bool ran = false;
+        bool ran = false, released = false;
+        ScriptState* held = Waypoint::GetWaypointScriptState((waypoint << 8) & 0xFFFFFF);
         while (!done && *frames < passes && !MissionEnded()) {
             Frame();
             ++*frames;
-            if (!soldier->IsSpawned() || (soldier->m_flags & NPC::FLAG_DEAD) != 0) break;
+            // A script that kills its soldier ends with him; a hold is released once it waits,
+            // as UnfreezeWp releases it.
+            if (!soldier->IsSpawned() || (soldier->m_flags & NPC::FLAG_DEAD) != 0) {
+                done = true;
+                break;
+            }
+            if (held != nullptr && (held->m_flags & ScriptState::FLAG_WAITING) != 0 && !released) {
+                held->resume();
+                released = true;
+            }
             const Waypoint* w = Waypoint::GetWaypoint(soldier->m_currentWaypoint);
             if (soldier->m_pathMode == 1 || soldier->m_pathMode == 2 || soldier->m_pathMode == -1) ran = true;
             done = ran && (soldier->m_pathMode != 1 || w == nullptr || w->m_levelIndex != waypoint);
@@ -259,7 +281,9 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
         while (soldier->m_actorScriptWaypoint >= 0 && *frames < passes && !MissionEnded()) {
             Frame();
             ++*frames;
+            if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) break;  // a script that kills its soldier ends with him
         }
+        if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) soldier->m_actorScriptWaypoint = -1;
         if (!noEnd && !MissionEnded()) {
             EXPECT_LT(soldier->m_actorScriptWaypoint, 0) << "still running after " << *frames << " frames";
         }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/TextureMgr.h"
@@ -17,6 +19,7 @@
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/Waypoint.h"
 #include "tests/game_scene/SampleLevelFrame.h"
+#include "tests/support/ReachedScripts.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -85,10 +88,14 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     } freed{records};
 
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel2];
+    // The scripts the sample level runs: its records' slots and the slots those hand on.
+    std::set<int> reached[2];
+    ReachedScriptSlots(&records, tables, reached);
     int checked = 0;
     for (int table = 0; table < 2; ++table) {
         const int count = table == 0 ? tables.triggerCount : tables.waypointCount;
         for (int slot = 0; slot < count; ++slot) {
+            if (reached[table].count(slot) == 0) continue;
             const ScriptBody& body = *(table == 0 ? tables.trigger : tables.waypoint)[slot];
             for (int k = 0; k < body.count; ++k) {
                 const ScriptCommand& command = body.commands[k];

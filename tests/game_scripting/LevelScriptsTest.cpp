@@ -401,7 +401,9 @@ TEST_F(ScriptGenerator, FailsOnABadFileNamingFileAndLine) {
     const std::string script = m_dir + "/level03_waypoints.txt";
     std::string text = ReadText(script);
     const std::string good = text;
-    text.replace(text.find("script 0 3000 unspecified\n"), 26, "script 0 3000\nDelay(10)\nActorSetState(1, 2)\n");
+    // Level 3's first waypoint script, whatever it holds, gets a bad second command.
+    const size_t first = text.find("script 0 3000");
+    text.replace(first, text.find('\n', first) + 1 - first, "script 0 3000\nDelay(10)\nActorSetState(1, 2)\n");
     std::ofstream(script, std::ios::binary) << text;
     const int line = [&] {
         int n = 1;

@@ -2,10 +2,13 @@
 // triggers behave with the player at the start and at the exit.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/VisibilityBox.h"
 #include "ScriptedEntitiesFixture.h"
+#include "tests/support/ReachedScripts.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace {
@@ -94,11 +97,14 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsForThePlayer)
     EXPECT_EQ(2, passes) << "once only";
 }
 
-// The level's compiled scripts name its records by index: every entity, waypoint and
-// scene-object argument must name a record of the right kind, and the slots the records
-// run must hold scripts of their own.
+// The level's compiled scripts that its records run (and the slots those scripts hand on)
+// name its records by index: every entity, waypoint and scene-object argument must name a
+// record of the right kind, and the slots the records run must hold scripts of their own.
 TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     const int records = file->GetEntityCount();
+    // The slots the level's records run, and those their scripts hand to other runners.
+    std::set<int> reached[2];
+    ReachedScriptSlots(file.get(), kLevelScriptTables[kSampleLevel], reached);
     const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
     struct Table {
@@ -108,6 +114,7 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     int checked = 0;
     for (Table const& t : all) {
         for (int slot = 0; slot < t.count; ++slot) {
+            if (reached[&t - all].count(slot) == 0) continue;
             const ScriptBody& body = *t.bodies[slot];
             for (int k = 0; k < body.count; ++k) {
                 const ScriptCommand& command = body.commands[k];

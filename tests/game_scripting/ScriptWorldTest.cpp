@@ -16,6 +16,7 @@
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
 #include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
@@ -57,6 +58,7 @@ struct LevelScriptsOf {
 };
 
 ScriptWorldLayout Layout(int level) {
+    if (level == datakit::sample::kSampleLevel3) return datakit::sample::SampleLevel3Layout();  // its pools
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{3000, 0, 0}}, {{3000, 3000, 0}}};
@@ -409,9 +411,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-// Levels 4 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
-// their sample worlds (tests/game_levels/SampleScriptLevelsTourTest.cpp).
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
+// Levels 1 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
+// their sample worlds, with real pools (tests/game_levels).
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(8, 19),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -111,6 +111,12 @@ void OnTurn(Main& game) {
     case GS_PLAY: {
         MCActor* player = game.m_player;
         if (player == nullptr) break;
+        // The campaign goes on to the next level where its data is there: the run ends there.
+        if (turn == 1 && seen.levelPlayed >= 0 && game.m_levelId != seen.levelPlayed) {
+            seen.done = true;
+            PushQuit();
+            break;
+        }
         if (turn == 1) seen.levelPlayed = game.m_levelId;
         if (turn == 3) player->m_invulnerable = true;
         if (turn == 60) {
@@ -177,8 +183,9 @@ TEST_F(Level2Scenario, ChosenFromItsCampaignPageItLoadsPlaysAndItsExitWinsIt) {
     EXPECT_GT(seen.whitewash, 40) << "the village's whitewashed houses";
     EXPECT_GT(seen.warmGround, 300) << "dust and dry scrub underfoot";
     EXPECT_TRUE(seen.level3Unlocked) << "winning the village opens the next level of the campaign";
+    // Level 3 is in the sample data: after the statistics the campaign loads it and goes on to play it.
     std::vector<int> const tail = {GS_PLAY, GS_LEVEL_WON, GS_STATISTICS, GS_NEXT_LEVEL, GS_LEVEL_LOADING,
-                                   GS_MENUS_LOADING, GS_MENUS};
+                                   GS_LEVEL_READY, GS_PLAY};
     ASSERT_GE(seen.states.size(), tail.size());
     EXPECT_EQ(tail, std::vector<int>(seen.states.end() - tail.size(), seen.states.end()));
 }

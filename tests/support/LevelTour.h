@@ -50,6 +50,8 @@ protected:
     bool MissionEnded() const;
     // The level back at its start, in play.
     void Restart();
+    // Skips a cut-scene the start trigger plays, and lets the start script end.
+    void SkipOpening();
 
     datakit::sample::ScriptWorldMap map;
     bool full = false;

@@ -19,6 +19,7 @@
 #include "tools/datakit/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSkills.h"
@@ -814,6 +815,7 @@ SampleLevelSet SampleLevels() {
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
+    AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));

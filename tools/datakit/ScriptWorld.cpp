@@ -396,6 +396,34 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     return true;
 }
 
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers) {
+    // Unit type -> {level settings pool parameter, waypoint template (-1 any)}: the riflemen of
+    // both sides, the jeeps, tanks, half-tracks, aircraft, water transporters, gliders, gulls
+    // and targets.
+    struct Type {
+        int type, param, waypoints;
+    };
+    const Type types[] = {{0, 1, -1},  {1, 1, -1},  {2, 1, -1},  {3, 1, -1},   {10, 0, -1},  {11, 0, -1},
+                          {12, 0, -1}, {13, 0, -1}, {4, 5, 10},  {19, 4, 10},  {6, 3, 6},    {8, 3, 6},
+                          {17, 2, 6},  {7, 6, 9},   {18, 6, 9},  {9, 9, 15},   {16, 9, 15},  {14, 7, 7},
+                          {15, 8, 8},  {20, 10, -1}, {21, 11, -1}};
+    std::set<int> spawned;
+    for (const ParsedScript& script : triggers.scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            const int typeArg = SpawnedTypeArg(c.id);
+            if (typeArg >= 0) spawned.insert(c.args[static_cast<size_t>(typeArg)].i);
+            if (c.id == SCRIPT_CMD_EnableKeldaTargetableObject || c.id == SCRIPT_CMD_EnableMaxTargetableObject)
+                spawned.insert(kTargetableObjectType);
+        }
+    }
+    for (const Type& t : types) {
+        if (t.waypoints >= 0) layout->waypointTemplates[t.type] = t.waypoints;
+        if (spawned.count(t.type) == 0) continue;
+        // The vehicles are fewer: two of each kind.
+        layout->pools[t.type] = {t.param, t.waypoints >= 0 ? std::min(soldiers, 2) : soldiers};
+    }
+}
+
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
     ParsedScriptFile file;
     char name[32];

@@ -90,6 +90,11 @@ struct ScriptWorldMap {
     int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
 };
 
+// Gives the layout a pool of `soldiers` (two for a vehicle kind) for every unit type the
+// trigger scripts spawn, each in the level settings parameter of its actor definition, and
+// the waypoint template each vehicle type drives on.
+void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers);
+
 // The compiled scripts of a level's table (the ones built into the program) in the form the
 // builder reads, each command with its line in the script file.
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);

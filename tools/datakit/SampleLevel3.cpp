@@ -1,0 +1,137 @@
+#include "tools/datakit/SampleLevel3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <stdexcept>
+
+#include "tools/datakit/SampleEnemyVehicles.h"
+#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleModels.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+// Gentle fields either side of the road, flat on it.
+float Level3Height(float x, float y) {
+    const float fromRoad = std::min(std::fabs(y), std::fabs(x - kL3RoadEastX));
+    const float lift = std::min(1.0f, std::max(0.0f, (fromRoad - 300.0f) / 600.0f));
+    return lift * (30.0f + 25.0f * std::sin(x * 0.0021f) * std::cos(y * 0.0017f));
+}
+
+std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
+
+// The road's cells: along y = 0 to the bend, then north along x = kL3RoadEastX.
+bool OnRoad(int cx, int cy) {
+    const float x = static_cast<float>(cx) * 128.0f + 64.0f, y = static_cast<float>(cy) * 128.0f + 64.0f;
+    const bool east = std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEastX + 128.0f;
+    const bool north = std::fabs(x - kL3RoadEastX) < 128.0f && y > -128.0f && y < kL3RoadNorthY + 600.0f;
+    return east || north;
+}
+
+// A sphere of radius r seen from inside, cut 60 degrees below its centre: pale at and under
+// the horizon, deep blue at the zenith.
+Bytes DeepSkyDome() {
+    const float r = 3000;
+    const int rings = 10, segments = 16;
+    const float pi = 3.14159265f;
+    c3d::Mesh m;
+    c3d::Primitive p;
+    for (int i = 0; i <= rings; ++i) {
+        const float lat = -pi / 3 + (pi / 2 + pi / 3) * static_cast<float>(i) / rings;
+        for (int j = 0; j <= segments; ++j) {
+            const float lon = 2 * pi * static_cast<float>(j) / segments;
+            m.positions.insert(m.positions.end(), {r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
+                                                   r * std::sin(lat) - 200});
+            m.indices.push_back(static_cast<uint32_t>(m.indices.size()));
+            m.uvs.push_back(static_cast<float>(j) / segments);
+            m.uvs.push_back(static_cast<float>(i) / rings);
+            const float t = std::max(0.0f, lat) / (pi / 2);
+            m.colors.push_back(Rgba(static_cast<int>(200 - 150 * t), static_cast<int>(220 - 110 * t),
+                                    static_cast<int>(240 - 40 * t)));
+        }
+    }
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const uint32_t a = static_cast<uint32_t>(i * (segments + 1) + j), b = a + 1, c = a + segments + 1, d = c + 1;
+            for (uint32_t v : {a, d, b, a, c, d}) p.indices.push_back(v);
+        }
+    }
+    m.primitives.push_back(p);
+    return SceneModelGeometry(6510, {kSkyTexture}, {m}, r, 0);
+}
+
+void Dress(LevelBuilder* level) {
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
+    level->AddSceneObject(kObjL3SkyDome, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 40, sky);
+    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjSun, Ground(kL3RoadEastX + 1800.0f, 900.0f), 0, plain);
+    struct Placed {
+        int model;
+        float x, y, yaw;
+    };
+    // Farms along the road, a walled yard at the bend, the village at the road's end.
+    const Placed art[] = {
+        {kObjHouse, 900, 520, 0},          {kObjCrate, 700, 330, 10},          {kObjCrate, 760, 330, 35},
+        {kObjStoneHouse, 2100, -560, 90},  {kObjBarrier, 2300, 260, 0},        {kObjSandbags, 2500, -260, 0},
+        {kObjHouse, 3300, 620, 30},        {kObjBush, 3000, -700, 0},          {kObjBush, 3600, 800, 40},
+        {kObjBunker, 4200, -600, 0},       {kObjTower, 4700, 560, 45},         {kObjSandbags, 4900, 260, 90},
+        {kObjWall, 5600, 500, 0},          {kObjWall, 6500, 500, 0},           {kObjCrate, 5700, 350, 0},
+        {kObjStoneHouse, 5500, 1500, 0},   {kObjStoneHouse, 6500, 1700, 90},   {kObjBush, 5400, 2300, 20},
+        {kObjStoneHouse, 5500, 2800, 0},   {kObjStoneHouse, 6550, 2900, 0},    {kObjHouse, 6000, 3700, 0},
+        {kObjBarrier, 6250, 2500, 90},     {kObjPlatform, -600, -500, 0},      {kObjBush, 1500, 800, 60},
+    };
+    for (const Placed& p : art) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
+}
+
+}  // namespace
+
+ScriptWorldLayout SampleLevel3Layout() {
+    ScriptWorldLayout layout;
+    layout.level = kSampleLevel3;
+    layout.route = {{{0, 0, 0}}, {{kL3RoadEastX, 0, 0}}, {{kL3RoadEastX, kL3RoadNorthY, 0}}};
+    // The opening where the player starts; the final cut-scene last.
+    layout.firstSlots = {113};
+    layout.lastSlots = {112};
+    // Where the opening leaves the player (and where it makes him look): the crossroads.
+    layout.places[1688] = {{150, 0, 0}};
+    layout.places[1689] = {{600, 0, 0}};
+    // Pools for every unit type the scripts spawn; vehicles drive on waypoints of their kind.
+    UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER));
+    layout.terrain = [] {
+        TerrainStyle style;
+        style.height = Level3Height;
+        style.groundTexture = kGrassTexture;
+        style.pathTexture = kDirtTexture;
+        style.onPath = OnRoad;
+        return style;
+    };
+    layout.settings.skyRange = {{kObjL3SkyDome, kObjL3SkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    layout.settings.skySpin = {{{kObjCloudsLow, 1.5f}, {kObjCloudsHigh, -0.8f}}};
+    layout.dress = Dress;
+    return layout;
+}
+
+LevelBuilder SampleLevel3(ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder level(kSampleLevel3);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, SampleLevel3Layout(), &level, map, &error))
+        throw std::logic_error("level 3: " + error);
+    return level;
+}
+
+void AddSampleLevel3(SampleLevelSet& set) {
+    if (kObjL3SkyDome > static_cast<int>(set.models.size()) || !set.models[kObjL3SkyDome - 1].geometry.empty())
+        throw std::logic_error("scene model " + std::to_string(kObjL3SkyDome) + " of level 3 is taken or out of order");
+    set.models[kObjL3SkyDome - 1].geometry = DeepSkyDome();
+    set.levels.push_back(SampleLevel3());
+}
+
+}  // namespace sample
+}  // namespace datakit
