@@ -96,6 +96,7 @@ Main::Main(MutableImage* image)
     m_jpChatterPlayed = nullptr;
 
     m_networkGame = new NetworkGame();
+    m_networkGame->SetWorld(this);
     m_networkComms = m_networkGame;
     m_networkGame->Init();
 
