@@ -1,6 +1,8 @@
 #include "game/net/NetworkGame.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/Main.h"
 #include "game/net/LogDbg.h"
@@ -408,10 +410,12 @@ bool NetworkGame::WriteFrame(Frame* frame, CommDevice* device, int now, bool& co
         if (NeedConfirm(entry)) {
             s_confirmCounter += 1;
             if (s_confirmCounter & 0x8000) s_confirmCounter %= 256;
-            Confirmation* c = m_confirms[OpenConfirm()];
+            int const slot = OpenConfirm();
+            Confirmation* c = m_confirms[slot];
             c->m_destination = device->m_index;
             c->id = static_cast<unsigned short>(~s_confirmCounter & 0xFFFF);
             c->m_copy = Factory()->Clone(entry);
+            c->m_order = ++m_confirmOrder;
             out = Serialize(out, c);
             c->time = now;
             confirmed = true;
@@ -486,9 +490,17 @@ void NetworkGame::OnTimeoutConfirm() {
         bool started = false;
         unsigned char* out = nullptr;
         unsigned char* lengthField = nullptr;
+        // The device's open confirmations in the order they were first sent, so a resend
+        // repeats a frame's records in their order (the scores before the end of a match).
+        std::vector<Confirmation*> open;
         for (int i = 0; i < m_confirmCount; ++i) {
             Confirmation* c = m_confirms[i];
-            if (!c->m_open || c->m_destination != device->m_index) continue;
+            if (c->m_open && c->m_destination == device->m_index) open.push_back(c);
+        }
+        std::stable_sort(open.begin(), open.end(),
+                         [](Confirmation const* a, Confirmation const* b) { return a->m_order < b->m_order; });
+        for (size_t i = 0; i < open.size(); ++i) {
+            Confirmation* c = open[i];
             if (!started) {
                 int due = c->time + FIRST_RESEND;
                 if (now < due) {
@@ -497,7 +509,7 @@ void NetworkGame::OnTimeoutConfirm() {
                 }
                 StartDatagram(device, out, lengthField);
                 started = true;
-                i = -1;   // again from the first, now sending
+                i = static_cast<size_t>(-1);   // again from the first, now sending
                 continue;
             }
             if (out + kPairRoom > m_sendBuffer + BUFFER_SIZE) {

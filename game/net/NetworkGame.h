@@ -120,6 +120,7 @@ public:
         int m_index = 0;
         NetworkData::Entry* m_copy = nullptr;   // owned clone of the protected record
         int m_destination = -1;
+        unsigned int m_order = 0;               // creation order: resends keep the sending order
     };
 
     NetworkGame();
@@ -267,6 +268,7 @@ public:
     bool SendService(int service, int device);
     bool IsOpenService(int service, int device);
     void DisposeService(int service);
+    using NetworkComms::DisposeService;
     void OnDiscover(EventArgs* args);
     void OnConnecting(EventArgs* args);
     void OnConnected(EventArgs* args);
@@ -412,6 +414,7 @@ protected:
     Confirmation** m_confirms = nullptr;
     int m_confirmCount = 0;
     int m_resendDeadline = NEVER;
+    unsigned int m_confirmOrder = 0;
     int m_ackBase = 0;
     unsigned char m_ackWindow[32] = {};
     int m_msgBuffer = -1;
@@ -436,6 +439,8 @@ public:
     int ProbeTrip(int device, int k) const { return m_probeTrip[device][k]; }
     int ProbeOffset(int device, int k) const { return m_probeOffset[device][k]; }
     int AckBase() const { return m_ackBase; }
+    int ConfirmCount() const { return m_confirmCount; }
+    Confirmation const* ConfirmAt(int i) const { return i >= 0 && i < m_confirmCount ? m_confirms[i] : nullptr; }
     int FrameCount() const { return m_frameCount; }
     int MsgBufferIndex() const { return m_msgBuffer; }
 };

@@ -127,10 +127,12 @@ void NetworkGame::OnDiscover(EventArgs* args) {
     auto* station = dynamic_cast<GameStation*>(device);
     if (station == nullptr || args->record == nullptr || args->record->type != NetworkUserData::TYPE_GAME_SETTINGS)
         return;
+    // The station keeps its own copy (the transport frees the event's record afterwards).
+    auto* copy = static_cast<NetworkUserData::GameSettings*>(NetworkUserData::DatabaseGameData()->Clone(args->record));
+    if (copy == nullptr) return;
     if (station->m_gameSettings != nullptr) NetworkUserData::DatabaseGameData()->Free(station->m_gameSettings);
-    station->m_gameSettings = static_cast<NetworkUserData::GameSettings*>(args->record);
+    station->m_gameSettings = copy;
     station->m_gameSettings->serverName[NetworkUserData::NAME_UNITS - 1] = 0;
-    args->record = nullptr;
 }
 
 void NetworkGame::OnConnecting(EventArgs* args) {

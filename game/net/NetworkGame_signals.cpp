@@ -372,6 +372,9 @@ void NetworkGame::SendPlayerDeadInfo(int victim, int killer, int weaponCode) {
 
 void NetworkGame::OnReceivePlayerDeadInfo(CommDevice* device, NetworkUserData::PlayerDeadInfo const& record) {
     if (!IsPlayingState()) return;
+    int const code = record.weaponCode;
+    int const weapon = (code < 0 ? -code : code) - 1;
+    if (weapon >= WEAPON_TYPES) return;
     if (m_isHost) {
         NetworkPlayer* sender = SlotOfDevice(device);
         if (sender == nullptr || sender->playerId != record.id) return;
@@ -382,9 +385,6 @@ void NetworkGame::OnReceivePlayerDeadInfo(CommDevice* device, NetworkUserData::P
     }
     NetworkPlayer* victim = GetPlayer(record.id);
     if (victim == nullptr || victim->IsLocal()) return;
-    int code = record.weaponCode;
-    int weapon = (code < 0 ? -code : code) - 1;
-    if (weapon >= WEAPON_TYPES) return;
     victim->SetDeathInfo(record.killerId, weapon, code < 0);
     OnPlayerDead(record.id);
 }
