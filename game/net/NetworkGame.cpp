@@ -225,20 +225,22 @@ NetworkGame::~NetworkGame() {
     Factory()->Free(m_scores);
 }
 
+// The typed receive events are the transport's, one set per process: each session
+// handler is added once and finds its session through the sending device.
 void NetworkGame::RegisterHandlers() {
-    static bool s_registered = false;
-    if (s_registered) return;
-    s_registered = true;
-    receivePlayerFrameData.Add(&OnPlayerFrameData);
-    receivePlayerHurtFire.Add(&OnPlayerHurtFire);
-    receivePlayerDeadInfo.Add(&OnPlayerDeadInfo);
-    receiveUserSettings.Add(&OnUserSettings);
-    receivePlayer.Add(&OnPlayer);
-    receiveGameScores.Add(&OnGameScores);
-    receiveSignal.Add(&OnSignal);
-    receiveTime.Add(&OnTime);
-    receiveInitData.Add(&OnInitData);
-    receiveGrenadeInfo.Add(&OnGrenadeInfo);
+    auto once = [](auto& event, auto handler) {
+        if (!event.Has(handler)) event.Add(handler);
+    };
+    once(receivePlayerFrameData, &OnPlayerFrameData);
+    once(receivePlayerHurtFire, &OnPlayerHurtFire);
+    once(receivePlayerDeadInfo, &OnPlayerDeadInfo);
+    once(receiveUserSettings, &OnUserSettings);
+    once(receivePlayer, &OnPlayer);
+    once(receiveGameScores, &OnGameScores);
+    once(receiveSignal, &OnSignal);
+    once(receiveTime, &OnTime);
+    once(receiveInitData, &OnInitData);
+    once(receiveGrenadeInfo, &OnGrenadeInfo);
 }
 
 MatchWorld* NetworkGame::World() {
