@@ -56,7 +56,7 @@ TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
         deaths += 3;
     }
     EXPECT_EQ(host.game.m_matchPhase, 2) << "the Allies reached the limit";
-    EXPECT_EQ(host.game.m_alliesScore, 10);
+    EXPECT_GE(host.game.m_alliesScore, 10) << "two kills may land in the frame that ends it";
     Run(5000);
     EXPECT_GT(network.Lost(), 0);
     EXPECT_GT(network.Duplicated(), 0);
