@@ -323,6 +323,9 @@ public:
     // What the soldier's life code asks: the player a networked entity plays (-1 none),
     // whether an id names a player, the last hit the local player took.
     int GetPlayerIdOf(int entity);
+    // The match player a network-driven soldier (pool soldier of a match) stands for; null
+    // for any other actor or an unknown player.
+    NetworkPlayer* RemotePlayerOf(Actor* actor);
     bool IsKnownPlayer(int id) { return GetPlayer(id) != nullptr; }
     struct HitRecord {
         int killer = -1;

@@ -342,6 +342,13 @@ int NetworkGame::GetPlayerIdOf(int entity) {
     return GetPlayer(npc->m_netSlot) != nullptr ? npc->m_netSlot : -1;
 }
 
+NetworkPlayer* NetworkGame::RemotePlayerOf(Actor* actor) {
+    NPC* npc = dynamic_cast<NPC*>(actor);
+    if (npc == nullptr || (npc->m_flags & NPC::FLAG_MP_SOLDIER) == 0 || npc->m_netSlot < 0) return nullptr;
+    NetworkPlayer* p = GetPlayer(npc->m_netSlot);
+    return p != nullptr && !p->isAI && !p->IsLocal() ? p : nullptr;
+}
+
 NetworkGame::HitRecord NetworkGame::LastHit() {
     HitRecord hit;
     if (NetworkPlayer* me = GetThisPlayer()) {

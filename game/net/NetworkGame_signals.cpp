@@ -410,7 +410,6 @@ void NetworkGame::OnReceiveGrenadeInfo(CommDevice* device, NetworkUserData::Gren
     }
     NetworkPlayer* slot = GetPlayer(record.id);
     if (slot == nullptr) return;
-    if (record.weaponType < 0 || record.weaponType >= WEAPON_TYPES) return;
     for (float v : {record.start.x, record.start.y, record.start.z, record.velocity.x, record.velocity.y,
                     record.velocity.z, record.fuseTime})
         if (!std::isfinite(v)) return;
