@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Main.h"
+#include "game/net/NetworkCache.h"
 #include "game/net/LogDbg.h"
 #include "game/net/NetworkUtils.h"
 #include "platform/System.h"
@@ -183,46 +184,65 @@ NetworkGame::Confirmation::~Confirmation() {
 // ---- life ------------------------------------------------------------------------------
 
 NetworkGame::NetworkGame() {
+    m_poolGeneration = NetworkCache::Generation();
     Factory();
     RegisterHandlers();
     DiscoverEvent.Add(&OnDiscoverEvent);
     ConnectingEvent.Add(&OnConnectingEvent);
     ConnectedEvent.Add(&OnConnectedEvent);
     DisconnectEvent.Add(&OnDisconnectEvent);
-    m_settings = new MPGameSettings;
+    memset(m_settings->serverName, 0, sizeof(m_settings->serverName));
+    m_settings->matchType = 0;
+    m_settings->alliesCount = m_settings->playerCount = 0;
+    m_settings->autoAim = m_settings->teamAutoBalance = false;
+    m_settings->timeLimit = m_settings->scoreLimit = 0;
+    m_settings->flagA = m_settings->flagB = false;
+    m_settings->id = 0;
+    m_settings->time = 0;
     m_settings->lifeRegeneration = true;
     m_settings->playerLimit = 4;
     m_settings->map = 14;
     m_userSettings = new MPUserSettings;
     m_userSettings->Reset();
-    m_spareSettings = new NetworkUserData::UserSettings;
-    memset(m_spareSettings->name, 0, sizeof(m_spareSettings->name));
-    m_spareSettings->faction = FACTION_ALLIES;
-    m_spareSettings->skin = 0;
-    m_spareSettings->ready = false;
+    memset(m_spareSettings.name, 0, sizeof(m_spareSettings.name));
+    m_spareSettings.faction = FACTION_ALLIES;
+    m_spareSettings.skin = 0;
+    m_spareSettings.ready = false;
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         m_players[i].m_session = this;
-        m_frameRecords[i] = new NetworkUserData::PlayerFrameData;
+        m_frameRecords[i] = &m_frameRecordStore[i];
     }
-    m_scores = new NetworkUserData::GameScores;
     for (int d = 0; d < DEVICE_COUNT; ++d) m_probeIndex[d] = -1;
     memset(m_probeTrip, 0, sizeof(m_probeTrip));
     memset(m_probeOffset, 0, sizeof(m_probeOffset));
     m_levelOrigin = C3DVector(0.0f, 0.0f, 0.0f);
 }
 
+bool NetworkGame::PoolAlive() const {
+    return NetworkCache::Generation() == m_poolGeneration;
+}
+
 NetworkGame::~NetworkGame() {
+    if (!PoolAlive()) {
+        // The caches went with the game object's teardown, and every pooled record with them.
+        for (NetworkPlayer& slot : m_players) slot.Forget();
+        for (int i = 0; i < m_frameCount; ++i) {
+            m_frames[i]->m_count = 0;   // their records were pooled
+            delete m_frames[i];
+        }
+        delete[] m_frames;
+        delete[] m_confirms;   // the confirmations themselves were pooled
+        delete m_userSettings;
+        return;
+    }
     NetworkGame::CleanUp();
     NetworkComms::CleanUp();
-    delete m_settings;
     delete m_userSettings;
-    Factory()->Free(m_spareSettings);
-    for (NetworkUserData::PlayerFrameData*& record : m_frameRecords) {
-        Factory()->Free(record);
-        record = nullptr;
+    for (NetworkPlayer& slot : m_players) {
+        if (slot.grenade != nullptr) Factory()->Free(slot.grenade);
+        slot.grenade = nullptr;
+        slot.Clean(true);
     }
-    for (NetworkPlayer& slot : m_players) slot.Clean(true);
-    Factory()->Free(m_scores);
 }
 
 // The typed receive events are the transport's, one set per process: each session
@@ -687,6 +707,7 @@ bool NetworkGame::IsPlayingState() {
 int NetworkGame::Update() {
     if (m_resendDeadline <= Now()) OnTimeoutConfirm();
     NetworkComms::Update();
+    if (!IsActive()) return 1;   // no match: single player, or the menus before a start
     MatchWorld* world = World();
     int const state = world->MatchGameState();
     if (m_isHost && state != 40) {

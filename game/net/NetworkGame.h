@@ -194,7 +194,7 @@ public:
     void AddPlayerOnClient(NetworkUserData::Player* record);
     bool AddAiPlayer(int waypoint, int faction, int slot, NetworkUserData::Player* record);
     void RemovePlayer(int id);
-    void SendUserSettings();
+    virtual void SendUserSettings();
     void SendGamePlayers();
     void SendPlayersInfo(int device);
     void RequestPlayersInfo();
@@ -245,7 +245,7 @@ public:
     virtual void SendPlayerDeadInfo(int victim, int killer, int weaponCode);
     virtual void SendGrenadeInfo(int thrower, C3DVector* start, C3DVector* velocity, float fuse, int weapon);
     void SendPlayerState(int) {}
-    bool CanUseHelper(int item);
+    virtual bool CanUseHelper(int item);
     bool ApplyPowerUpCost(int playerId, int kind);
     void OnPlayerPowerUpExpired(int playerId);
 
@@ -263,7 +263,7 @@ public:
 
     // ---- services, connections, session life ----
     int CreateService(int index, int period, NetworkData::Entry* data);
-    bool StartService(int service, int device, int life);
+    virtual bool StartService(int service, int device, int life);
     bool StopService(int service, int device);
     bool SendService(int service, int device);
     bool IsOpenService(int service, int device);
@@ -322,7 +322,7 @@ public:
 
     // What the soldier's life code asks: the player a networked entity plays (-1 none),
     // whether an id names a player, the last hit the local player took.
-    int GetPlayerIdOf(int entity);
+    virtual int GetPlayerIdOf(int entity);
     // The match player a network-driven soldier (pool soldier of a match) stands for; null
     // for any other actor or an unknown player.
     NetworkPlayer* RemotePlayerOf(Actor* actor);
@@ -342,7 +342,7 @@ public:
         int faction = 0;
         int status = 0;  // 1 shown, 2 blinking
     };
-    LabelPlayer const* GetLabelPlayer(int id);
+    virtual LabelPlayer const* GetLabelPlayer(int id);
 
     // ---- fields the menus, the HUD and the game keep here ----
     int m_multiplayerMenuPath = 0;   // 0 none, 2 local network, 3 bluetooth, 4 online
@@ -409,9 +409,15 @@ protected:
     void OnOtherPlayerRespawn(NetworkUserData::Signal const& record);
 
     MatchWorld* m_world = nullptr;
-    MPGameSettings* m_settings;
+    unsigned int m_poolGeneration = 0;   // NetworkCache generation the session's records came from
+    // The session's own records are members, not pool cells: a session may outlive the
+    // game object's release of the record caches (and be used again).
+    MPGameSettings m_settingsStore;
+    MPGameSettings* m_settings = &m_settingsStore;
     MPUserSettings* m_userSettings;
-    NetworkUserData::UserSettings* m_spareSettings;
+    NetworkUserData::UserSettings m_spareSettings;
+    NetworkUserData::PlayerFrameData m_frameRecordStore[MAX_PLAYERS];
+    NetworkUserData::GameScores m_scoresStore;
     Frame** m_frames = nullptr;
     int m_frameCount = 0;
     Confirmation** m_confirms = nullptr;
@@ -424,7 +430,7 @@ protected:
     NetworkPlayer m_players[MAX_PLAYERS];
     int m_lastPlayerId = 16;
     NetworkUserData::PlayerFrameData* m_frameRecords[MAX_PLAYERS] = {};
-    NetworkUserData::GameScores* m_scores = nullptr;
+    NetworkUserData::GameScores* m_scores = &m_scoresStore;
     int m_timeBase = 0;
     int m_probeIndex[DEVICE_COUNT];
     int m_probeTrip[DEVICE_COUNT][PROBES];
@@ -436,6 +442,9 @@ protected:
     int m_labelNext = 0;
 
 public:
+    // False once the game's teardown has released the record caches the session's records
+    // came from (a session that outlives the game object then only forgets them).
+    bool PoolAlive() const;
     int TimeBase() const { return m_timeBase; }
     void SetTimeBase(int base) { m_timeBase = base; }
     int ProbeIndex(int device) const { return device >= 0 && device < DEVICE_COUNT ? m_probeIndex[device] : -1; }

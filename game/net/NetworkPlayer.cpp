@@ -53,6 +53,18 @@ MessageQueue::~MessageQueue() {
     Clean();
 }
 
+void MessageQueue::Forget() {
+    // The nodes are ordinary allocations; only their samples went with the cache.
+    Node* node = m_head;
+    for (int i = 0; i < m_count && node != nullptr; ++i) {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    m_head = nullptr;
+    m_count = 0;
+}
+
 MessageQueue& MessageQueue::operator=(MessageQueue& other) {
     if (&other == this) return *this;
     Clean();
@@ -182,6 +194,12 @@ NetworkPlayer::~NetworkPlayer() {
     if (grenade != nullptr) Factory()->Free(grenade);
     grenade = nullptr;
     Clean(true);
+}
+
+void NetworkPlayer::Forget() {
+    queue.Forget();
+    grenade = nullptr;
+    character = nullptr;
 }
 
 bool NetworkPlayer::IsLocal() const {

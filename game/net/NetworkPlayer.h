@@ -17,6 +17,7 @@ public:
     MessageQueue& operator=(MessageQueue& other);   // takes the other's ring, leaves it empty
 
     void Clean();
+    void Forget();   // drops the ring without freeing it (its cache is gone)
     void Push(NetworkUserData::PlayerFrameData const* sample);   // stores a clone
     NetworkUserData::PlayerFrameData* GetHead() const;
     int Count() const { return m_count; }
@@ -82,6 +83,8 @@ public:
     void ResetWaypoint();
     void AddMsgToQueue(NetworkUserData::PlayerFrameData const* sample) { queue.Push(sample); }
     void CleanMsgQueue() { queue.Clean(); }
+    // Drops the slot's pooled records without freeing them (their cache is gone).
+    void Forget();
     bool IsUsed() const { return playerId != 255; }
     bool IsLocal() const;
 

@@ -270,7 +270,7 @@ float Weapon::ComputeMusslePitch() {
                                     : nullptr;
         if (remote != nullptr) return remote->pitch;
     }
-    if (m_ownerKind == OWNER_NPC && m_owner->IsInfantry()) return -m_pitch;
+    if (m_ownerKind == OWNER_NPC && dynamic_cast<NPC*>(m_owner) != nullptr) return -m_pitch;
     return m_owner->m_pitch;
 }
 
