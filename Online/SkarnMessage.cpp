@@ -43,36 +43,59 @@ void SkarnMessage::BuildTypeList(int types, int highestBit, char* out, int outSi
 
 // ---- requests
 
-int SkarnMessage::SendGetMessageCount(int types, int r) {
-    SkarnRequestText text;
+void SkarnMessage::CountText(SkarnRequestText& text, int kwi, const char* uid, int types, int r) {
     if (types == -1) {
-        text.Append("f|%d|i|%d|u|%s|", 74, static_cast<int>(m_kwi), SknStr(m_uid));
+        text.Append("f|%d|i|%d|u|%s|", 74, kwi, SknStr(uid));
     } else {
         char list[64];
         BuildTypeList(types, 16, list, sizeof(list));
-        text.Append("f|%d|i|%d|u|%s|t|%s|r|%d|", 74, static_cast<int>(m_kwi), SknStr(m_uid), list, r);
+        text.Append("f|%d|i|%d|u|%s|t|%s|r|%d|", 74, kwi, SknStr(uid), list, r);
     }
-    text.CheckValues({m_uid});
+    text.CheckValues({uid});
+}
+
+void SkarnMessage::HeaderText(SkarnRequestText& text, int kwi, const char* uid, int types, int r, int a, int c) {
+    if (types == -1) {
+        text.Append("f|%d|i|%d|u|%s|r|%d|a|%d|c|%d|", 75, kwi, SknStr(uid), r, a, c);
+    } else {
+        char list[64];
+        BuildTypeList(types, 32, list, sizeof(list));
+        text.Append("f|%d|i|%d|u|%s|t|%s|r|%d|a|%d|c|%d|", 75, kwi, SknStr(uid), list, r, a, c);
+    }
+    text.CheckValues({uid});
+}
+
+void SkarnMessage::IdText(SkarnRequestText& text, int functionId, int kwi, const char* uid, int m) {
+    text.Append("f|%d|i|%d|u|%s|m|%d|", functionId, kwi, SknStr(uid), m);
+    text.CheckValues({uid});
+}
+
+bool SkarnMessage::OnlineMessageGiven(const char* to, int t, const char* l, const char* o, int length) {
+    return to != nullptr && l != nullptr && o != nullptr && length != 0 && t != 1;
+}
+
+void SkarnMessage::OnlineMessageText(SkarnRequestText& text, int kwi, const char* uid, const char* to, int t,
+                                     const char* l, const char* o, bool byNumber) {
+    text.Append(byNumber ? "f|%d|i|%d|u|%s|t|%d|l|%s|o|%s|un|%s|" : "f|%d|i|%d|u|%s|t|%d|l|%s|o|%s|n|%s|", 77, kwi,
+                SknStr(uid), t, SknStr(l), SknStr(o), SknStr(to));
+    text.CheckValues({uid, l, o, to});
+}
+
+int SkarnMessage::SendGetMessageCount(int types, int r) {
+    SkarnRequestText text;
+    CountText(text, static_cast<int>(m_kwi), m_uid, types, r);
     return SendRequest(74, text) ? 1 : 0;
 }
 
 int SkarnMessage::SendGetMessageHeader(int types, int r, int a, int c) {
     SkarnRequestText text;
-    if (types == -1) {
-        text.Append("f|%d|i|%d|u|%s|r|%d|a|%d|c|%d|", 75, static_cast<int>(m_kwi), SknStr(m_uid), r, a, c);
-    } else {
-        char list[64];
-        BuildTypeList(types, 32, list, sizeof(list));
-        text.Append("f|%d|i|%d|u|%s|t|%s|r|%d|a|%d|c|%d|", 75, static_cast<int>(m_kwi), SknStr(m_uid), list, r, a, c);
-    }
-    text.CheckValues({m_uid});
+    HeaderText(text, static_cast<int>(m_kwi), m_uid, types, r, a, c);
     return SendRequest(75, text) ? 1 : 0;
 }
 
 int SkarnMessage::SendWithId(int functionId, int m) {
     SkarnRequestText text;
-    text.Append("f|%d|i|%d|u|%s|m|%d|", functionId, static_cast<int>(m_kwi), SknStr(m_uid), m);
-    text.CheckValues({m_uid});
+    IdText(text, functionId, static_cast<int>(m_kwi), m_uid, m);
     return SendRequest(functionId, text) ? 1 : 0;
 }
 
@@ -82,14 +105,12 @@ int SkarnMessage::SendReadMessage(int m) {
 }
 
 int SkarnMessage::SendOnlineMessage(const char* to, int t, const char* l, const char* o, int length, bool byNumber) {
-    if (to == nullptr || l == nullptr || o == nullptr || length == 0 || t == 1) {
+    if (!OnlineMessageGiven(to, t, l, o, length)) {
         ReportFailure(77, -100);
         return 0;
     }
     SkarnRequestText text;
-    text.Append(byNumber ? "f|%d|i|%d|u|%s|t|%d|l|%s|o|%s|un|%s|" : "f|%d|i|%d|u|%s|t|%d|l|%s|o|%s|n|%s|", 77,
-                static_cast<int>(m_kwi), SknStr(m_uid), t, l, o, to);
-    text.CheckValues({m_uid, l, o, to});
+    OnlineMessageText(text, static_cast<int>(m_kwi), m_uid, to, t, l, o, byNumber);
     return SendRequest(77, text) ? 1 : 0;
 }
 
@@ -122,8 +143,8 @@ int SkarnMessage::SendDelMySentMessage(int m) {
 
 // ---- replies
 
-void SkarnMessage::processMsgCount(const char* payload) {
-    clearMsgCount();
+void SkarnMessage::ParseCounts(const char* payload, int counts[kTypeCount][3]) {
+    memset(counts, 0, sizeof(int) * kTypeCount * 3);
     if (payload == nullptr || payload[0] == '\0') {
         return;
     }
@@ -133,24 +154,20 @@ void SkarnMessage::processMsgCount(const char* payload) {
         getValue(payload, field, sizeof(field), row, '|');
         for (int k = 0; k < 3; ++k) {
             getValue(field, part, sizeof(part), k + 1, '^');
-            m_counts[row][k] = SKN_API_ATOI(part);
+            counts[row][k] = SKN_API_ATOI(part);
         }
     }
 }
 
+void SkarnMessage::processMsgCount(const char* payload) {
+    ParseCounts(payload, m_counts);
+}
+
 int SkarnMessage::StartList(const char* payload) {
     clearMessageList();
-    if (payload == nullptr || payload[0] == '\0') {
-        return 0;
-    }
-    char field[32];
-    getValue(payload, field, sizeof(field), 1, '|');
-    int count = SKN_API_ATOI(field);
+    int count = ListRecordCount(payload, kMaxHeaders, false);
     if (count <= 0) {
         return 0;
-    }
-    if (count > kMaxHeaders) {
-        count = kMaxHeaders;
     }
     m_headers = new Header[static_cast<size_t>(count)];
     memset(m_headers, 0, sizeof(Header) * static_cast<size_t>(count));
@@ -158,24 +175,28 @@ int SkarnMessage::StartList(const char* payload) {
     return count;
 }
 
+void SkarnMessage::ParseInboxHeader(const char* entry, SkarnMessageHeader& h, int titleSize) {
+    char number[32];
+    getValue(entry, number, sizeof(number), 0, '^');
+    h.id = SKN_API_ATOI(number);
+    getValue(entry, number, sizeof(number), 1, '^');
+    h.type = SKN_API_ATOI(number);
+    getValue(entry, h.title, titleSize < SkarnMessageHeader::kTitleSize ? titleSize : SkarnMessageHeader::kTitleSize, 2,
+             '^');
+    getValue(entry, h.sender, SkarnMessageHeader::kTextSize, 3, '^');
+    getValue(entry, h.senderNumber, SkarnMessageHeader::kTextSize, 4, '^');
+    getValue(entry, h.created, SkarnMessageHeader::kTextSize, 5, '^');
+    getValue(entry, number, sizeof(number), 6, '^');
+    h.read = SKN_API_ATOI(number) != 0 ? 1 : 0;
+}
+
 void SkarnMessage::processMsgHeaderList(const char* payload) {
     int count = StartList(payload);
     m_inbox = true;
     for (int i = 0; i < count; ++i) {
         char entry[256];
-        char number[32];
-        Header& h = m_headers[i];
         getValue(payload, entry, sizeof(entry), i + 3, '|');
-        getValue(entry, number, sizeof(number), 0, '^');
-        h.id = SKN_API_ATOI(number);
-        getValue(entry, number, sizeof(number), 1, '^');
-        h.type = SKN_API_ATOI(number);
-        getValue(entry, h.title, kTextSize, 2, '^');
-        getValue(entry, h.sender, kTextSize, 3, '^');
-        getValue(entry, h.senderNumber, kTextSize, 4, '^');
-        getValue(entry, h.created, kTextSize, 5, '^');
-        getValue(entry, number, sizeof(number), 6, '^');
-        h.read = SKN_API_ATOI(number) != 0 ? 1 : 0;
+        ParseInboxHeader(entry, m_headers[i], kTextSize);
     }
 }
 
@@ -231,16 +252,29 @@ bool SkarnMessage::OnUpdateSuccess(int functionId) {
 
 // ---- accessors
 
-int SkarnMessage::getMsgCount(int type, int k) const {
-    if (k < 0 || k > 2) {
+int SkarnMessage::CountOf(const int counts[kTypeCount][3], int type, int category) {
+    if (category < 0 || category > 2) {
         return -1;
     }
     for (int row = 0; row < kTypeCount; ++row) {
         if (type == (1 << row)) {
-            return m_counts[row][k];
+            return counts[row][category];
         }
     }
     return -1;
+}
+
+int SkarnMessage::PositionOf(const SkarnMessageHeader* headers, int count, int id) {
+    for (int i = 0; headers != nullptr && i < count; ++i) {
+        if (headers[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int SkarnMessage::getMsgCount(int type, int k) const {
+    return CountOf(m_counts, type, k);
 }
 
 int SkarnMessage::getMsgID(int i) const {
@@ -280,12 +314,7 @@ int SkarnMessage::getMsgType(int i) const {
 }
 
 int SkarnMessage::getCurrentMsgPosition() const {
-    for (int i = 0; m_headers != nullptr && i < m_count; ++i) {
-        if (m_headers[i].id == m_currentId) {
-            return i;
-        }
-    }
-    return -1;
+    return PositionOf(m_headers, m_count, m_currentId);
 }
 
 char* SkarnMessage::ListItem(const char* list, int j) {

@@ -3,6 +3,22 @@
 
 #include "Online/SkarnWebComponent.h"
 
+// One message header of a list reply. The in-box's title may be wider than the SDK keeps it
+// (the overlay keeps 255 characters), so the parser takes the title's width.
+struct SkarnMessageHeader {
+    static const int kTitleSize = 256;
+    static const int kTextSize = 128;
+    int id;
+    int type;
+    uint8_t read;
+    char title[kTitleSize];
+    char senderNumber[kTextSize];
+    char sender[kTextSize];
+    char recipientNumbers[kTextSize];
+    char recipientNames[kTextSize];
+    char created[kTextSize];
+};
+
 // The user's messages: counts per message type (the six bit values 1, 2, 4, 8, 16, 32),
 // the header lists of the in-box and of the sent messages (one shared list, replaced by
 // each header reply; at most kMaxHeaders entries), reading, deleting, and sending a short
@@ -57,18 +73,24 @@ public:
     // "%d," per selected bit, last ',' removed, into out (64 bytes).
     static void BuildTypeList(int types, int highestBit, char* out, int outSize);
 
+    // Request texts and reply readers the overlay's message client shares.
+    static void CountText(SkarnRequestText& text, int kwi, const char* uid, int types, int r);
+    static void HeaderText(SkarnRequestText& text, int kwi, const char* uid, int types, int r, int a, int c);
+    static void IdText(SkarnRequestText& text, int functionId, int kwi, const char* uid, int m);
+    static bool OnlineMessageGiven(const char* to, int t, const char* l, const char* o, int length);
+    static void OnlineMessageText(SkarnRequestText& text, int kwi, const char* uid, const char* to, int t,
+                                  const char* l, const char* o, bool byNumber);
+    // Token t of the payload, fields 1 to 3: the counts of type bit t's categories 0 to 2.
+    static void ParseCounts(const char* payload, int counts[kTypeCount][3]);
+    // The count of type bit type and category 0..2; -1 for anything else.
+    static int CountOf(const int counts[kTypeCount][3], int type, int category);
+    // The first position of a header with id, or -1.
+    static int PositionOf(const SkarnMessageHeader* headers, int count, int id);
+    // Fields 0 id, 1 type, 2 title, 3 sender name, 4 sender number, 5 created, 6 read.
+    static void ParseInboxHeader(const char* entry, SkarnMessageHeader& header, int titleSize);
+
 private:
-    struct Header {
-        int id;
-        int type;
-        uint8_t read;
-        char title[kTextSize];
-        char senderNumber[kTextSize];
-        char sender[kTextSize];
-        char recipientNumbers[kTextSize];
-        char recipientNames[kTextSize];
-        char created[kTextSize];
-    };
+    typedef SkarnMessageHeader Header;
 
     int SendWithId(int functionId, int m);
     bool Has(int i) const { return m_headers != nullptr && i >= 0 && i < m_count; }

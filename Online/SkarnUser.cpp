@@ -116,15 +116,10 @@ int SkarnUser::getUserGameTrophy(int i) const {
     return (m_games != nullptr && i >= 0 && i < m_gameCount) ? m_games[i].trophy : -1;
 }
 
-// ---- requests
+// ---- request texts
 
-int SkarnUser::Refuse(int functionId) {
-    ReportFailure(functionId, -100);
-    return 0;
-}
-
-void SkarnUser::BeginRequest(SkarnRequestText& text, int functionId, const char* user) {
-    text.Append("f|%d|i|%d|u|%s|", functionId, static_cast<int>(m_kwi), SknStr(user));
+void SkarnUser::BeginRequest(SkarnRequestText& text, int functionId, int kwi, const char* user) {
+    text.Append("f|%d|i|%d|u|%s|", functionId, kwi, SknStr(user));
     text.CheckValues({user});
 }
 
@@ -135,95 +130,182 @@ void SkarnUser::AppendOtherUser(SkarnRequestText& text, const char* name, bool b
     }
 }
 
-int SkarnUser::SendOtherUserRequest(int functionId, const char* name, bool byNumber) {
-    SkarnRequestText text;
-    text.Append("f|%d|i|%d|u|%s", functionId, static_cast<int>(m_kwi), SknStr(m_uid));
-    text.CheckValues({m_uid});
-    AppendOtherUser(text, name, byNumber);
-    return SendRequest(functionId, text) ? 1 : 0;
-}
-
-int SkarnUser::sendChangeUserName(const char* user, const char* password, const char* newName, bool o) {
-    if (user == nullptr || password == nullptr || newName == nullptr) return Refuse(14);
-    SkarnRequestText text;
-    BeginRequest(text, 14, user);
+bool SkarnUser::ChangeUserNameText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                   const char* newName, bool o) {
+    if (user == nullptr || password == nullptr || newName == nullptr) return false;
+    BeginRequest(text, 14, kwi, user);
     text.Append("p|%s|nu|%s|o|%d|", password, newName, o ? 1 : 0);
     text.CheckValues({password, newName});
-    return SendRequest(14, text) ? 1 : 0;
+    return true;
 }
 
-int SkarnUser::sendChangePassword(const char* user, const char* password, const char* newPassword,
-                                  const char* verifyPassword) {
+bool SkarnUser::ChangePasswordText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                   const char* newPassword, const char* verifyPassword) {
     if (user == nullptr || password == nullptr || newPassword == nullptr || verifyPassword == nullptr ||
         strcmp(newPassword, verifyPassword) != 0) {
-        return Refuse(50);
+        return false;
     }
-    SkarnRequestText text;
-    BeginRequest(text, 50, user);
+    BeginRequest(text, 50, kwi, user);
     text.Append("p|%s|np|%s|vp|%s|", password, newPassword, verifyPassword);
     text.CheckValues({password, newPassword, verifyPassword});
-    return SendRequest(50, text) ? 1 : 0;
+    return true;
 }
 
-int SkarnUser::sendChangeEmail(const char* user, const char* password, const char* newEmail) {
-    if (user == nullptr || password == nullptr || newEmail == nullptr) return Refuse(51);
-    SkarnRequestText text;
-    BeginRequest(text, 51, user);
+bool SkarnUser::ChangeEmailText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                const char* newEmail) {
+    if (user == nullptr || password == nullptr || newEmail == nullptr) return false;
+    BeginRequest(text, 51, kwi, user);
     text.Append("p|%s|ne|%s|", password, newEmail);
     text.CheckValues({password, newEmail});
-    return SendRequest(51, text) ? 1 : 0;
+    return true;
 }
 
-int SkarnUser::sendRetrievalPassword(const char* user) {
-    if (user == nullptr) return Refuse(52);
-    SkarnRequestText text;
-    BeginRequest(text, 52, user);
-    return SendRequest(52, text) ? 1 : 0;
+bool SkarnUser::RetrievalPasswordText(SkarnRequestText& text, int kwi, const char* user) {
+    if (user == nullptr) return false;
+    BeginRequest(text, 52, kwi, user);
+    return true;
 }
 
-int SkarnUser::sendGetCountry(const char* user, const char* n, bool nf) {
-    if (user == nullptr) return Refuse(53);
-    SkarnRequestText text;
-    BeginRequest(text, 53, user);
+bool SkarnUser::GetCountryText(SkarnRequestText& text, int kwi, const char* user, const char* n, bool nf) {
+    if (user == nullptr) return false;
+    BeginRequest(text, 53, kwi, user);
     if (n != nullptr) {
         text.Append("n|%s|", n);
         text.CheckValues({n});
     }
     text.Append("nf|%d|", nf ? 1 : 0);
-    return SendRequest(53, text) ? 1 : 0;
+    return true;
+}
+
+bool SkarnUser::ChangeCountryText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                  const char* newCountry) {
+    if (user == nullptr || password == nullptr || newCountry == nullptr) return false;
+    BeginRequest(text, 54, kwi, user);
+    text.Append("p|%s|nc|%s|", password, newCountry);
+    text.CheckValues({password, newCountry});
+    return true;
+}
+
+void SkarnUser::UserOnlyText(SkarnRequestText& text, int functionId, int kwi, const char* user) {
+    BeginRequest(text, functionId, kwi, user);
+}
+
+bool SkarnUser::GetUserUIDText(SkarnRequestText& text, int kwi, const char* uid, const char* name, bool byNumber) {
+    if (name == nullptr) return false;
+    BeginRequest(text, 58, kwi, uid);
+    text.Append(byNumber ? "un|%s|" : "n|%s|", name);
+    text.CheckValues({name});
+    return true;
+}
+
+bool SkarnUser::GameListText(SkarnRequestText& text, int kwi, const char* uid, const char* name, int d, int l,
+                             bool byNumber) {
+    if (d < 0 || l < 0) return false;
+    text.Append("f|%d|i|%d|u|%s|d|%d|l|%d", 63, kwi, SknStr(uid), d, l);
+    text.CheckValues({uid});
+    AppendOtherUser(text, name, byNumber);
+    return true;
+}
+
+void SkarnUser::OtherUserText(SkarnRequestText& text, int functionId, int kwi, const char* uid, const char* name,
+                              bool byNumber) {
+    text.Append("f|%d|i|%d|u|%s", functionId, kwi, SknStr(uid));
+    text.CheckValues({uid});
+    AppendOtherUser(text, name, byNumber);
+}
+
+bool SkarnUser::PointReputationText(SkarnRequestText& text, int kwi, const char* uid, const char* name, int r,
+                                    bool byNumber) {
+    if (name == nullptr || (r != 1 && r != 5)) return false;
+    BeginRequest(text, 68, kwi, uid);
+    text.Append(byNumber ? "un|%s|r|%d|" : "n|%s|r|%d|", name, r);
+    text.CheckValues({name});
+    return true;
+}
+
+bool SkarnUser::UpdateUserInfoText(SkarnRequestText& text, int kwi, const char* uid, const char* email,
+                                   int emailFlag, const char* country, const char* firstName, const char* lastName,
+                                   int sex, const char* birthday) {
+    if (email == nullptr && emailFlag == -1 && country == nullptr && firstName == nullptr && lastName == nullptr &&
+        sex == -1 && birthday == nullptr) {
+        return false;
+    }
+    text.Append("f|%d|i|%d|u|%s", 82, kwi, SknStr(uid));
+    if (email != nullptr) text.Append("|email|%s", email);
+    if (emailFlag != -1) text.Append("|email_flag|%d", emailFlag);
+    if (country != nullptr) text.Append("|country|%s", country);
+    if (firstName != nullptr) text.Append("|firstname|%s", firstName);
+    if (lastName != nullptr) text.Append("|lastname|%s", lastName);
+    if (sex != -1) text.Append("|sex|%d", sex);
+    if (birthday != nullptr) text.Append("|birthday|%s|", birthday);
+    text.CheckValues({uid, email, country, firstName, lastName, birthday});
+    return true;
+}
+
+// ---- requests
+
+int SkarnUser::Refuse(int functionId) {
+    ReportFailure(functionId, -100);
+    return 0;
+}
+
+int SkarnUser::Send(int functionId, SkarnRequestText const& text, bool post) {
+    return SendRequest(functionId, text, post) ? 1 : 0;
+}
+
+int SkarnUser::SendOtherUserRequest(int functionId, const char* name, bool byNumber) {
+    SkarnRequestText text;
+    OtherUserText(text, functionId, static_cast<int>(m_kwi), m_uid, name, byNumber);
+    return Send(functionId, text);
+}
+
+int SkarnUser::sendChangeUserName(const char* user, const char* password, const char* newName, bool o) {
+    SkarnRequestText text;
+    return ChangeUserNameText(text, static_cast<int>(m_kwi), user, password, newName, o) ? Send(14, text) : Refuse(14);
+}
+
+int SkarnUser::sendChangePassword(const char* user, const char* password, const char* newPassword,
+                                  const char* verifyPassword) {
+    SkarnRequestText text;
+    return ChangePasswordText(text, static_cast<int>(m_kwi), user, password, newPassword, verifyPassword)
+               ? Send(50, text)
+               : Refuse(50);
+}
+
+int SkarnUser::sendChangeEmail(const char* user, const char* password, const char* newEmail) {
+    SkarnRequestText text;
+    return ChangeEmailText(text, static_cast<int>(m_kwi), user, password, newEmail) ? Send(51, text) : Refuse(51);
+}
+
+int SkarnUser::sendRetrievalPassword(const char* user) {
+    SkarnRequestText text;
+    return RetrievalPasswordText(text, static_cast<int>(m_kwi), user) ? Send(52, text) : Refuse(52);
+}
+
+int SkarnUser::sendGetCountry(const char* user, const char* n, bool nf) {
+    SkarnRequestText text;
+    return GetCountryText(text, static_cast<int>(m_kwi), user, n, nf) ? Send(53, text) : Refuse(53);
 }
 
 int SkarnUser::sendChangeCountry(const char* user, const char* password, const char* newCountry) {
-    if (user == nullptr || password == nullptr || newCountry == nullptr) return Refuse(54);
     SkarnRequestText text;
-    BeginRequest(text, 54, user);
-    text.Append("p|%s|nc|%s|", password, newCountry);
-    text.CheckValues({password, newCountry});
-    return SendRequest(54, text) ? 1 : 0;
+    return ChangeCountryText(text, static_cast<int>(m_kwi), user, password, newCountry) ? Send(54, text) : Refuse(54);
 }
 
 int SkarnUser::sendGetUsedApp(const char* user) {
     SkarnRequestText text;
-    BeginRequest(text, 57, user != nullptr ? user : m_uid);
-    return SendRequest(57, text) ? 1 : 0;
+    UserOnlyText(text, 57, static_cast<int>(m_kwi), user != nullptr ? user : m_uid);
+    return Send(57, text);
 }
 
 int SkarnUser::sendGetUserUID(const char* name, bool byNumber) {
-    if (name == nullptr) return Refuse(58);
     SkarnRequestText text;
-    BeginRequest(text, 58, m_uid);
-    text.Append(byNumber ? "un|%s|" : "n|%s|", name);
-    text.CheckValues({name});
-    return SendRequest(58, text) ? 1 : 0;
+    return GetUserUIDText(text, static_cast<int>(m_kwi), m_uid, name, byNumber) ? Send(58, text) : Refuse(58);
 }
 
 int SkarnUser::sendGetUserGameList(const char* name, int d, int l, bool byNumber) {
-    if (d < 0 || l < 0) return Refuse(63);
     SkarnRequestText text;
-    text.Append("f|%d|i|%d|u|%s|d|%d|l|%d", 63, static_cast<int>(m_kwi), SknStr(m_uid), d, l);
-    text.CheckValues({m_uid});
-    AppendOtherUser(text, name, byNumber);
-    return SendRequest(63, text) ? 1 : 0;
+    return GameListText(text, static_cast<int>(m_kwi), m_uid, name, d, l, byNumber) ? Send(63, text) : Refuse(63);
 }
 
 int SkarnUser::sendGetUserState(const char* name, bool byNumber) {
@@ -235,12 +317,8 @@ int SkarnUser::sendGetReputation(const char* name, bool byNumber) {
 }
 
 int SkarnUser::sendPointUserReputation(const char* name, int r, bool byNumber) {
-    if (name == nullptr || (r != 1 && r != 5)) return Refuse(68);
     SkarnRequestText text;
-    BeginRequest(text, 68, m_uid);
-    text.Append(byNumber ? "un|%s|r|%d|" : "n|%s|r|%d|", name, r);
-    text.CheckValues({name});
-    return SendRequest(68, text) ? 1 : 0;
+    return PointReputationText(text, static_cast<int>(m_kwi), m_uid, name, r, byNumber) ? Send(68, text) : Refuse(68);
 }
 
 int SkarnUser::sendGetUserBestScore(const char* name, bool byNumber) {
@@ -253,43 +331,33 @@ int SkarnUser::sendGetUserInfo(const char* name, bool byNumber) {
 
 int SkarnUser::sendUpdateUserInfo(const char* email, int emailFlag, const char* country, const char* firstName,
                                   const char* lastName, int sex, const char* birthday) {
-    if (email == nullptr && emailFlag == -1 && country == nullptr && firstName == nullptr && lastName == nullptr &&
-        sex == -1 && birthday == nullptr) {
-        return Refuse(82);
-    }
     SkarnRequestText text;
-    text.Append("f|%d|i|%d|u|%s", 82, static_cast<int>(m_kwi), SknStr(m_uid));
-    if (email != nullptr) text.Append("|email|%s", email);
-    if (emailFlag != -1) text.Append("|email_flag|%d", emailFlag);
-    if (country != nullptr) text.Append("|country|%s", country);
-    if (firstName != nullptr) text.Append("|firstname|%s", firstName);
-    if (lastName != nullptr) text.Append("|lastname|%s", lastName);
-    if (sex != -1) text.Append("|sex|%d", sex);
-    if (birthday != nullptr) text.Append("|birthday|%s|", birthday);
-    text.CheckValues({m_uid, email, country, firstName, lastName, birthday});
-    return SendRequest(82, text) ? 1 : 0;
+    return UpdateUserInfoText(text, static_cast<int>(m_kwi), m_uid, email, emailFlag, country, firstName, lastName,
+                              sex, birthday)
+               ? Send(82, text)
+               : Refuse(82);
 }
 
 int SkarnUser::sendSetUserState(int a) {
     if (a < 2 || a > 3) return Refuse(97);
     SkarnRequestText text;
-    BeginRequest(text, 97, m_uid);
+    BeginRequest(text, 97, static_cast<int>(m_kwi), m_uid);
     text.Append("a|%d|", a);
-    return SendRequest(97, text) ? 1 : 0;
+    return Send(97, text);
 }
 
 int SkarnUser::sendGetGeneralConditions(const char* language) {
     SkarnRequestText text;
-    BeginRequest(text, 98, m_uid);
+    BeginRequest(text, 98, static_cast<int>(m_kwi), m_uid);
     text.Append("l|%s|", SknStr(language));
     text.CheckValues({language});
-    return SendRequest(98, text, true) ? 1 : 0;
+    return Send(98, text, true);
 }
 
 int SkarnUser::sendGetChatWarning() {
     SkarnRequestText text;
-    BeginRequest(text, 99, m_uid);
-    return SendRequest(99, text) ? 1 : 0;
+    UserOnlyText(text, 99, static_cast<int>(m_kwi), m_uid);
+    return Send(99, text);
 }
 
 int SkarnUser::sendSetUserMind(const char* mind) {
@@ -297,24 +365,67 @@ int SkarnUser::sendSetUserMind(const char* mind) {
         return 0;
     }
     SkarnRequestText text;
-    BeginRequest(text, 110, m_uid);
+    BeginRequest(text, 110, static_cast<int>(m_kwi), m_uid);
     text.Append("mind|%s|", mind);
     text.CheckValues({mind});
-    return SendRequest(110, text) ? 1 : 0;
+    return Send(110, text);
 }
 
 // ---- replies
 
-int SkarnUser::OtherUserPrefix(const char* payload) {
+int SkarnUser::ReadOtherUserPrefix(const char* payload, char* name) {
+    name[0] = '\0';
     char field[kNameSize + 1];
     getValue(payload, field, sizeof(field), 0, '|');
     if (strcmp(field, "n") == 0) {
-        char name[kLongTextSize];
-        getValue(payload, name, sizeof(name), 1, '|');
-        SetText(m_otherName, kNameSize, name);
+        getValue(payload, name, kNameSize, 1, '|');
         return 2;
     }
     return 0;
+}
+
+int SkarnUser::OtherUserPrefix(const char* payload) {
+    char name[kNameSize];
+    int first = ReadOtherUserPrefix(payload, name);
+    if (first == 2) {
+        SetText(m_otherName, kNameSize, name);
+    }
+    return first;
+}
+
+void SkarnUser::ReadReputation(const char* item, double& reputation, int& bad, int& good) {
+    char part[128];
+    getValue(item, part, sizeof(part), 0, ',');
+    reputation = SKN_API_ATOF(part);
+    getValue(item, part, sizeof(part), 1, ',');
+    bad = SKN_API_ATOI(part);
+    getValue(item, part, sizeof(part), 2, ',');
+    good = SKN_API_ATOI(part);
+}
+
+int SkarnUser::ReadGameList(const char* payload, int first, int most, SkarnUserGame** games) {
+    *games = nullptr;
+    int fields = 1;
+    for (const char* p = payload; *p != '\0'; ++p) {
+        if (*p == '|') ++fields;
+    }
+    int count = fields - first;
+    if (count > most) count = most;
+    if (count <= 0) {
+        return 0;
+    }
+    *games = new SkarnUserGame[static_cast<size_t>(count)];
+    memset(*games, 0, sizeof(SkarnUserGame) * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        char entry[kLongTextSize];
+        char trophy[8];
+        getValue(payload, entry, sizeof(entry), first + i, '|');
+        getValue(entry, (*games)[i].pid, SkarnUserGame::kTextSize, 0, '^');
+        getValue(entry, (*games)[i].name, SkarnUserGame::kTextSize, 1, '^');
+        getValue(entry, trophy, sizeof(trophy), 2, '^');
+        (*games)[i].trophy = SKN_API_ATOI(trophy);
+    }
+    return count;
 }
 
 void SkarnUser::processUserInformation(const char* payload) {
@@ -381,14 +492,8 @@ void SkarnUser::processUserReputation(const char* payload) {
     }
     int first = OtherUserPrefix(payload);
     char value[512];
-    char part[128];
     getValue(payload, value, sizeof(value), first, '|');
-    getValue(value, part, sizeof(part), 0, ',');
-    m_reputation = SKN_API_ATOF(part);
-    getValue(value, part, sizeof(part), 1, ',');
-    m_badReputation = SKN_API_ATOI(part);
-    getValue(value, part, sizeof(part), 2, ',');
-    m_goodReputation = SKN_API_ATOI(part);
+    ReadReputation(value, m_reputation, m_badReputation, m_goodReputation);
 }
 
 void SkarnUser::processUserBestScore(const char* payload) {
@@ -413,27 +518,7 @@ void SkarnUser::processUserGameList(const char* payload) {
         return;
     }
     int first = OtherUserPrefix(payload);
-    int fields = 1;
-    for (const char* p = payload; *p != '\0'; ++p) {
-        if (*p == '|') ++fields;
-    }
-    int count = fields - first;
-    if (count > kMaxGames) count = kMaxGames;
-    if (count <= 0) {
-        return;
-    }
-    m_games = new Game[static_cast<size_t>(count)];
-    memset(m_games, 0, sizeof(Game) * static_cast<size_t>(count));
-    m_gameCount = count;
-    for (int i = 0; i < count; ++i) {
-        char entry[kLongTextSize];
-        char trophy[8];
-        getValue(payload, entry, sizeof(entry), first + i, '|');
-        getValue(entry, m_games[i].pid, kTextSize, 0, '^');
-        getValue(entry, m_games[i].name, kTextSize, 1, '^');
-        getValue(entry, trophy, sizeof(trophy), 2, '^');
-        m_games[i].trophy = SKN_API_ATOI(trophy);
-    }
+    m_gameCount = ReadGameList(payload, first, kMaxGames, &m_games);
 }
 
 void SkarnUser::processUserChatWarning(const char* payload) {

@@ -1,6 +1,14 @@
 #pragma once
 #include "Online/SkarnWebComponent.h"
 
+// One game of a user's game list: "product^name^trophies".
+struct SkarnUserGame {
+    static const int kTextSize = 128;
+    char pid[kTextSize];
+    char name[kTextSize];
+    int trophy;
+};
+
 // Account and profile requests of the logged-in user (or, where a name is given, of
 // another user): profile information and its update, online state and mood text,
 // reputation, best score, game list, country, e-mail, password and name changes, password
@@ -76,6 +84,39 @@ public:
     void clearUserState();
     void clearUserGameList();
 
+    // Request texts the overlay's user client shares; false (nothing to send) when a
+    // required argument is missing. uid is the "u" value where the request carries the
+    // logged-in user's id; a name, when given, makes the request about that other user.
+    static bool ChangeUserNameText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                   const char* newName, bool o);
+    static bool ChangePasswordText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                   const char* newPassword, const char* verifyPassword);
+    static bool ChangeEmailText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                const char* newEmail);
+    static bool RetrievalPasswordText(SkarnRequestText& text, int kwi, const char* user);
+    static bool GetCountryText(SkarnRequestText& text, int kwi, const char* user, const char* n, bool nf);
+    static bool ChangeCountryText(SkarnRequestText& text, int kwi, const char* user, const char* password,
+                                  const char* newCountry);
+    static void UserOnlyText(SkarnRequestText& text, int functionId, int kwi, const char* user);
+    static bool GetUserUIDText(SkarnRequestText& text, int kwi, const char* uid, const char* name, bool byNumber);
+    static bool GameListText(SkarnRequestText& text, int kwi, const char* uid, const char* name, int d, int l,
+                             bool byNumber);
+    static void OtherUserText(SkarnRequestText& text, int functionId, int kwi, const char* uid, const char* name,
+                              bool byNumber);
+    static bool PointReputationText(SkarnRequestText& text, int kwi, const char* uid, const char* name, int r,
+                                    bool byNumber);
+    static bool UpdateUserInfoText(SkarnRequestText& text, int kwi, const char* uid, const char* email,
+                                   int emailFlag, const char* country, const char* firstName, const char* lastName,
+                                   int sex, const char* birthday);
+
+    // Reply readers the overlay's user client shares. The other-user prefix "n|name|":
+    // the name (kNameSize) into name, "" without it; the first data token.
+    static int ReadOtherUserPrefix(const char* payload, char* name);
+    // "reputation,bad,good".
+    static void ReadReputation(const char* item, double& reputation, int& bad, int& good);
+    // Tokens from first to the last, each a game; at most most of them, a new array (or null).
+    static int ReadGameList(const char* payload, int first, int most, SkarnUserGame** games);
+
     void processUserInformation(const char* payload);
     void processUserState(const char* payload);
     void processUserReputation(const char* payload);
@@ -85,15 +126,12 @@ public:
     void processUserChatWarning(const char* payload);
 
 private:
-    struct Game {
-        char pid[kTextSize];
-        char name[kTextSize];
-        int trophy;
-    };
+    typedef SkarnUserGame Game;
 
-    void BeginRequest(SkarnRequestText& text, int functionId, const char* user);
-    void AppendOtherUser(SkarnRequestText& text, const char* name, bool byNumber);
+    static void BeginRequest(SkarnRequestText& text, int functionId, int kwi, const char* user);
+    static void AppendOtherUser(SkarnRequestText& text, const char* name, bool byNumber);
     int SendOtherUserRequest(int functionId, const char* name, bool byNumber);
+    int Send(int functionId, SkarnRequestText const& text, bool post = false);
     int Refuse(int functionId);
     int OtherUserPrefix(const char* payload);   // first value field
     static void SetText(char*& field, int size, const char* value);

@@ -1,16 +1,16 @@
 #pragma once
+#include "Online/SkarnFriendList.h"
 #include "Online/SkarnWebComponent.h"
 
 // The logged-in user's friend list: count, list, add (with an optional note), confirm or
 // refuse a request, remove. The list of the last list reply is read by index; it holds at
-// most kMaxFriends entries, and its texts are cut to their widths (128 bytes; language 2
-// characters; avatar fields 31).
+// most SkarnFriendList::kMaxFriends entries, and its texts are cut to their widths (128
+// bytes; language 2 characters; avatar fields 31).
 class SkarnUserFriend : public SkarnWebComponent {
 public:
     static const int kTextSize = 128;
     static const int kLanguageSize = 3;
     static const int kAvatarSize = 32;
-    static const int kMaxFriends = 1024;
 
     SkarnUserFriend();
     ~SkarnUserFriend() override;
@@ -22,44 +22,26 @@ public:
     int sendGetUserFriendsCount();
 
     bool OnUpdateSuccess(int functionId) override;
-    void processFriendsList(const char* payload);
-    void clearFriendsList();
+    void processFriendsList(const char* payload) { m_list.Parse(payload); }
+    void clearFriendsList() { m_list.Clear(); }
 
-    int GetFriendsCount() const { return m_count; }
-    const char* GetUserNumber(int i) const;
-    const char* GetName(int i) const;
-    const char* GetCountry(int i) const;
-    double GetReputation(int i) const;
-    int GetBadReputationCount(int i) const;
-    int GetGoodReputationCount(int i) const;
-    int GetTotalTrophyScore(int i) const;
-    int GetState(int i) const;
-    const char* GetCurrentGame(int i) const;
-    int GetTrophy(int i) const;
-    const char* GetLanguage(int i) const;
-    const char* GetAvatarKey(int i) const;
-    const char* GetAvatarLastUpdate(int i) const;
+    int GetFriendsCount() const { return m_list.Count(); }
+    const char* GetUserNumber(int i) const { return m_list.UserNumber(i); }
+    const char* GetName(int i) const { return m_list.Name(i); }
+    const char* GetCountry(int i) const { return m_list.Country(i); }
+    double GetReputation(int i) const { return m_list.Reputation(i); }
+    int GetBadReputationCount(int i) const { return m_list.BadReputationCount(i); }
+    int GetGoodReputationCount(int i) const { return m_list.GoodReputationCount(i); }
+    int GetTotalTrophyScore(int i) const { return m_list.TotalTrophyScore(i); }
+    int GetState(int i) const { return m_list.State(i); }
+    const char* GetCurrentGame(int i) const { return m_list.CurrentGame(i); }
+    int GetTrophy(int i) const { return m_list.Trophy(i); }
+    const char* GetLanguage(int i) const { return m_list.Language(i); }
+    const char* GetAvatarKey(int i) const { return m_list.AvatarId(i); }
+    const char* GetAvatarLastUpdate(int i) const { return m_list.AvatarLastUpdate(i); }
 
 private:
-    struct Friend {
-        char userNumber[kTextSize];
-        char name[kTextSize];
-        char country[kTextSize];
-        double reputation;
-        int badReputation;
-        int goodReputation;
-        int totalTrophyScore;
-        int state;
-        char currentGame[kTextSize];
-        int trophy;
-        char language[kLanguageSize];
-        char avatarKey[kAvatarSize];
-        char avatarLastUpdate[kAvatarSize];
-    };
+    int Submit(int functionId, SkarnRequestText const& text) { return SendRequest(functionId, text) ? 1 : 0; }
 
-    bool Has(int i) const { return m_friends != nullptr && i >= 0 && i < m_count; }
-    void BeginRequest(SkarnRequestText& text, int functionId);
-
-    int m_count;
-    Friend* m_friends;
+    SkarnFriendList m_list;
 };

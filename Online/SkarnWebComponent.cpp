@@ -137,19 +137,26 @@ void SkarnWebComponent::LogSent(const char* request) {
     SKN_DEBUG_SAVE_SENDDATA_LOG(masked, SKN_API_STRLEN(masked));
 }
 
+char* SkarnWebComponent::EncodeRequest(const char* request) {
+    return SSEncDec_String2Blob(request);
+}
+
 // Shared first steps of a send: cancel a running request, encode, note the request.
 bool SkarnWebComponent::BeginSend(const char* request, char** parameter, int extra) {
     if (m_enable) {
         Cancel();
     }
-    char* blob = SSEncDec_String2Blob(request);
+    char idField[kFieldSize];
+    SKN_API_PARSE_DATA(request, idField, sizeof(idField), 1, '|');
+    m_pendingId = SKN_API_ATOI(idField);
+    char* blob = EncodeRequest(request);
+    if (blob == nullptr) {
+        return false;
+    }
     size_t size = strlen(blob) + static_cast<size_t>(extra);
     *parameter = new char[size];
     snprintf(*parameter, size, "b=%s", blob);
     delete[] blob;
-    char idField[kFieldSize];
-    SKN_API_PARSE_DATA(request, idField, sizeof(idField), 1, '|');
-    m_pendingId = SKN_API_ATOI(idField);
     m_sendTime = SKN_API_GET_TIME();
     m_enable = true;
     LogSent(request);
@@ -157,32 +164,32 @@ bool SkarnWebComponent::BeginSend(const char* request, char** parameter, int ext
 }
 
 bool SkarnWebComponent::SendByGet(const char* request) {
-    if (request == nullptr || m_http == nullptr) {
-        return false;
-    }
-    char* parameter = nullptr;
-    BeginSend(request, &parameter, 3);
-    // The parameter is the request in a reversible encoding: it stays out of debug output.
-    SKN_DEBUG_OUT("SendByGet fid %d (%d bytes)\n", m_pendingId, SKN_API_STRLEN(parameter));
-    bool sent = m_http->sendByGet(m_serviceURL, parameter);
-    delete[] parameter;
-    if (!sent) {
-        int id = m_pendingId;
-        Cancel();
-        ReportFailure(id, -100);
-    }
-    return sent;
+    return Send(request, false);
 }
 
 bool SkarnWebComponent::SendByPost(const char* request) {
+    return Send(request, true);
+}
+
+// GET puts "b=" and the blob into the url; POST sends them as the form body, whose buffer
+// also takes "&v=" and the script version.
+bool SkarnWebComponent::Send(const char* request, bool post) {
     if (request == nullptr || m_http == nullptr) {
         return false;
     }
     char* parameter = nullptr;
-    BeginSend(request, &parameter, 32);
-    SKN_DEBUG_OUT("SendByPost buffer length %d\n", SKN_API_STRLEN(parameter));
-    bool sent = m_http->sendByPost(m_serviceURL, parameter);
-    delete[] parameter;
+    bool sent = BeginSend(request, &parameter, post ? 32 : 3);
+    if (sent) {
+        if (post) {
+            SKN_DEBUG_OUT("SendByPost buffer length %d\n", SKN_API_STRLEN(parameter));
+            sent = m_http->sendByPost(m_serviceURL, parameter);
+        } else {
+            // The parameter is the request in a reversible encoding: it stays out of debug output.
+            SKN_DEBUG_OUT("SendByGet fid %d (%d bytes)\n", m_pendingId, SKN_API_STRLEN(parameter));
+            sent = m_http->sendByGet(m_serviceURL, parameter);
+        }
+        delete[] parameter;
+    }
     if (!sent) {
         int id = m_pendingId;
         Cancel();
@@ -301,6 +308,26 @@ const char* SkarnWebComponent::GetResponseRest() const {
 
 int SkarnWebComponent::GetResponseRestLength() const {
     return m_cursor ? static_cast<int>(m_replyEnd - m_cursor) : 0;
+}
+
+int SkarnWebComponent::ListRecordCount(const char* payload, int most, bool toRecords) {
+    if (payload == nullptr || payload[0] == '\0') {
+        return 0;
+    }
+    char field[32];
+    getValue(payload, field, sizeof(field), 1, '|');
+    int count = SKN_API_ATOI(field);
+    int fields = 1;
+    for (const char* p = payload; *p != '\0'; ++p) {
+        if (*p == '|') ++fields;
+    }
+    int present = fields - 3;
+    if (present > 0 && payload[strlen(payload) - 1] == '|') {
+        --present;   // a closing '|' ends the last record
+    }
+    if (toRecords && count > present) count = present;
+    if (count > most) count = most;
+    return count < 0 ? 0 : count;
 }
 
 int SkarnWebComponent::GetFunctionID(char kind, int number) {

@@ -62,6 +62,10 @@ public:
     const char* GetResponseRest() const;                // the reply from the cursor on
     int GetResponseRestLength() const;
     static int GetFunctionID(char kind, int number);
+    // A list reply "key|count|key|record|record|...": the count of token 1, cut to most and,
+    // with toRecords, to the records the payload carries (the SDK's own lists keep the
+    // announced count, its missing records empty); 0 for an empty payload.
+    static int ListRecordCount(const char* payload, int most, bool toRecords);
 
     // The request text with password values masked, for the developer send log.
     static void MaskSecrets(const char* request, char* out, int outSize);
@@ -77,9 +81,12 @@ protected:
     virtual void HandleTimeout(int functionId);
     // Replies that must not reach the developer receive log.
     virtual bool ReplyHoldsSecret(int) const { return false; }
+    // The request text as the b parameter's blob (new[]); null when it cannot be made.
+    virtual char* EncodeRequest(const char* request);
     void CreateHttp();
     void SetServiceURL(const char* url);
     bool BeginSend(const char* request, char** parameter, int extra);
+    bool Send(const char* request, bool post);
     void LogSent(const char* request);
 
     char* m_serviceHost;

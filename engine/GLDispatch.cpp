@@ -117,6 +117,12 @@ void GLDispatchReset() {
     g_gl.MultMatrixf = glMultMatrixf;
     g_gl.Translatef = glTranslatef;
     g_gl.DepthRangef = glDepthRangef;
+    g_gl.ShadeModel = glShadeModel;
+    g_gl.Flush = glFlush;
+    g_gl.Frustumx = glFrustumx;
+    g_gl.Rotatex = glRotatex;
+    g_gl.Translatex = glTranslatex;
+    g_gl.Color4x = glColor4x;
     g_gl.GenFramebuffersOES = OesGenFramebuffers;
     g_gl.DeleteFramebuffersOES = OesDeleteFramebuffers;
     g_gl.BindFramebufferOES = OesBindFramebuffer;
@@ -128,6 +134,17 @@ void GLDispatchReset() {
     g_gl.FramebufferRenderbufferOES = OesFramebufferRenderbuffer;
     g_gl.CheckFramebufferStatusOES = OesCheckFramebufferStatus;
     g_gl.GetFramebufferAttachmentParameterivOES = OesGetFramebufferAttachmentParameteriv;
+    g_gl.Orthox = glOrthox;
+    g_gl.Scalef = glScalef;
+    g_gl.Scissor = glScissor;
+    g_gl.ClearColor = glClearColor;
+    g_gl.Clear = glClear;
+    g_gl.ColorMask = glColorMask;
+    g_gl.DrawArrays = glDrawArrays;
+    g_gl.GetFloatv = glGetFloatv;
+    g_gl.GetIntegerv = glGetIntegerv;
+    g_gl.GetError = glGetError;
+    g_gl.TexParameteri = glTexParameteri;
 }
 
 bool GLHasExtension(char const* name) {
@@ -155,6 +172,29 @@ void NullGenTextures(GLsizei n, GLuint* names) {
 }
 GLenum NullCheckFramebufferStatus(GLenum) { return GL_FRAMEBUFFER_COMPLETE_OES; }
 void NullGetFramebufferAttachmentParameteriv(GLenum, GLenum, GLenum, GLint* value) { *value = 0; }
+void NullGetFloatv(GLenum pname, GLfloat* params) {
+    if (pname == GL_MODELVIEW_MATRIX || pname == GL_PROJECTION_MATRIX || pname == GL_TEXTURE_MATRIX) {
+        for (int i = 0; i < 16; ++i) params[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    } else if (pname == GL_VIEWPORT) {
+        params[0] = params[1] = 0.0f;
+        params[2] = 320.0f;
+        params[3] = 480.0f;
+    } else {
+        params[0] = 0.0f;
+    }
+}
+void NullGetIntegerv(GLenum pname, GLint* params) {
+    if (pname == GL_VIEWPORT) {
+        params[0] = params[1] = 0;
+        params[2] = 320;
+        params[3] = 480;
+    } else if (pname == GL_MODELVIEW_MATRIX || pname == GL_PROJECTION_MATRIX || pname == GL_TEXTURE_MATRIX) {
+        for (int i = 0; i < 16; ++i) params[i] = (i % 5 == 0) ? 1 : 0;
+    } else {
+        params[0] = 0;
+    }
+}
+GLenum NullGetError() { return GL_NO_ERROR; }
 }
 
 void GLDispatchInstallNull() {
@@ -201,6 +241,12 @@ void GLDispatchInstallNull() {
     g_gl.MultMatrixf = Nothing<GLfloat const*>;
     g_gl.Translatef = Nothing<GLfloat, GLfloat, GLfloat>;
     g_gl.DepthRangef = Nothing<GLclampf, GLclampf>;
+    g_gl.ShadeModel = Nothing<GLenum>;
+    g_gl.Flush = Nothing<>;
+    g_gl.Frustumx = Nothing<GLfixed, GLfixed, GLfixed, GLfixed, GLfixed, GLfixed>;
+    g_gl.Rotatex = Nothing<GLfixed, GLfixed, GLfixed, GLfixed>;
+    g_gl.Translatex = Nothing<GLfixed, GLfixed, GLfixed>;
+    g_gl.Color4x = Nothing<GLfixed, GLfixed, GLfixed, GLfixed>;
     g_gl.GenFramebuffersOES = NullGenTextures;
     g_gl.DeleteFramebuffersOES = Nothing<GLsizei, GLuint const*>;
     g_gl.BindFramebufferOES = Nothing<GLenum, GLuint>;
@@ -212,4 +258,15 @@ void GLDispatchInstallNull() {
     g_gl.FramebufferRenderbufferOES = Nothing<GLenum, GLenum, GLenum, GLuint>;
     g_gl.CheckFramebufferStatusOES = NullCheckFramebufferStatus;
     g_gl.GetFramebufferAttachmentParameterivOES = NullGetFramebufferAttachmentParameteriv;
+    g_gl.Orthox = Nothing<GLfixed, GLfixed, GLfixed, GLfixed, GLfixed, GLfixed>;
+    g_gl.Scalef = Nothing<GLfloat, GLfloat, GLfloat>;
+    g_gl.Scissor = Nothing<GLint, GLint, GLsizei, GLsizei>;
+    g_gl.ClearColor = Nothing<GLclampf, GLclampf, GLclampf, GLclampf>;
+    g_gl.Clear = Nothing<GLbitfield>;
+    g_gl.ColorMask = Nothing<GLboolean, GLboolean, GLboolean, GLboolean>;
+    g_gl.DrawArrays = Nothing<GLenum, GLint, GLsizei>;
+    g_gl.GetFloatv = NullGetFloatv;
+    g_gl.GetIntegerv = NullGetIntegerv;
+    g_gl.GetError = NullGetError;
+    g_gl.TexParameteri = Nothing<GLenum, GLenum, GLint>;
 }

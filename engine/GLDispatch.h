@@ -51,6 +51,13 @@ struct GLDispatch {
     void (*MultMatrixf)(GLfloat const* m);
     void (*Translatef)(GLfloat x, GLfloat y, GLfloat z);
     void (*DepthRangef)(GLclampf zNear, GLclampf zFar);
+    // The social overlay's renderer and 3D camera (16.16 fixed point).
+    void (*ShadeModel)(GLenum mode);
+    void (*Flush)();
+    void (*Frustumx)(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f);
+    void (*Rotatex)(GLfixed angle, GLfixed x, GLfixed y, GLfixed z);
+    void (*Translatex)(GLfixed x, GLfixed y, GLfixed z);
+    void (*Color4x)(GLfixed r, GLfixed g, GLfixed b, GLfixed a);
     // OES framebuffer objects (an extension: resolved through EGL on first use; without it
     // the calls do nothing, generate name 0 and report GL_FRAMEBUFFER_UNSUPPORTED_OES).
     void (*GenFramebuffersOES)(GLsizei n, GLuint* names);
@@ -66,14 +73,28 @@ struct GLDispatch {
     GLenum (*CheckFramebufferStatusOES)(GLenum target);
     void (*GetFramebufferAttachmentParameterivOES)(GLenum target, GLenum attachment, GLenum pname,
                                                    GLint* value);
+    // The promotion catalogue's 2D layer and cover pages.
+    void (*Orthox)(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f);
+    void (*Scalef)(GLfloat x, GLfloat y, GLfloat z);
+    void (*Scissor)(GLint x, GLint y, GLsizei w, GLsizei h);
+    void (*ClearColor)(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
+    void (*Clear)(GLbitfield mask);
+    void (*ColorMask)(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
+    void (*DrawArrays)(GLenum mode, GLint first, GLsizei count);
+    void (*GetFloatv)(GLenum pname, GLfloat* params);
+    void (*GetIntegerv)(GLenum pname, GLint* params);
+    GLenum (*GetError)();
+    void (*TexParameteri)(GLenum target, GLenum pname, GLint param);
 };
 
 extern GLDispatch g_gl;
 
 // Restores the real GL entry points.
 void GLDispatchReset();
-// Entry points that do nothing (GenTextures hands out increasing names): for tools and
-// fuzzing, which parse resources without a GL context.
+// Entry points that do nothing (GenTextures hands out increasing names; the matrix and
+// viewport queries answer identity matrices and the 320 x 480 viewport, other queries 0;
+// GetError answers GL_NO_ERROR): for tools and fuzzing, which parse resources without a
+// GL context.
 void GLDispatchInstallNull();
 // True when the current context names the extension in GL_EXTENSIONS.
 bool GLHasExtension(char const* name);

@@ -740,6 +740,12 @@ public:
     // filled by level loading; null and 0 while no level is loaded.
     Entity** m_entities = nullptr;
     int m_entityTableSize = 0;
+    // The one door into the entity table: the entity at a level index; null for an index
+    // outside the table, a slot never filled, a slot whose entity has left the level
+    // (DropEntityAfterSnapshot) or no level at all. NpcAt also answers null when the
+    // entity there is not a computer-controlled actor.
+    Entity* EntityAt(int index) const;
+    NPC* NpcAt(int index) const;
     NPC** m_npcPool = nullptr;
     int m_npcPoolSize = 0;
 

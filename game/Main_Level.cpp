@@ -110,7 +110,7 @@ bool Main::InitLevelMultiplayer() {
         session->SendGameSignal(NetworkGame::SIGNAL_SERVER_FINISHED_LOADING, 0, 0, ALL_CONNECTED);
     }
     int slot = me != nullptr ? me->waypoint : -1;
-    Entity* spawn = m_entities != nullptr && slot >= 0 && slot < m_entityTableSize ? m_entities[slot] : nullptr;
+    Entity* spawn = EntityAt(slot);
     if (spawn != nullptr && m_player != nullptr) {
         if (m_player->m_pos != nullptr && spawn->m_pos != nullptr) *m_player->m_pos = *spawn->m_pos;
         m_player->SetYaw(spawn->m_yaw);

@@ -70,7 +70,7 @@ Actor::~Actor() {
 void Actor::UpdateState() {}
 void Actor::UpdateAttack() {}
 void Actor::UpdateMove() {}
-bool Actor::UpdateLife(int, int, int, bool) { return false; }
+bool Actor::UpdateLife(int, int, int, bool, int) { return false; }
 bool Actor::CanTakeDamage(int, bool) { return false; }
 void Actor::UpdateBoxId() {}
 void Actor::PreProcess() {}

@@ -54,7 +54,9 @@ public:
     virtual void UpdateState();
     virtual void UpdateAttack();
     virtual void UpdateMove();
-    virtual bool UpdateLife(int delta, int attacker, int damageType, bool flag);  // true when applied
+    // A life change; true when applied. weaponType is the weapon-type row of the hit that
+    // makes it (-1: no weapon's hit, such as healing, scripts or falls).
+    virtual bool UpdateLife(int delta, int attacker, int damageType, bool flag, int weaponType = -1);
     virtual bool CanTakeDamage(int attacker, bool flag);
     virtual void UpdateBoxId();
     virtual void PreProcess();

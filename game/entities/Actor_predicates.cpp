@@ -4,6 +4,7 @@
 #include "game/entities/ActorData.h"
 #include "game/entities/MC.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 bool In(int id, int lo, int hi) { return id >= lo && id <= hi; }
@@ -163,15 +164,15 @@ bool Actor::IsZoomState(int state) {
 
 bool Actor::IsParachutistState(int state) { return In(Resolve(state, m_state), 348, 351); }
 
-bool Actor::IsGlider() { return m_templateId == 30; }
+bool Actor::IsGlider() { return m_templateId == TPL_PLAYER_GLIDER; }
 
-bool Actor::IsTank() { return m_templateId == 31; }
+bool Actor::IsTank() { return m_templateId == TPL_PLAYER_TANK; }
 
-bool Actor::IsJeep() { return m_templateId == 32; }
+bool Actor::IsJeep() { return m_templateId == TPL_PLAYER_JEEP; }
 
-bool Actor::IsMC() { return m_templateId == 0 || m_templateId == 34 || m_templateId == 35; }
+bool Actor::IsMC() { return m_templateId == TPL_PLAYER_SOLDIER || m_templateId == TPL_PLAYER_ALLIED || m_templateId == TPL_PLAYER_JAPANESE; }
 
-bool Actor::IsMCActor() { return IsMC() || (m_templateId >= 30 && m_templateId <= 32); }
+bool Actor::IsMCActor() { return IsMC() || (m_templateId >= TPL_PLAYER_GLIDER && m_templateId <= TPL_PLAYER_JEEP); }
 
 bool Actor::IsMCOnFoot() {
     if (!IsMC()) return false;

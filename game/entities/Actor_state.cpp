@@ -235,9 +235,8 @@ bool Actor::TryJumpOverLowCover(int geometry, int skipEdge, float yaw, int jumpS
     ActorState* current = StateOf(this, m_state);
     if (jump == nullptr || jump->m_type != ActorState::TYPE_PATH) return false;
     if (current != nullptr && current->m_type == ActorState::TYPE_PATH) return false;
-    if (m_game == nullptr || m_game->m_entities == nullptr || geometry < 0 || geometry >= m_game->m_entityTableSize)
-        return false;
-    CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(m_game->m_entities[geometry]);
+    if (m_game == nullptr) return false;
+    CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(geometry));
     if (cover == nullptr || cover->m_geometryKind != kLowCoverKind || cover->m_corners == nullptr) return false;
 
     float x0 = m_pos->x, y0 = m_pos->y;

@@ -12,11 +12,6 @@
 namespace {
 
 // The entity at a level index, null outside the table or for an empty slot.
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[index];
-}
-
 }  // namespace
 
 BulletGenerator::BulletGenerator(KeldaFile* file, int levelIndex)
@@ -37,13 +32,13 @@ void BulletGenerator::LoadFromEntity(KeldaFile* file) {
 }
 
 void BulletGenerator::SetWeaponAndTarget(int weaponType, int fromEntity, int toEntity) {
-    Entity* from = EntityAt(m_game, fromEntity);
+    Entity* from = m_game->EntityAt(fromEntity);
     if (from == nullptr) {
         // Nothing to aim at: the generator stays as it was.
         fprintf(stderr, "BulletGenerator %d: no entity %d to aim at; not armed\n", m_levelIndex, fromEntity);
         return;
     }
-    if (toEntity != -1 && EntityAt(m_game, toEntity) == nullptr) {
+    if (toEntity != -1 && m_game->EntityAt(toEntity) == nullptr) {
         fprintf(stderr, "BulletGenerator %d: no entity %d to sweep to; the aim stays fixed\n", m_levelIndex, toEntity);
         toEntity = -1;
     }
@@ -75,8 +70,8 @@ void BulletGenerator::Init() {
 void BulletGenerator::Update() {
     if (!m_enabled) return;
     if (m_toEntity != -1) {
-        Entity* a = EntityAt(m_game, m_fromEntity);
-        Entity* b = EntityAt(m_game, m_toEntity);
+        Entity* a = m_game->EntityAt(m_fromEntity);
+        Entity* b = m_game->EntityAt(m_toEntity);
         if (a != nullptr && b != nullptr) {
             C3DVector const& pa = *a->GetPos();
             C3DVector const& pb = *b->GetPos();

@@ -21,6 +21,7 @@
 #include "game/scene/SceneObject.h"
 #include "game/scene/Terrain.h"
 #include "game/scripting/PathManager.h"
+#include "game/entities/EntityTemplates.h"
 #include "platform/BufferStream.h"
 
 const int CollisionGeometry::s_faces[6][4] = {{0, 1, 5, 4}, {1, 5, 6, 2}, {2, 6, 7, 3},
@@ -83,7 +84,7 @@ CollisionGeometry::~CollisionGeometry() {
 void CollisionGeometry::LoadFromEntity(KeldaFile* file, int levelIndex) {
     m_levelIndex = levelIndex;
     m_templateId = file->GetTemplateId(levelIndex);
-    if (m_templateId == 2) Load3DCollisionData(file);
+    if (m_templateId == TPL_GEOMETRY) Load3DCollisionData(file);
 }
 
 void CollisionGeometry::Load3DCollisionData(KeldaFile* file) {
@@ -116,7 +117,7 @@ void CollisionGeometry::Load3DCollisionData(KeldaFile* file) {
 }
 
 void CollisionGeometry::InitActorCollision(int kind, C3DVector* size) {
-    m_templateId = 2;
+    m_templateId = TPL_GEOMETRY;
     m_enabled = false;
     m_pos->Set(0.0f, 0.0f, 0.0f);
     m_extent->Set(*size);

@@ -37,8 +37,7 @@ int ListedCount() {
 // else reads as none.
 ControlPoint* PointAt(int levelIndex) {
     Main* g = Entity::m_game;
-    if (g == nullptr || g->m_entities == nullptr || levelIndex < 0 || levelIndex >= g->m_entityTableSize) return nullptr;
-    return dynamic_cast<ControlPoint*>(g->m_entities[levelIndex]);
+    return g != nullptr ? dynamic_cast<ControlPoint*>(g->EntityAt(levelIndex)) : nullptr;
 }
 
 }  // namespace

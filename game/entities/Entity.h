@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/C3DVector.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/scene/RenderNode.h"
 
 class BufferStream;
@@ -53,7 +54,7 @@ public:
     virtual void SetTextureGLID0() {}
 
     int GetDir();  // yaw quantised to 0, 2, 4, 6; -1 for a yaw that is not a number
-    bool IsWaypoint() const { return m_templateId >= 3 && m_templateId <= 15; }
+    bool IsWaypoint() const { return m_templateId >= TPL_FIRST_WAYPOINT && m_templateId <= TPL_LAST_WAYPOINT; }
     void OrientTo(Entity* other);
     bool IsInRange(C3DVector* point, float range);
     bool IsInFrustum();

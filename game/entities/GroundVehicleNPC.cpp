@@ -106,8 +106,7 @@ void TextureSwap::Restore() {
 bool IsNpcOrNone(int index) {
     if (index == -1) return true;
     Main* game = Entity::m_game;
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return false;
-    return dynamic_cast<NPC*>(game->m_entities[index]) != nullptr;
+    return game != nullptr && game->NpcAt(index) != nullptr;
 }
 
 bool IsFinite(float value) { return std::isfinite(value); }

@@ -21,12 +21,6 @@ const int kGunYawPivot = 9, kGunPitchPivot = 11;
 const int kFrontWheels[2] = {6, 7};
 const int kWreckEffect = 48, kExplosionEffect = 70;
 
-NPC* NpcAt(int index) {
-    Main* game = Entity::m_game;
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return dynamic_cast<NPC*>(game->m_entities[index]);
-}
-
 }  // namespace
 
 HalfTruckNPC::HalfTruckNPC(int definition, int levelIndex) : NPC(levelIndex) {
@@ -140,7 +134,7 @@ int HalfTruckNPC::GetTargetArea(float, C3DVector& centre, C3DVector& extent, int
 void HalfTruckNPC::UpdateNPCCorpse() { Vehicle::UpdateVehicleCorpse(this, kExplosionEffect, -1); }
 
 void HalfTruckNPC::AttachNpc(int npc, bool respawn) {
-    NPC* gunner = NpcAt(npc);
+    NPC* gunner = Entity::m_game->NpcAt(npc);
     if (gunner == nullptr || gunner == this) return;
     m_gunnerIndex = npc;
     m_respawnGunner = respawn;
@@ -151,12 +145,12 @@ void HalfTruckNPC::AttachNpc(int npc, bool respawn) {
 }
 
 void HalfTruckNPC::DetachNPC() {
-    if (NPC* gunner = NpcAt(m_gunnerIndex)) gunner->KillNow();
+    if (NPC* gunner = Entity::m_game->NpcAt(m_gunnerIndex)) gunner->KillNow();
     m_gunnerIndex = -1;
 }
 
 void HalfTruckNPC::UpdateAttachedNPC() {
-    NPC* gunner = NpcAt(m_gunnerIndex);
+    NPC* gunner = Entity::m_game->NpcAt(m_gunnerIndex);
     if (gunner == nullptr) return;
     if (!gunner->IsActive()) {
         if (!m_respawnGunner) {

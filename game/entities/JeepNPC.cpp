@@ -23,12 +23,6 @@ const int kFrontWheels[2] = {6, 7}, kWheels[4] = {6, 7, 8, 9};
 const int kWreckEffect = 48, kExplosionEffect = 70;
 const uint32_t kRiderFlags = NPC::FLAG_NEVER_TARGET | NPC::FLAG_RIDING;
 
-NPC* NpcAt(int index) {
-    Main* game = Entity::m_game;
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return dynamic_cast<NPC*>(game->m_entities[index]);
-}
-
 }  // namespace
 
 JeepNPC::JeepNPC(int definition, int levelIndex) : NPC(levelIndex) { groundvehicle::SetUp(this, definition); }
@@ -164,7 +158,7 @@ int JeepNPC::GetTargetArea(float, C3DVector& centre, C3DVector& extent, int) {
 void JeepNPC::UpdateNPCCorpse() { Vehicle::UpdateVehicleCorpse(this, kExplosionEffect, -1); }
 
 void JeepNPC::AttachNpc(int npc, bool driverSeat) {
-    NPC* rider = NpcAt(npc);
+    NPC* rider = Entity::m_game->NpcAt(npc);
     if (rider == nullptr || rider == this) return;
     if (rider->m_currentWaypoint >= 0) Waypoint::SetWaypointOccupied(rider->m_currentWaypoint, false);
     rider->m_currentWaypoint = -1;
@@ -181,19 +175,19 @@ void JeepNPC::AttachNpc(int npc, bool driverSeat) {
 
 void JeepNPC::DetachNPC(bool driverSeat) {
     int& seat = driverSeat ? m_driverIndex : m_gunnerIndex;
-    NPC* rider = NpcAt(seat);
+    NPC* rider = Entity::m_game->NpcAt(seat);
     if (rider != nullptr) rider->KillNow();
     seat = -1;
 }
 
 void JeepNPC::UpdateAttachedNPC() {
     C3DVector pivot;
-    if (NPC* gunner = NpcAt(m_gunnerIndex)) {
+    if (NPC* gunner = Entity::m_game->NpcAt(m_gunnerIndex)) {
         GetPivotPosition(pivot, kGunnerPivot);
         gunner->m_pos->Set(pivot.x + m_pos->x, pivot.y + m_pos->y, pivot.z + m_pos->z);
         gunner->m_yaw = gunner->m_renderYaw = Math::AddAngle(m_yaw, m_gunYaw);
     }
-    if (NPC* driver = NpcAt(m_driverIndex)) {
+    if (NPC* driver = Entity::m_game->NpcAt(m_driverIndex)) {
         GetPivotPosition(pivot, kDriverPivot);
         driver->m_pos->Set(pivot.x + m_pos->x, pivot.y + m_pos->y, pivot.z + m_pos->z);
         driver->m_yaw = m_yaw;

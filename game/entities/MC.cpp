@@ -22,6 +22,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/VisibilityBox.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 #include "platform/BufferStream.h"
 #include "platform/System.h"
 
@@ -59,17 +60,6 @@ const int kVehicleMountedBit = 0x4000;  // vehicle flag: the soldier mounted its
 const float kCrouchHeight = 100.0f;
 const float kMaxStepHeight = 100.0f;
 
-enum {
-    W_CLASS = 0, W_MESH = 19, W_CLIP_SIZE = 24, W_RELOAD_SOUND = 46
-};
-enum {
-    CLASS_FLAME = 5, CLASS_SHOTGUN_MESH = 7, CLASS_GRENADE = 8, CLASS_FIXED_MG = 9, CLASS_FLAK = 10,
-    CLASS_TANK_MG = 11, CLASS_JEEP_MG = 12
-};
-
-int TypeColumn(int type, int column) {
-    return type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][column] : -1;
-}
 
 bool CinematicRunning(Main* game) {
     return game != nullptr && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
@@ -89,7 +79,7 @@ Weapon* MC::CurrentWeapon() {
 
 int MC::CurrentWeaponClass() {
     Weapon* w = CurrentWeapon();
-    return w != nullptr ? TypeColumn(w->m_type, W_CLASS) : -1;
+    return Weapon::ClassOf(w);
 }
 
 void MC::LoadFromEntity(KeldaFile* file) {
@@ -126,7 +116,7 @@ void MC::LoadFromEntity(KeldaFile* file) {
 }
 
 void MC::SetActorType() {
-    m_definition = m_templateId == 34 ? 1 : (m_templateId == 35 ? 2 : 0);
+    m_definition = m_templateId == TPL_PLAYER_ALLIED ? 1 : (m_templateId == TPL_PLAYER_JAPANESE ? 2 : 0);
 }
 
 void MC::Init() {
@@ -213,8 +203,7 @@ void MC::SaveState(BufferStream* out) {
 // An entity index read back from a record: -1 or an entity of the level.
 bool MC::IsEntityIndexOrNone(int index) {
     if (index == -1) return true;
-    return m_game != nullptr && m_game->m_entities != nullptr && index >= 0 && index < m_game->m_entityTableSize &&
-           m_game->m_entities[index] != nullptr;
+    return m_game != nullptr && m_game->EntityAt(index) != nullptr;
 }
 
 void MC::LoadState(BufferStream* in) {
@@ -312,7 +301,7 @@ void MC::Update() {
     Weapon* w = CurrentWeapon();
     if (w != nullptr && w->m_isOverheated) {
         if (m_mgWaypoint != -1 && IsInFixedMGMode(-1)) StopMgAnimation();
-        JeepNPC* jeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+        JeepNPC* jeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
         if (jeep != nullptr) jeep->StopFireAnimation();
     }
     if (InFirstPersonView() && m_actorWeapon != nullptr) m_actorWeapon->Update();
@@ -326,7 +315,7 @@ void MC::Update() {
     m_idleVoiceTime += dt;
     if (m_idleVoiceTime > static_cast<uint32_t>(kIdleVoiceDelay) && !m_game->IsMultiplayerGame()) {
         const int soldier = m_game->GetClosestSoldierID(4);
-        Entity* e = EntityAtIndex(soldier);
+        Entity* e = m_game->EntityAt(soldier);
         CMessageSystem* messages = m_game->m_messageSystem;
         const bool voiced = messages != nullptr && messages->IsVisible() && messages->GetSound() != -1;
         if (e != nullptr && e->m_active && e->GetDistanceTo(m_pos->x, m_pos->y) <= kIdleVoiceRange &&
@@ -337,13 +326,6 @@ void MC::Update() {
     }
     if (m_dashFlags != 0) m_dashTime -= dt;
     if (m_inZoom) m_zoomTime += dt;
-}
-
-Entity* MC::EntityAtIndex(int index) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || index < 0 || index >= m_game->m_entityTableSize) {
-        return nullptr;
-    }
-    return m_game->m_entities[index];
 }
 
 void MC::UpdateState() {
@@ -461,10 +443,10 @@ void MC::HideWeapons() {
 void MC::ShowWeapons() {
     Weapon* w = CurrentWeapon();
     if (w != nullptr && m_models != nullptr && m_actorData != nullptr) {
-        const int mesh = TypeColumn(w->m_type, W_MESH);
+        const int mesh = WeaponTypeValue(w->m_type, WCOL_MESH);
         GLObjAnimation3D* third = m_models[0] != nullptr ? m_models[0][0] : nullptr;
         if (mesh >= 0 && third != nullptr && third->m_pRenderObject != nullptr) third->m_pRenderObject->ShowMesh(mesh);
-        if (CurrentWeaponClass() == CLASS_GRENADE && m_actorData->m_variantCount > 1 && m_models[1] != nullptr &&
+        if (CurrentWeaponClass() == WCLASS_GRENADE && m_actorData->m_variantCount > 1 && m_models[1] != nullptr &&
             m_models[1][0] != nullptr && m_models[1][0]->m_pRenderObject != nullptr) {
             m_models[1][0]->m_pRenderObject->ShowMesh(1);
         }
@@ -575,17 +557,17 @@ void MC::SetState(int state, float yaw) {
     if (IsInMGMode(R) && !IsInMGMode(m_state)) {
         int type;
         if (IsOnTankMG()) {
-            type = Weapon::GetWeaponIndex(CLASS_TANK_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_TANK_MG, variant);
         } else if (IsOnJeepMG()) {
-            type = Weapon::GetWeaponIndex(CLASS_JEEP_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_JEEP_MG, variant);
         } else {
-            type = Weapon::GetWeaponIndex(CLASS_FIXED_MG, variant);
+            type = Weapon::GetWeaponIndex(WCLASS_FIXED_MG, variant);
         }
         const int slot = GetWeaponIndex(type);
         if (!IsOnTankMG() && !IsOnJeepMG() && m_mgWaypoint != m_lastMgWaypoint && slot >= 0) m_weapons[slot]->m_heat = 0.0f;
         SetCurrentWeapon(slot, false, true);
     } else if (IsInFlakMode(R) && !IsInFlakMode(m_state)) {
-        SetCurrentWeapon(GetWeaponIndex(Weapon::GetWeaponIndex(CLASS_FLAK, variant)), false, true);
+        SetCurrentWeapon(GetWeaponIndex(Weapon::GetWeaponIndex(WCLASS_FLAK, variant)), false, true);
     } else if ((IsInMGMode(m_state) && !IsInMGMode(R)) || (IsInFlakMode(m_state) && !IsInFlakMode(R))) {
         SetCurrentWeapon(m_previousWeapon, false, true);
     }
@@ -612,7 +594,7 @@ void MC::SetState(int state, float yaw) {
                 EnterReload(false);
                 return;
             }
-            const int sound = TypeColumn(w->m_type, W_RELOAD_SOUND);
+            const int sound = WeaponTypeValue(w->m_type, WCOL_RELOAD_SOUND);
             if (req->m_kind != ActorState::KIND_RELOAD && sound != -1 && m_game != nullptr) {
                 m_game->StopEntitySfx(sound, m_levelIndex);
             }
@@ -649,8 +631,8 @@ void MC::SetState(int state, float yaw) {
             jeep->SetCamera(0, -1);
         }
         NPC* vehicle = nullptr;
-        if (m_state == 331 && m_mgJeep != -1) vehicle = dynamic_cast<NPC*>(EntityAtIndex(m_mgJeep));
-        if (m_state == 216 && m_mgTank != -1) vehicle = dynamic_cast<NPC*>(EntityAtIndex(m_mgTank));
+        if (m_state == 331 && m_mgJeep != -1) vehicle = dynamic_cast<NPC*>(m_game->EntityAt(m_mgJeep));
+        if (m_state == 216 && m_mgTank != -1) vehicle = dynamic_cast<NPC*>(m_game->EntityAt(m_mgTank));
         if (vehicle != nullptr) vehicle->m_flags &= ~static_cast<uint32_t>(kVehicleMountedBit);
         if (m_state == 216 && R == STATE_IDLE) {
             if (IsOnTankMG()) {
@@ -700,7 +682,7 @@ void MC::SetState(int state, float yaw) {
         m_cameraFollowTime = m_bodyFollowTime = 0;
     }
     ActorState* now = Row(-1);
-    JeepNPC* mgJeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+    JeepNPC* mgJeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
     if (req->m_type == ActorState::TYPE_ATTACK && now->m_type != ActorState::TYPE_ATTACK) {
         m_forceFire = true;
         if (w != nullptr) w->m_firstShot = true;
@@ -716,7 +698,7 @@ void MC::SetState(int state, float yaw) {
             SetCurrentWeapon(m_nextWeapon, false, true);
             if (m_game != nullptr) m_game->ResetWeaponScroll();
         } else if (!IsChangingWeapon(R) && m_inZoom) {
-            if (CurrentWeaponClass() == CLASS_FLAME) {
+            if (CurrentWeaponClass() == WCLASS_FLAME_THROWER) {
                 const int kept = m_state;
                 ExitZoom(true);
                 if (m_state != kept) return;
@@ -810,7 +792,7 @@ void MC::SetState(int state, float yaw) {
         SetCrouchOffsetSpeed(false);
     }
     w = CurrentWeapon();
-    if (CurrentWeaponClass() == CLASS_SHOTGUN_MESH && m_actorWeapon != nullptr && w != nullptr) {
+    if (CurrentWeaponClass() == WCLASS_LAUNCHER && m_actorWeapon != nullptr && w != nullptr) {
         m_actorWeapon->ShowMesh(1, w->HasBulletsInClip() || IsReloading(-1));
     }
     if (InFirstPersonView() && IsInHighCover(-1) && !IsInHighCoverTransition(-1)) m_yaw = m_cameraYaw;
@@ -869,7 +851,7 @@ void MC::UpdateMove() {
     if (w->CanReload() && m_game->m_keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
         !IsInHeadShotSpecialEffect() && !IsInSniperZoom() && !m_game->IsMultiplayerGame()) {
         m_autoReloadTime += m_game->m_frameTime;
-        const int clipSize = TypeColumn(w->m_type, W_CLIP_SIZE);
+        const int clipSize = WeaponTypeValue(w->m_type, WCOL_CLIP);
         ActorState* row = Row(-1);
         if (m_autoReloadTime > 2000 && row->m_reloadState >= 0 && clipSize > 0 && w->m_bulletsInClip <= clipSize / 2) {
             EnterReload(true);
@@ -1056,7 +1038,7 @@ int MC::TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind) {
     if (dx == 0.0f && dy == 0.0f) return blocker;
     const float m = (std::fabs(dx) + std::fabs(dy)) * 0.5f;
     int result = -2;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(blocker));
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(blocker));
     if (g != nullptr && g->m_corners != nullptr && g->m_cornerCount >= 4) {
         C3DVector wanted(dx, dy, 0.0f), point;
         int face = -1;

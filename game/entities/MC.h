@@ -44,7 +44,7 @@ public:
     void UpdateState() override;
     void UpdateAttack() override;
     void UpdateMove() override;
-    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool force) override;
     void SetState(int state, float yaw) override;
     void Render(bool, bool, C3DVector*) override;
@@ -74,7 +74,7 @@ public:
     // ---- life and damage (MC_life.cpp) ----
     bool CanTakeCoverDamage();
     void UpdateHurt();
-    void ReportDeath(int attacker);            // multiplayer: tells the match who killed him
+    void ReportDeath(int attacker, int weaponType);  // multiplayer: tells the match who killed him, with what
 
     // ---- drawing (MC.cpp) ----
     int SetShader(float groundColour, bool translucent, bool muzzleLight);
@@ -271,7 +271,6 @@ private:
     ActorState* Row(int id);                 // the row of an id, the current one for -1
     Weapon* CurrentWeapon();                 // null when the slot holds none
     int CurrentWeaponClass();                // -1 without a weapon
-    Entity* EntityAtIndex(int index);        // null when the index names no entity
     bool IsEntityIndexOrNone(int index);
     GLObjAnimation3D* ModelPartOf(int variant);
     void UpdateEmptyWeapon();

@@ -8,6 +8,7 @@
 #include "engine/GLObjModelMgr.h"
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/ActorWeapon.h"
 #include "game/entities/KeldaFile.h"
@@ -30,13 +31,6 @@
 
 namespace {
 
-// Weapon-type columns and classes the inventory reads.
-const int kColClass = 0;
-const int kColEnabledAtStart = 22;
-enum {
-    CLASS_SNIPER = 4, CLASS_FLAME = 5, CLASS_MP_EXCLUDED_A = 7, CLASS_GRENADE = 8, CLASS_FIXED_MG = 9,
-    CLASS_FLAK = 10, CLASS_TANK_MG = 11, CLASS_JEEP_MG = 12, CLASS_FLARE = 18, CLASS_MP_EXCLUDED_B = 20
-};
 
 // State ids the player actor tests.
 const int kStateSpawning = 22;
@@ -51,17 +45,9 @@ const float kThrowBackDistance2 = 40000.0f;  // 200 units in the plane
 const float kFollowPitchLow = -26.0f, kFollowPitchHigh = 38.0f;
 const float kOutOfCoverSpeed = 1.15f;
 
-int TypeColumn(int type, int column) {
-    return type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][column] : 0;
-}
-
-int ClassOf(Weapon* w) {
-    return w != nullptr && w->m_type >= 0 && w->m_type < kWeaponTypes ? WEAPON_TYPE[w->m_type][kColClass] : -1;
-}
-
 bool IsMountedOrThrownClass(int c) {
-    return c == CLASS_GRENADE || c == CLASS_FIXED_MG || c == CLASS_FLAK || c == CLASS_TANK_MG || c == CLASS_JEEP_MG ||
-           c == CLASS_FLARE;
+    return c == WCLASS_GRENADE || c == WCLASS_FIXED_MG || c == WCLASS_FLAK || c == WCLASS_TANK_MG || c == WCLASS_JEEP_MG ||
+           c == WCLASS_FLARE;
 }
 
 bool IsRiding(int state) { return state == 216 || state == 217 || state == 331 || state == 332; }
@@ -70,10 +56,10 @@ float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : 
 
 int TemplateOf(MCActor::Kind kind) {
     switch (kind) {
-    case MCActor::KIND_GLIDER: return 30;
-    case MCActor::KIND_TANK: return 31;
-    case MCActor::KIND_JEEP: return 32;
-    default: return 0;
+    case MCActor::KIND_GLIDER: return TPL_PLAYER_GLIDER;
+    case MCActor::KIND_TANK: return TPL_PLAYER_TANK;
+    case MCActor::KIND_JEEP: return TPL_PLAYER_JEEP;
+    default: return TPL_PLAYER_SOLDIER;
     }
 }
 
@@ -108,12 +94,6 @@ MCActor::~MCActor() {
     delete m_actorWeapon;
 }
 
-Entity* MCActor::EntityAt(int levelIndex) {
-    if (m_game == nullptr || m_game->m_entities == nullptr) return nullptr;
-    if (levelIndex < 0 || levelIndex >= m_game->m_entityTableSize) return nullptr;
-    return m_game->m_entities[levelIndex];
-}
-
 Weapon* MCActor::WeaponAt(int slot) {
     if (m_weapons == nullptr || slot < 0 || slot >= m_weaponCount) return nullptr;
     return m_weapons[slot];
@@ -122,8 +102,8 @@ Weapon* MCActor::WeaponAt(int slot) {
 // The soldier's faction picks its weapon rows (34 → 1, 35 → 2, else 0); the vehicles use
 // their definition index.
 int MCActor::WeaponVariant() {
-    if (m_templateId == 34) return 1;
-    if (m_templateId == 35) return 2;
+    if (m_templateId == TPL_PLAYER_ALLIED) return 1;
+    if (m_templateId == TPL_PLAYER_JAPANESE) return 2;
     if (IsTank() || IsJeep()) return m_definition;
     return 0;
 }
@@ -241,7 +221,7 @@ void MCActor::Update() {
 
     // A flame thrower put away while burning keeps its flame going until it dies down.
     if (IsMC()) {
-        const int flameType = Weapon::GetWeaponIndex(CLASS_FLAME, WeaponVariant());
+        const int flameType = Weapon::GetWeaponIndex(WCLASS_FLAME_THROWER, WeaponVariant());
         for (int k = 0; flameType >= 0 && k < m_weaponCount; ++k) {
             Weapon* w = WeaponAt(k);
             if (w == nullptr || w->m_type != flameType || k == m_currentWeapon) continue;
@@ -285,7 +265,7 @@ static int KeyBitsForMode(Main* game, int mode) {
     case 1: return game->m_keysDouble;
     case 2: return game->m_keysLong;
     case 3: return game->m_keysReleasedThisFrame;
-    default: return 0;
+    default: return TPL_PLAYER_SOLDIER;
     }
 }
 
@@ -331,7 +311,7 @@ void MCActor::PostProcess() {
 }
 
 void MCActor::LookAt(int entity) {
-    Entity* e = EntityAt(entity);
+    Entity* e = m_game->EntityAt(entity);
     if (e == nullptr || e->m_pos == nullptr) return;
     m_yaw = Math::Atan2(e->m_pos->x - m_pos->x, e->m_pos->y - m_pos->y);
     m_cameraYaw = m_yaw;
@@ -339,7 +319,7 @@ void MCActor::LookAt(int entity) {
 
 void MCActor::Teleport(int destination, int lookAt) {
     SetState(STATE_IDLE, m_yaw);
-    Entity* dest = EntityAt(destination);
+    Entity* dest = m_game->EntityAt(destination);
     if (dest != nullptr && dest->m_pos != nullptr) *m_pos = *dest->m_pos;
     if (lookAt != -1) LookAt(lookAt);
     *m_cameraTarget = *m_pos;
@@ -411,7 +391,7 @@ bool MCActor::IsOnJeepMG() { return false; }
 void MCActor::Respawn() { SetState(kStateSpawning, m_yaw); }
 
 void MCActor::Respawn(int startEntity) {
-    Entity* start = EntityAt(startEntity);
+    Entity* start = m_game->EntityAt(startEntity);
     if (start == nullptr || start->m_pos == nullptr) return;
     m_yaw = m_cameraYaw = start->m_yaw;
     m_cameraPitch = 0.0f;
@@ -481,7 +461,7 @@ int MCActor::GetFlareCount() {
     return w != nullptr ? w->m_bulletsInClip + w->m_bullets : 0;
 }
 
-bool MCActor::IsSniper() { return m_inZoom && ClassOf(WeaponAt(m_currentWeapon)) == CLASS_SNIPER; }
+bool MCActor::IsSniper() { return m_inZoom && Weapon::ClassOf(WeaponAt(m_currentWeapon)) == WCLASS_SNIPER_RIFLE; }
 
 bool MCActor::CanThrowGrenade(bool) {
     ActorState* s = CurrentState(-1);
@@ -514,21 +494,21 @@ void MCActor::SetWeapons() {
             if (weaponClass <= 0) continue;
             const int slot = m_weaponCount;
             const int type = Weapon::GetWeaponIndex(weaponClass, WeaponVariant());
-            const int number = TypeColumn(type, kColEnabledAtStart) != 0 ? order++ : -1;
+            const int number = WeaponTypeValue(type, WCOL_START_ENABLED) != 0 ? order++ : -1;
             Weapon* w = new Weapon(this, type, Weapon::OWNER_PLAYER, number);
             m_weapons[slot] = w;
             m_weaponCount = slot + 1;
             w->Reset();
             if (IsMC()) RequestFirstPersonWeapon(type, slot);
-            if (weaponClass == CLASS_GRENADE) m_grenadeSlot = slot;
-            if (weaponClass == CLASS_FLARE) m_flareSlot = slot;
+            if (weaponClass == WCLASS_GRENADE) m_grenadeSlot = slot;
+            if (weaponClass == WCLASS_FLARE) m_flareSlot = slot;
         }
     } else {
         for (int k = 0; k < m_weaponCount; ++k) {
             Weapon* w = m_weapons[k];
             if (w == nullptr) continue;
             // A weapon that starts disabled is disabled again, even after EnableWeapon.
-            if (w->m_type < 0 || TypeColumn(w->m_type, kColEnabledAtStart) == 0) w->m_slot = -1;
+            if (w->m_type < 0 || WeaponTypeValue(w->m_type, WCOL_START_ENABLED) == 0) w->m_slot = -1;
             w->Reset();
         }
     }
@@ -609,7 +589,7 @@ void MCActor::EnableBonusWeapons() {
 void MCActor::UnlockWeapons() {
     for (int k = 0; k < m_weaponCount; ++k) {
         Weapon* w = WeaponAt(k);
-        if (w == nullptr || w->m_slot >= 0 || IsMountedOrThrownClass(ClassOf(w))) continue;
+        if (w == nullptr || w->m_slot >= 0 || IsMountedOrThrownClass(Weapon::ClassOf(w))) continue;
         if (EnableWeapon(w->m_type, -1)) w->m_bullets = -1;
     }
 }
@@ -627,9 +607,9 @@ int MCActor::GetBestWeapon() {
     for (int k = 0; k < m_weaponCount; ++k) {
         Weapon* w = WeaponAt(k);
         if (w == nullptr || w->m_slot < 0 || (w->m_bulletsInClip == 0 && w->m_bullets == 0)) continue;
-        const int c = ClassOf(w);
+        const int c = Weapon::ClassOf(w);
         if (IsMountedOrThrownClass(c)) continue;
-        if (multiplayer && (c == CLASS_FLAME || c == CLASS_MP_EXCLUDED_A || c == CLASS_MP_EXCLUDED_B)) continue;
+        if (multiplayer && (c == WCLASS_FLAME_THROWER || c == WCLASS_LAUNCHER || c == WCLASS_HEAVY_MG)) continue;
         best = k;
     }
     return best;
@@ -642,8 +622,8 @@ bool MCActor::AddWeaponBullets(int type, int bullets) {
         if (w == nullptr || w->m_type != type) continue;
         if (w->HasMaxBullets()) return false;
         w->AddBullets(bullets);
-        const int c = ClassOf(w);
-        if (c == CLASS_GRENADE || c == CLASS_FLARE) w->ReloadWeapon();  // ready to throw at once
+        const int c = Weapon::ClassOf(w);
+        if (c == WCLASS_GRENADE || c == WCLASS_FLARE) w->ReloadWeapon();  // ready to throw at once
         added = true;
     }
     return added;
@@ -743,7 +723,7 @@ void MCActor::StartFollowEntity(int entity, int time, C3DVector* offset) {
 
 void MCActor::UpdateFollowEntity() {
     if (m_followEntity < 0) return;
-    Entity* e = EntityAt(m_followEntity);
+    Entity* e = m_game->EntityAt(m_followEntity);
     if (e == nullptr || e->m_pos == nullptr) {
         m_followEntity = -1;  // the entity is gone: nothing left to follow
         return;

@@ -293,7 +293,6 @@ public:
 private:
     Weapon* AttackerWeapon(int attacker);    // an NPC attacker's current weapon, null otherwise
     void AllocateOwned();
-    Entity* EntityAt(int levelIndex);        // null when the index names no entity
     Weapon* WeaponAt(int slot);              // null when the slot holds none
     int WeaponVariant();                     // the row variant the inventory asks for
     GLObjAnimation3D* ModelPart(int view, int part);  // null when not built

@@ -15,8 +15,7 @@ namespace {
 const int kStateMG = 187, kStateLeaveMG = 192, kStateFlak = 277;
 
 Waypoint* GunWaypoint(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return dynamic_cast<Waypoint*>(game->m_entities[index]);
+    return game != nullptr ? dynamic_cast<Waypoint*>(game->EntityAt(index)) : nullptr;
 }
 
 SceneObject* SceneObjectAt(Main* game, int index) {

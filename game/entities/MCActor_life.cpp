@@ -6,6 +6,7 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -25,20 +26,14 @@ const int kRegenDelay = 5000;           // msec without damage
 const float kCameraSwing = 25.0f;
 const int kHurtFrameLight = 276;
 const int kHurtFrameHeavy = 277;
-const int kTemplateNPC = 17;
 const int kReleaseMode = 3;
 const int kFireKey = 19;
 const int kMoveKey = 22;
 
 bool CutSceneRunning(Main* game) { return game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running; }
 
-int WeaponClassOf(Weapon* w) {
-    if (w == nullptr || w->m_type < 0 || w->m_type >= kWeaponTypes) return -1;
-    return WEAPON_TYPE[w->m_type][0];
-}
-
 // Rifles, machine guns and sniper rifles: the classes whose hits open the immunity window.
-bool IsSniperClass(int weaponClass) { return weaponClass == 1 || weaponClass == 2 || weaponClass == 4; }
+bool IsSniperClass(int weaponClass) { return weaponClass == WCLASS_RIFLE || weaponClass == WCLASS_SUBMACHINE_GUN || weaponClass == WCLASS_SNIPER_RIFLE; }
 
 }  // namespace
 
@@ -112,12 +107,12 @@ void MCActor::SetHeadShotSpecialEffect(Bullet* bullet) {
     if (m_game == nullptr || bullet == nullptr) return;
     if (CutSceneRunning(m_game) || m_game->IsMultiplayerGame() || m_headShotWindow <= 0) return;
     if (!IsMC() || IsInFixedMGMode(-1) || IsInFlakMode(-1) || IsOnTankMG() || IsInSniperZoom()) return;
-    const int weaponClass = WeaponClassOf(WeaponAt(m_currentWeapon));
-    if (weaponClass == 3 || weaponClass == 5 || weaponClass == 7 || weaponClass == 9 || weaponClass == 10) return;
+    const int weaponClass = Weapon::ClassOf(WeaponAt(m_currentWeapon));
+    if (weaponClass == WCLASS_BAZOOKA || weaponClass == WCLASS_FLAME_THROWER || weaponClass == WCLASS_LAUNCHER || weaponClass == WCLASS_FIXED_MG || weaponClass == WCLASS_FLAK) return;
     if (bullet->GetTargetId() < 0) return;
 
     // The victim freezes where it stands.
-    NPC* victim = dynamic_cast<NPC*>(EntityAt(bullet->GetTargetId()));
+    NPC* victim = dynamic_cast<NPC*>(m_game->EntityAt(bullet->GetTargetId()));
     if (victim != nullptr) {
         victim->m_flags |= NPC::FLAG_HELD;
         ActorData* def = victim->m_actorData;
@@ -165,7 +160,7 @@ void MCActor::UpdateHeadShotSE() {
     Bullet* b = m_headShotBullet;
     const bool flying = b != nullptr && b->IsAlive() && b->m_headShot;
     if (flying) {
-        Entity* victim = b->GetTargetId() >= 0 ? EntityAt(b->GetTargetId()) : nullptr;
+        Entity* victim = b->GetTargetId() >= 0 ? m_game->EntityAt(b->GetTargetId()) : nullptr;
         if (victim == nullptr || victim->m_pos == nullptr) {
             m_headShotCameraPos = b->m_pos;
         } else {
@@ -207,8 +202,8 @@ void MCActor::StopHeadShotSE() {
 // ---- sniper immunity ----
 
 Weapon* MCActor::AttackerWeapon(int attacker) {
-    Entity* e = EntityAt(attacker);
-    if (e == nullptr || e->m_templateId != kTemplateNPC) return nullptr;
+    Entity* e = m_game->EntityAt(attacker);
+    if (e == nullptr || e->m_templateId != TPL_NPC) return nullptr;
     Actor* a = dynamic_cast<Actor*>(e);
     if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {
         return nullptr;
@@ -219,7 +214,7 @@ Weapon* MCActor::AttackerWeapon(int attacker) {
 void MCActor::SetSniperImunityTimer(int attacker) {
     if (m_game == nullptr || m_game->IsMultiplayerGame() || attacker < 0) return;
     Weapon* w = AttackerWeapon(attacker);
-    if (w != nullptr && IsSniperClass(WeaponClassOf(w))) m_sniperImmunityTime = kSniperImmunityTime;
+    if (w != nullptr && IsSniperClass(Weapon::ClassOf(w))) m_sniperImmunityTime = kSniperImmunityTime;
 }
 
 bool MCActor::CheckCanTakeSniperDamage(int attacker) {
@@ -227,5 +222,5 @@ bool MCActor::CheckCanTakeSniperDamage(int attacker) {
     if (m_sniperImmunityTime < 1 || attacker < 0) return true;
     Weapon* w = AttackerWeapon(attacker);
     if (w == nullptr) return true;
-    return !IsSniperClass(WeaponClassOf(w));
+    return !IsSniperClass(Weapon::ClassOf(w));
 }

@@ -276,7 +276,7 @@ bool MCGlider::CanTakeDamage(int attacker, bool force) {
     return CheckCanTakeSniperDamage(attacker);
 }
 
-bool MCGlider::UpdateLife(int change, int attacker, int deathState, bool force) {
+bool MCGlider::UpdateLife(int change, int attacker, int deathState, bool force, int) {
     if (change < 0) {
         if (!CanTakeDamage(attacker, force)) return false;
         m_regenTime = 0;

@@ -29,7 +29,7 @@ public:
     void UpdateState() override;
     void UpdateAttack() override;
     void UpdateMove() override;
-    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool force) override;
     void SetState(int state, float yaw) override;
     bool IsInExitCover(int) override { return false; }

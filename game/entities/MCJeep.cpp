@@ -88,15 +88,6 @@ MCJeep::~MCJeep() {
     }
 }
 
-Entity* MCJeep::EntityAtIndex(int index) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || index < 0 || index >= m_game->m_entityTableSize) {
-        return nullptr;
-    }
-    return m_game->m_entities[index];
-}
-
-NPC* MCJeep::NpcAt(int index) { return dynamic_cast<NPC*>(EntityAtIndex(index)); }
-
 Weapon* MCJeep::CurrentWeapon() {
     if (m_weapons == nullptr || m_currentWeapon < 0 || m_currentWeapon >= m_weaponCount) return nullptr;
     return m_weapons[m_currentWeapon];
@@ -197,10 +188,10 @@ void MCJeep::LoadState(BufferStream* in) {
     *in >> steer;
     *in >> spin;
     // The target may be any entity; a rider seat holds an NPC, the driver seat also the soldier.
-    Entity* d = EntityAtIndex(driver);
-    const bool ok = (target == -1 || EntityAtIndex(target) != nullptr) &&
+    Entity* d = m_game->EntityAt(driver);
+    const bool ok = (target == -1 || m_game->EntityAt(target) != nullptr) &&
                     (driver == -1 || dynamic_cast<NPC*>(d) != nullptr || dynamic_cast<MC*>(d) != nullptr) &&
-                    (gunner == -1 || NpcAt(gunner) != nullptr);
+                    (gunner == -1 || m_game->NpcAt(gunner) != nullptr);
     if (!ok) {
         System::Print("jeep: checkpoint record refused (target %d, driver %d, gunner %d)\n", target, driver, gunner);
         // Past the end: the next read of the checkpoint comes up short, so the load fails.
@@ -445,7 +436,7 @@ void MCJeep::UpdateMoveTopView() {
         ComputeCorners(m_yaw);
         int edge = -1;
         float ex = 0.0f, ey = 0.0f;
-        Entity* wall = EntityAtIndex(hit);
+        Entity* wall = m_game->EntityAt(hit);
         if (wall != nullptr && GetCloserPolySegFromPoint(wall, edge, ex, ey)) {
             C3DVector** c = wall->m_corners;
             const C3DVector& a = *c[edge];
@@ -528,7 +519,7 @@ void MCJeep::UpdateJeepParts() {
     float aim = Clamp(Math::SubAngleDistance(m_cameraYaw, hull), -kGunArc, kGunArc);
     Weapon* w = CurrentWeapon();
     m_targetIndex = w != nullptr && w->m_targetState == Weapon::TARGETING_LOCKED ? w->m_targetIdx : -1;
-    Entity* target = EntityAtIndex(m_targetIndex);
+    Entity* target = m_game->EntityAt(m_targetIndex);
     if (target == nullptr) m_targetIndex = -1;
     if (target == nullptr) {
         const float off = Math::SubAngle(m_gunYaw, aim);
@@ -545,14 +536,14 @@ void MCJeep::UpdateJeepParts() {
     m_gunTurnRate = m_gunTurnRate < 35 ? 35 : (m_gunTurnRate > 100 ? 100 : m_gunTurnRate);
     m_gunYaw = Math::InterpolateAngle(m_gunYaw, aim, m_gunTurnRate);
 
-    NPC* gunner = NpcAt(m_gunnerIndex);
+    NPC* gunner = m_game->NpcAt(m_gunnerIndex);
     if (gunner != nullptr) {
         *gunner->m_pos = *m_pos + PivotOffset(this, kPivotGunner, m_hullAngle);
         if (m_targetIndex >= 0) Vehicle::UpdateFire(this, m_targetIndex, m_gunYaw + m_hullAngle, kGunnerFireArc);
         gunner->m_yaw = Math::InterpolateAngle(gunner->m_yaw, Math::AddAngle(hull, m_gunYaw), 50);
         gunner->m_objectiveYaw = gunner->m_yaw;
     }
-    Actor* driver = dynamic_cast<Actor*>(EntityAtIndex(m_driverIndex));
+    Actor* driver = dynamic_cast<Actor*>(m_game->EntityAt(m_driverIndex));
     if (driver != nullptr) {
         *driver->m_pos = *m_pos + PivotOffset(this, kPivotDriver, 0.0f);
         driver->m_yaw = Math::AddAngle(m_yaw, m_hullAngle);
@@ -572,7 +563,7 @@ bool MCJeep::CanShootEnemy(NPC* npc) {
 }
 
 void MCJeep::AttachNpc(int index, bool driverSeat) {
-    NPC* npc = NpcAt(index);
+    NPC* npc = m_game->NpcAt(index);
     if (npc == nullptr) {
         System::Print("jeep: rider %d refused (no NPC)\n", index);
         return;
@@ -588,7 +579,7 @@ void MCJeep::AttachNpc(int index, bool driverSeat) {
 void MCJeep::DetachNPC(bool driverSeat) {
     int& seat = driverSeat ? m_driverIndex : m_gunnerIndex;
     if (seat < 0) return;
-    Entity* rider = EntityAtIndex(seat);
+    Entity* rider = m_game->EntityAt(seat);
     if (MC* soldier = dynamic_cast<MC*>(rider)) {
         soldier->m_life = 0;
         soldier->SetState(STATE_DEAD, soldier->m_yaw);
@@ -636,7 +627,7 @@ void MCJeep::Render(bool, bool, C3DVector*) {
         Actor::Render(false, false, nullptr);
         ResetExtraTransforms();
     }
-    if (MC* soldier = dynamic_cast<MC*>(EntityAtIndex(m_driverIndex))) soldier->Render(false, false, nullptr);
+    if (MC* soldier = dynamic_cast<MC*>(m_game->EntityAt(m_driverIndex))) soldier->Render(false, false, nullptr);
 }
 
 // ---- life and states ----
@@ -648,7 +639,7 @@ bool MCJeep::CanTakeDamage(int attacker, bool force) {
     return !CinematicRunning(m_game) && CheckCanTakeSniperDamage(attacker);
 }
 
-bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force) {
+bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force, int) {
     if (delta < 0) {
         if (!CanTakeDamage(attacker, force)) return false;
         m_regenTime = 0;

@@ -33,7 +33,7 @@ public:
     void UpdateState() override;
     void UpdateAttack() override;
     void UpdateMove() override;
-    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool force) override;
     void SetState(int state, float yaw) override;
     bool IsInExitCover(int) override { return false; }
@@ -103,8 +103,6 @@ public:
     float SpeedFovBonus() const;
 
 private:
-    Entity* EntityAtIndex(int index);   // null when the index names no entity
-    NPC* NpcAt(int index);              // null unless the index names an NPC
     Weapon* CurrentWeapon();
     void SetCollisionLength(float length);  // box length, corners recomputed at the position
 };

@@ -35,8 +35,6 @@ const float kMaxStep = 100.0f;          // highest ground step of a sideways mov
 const float kAvoidNudge = 5.0f;         // yaw turn of a sideways move, degrees
 const float kMachineGunArc = 25.0f;
 const float kClimbReach2 = 2500.0f;     // squared distance of the soldier to the climb point
-const int kColAimRange = 8;
-const int kColReloadSound = 46;
 const int kTurretSound = 187;
 const float kTurretSoundTurn = 2.0f;    // degrees a frame
 const int kCameraPreset = 42;
@@ -53,10 +51,6 @@ const int kScriptedDamage = -9999;     // scripted damage reaches the tank whate
 
 bool CinematicRunning(Main* game) {
     return game != nullptr && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
-}
-
-int TypeColumn(Weapon* w, int column) {
-    return w != nullptr && w->m_type >= 0 && w->m_type < kWeaponTypes ? WEAPON_TYPE[w->m_type][column] : -1;
 }
 
 int TextureAt(Main* game, int* table, int index) {
@@ -207,7 +201,7 @@ void MCTank::EnterReload(bool playSound) {
     ActorState* r = CurrentState(reload);
     if (r != nullptr) r->m_nextState = m_state;
     if (playSound && m_game != nullptr) {
-        const int sound = TypeColumn(Gun(0), kColReloadSound);
+        const int sound = WeaponTypeValue(Gun(0) != nullptr ? Gun(0)->m_type : -1, WCOL_RELOAD_SOUND);
         if (sound != -1 && m_game->IsEntitySFXPlaying(sound, m_levelIndex) < 0) {
             m_game->PlayEntitySfx(sound, m_levelIndex, false, true, 100);
         }
@@ -319,7 +313,7 @@ void MCTank::UpdateMoveTopView() {
         *m_pos = start;
     } else {
         const int hit = HullCollision();
-        CollisionGeometry* g = hit >= 0 ? dynamic_cast<CollisionGeometry*>(EntityAtIndex(hit)) : nullptr;
+        CollisionGeometry* g = hit >= 0 ? dynamic_cast<CollisionGeometry*>(m_game->EntityAt(hit)) : nullptr;
         // Low covers are driven over; anything else stops the tank or makes it slide.
         if (hit >= 0 && (g == nullptr || !g->IsLowCover())) {
             *m_pos = start;
@@ -333,7 +327,7 @@ void MCTank::UpdateMoveTopView() {
 
 int MCTank::TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind) {
     if (dx == 0.0f && dy == 0.0f) return blocker;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(blocker));
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(blocker));
     if (g == nullptr) return blocker;
     C3DVector crossing;
     int edge = -1;
@@ -390,7 +384,7 @@ void MCTank::UpdateTankMinigun() {
     gun->Update();
     gun->m_targetState = Weapon::TARGETING_NONE;
     gun->m_targetIdx = -1;
-    const int range = TypeColumn(gun, kColAimRange);
+    const int range = WeaponTypeValue(gun != nullptr ? gun->m_type : -1, WCOL_RANGE);
     const float range2 = static_cast<float>(static_cast<int64_t>(range) * range);
     const float hull = m_yaw + m_hullAngle;
     for (int i = 0; m_game->m_npcPool != nullptr && i < m_game->m_npcPoolSize; ++i) {
@@ -439,7 +433,7 @@ bool MCTank::CanTakeDamage(int attacker, bool force) {
     return CheckCanTakeSniperDamage(attacker);
 }
 
-bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force) {
+bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force, int) {
     if (change < 0) {
         if (!CanTakeDamage(attacker, force)) return false;
         m_regenTime = 0;
@@ -616,9 +610,3 @@ GLObjAnimation3D* MCTank::ModelPartAt(int variant, int part) {
     return m_models[variant][part];
 }
 
-Entity* MCTank::EntityAtIndex(int index) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || index < 0 || index >= m_game->m_entityTableSize) {
-        return nullptr;
-    }
-    return m_game->m_entities[index];
-}

@@ -31,7 +31,7 @@ public:
     void UpdateState() override;
     void UpdateAttack() override;
     void UpdateMove() override;
-    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool force) override;
     void SetState(int state, float yaw) override;
     bool IsMoving() override { return m_speed != 0.0f; }
@@ -92,5 +92,4 @@ private:
     Weapon* Gun(int slot);                   // null when the slot holds none
     int HullCollision();                     // the hull's box at yaw + hull angle, -1 free
     GLObjAnimation3D* ModelPartAt(int variant, int part);
-    Entity* EntityAtIndex(int index);        // null when the index names no entity
 };

@@ -12,6 +12,7 @@
 #include "game/entities/ActorData.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
+#include "game/entities/EntityTemplates.h"
 
 SegmentConstraint MC::s_coverSegmentConstraint;
 
@@ -37,9 +38,8 @@ bool IsLowKind(int kind) {
 
 // The cover geometry at a level index: null outside the entity table or for any other class.
 static CollisionGeometry* CoverGeometry(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(game->m_entities[index]);
-    if (g == nullptr || g->m_templateId != 2 || g->m_corners == nullptr || g->m_cornerCount < 8) return nullptr;
+    CollisionGeometry* g = game != nullptr ? dynamic_cast<CollisionGeometry*>(game->EntityAt(index)) : nullptr;
+    if (g == nullptr || g->m_templateId != TPL_GEOMETRY || g->m_corners == nullptr || g->m_cornerCount < 8) return nullptr;
     return g;
 }
 

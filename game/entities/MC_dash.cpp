@@ -53,7 +53,6 @@ const int kCollideGeometryOnly = 17;
 
 // Grenades.
 const int kGrenadeRangeType = 7;         // weapon-type row whose range column caps the throw
-const int kWeaponRangeColumn = 8;
 const float kGrenadeMinRange = 150.0f;
 const float kGrenadeMaxRange = 2400.0f;
 const int kGrenadeReleaseTime = 160;     // msec into a holding animation
@@ -202,7 +201,7 @@ void MC::UpdateDash() {
             } else {
                 m_dashAction = 0;
                 m_dashCandidate = DashSearchClosestCover(m_dashTarget, m_dashLeftCover);
-                CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(m_dashCandidate));
+                CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(m_dashCandidate));
                 if (g != nullptr) m_dashAction = g->IsHighCover() ? 2 : 1;
             }
         }
@@ -320,7 +319,7 @@ int MC::DashSearchClosestCover(C3DVector* out, int leaveOut) {
 bool MC::CheckValidDashCover(int cover) {
     if (cover < 0) return false;
     float crossing2 = 0.0f;
-    return DashGeometryInView(this, dynamic_cast<CollisionGeometry*>(EntityAtIndex(cover)), crossing2);
+    return DashGeometryInView(this, dynamic_cast<CollisionGeometry*>(m_game->EntityAt(cover)), crossing2);
 }
 
 bool MC::DashCanUseCover(Entity* cover, C3DVector* out, bool lowCover) {
@@ -403,7 +402,7 @@ bool MC::DashCanUseCoverFace(Entity* cover, int cornerA, int cornerB, C3DVector*
     const int other = IsCollidingGeometry(kCollideGeometryOnly, -1);
     *m_pos = here;
     if (other >= 0 && other != cover->m_levelIndex) {
-        CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(EntityAtIndex(other));
+        CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(other));
         if (lowCover && (g == nullptr || !g->IsLowCover())) return false;
         if (!lowCover && (g == nullptr || !g->IsHighCover())) return false;
     }
@@ -471,7 +470,7 @@ bool MC::TryEnterThrowGrenade(bool throwBack) {
     SetCurrentWeapon(slot, false, false);
     Weapon* grenade = m_weapons[slot];
     if (!locked) {
-        const float range = static_cast<float>(WEAPON_TYPE[kGrenadeRangeType][kWeaponRangeColumn]);
+        const float range = static_cast<float>(WeaponTypeValue(kGrenadeRangeType, WCOL_RANGE));
         float distance = (m_cameraPitch + 26.0f) * (kGrenadeMinRange - range) / 64.0f + range;
         if (distance <= kGrenadeMinRange) distance = kGrenadeMinRange;
         if (distance >= kGrenadeMaxRange) distance = kGrenadeMaxRange;
@@ -577,7 +576,7 @@ void MC::ExitMelee() {
 
 void MC::UpdateMelee() {
     if (m_game == nullptr) return;
-    Actor* a = dynamic_cast<Actor*>(EntityAtIndex(m_meleeTarget));
+    Actor* a = dynamic_cast<Actor*>(m_game->EntityAt(m_meleeTarget));
     if (a == nullptr || a->m_life < 1) {
         ExitMelee();
         return;
@@ -680,7 +679,7 @@ bool MC::CanHitMeleeCurrentTarget() {
     if (w == nullptr) return false;
     const int t = m_meleeTarget != -1 ? m_meleeTarget : w->m_targetIdx;
     if (w->m_targetState != Weapon::TARGETING_LOCKED || t < 0) return false;
-    NPC* a = dynamic_cast<NPC*>(EntityAtIndex(w->m_targetIdx));
+    NPC* a = dynamic_cast<NPC*>(m_game->EntityAt(w->m_targetIdx));
     if (a == nullptr || !a->IsActive() || !a->IsInfantry()) return false;
     if ((a->m_flags & kMeleeRefusedFlags) != 0 || a->m_life < 1) return false;
     return GetDistanceTo2(a) < kMeleeReach2 && std::fabs(a->m_pos->z - m_pos->z) < kMeleeMaxRise;
@@ -688,7 +687,7 @@ bool MC::CanHitMeleeCurrentTarget() {
 
 bool MC::CanShowMeleeHint() {
     if (!IsInMelee()) return false;
-    Actor* a = dynamic_cast<Actor*>(EntityAtIndex(m_meleeTarget));
+    Actor* a = dynamic_cast<Actor*>(m_game->EntityAt(m_meleeTarget));
     return a != nullptr && a->IsInfantry();
 }
 
@@ -718,7 +717,7 @@ bool MC::CanClimbTank() {
 
 void MC::SetTankMelee() {
     if (m_climbTankIdx < 0) return;
-    Actor* tank = dynamic_cast<Actor*>(EntityAtIndex(m_climbTankIdx));
+    Actor* tank = dynamic_cast<Actor*>(m_game->EntityAt(m_climbTankIdx));
     if (tank == nullptr) return;
     m_tankMeleePhase = 1;
     m_yaw = tank->m_yaw;
@@ -729,7 +728,7 @@ void MC::SetTankMelee() {
 }
 
 void MC::UpdateTankMelee() {
-    Actor* tank = dynamic_cast<Actor*>(EntityAtIndex(m_climbTankIdx));
+    Actor* tank = dynamic_cast<Actor*>(m_game->EntityAt(m_climbTankIdx));
     if (tank == nullptr) {
         m_tankMeleePhase = 0;
         m_climbTankIdx = -1;

@@ -21,7 +21,6 @@
 namespace {
 
 enum { kShaderTranslucent = 32, kShaderZoom = 33, kShaderOpaque = 36, kShaderTranslucentLit = 37, kShaderOpaqueLit = 38 };
-const int kWeaponMeshColumn = 19;
 const int kGearFirstMesh = 10, kGearLastMesh = 16;
 const int kFactionMesh = 3;
 const int kNoLightClass = 20;
@@ -92,7 +91,7 @@ void MC::Render(bool, bool, C3DVector*) {
     if (firstPerson && g_gl.DepthRangef != nullptr) g_gl.DepthRangef(0.0f, kFirstPersonDepthFar);
 
     // 5. the light: the skin again on unit 1, shifted to the light's origin
-    const int weaponMesh = row != nullptr ? row[kWeaponMeshColumn] : -1;
+    const int weaponMesh = row != nullptr ? row[WCOL_MESH] : -1;
     if (light) {
         Texture* t = game->m_textureMgr != nullptr ? game->m_textureMgr->GetTexture(shownSkin) : nullptr;
         EnableTexMap(1, t != nullptr ? static_cast<int>(t->m_glName) : 0);

@@ -66,16 +66,14 @@ C3DVector ModelPivot(Actor* a, int pivot) {
 }
 
 CollisionGeometry* AttachedBox(Main* game, NPC* npc) {
-    if (game == nullptr || game->m_entities == nullptr || npc == nullptr) return nullptr;
-    const int i = npc->m_attachedCollision;
-    if (i < 0 || i >= game->m_entityTableSize) return nullptr;
-    return dynamic_cast<CollisionGeometry*>(game->m_entities[i]);
+    if (game == nullptr || npc == nullptr) return nullptr;
+    return dynamic_cast<CollisionGeometry*>(game->EntityAt(npc->m_attachedCollision));
 }
 
 }  // namespace
 
 void MC::UpdateMG() {
-    Waypoint* w = dynamic_cast<Waypoint*>(EntityAtIndex(m_mgWaypoint));
+    Waypoint* w = dynamic_cast<Waypoint*>(m_game->EntityAt(m_mgWaypoint));
     SceneObject* gun = w != nullptr ? SceneObjectAt(m_game, w->m_gunObject) : nullptr;
     C3DMatrix44 m;
     if (!(IsInMGMode(-1) && m_mgWaypoint >= 0)) {
@@ -114,7 +112,7 @@ void MC::UpdateMG() {
 
 void MC::UpdateFlak() {
     if (!IsInFlakMode(-1) || m_flakWaypoint < 0) return;
-    Waypoint* w = dynamic_cast<Waypoint*>(EntityAtIndex(m_flakWaypoint));
+    Waypoint* w = dynamic_cast<Waypoint*>(m_game->EntityAt(m_flakWaypoint));
     SceneObject* gun = w != nullptr ? SceneObjectAt(m_game, w->m_gunObject) : nullptr;
     if (gun == nullptr || gun->m_anim == nullptr) return;
     if (gun->m_anim->IsAnimEnded()) {
@@ -144,7 +142,7 @@ void MC::UpdateFlak() {
 
 void MC::UpdateMConTankMG() {
     if (m_mgTank == -1 || m_state == kStateTankClimb || m_state == kStateTankClimbEnd) return;
-    TankNPC* tank = dynamic_cast<TankNPC*>(EntityAtIndex(m_mgTank));
+    TankNPC* tank = dynamic_cast<TankNPC*>(m_game->EntityAt(m_mgTank));
     SceneObject* gun = SceneObjectAt(m_game, m_mgTankObject);
     if (tank == nullptr || gun == nullptr || gun->m_anim == nullptr) return;
     ShareVisibilityBox(gun, this);
@@ -184,7 +182,7 @@ void MC::UpdateMConTankMG() {
 
 void MC::UpdateMConJeepMG() {
     if (m_mgJeep == -1) return;
-    JeepNPC* jeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+    JeepNPC* jeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
     if (jeep == nullptr) return;
     m_yaw = m_cameraYaw;
     m_mgYaw = jeep->m_yaw;
@@ -207,7 +205,7 @@ void MC::UpdateMConJeepMG() {
 }
 
 void MC::SetMConJeepMG(int jeepIndex) {
-    JeepNPC* jeep = dynamic_cast<JeepNPC*>(EntityAtIndex(jeepIndex));
+    JeepNPC* jeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(jeepIndex));
     if (jeep == nullptr) {
         System::Print("soldier: jeep gun %d refused (no jeep)\n", jeepIndex);
         return;
@@ -226,7 +224,7 @@ void MC::SetMConJeepMG(int jeepIndex) {
 }
 
 void MC::SetMCoffJeepMG() {
-    JeepNPC* jeep = dynamic_cast<JeepNPC*>(EntityAtIndex(m_mgJeep));
+    JeepNPC* jeep = dynamic_cast<JeepNPC*>(m_game->EntityAt(m_mgJeep));
     if (m_mgJeep == -1) return;
     if (jeep != nullptr) {
         jeep->m_invulnerable = false;
@@ -238,7 +236,7 @@ void MC::SetMCoffJeepMG() {
 }
 
 void MC::SetMConTankMG(int tankIndex, int objectIndex) {
-    TankNPC* tank = dynamic_cast<TankNPC*>(EntityAtIndex(tankIndex));
+    TankNPC* tank = dynamic_cast<TankNPC*>(m_game->EntityAt(tankIndex));
     if (tank == nullptr || SceneObjectAt(m_game, objectIndex) == nullptr) {
         System::Print("soldier: tank gun refused (tank %d, object %d)\n", tankIndex, objectIndex);
         return;
@@ -260,7 +258,7 @@ void MC::SetMConTankMG(int tankIndex, int objectIndex) {
 
 void MC::SetMCoffTankMG() {
     if (m_mgTank == -1) return;
-    TankNPC* tank = dynamic_cast<TankNPC*>(EntityAtIndex(m_mgTank));
+    TankNPC* tank = dynamic_cast<TankNPC*>(m_game->EntityAt(m_mgTank));
     if (tank != nullptr) {
         tank->m_invulnerable = false;
         if (CollisionGeometry* box = AttachedBox(m_game, tank)) box->m_flags &= ~kBoxNoSegments;
@@ -278,7 +276,7 @@ void MC::StartMgAnimation() {
     SceneObject* gun = nullptr;
     if (IsOnTankMG()) {
         gun = SceneObjectAt(m_game, m_mgTankObject);
-    } else if (Waypoint* w = dynamic_cast<Waypoint*>(EntityAtIndex(m_mgWaypoint))) {
+    } else if (Waypoint* w = dynamic_cast<Waypoint*>(m_game->EntityAt(m_mgWaypoint))) {
         gun = SceneObjectAt(m_game, w->m_gunObject);
     }
     if (gun == nullptr || gun->m_anim == nullptr) return;
@@ -291,7 +289,7 @@ void MC::StopMgAnimation() {
     SceneObject* gun = nullptr;
     if (m_mgTankObject >= 0) {
         gun = SceneObjectAt(m_game, m_mgTankObject);
-    } else if (Waypoint* w = dynamic_cast<Waypoint*>(EntityAtIndex(m_mgWaypoint))) {
+    } else if (Waypoint* w = dynamic_cast<Waypoint*>(m_game->EntityAt(m_mgWaypoint))) {
         gun = SceneObjectAt(m_game, w->m_gunObject);
     }
     if (gun != nullptr && gun->m_anim != nullptr) gun->m_anim->m_hold = true;
@@ -299,8 +297,8 @@ void MC::StopMgAnimation() {
 
 void MC::EnterJeep() {
     MCJeep* jeep = nullptr;
-    for (int i = 0; m_game != nullptr && m_game->m_entities != nullptr && i < m_game->m_entityTableSize; ++i) {
-        jeep = dynamic_cast<MCJeep*>(m_game->m_entities[i]);
+    for (int i = 0; m_game != nullptr && i < m_game->m_entityTableSize; ++i) {
+        jeep = dynamic_cast<MCJeep*>(m_game->EntityAt(i));
         if (jeep != nullptr) break;
     }
     if (jeep == nullptr) return;
@@ -310,8 +308,8 @@ void MC::EnterJeep() {
 
 void MC::EnterTank() {
     MCTank* tank = nullptr;
-    for (int i = 0; m_game != nullptr && m_game->m_entities != nullptr && i < m_game->m_entityTableSize; ++i) {
-        tank = dynamic_cast<MCTank*>(m_game->m_entities[i]);
+    for (int i = 0; m_game != nullptr && i < m_game->m_entityTableSize; ++i) {
+        tank = dynamic_cast<MCTank*>(m_game->EntityAt(i));
         if (tank != nullptr) break;
     }
     if (tank == nullptr) return;

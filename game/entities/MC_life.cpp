@@ -29,12 +29,6 @@ const int kHurtLockFrames = 10;
 const int kDefaultDeathState = 19;
 const uint32_t kNetworkedPlayer = NPC::FLAG_HOST_AI;  // bit 25: the entity plays for a match player
 
-Entity* EntityIn(Main* game, int levelIndex) {
-    if (game == nullptr || game->m_entities == nullptr) return nullptr;
-    if (levelIndex < 0 || levelIndex >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[levelIndex];
-}
-
 int CurrentWeaponType(Actor* a) {
     if (a == nullptr || a->m_weapons == nullptr || a->m_currentWeapon < 0 || a->m_currentWeapon >= a->m_weaponCount) {
         return -1;
@@ -95,7 +89,7 @@ void MC::UpdateHurt() {
 
 // ---- life change ----
 
-bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
+bool MC::UpdateLife(int change, int attacker, int deathState, bool force, int weaponType) {
     if (m_life <= 0) return false;
     const int maxLife = GetMaxLife();
     bool applied = false;
@@ -105,7 +99,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
         if (m_life > LowLifeLimit(maxLife) && m_game != nullptr) m_game->StopSFX(kSoundHeartbeat);
     } else if (static_cast<int64_t>(-static_cast<int64_t>(change)) != m_life && !CanTakeDamage(attacker, force)) {
         if (CanTakeCoverDamage() && m_coverEntityIdx >= 0) {
-            CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(EntityIn(m_game, m_coverEntityIdx));
+            CollisionGeometry* cover = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(m_coverEntityIdx));
             if (cover != nullptr && cover->IsDetroyableCover()) cover->UpdateLife(change);
         }
     } else {
@@ -128,7 +122,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
                 death = deathState;
             }
             SetState(death, m_yaw);
-            if (m_game != nullptr && m_game->IsMultiplayerGame()) ReportDeath(attacker);
+            if (m_game != nullptr && m_game->IsMultiplayerGame()) ReportDeath(attacker, weaponType);
         } else if (m_life >= 1) {
             SetSniperImunityTimer(attacker);
             if (m_game != nullptr) {
@@ -151,7 +145,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force) {
 // The death goes to the peers with the killer and weapon as best known. A player id that
 // names no slot of the match, or a weapon type outside the table (-1 = unknown is kept), is
 // dropped before anything is indexed by it; a report left without a valid killer is not sent.
-void MC::ReportDeath(int attacker) {
+void MC::ReportDeath(int attacker, int weaponType) {
     NetworkGame* net = m_game->m_networkGame;
     if (net == nullptr || net->GetThisPlayer() == nullptr) return;
     const int local = net->m_localPlayerId;
@@ -174,7 +168,7 @@ void MC::ReportDeath(int attacker) {
     };
     const int maxLife = GetMaxLife();
     if (attacker >= 1 && attacker != m_levelIndex) {
-        Entity* e = EntityIn(m_game, attacker);
+        Entity* e = m_game->EntityAt(attacker);
         NPC* npc = dynamic_cast<NPC*>(e);
         const int id = e != nullptr ? net->GetPlayerIdOf(attacker) : -1;
         if (npc != nullptr && (npc->m_flags & kNetworkedPlayer) != 0) {
@@ -183,13 +177,13 @@ void MC::ReportDeath(int attacker) {
                 net->OnPlayerHurt(id, attacker, maxLife, false);
                 net->SetDeathInfo(id, type, false);
             }
-        } else if (e != nullptr && Weapon::s_weaponType != -1) {
-            if (take(id, Weapon::s_weaponType)) net->SetDeathInfo(id, Weapon::s_weaponType, false);
+        } else if (e != nullptr && weaponType != -1) {
+            if (take(id, weaponType)) net->SetDeathInfo(id, weaponType, false);
         }
     } else if (attacker == m_levelIndex) {
-        if (take(local, Weapon::s_weaponType)) {
+        if (take(local, weaponType)) {
             net->OnPlayerHurt(local, m_levelIndex, maxLife, false);
-            net->SetDeathInfo(local, Weapon::s_weaponType, false);
+            net->SetDeathInfo(local, weaponType, false);
         }
     }
     if (net->IsKnownPlayer(killer) && ValidWeaponType(weapon)) {

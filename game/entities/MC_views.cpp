@@ -23,8 +23,6 @@ namespace {
 
 const int kSoundWeaponSwitch = 109;
 const int kSoundPathView = 141;
-const int kColClass = 0, kColMesh = 19, kColReloadSound = 46;
-const int kClassLowCoverReload = 3, kClassSniper = 4, kClassFlame = 5, kClassGrenade = 8;
 const int kSniperSprite = 10;
 const float kCrouchDepth = -40.0f, kCrouchSpeed = 0.2f;
 
@@ -46,8 +44,6 @@ ManualCamera* PlayerCamera(Main* game) {
     CameraController* cameras = game != nullptr ? game->m_cameraController : nullptr;
     return cameras != nullptr ? cameras->m_manualCamera : nullptr;
 }
-
-int TypeColumn(int type, int column) { return type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][column] : -1; }
 
 // The third-person camera preset of a state; -1 keeps the active one. The mounted-gun
 // states answer -2: the preset depends on the gun.
@@ -135,7 +131,7 @@ void MC::UpdateCrouchTransition() {
 
 bool MC::CanShowZoom() {
     if (IsInMGMode(-1) || m_state == 331 || m_state == 332 || m_state == 192 || IsInFlakMode(-1)) return false;
-    if (CurrentWeaponClass() == kClassFlame) return false;
+    if (CurrentWeaponClass() == WCLASS_FLAME_THROWER) return false;
     ActorState* row = Row(-1);
     return row == nullptr || row->m_type != ActorState::TYPE_PATH;
 }
@@ -220,7 +216,7 @@ void MC::ExitZoom(bool changeState) {
 }
 
 bool MC::IsInSniperZoom() {
-    return m_inZoom && m_currentWeapon >= 0 && CurrentWeaponClass() == kClassSniper && !IsReloading(-1);
+    return m_inZoom && m_currentWeapon >= 0 && CurrentWeaponClass() == WCLASS_SNIPER_RIFLE && !IsReloading(-1);
 }
 
 bool MC::HasSniperInterface() {
@@ -265,7 +261,7 @@ void MC::SetCamera(int state, int previousState) {
     ActorState* row = Row(state);
     const bool reloadRow = row != nullptr && row->m_kind == ActorState::KIND_RELOAD;
     if (m_inZoom && !reloadRow && HasFirstPersonAnimation(state)) {
-        if (CurrentWeaponClass() == kClassSniper) {
+        if (CurrentWeaponClass() == WCLASS_SNIPER_RIFLE) {
             camera->SetManualCamera(PRESET_SNIPER, instant, firstPerson, -1);
             return;
         }
@@ -372,16 +368,16 @@ void MC::EnterReload(bool playSound) {
     if (row == nullptr || row->m_reloadState < 0) return;
     int reload = row->m_reloadState;
     const int weaponClass = CurrentWeaponClass();
-    if (reload == 58 && m_state != 67 && m_state != 69 && weaponClass != kClassLowCoverReload) {
+    if (reload == 58 && m_state != 67 && m_state != 69 && weaponClass != WCLASS_BAZOOKA) {
         reload = m_inZoom && m_coverSide == 1 ? 64 : 63;
-    } else if (reload == 59 && m_state != 68 && m_state != 70 && weaponClass != kClassLowCoverReload) {
+    } else if (reload == 59 && m_state != 68 && m_state != 70 && weaponClass != WCLASS_BAZOOKA) {
         reload = 64;
     }
     ActorState* target = Row(reload);
     if (target == nullptr) return;  // a reload state outside the table
     if (reload != 63 && reload != 64 && reload != 122 && reload != 123) target->m_nextState = m_state;
     Weapon* w = CurrentWeapon();
-    const int sound = w != nullptr ? TypeColumn(w->m_type, kColReloadSound) : -1;
+    const int sound = w != nullptr ? WeaponTypeValue(w->m_type, WCOL_RELOAD_SOUND) : -1;
     if (playSound && sound != -1 && m_game != nullptr && m_game->IsEntitySFXPlaying(sound, m_levelIndex) < 0) {
         m_game->PlayEntitySfx(sound, m_levelIndex, false, true, 100);
     }
@@ -399,7 +395,7 @@ void MC::ReloadWeapon(bool evenWithBullets) {
 
 void MC::SetCurrentWeapon(int slot, bool restartAnim, bool playSound) {
     Weapon* before = CurrentWeapon();
-    if (before != nullptr && TypeColumn(before->m_type, kColClass) == kClassFlame && before->m_flameThrower != nullptr) {
+    if (before != nullptr && WeaponTypeValue(before->m_type, WCOL_CLASS) == WCLASS_FLAME_THROWER && before->m_flameThrower != nullptr) {
         before->m_flameThrower->StopFlameThrower();
     }
     m_nextWeapon = -1;
@@ -422,13 +418,13 @@ void MC::SetCurrentWeapon(int slot, bool restartAnim, bool playSound) {
         m_actorWeapon->SetCurrentModel(m_inZoom ? 1 : 0);
         if (!restartAnim) SetActorWeaponAnimation();
     }
-    if (before != nullptr && TypeColumn(before->m_type, kColClass) == kClassFlame) m_animSpeed = 1.2f;
-    if (TypeColumn(now->m_type, kColClass) == kClassFlame) m_animSpeed = 1.0f;
+    if (before != nullptr && WeaponTypeValue(before->m_type, WCOL_CLASS) == WCLASS_FLAME_THROWER) m_animSpeed = 1.2f;
+    if (WeaponTypeValue(now->m_type, WCOL_CLASS) == WCLASS_FLAME_THROWER) m_animSpeed = 1.0f;
     if (!m_weaponsHidden && m_models != nullptr && m_models[0] != nullptr && m_models[0][0] != nullptr &&
         m_models[0][0]->m_pRenderObject != nullptr) {
-        const int mesh = TypeColumn(now->m_type, kColMesh);
+        const int mesh = WeaponTypeValue(now->m_type, WCOL_MESH);
         if (mesh >= 0) m_models[0][0]->m_pRenderObject->ShowMesh(mesh);
-        if (TypeColumn(now->m_type, kColClass) == kClassGrenade && !m_throwingBack && m_actorData != nullptr &&
+        if (WeaponTypeValue(now->m_type, WCOL_CLASS) == WCLASS_GRENADE && !m_throwingBack && m_actorData != nullptr &&
             m_actorData->m_variantCount > 1 && m_models[1] != nullptr && m_models[1][0] != nullptr &&
             m_models[1][0]->m_pRenderObject != nullptr) {
             m_models[1][0]->m_pRenderObject->ShowMesh(1);
@@ -458,7 +454,7 @@ namespace {
 bool UsableSlot(Weapon** weapons, int count, int slot) {
     if (weapons == nullptr || slot < 0 || slot >= count || weapons[slot] == nullptr) return false;
     Weapon* w = weapons[slot];
-    return w->m_slot >= 0 && w->HasBullets() && TypeColumn(w->m_type, kColClass) != kClassGrenade;
+    return w->m_slot >= 0 && w->HasBullets() && WeaponTypeValue(w->m_type, WCOL_CLASS) != WCLASS_GRENADE;
 }
 
 // The first usable slot after start in steps of step (+1 or -1), wrapping over count slots and
@@ -502,7 +498,7 @@ int MC::GetNextWeapon(int slot, int direction) {
 bool MC::CanSwitchWeapon() {
     Weapon* current = CurrentWeapon();
     if ((current != nullptr && !current->CanSwitch()) || m_mgTank != -1 || m_mgJeep != -1) return false;
-    const bool grenade = current != nullptr && TypeColumn(current->m_type, kColClass) == kClassGrenade;
+    const bool grenade = current != nullptr && WeaponTypeValue(current->m_type, WCOL_CLASS) == WCLASS_GRENADE;
     const int start = grenade ? m_previousWeapon : m_currentWeapon;
     const int candidate = ScanUsable(m_weapons, m_weaponCount, start, 1);
     return UsableSlot(m_weapons, m_weaponCount, candidate) && candidate != start;

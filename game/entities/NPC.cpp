@@ -5,6 +5,7 @@
 #include "game/entities/ActorData.h"
 #include "game/scripting/ScriptState.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 
 int NPC::s_hurtStateProbaPercent = 50;
 
@@ -105,7 +106,7 @@ NPC::NPC(int levelIndex)
       m_parachuteObject(-1), m_parachuteSwing(0.0f), m_attachedCollision(-1), m_moveStateChanged(0), m_netSlot(-1),
       m_forcedYaw(-1000.0f) {
     m_animOffset = new C3DVector();
-    m_templateId = 17;
+    m_templateId = TPL_NPC;
     m_weaponImmunity = 0;
     m_active = false;  // a pooled actor is not in play until it is spawned
 }

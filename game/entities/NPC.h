@@ -64,7 +64,7 @@ public:
     void UpdateAttack() override;
     void UpdateMove() override;
     void SetState(int state, float yaw) override;
-    bool UpdateLife(int lifeChange, int attacker, int deathState, bool forced) override;
+    bool UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int weaponType = -1) override;
     bool CanTakeDamage(int attacker, bool forced) override;
     void UpdateBoxId() override;
     void PreProcess() override;

@@ -13,6 +13,7 @@
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
 #include "game/entities/Soldier.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -20,15 +21,10 @@ const float kPlayerBand = 20.0f;
 const int kChoiceThreshold = 10000;
 const int kSlideLimit = 500;
 
-// The entity at a level index, null outside the table.
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[index];
-}
-
+// The collision geometry at a level index, null for anything else.
 CollisionGeometry* GeometryAt(Main* game, int index) {
-    Entity* e = EntityAt(game, index);
-    return e != nullptr && e->m_templateId == 2 ? static_cast<CollisionGeometry*>(e) : nullptr;
+    Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
+    return e != nullptr && e->m_templateId == TPL_GEOMETRY ? static_cast<CollisionGeometry*>(e) : nullptr;
 }
 
 // Type of an actor's current state, -1 without one.
@@ -131,7 +127,7 @@ bool NPC::TryAvoidingCollision(float& dx, float& dy, int geometry) {
     }
     const float angle = Math::Atan2(m_pos->x - m_hitPointX, m_pos->y - m_hitPointY);
     float r = m_radius;
-    Entity* hitEntity = EntityAt(m_game, geometry);
+    Entity* hitEntity = m_game->EntityAt(geometry);
     if (hitEntity != nullptr && hitEntity->m_corners != nullptr && m_hitEdge < 4) {
         C3DVector** c = hitEntity->m_corners;
         const int e = m_hitEdge;
@@ -157,9 +153,9 @@ bool NPC::CheckCollisionWithMC() {
     if (m_attachedCollision < 0) {
         if (playerIsSoldier && m_life > 0) {
             int gun = soldier->m_mgJeep >= 0 ? soldier->m_mgJeep : soldier->m_mgTank;
-            NPC* vehicle = dynamic_cast<NPC*>(EntityAt(m_game, gun));
+            NPC* vehicle = dynamic_cast<NPC*>(m_game->EntityAt(gun));
             if (vehicle != nullptr) {
-                Entity* box = EntityAt(m_game, vehicle->m_attachedCollision);
+                Entity* box = m_game->EntityAt(vehicle->m_attachedCollision);
                 if (box != nullptr && box->IsColliding(this, true)) {
                     UpdateLife(-m_life, -1, 272, false);
                     return true;
@@ -205,7 +201,7 @@ bool NPC::CheckCollisionWithMC() {
     }
 
     if (!IsMoving() || !playerIsSoldier) return false;
-    Entity* box = EntityAt(m_game, m_attachedCollision);
+    Entity* box = m_game->EntityAt(m_attachedCollision);
     if (soldier->IsInTankMelee() || box == nullptr || !box->m_enabled) return false;
     C3DVector p(soldier->m_pos->x, soldier->m_pos->y, soldier->m_pos->z + soldier->m_extent->z * 0.5f);
     bool hit = false;

@@ -16,12 +16,6 @@ const int kHeadShotDeathState = 272;
 const int kCorpseFadeMs = 1000;
 
 // The entity of a level index, null for an index outside the table.
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize)
-        return nullptr;
-    return game->m_entities[index];
-}
-
 bool PassesCategoryFilter(NPC* npc, int filter) {
     if (filter < 0) return true;
     if (filter == 22) return npc->IsDEInfantry();
@@ -33,10 +27,10 @@ bool PassesCategoryFilter(NPC* npc, int filter) {
 
 bool NPC::CanTakeDamage(int, bool forced) { return !m_invulnerable && (forced || !Actor::m_invulnerable); }
 
-bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced) {
+bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int) {
     if (lifeChange < 0 && !CanTakeDamage(attacker, forced)) return false;
     // The attacker may come from the network: an index the level does not have is nobody.
-    if (attacker != -1 && EntityAt(m_game, attacker) == nullptr) {
+    if (attacker != -1 && m_game->EntityAt(attacker) == nullptr) {
         System::Print("NPC %d: damage from unknown entity %d taken as from nobody\n", m_levelIndex, attacker);
         attacker = -1;
     }
@@ -182,7 +176,7 @@ void NPC::KillNow() {
 template <typename Fn>
 static void ForEachInArea(int area, int categoryFilter, Fn fn) {
     Main* game = Entity::m_game;
-    Entity* a = EntityAt(game, area);
+    Entity* a = game != nullptr ? game->EntityAt(area) : nullptr;
     if (a == nullptr || game->m_npcPool == nullptr) return;
     for (int i = 0; i < game->m_npcPoolSize; ++i) {
         NPC* npc = game->m_npcPool[i];

@@ -80,10 +80,8 @@ void NPC::SetObjectivePos(C3DVector* p) {
 }
 
 void NPC::UpdateAttachedCollision() {
-    if (m_attachedCollision < 0 || m_game == nullptr || m_game->m_entities == nullptr ||
-        m_attachedCollision >= m_game->m_entityTableSize)
-        return;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->m_entities[m_attachedCollision]);
+    if (m_game == nullptr) return;
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(m_attachedCollision));
     if (g == nullptr) return;
     if (!IsSpawned()) {
         g->m_enabled = false;

@@ -17,7 +17,6 @@
 namespace {
 
 enum { kShaderTranslucent = 32, kShaderOpaque = 36, kShaderTranslucentLit = 37, kShaderOpaqueLit = 38 };
-const int kWeaponMeshColumn = 19;
 const int kGearFirstMesh = 10, kGearLastMesh = 16;
 const int kSkinMesh = 3;
 const float kMinBurnBrightness = 0.25f;
@@ -141,7 +140,7 @@ void NPC::Render(bool, bool, C3DVector*) {
 
     int weaponMesh = -1;
     if (weapon != nullptr && weapon->m_type >= 0 && weapon->m_type < kWeaponTypes)
-        weaponMesh = WEAPON_TYPE[weapon->m_type][kWeaponMeshColumn];
+        weaponMesh = WeaponTypeValue(weapon->m_type, WCOL_MESH);
     const bool weaponMeshOk = ro != nullptr && weaponMesh >= 0 && weaponMesh < ro->m_numMeshes;
     if (light) {
         Texture* t = game->m_textureMgr != nullptr ? game->m_textureMgr->GetTexture(level) : nullptr;

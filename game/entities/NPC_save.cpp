@@ -29,6 +29,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/BufferStream.h"
 #include "platform/System.h"
 
@@ -50,8 +51,7 @@ void ReadVec(BufferStream* s, C3DVector& v) {
 
 bool IsEntity(int index) {
     Main* g = Entity::m_game;
-    return g != nullptr && g->m_entities != nullptr && index >= 0 && index < g->m_entityTableSize &&
-           g->m_entities[index] != nullptr;
+    return g != nullptr && g->EntityAt(index) != nullptr;
 }
 
 // -1 or an entity of the level; anything else becomes -1.
@@ -191,7 +191,7 @@ void NPC::LoadState(BufferStream* in) {
     int station = -1;
     *in >> station;
     if (station >= 0) {
-        Waypoint* wp = IsEntity(station) ? dynamic_cast<Waypoint*>(m_game->m_entities[station]) : nullptr;
+        Waypoint* wp = IsEntity(station) ? dynamic_cast<Waypoint*>(m_game->EntityAt(station)) : nullptr;
         if (wp != nullptr) m_stationWaypoint = wp;
         else System::Print("NPC record: station %d is no waypoint of the level; kept as it was\n", station);
     }
@@ -209,8 +209,8 @@ void NPC::LoadState(BufferStream* in) {
     m_lastState = -1;
     int s = m_state;
     if (m_currentWeapon >= 0) {
-        if (IsInFixedMGMode(s)) SetWeaponType(m_currentWeapon, 9);
-        else if (IsInFlakMode(s)) SetWeaponType(m_currentWeapon, 10);
+        if (IsInFixedMGMode(s)) SetWeaponType(m_currentWeapon, WCLASS_FIXED_MG);
+        else if (IsInFlakMode(s)) SetWeaponType(m_currentWeapon, WCLASS_FLAK);
     }
     if (m_flags & FLAG_RIDING) HideWeapons();
     if (s != STATE_UNSPAWNED && (m_flags & FLAG_DEAD)) s = STATE_UNSPAWNED;

@@ -22,6 +22,7 @@
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/VisibilityBox.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/System.h"
 
 namespace {
@@ -39,12 +40,6 @@ const int kMaxNameWidth = 200;
 const float kSwingSpeed = 100.0f;   // degrees per second
 const float kSinkSpeed = 500.0f;    // units per second
 const float kSinkDepth = 500.0f;
-
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize)
-        return nullptr;
-    return game->m_entities[index];
-}
 
 SceneObject* SceneObjectAt(Main* game, int index) {
     SceneMgr* scene = game != nullptr ? game->m_sceneMgr : nullptr;
@@ -114,7 +109,7 @@ void NPC::UpdateRavoMatrices(float, float pitch, float roll, int part) {
 }
 
 void NPC::Spawn(int category, int waypointEntity, int slot, int person, int lod) {
-    Entity* e = EntityAt(m_game, waypointEntity);
+    Entity* e = m_game->EntityAt(waypointEntity);
     if (e == nullptr) {
         System::Print("NPC %d: spawn at unknown entity %d refused\n", m_levelIndex, waypointEntity);
         return;
@@ -165,7 +160,7 @@ void NPC::Spawn(int category, int waypointEntity, int slot, int person, int lod)
 
 void NPC::Respawn(int entity) {
     // A network-fed call: only a waypoint of this level is a respawn point.
-    Entity* e = EntityAt(m_game, entity);
+    Entity* e = m_game->EntityAt(entity);
     if (e == nullptr || !e->IsWaypoint()) {
         System::Print("NPC %d: respawn at entity %d refused\n", m_levelIndex, entity);
         return;
@@ -180,7 +175,7 @@ void NPC::Respawn(int entity) {
     m_corpseTime = 0;
     m_startWaypoint = (entity << 8) & 0xFFFFFF;
     ActivateWeapons(true);
-    SetWeaponType(0, 1);
+    SetWeaponType(0, WCLASS_RIFLE);
     UpdateAttachedCollision();
 }
 

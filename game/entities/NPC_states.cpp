@@ -87,7 +87,7 @@ void NPC::SetState(int state, float yaw) {
         // Without a current weapon there is nothing to reload.
         if (Weapon* w = WeaponAt(this, m_currentWeapon)) w->ReloadWeapon();
     }
-    if (IsEnterGrenadeState(-1)) SetWeaponType(0, 8);
+    if (IsEnterGrenadeState(-1)) SetWeaponType(0, WCLASS_GRENADE);
     if (Weapon* w0 = WeaponAt(this, 0)) {
         if (w0->IsGrenade() && !IsInThrowGrenade(newState)) SetWeaponType(0, m_weaponKind);
     }
@@ -102,9 +102,7 @@ void NPC::SetState(int state, float yaw) {
     if (dying && !(m_flags & FLAG_DEAD)) {
         m_flags |= FLAG_DEAD | FLAG_DEATH_UNCOUNTED;
         *m_deathPos = *m_pos;
-        if (m_target >= 0 && m_game != nullptr && m_game->m_entities != nullptr &&
-            m_target < m_game->m_entityTableSize && m_game->m_entities[m_target] != nullptr)
-            m_game->m_entities[m_target]->ResetTargetedBy();
+        if (Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr) target->ResetTargetedBy();
         ActivateWeapons(false);
         if (m_game != nullptr && m_game->IsMultiplayerGame()) {
             m_game->PlayPositionalSfx(kSfxMultiplayerDeath, *m_pos, false, false, -1);
@@ -234,7 +232,7 @@ void NPC::UpdateState() {
         Weapon* w = WeaponAt(this, m_currentWeapon);
         if (model != nullptr && model->IsEqualTime(kGrenadeReleaseMs) && w != nullptr && w->m_nextShotTimer < 1 &&
             w->m_type >= 0 && w->m_type < kWeaponTypes) {
-            w->m_nextShotTimer = WEAPON_TYPE[w->m_type][6];
+            w->m_nextShotTimer = WeaponTypeValue(w->m_type, WCOL_COOLDOWN);
             w->FireNewBullet();
         }
     }

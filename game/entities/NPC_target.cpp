@@ -14,22 +14,16 @@
 #include "game/net/NetworkGame.h"
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
-const int kAimRangeColumn = 8;
 const int kShootStateEvent = 19;   // state-table event (kind 0) that starts a shot
 const float kAggressiveRange2 = 1e6f;
 const float kFarAway2 = 1e10f;
 const float kPlayerBestInit2 = 1e8f;
 const float kTargetPointRaise = 130.0f;
 const float kTargetPointDrop = 65.0f;
-
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize)
-        return nullptr;
-    return game->m_entities[index];
-}
 
 Actor* ControlledActor(Main* game) { return game != nullptr ? game->m_player : nullptr; }
 
@@ -48,17 +42,17 @@ float Dist2(C3DVector const& a, C3DVector const& b) {
 // Template ids of the actors whose state counts in the change test: player soldier (0, 34,
 // 35), NPC (17), player tank (31) and jeep (32).
 bool StateMatters(int templateId) {
-    return templateId == 0 || templateId == 34 || templateId == 35 || templateId == 31 || templateId == 32 ||
-           templateId == 17;
+    return templateId == TPL_PLAYER_SOLDIER || templateId == TPL_PLAYER_ALLIED || templateId == TPL_PLAYER_JAPANESE || templateId == TPL_PLAYER_TANK || templateId == TPL_PLAYER_JEEP ||
+           templateId == TPL_NPC;
 }
 
 // Template ids an NPC's shot can hurt: player soldier, NPC, glider, tank, jeep.
 bool IsShootable(int templateId) {
-    return templateId == 0 || templateId == 17 || templateId == 30 || templateId == 31 || templateId == 32 ||
-           templateId == 34 || templateId == 35;
+    return templateId == TPL_PLAYER_SOLDIER || templateId == TPL_NPC || templateId == TPL_PLAYER_GLIDER || templateId == TPL_PLAYER_TANK || templateId == TPL_PLAYER_JEEP ||
+           templateId == TPL_PLAYER_ALLIED || templateId == TPL_PLAYER_JAPANESE;
 }
 
-bool IsHeavyClass(int c) { return c == 3 || c == 7 || c == 8 || c == 14; }
+bool IsHeavyClass(int c) { return c == WCLASS_BAZOOKA || c == WCLASS_LAUNCHER || c == WCLASS_GRENADE || c == WCLASS_TANK_CANNON; }
 
 int StateOf(Entity* e) {
     Actor* a = dynamic_cast<Actor*>(e);
@@ -74,19 +68,15 @@ static Weapon* CurrentWeapon(NPC* npc) {
     return npc->m_weapons[npc->m_currentWeapon];
 }
 
-// The class (column 0) of the current weapon, -1 without one.
-static int CurrentWeaponClass(NPC* npc) {
-    Weapon* w = CurrentWeapon(npc);
-    int32_t const* row = w != nullptr ? w->TypeRow() : nullptr;
-    return row != nullptr ? row[0] : -1;
-}
+// The class of the current weapon, WCLASS_NONE without one.
+static int CurrentWeaponClass(NPC* npc) { return Weapon::ClassOf(CurrentWeapon(npc)); }
 
 static bool ImmuneTo(Actor* a, int weaponClass) {
     return weaponClass >= 0 && weaponClass < 32 && (a->m_weaponImmunity & (1u << weaponClass)) != 0;
 }
 
 void NPC::LookAt(int levelIndex) {
-    Entity* t = EntityAt(m_game, levelIndex);
+    Entity* t = m_game->EntityAt(levelIndex);
     if (t == nullptr) return;
     m_yaw = Math::Atan2(t->m_pos->x - m_pos->x, t->m_pos->y - m_pos->y);
 }
@@ -108,9 +98,9 @@ bool NPC::CanFireTarget(int levelIndex) {
     Weapon* w = CurrentWeapon(this);
     if (w == nullptr || w->m_type == -1) return false;
     int32_t const* row = w->TypeRow();
-    Entity* t = EntityAt(m_game, levelIndex);
+    Entity* t = m_game->EntityAt(levelIndex);
     if (row == nullptr || t == nullptr) return false;
-    const float range = static_cast<float>(row[kAimRangeColumn]);
+    const float range = static_cast<float>(row[WCOL_RANGE]);
     if (Dist2(*m_pos, *t->m_pos) > range * range) return false;
     if (t->IsWaypoint()) return true;
     C3DVector point(t->m_pos->x, t->m_pos->y, t->m_pos->z + kTargetPointRaise);
@@ -120,7 +110,7 @@ bool NPC::CanFireTarget(int levelIndex) {
 void NPC::EnableFire(bool on) { m_fireEnabled = on; }
 
 int NPC::FindEnemyInTargetWP() {
-    Entity* area = EntityAt(m_game, m_staticTarget);
+    Entity* area = m_game->EntityAt(m_staticTarget);
     if (area == nullptr || m_game->m_npcPool == nullptr) return -1;
     const int weaponClass = CurrentWeaponClass(this);
     for (int i = 0; i < m_game->m_npcPoolSize; ++i) {
@@ -200,7 +190,7 @@ void NPC::Shoot(int, int s1, int s2, int s3, int s4, int state) {
 // Takes the target's position (and an NPC target's state) into the change snapshot.
 static void SnapshotTarget(NPC* npc, Entity* t) {
     *npc->m_lastTargetPos = *t->m_pos;
-    if (t->m_templateId == 17) npc->m_lastTargetState = StateOf(t);
+    if (t->m_templateId == TPL_NPC) npc->m_lastTargetState = StateOf(t);
 }
 
 void NPC::UpdateTarget() {
@@ -220,7 +210,7 @@ void NPC::UpdateTarget() {
     if (m_state == m_lastState && m_yaw == m_lastYaw && SamePos(*m_pos, *m_lastPos)) {
         changed = false;
         if (mode == 2 || (m_flags & FLAG_PLAYER_SIDE) || (m_target >= 0 && m_target == p)) {
-            Entity* t = EntityAt(m_game, m_target);
+            Entity* t = m_game->EntityAt(m_target);
             if (t != nullptr) {
                 if (!SamePos(*t->m_pos, *m_lastTargetPos) ||
                     (StateMatters(t->m_templateId) && StateOf(t) != m_lastTargetState))
@@ -243,7 +233,7 @@ void NPC::UpdateTarget() {
     *m_lastPos = *m_pos;
     m_hasAimPoint = false;
     if (m_targetedBy >= 0) {
-        NPC* by = dynamic_cast<NPC*>(EntityAt(m_game, m_targetedBy));
+        NPC* by = dynamic_cast<NPC*>(m_game->EntityAt(m_targetedBy));
         if (by == nullptr || by->m_target != m_levelIndex) m_targetedBy = -1;
     }
     ActorState* cur = m_actorData != nullptr ? m_actorData->GetState(m_state) : nullptr;
@@ -258,16 +248,16 @@ void NPC::UpdateTarget() {
         if (old != p) {
             m_shootBit = 0;
             const int c = CurrentWeaponClass(this);
-            m_shotsToNextBit = (c == 3 || c == 14) ? 0 : (m_game->m_difficulty == 0 ? 2 : 1);
+            m_shotsToNextBit = (c == WCLASS_BAZOOKA || c == WCLASS_TANK_CANNON) ? 0 : (m_game->m_difficulty == 0 ? 2 : 1);
         }
         *m_lastTargetPos = *player->m_pos;
         m_lastTargetState = player->m_state;
         return;
     }
 
-    Entity* s = EntityAt(m_game, m_staticTarget);
+    Entity* s = m_game->EntityAt(m_staticTarget);
     if (s == nullptr) {
-        Entity* t = EntityAt(m_game, m_target);
+        Entity* t = m_game->EntityAt(m_target);
         if (t == nullptr) {
             m_target = -1;
             *m_aimPoint = *m_objectivePos;
@@ -281,7 +271,7 @@ void NPC::UpdateTarget() {
     }
 
     if (attackState) {
-        Entity* t = EntityAt(m_game, m_target);
+        Entity* t = m_game->EntityAt(m_target);
         if (t == nullptr || m_target == m_staticTarget) {
             m_retarget = true;
         } else {
@@ -298,9 +288,9 @@ void NPC::UpdateTarget() {
         } else {
             const int found = FindEnemyInTargetWP();
             if (found >= 0) {
-                if (Entity* o = EntityAt(m_game, m_target)) o->ResetTargetedBy();
+                if (Entity* o = m_game->EntityAt(m_target)) o->ResetTargetedBy();
                 m_target = found;
-                Actor* f = static_cast<Actor*>(EntityAt(m_game, found));
+                Actor* f = static_cast<Actor*>(m_game->EntityAt(found));
                 f->m_targetedBy = m_levelIndex;
                 *m_aimPoint = *f->m_pos;
                 m_hasAimPoint = true;
@@ -308,13 +298,13 @@ void NPC::UpdateTarget() {
         }
         m_retarget = false;
     }
-    if (m_target < 0 || m_target == m_staticTarget || EntityAt(m_game, m_target) == nullptr) {
+    if (m_target < 0 || m_target == m_staticTarget || m_game->EntityAt(m_target) == nullptr) {
         m_target = m_staticTarget;
         *m_aimPoint = *s->m_pos;
         m_hasAimPoint = true;
         m_retarget = false;
     }
-    SnapshotTarget(this, EntityAt(m_game, m_target));
+    SnapshotTarget(this, m_game->EntityAt(m_target));
 }
 
 void NPC::UpdateMPTarget() {
@@ -338,9 +328,9 @@ void NPC::UpdateMPTarget() {
         Dist2(*m_pos, *player->m_pos) < best)
         m_target = player->m_levelIndex;
 
-    Entity* t = EntityAt(m_game, m_target);
+    Entity* t = m_game->EntityAt(m_target);
     if (t != nullptr) {
-        if (CurrentWeaponClass(this) == 9) {
+        if (CurrentWeaponClass(this) == WCLASS_FIXED_MG) {
             if (m_stationWaypoint == nullptr) {
                 m_target = m_staticTarget;
             } else {
@@ -348,7 +338,7 @@ void NPC::UpdateMPTarget() {
                 if (std::fabs(Math::SubAngleDistance(dir, m_stationWaypoint->m_yaw)) > 45.0f) m_target = m_staticTarget;
             }
         }
-        if (Entity* aim = EntityAt(m_game, m_target)) {
+        if (Entity* aim = m_game->EntityAt(m_target)) {
             *m_aimPoint = *aim->m_pos;
             if (m_target != m_staticTarget) m_fireEnabled = true;
         }
@@ -364,7 +354,7 @@ void NPC::UpdateMPTarget() {
 static MC* FlankedSoldier(Main* game, C3DVector const& from) {
     MC* mc = game->m_mc;
     if (game->IsMultiplayerGame() || mc == nullptr || !game->m_player->IsInCover(-1)) return nullptr;
-    Entity* cover = EntityAt(game, mc->m_coverEntityIdx);
+    Entity* cover = game->EntityAt(mc->m_coverEntityIdx);
     if (cover == nullptr) return nullptr;
     C3DVector const& c = *cover->m_pos;
     const float dot = (from.x - c.x) * (mc->m_pos->x - c.x) + (from.y - c.y) * (mc->m_pos->y - c.y);
@@ -373,7 +363,7 @@ static MC* FlankedSoldier(Main* game, C3DVector const& from) {
 
 bool NPC::HurtTarget(int lifeChange) {
     // The target index may come from the network: only an actor the level has counts.
-    Actor* target = dynamic_cast<Actor*>(EntityAt(m_game, m_target));
+    Actor* target = dynamic_cast<Actor*>(m_game->EntityAt(m_target));
     if (target == nullptr || !IsShootable(target->m_templateId)) return false;
 
     bool hit = false;
@@ -400,7 +390,7 @@ bool NPC::HurtTarget(int lifeChange) {
             if (flanked != nullptr) flanked->m_flanked = 1;
             if (mc->IsOnTankMG() && !IsHeavyClass(c)) d = 0;
         }
-        const bool infantryDeath = target->IsInfantry() && (c == 3 || c == 8 || c == 10 || c == 14 || c == 17);
+        const bool infantryDeath = target->IsInfantry() && (c == WCLASS_BAZOOKA || c == WCLASS_GRENADE || c == WCLASS_FLAK || c == WCLASS_TANK_CANNON || c == WCLASS_PLANE_BOMB);
         const bool damaged = target->UpdateLife(d, m_levelIndex, infantryDeath ? 23 : -1, false);
         if (onPlayer) {
             if (flanked != nullptr) flanked->m_flanked = 0;

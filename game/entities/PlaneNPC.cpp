@@ -17,7 +17,6 @@ const int kEngineSound = 149;
 const float kBank = 75.0f;
 const float kFireCone = 30.0f;
 const int kTurnPercent = 10;
-const int kRangeColumn = 8;
 
 // Move state and the three weapon slots in use (-1 none) of each plane mode.
 struct PlaneMode {
@@ -64,9 +63,9 @@ bool PlaneNPC::IsObjectiveReached(C3DVector* pos) { return Actor::IsObjectiveRea
 
 void PlaneNPC::SetCategory(int category) {
     m_category = category;
-    SetWeaponType(0, 15);
-    SetWeaponType(1, 16);
-    SetWeaponType(2, 17);
+    SetWeaponType(0, WCLASS_PLANE_GUN);
+    SetWeaponType(1, WCLASS_PLANE_GUN_B);
+    SetWeaponType(2, WCLASS_PLANE_BOMB);
     SetAICategory(-1);
 }
 
@@ -153,16 +152,14 @@ void PlaneNPC::UpdateTarget() {
 }
 
 bool PlaneNPC::CanFireTarget(int entity) {
-    if (m_game == nullptr || m_game->m_entities == nullptr || entity < 0 || entity >= m_game->m_entityTableSize)
-        return false;
-    Entity* t = m_game->m_entities[entity];
+    Entity* t = m_game != nullptr ? m_game->EntityAt(entity) : nullptr;
     if (t == nullptr) return false;
     const float dx = t->m_pos->x - m_pos->x, dy = t->m_pos->y - m_pos->y;
     const float d = Math::GetDistance(m_pos->x, m_pos->y, t->m_pos->x, t->m_pos->y);
     if (m_state != 23 && m_state != 25) return false;
     Weapon* weapon = WeaponAt(this, m_currentWeapon);
     int32_t const* row = weapon != nullptr ? weapon->TypeRow() : nullptr;
-    if (row == nullptr || d > static_cast<float>(row[kRangeColumn])) return false;
+    if (row == nullptr || d > static_cast<float>(row[WCOL_RANGE])) return false;
     if (std::fabs(Math::SubAngle(Math::Atan2(dx, dy), m_yaw)) > kFireCone) return false;
     return std::fabs(Math::SubAngle(Math::Atan2(d, m_pos->z - t->m_pos->z), m_pitch)) <= kFireCone;
 }

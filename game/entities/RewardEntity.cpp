@@ -39,8 +39,6 @@ const int kTakenTime = 500;      // msec of the rise and fade
 const int kRiseHeight = 100;
 const int kFadeShader = 34;
 const int kSkinTexture = 110;
-const int kClipColumn = 24;      // clip size in the weapon-type table
-enum { kClassGrenade = 8, kClassFlare = 18 };
 
 // Text ids of the messages: {class, new weapon, ammunition added}.
 const int kMessages[][3] = {
@@ -173,7 +171,7 @@ bool RewardEntity::IsAvailable() {
     int weaponClass = WeaponClass();
     if (weaponClass < 0) return false;
     if (m_game == nullptr || m_game->IsMultiplayerGame()) return true;
-    if (weaponClass != 6 && weaponClass != 7) return true;
+    if (weaponClass != WCLASS_ASSAULT_RIFLE && weaponClass != WCLASS_LAUNCHER) return true;
     MCActor* player = m_game->m_player;
     if (player == nullptr) return false;
     bool carried = false;
@@ -250,9 +248,9 @@ void RewardEntity::Take(MCActor* player) {
         fprintf(stderr, "RewardEntity %d: no weapon of class %d for this actor\n", m_levelIndex, weaponClass);
         taken = false;
     } else if (m_rewardKind == KIND_AMMO) {
-        int amount = WEAPON_TYPE[w][kClipColumn];
+        int amount = WeaponTypeValue(w, WCOL_CLIP);
         bool add = true;
-        if (weaponClass == kClassGrenade || weaponClass == kClassFlare) {
+        if (weaponClass == WCLASS_GRENADE || weaponClass == WCLASS_FLARE) {
             if (mp) amount /= 2;
         } else if (player->EnableWeapon(w, amount * m_amountFactor)) {
             PushMessage(g, MessageOf(weaponClass, true), m_lastMessage);
@@ -260,7 +258,7 @@ void RewardEntity::Take(MCActor* player) {
         }
         if (add) {
             taken = player->AddWeaponBullets(w, amount * m_amountFactor);
-            if (!taken) PushMessage(g, weaponClass == kClassGrenade ? kMsgGrenadesFull : kMsgFull, m_lastMessage);
+            if (!taken) PushMessage(g, weaponClass == WCLASS_GRENADE ? kMsgGrenadesFull : kMsgFull, m_lastMessage);
             else PushMessage(g, MessageOf(weaponClass, false), m_lastMessage);
         }
         SwitchToBetter(player, w);

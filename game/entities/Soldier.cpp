@@ -33,13 +33,11 @@ enum {
     kStateTankKnockedOff = 222, kStateSpecialDying = 273, kStatePlayerMeleeDeath = 276, kStateFlak = 277,
     kStateMeleeStart = 295, kStateMeleeRun = 296, kStateMeleeStrike = 298,
 };
-enum { kClassMG = 9, kClassFlak = 10, kClassGrenade = 8 };
 enum { kAiMG = 2, kAiFlak = 6 };
 enum { kWaypointFlak = 16, kWaypointMG = 17 };
 const int kChatterSound = 1344;
 const int kMeleeHitSound = 193;
 const int kMeleeCooldown = 10000;     // msec
-const int kWeaponMeshColumn = 19;     // carried mesh in the weapon-type table
 
 float Dist2(C3DVector const& a, C3DVector const& b) {
     float dx = a.x - b.x, dy = a.y - b.y;
@@ -250,7 +248,7 @@ void Soldier::SetCurrentWeaponMesh() {
     int32_t const* row = w->TypeRow();
     GLObjAnimation3D* body = MainPart();
     C3DRenderObject* ro = body != nullptr ? body->m_pRenderObject : nullptr;
-    if (row != nullptr && ro != nullptr && row[kWeaponMeshColumn] >= 0) ro->ShowMesh(row[kWeaponMeshColumn]);
+    if (row != nullptr && ro != nullptr && row[WCOL_MESH] >= 0) ro->ShowMesh(row[WCOL_MESH]);
 }
 
 void Soldier::HideWeapons() {
@@ -343,7 +341,7 @@ void Soldier::EnterMG(Waypoint* station) {
     SetState(kStateEnterMG, m_yaw);
     SceneObject* gun = StationGun();
     if (gun != nullptr && gun->m_anim != nullptr) m_yaw = gun->m_anim->GetYaw();
-    SetWeaponType(m_currentWeapon, kClassMG);
+    SetWeaponType(m_currentWeapon, WCLASS_FIXED_MG);
 }
 
 void Soldier::EnterFlak(Waypoint* station) {
@@ -352,7 +350,7 @@ void Soldier::EnterFlak(Waypoint* station) {
     SceneObject* gun = StationGun();
     if (gun != nullptr && gun->m_anim != nullptr) m_yaw = Math::AddAngle(gun->m_anim->GetYaw(), 270.0f);
     m_flakPitch = 27.0f;
-    SetWeaponType(m_currentWeapon, kClassFlak);
+    SetWeaponType(m_currentWeapon, WCLASS_FLAK);
 }
 
 void Soldier::ExitMG() {
@@ -403,9 +401,7 @@ void Soldier::SetMeleeStateAfterHit() {
 void Soldier::UpdateAI_MG() {
     SceneObject* gun = StationGun();
     if (!m_visible || gun == nullptr || gun->m_anim == nullptr) return;
-    Entity* target = nullptr;
-    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
-        target = m_game->m_entities[m_target];
+    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
     if (target != nullptr) {
         C3DVector* t = target->GetPos();
         m_yaw = Math::InterpolateAngle(m_yaw, Math::Atan2(t->x - m_pos->x, t->y - m_pos->y), 10);
@@ -436,9 +432,7 @@ void Soldier::UpdateAI_MG() {
 void Soldier::UpdateAI_Flak() {
     SceneObject* gun = StationGun();
     if (gun == nullptr || gun->m_anim == nullptr) return;
-    Entity* target = nullptr;
-    if (m_game != nullptr && m_game->m_entities != nullptr && m_target >= 0 && m_target < m_game->m_entityTableSize)
-        target = m_game->m_entities[m_target];
+    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
     if (target != nullptr) {
         C3DVector* t = target->GetPos();
         if (Weapon* w = CurrentWeapon()) w->SetTargetPos(*t);
@@ -473,9 +467,7 @@ void Soldier::UpdateAI_Melee() {
 
 Actor* Soldier::MeleePartner() {
     Main* g = m_game;
-    if (g == nullptr || g->m_entities == nullptr || m_meleePartner < 0 || m_meleePartner >= g->m_entityTableSize)
-        return nullptr;
-    return dynamic_cast<Actor*>(g->m_entities[m_meleePartner]);
+    return g != nullptr ? dynamic_cast<Actor*>(g->EntityAt(m_meleePartner)) : nullptr;
 }
 
 bool Soldier::InMoveState() {
@@ -619,7 +611,7 @@ void Soldier::UpdateAI_MeleeTank() {
             } else {
                 m_meleeStep = 7;
                 SetState(kStateTankBoard, m_yaw);
-                SetWeaponType(0, kClassGrenade);
+                SetWeaponType(0, WCLASS_GRENADE);
                 m_flags |= FLAG_NO_TURN;
                 ride();
             }

@@ -34,11 +34,6 @@ float StepToward(float angle, float target, float step) {
     return Math::AddAngle(angle, d > 0.0f ? step : -step);
 }
 
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[index];
-}
-
 }  // namespace
 
 TankNPC::TankNPC(int definition, int levelIndex) : NPC(levelIndex), m_coverSize(new C3DVector()) {
@@ -107,7 +102,7 @@ void TankNPC::Update() {
 }
 
 void TankNPC::UpdateTankParts() {
-    Entity* target = m_target >= 0 ? EntityAt(m_game, m_target) : nullptr;
+    Entity* target = m_target >= 0 ? m_game->EntityAt(m_target) : nullptr;
     if (m_target < 0 || target == nullptr) {
         if (std::fabs(m_turretAngle) <= kTurretStep) {
             m_turretAngle = 0.0f;
@@ -205,7 +200,7 @@ int TankNPC::GetDirectionalDamage(C3DVector* from, int damage) {
 }
 
 void TankNPC::UpdateAttachedCollision() {
-    CollisionGeometry* box = dynamic_cast<CollisionGeometry*>(EntityAt(m_game, m_attachedCollision));
+    CollisionGeometry* box = dynamic_cast<CollisionGeometry*>(m_game->EntityAt(m_attachedCollision));
     if (box == nullptr) return;
     if (!IsSpawned()) {
         box->m_enabled = false;

@@ -127,7 +127,7 @@ bool TargetableObject::IsVisible() {
 
 void TargetableObject::Init() { m_flags = 0; }
 
-bool TargetableObject::UpdateLife(int change, int, int source, bool force) {
+bool TargetableObject::UpdateLife(int change, int, int source, bool force, int) {
     if (change < 0 && !CanTakeDamage(source, force)) return false;
     // Saturating: a life restored from a checkpoint record can lie anywhere in the int range.
     const long long life = static_cast<long long>(m_life) + change;

@@ -28,7 +28,7 @@ public:
     bool IsVisible() override;
     void Init() override;
     void CheckStateSounds(bool) override {}
-    bool UpdateLife(int change, int attacker, int deathState, bool force) override;
+    bool UpdateLife(int change, int attacker, int deathState, bool force, int weaponType = -1) override;
     int GetMaxLife() override { return m_maxLife; }
     void Hurt() override {}
 

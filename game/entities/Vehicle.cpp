@@ -8,6 +8,7 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
@@ -18,8 +19,6 @@
 namespace {
 
 const float kNoGround = -999999.0f;
-const int kTemplatePlayerTank = 31;
-const int kTemplatePlayerJeep = 32;
 const float kGunPivotHeight = 150.0f;  // the turret's pivot above the vehicle's origin
 const int kCorpseBurstTime = 3500;     // msec after the corpse timer starts
 const float kCorpseFadeTime = 500.0f;  // msec
@@ -37,9 +36,9 @@ C3DRenderObject* CurrentRenderObject(Actor* actor) {
 
 // The hull angle of the player's jeep and tank (drawn turned against the actor's yaw), else 0.
 float HullAngle(Actor* actor) {
-    if (actor->m_templateId == kTemplatePlayerJeep) {
+    if (actor->m_templateId == TPL_PLAYER_JEEP) {
         if (MCJeep* jeep = dynamic_cast<MCJeep*>(actor)) return jeep->m_hullAngle;
-    } else if (actor->m_templateId == kTemplatePlayerTank) {
+    } else if (actor->m_templateId == TPL_PLAYER_TANK) {
         if (MCTank* tank = dynamic_cast<MCTank*>(actor)) return tank->m_hullAngle;
     }
     return 0.0f;
@@ -112,7 +111,7 @@ void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide
     const float width = Math::GetDistance(w[0].x, w[0].y, w[1].x, w[1].y);
     const float length = Math::GetDistance(w[0].x, w[0].y, w[2].x, w[2].y);
     const bool tight = (Entity::m_game != nullptr && actor == Entity::m_game->m_player) ||
-                       actor->m_templateId == kTemplatePlayerJeep;
+                       actor->m_templateId == TPL_PLAYER_JEEP;
     actor->m_size->x = length + 80.0f;
     actor->m_size->y = width + (tight ? 10.0f : 100.0f);
     // 5-6. Into the world and onto the ground (W1, W2, W4, W3).
@@ -180,10 +179,7 @@ void Vehicle::UpdateAttack(Actor* actor, float shotDirection) {
 void Vehicle::UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch, float turnSpeed) {
     if (actor == nullptr) return;
     Main* game = Entity::m_game;
-    Entity* t = nullptr;
-    if (target >= 0 && game != nullptr && game->m_entities != nullptr && target < game->m_entityTableSize) {
-        t = game->m_entities[target];
-    }
+    Entity* t = game != nullptr ? game->EntityAt(target) : nullptr;
     // 1. No target (or none at that index): home.
     if (t == nullptr) {
         if (std::fabs(gunYaw) > turnSpeed) {
@@ -255,8 +251,8 @@ void Vehicle::UpdateFire(Actor* actor, int target, float gunYaw, float halfArc) 
     Entity* t = nullptr;
     if (target < 0) {
         t = game->m_player;
-    } else if (game->m_entities != nullptr && target < game->m_entityTableSize) {
-        t = game->m_entities[target];
+    } else {
+        t = game->EntityAt(target);
     }
     if (t == nullptr) return;
     // 2-3.

@@ -16,7 +16,6 @@ const int kTextColour = 0xFDE6AC;
 const int kHeadShotWeapon = 51;       // the network game's weapon for a head-shot kill
 const int kHeadShotIcon = 516;
 const int kNoIcon = 486;
-const int kKillIconColumn = 59;       // weapon-type column of the kill-line icon
 const int kNameTexts[10] = {333, 335, 336, 328, 337, 338, 334, 339, -1, -1};
 const int kContinueText = 170;
 unsigned short const kEmptyText[1] = {0};
@@ -166,7 +165,7 @@ void CMessage::Render() {
 int CMessage::KillIcon(int weapon) {
     if (weapon == kHeadShotWeapon) return kHeadShotIcon;
     if (weapon < 0 || weapon >= kWeaponTypes) return kNoIcon;
-    int const frame = WEAPON_TYPE[weapon][kKillIconColumn];
+    int const frame = WeaponTypeValue(weapon, WCOL_MESSAGE_ICON);
     return frame < 0 ? kNoIcon : frame;
 }
 

@@ -16,6 +16,7 @@
 #include "game/scene/Camera.h"
 #include "game/scripting/Trigger.h"
 #include "game/scene/CameraController.h"
+#include "game/sound/SoundIds.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Weapon.h"
 #include "platform/System.h"
@@ -380,7 +381,7 @@ void Main::UpdateIGNormal(bool processTouches) {
             MP3Menu_IGInterfaceOpenClose(true);
             m_menu->SetMPIngameMenuOut(false);
             m_menu->m_scoreboardShown = 0;
-            PlaySFX(148, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
         }
         m_menu->UpdateMPIngameMenu();
         if (m_menu->IsMPIngameMenuOut()) {
@@ -398,7 +399,7 @@ void Main::UpdateIGNormal(bool processTouches) {
         MP3Menu_IGInterfaceOpenClose(true);
         m_menu->SetMPIngameMenuOut(true);
         m_menu->m_scoreboardShown = m_menu->m_scoreboardShown ? 0 : 1;
-        PlaySFX(148, 0, false, true, -1, -1);
+        PlaySFX(SND_MENU_TOUCH, 0, false, true, -1, -1);
     }
     // The dash acts while held.
     m_dashTouchSlot = -1;
@@ -612,7 +613,7 @@ void Main::InitIGMenu() {
             StopAllMusicAndSounds(false, true);
         }
         if (m_prevGuiScreen != SCREEN_OPTIONS_IN_GAME && m_prevGuiScreen != SCREEN_HELP && !m_isSuspended) {
-            PlaySFX(147, 0, false, true, -1, -1);
+            PlaySFX(SND_PAGE_OPEN, 0, false, true, -1, -1);
         }
     }
     MP3Menu_IGInterfaceUpdateSelection();
@@ -650,19 +651,19 @@ void Main::UpdateIGMenu() {
         if (m_menu == nullptr && id != 168) return;
         switch (id) {
         case 177:
-            PlaySFX(146, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
             m_menu->PushMenu(MENU_ID_OPTIONS_IN_GAME, SCREEN_OPTIONS_IN_GAME, -1);
             break;
         case 180:
-            PlaySFX(146, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
             m_menu->PushMenu(MENU_ID_CONFIRM_CHECKPOINT, SCREEN_CONFIRM, -1);
             break;
         case 179:
-            PlaySFX(146, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
             m_menu->PushMenu(MENU_ID_CONFIRM_RESTART, SCREEN_CONFIRM, -1);
             break;
         case 13:
-            PlaySFX(146, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
             m_menu->PushMenu(MENU_ID_HELP, SCREEN_HELP, -1);
             break;
         case 178: {
@@ -671,7 +672,7 @@ void Main::UpdateIGMenu() {
                 confirm = m_networkGame != nullptr && m_networkGame->m_playerCount == 1 ? MENU_ID_CONFIRM_QUIT_MATCH
                                                                                         : MENU_ID_CONFIRM_LEAVE_MATCH;
             }
-            PlaySFX(146, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_CONFIRM, 0, false, true, -1, -1);
             m_menu->PushMenu(confirm, SCREEN_CONFIRM, -1);
             break;
         }
@@ -690,7 +691,7 @@ void Main::UpdateIGMenu() {
             } else {
                 m_ambientElapsed = m_ambientDelay = m_actionElapsed = m_actionPeriod = 0;
             }
-            PlaySFX(145, 0, false, true, -1, -1);
+            PlaySFX(SND_MENU_BACK, 0, false, true, -1, -1);
             RestartActorStateSounds();
             UpdateDamageEffect();
             ResetInput();

@@ -101,7 +101,7 @@ Weapon* WeaponOf(Actor* a, int slot) {
 // The HUD icon frame of a weapon type, -1 for no icon or no type.
 int IconOf(Weapon const* w) {
     if (w == nullptr || w->m_type < 0 || w->m_type >= kWeaponTypes) return -1;
-    return WEAPON_TYPE[w->m_type][20];
+    return WeaponTypeValue(w->m_type, WCOL_HUD_ICON);
 }
 
 bool Reloading(Actor* a) {
@@ -306,7 +306,7 @@ void Main::PaintWeaponPanel() {
             if (w->m_isOverheated || w->WeaponCanOverheat()) {
                 barWidth = w->m_heatPercent * bar.Width() / 100;
             } else {
-                int clip = w->m_type >= 0 && w->m_type < kWeaponTypes ? WEAPON_TYPE[w->m_type][24] : 0;
+                int clip = IsWeaponType(w->m_type) ? WeaponTypeValue(w->m_type, WCOL_CLIP) : 0;
                 barWidth = clip > 0 ? bar.Width() * w->m_bulletsInClip / clip : 0;
             }
         }

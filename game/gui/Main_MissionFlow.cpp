@@ -158,7 +158,7 @@ void Main::UpdateIGDead() {
                 }
                 MCActor* body = nullptr;
                 for (int i = m_entityTableSize - 1; i >= 0 && bodyType >= 0; --i) {
-                    Entity* e = m_entities != nullptr ? m_entities[i] : nullptr;
+                    Entity* e = EntityAt(i);
                     if (e != nullptr && e->m_templateId == bodyType) {
                         body = dynamic_cast<MCActor*>(e);
                         break;

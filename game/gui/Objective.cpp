@@ -7,6 +7,7 @@
 #include "engine/ScreenProjection.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/Entity.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/MCGlider.h"
@@ -28,7 +29,6 @@ int Objective::s_objectivesCount = 0;
 
 namespace {
 
-const int kNpcTemplate = 17;
 const float kArrowRange = 10000.0f;        // units, in the ground plane
 const float kGliderArrowRange = 100000.0f;
 const float kMarker2DRaise = 130.0f;       // the line of sight starts this far over the actor
@@ -42,13 +42,6 @@ bool CutScene(Main* game) {
 }
 
 // The level's entity at index, or null for -1, an index outside the table or a free slot.
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) {
-        return nullptr;
-    }
-    return game->m_entities[index];
-}
-
 SceneObject* MarkerFor(Main* game, int type) {
     if (game == nullptr || type < 0 || type >= Objective::kTypes) return nullptr;
     SceneObject* marker = game->m_objectiveMarkerObjects[type];
@@ -92,9 +85,9 @@ Objective& Objective::operator=(Objective const& o) {
 
 void Objective::Update() {
     Main* game = Game();
-    Entity* target = EntityAt(game, m_targetEntity);
+    Entity* target = game != nullptr ? game->EntityAt(m_targetEntity) : nullptr;
     // No target, or one that is an NPC (or has left the level): follow the nearest match.
-    if (target == nullptr || target->m_templateId == kNpcTemplate) {
+    if (target == nullptr || target->m_templateId == TPL_NPC) {
         NPC* npc = NPC::GetTargetableActorOfCategory(m_categoryFilter, m_aiCategory, false);
         if (npc == nullptr) {
             m_targetEntity = -1;
@@ -210,7 +203,7 @@ void Objective::AddObjective(int entityIndex, int height, int type, int id) {
     o->Setup(-1, height, type, id);
     if (fresh) o->m_aiCategory = -1;  // a freed entry's old value would steer the re-targeting
     o->m_waypoint = -1;
-    Entity* target = EntityAt(Game(), entityIndex);
+    Entity* target = Game() != nullptr ? Game()->EntityAt(entityIndex) : nullptr;
     o->m_targetEntity = target != nullptr ? entityIndex : -1;
     o->m_targetPos = target != nullptr ? target->m_pos : nullptr;
 }
@@ -312,7 +305,7 @@ bool Objective::LoadObjectives(BufferStream* in) {
     for (int i = 0; i < count; ++i) {
         Objective& o = loaded[i];
         o.LoadState(in);
-        bool const entityOk = o.m_targetEntity == -1 || EntityAt(game, o.m_targetEntity) != nullptr;
+        bool const entityOk = o.m_targetEntity == -1 || (game != nullptr && game->EntityAt(o.m_targetEntity) != nullptr);
         if (o.m_type < 0 || o.m_type >= kTypes || !entityOk) {
             System::Print("Objective::LoadObjectives: objective %d refused (type %d, entity %d)\n", i, o.m_type,
                           o.m_targetEntity);
@@ -324,7 +317,7 @@ bool Objective::LoadObjectives(BufferStream* in) {
         o.m_markerObject = MarkerFor(game, o.m_type);
         if (o.m_waypoint != -1) {
             o.m_targetPos = Waypoint::GetWaypointPos(o.m_waypoint);
-        } else if (Entity* target = EntityAt(game, o.m_targetEntity)) {
+        } else if (Entity* target = game->EntityAt(o.m_targetEntity)) {
             o.m_targetPos = target->m_pos;
         } else {
             o.m_targetPos = nullptr;

@@ -15,6 +15,7 @@
 #include "game/entities/CheckPoint.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/ControlPoint.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/GliderNPC.h"
 #include "game/entities/HalfTruckNPC.h"
 #include "game/entities/JeepNPC.h"
@@ -51,15 +52,6 @@ const int kDefinitionsEntry = 1;
 const int kWaypointDisabledParam = 32;
 const int kTextureDefinitions = 17;  // the texture tables name definitions 0..16
 
-// Level-file template ids.
-enum {
-    T_MC = 0, T_TRIGGER = 1, T_GEOMETRY = 2, T_FIRST_WAYPOINT = 3, T_TANK_WAYPOINT = 6, T_BOAT_WAYPOINT = 7,
-    T_GLIDER_WAYPOINT = 8, T_HALFTRACK_WAYPOINT = 9, T_JEEP_WAYPOINT = 10, T_PLANE_WAYPOINT = 15,
-    T_LAST_WAYPOINT = 15, T_BULLET_GENERATOR = 16, T_STATIC = 18, T_SETTINGS = 20, T_SOUND = 21, T_VISBOX = 22,
-    T_PARTICLES = 23, T_CHECKPOINT = 24, T_REWARD = 25, T_SHOW_HIDE = 28, T_MC_GLIDER = 30, T_MC_TANK = 31,
-    T_MC_JEEP = 32, T_CONTROL_POINT = 33, T_MC_ALLIED = 34, T_MC_JP = 35,
-};
-
 // Pool actor kinds by actor definition.
 enum {
     D_TANK = 7, D_TANK2 = 8, D_HALFTRACK = 9, D_JEEP = 11, D_JEEP2 = 12, D_BOAT = 13, D_GLIDER = 14, D_PLANE = 15,
@@ -75,13 +67,13 @@ bool IsVehicleWithBox(int definition) {
 int RequiredWaypointTemplate(int definition) {
     switch (definition) {
     case D_TANK:
-    case D_TANK2: return T_TANK_WAYPOINT;
-    case D_HALFTRACK: return T_HALFTRACK_WAYPOINT;
+    case D_TANK2: return TPL_TANK_WAYPOINT;
+    case D_HALFTRACK: return TPL_HALFTRACK_WAYPOINT;
     case D_JEEP:
-    case D_JEEP2: return T_JEEP_WAYPOINT;
-    case D_BOAT: return T_BOAT_WAYPOINT;
-    case D_GLIDER: return T_GLIDER_WAYPOINT;
-    case D_PLANE: return T_PLANE_WAYPOINT;
+    case D_JEEP2: return TPL_JEEP_WAYPOINT;
+    case D_BOAT: return TPL_BOAT_WAYPOINT;
+    case D_GLIDER: return TPL_GLIDER_WAYPOINT;
+    case D_PLANE: return TPL_PLANE_WAYPOINT;
     default: return -1;
     }
 }
@@ -259,16 +251,16 @@ void Main::LoadLevelEntities(int levelId) {
 // The player actor chosen for a record: a vehicle that starts under control in any mode;
 // a soldier that does in single player; in multiplayer the soldier of this machine's side.
 bool Main::IsStartingPlayerActor(MCActor* actor, int templateId) {
-    if (templateId == T_MC_GLIDER || templateId == T_MC_TANK || templateId == T_MC_JEEP) {
+    if (templateId == TPL_PLAYER_GLIDER || templateId == TPL_PLAYER_TANK || templateId == TPL_PLAYER_JEEP) {
         return actor->m_isControlled;
     }
     if (m_multiplayerMode == 0) return actor->m_isControlled;
     actor->m_isControlled = false;
     int faction = m_networkGame != nullptr ? m_networkGame->GetPlayerFaction(-1) : 0;
     if (faction == 0) {
-        return (templateId == T_MC_JP && IsJpLevel(m_levelId)) || templateId == T_MC_ALLIED;
+        return (templateId == TPL_PLAYER_JAPANESE && IsJpLevel(m_levelId)) || templateId == TPL_PLAYER_ALLIED;
     }
-    return templateId == T_MC;
+    return templateId == TPL_PLAYER_SOLDIER;
 }
 
 void Main::InitLevelEntities() {
@@ -290,30 +282,30 @@ void Main::InitLevelEntities() {
         Entity* e = nullptr;
         MCActor* actor = nullptr;
         switch (t) {
-        case T_MC:
-        case T_MC_ALLIED:
-        case T_MC_JP: m_mc = new MC(file, i); actor = m_mc; break;
-        case T_TRIGGER: e = new Trigger(file, i); break;
-        case T_GEOMETRY: e = new CollisionGeometry(file, i); break;
-        case T_BULLET_GENERATOR: e = new BulletGenerator(file, i); break;
-        case T_STATIC: delete new StaticObject(file, i); break;  // its construction places its object
-        case T_SETTINGS:
+        case TPL_PLAYER_SOLDIER:
+        case TPL_PLAYER_ALLIED:
+        case TPL_PLAYER_JAPANESE: m_mc = new MC(file, i); actor = m_mc; break;
+        case TPL_TRIGGER: e = new Trigger(file, i); break;
+        case TPL_GEOMETRY: e = new CollisionGeometry(file, i); break;
+        case TPL_BULLET_GENERATOR: e = new BulletGenerator(file, i); break;
+        case TPL_STATIC_OBJECT: delete new StaticObject(file, i); break;  // its construction places its object
+        case TPL_LEVEL_SETTINGS:
             // A second settings record replaces the first.
             delete m_levelSettings;
             m_levelSettings = new LevelInitData(file, i);
             break;
-        case T_SOUND: e = new SoundTrigger(file, i); break;
-        case T_VISBOX: e = new VisibilityBox(file, i); break;
-        case T_PARTICLES: e = new ParticleEmmiter(file, i); break;
-        case T_CHECKPOINT: e = new CheckPoint(file, i); break;
-        case T_REWARD: e = new RewardEntity(file, i); break;
-        case T_SHOW_HIDE: e = new TriggerShowHide(file, i); break;
-        case T_MC_GLIDER: m_mcGlider = new MCGlider(file, i); actor = m_mcGlider; break;
-        case T_MC_TANK: m_mcTank = new MCTank(file, i); actor = m_mcTank; break;
-        case T_MC_JEEP: m_mcJeep = new MCJeep(file, i); actor = m_mcJeep; break;
-        case T_CONTROL_POINT: e = new ControlPoint(file, i); break;
+        case TPL_SOUND_TRIGGER: e = new SoundTrigger(file, i); break;
+        case TPL_VISIBILITY_BOX: e = new VisibilityBox(file, i); break;
+        case TPL_PARTICLE_EMITTER: e = new ParticleEmmiter(file, i); break;
+        case TPL_CHECKPOINT: e = new CheckPoint(file, i); break;
+        case TPL_REWARD: e = new RewardEntity(file, i); break;
+        case TPL_SHOW_HIDE: e = new TriggerShowHide(file, i); break;
+        case TPL_PLAYER_GLIDER: m_mcGlider = new MCGlider(file, i); actor = m_mcGlider; break;
+        case TPL_PLAYER_TANK: m_mcTank = new MCTank(file, i); actor = m_mcTank; break;
+        case TPL_PLAYER_JEEP: m_mcJeep = new MCJeep(file, i); actor = m_mcJeep; break;
+        case TPL_CONTROL_POINT: e = new ControlPoint(file, i); break;
         default:
-            if (t >= T_FIRST_WAYPOINT && t <= T_LAST_WAYPOINT) {
+            if (t >= TPL_FIRST_WAYPOINT && t <= TPL_LAST_WAYPOINT) {
                 if (KeldaParams::Bool(file, i, kWaypointDisabledParam)) {
                     delete new Waypoint(file, i);
                 } else {

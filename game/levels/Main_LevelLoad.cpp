@@ -386,7 +386,7 @@ void Main::LoadLevelEffects() {
     m_objectiveArrowObject = RequestEffectObject(scene, kObjectiveArrowObject);
     m_weaponObjects = new SceneObject*[kWeaponTypes]();
     for (int w = 0; w < kWeaponTypes; ++w) {
-        int index = WEAPON_TYPE[w][kWeaponTypeModelColumn];
+        int index = WeaponTypeValue(w, WCOL_MUZZLE_FLASH);
         if (index < 0) continue;
         m_weaponObjects[w] = RequestEffectObject(scene, index);
         PlaceEffectObject(m_weaponObjects[w]);

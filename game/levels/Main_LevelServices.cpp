@@ -22,6 +22,7 @@
 #include "game/scripting/VisibilityBox.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Weapon.h"
+#include "game/entities/EntityTemplates.h"
 #include "platform/EventTrace.h"
 
 namespace {
@@ -170,9 +171,9 @@ int Main::isSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int fla
 }
 
 void Main::getSegmentCollidingClosestPoint(C3DVector& from, C3DVector& to, int index, C3DVector& point) {
-    if (m_entities == nullptr || index < 0 || index >= m_entityTableSize || m_entities[index] == nullptr) return;
-    if (m_entities[index]->m_templateId != 2) return;
-    CollisionGeometry* g = static_cast<CollisionGeometry*>(m_entities[index]);
+    Entity* e = EntityAt(index);
+    if (e == nullptr || e->m_templateId != TPL_GEOMETRY) return;
+    CollisionGeometry* g = static_cast<CollisionGeometry*>(e);
     SegmentQuery q = MakeQuery(from, to);
     float best = 81000000.0f;
     for (int face = 0; face < 4; ++face) {
@@ -253,7 +254,7 @@ NPC* Main::FindFreePoolActor(int type) {
 }
 
 bool Main::IsSpawnWaypoint(int waypoint) const {
-    return m_entities != nullptr && waypoint >= 0 && waypoint < m_entityTableSize && m_entities[waypoint] != nullptr;
+    return EntityAt(waypoint) != nullptr;
 }
 
 NPC* Main::SpawnAINPC(int waypoint, int type) {
@@ -261,7 +262,7 @@ NPC* Main::SpawnAINPC(int waypoint, int type) {
     NPC* npc = FindFreePoolActor(type);
     if (npc == nullptr) return nullptr;
     npc->Spawn(type, waypoint, 0, -1, -1);
-    npc->m_flags |= m_multiplayerMode == 1 ? 0x2000000u : 0x1000000u;
+    npc->m_flags |= m_multiplayerMode == 1 ? NPC::FLAG_HOST_AI : NPC::FLAG_MP_SOLDIER;
     return npc;
 }
 
@@ -270,10 +271,10 @@ NPC* Main::SpawnMPNPC(int type, int waypoint) {
     NPC* npc = FindFreePoolActor(type);
     if (npc == nullptr) return nullptr;
     npc->Spawn(type, waypoint, 0, -1, -1);
-    npc->m_yaw = m_entities[waypoint]->m_yaw;
+    npc->m_yaw = EntityAt(waypoint)->m_yaw;
     npc->m_currentWaypoint = -1;
     npc->m_nameTextId = -2;
-    npc->m_flags = (npc->m_flags | 0x1000000u) & ~0x3u;
+    npc->m_flags = (npc->m_flags | NPC::FLAG_MP_SOLDIER) & ~(NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET);
     return npc;
 }
 

@@ -231,11 +231,11 @@ void Main::UpdatePlay() {
     ApplyPendingControlSwitch();
     if (m_player != nullptr) m_player->m_actionPrompt = -1;
     if (m_pathManager != nullptr) m_pathManager->UpdateCollidables();
-    if (m_player != nullptr && m_mc != nullptr && m_player == static_cast<MCActor*>(m_mc) && m_mc->m_mgJeep >= 0 &&
-        m_mc->m_mgJeep < m_entityTableSize && m_entities != nullptr && m_entities[m_mc->m_mgJeep] != nullptr) {
+    if (m_player != nullptr && m_mc != nullptr && m_player == static_cast<MCActor*>(m_mc) &&
+        EntityAt(m_mc->m_mgJeep) != nullptr) {
         // The jeep whose gun the soldier operates goes first; the soldier keeps its active
         // byte (without which an actor's update does nothing) cleared meanwhile.
-        Entity* jeep = m_entities[m_mc->m_mgJeep];
+        Entity* jeep = EntityAt(m_mc->m_mgJeep);
         jeep->m_active = true;
         jeep->Update();
         jeep->m_active = false;
@@ -272,10 +272,7 @@ void Main::UpdatePlay() {
 void Main::ApplyPendingControlSwitch() {
     if (!m_pendingControlSwitch) return;
     m_pendingControlSwitch = false;
-    Entity* target = nullptr;
-    if (m_entities != nullptr && m_pendingControlActor >= 0 && m_pendingControlActor < m_entityTableSize) {
-        target = m_entities[m_pendingControlActor];
-    }
+    Entity* target = EntityAt(m_pendingControlActor);
     // Only the player actors (soldier and vehicles) can be given control.
     SwitchControl(dynamic_cast<MCActor*>(target), true);
 }

@@ -65,7 +65,8 @@ bool IsExplosionSoundType(int type) {
 // Weapon classes whose impacts sound like explosions rather than bullet hits.
 bool IsExplosiveClass(int weaponClass) {
     switch (weaponClass) {
-        case 3: case 7: case 8: case 10: case 14: case 17: case 18: return true;
+        case WCLASS_BAZOOKA: case WCLASS_LAUNCHER: case WCLASS_GRENADE: case WCLASS_FLAK: case WCLASS_TANK_CANNON:
+        case WCLASS_PLANE_BOMB: case WCLASS_FLARE: return true;
         default: return false;
     }
 }
@@ -148,7 +149,7 @@ int EffectsMgr::StartParticleSystem(int type, C3DVector& pos, float yaw, bool au
 
     int sound = -1;
     bool weaponKnown = weaponType >= 0 && weaponType < kWeaponTypes;
-    bool bulletImpact = weaponKnown && !IsExplosiveClass(WEAPON_TYPE[weaponType][0]) && impactColumn >= 27 &&
+    bool bulletImpact = weaponKnown && !IsExplosiveClass(WeaponTypeValue(weaponType, WCOL_CLASS)) && impactColumn >= 27 &&
                         impactColumn <= 30;
     if (!bulletImpact) {
         if (IsExplosionSoundType(type)) {

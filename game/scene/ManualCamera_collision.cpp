@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/SceneMgr.h"
@@ -14,7 +15,6 @@ C3DVector ManualCamera::s_segStart;
 C3DVector ManualCamera::s_segEnd;
 
 namespace {
-const int kCollisionGeometryTemplate = 2;
 
 float Dist2XY(C3DVector const& a, C3DVector const& b) {
     float const dx = a.x - b.x, dy = a.y - b.y;
@@ -48,7 +48,7 @@ bool ManualCamera::MoveOutCollision(C3DVector* target, bool notInCover) {
     for (int i = count - 1; i >= 0; --i) {
         CollisionGeometry* g = paths->m_collidables[i];
         if (g == nullptr) continue;
-        bool candidate = g->m_enabled && g->m_templateId == kCollisionGeometryTemplate && HasCorners(g);
+        bool candidate = g->m_enabled && g->m_templateId == TPL_GEOMETRY && HasCorners(g);
         if (candidate) {
             // Its bounding circle overlaps the circle of radius half around the midpoint.
             C3DVector const centre(g->m_pos->x, g->m_pos->y, 0.0f);

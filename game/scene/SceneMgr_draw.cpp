@@ -26,6 +26,7 @@
 #include "game/scripting/PathManager.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Muzzle.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 Main* GameOf(Main* sceneGame) { return sceneGame != nullptr ? sceneGame : GetGame(); }
@@ -94,7 +95,7 @@ void SceneMgr::PushRenderableEntitiesToRenderList(C3DMatrix44* clip, SceneRender
         Entity* e = paths->m_renderables[i];
         if (e == nullptr || !e->m_visible) continue;
         // Collision geometry is drawn even while disabled.
-        if (e->m_templateId != 2 && !e->m_enabled) continue;
+        if (e->m_templateId != TPL_GEOMETRY && !e->m_enabled) continue;
         C3DVector const* p = e->m_pos;
         e->m_viewDepth = p != nullptr ? m[2] * p->x + m[6] * p->y + m[10] * p->z + m[14] : m[14];
         e->m_hiddenFrames = 0;

@@ -163,10 +163,7 @@ ScriptedCamera::Point ScriptedCamera::Ent(Entity* e) { return {e != nullptr ? e-
 
 Entity* ScriptedCamera::TableEntity(int index) {
     Main* game = GetGame();
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) {
-        return nullptr;
-    }
-    return game->m_entities[index];
+    return game != nullptr ? game->EntityAt(index) : nullptr;
 }
 
 Entity* ScriptedCamera::WaypointOrEntity(int index) {

@@ -4,19 +4,12 @@
 
 #include "game/Main.h"
 #include "game/entities/CollisionGeometry.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/KeldaFile.h"
 #include "game/scripting/Waypoint.h"
 #include "platform/System.h"
 
 namespace {
-
-// Level-entity templates the registry files.
-enum {
-    T_SOLDIER = 0, T_TRIGGER = 1, T_GEOMETRY = 2, T_FIRST_WAYPOINT = 3, T_LAST_WAYPOINT = 15,
-    T_BULLET_GENERATOR = 16, T_SOUND_TRIGGER = 21, T_VIS_BOX = 22, T_EMITTER = 23, T_CHECKPOINT = 24,
-    T_REWARD = 25, T_SHOW_HIDE = 28, T_GLIDER = 30, T_TANK = 31, T_JEEP = 32, T_CONTROL_POINT = 33,
-    T_SOLDIER2 = 34, T_SOLDIER3 = 35, T_COUNT = 36,
-};
 
 // Geometry kinds kept out of the counted collision range.
 const int kKindNoCollision = 2;
@@ -34,9 +27,9 @@ void Append(T** list, int& count, int capacity, T* item, char const* what) {
 
 bool IsUpdatedTemplate(int t) {
     switch (t) {
-    case T_SOLDIER: case T_SOLDIER2: case T_SOLDIER3: case T_TRIGGER: case T_BULLET_GENERATOR:
-    case T_SOUND_TRIGGER: case T_EMITTER: case T_CHECKPOINT: case T_SHOW_HIDE: case T_GLIDER: case T_TANK:
-    case T_JEEP:
+    case TPL_PLAYER_SOLDIER: case TPL_PLAYER_ALLIED: case TPL_PLAYER_JAPANESE: case TPL_TRIGGER: case TPL_BULLET_GENERATOR:
+    case TPL_SOUND_TRIGGER: case TPL_PARTICLE_EMITTER: case TPL_CHECKPOINT: case TPL_SHOW_HIDE: case TPL_PLAYER_GLIDER: case TPL_PLAYER_TANK:
+    case TPL_PLAYER_JEEP:
         return true;
     default:
         return false;
@@ -66,11 +59,11 @@ void PathManager::Init(KeldaFile* file, Entity** entities) {
     int tableSize = m_game != nullptr && entities != nullptr ? m_game->m_entityTableSize : 0;
     for (int i = 0; i < tableSize; ++i) {
         Entity* e = entities[i];
-        if (e == nullptr || e->m_templateId < 0 || e->m_templateId >= T_COUNT) continue;
+        if (e == nullptr || e->m_templateId < 0 || e->m_templateId >= TPL_COUNT) continue;
         int t = e->m_templateId;
         if (IsUpdatedTemplate(t)) {
             AddUpdatable(e);
-        } else if (t == T_GEOMETRY) {
+        } else if (t == TPL_GEOMETRY) {
             CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(e);
             if (g == nullptr) continue;
             if (g->m_geometryKind == CollisionGeometry::KIND_WALKABLE) {
@@ -82,17 +75,17 @@ void PathManager::Init(KeldaFile* file, Entity** entities) {
             // A destroyable cover is updated whatever its flags: its own Update waits for
             // the flag that level set-up gives it after this list is filled.
             if (g->IsDetroyableCover() || (g->m_flags & CollisionGeometry::FLAG_UPDATED) != 0) AddUpdatable(g);
-        } else if (t >= T_FIRST_WAYPOINT && t <= T_LAST_WAYPOINT) {
+        } else if (t >= TPL_FIRST_WAYPOINT && t <= TPL_LAST_WAYPOINT) {
             Waypoint* w = dynamic_cast<Waypoint*>(e);
             if (w == nullptr) continue;
             if (w->GetType() == Waypoint::KIND_PATH) AddPathWaypoint(w);
             if (w->GetType() == Waypoint::KIND_FLAK || w->GetType() == Waypoint::KIND_MG) AddUpdatable(w);
-        } else if (t == T_VIS_BOX) {
+        } else if (t == TPL_VISIBILITY_BOX) {
             AddVisBox(e);
-        } else if (t == T_REWARD) {
+        } else if (t == TPL_REWARD) {
             AddRenderable(e);
             AddUpdatable(e);
-        } else if (t == T_CONTROL_POINT) {
+        } else if (t == TPL_CONTROL_POINT) {
             AddRenderable(e);
             AddUpdatable(e);
             AddControlPoint(e);
@@ -103,7 +96,7 @@ void PathManager::Init(KeldaFile* file, Entity** entities) {
     int counted = m_collidableCount;
     int fileCount = file != nullptr ? std::min(file->GetEntityCount(), tableSize) : tableSize;
     for (int i = 0; i < fileCount; ++i) {
-        CollisionGeometry* g = entities[i] != nullptr && entities[i]->m_templateId == T_GEOMETRY
+        CollisionGeometry* g = entities[i] != nullptr && entities[i]->m_templateId == TPL_GEOMETRY
                                    ? dynamic_cast<CollisionGeometry*>(entities[i])
                                    : nullptr;
         if (g != nullptr && g->m_geometryKind == kKindCameraOnly) AddCollidable(g);

@@ -6,6 +6,7 @@
 
 #include "engine/GLObjAnimation3D.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -17,7 +18,6 @@ namespace ScriptCommands {
 
 namespace {
 
-const int kNpcTemplate = 17;
 const uint32_t kFlagStanceCleared = NPC::FLAG_MAY_BE_AGGRESSIVE;  // bit 20
 
 // Waypoint reference of (waypoint, slot).
@@ -26,7 +26,7 @@ int WaypointRef(int waypoint, int slot) { return ((waypoint << 8) & 0xFFFFFF) | 
 // The actor as a soldier; null (logged) for an actor of another kind.
 NPC* AsNpc(Actor* actor, char const* command) {
     if (actor == nullptr) return nullptr;
-    if (actor->m_templateId != kNpcTemplate) {
+    if (actor->m_templateId != TPL_NPC) {
         System::Print("%s: actor %d is not a soldier\n", command, actor->m_levelIndex);
         ScriptMiss(std::string(command) + ": actor " + std::to_string(actor->m_levelIndex) + " is not a soldier");
         return nullptr;
@@ -57,9 +57,6 @@ int Rand(int min, int max) {
 // The cover waypoint of a soldier: its current waypoint, else its spawn waypoint; -1 none.
 int CoverWaypoint(NPC* npc) { return npc->m_currentWaypoint >= 0 ? npc->m_currentWaypoint : npc->m_startWaypoint; }
 
-const int kCoverNone = 0x10000;
-const int kLowCover = 0xE0000;
-const int kHighCover = 0x700000;
 
 // True for the first side of a cover waypoint's flags (random kinds draw every call).
 bool FirstCoverSide(int flags) {
@@ -107,7 +104,7 @@ int GetCurrentAnimationDuration(Actor* actor, int state) {
     float duration = static_cast<float>(model->GetDuration(s->m_anims[0]));
     // Only a soldier has a speed factor; a stopped one (0 or less) waits the plain length
     // rather than dividing by zero.
-    if (actor->m_templateId == kNpcTemplate) {
+    if (actor->m_templateId == TPL_NPC) {
         float factor = static_cast<NPC*>(actor)->m_speedFactor;
         if (factor > 0.0f) duration /= factor;
     }
@@ -120,7 +117,7 @@ void WaitCurrentAnimation(Actor* actor, int state) {
 
 void _ActorSetState(Actor* actor, int state, int ms, bool loop) {
     if (actor == nullptr) return;
-    if (ScriptCanFire() && actor->m_templateId == kNpcTemplate) {
+    if (ScriptCanFire() && actor->m_templateId == TPL_NPC) {
         Actor::m_bDontLoopAnim = !loop;
         static_cast<NPC*>(actor)->SetState(state);
         Actor::m_bDontLoopAnim = false;
@@ -184,7 +181,7 @@ void ActorSetStance(int stance) {
 
 void ActorSetInvulnerability(bool on, int) {
     if (!ScriptCanFire() || m_currentScriptActor == nullptr) return;
-    if (m_currentScriptActor->m_templateId == kNpcTemplate) static_cast<NPC*>(m_currentScriptActor)->m_invulnerable = on;
+    if (m_currentScriptActor->m_templateId == TPL_NPC) static_cast<NPC*>(m_currentScriptActor)->m_invulnerable = on;
     else m_currentScriptActor->m_invulnerable = on;
 }
 
@@ -351,8 +348,7 @@ namespace {
 // The area entity of the area commands exists.
 bool AreaExists(int area, char const* command) {
     Main* game = Game();
-    if (game != nullptr && game->m_entities != nullptr && area >= 0 && area < game->m_entityTableSize &&
-        game->m_entities[area] != nullptr) {
+    if (game != nullptr && game->EntityAt(area) != nullptr) {
         return true;
     }
     System::Print("%s: no entity %d\n", command, area);
@@ -405,11 +401,11 @@ void GetCover(int ms) {
     const int ref = CoverWaypoint(npc);
     if (ref < 0) return;
     const int flags = Waypoint::GetWaypointFlags(ref);
-    if ((flags & kCoverNone) != 0) return;
-    if (npc->CanEnterLowCover() && (flags & kLowCover) != 0) {
+    if ((flags & Waypoint::FLAG_NO_COVER) != 0) return;
+    if (npc->CanEnterLowCover() && (flags & Waypoint::FLAG_LOW_COVER) != 0) {
         ActorSetState(38, -1, true);
         ActorSetState(FirstCoverSide(flags) ? 30 : 31, 0, true);
-    } else if ((flags & kHighCover) != 0) {
+    } else if ((flags & Waypoint::FLAG_HIGH_COVER) != 0) {
         TakeHighCoverSide(npc, ref, flags);
         ActorSetState(npc->m_coverLeft ? 112 : 113, -1, true);
         ActorSetState(npc->m_coverLeft ? 104 : 105, 0, true);
@@ -423,11 +419,11 @@ void GetUp() {
     const int ref = CoverWaypoint(npc);
     if (ref < 0) return;
     const int flags = Waypoint::GetWaypointFlags(ref);
-    if ((flags & kCoverNone) != 0) return;
+    if ((flags & Waypoint::FLAG_NO_COVER) != 0) return;
     int state;
-    if (npc->CanExitLowCover() && (flags & kLowCover) != 0) {
+    if (npc->CanExitLowCover() && (flags & Waypoint::FLAG_LOW_COVER) != 0) {
         state = 98;
-    } else if ((flags & kHighCover) != 0) {
+    } else if ((flags & Waypoint::FLAG_HIGH_COVER) != 0) {
         TakeHighCoverSide(npc, ref, flags);
         state = npc->m_coverLeft ? 110 : 111;
     } else {
@@ -441,7 +437,7 @@ void ThrowGrenade(bool force) {
     NPC* npc = AsNpc(m_currentScriptActor, "ThrowGrenade");
     Main* game = Game();
     if (npc == nullptr || game == nullptr) return;
-    if (npc->m_currentWaypoint >= 0 && (Waypoint::GetWaypointFlags(npc->m_currentWaypoint) & kHighCover) != 0) return;
+    if (npc->m_currentWaypoint >= 0 && (Waypoint::GetWaypointFlags(npc->m_currentWaypoint) & Waypoint::FLAG_HIGH_COVER) != 0) return;
     if ((npc->m_flags & NPC::FLAG_HOST_AI) != 0) return;
     if (!force) {
         const bool allowed = game->m_grenadiersEnabled && game->m_grenadeCooldown <= 0;

@@ -241,9 +241,7 @@ void StopFXSound(int sound, int value) {
 void PlayPositionalFXSound(int sound, int entity, int value, bool loop) {
     Main* game = FiringGame();
     if (game == nullptr) return;
-    Entity* source = game->m_entities != nullptr && entity >= 0 && entity < game->m_entityTableSize
-                         ? game->m_entities[entity]
-                         : nullptr;
+    Entity* source = game->EntityAt(entity);
     if (source == nullptr || source->m_pos == nullptr) {
         System::Print("PlayPositionalFXSound: no entity %d\n", entity);
         ScriptMiss("PlayPositionalFXSound: no entity " + std::to_string(entity));

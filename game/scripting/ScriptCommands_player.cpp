@@ -73,11 +73,6 @@ MC* FiringSoldier() {
     return game != nullptr ? game->m_mc : nullptr;
 }
 
-Entity* EntityAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    return game->m_entities[index];
-}
-
 // The last scene object the level entity placed, -1 none.
 int LastSceneObjectOf(Main* game, int entity) {
     SceneMgr* scene = game != nullptr ? game->m_sceneMgr : nullptr;
@@ -226,7 +221,7 @@ void SetMCOffTank(int entity) {
     MC* soldier = game != nullptr ? game->m_mc : nullptr;
     if (soldier == nullptr) return;
     // Without a manned tank gun the command only hides the gun model.
-    Entity* tank = EntityAt(game, soldier->m_mgTank);
+    Entity* tank = game->EntityAt(soldier->m_mgTank);
     if (tank == nullptr) return;
     if (NPC* npc = dynamic_cast<NPC*>(tank)) npc->m_highPolyModel = -1;
     soldier->SetMCoffTankMG();

@@ -10,6 +10,7 @@
 #include "engine/C3DVector.h"
 #include "engine/GLObjAnimation3D.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/Actor.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/BulletGenerator.h"
@@ -36,7 +37,6 @@ namespace ScriptCommands {
 namespace {
 
 // Level-entity template ids the commands test.
-enum { TPL_TRIGGER = 1, TPL_COLLISION = 2, TPL_BULLET_GENERATOR = 16, TPL_PARTICLES = 23 };
 
 // Ground environments and the first of their four footstep sounds.
 enum { kFootstepSounds = 4, kFootstepState = 8, kKeptSoundState = 183 };
@@ -169,12 +169,9 @@ ScriptState* TriggerState(int trigger, const char* command) {
 
 Entity* EntityAt(int index, const char* command) {
     Main* game = GetGame();
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize ||
-        game->m_entities[index] == nullptr) {
-        Miss("%s: no level entity %d\n", command, index);
-        return nullptr;
-    }
-    return game->m_entities[index];
+    Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
+    if (e == nullptr) Miss("%s: no level entity %d\n", command, index);
+    return e;
 }
 
 bool IsWaypointRecord(int index, const char* command) {
@@ -270,7 +267,7 @@ void ExecuteIfAllEnabled(int a, int b, int slot) { ExecuteIfEnabled(a, b, slot, 
 
 void SetCollisionType(int entity, int type) {
     if (!ScriptCanFire()) return;
-    if (Entity* e = EntityOfKind(entity, TPL_COLLISION, "SetCollisionType"))
+    if (Entity* e = EntityOfKind(entity, TPL_GEOMETRY, "SetCollisionType"))
         static_cast<CollisionGeometry*>(e)->m_geometryKind = type;
 }
 
@@ -282,13 +279,13 @@ void SetBulletGenerator(int entity, int weapon, int target, int value) {
 
 void TriggerStartParticles(int entity) {
     if (!ScriptCanFire()) return;
-    if (Entity* e = EntityOfKind(entity, TPL_PARTICLES, "TriggerStartParticles"))
+    if (Entity* e = EntityOfKind(entity, TPL_PARTICLE_EMITTER, "TriggerStartParticles"))
         static_cast<ParticleEmmiter*>(e)->TriggerStartEmmiter();
 }
 
 void TriggerStopParticles(int entity) {
     if (!ScriptCanFire()) return;
-    if (Entity* e = EntityOfKind(entity, TPL_PARTICLES, "TriggerStopParticles"))
+    if (Entity* e = EntityOfKind(entity, TPL_PARTICLE_EMITTER, "TriggerStopParticles"))
         static_cast<ParticleEmmiter*>(e)->TriggerStopEmmiter(false);
 }
 

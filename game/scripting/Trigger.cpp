@@ -24,8 +24,6 @@ enum { KIND_TARGETABLE = 21, KIND_DE_INFANTRY = 22, KIND_US_INFANTRY = 23 };
 
 // Actor definition watched by activators 1..9.
 const int kActivatorDefinition[10] = {-1, 3, 4, 8, 7, 9, 9, 12, 11, 15};
-const int kWeaponClassGrenade = 8;
-const int kWeaponClassFlare = 18;
 
 int UnscaledFrameMs(Main* game) {
     int ms = game != nullptr ? game->m_realFrameTime : 1;
@@ -134,8 +132,8 @@ bool Trigger::TestActivator() {
             Bullet& b = Bullet::m_bulletPool[k];
             if (!Bullet::m_bulletPoolFullSlot[k] || !b.IsAlive() || b.m_ownerKind != 0) continue;
             if (b.m_weaponType < 0 || b.m_weaponType >= kWeaponTypes) continue;
-            int weaponClass = WEAPON_TYPE[b.m_weaponType][0];
-            if (weaponClass != kWeaponClassGrenade && weaponClass != kWeaponClassFlare) continue;
+            int weaponClass = WeaponTypeValue(b.m_weaponType, WCOL_CLASS);
+            if (weaponClass != WCLASS_GRENADE && weaponClass != WCLASS_FLARE) continue;
             inside = IsColliding(&b.m_pos);
         }
         return inside;

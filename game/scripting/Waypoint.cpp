@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/EntityTemplates.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/KeldaFile.h"
 #include "game/entities/KeldaParams.h"
@@ -20,19 +21,10 @@ int Waypoint::m_MGHighPolyObjectIdx = -1;
 
 namespace {
 
-const int kCoverBits = 0x7F0000;       // bits 16..22: cover kind n as bit 16 + n
-const int kNoCoverBit = 0x10000;
-const int kLowCoverBits = 0xE0000;     // kinds 1..3
-const int kHighCoverBits = 0x700000;   // kinds 4..6
-const int kMaxCoverKind = 6;
-const int kGunHiddenFromPlayer = 0x100;
-const int kHelperBits = 0x800000 | 0x1000000 | 0x2000000;
-const int kRespawnBit = 0x8000000;
 const int kClassBits[3] = {0x800000, 0x2000000, 0x1000000};  // power-up class 0, 1, 2
 const int kMaxSlots = 127;             // a reference holds the slot as a signed byte
 const int kMaxRespawnCandidates = 70;
 const float kLowCoverRange2 = 62500.0f;
-enum { T_WAYPOINT_ALLIED = 4, T_WAYPOINT_AXIS = 5 };
 
 int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFFF; }
 int RefEntity(int ref) { return (ref >> 8) & 0xFFFF; }
@@ -41,8 +33,7 @@ int RefSlot(int ref) { return static_cast<signed char>(ref & 0xFF); }
 // The waypoint at a level index of the game's entity table; null for anything else.
 Waypoint* WaypointAt(int index) {
     Main* game = Entity::m_game;
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) return nullptr;
-    Entity* e = game->m_entities[index];
+    Entity* e = game != nullptr ? game->EntityAt(index) : nullptr;
     return e != nullptr && e->IsWaypoint() ? static_cast<Waypoint*>(e) : nullptr;
 }
 
@@ -210,12 +201,12 @@ void Waypoint::LoadFromEntity(KeldaFile* file) {
         bit(11, 0x400);
         bit(12, 0x800);
         int cover = KeldaParams::Int(file, i, 13);
-        if (cover >= 0 && cover <= kMaxCoverKind) m_flags |= kNoCoverBit << cover;
+        if (cover >= 0 && cover <= kMaxCoverKind) m_flags |= Waypoint::FLAG_NO_COVER << cover;
         switch (KeldaParams::Int(file, i, 14)) {
         case 1: m_flags |= 0x800000; break;
         case 2: m_flags |= 0x1000000; break;
         case 3: m_flags |= 0x2000000; break;
-        case 5: m_flags |= kRespawnBit; break;
+        case 5: m_flags |= Waypoint::FLAG_RESPAWN; break;
         default: break;
         }
         break;
@@ -253,8 +244,8 @@ void Waypoint::AddAsChildToParent() {
         System::Print("Waypoint %d: no free slot in parent %d; dropped\n", m_levelIndex, m_parent);
         return;
     }
-    int cover = (m_flags & kNoCoverBit) != 0 ? parent->m_flags & kCoverBits : m_flags & kCoverBits;
-    int flags = ((parent->m_flags | m_flags) & ~kCoverBits) | cover;
+    int cover = (m_flags & Waypoint::FLAG_NO_COVER) != 0 ? parent->m_flags & Waypoint::FLAG_COVER_BITS : m_flags & Waypoint::FLAG_COVER_BITS;
+    int flags = ((parent->m_flags | m_flags) & ~Waypoint::FLAG_COVER_BITS) | cover;
     int script = m_scriptSlot != -1 ? m_scriptSlot : parent->m_scriptSlot;
     parent->m_slots[slot] = new WP_Child(m_pos, script, flags, m_initiallyOccupied, m_enabled);
 }
@@ -277,11 +268,11 @@ void Waypoint::Init() {
         HideSceneObject(m_MGHighPolyObjectIdx);
     }
     m_coverYaw = kNoCoverYaw;
-    if ((m_flags & kHighCoverBits) != 0) {
+    if ((m_flags & Waypoint::FLAG_HIGH_COVER) != 0) {
         C3DVector* target = GetWaypointPos(GetNextWaypointOfType(KIND_TARGET));
         if (target != nullptr) m_coverYaw = Math::Atan2(target->x - m_pos->x, target->y - m_pos->y);
     }
-    if ((m_flags & kLowCoverBits) != 0) {
+    if ((m_flags & Waypoint::FLAG_LOW_COVER) != 0) {
         PathManager* paths = m_game != nullptr ? m_game->m_pathManager : nullptr;
         float best = kLowCoverRange2;
         for (int k = 0; paths != nullptr && k < paths->m_collidableCountAll; ++k) {
@@ -299,7 +290,7 @@ void Waypoint::Init() {
 
 void Waypoint::Update() {
     if (m_isChild || !m_enabled || (m_kind != KIND_FLAK && m_kind != KIND_MG)) return;
-    if (IsOccupied(0) || (m_flags & kGunHiddenFromPlayer) != 0) return;
+    if (IsOccupied(0) || (m_flags & Waypoint::FLAG_GUN_HIDDEN_FROM_PLAYER) != 0) return;
     MCActor* player = m_game != nullptr ? m_game->m_player : nullptr;
     if (player == nullptr) return;
     int& nearby = m_kind == KIND_FLAK ? player->m_flakWaypoint : player->m_mgWaypoint;
@@ -506,7 +497,7 @@ int Waypoint::GetMPUnitTypeFromWaypoint(int faction, int waypoint) {
 int Waypoint::GetMPStartWaypoint(int faction, int powerUpClass) {
     Main* game = m_game;
     if (game == nullptr || powerUpClass < 0 || powerUpClass > 2) return -1;
-    int templateId = faction != 0 ? T_WAYPOINT_ALLIED : T_WAYPOINT_AXIS;
+    int templateId = faction != 0 ? TPL_WAYPOINT_ALLIED : TPL_WAYPOINT_AXIS;
     for (int k = 0; k < game->m_entityTableSize; ++k) {
         Waypoint* w = WaypointAt(k);
         if (w == nullptr || w->m_templateId != templateId || w->IsOccupied(0)) continue;
@@ -527,12 +518,12 @@ int Waypoint::GetMPRespawnWaypoint(int faction) {
             Waypoint* w = WaypointAt(k);
             if (w == nullptr) continue;
             int t = w->m_templateId;
-            bool wanted = faction == 0 ? t == T_WAYPOINT_AXIS
-                        : faction == 10 ? t == T_WAYPOINT_ALLIED
-                        : faction == -1 ? (t == T_WAYPOINT_ALLIED || t == T_WAYPOINT_AXIS)
+            bool wanted = faction == 0 ? t == TPL_WAYPOINT_AXIS
+                        : faction == 10 ? t == TPL_WAYPOINT_ALLIED
+                        : faction == -1 ? (t == TPL_WAYPOINT_ALLIED || t == TPL_WAYPOINT_AXIS)
                                         : t == faction;
             if (!wanted) continue;
-            int excluded = faction == -1 ? kHelperBits : kHelperBits | kRespawnBit;
+            int excluded = faction == -1 ? Waypoint::FLAG_HELPER_BITS : Waypoint::FLAG_HELPER_BITS | Waypoint::FLAG_RESPAWN;
             if ((w->m_flags & excluded) != 0) continue;
             if (first < 0) first = k;
             bool ok = true;

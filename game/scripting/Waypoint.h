@@ -18,6 +18,19 @@ public:
     enum { kWaypointScripts = 256 };
     enum { KIND_PATH = 1, KIND_TARGET = 14, KIND_FLAK = 16, KIND_MG = 17, KIND_AIRCRAFT = 18 };
     static constexpr float kNoCoverYaw = 9999.0f;
+    // Bits of a waypoint's flags (GetWaypointFlags). Cover kind n (0 none, 1..3 low, 4..6
+    // high) is bit 16 + n; several kinds set means one is drawn at random.
+    enum : int {
+        FLAG_GUN_HIDDEN_FROM_PLAYER = 0x100,
+        FLAG_NO_COVER = 0x10000,
+        FLAG_LOW_COVER = 0xE0000,        // kinds 1..3
+        FLAG_HIGH_COVER = 0x700000,      // kinds 4..6
+        FLAG_COVER_BITS = 0x7F0000,      // bits 16..22
+        FLAG_HELPER_BITS = 0x800000 | 0x1000000 | 0x2000000,
+        FLAG_RESPAWN = 0x8000000,
+    };
+    static constexpr int kFirstCoverBit = 16;
+    static constexpr int kMaxCoverKind = 6;
 
     Waypoint(KeldaFile* file, int index);
     ~Waypoint() override;

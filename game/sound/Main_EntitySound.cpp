@@ -85,8 +85,7 @@ void Main::PlayEntitySfx(int id, int entity, bool loop, bool restart, int volume
     }
     bool ownGlider = m_player && m_player->IsGlider() && entity == m_player->m_levelIndex;
     if (!ownGlider) {
-        if (entity >= m_entityTableSize || m_entities == nullptr || m_entities[entity] == nullptr ||
-            !CanHearSound(*m_entities[entity]->m_pos)) {
+        if (EntityAt(entity) == nullptr || !CanHearSound(*EntityAt(entity)->m_pos)) {
             return;
         }
     }

@@ -39,18 +39,7 @@ const int kHideEffectsDebugSwitch = 2;  // the debug switch that hides effects a
 const int kProjectileShader = 1;
 const int kGrenadeShader = 35;
 
-// Column c of a weapon type's row; 0 for a type outside the table.
-int Col(int type, int c) {
-    if (type < 0 || type >= kWeaponTypes || c < 0 || c >= kWeaponTypeColumns) return 0;
-    return WEAPON_TYPE[type][c];
-}
-
 bool IsMultiplayer(Main* g) { return g != nullptr && g->IsMultiplayerGame(); }
-
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
 
 MCActor* PlayerActor(Main* g) { return g != nullptr ? g->m_player : nullptr; }
 
@@ -81,8 +70,8 @@ bool Bullet::IsPeerGrenadeValid(PeerGrenade const& g, int entityCount) {
 }
 
 bool Bullet::IsGrenadeType(int weaponType) {
-    int c = Col(weaponType, 0);
-    return c == 8 || c == 18;
+    int c = WeaponTypeValue(weaponType, WCOL_CLASS);
+    return c == WCLASS_GRENADE || c == WCLASS_FLARE;
 }
 
 bool Bullet::IsGrenade() { return IsGrenadeType(m_weaponType); }
@@ -95,6 +84,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     m_weaponType = weaponType;
     m_flightTime = 0.0f;
     m_owner = owner;
+    m_weapon = weapon;
     m_ownerKind = ownerKind;
     if (owner != nullptr && owner->m_pos != nullptr) m_ownerPos = *owner->m_pos;
     m_range = weapon != nullptr ? weapon->m_autoTargetRange : 0.0f;
@@ -155,14 +145,14 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     m_whizPending = true;
     m_warningVoiced = false;
 
-    if (!grenade) m_speed = static_cast<float>(g != nullptr ? g->Rand(Col(weaponType, 12), Col(weaponType, 13))
-                                                              : Col(weaponType, 12));
+    if (!grenade) m_speed = static_cast<float>(g != nullptr ? g->Rand(WeaponTypeValue(weaponType, WCOL_SPEED_MIN), WeaponTypeValue(weaponType, WCOL_SPEED_MAX))
+                                                              : WeaponTypeValue(weaponType, WCOL_SPEED_MIN));
     else if (ownerKind != Weapon::OWNER_PLAYER && !mp) m_fuseTimer = kEnemyGrenadeFuse;
 
     m_accuracyRoll = g != nullptr ? g->Rand(0, 100) : 0;
     m_damage = damage;
-    if (m_accuracyRoll >= Col(weaponType, 9) && g != nullptr) {
-        int sy = Col(weaponType, 10), sp = Col(weaponType, 11);
+    if (m_accuracyRoll >= WeaponTypeValue(weaponType, WCOL_ACCURACY) && g != nullptr) {
+        int sy = WeaponTypeValue(weaponType, WCOL_SPREAD_YAW), sp = WeaponTypeValue(weaponType, WCOL_SPREAD_PITCH);
         m_yaw = Math::AddAngle(m_yaw, static_cast<float>(g->Rand(-sy, sy)) / 1000.0f);
         m_pitch = Math::AddAngle(m_pitch, static_cast<float>(g->Rand(-sp, sp)) / 1000.0f);
     }
@@ -188,10 +178,10 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
         if (weapon->m_burstShots > 1 || (!ownerSeen && (weapon->m_attackShots & 1) == (index & 1))) m_visible = false;
     }
 
-    m_visual = Col(weaponType, 23);
-    if (Col(weaponType, 0) == 8) {
+    m_visual = WeaponTypeValue(weaponType, WCOL_PROJECTILE_MODEL);
+    if (WeaponTypeValue(weaponType, WCOL_CLASS) == WCLASS_GRENADE) {
         const bool jp = g != nullptr && Main::IsJpLevel(g->m_levelId);
-        if (Col(weaponType, 1) == 3 && jp) ++m_visual;
+        if (WeaponTypeValue(weaponType, WCOL_VARIANT) == 3 && jp) ++m_visual;
         MCActor* player = PlayerActor(g);
         if (ownerKind == Weapon::OWNER_PLAYER && player != nullptr && player->m_throwBackBullet >= 0 &&
             player->m_throwBackBullet == m_poolSlot) {
@@ -204,7 +194,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     if (m_visual >= 0 && m_visual < kWeaponBulletObjects && m_visible && WEAPON_BULLET_OBJECT[m_visual][1] > 0)
         m_trailEffect = StartEffect(g, WEAPON_BULLET_OBJECT[m_visual][1], start);
 
-    m_impactColumn = (grenade || Col(weaponType, 0) == 7) ? 28 : 30;
+    m_impactColumn = (grenade || WeaponTypeValue(weaponType, WCOL_CLASS) == WCLASS_LAUNCHER) ? WCOL_IMPACT_TERRAIN : WCOL_IMPACT_NONE;
     if (grenade) {
         m_visible = true;
         return;
@@ -218,7 +208,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
     const float pitchBefore = m_pitch;
     NPC* npc = ownerKind == Weapon::OWNER_NPC ? dynamic_cast<NPC*>(owner) : nullptr;
     if (npc != nullptr && weaponType != 50) {
-        Entity* e = EntityAt(g, npc->m_target);
+        Entity* e = g->EntityAt(npc->m_target);
         if (e != nullptr && e->m_pos != nullptr) {
             Actor* t = dynamic_cast<Actor*>(e);
             float h = e->m_size != nullptr ? e->m_size->z : 0.0f;
@@ -230,7 +220,7 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
             m_pitch = Math::Atan2(d, m_targetPos.z - start.z);
         }
     }
-    if (m_impactColumn == 30) m_pitch = pitchBefore;
+    if (m_impactColumn == WCOL_IMPACT_NONE) m_pitch = pitchBefore;
     Math::SinCos(m_pitch, m_sinPitch, m_cosPitch);
     m_targetPos = C3DVector(start.x + d * m_cosYaw, start.y + d * m_sinYaw, start.z + d * m_sinPitch);
     ComputeNPCBulletHitPos();
@@ -266,7 +256,7 @@ void Bullet::UpdateTrajectory(C3DVector* prevPos, int dtMs) {
         const float h = m_speed * m_cosPitch;
         m_pos.x = m_startPos.x + t * h * m_cosYaw;
         m_pos.y = m_startPos.y + t * h * m_sinYaw;
-        m_speed += static_cast<float>((dtMs * Col(m_weaponType, 14)) / 1000);
+        m_speed += static_cast<float>((dtMs * WeaponTypeValue(m_weaponType, WCOL_ACCELERATION)) / 1000);
         return;
     }
     m_peakZ = m_pos.z;
@@ -279,11 +269,11 @@ void Bullet::UpdateTrajectory(C3DVector* prevPos, int dtMs) {
         if (box < 0 && m_owner != nullptr) box = m_owner->m_visBoxId;
         int k = g->isSegmentColliding(m_startPos, m_pos, 12, box, box, 5);
         int face = g->m_hitFace;
-        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(g->EntityAt(k));
         if (geom != nullptr && t <= 1.0f) {
             m_stopped = true;
         } else if (geom != nullptr) {
-            Entity* target = EntityAt(g, m_targetId);
+            Entity* target = g->EntityAt(m_targetId);
             bool passOver = target != nullptr && target->m_pos != nullptr && geom->IsLowCover() &&
                             Dist2D2(m_pos, *target->m_pos) < 22500.0f;
             if (!passOver) {
@@ -371,20 +361,20 @@ void Bullet::UpdateBulletPlayer() {
         // The geometry the last step meets first: a step is long and can reach past the
         // struck wall into a building behind it.
         int k = g->isSegmentCollidingClosestPoint(prev, m_pos, 9, box, box, -1);
-        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(EntityAt(g, k));
+        CollisionGeometry* geom = dynamic_cast<CollisionGeometry*>(g->EntityAt(k));
         if (geom != nullptr) {
             if (geom->IsDetroyableCover()) geom->UpdateLife(-GetBulletDamage(m_weaponType));
         } else {
             CheckBulletsCollision();
         }
-        if (Col(m_weaponType, m_impactColumn) > 1) {
+        if (WeaponTypeValue(m_weaponType, m_impactColumn) > 1) {
             CheckRangeDamage(-1);
             StartParticleSystem(m_impactColumn, prev, -1);
             // Marks only where the impact kind leaves one, on geometry that takes marks,
             // from the weapon classes whose shots leave them.
-            const int weaponClass = Col(m_weaponType, 0);
-            const bool marks = m_impactColumn == 29 && weaponClass != 3 && weaponClass != 7 && weaponClass != 8 &&
-                               weaponClass != 10 && weaponClass != 14;
+            const int weaponClass = WeaponTypeValue(m_weaponType, WCOL_CLASS);
+            const bool marks = m_impactColumn == WCOL_IMPACT_GEOMETRY && weaponClass != WCLASS_BAZOOKA && weaponClass != WCLASS_LAUNCHER && weaponClass != WCLASS_GRENADE &&
+                               weaponClass != WCLASS_FLAK && weaponClass != WCLASS_TANK_CANNON;
             if (geom != nullptr && marks && (geom->m_flags & CollisionGeometry::FLAG_PARAM6) == 0) AddImpactDecal(k);
         }
         m_alive = false;
@@ -394,11 +384,11 @@ void Bullet::UpdateBulletPlayer() {
         float r = m_range * f;
         if (Dist2D2(*m_owner->m_pos, m_pos) >= r * r) {
             m_alive = false;
-            if (Col(m_weaponType, 30) > 1) StartParticleSystem(30, m_pos, -1);
+            if (WeaponTypeValue(m_weaponType, WCOL_IMPACT_NONE) > 1) StartParticleSystem(WCOL_IMPACT_NONE, m_pos, -1);
         }
     }
     if (!m_alive && m_headShot && m_targetId != -1) {
-        Entity* e = EntityAt(g, m_targetId);
+        Entity* e = g->EntityAt(m_targetId);
         if (NPC* npc = dynamic_cast<NPC*>(e)) DoHeadShot(npc);
     }
 }
@@ -414,11 +404,11 @@ void Bullet::Explode(C3DVector& prev, bool npc) {
         MCActor* player = PlayerActor(g);
         if (!IsMultiplayer(g) && shooter != nullptr &&
             (player == nullptr || shooter->m_target != player->m_levelIndex))
-            m_damage = -Col(m_weaponType, 3);
+            m_damage = -WeaponTypeValue(m_weaponType, WCOL_DAMAGE_NPC_ON_NPC);
         bool hurt = false;
-        Entity* target = EntityAt(g, m_targetId);
+        Entity* target = g->EntityAt(m_targetId);
         Actor* targetActor = dynamic_cast<Actor*>(target);
-        const int weaponClass = Col(m_weaponType, 0);
+        const int weaponClass = WeaponTypeValue(m_weaponType, WCOL_CLASS);
         const bool immune = targetActor != nullptr && weaponClass >= 0 && weaponClass < 32 &&
                             (targetActor->m_weaponImmunity & (1u << weaponClass)) != 0;
         if (m_targetId != -1 && shooter != nullptr && (shooter->m_flags & NPC::FLAG_MP_SOLDIER) == 0 &&
@@ -430,7 +420,7 @@ void Bullet::Explode(C3DVector& prev, bool npc) {
     }
     if (grenade) StartParticleSystem(m_impactColumn, prev, -1);
     else StartParticleSystem(m_impactColumn, m_targetPos, -1);
-    if (Col(m_weaponType, 0) == 9) GenerateEffectsInTargetArea();
+    if (WeaponTypeValue(m_weaponType, WCOL_CLASS) == WCLASS_FIXED_MG) GenerateEffectsInTargetArea();
     m_alive = false;
     MCActor* player = PlayerActor(g);
     if (player != nullptr && m_poolSlot >= 0 && player->m_throwBackBullet == m_poolSlot) {
@@ -464,7 +454,7 @@ void Bullet::UpdateBulletGenerator() {
     UpdateTrajectory(&prev, g->m_frameTime);
     Camera* cam = g->m_cameraController != nullptr ? g->m_cameraController->m_currentCamera : nullptr;
     if (m_whizPending && cam != nullptr) {
-        int r = Col(m_weaponType, 31);
+        int r = WeaponTypeValue(m_weaponType, WCOL_AREA_RADIUS);
         if (Dist2D2(cam->m_pos, m_pos) < static_cast<float>(r * r * 4)) {
             PlayOnPlayer(g, g->Rand(0, 2) + 106);
             m_whizPending = false;
@@ -476,7 +466,7 @@ void Bullet::UpdateBulletGenerator() {
         else {
             CheckRangeDamage(-1);
             StartParticleSystem(m_impactColumn, prev, -1);
-            if (Col(m_weaponType, 0) == 9) GenerateEffectsInTargetArea();
+            if (WeaponTypeValue(m_weaponType, WCOL_CLASS) == WCLASS_FIXED_MG) GenerateEffectsInTargetArea();
             m_alive = false;
         }
     }
@@ -490,7 +480,7 @@ void Bullet::UpdateGrenade() {
     if (g == nullptr || player == nullptr || player->m_pos == nullptr) return;
     NPC* thrower = m_ownerKind == Weapon::OWNER_NPC ? dynamic_cast<NPC*>(m_owner) : nullptr;
     if (!IsMultiplayer(g) && thrower != nullptr && (thrower->m_flags & NPC::FLAG_PLAYER_SIDE) != 0) return;
-    float r = static_cast<float>(Col(m_weaponType, 31));
+    float r = static_cast<float>(WeaponTypeValue(m_weaponType, WCOL_AREA_RADIUS));
     if (g->m_grenadeWarning & 2) r *= 1.25f;
     C3DVector& pp = *player->m_pos;
     if (Dist2D2(pp, m_targetPos) < r * r) {

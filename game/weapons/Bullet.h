@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/C3DVector.h"
+#include "game/weapons/WeaponTypes.h"
 
 class Actor;
 class NPC;
@@ -61,6 +62,10 @@ public:
     static void UpdateStatistics(NPC* npc, int zone);
     static int GetBulletDamage(int weaponType);
     static int GetHeadShotDamage(Actor* shooter, int weaponType);
+    // The weapon whose screen and line tests decide the bullet's hits: the one that fired it,
+    // whatever its owner holds now, as long as the owner still has it; otherwise (a bullet of
+    // no weapon, a weapon dropped since) a weapon of no type.
+    Weapon* HitTestWeapon() const;
 
     // ---- the pool ----
     static void ResetBulletPool();
@@ -89,10 +94,11 @@ public:
     float m_peakZ = 0.0f;
     int m_weaponType = 0;
     int m_accuracyRoll = 0;
-    int m_impactColumn = 27;
+    int m_impactColumn = WCOL_IMPACT_ACTOR;
     int m_hitIndex = -1;
     int m_poolSlot = -1;
     Actor* m_owner = nullptr;  // not owned
+    Weapon* m_weapon = nullptr;  // the weapon that fired it; not owned, see HitTestWeapon
     uint8_t m_ownerKind = 0;
     bool m_thrownBack = false;
     bool m_headShot = false;

@@ -18,46 +18,27 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 
-int Weapon::s_weaponType = -1;
-
 const int32_t (*Bullet::s_hitWeaponRows)[60] = WEAPON_TYPE;
 int Bullet::s_lastGrenadeKills = 0;
 
 namespace {
 
-// NPC flag bits the hits read (see NPC::m_flags).
-const uint32_t kFlagAlly = 0x1;
-const uint32_t kFlagIgnored = 0x2;        // ignored by projectiles and explosions
-const uint32_t kFlagInactive = 0x4;       // set when the actor starts dying
-const uint32_t kFlagHeadShotTarget = 0x80000;
-const uint32_t kFlagTeams = 0x1000000 | 0x2000000;
+// The two team bits of a match's soldiers.
+const uint32_t kFlagTeams = NPC::FLAG_MP_SOLDIER | NPC::FLAG_HOST_AI;
 
 const int kTextHeadShot = 1431;
 const int kHeadShotMessageMs = 1500;
 const int kDecalObject = 7;
 const int kDecalLifeMs = 10000;
 
-// A column of a weapon type's row; 0 for a type outside the table.
-int Column(int type, int column) {
-    if (type < 0 || type >= kWeaponTypes || column < 0 || column >= kWeaponTypeColumns) return 0;
-    return Bullet::s_hitWeaponRows[type][column];
-}
-
-int ClassOf(int type) { return Column(type, 0); }
+// A column of the hit code's rows (WEAPON_TYPE unless a test points them elsewhere).
+int HitValue(int type, int column) { return WeaponTypeValue(Bullet::s_hitWeaponRows, type, column); }
 
 // Classes whose hit on infantry is an explosive death (state 23).
-bool IsExplosiveClass(int c) { return c == 3 || c == 7 || c == 8 || c == 10 || c == 14; }
+bool IsExplosiveClass(int c) { return c == WCLASS_BAZOOKA || c == WCLASS_LAUNCHER || c == WCLASS_GRENADE || c == WCLASS_FLAK || c == WCLASS_TANK_CANNON; }
 
 bool IsImmune(NPC* npc, int weaponClass) {
     return weaponClass >= 0 && weaponClass < 32 && (npc->m_weaponImmunity & (1u << weaponClass)) != 0;
-}
-
-// The actor at an entity index, null for an index outside the table or an entity that is not one.
-NPC* NPCAt(Main* game, int index) {
-    if (game == nullptr || game->m_entities == nullptr || index < 0 || index >= game->m_entityTableSize) {
-        return nullptr;
-    }
-    return dynamic_cast<NPC*>(game->m_entities[index]);
 }
 
 float Horizontal2(C3DVector const& a, C3DVector const& b) {
@@ -78,30 +59,26 @@ int RangeDamage(int damage, float d2, float r) {
     return static_cast<int>(damage * (r - d) * 2.0f / r);
 }
 
-// A life change with the weapon type of the hit published for its duration.
-void ApplyLife(Actor* target, int damage, int attacker, int deathState, bool forced, int weaponType) {
-    Weapon::s_weaponType = weaponType;
-    target->UpdateLife(damage, attacker, deathState, forced);
-    Weapon::s_weaponType = -1;
-}
 
-// The weapon whose screen tests the bullet borrows: its owner's current one, or a weapon of
-// no type when the owner holds none.
-Weapon* TestWeapon(Actor* owner) {
-    if (owner != nullptr && owner->m_weapons != nullptr && owner->m_currentWeapon >= 0 &&
-        owner->m_currentWeapon < owner->m_weaponCount && owner->m_weapons[owner->m_currentWeapon] != nullptr) {
-        return owner->m_weapons[owner->m_currentWeapon];
+}  // namespace
+
+Weapon* Bullet::HitTestWeapon() const {
+    // The owner may have dropped the weapon since the shot (its inventory rebuilt): the
+    // pointer is only compared with the ones it holds now, never followed before.
+    if (m_weapon != nullptr && m_owner != nullptr && m_owner->m_weapons != nullptr) {
+        for (int i = 0; i < m_owner->m_weaponCount; ++i) {
+            if (m_owner->m_weapons[i] == m_weapon) return m_weapon;
+        }
     }
     static Weapon s_noWeapon;
     return &s_noWeapon;
 }
 
-}  // namespace
-
 int Bullet::GetBulletDamage(int weaponType) {
     Main* game = GetGame();
     bool const multiplayer = game != nullptr && game->IsMultiplayerGame();
-    return Column(weaponType, multiplayer ? 4 : 2);
+    // A weapon of no type does no damage.
+    return IsWeaponType(weaponType) ? HitValue(weaponType, multiplayer ? WCOL_DAMAGE_MP : WCOL_DAMAGE) : 0;
 }
 
 int Bullet::GetHeadShotDamage(Actor* shooter, int weaponType) {
@@ -124,9 +101,9 @@ bool Bullet::CheckBulletsCollision() {
 
 bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
     Main* game = GetGame();
-    NPC* e = NPCAt(game, entityIndex);
+    NPC* e = game != nullptr ? game->NpcAt(entityIndex) : nullptr;
     if (e == nullptr || e->m_pos == nullptr) return false;
-    if (e->m_state == Actor::STATE_UNSPAWNED || (e->m_flags & (kFlagInactive | kFlagAlly | kFlagIgnored)) != 0) {
+    if (e->m_state == Actor::STATE_UNSPAWNED || (e->m_flags & (NPC::FLAG_DEAD | NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET)) != 0) {
         return false;
     }
     float const dE2 = Horizontal2(m_ownerPos, *e->m_pos);
@@ -137,7 +114,7 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         m_alive = false;
         return true;
     }
-    int const weaponClass = ClassOf(m_weaponType);
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
     if (IsImmune(e, weaponClass)) return false;
     float const reach = m_range * (m_longRange ? 2.0f : 1.0f);
     if (!(dE2 < reach * reach && dE2 < dB2)) return false;
@@ -147,11 +124,11 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
                     m_pos.z - back * m_sinPitch);
     int const margin = game->IsMultiplayerGame() ? 1 : 18;
     int part = 0;
-    if (!TestWeapon(m_owner)->isEnemyHit(point, e, -1.0f, margin, margin, part)) return false;
+    if (!HitTestWeapon()->isEnemyHit(point, e, -1.0f, margin, margin, part)) return false;
 
     // The hit's impact kind; a bullet that only passed the actor keeps the one it flies with
     // (the wall or ground its aim met).
-    m_impactColumn = 27;
+    m_impactColumn = WCOL_IMPACT_ACTOR;
     m_alive = false;
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
     bool const byPlayer = m_ownerKind == Weapon::OWNER_PLAYER;
@@ -163,14 +140,14 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         C3DVector* from = m_owner != nullptr && m_owner->m_pos != nullptr ? m_owner->m_pos : &m_ownerPos;
         int const damage = e->GetDirectionalDamage(from, m_damage);
         int const deathState = (e->m_definition == 3 || e->m_definition == 4) && IsExplosiveClass(weaponClass) ? 23 : -1;
-        ApplyLife(e, damage, shooter, deathState, false, m_weaponType);
+        e->UpdateLife(damage, shooter, deathState, false, m_weaponType);
         if (byPlayer && !game->IsAchievementCompleted(3)) game->ResetAchievement(3);
     }
     if (byPlayer && e->m_life <= 0) {
         MCActor* player = game->m_player;
         if (player != nullptr && player->m_inZoom) {
             game->UpdateAchievementValue(6, 1);
-        } else if (player != nullptr && player->IsInFixedMGMode(-1) && weaponClass == 9) {
+        } else if (player != nullptr && player->IsInFixedMGMode(-1) && weaponClass == WCLASS_FIXED_MG) {
             game->UpdateAchievementValue(7, 1);
         }
     }
@@ -181,24 +158,24 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         NetworkPlayer* victim = npc != nullptr ? game->m_networkGame->GetPlayer(npc->m_netSlot) : nullptr;
         if (victim != nullptr) victim->deathHeadShot = true;
     }
-    if (Column(m_weaponType, 27) > 1) {
+    if (HitValue(m_weaponType, WCOL_IMPACT_ACTOR) > 1) {
         CheckRangeDamage(entityIndex);
-        StartParticleSystem(27, m_pos, entityIndex);
+        StartParticleSystem(WCOL_IMPACT_ACTOR, m_pos, entityIndex);
     }
     return true;
 }
 
 void Bullet::ComputeNPCBulletHitPos() {
     Main* game = GetGame();
-    m_impactColumn = 30;
+    m_impactColumn = WCOL_IMPACT_NONE;
     if (game == nullptr) return;
     int const ownerBox = m_owner != nullptr ? m_owner->m_visBoxId : -1;
     int const targetBox = VisibilityBox::GetVisibilityForPos(&m_targetPos);
     m_hitIndex = game->isSegmentCollidingClosestPoint(m_startPos, m_targetPos, 12, ownerBox, targetBox, -1);
-    if (m_hitIndex < 0 && TestWeapon(m_owner)->isBigNPCHit(m_startPos, m_targetPos, m_owner)) m_hitIndex = 1;
+    if (m_hitIndex < 0 && HitTestWeapon()->isBigNPCHit(m_startPos, m_targetPos, m_owner)) m_hitIndex = 1;
     if (m_hitIndex >= 0) {
         m_targetPos = game->m_hitPoint;
-        m_impactColumn = 29;
+        m_impactColumn = WCOL_IMPACT_GEOMETRY;
         m_targetId = -1;
         return;
     }
@@ -209,7 +186,7 @@ void Bullet::ComputeNPCBulletHitPos() {
         float const y = m_startPos.y + m_cosPitch * s * m_sinYaw;
         if (m_owner->GetTerrainHeight(x, y, z, true, false) > z) {
             m_targetPos.Set(x, y, z);
-            m_impactColumn = 28;
+            m_impactColumn = WCOL_IMPACT_TERRAIN;
             return;
         }
     }
@@ -254,7 +231,7 @@ void Bullet::DoHeadShot(NPC* npc) {
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
     npc->UpdateLife(GetHeadShotDamage(m_owner, m_weaponType), shooter, SHOOT_VECTOR_DATA[zone][6], m_headShot);
     if (npc->m_life > 0) {
-        npc->m_flags &= ~kFlagHeadShotTarget;
+        npc->m_flags &= ~NPC::FLAG_HELD;
     } else if (game != nullptr && m_owner != nullptr && m_owner->IsMCActor()) {
         game->UpdateAchievementValue(3, 1);
         MCActor* player = game->m_player;
@@ -274,11 +251,11 @@ void Bullet::DoHeadShot(NPC* npc) {
 }
 
 int Bullet::CheckRangeDamage(int excludeIndex) {
-    float const r = static_cast<float>(Column(m_weaponType, 31));
+    float const r = static_cast<float>(HitValue(m_weaponType, WCOL_AREA_RADIUS));
     if (r <= 0.0f) return 0;
     Main* game = GetGame();
     if (game == nullptr) return 0;
-    int const weaponClass = ClassOf(m_weaponType);
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
     bool const byPlayer = m_ownerKind == Weapon::OWNER_PLAYER;
     bool const multiplayer = game->IsMultiplayerGame();
     int const shooter = m_owner != nullptr ? m_owner->m_levelIndex : -1;
@@ -287,18 +264,18 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
     for (int i = (game->m_npcPool != nullptr ? game->m_npcPoolSize : 0) - 1; i >= 0; --i) {
         NPC* npc = game->m_npcPool[i];
         if (npc == nullptr || npc->m_pos == nullptr || npc->m_levelIndex == excludeIndex || npc == m_owner) continue;
-        if (npc->m_state == Actor::STATE_UNSPAWNED || (npc->m_flags & (kFlagInactive | kFlagIgnored)) != 0) continue;
+        if (npc->m_state == Actor::STATE_UNSPAWNED || (npc->m_flags & (NPC::FLAG_DEAD | NPC::FLAG_NEVER_TARGET)) != 0) continue;
         if (IsImmune(npc, weaponClass)) continue;
-        if (!multiplayer && (!byPlayer || (npc->m_flags & kFlagAlly) != 0)) {
+        if (!multiplayer && (!byPlayer || (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0)) {
             if (Horizontal2(m_pos, *npc->m_pos) <= r * r) npc->Hurt();
         } else {
             float const d2 = Distance2(m_pos, *npc->m_pos);
             if (d2 <= r * r) {
                 int const damage = RangeDamage(fullDamage, d2, r);
-                if (weaponClass == 8) NPC::s_hurtStateProbaPercent = 100;
+                if (weaponClass == WCLASS_GRENADE) NPC::s_hurtStateProbaPercent = 100;
                 if (npc->IsInfantry() && IsExplosiveClass(weaponClass)) {
-                    ApplyLife(npc, damage, shooter, 23, false, m_weaponType);
-                    if (byPlayer && weaponClass == 8 && npc->m_life <= 0) ++kills;
+                    npc->UpdateLife(damage, shooter, 23, false, m_weaponType);
+                    if (byPlayer && weaponClass == WCLASS_GRENADE && npc->m_life <= 0) ++kills;
                 } else {
                     npc->UpdateLife(damage, shooter, -1, false);
                 }
@@ -314,12 +291,12 @@ int Bullet::CheckRangeDamage(int excludeIndex) {
         if (!game->IsAchievementCompleted(3)) game->ResetAchievement(3);
     }
     MCActor* player = game->m_player;
-    bool const hurtsPlayer = weaponClass == 3 || weaponClass == 7 || weaponClass == 8 || weaponClass == 17;
+    bool const hurtsPlayer = weaponClass == WCLASS_BAZOOKA || weaponClass == WCLASS_LAUNCHER || weaponClass == WCLASS_GRENADE || weaponClass == WCLASS_PLANE_BOMB;
     if (hurtsPlayer && player != nullptr && player->m_pos != nullptr) {
         float const d2 = Distance2(m_pos, *player->m_pos);
         if (d2 <= r * r) {
             game->Vibrate();
-            ApplyLife(player, RangeDamage(fullDamage, d2, r), shooter, 23, true, m_weaponType);
+            player->UpdateLife(RangeDamage(fullDamage, d2, r), shooter, 23, true, m_weaponType);
         }
     }
     return 0;
@@ -332,14 +309,13 @@ void Bullet::GenerateEffectsInTargetArea() {
     float const dy = static_cast<float>(game->Rand(0, 300) - 150);
     C3DVector p(m_pos.x + dx, m_pos.y + dy, m_pos.z);
     if (m_owner != nullptr) p.z = m_owner->GetTerrainHeight(p.x, p.y, p.z, true, false);
-    StartParticleSystem(28, p, -1);
+    StartParticleSystem(WCOL_IMPACT_TERRAIN, p, -1);
 }
 
 void Bullet::AddImpactDecal(int geometry) {
     Main* game = GetGame();
     if (game == nullptr || game->m_effectObjectMgr == nullptr) return;
-    if (game->m_entities == nullptr || geometry < 0 || geometry >= game->m_entityTableSize) return;
-    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(game->m_entities[geometry]);
+    CollisionGeometry* g = dynamic_cast<CollisionGeometry*>(game->EntityAt(geometry));
     if (g == nullptr) return;
     C3DVector point;
     game->m_hitFace = -1;
@@ -358,9 +334,9 @@ void Bullet::AddImpactDecal(int geometry) {
 }
 
 void Bullet::BulletThroughBuildingCheck() {
-    if (!m_alive || !m_visible || m_impactColumn == 30) return;
-    int const weaponClass = ClassOf(m_weaponType);
-    if (weaponClass == 8 || weaponClass == 17 || weaponClass == 18) return;
+    if (!m_alive || !m_visible || m_impactColumn == WCOL_IMPACT_NONE) return;
+    int const weaponClass = HitValue(m_weaponType, WCOL_CLASS);
+    if (weaponClass == WCLASS_GRENADE || weaponClass == WCLASS_PLANE_BOMB || weaponClass == WCLASS_FLARE) return;
     float length = 0.0f;
     Main* game = GetGame();
     if (game != nullptr && m_visual >= 0 && m_visual < kWeaponBulletObjects) {
@@ -390,7 +366,7 @@ void Bullet::UpdateStatistics(NPC* npc, int zone) {
 void Bullet::StartParticleSystem(int column, C3DVector& pos, int entityIndex) {
     Main* game = GetGame();
     if (game == nullptr || game->m_effectsMgr == nullptr) return;
-    int const effect = Column(m_weaponType, column);
+    int const effect = HitValue(m_weaponType, column);
     if (effect <= 1) return;
     game->m_effectsMgr->StartParticleSystem(effect, pos, 0.0f, true, entityIndex, m_weaponType, column, 1.0f);
 }

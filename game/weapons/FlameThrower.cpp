@@ -16,15 +16,12 @@ namespace {
 
 // The flame's constants always come from the first flame-thrower row of the weapon table.
 const int kFlameRow = 4;
-const int kReachColumn = 8, kHalfWidthColumn = 31, kDamageColumn = 2, kClassColumn = 0;
 const int kFlameEffect = 5;
 const int kFlameSound = 119, kFlameEndSound = 120;
 const int kBurnDeathState = 275;
 const int kBurnTime = 2000;  // msec the burnt body darkens over
 const int kTargetDefinition = 17;
 const int kKillsAchievement = 0, kZoomedBurnAchievement = 6;
-
-int Row(int column) { return WEAPON_TYPE[kFlameRow][column]; }
 
 Main* Game() { return Entity::m_game; }
 
@@ -49,7 +46,7 @@ void FlameThrower::StartFlameThrower(C3DVector nozzle) {
     m_stopping = false;
     m_stopFrames = 0;
     m_growSteps = 0.0f;
-    m_reach = static_cast<float>(Row(kReachColumn));
+    m_reach = static_cast<float>(WeaponTypeValue(kFlameRow, WCOL_RANGE));
     m_effect = effects != nullptr
                    ? effects->StartParticleSystem(kFlameEffect, m_pos, OwnerYaw(m_weapon) - 10.0f, false, -1, -1, -1, 1.0f)
                    : -1;
@@ -76,7 +73,7 @@ void FlameThrower::UpdateFlameThrower(C3DVector nozzle) {
         }
     }
     if (!m_stopping) {
-        const int base = Row(kReachColumn);
+        const int base = WeaponTypeValue(kFlameRow, WCOL_RANGE);
         if (yaw == m_lastYaw) {
             if (m_growSteps < static_cast<float>(m_stopFrameCount)) {
                 m_growSteps += 1.0f;
@@ -99,7 +96,7 @@ void FlameThrower::UpdateFlameThrower(C3DVector nozzle) {
 void FlameThrower::StopFlameThrower() {
     if (m_stopping) return;
     m_stopping = true;
-    m_reach = static_cast<float>(2 * Row(kReachColumn));
+    m_reach = static_cast<float>(2 * WeaponTypeValue(kFlameRow, WCOL_RANGE));
     if (Main* game = Game()) {
         game->StopSFX(kFlameSound);
         game->PlaySFX(kFlameEndSound, 0, false, true, -1, -1);
@@ -125,8 +122,8 @@ void FlameThrower::GiveDamage() {
     const float tanPitch = Math::Tan(OwnerPitch(m_weapon));
     const float endX = m_pos.x + m_reach * Math::Cos(yaw);
     const float endY = m_pos.y + m_reach * Math::Sin(yaw);
-    const float halfWidth = static_cast<float>(Row(kHalfWidthColumn));
-    const int flameClass = Row(kClassColumn);
+    const float halfWidth = static_cast<float>(WeaponTypeValue(kFlameRow, WCOL_AREA_RADIUS));
+    const int flameClass = WeaponTypeValue(kFlameRow, WCOL_CLASS);
     Terrain* terrain = game->m_sceneMgr != nullptr ? game->m_sceneMgr->m_terrain : nullptr;
 
     for (int i = game->m_npcPoolSize - 1; i >= 0; --i) {
@@ -150,7 +147,7 @@ void FlameThrower::GiveDamage() {
 
         if (vehicle) {
             const bool immune = flameClass >= 0 && flameClass < 32 && (npc->m_weaponImmunity & (1u << flameClass)) != 0;
-            const int loss = game->m_frameTime * Row(kDamageColumn) / 1000;
+            const int loss = game->m_frameTime * WeaponTypeValue(kFlameRow, WCOL_DAMAGE) / 1000;
             if (!immune) npc->UpdateLife(-loss, -1, -1, false);
             continue;
         }

@@ -14,7 +14,6 @@
 namespace {
 
 // The weapon class of the fixed machine gun, whose row follows the level's side.
-const int kClassFixedMachineGun = 9;
 const int kVariantJapan = 2;
 // Owner variants of the multiplayer rows, and what a multiplayer game uses instead.
 const int kVariantMultiplayerA = 4;
@@ -46,7 +45,7 @@ Weapon::Weapon(Actor* owner, int type, unsigned char ownerKind, int slot)
     m_hasTargetPos = false;
     m_flashTimer = 0;
     m_isActive = true;
-    m_impactColumn = 27;
+    m_impactColumn = WCOL_IMPACT_ACTOR;
     SetType(type);
     if (m_ownerKind == OWNER_PLAYER) {
         Main* game = GetGame();
@@ -56,7 +55,7 @@ Weapon::Weapon(Actor* owner, int type, unsigned char ownerKind, int slot)
         m_bulletsInClip = -1;
     }
     if (IsFlameThrower()) m_flameThrower = new FlameThrower(this, 0);
-    if (IsGrenade()) m_impactColumn = 28;
+    if (IsGrenade()) m_impactColumn = WCOL_IMPACT_TERRAIN;
     m_aimOrigin = C3DVector(0.0f, 0.0f, 0.0f);
 }
 
@@ -73,7 +72,7 @@ int32_t const* Weapon::TypeRow() const {
 int Weapon::GetWeaponIndex(int weaponClass, int variant) {
     Main* game = GetGame();
     const bool japan = game != nullptr && Main::IsJpLevel(game->m_levelId);
-    if (weaponClass == kClassFixedMachineGun && japan) variant = kVariantJapan;
+    if (weaponClass == WCLASS_FIXED_MG && japan) variant = kVariantJapan;
     if (game != nullptr && game->IsMultiplayerGame()) {
         if (variant == kVariantMultiplayerA) {
             variant = 0;
@@ -82,16 +81,15 @@ int Weapon::GetWeaponIndex(int weaponClass, int variant) {
         }
     }
     for (int row = 0; row < kWeaponTypes; ++row) {
-        if (WEAPON_TYPE[row][0] == weaponClass && (WEAPON_TYPE[row][1] == variant || WEAPON_TYPE[row][1] == -1))
+        if (WEAPON_TYPE[row][WCOL_CLASS] == weaponClass && (WEAPON_TYPE[row][WCOL_VARIANT] == variant || WEAPON_TYPE[row][WCOL_VARIANT] == -1))
             return row;
     }
     return -1;
 }
 
-int Weapon::GetWeaponKeldaType(int type) {
-    if (type < 0 || type >= kWeaponTypes) return -1;
-    return WEAPON_TYPE[type][0];
-}
+int Weapon::GetWeaponKeldaType(int type) { return WeaponClassOf(type); }
+
+int Weapon::ClassOf(Weapon const* w) { return w != nullptr ? WeaponClassOf(w->m_type) : WCLASS_NONE; }
 
 int Weapon::SetHostDamageColumn(int16_t const* values, int count) {
     if (values == nullptr || count <= 0) return 0;
@@ -99,7 +97,7 @@ int Weapon::SetHostDamageColumn(int16_t const* values, int count) {
     int written = 0;
     for (int row = 0; row < count; ++row) {
         if (values[row] < 0 || values[row] > kMaxHostDamage) continue;
-        WEAPON_TYPE[row][4] = values[row];
+        WEAPON_TYPE[row][WCOL_DAMAGE_MP] = values[row];
         ++written;
     }
     return written;
@@ -109,17 +107,16 @@ bool Weapon::CanDoHeadShot(int ownerKind, int type) {
     if (ownerKind != OWNER_PLAYER) return false;
     Main* g = GetGame();
     if (g != nullptr && g->m_player != nullptr && g->m_player->IsInMGMode(-1)) return false;
-    switch ((type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][0] : -1)) {
-        case 3: case 5: case 7: case 8: case 18: return false;
+    switch ((type >= 0 && type < kWeaponTypes ? WEAPON_TYPE[type][WCOL_CLASS] : -1)) {
+        case WCLASS_BAZOOKA: case WCLASS_FLAME_THROWER: case WCLASS_LAUNCHER: case WCLASS_GRENADE: case WCLASS_FLARE: return false;
         default: return true;
     }
 }
 
 bool Weapon::ShouldPlayNPCHitSound(int entityIdx) {
     Main* game = GetGame();
-    if (game == nullptr || entityIdx < 0 || entityIdx >= game->m_entityTableSize || game->m_entities == nullptr)
-        return false;
-    Entity* entity = game->m_entities[entityIdx];
+    if (game == nullptr) return false;
+    Entity* entity = game->EntityAt(entityIdx);
     if (entity == nullptr || game->m_npcPool == nullptr) return false;
     for (int i = 0; i < game->m_npcPoolSize; ++i) {
         NPC* npc = game->m_npcPool[i];
@@ -131,7 +128,7 @@ bool Weapon::ShouldPlayNPCHitSound(int entityIdx) {
 
 void Weapon::Init() {
     int32_t const* row = TypeRow();
-    m_burstShots = row != nullptr ? row[5] : 0;
+    m_burstShots = row != nullptr ? row[WCOL_BURST] : 0;
     m_cooldown = 0;
     m_spread = 0;
     m_nextShotTimer = 0;
@@ -166,7 +163,7 @@ void Weapon::SetType(int type) {
 
 void Weapon::SetAutoTargetRange() {
     int32_t const* row = TypeRow();
-    m_autoTargetRange = row != nullptr ? static_cast<float>(row[8]) : 0.0f;
+    m_autoTargetRange = row != nullptr ? static_cast<float>(row[WCOL_RANGE]) : 0.0f;
     if (m_ownerKind != OWNER_PLAYER) return;
     Main* game = GetGame();
     if (game != nullptr && game->IsMultiplayerGame()) m_autoTargetRange *= 2.0f;
@@ -210,7 +207,7 @@ void Weapon::LoadState(BufferStream* in) {
     // The heat feeds the HUD's integer percent: a saved value that is not a number or lies
     // outside 0..capacity would make that conversion undefined.
     int32_t const* row = TypeRow();
-    const float capacity = row != nullptr && row[54] > 0 ? static_cast<float>(row[54]) : 0.0f;
+    const float capacity = row != nullptr && row[WCOL_HEAT_CAPACITY] > 0 ? static_cast<float>(row[WCOL_HEAT_CAPACITY]) : 0.0f;
     if (!std::isfinite(m_heat) || m_heat < 0.0f) m_heat = 0.0f;
     if (m_heat > capacity) m_heat = capacity;
     // Counters and timers from a damaged record are kept where the frame arithmetic on them

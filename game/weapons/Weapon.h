@@ -4,21 +4,13 @@
 
 #include "engine/C3DVector.h"
 #include "game/weapons/Muzzle.h"
+#include "game/weapons/WeaponTypes.h"
 
 class Actor;
 class BufferStream;
 class FlameThrower;
 class NPC;
 
-// The weapon-type table (WeaponTables.cpp): one row per weapon type id 0..50, 60 int32
-// columns (class, variant, damage, intervals, ranges, clip, recoil, meshes, heat, ...); -1 in
-// an id column means none. Column 4 (multiplayer damage) is the one column written at run
-// time, by a multiplayer client taking the host's values (SetHostDamageColumn).
-static const int kWeaponTypes = 51;
-static const int kWeaponTypeColumns = 60;
-extern int32_t WEAPON_TYPE[kWeaponTypes][kWeaponTypeColumns];
-// Column of WEAPON_TYPE holding the scene object of the weapon's muzzle flash (negative: none).
-const int kWeaponTypeModelColumn = 48;
 // Per weapon type: the player soldier's first-person weapon models (normal, zoomed) and the
 // animations of the soldier (columns 2..6) and of the first-person model (7..10); -1 none.
 static const int kWeaponAnimationColumns = 11;
@@ -52,7 +44,8 @@ public:
 
     // ---- table and life cycle (Weapon.cpp) ----
     static int GetWeaponIndex(int weaponClass, int variant);
-    static int GetWeaponKeldaType(int type);
+    static int GetWeaponKeldaType(int type);     // the type's class, WCLASS_NONE outside the table
+    static int ClassOf(Weapon const* w);         // WCLASS_NONE for no weapon or a weapon of no type
     // A multiplayer client takes the host's column 4 (multiplayer damage): values[i] goes to
     // row i for at most kWeaponTypes rows; a value outside 0..1000 keeps the row (a negative
     // damage would heal). Returns the rows written.
@@ -198,11 +191,7 @@ public:
     bool m_hasTargetPos = false;
     int m_flashTimer = 0;            // msec
     bool m_isActive = true;
-    int m_impactColumn = 27;         // 27..30
-
-    // ---- set by the projectile hits (Bullet_hit.cpp) ----
-    // The weapon type of the hit whose life change is being applied; -1 otherwise.
-    static int s_weaponType;
+    int m_impactColumn = WCOL_IMPACT_ACTOR;  // WCOL_IMPACT_ACTOR..WCOL_IMPACT_NONE
 };
 
 

@@ -29,8 +29,6 @@ namespace {
 
 const float kRestX = 240.0f;
 const float kRestY = 160.0f;
-const int kAllyFlag = 0x1;
-const int kDyingOrDeadFlags = 0x6;
 const int kNoAutoAimDefinition = 17;
 const float kSearchHalfAngle = 35.0f;
 const float kScreenHalfAngle = 60.0f;
@@ -42,18 +40,6 @@ const int kScalableFrame = 140;
 
 // Aim target state: a target pivot offset from the locked target's position.
 C3DVector s_targetPivotPos;
-
-int Col(int type, int c) {
-    if (type < 0 || type >= kWeaponTypes || c < 0 || c >= kWeaponTypeColumns) return 0;
-    return WEAPON_TYPE[type][c];
-}
-
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
-
-NPC* NPCAt(Main* g, int index) { return dynamic_cast<NPC*>(EntityAt(g, index)); }
 
 GLObjAnimation3D* CurrentModel(Actor* a) {
     if (a == nullptr || a->m_models == nullptr || a->m_modelVariant < 0) return nullptr;
@@ -89,12 +75,12 @@ float DirectionTo(C3DVector const& from, C3DVector const& to) { return Math::Ata
 
 bool IsAlly(Actor* a) {
     NPC* n = dynamic_cast<NPC*>(a);
-    return n != nullptr && (n->m_flags & kAllyFlag) != 0;
+    return n != nullptr && (n->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
 }
 
 bool IsDyingOrDead(Actor* a) {
     NPC* n = dynamic_cast<NPC*>(a);
-    return n != nullptr && (n->m_flags & kDyingOrDeadFlags) != 0;
+    return n != nullptr && (n->m_flags & (NPC::FLAG_NEVER_TARGET | NPC::FLAG_DEAD)) != 0;
 }
 
 bool IsImmune(Actor* a, int weaponClass) {
@@ -188,8 +174,8 @@ bool Weapon::CanAutoAim() {
         if (g->m_networkGame == nullptr || !g->m_networkGame->GetAutoAimMode()) return false;
     }
     if (!g->m_autoAim) return false;
-    const int cls = Col(m_type, 0);
-    if (cls == 4 || cls == 5) return false;
+    const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
+    if (cls == WCLASS_SNIPER_RIFLE || cls == WCLASS_FLAME_THROWER) return false;
     if (m_isTargetFar && !p->m_inZoom) return false;
     if (p->IsInMGMode(-1) || p->IsInFlakMode(-1) || p->IsJeep() || p->IsTank()) return false;
     return std::fabs(p->m_yawChange) < 1.5f * p->GetCameraSpeedFactor();
@@ -199,7 +185,7 @@ bool Weapon::CheckHeadShot() {
     if (!CanDoHeadShot(m_ownerKind, m_type) || !m_firstShot) return false;
     if (m_targetState != TARGETING_LOCKED) return false;
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr) return false;
     if (g->m_player != nullptr && g->m_player->IsInHeadShotSpecialEffect()) return false;
     if (IsDyingOrDead(target)) return false;
@@ -238,7 +224,7 @@ void Weapon::SearchClosestEnemy(C3DVector& rayPoint, bool canAutoAim) {
     const bool alliesCount = player == nullptr || !(player->IsOnTankMG() || player->IsOnJeepMG());
     const bool sticky = g->m_lookActiveTime == 0;
     const bool mp = g->IsMultiplayerGame();
-    const int cls = Col(m_type, 0);
+    const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
     const float ownerYaw = m_owner->GetYaw();
     const C3DVector ownerPos = *m_owner->m_pos;
 
@@ -275,7 +261,7 @@ void Weapon::SearchClosestEnemy(C3DVector& rayPoint, bool canAutoAim) {
             m_isTargetFar = isFar;
             const bool dashing = player != nullptr && player->IsInDashMode();
             const bool wasLocked = a->m_levelIndex == previous && (previousStep == 1 || previousStep == 2);
-            if (canAutoAim && !dashing && a->m_definition != kNoAutoAimDefinition && cls != 5 && !ally && !wasLocked)
+            if (canAutoAim && !dashing && a->m_definition != kNoAutoAimDefinition && cls != WCLASS_FLAME_THROWER && !ally && !wasLocked)
                 m_autoAimStep = 1;
         } else {
             m_targetIdx = savedIdx;
@@ -304,10 +290,10 @@ void Weapon::SearchClosestEnemyJeep(C3DVector&) {
 
 bool Weapon::CheckCurrentEnemyOnTarget(C3DVector& rayPoint) {
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr || m_owner == nullptr) return false;
     if (!target->m_visible || IsDyingOrDead(target)) return false;
-    if (IsImmune(target, Col(m_type, 0)) && !IsAlly(target)) return false;
+    if (IsImmune(target, WeaponTypeValue(m_type, WCOL_CLASS)) && !IsAlly(target)) return false;
     MCActor* player = g->m_player;
     const bool mp = g->IsMultiplayerGame();
     if (!mp && player != nullptr && player->m_inZoom && player->m_zoomTime < kZoomLockTime) return true;
@@ -416,10 +402,10 @@ bool Weapon::canTargetEnemy(Actor* target, float) {
     float offset = s_targetPivotPos.z;
     if (target->IsInLowCover(-1)) offset -= 20.0f;
     C3DVector start = firstPerson ? m_muzzlePos : C3DVector(m_aimOrigin.x, m_aimOrigin.y, m_muzzlePos.z);
-    if (Col(m_type, 0) == 9) start = m_muzzlePos;
+    if (WeaponTypeValue(m_type, WCOL_CLASS) == WCLASS_FIXED_MG) start = m_muzzlePos;
     C3DVector aimAt(target->m_pos->x + s_targetPivotPos.x, target->m_pos->y + s_targetPivotPos.y, 0.0f);
     const float yaw = DirectionTo(start, aimAt);
-    const float elevation = Math::Atan2(m_aimRange, target->m_pos->z + offset - start.z) + Col(m_type, 32);
+    const float elevation = Math::Atan2(m_aimRange, target->m_pos->z + offset - start.z) + WeaponTypeValue(m_type, WCOL_AIM_PITCH_OFFSET);
     const C3DVector& from = firstPerson ? m_muzzlePos : m_aimOrigin;
     C3DVector end(from.x + m_aimRange * Math::Cos(yaw), from.y + m_aimRange * Math::Sin(yaw),
                   from.z + m_aimRange * Math::Tan(elevation));
@@ -428,7 +414,7 @@ bool Weapon::canTargetEnemy(Actor* target, float) {
     // A computer-controlled actor riding a collision volume does not hide behind it.
     Entity* mount = nullptr;
     if (NPC* n = dynamic_cast<NPC*>(target)) {
-        mount = EntityAt(g, n->m_attachedCollision);
+        mount = g->EntityAt(n->m_attachedCollision);
         if (mount != nullptr && !mount->m_enabled) mount = nullptr;
     }
     if (mount != nullptr) mount->m_enabled = false;
@@ -456,7 +442,7 @@ bool Weapon::canTargetPos(C3DVector* pos, float drop) {
         pos->z -= drop;
         if (Terrain* t = GameTerrain(g)) hit = t->IsIntersectingWithSegment(&m_aimOrigin, pos);
     }
-    if (!hit && Col(m_type, 0) == 9 && (m_ownerKind == OWNER_NPC || m_ownerKind == OWNER_GENERATOR) &&
+    if (!hit && WeaponTypeValue(m_type, WCOL_CLASS) == WCLASS_FIXED_MG && (m_ownerKind == OWNER_NPC || m_ownerKind == OWNER_GENERATOR) &&
         m_owner->m_pos != nullptr &&
         std::fabs(Math::SubAngle(DirectionTo(*m_owner->m_pos, *pos), m_owner->GetYaw())) > 30.0f)
         hit = true;
@@ -479,7 +465,7 @@ bool Weapon::isBigNPCHit(C3DVector from, C3DVector to, Actor* exclude) {
 
 int Weapon::UpdateTargetZOffset(int area) {
     Main* g = GetGame();
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (target == nullptr || target->m_pos == nullptr) return -1;
     MCActor* player = g->m_player;
     const bool firstPerson = player != nullptr && m_owner == player && player->IsMCOnFoot() && player->InFirstPersonView();
@@ -531,9 +517,9 @@ void Weapon::UpdateCrossHairPlayer() {
     // the value before, taken as degrees would aim the free ray 30 degrees into the sky.)
     const float presetPitch = PresetValue(g, 2);
     m_yaw = p->m_cameraYaw;
-    m_pitch = Math::NormAngle360(360.0f - (p->m_cameraPitch + presetPitch) + static_cast<float>(Col(m_type, 32)));
+    m_pitch = Math::NormAngle360(360.0f - (p->m_cameraPitch + presetPitch) + static_cast<float>(WeaponTypeValue(m_type, WCOL_AIM_PITCH_OFFSET)));
     // 4.
-    NPC* target = NPCAt(g, m_targetIdx);
+    NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (m_targetState == TARGETING_NONE || target == nullptr || target->m_pos == nullptr || m_owner->m_pos == nullptr)
         m_aimRange = 2.0f * m_autoTargetRange;
     else
@@ -570,8 +556,8 @@ void Weapon::UpdateCrossHairPlayer() {
     }
     // 10.
     if (m_targetState == TARGETING_ALLY) canAutoAim = false;
-    m_impactColumn = 27;
-    target = NPCAt(g, m_targetIdx);
+    m_impactColumn = WCOL_IMPACT_ACTOR;
+    target = g->NpcAt(m_targetIdx);
     bool raySet = false;
     // 11. the held aim point on the target
     if (canAutoAim && m_targetState == TARGETING_LOCKED && (m_autoAimStep == 1 || m_autoAimStep == 2) &&
@@ -585,20 +571,20 @@ void Weapon::UpdateCrossHairPlayer() {
     const bool firstPerson = p->IsMCOnFoot() && p->InFirstPersonView();
     if (m_targetState == TARGETING_NONE) {
         // 12. what the free aim meets
-        m_impactColumn = 30;
+        m_impactColumn = WCOL_IMPACT_NONE;
         C3DVector from = firstPerson ? m_muzzlePos : m_aimOrigin;
         const int box = m_owner->m_visBoxId;
         if (g->isSegmentCollidingClosestPoint(from, ray, 9, box, box, -1) >= 0) {
             ray = g->m_hitPoint;
             m_aimRange = Horizontal(m_aimOrigin, ray);
-            m_impactColumn = 29;
+            m_impactColumn = WCOL_IMPACT_GEOMETRY;
         } else {
             C3DVector point;
             Terrain* t = GameTerrain(g);
             if (t != nullptr && t->GetCloserPointIntersectingWithSegment(&from, &ray, &point) &&
                 Horizontal(m_aimOrigin, point) < m_autoTargetRange) {
                 m_aimRange = Horizontal(m_aimOrigin, point);
-                m_impactColumn = 28;
+                m_impactColumn = WCOL_IMPACT_TERRAIN;
             } else {
                 m_aimRange = m_autoTargetRange;
             }
@@ -726,7 +712,7 @@ void Weapon::UpdateCrossHairNPC() {
         return;
     }
     NPC* owner = dynamic_cast<NPC*>(m_owner);
-    Entity* enemy = owner != nullptr ? EntityAt(g, owner->m_target) : nullptr;
+    Entity* enemy = owner != nullptr ? g->EntityAt(owner->m_target) : nullptr;
     if (enemy != nullptr && enemy->m_pos == nullptr) enemy = nullptr;
     m_targetIdx = enemy != nullptr ? enemy->m_levelIndex : -1;
     m_targetState = enemy != nullptr ? TARGETING_LOCKED : TARGETING_NONE;
@@ -774,10 +760,10 @@ void Weapon::RenderCrossHair(bool mainPass) {
     if (g == nullptr || m_ownerKind != OWNER_PLAYER || g->m_player == nullptr ||
         m_owner != static_cast<Actor*>(g->m_player) || !g->m_player->ShowCrossHair())
         return;
-    const int cls = Col(m_type, 0);
-    if (cls == 4) {
+    const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
+    if (cls == WCLASS_SNIPER_RIFLE) {
         if (mainPass) RenderSniperCrossHair();
-    } else if (cls == 8) {
+    } else if (cls == WCLASS_GRENADE) {
         if (!mainPass) RenderMGCrossHair();
     } else if (mainPass) {
         RenderMGCrossHair();
@@ -786,7 +772,7 @@ void Weapon::RenderCrossHair(bool mainPass) {
 
 void Weapon::RenderMGCrossHair() {
     Main* g = GetGame();
-    const int k = Col(m_type, 18);
+    const int k = WeaponTypeValue(m_type, WCOL_CROSSHAIR);
     if (g == nullptr || m_type < 0 || k < 0 || k >= kTargetTypes) return;
     Sprite* sprite = g->m_sprites != nullptr ? g->m_sprites[kCrossHairSprite] : nullptr;
     if (sprite == nullptr) return;
@@ -804,7 +790,7 @@ void Weapon::RenderMGCrossHair() {
     const int v = movement > m_cooldown ? movement : m_cooldown;
 
     if (g->IsMultiplayerGame() && frame == kScalableFrame) {
-        if (Col(m_type, 0) != 4) RenderMGCustomCrossHair(colour, GetCustomCrossHairRadius());
+        if (WeaponTypeValue(m_type, WCOL_CLASS) != WCLASS_SNIPER_RIFLE) RenderMGCustomCrossHair(colour, GetCustomCrossHairRadius());
         return;
     }
     float scale = largest;
@@ -839,7 +825,7 @@ void Weapon::RenderSniperCrossHair() {
 }
 
 int Weapon::GetCustomCrossHairRadius() {
-    const int k = Col(m_type, 18);
+    const int k = WeaponTypeValue(m_type, WCOL_CROSSHAIR);
     if (m_type < 0 || k < 0 || k >= kTargetTypes || TARGET_TYPE[k][1] != kScalableFrame) return 0;
     float factor = 1.0f;
     if (m_spread >= 1)

@@ -9,14 +9,6 @@
 
 namespace {
 
-const int kClassFlameThrower = 5;
-const int kClassGrenade = 8;
-const int kClassFixedMachineGun = 9;
-const int kClassFlak = 10;
-const int kClassTankMachineGun = 11;
-const int kClassJeepMachineGun = 12;
-const int kClassTankCannon = 14;
-const int kClassFlare = 18;
 const int kOverheatSound = 152;   // asked for every overheated frame; not restarted while it plays
 const int kOverheatHintText = 452;
 const int kOverheatHintTime = 3500;  // msec
@@ -26,8 +18,8 @@ const int kOverheatHintTime = 3500;  // msec
 bool Weapon::FireWeapon() {
     int32_t const* row = TypeRow();
     if (row == nullptr || m_cooldown >= 1 || !m_isActive) return false;
-    m_cooldown = row[6];
-    m_nextShotTimer = m_firstShot ? row[52] : 0;
+    m_cooldown = row[WCOL_COOLDOWN];
+    m_nextShotTimer = m_firstShot ? row[WCOL_FIRST_SHOT_DELAY] : 0;
     m_burstShots = 0;
     bool fired = false;
     if (m_nextShotTimer < 1 && !IsGrenade() && !IsFlameThrower()) fired = FireNewBullet();
@@ -39,14 +31,14 @@ bool Weapon::FireWeapon() {
 void Weapon::StopCurrentFire() {
     int32_t const* row = TypeRow();
     if (row == nullptr || !m_isActive) return;
-    m_burstShots = row[5];
+    m_burstShots = row[WCOL_BURST];
     m_muzzle.StopMuzzle();
 }
 
 bool Weapon::ReloadWeapon() {
     int32_t const* row = TypeRow();
     if (row == nullptr) return false;
-    const int clipSize = row[24];
+    const int clipSize = row[WCOL_CLIP];
     if (m_bullets != -1 && m_bulletsInClip + m_bullets < clipSize) {
         if (m_bullets < 1) return false;
         m_bulletsInClip += m_bullets;
@@ -55,7 +47,7 @@ bool Weapon::ReloadWeapon() {
     }
     if (m_bullets != -1) m_bullets = m_bullets + m_bulletsInClip - clipSize;
     m_bulletsInClip = clipSize;
-    if (row[0] == kClassFixedMachineGun) m_heat *= 0.5f;
+    if (row[WCOL_CLASS] == WCLASS_FIXED_MG) m_heat *= 0.5f;
     return true;
 }
 
@@ -67,13 +59,13 @@ void Weapon::Update() {
     m_flashTimer -= dt;
 
     // Heat: the player's weapons that can overheat (and have a capacity to measure it by).
-    if (m_ownerKind == OWNER_PLAYER && row[53] != 0 && row[54] > 0 && game != nullptr) {
+    if (m_ownerKind == OWNER_PLAYER && row[WCOL_CAN_OVERHEAT] != 0 && row[WCOL_HEAT_CAPACITY] > 0 && game != nullptr) {
         const bool heating = game->m_isFiring;
-        const int threshold = row[58];
+        const int threshold = row[WCOL_HEAT_THRESHOLD];
         float rate = 1.0f;
-        if (!heating) rate = -static_cast<float>(m_heatPercent > threshold ? row[55] : row[56]) / 1000.0f;
+        if (!heating) rate = -static_cast<float>(m_heatPercent > threshold ? row[WCOL_COOLING_HOT] : row[WCOL_COOLING]) / 1000.0f;
         m_heat += static_cast<float>(dt) * rate;
-        const float capacity = static_cast<float>(row[54]);
+        const float capacity = static_cast<float>(row[WCOL_HEAT_CAPACITY]);
         if (m_heat < 0.0f) m_heat = 0.0f;
         if (m_heat > capacity) m_heat = capacity;
         m_heatPercent = static_cast<int>(m_heat * 100.0f / capacity);
@@ -93,7 +85,7 @@ void Weapon::Update() {
 
     if (!(m_isFiring && m_owner != nullptr && m_owner->IsInAttackState(-1))) m_attackShots = 0;
 
-    if (row[0] == kClassFlameThrower) {
+    if (row[WCOL_CLASS] == WCLASS_FLAME_THROWER) {
         UpdateCrossHair();
         if (m_flameThrower == nullptr) return;
         if (!m_isFiring) {
@@ -112,12 +104,12 @@ void Weapon::Update() {
         m_nextShotTimer -= dt;
         return;
     }
-    if (m_isFiring && m_burstShots < row[5]) {
+    if (m_isFiring && m_burstShots < row[WCOL_BURST]) {
         FireNewBullet();
         return;
     }
     if (m_burstShots > 0 && !m_isFiring && !m_burstEndSoundPlayed) {
-        const int sound = row[45];
+        const int sound = row[WCOL_BURST_END_SOUND];
         if (sound != -1 && game != nullptr) {
             if (m_ownerKind == OWNER_GENERATOR) {
                 game->PlayPositionalSfx(sound, m_muzzlePos, false, true, 100);
@@ -134,7 +126,7 @@ void Weapon::AddBullets(int count) {
     int32_t const* row = TypeRow();
     if (row == nullptr || m_bullets == -1) return;
     m_bullets += count;
-    const int cap = row[26];
+    const int cap = row[WCOL_MAX_TOTAL];
     if (cap != -1 && m_bulletsInClip + m_bullets > cap) m_bullets = cap - m_bulletsInClip;
 }
 
@@ -145,8 +137,8 @@ void Weapon::ResetBullets() {
         m_bulletsInClip = 0;
         return;
     }
-    m_bullets = row[25];
-    m_bulletsInClip = row[24];
+    m_bullets = row[WCOL_START_RESERVE];
+    m_bulletsInClip = row[WCOL_CLIP];
     Main* game = GetGame();
     if (game != nullptr && game->IsMultiplayerGame() && IsGrenade()) {
         // Half of a limited supply; an unlimited one (-1) stays unlimited.
@@ -157,33 +149,33 @@ void Weapon::ResetBullets() {
 
 bool Weapon::CanReload() {
     int32_t const* row = TypeRow();
-    if (row == nullptr || m_bullets == 0 || m_bulletsInClip == row[24]) return false;
-    const int c = row[0];
-    return c != kClassFlameThrower && c != kClassFixedMachineGun && c != kClassTankMachineGun &&
-           c != kClassJeepMachineGun && c != kClassTankCannon;
+    if (row == nullptr || m_bullets == 0 || m_bulletsInClip == row[WCOL_CLIP]) return false;
+    const int c = row[WCOL_CLASS];
+    return c != WCLASS_FLAME_THROWER && c != WCLASS_FIXED_MG && c != WCLASS_TANK_MG &&
+           c != WCLASS_JEEP_MG && c != WCLASS_TANK_CANNON;
 }
 
 bool Weapon::CanSwitch() {
     int32_t const* row = TypeRow();
     if (row == nullptr) return true;
-    const int c = row[0];
-    return c != kClassFixedMachineGun && c != kClassFlak && c != kClassTankMachineGun && c != kClassJeepMachineGun &&
-           c != kClassTankCannon;
+    const int c = row[WCOL_CLASS];
+    return c != WCLASS_FIXED_MG && c != WCLASS_FLAK && c != WCLASS_TANK_MG && c != WCLASS_JEEP_MG &&
+           c != WCLASS_TANK_CANNON;
 }
 
 bool Weapon::IsWeaponFiring() {
     int32_t const* row = TypeRow();
-    return row != nullptr && m_burstShots >= 1 && m_burstShots < row[5];
+    return row != nullptr && m_burstShots >= 1 && m_burstShots < row[WCOL_BURST];
 }
 
 bool Weapon::IsGrenade() {
     int32_t const* row = TypeRow();
-    return row != nullptr && (row[0] == kClassGrenade || row[0] == kClassFlare);
+    return row != nullptr && (row[WCOL_CLASS] == WCLASS_GRENADE || row[WCOL_CLASS] == WCLASS_FLARE);
 }
 
 bool Weapon::IsFlameThrower() {
     int32_t const* row = TypeRow();
-    return row != nullptr && row[0] == kClassFlameThrower;
+    return row != nullptr && row[WCOL_CLASS] == WCLASS_FLAME_THROWER;
 }
 
 bool Weapon::HasBulletsInClip() { return m_bulletsInClip == -1 || m_bulletsInClip > 0; }
@@ -193,17 +185,17 @@ bool Weapon::HasBullets() { return m_bulletsInClip != 0 || m_bullets != 0; }
 bool Weapon::HasMaxBullets() {
     if (m_bullets == -1) return true;
     int32_t const* row = TypeRow();
-    return row != nullptr && row[26] != -1 && m_bulletsInClip + m_bullets >= row[26];
+    return row != nullptr && row[WCOL_MAX_TOTAL] != -1 && m_bulletsInClip + m_bullets >= row[WCOL_MAX_TOTAL];
 }
 
 int Weapon::GetTotalBullets() { return m_bulletsInClip + m_bullets; }
 
 int Weapon::GetTotalBulletsInClip() {
     int32_t const* row = TypeRow();
-    return row != nullptr ? row[24] : 0;
+    return row != nullptr ? row[WCOL_CLIP] : 0;
 }
 
 bool Weapon::WeaponCanOverheat() {
     int32_t const* row = TypeRow();
-    return row != nullptr && row[53] == 1;
+    return row != nullptr && row[WCOL_CAN_OVERHEAT] == 1;
 }

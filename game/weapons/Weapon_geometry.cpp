@@ -31,16 +31,6 @@ const int kPlaneDefinition = 15;
 const int kRestartlessSound = 149;
 const int kOverheatedSound = 150;
 
-int Col(int type, int c) {
-    if (type < 0 || type >= kWeaponTypes || c < 0 || c >= kWeaponTypeColumns) return 0;
-    return WEAPON_TYPE[type][c];
-}
-
-Entity* EntityAt(Main* g, int index) {
-    if (g == nullptr || g->m_entities == nullptr || index < 0 || index >= g->m_entityTableSize) return nullptr;
-    return g->m_entities[index];
-}
-
 GLObjAnimation3D* CurrentModel(Actor* a) {
     if (a == nullptr || a->m_models == nullptr || a->m_modelVariant < 0) return nullptr;
     GLObjAnimation3D** parts = a->m_models[a->m_modelVariant];
@@ -161,15 +151,15 @@ bool Weapon::FireNewBullet() {
         if (m_owner != nullptr && m_owner->m_modelVariant != 1) {
             C3DVector pivot;
             start = m_owner->m_pos != nullptr ? *m_owner->m_pos : C3DVector();
-            if (ModelPivot(m_owner, Col(m_type, 50), 0.0f, pivot)) start = start + pivot;
+            if (ModelPivot(m_owner, WeaponTypeValue(m_type, WCOL_MUZZLE_PIVOT), 0.0f, pivot)) start = start + pivot;
         }
-        Entity* target = EntityAt(g, m_targetState == TARGETING_LOCKED ? m_targetIdx : -1);
+        Entity* target = g->EntityAt(m_targetState == TARGETING_LOCKED ? m_targetIdx : -1);
         bool hasTarget = target != nullptr && target->m_pos != nullptr;
         int shortBy = 0;
         bool const remote = g != nullptr && g->m_networkGame != nullptr && g->IsMultiplayerGame() &&
                             g->m_networkGame->RemotePlayerOf(m_owner) != nullptr;
         if (hasTarget && m_ownerKind == OWNER_NPC && g != nullptr && !remote) shortBy = g->Rand(-70, 0);
-        Throw t = ComputeThrow(start, m_targetPos, m_yaw, ComputeMusslePitch(), static_cast<float>(Col(m_type, 8)),
+        Throw t = ComputeThrow(start, m_targetPos, m_yaw, ComputeMusslePitch(), static_cast<float>(WeaponTypeValue(m_type, WCOL_RANGE)),
                                hasTarget, hasTarget ? target->m_pos->z : 0.0f,
                                hasTarget ? target->GetDistanceTo2(start.x, start.y, start.z) : 0.0f, shortBy);
         m_targetPos = t.aim;
@@ -180,7 +170,7 @@ bool Weapon::FireNewBullet() {
     const int targetIdx = m_targetState == TARGETING_LOCKED ? m_targetIdx : -1;
     int damage = -Bullet::GetBulletDamage(m_type);
     if (!mp && targetIdx != -1 && m_owner != nullptr) {
-        if (Entity* t = EntityAt(g, targetIdx)) damage = CloseRangeDamage(damage, m_owner->GetDistanceTo2(t));
+        if (Entity* t = g->EntityAt(targetIdx)) damage = CloseRangeDamage(damage, m_owner->GetDistanceTo2(t));
     }
     if (m_ownerKind == OWNER_PLAYER) {
         const bool zoomed = player != nullptr && player->m_inZoom;
@@ -197,33 +187,33 @@ bool Weapon::FireNewBullet() {
     if (!thrown) m_flashTimer = 100;
     if (m_ownerKind == OWNER_PLAYER && g != nullptr && g->m_cameraController != nullptr) {
         Camera* cam = g->m_cameraController->m_currentCamera;
-        const int cls = Col(m_type, 0);
+        const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
         // A gun's shake waits while the view is turned by hand this frame; the recoil does not.
         if (cam != nullptr && !cam->m_shakeActive) {
-            if (g->m_lookFlags == 0 && cls >= 9 && cls <= 12)
-                cam->InitCameraShake(Col(m_type, 42), Col(m_type, 39), Col(m_type, 41));
-            if (cls != 8) cam->InitCameraRecoilShake(m_type);
+            if (g->m_lookFlags == 0 && cls >= WCLASS_FIXED_MG && cls <= WCLASS_JEEP_MG)
+                cam->InitCameraShake(WeaponTypeValue(m_type, WCOL_RECOIL_AXIS), WeaponTypeValue(m_type, WCOL_RECOIL_FALL_YAW), WeaponTypeValue(m_type, WCOL_RECOIL_RISE_TIME));
+            if (cls != WCLASS_GRENADE) cam->InitCameraRecoilShake(m_type);
         }
     }
-    m_nextShotTimer += m_isOverheated ? Col(m_type, 57) : Col(m_type, 7);
+    m_nextShotTimer += m_isOverheated ? WeaponTypeValue(m_type, WCOL_OVERHEAT_INTERVAL) : WeaponTypeValue(m_type, WCOL_SHOT_INTERVAL);
 
     if (g != nullptr && g->m_weaponObjects != nullptr && m_type >= 0 && m_type < kWeaponTypes &&
         g->m_weaponObjects[m_type] != nullptr) {
         const float yaw = ComputeMuzzleYaw();
         m_muzzle.StartMuzzle(m_type, m_muzzlePos, yaw, g->m_frameTime + 200, m_ownerKind == OWNER_PLAYER);
         UpdateMuzzle();
-        if (Col(m_type, 51) >= 0 && g->m_effectsMgr != nullptr)
-            g->m_effectsMgr->StartParticleSystem(Col(m_type, 51), m_muzzlePos, yaw, false, -1, -1, -1, 1.0f);
+        if (WeaponTypeValue(m_type, WCOL_MUZZLE_EFFECT) >= 0 && g->m_effectsMgr != nullptr)
+            g->m_effectsMgr->StartParticleSystem(WeaponTypeValue(m_type, WCOL_MUZZLE_EFFECT), m_muzzlePos, yaw, false, -1, -1, -1, 1.0f);
     }
     if (m_ownerKind == OWNER_PLAYER && g != nullptr && g->m_effectsMgr != nullptr) {
         C3DVector shell;
-        if (ComputeGenericDummyPos(shell, Col(m_type, 15), Col(m_type, 49), Col(m_type, 16), 3))
-            g->m_effectsMgr->StartParticleSystem(Col(m_type, 15), shell, 0.0f, false, -1, -1, -1, 1.0f);
+        if (ComputeGenericDummyPos(shell, WeaponTypeValue(m_type, WCOL_SHELL_EFFECT), WeaponTypeValue(m_type, WCOL_MUZZLE_MESH), WeaponTypeValue(m_type, WCOL_SHELL_PIVOT), 3))
+            g->m_effectsMgr->StartParticleSystem(WeaponTypeValue(m_type, WCOL_SHELL_EFFECT), shell, 0.0f, false, -1, -1, -1, 1.0f);
     }
 
-    int sound = Col(m_type, 43);
+    int sound = WeaponTypeValue(m_type, WCOL_FIRE_SOUND);
     if (g != nullptr && sound != -1) {
-        sound += g->Rand(0, Col(m_type, 44));
+        sound += g->Rand(0, WeaponTypeValue(m_type, WCOL_FIRE_SOUND_VARIANTS));
         bool restart = true;
         if (sound == kRestartlessSound) {
             restart = false;
@@ -236,7 +226,7 @@ bool Weapon::FireNewBullet() {
 }
 
 bool Weapon::ComputeMuzzlePos(C3DVector& out) {
-    return ComputeGenericDummyPos(out, Col(m_type, 48), Col(m_type, 49), Col(m_type, 50), 4);
+    return ComputeGenericDummyPos(out, WeaponTypeValue(m_type, WCOL_MUZZLE_FLASH), WeaponTypeValue(m_type, WCOL_MUZZLE_MESH), WeaponTypeValue(m_type, WCOL_MUZZLE_PIVOT), 4);
 }
 
 float Weapon::ComputeMuzzleYaw() {
@@ -281,16 +271,16 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
         return false;
     }
     Main* g = GetGame();
-    const int cls = Col(m_type, 0);
-    if (cls == 9 || cls == 10 || cls == 11) {
+    const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
+    if (cls == WCLASS_FIXED_MG || cls == WCLASS_FLAK || cls == WCLASS_TANK_MG) {
         // The muzzle is on the gun model the soldier mans: the waypoint's model for the fixed
         // and flak guns, the model set on the tank for the tank gun.
         MC* soldier = dynamic_cast<MC*>(m_owner);
         if (soldier == nullptr || g == nullptr || g->m_sceneMgr == nullptr) return false;
         int object = -1;
-        if (cls == 11) {
+        if (cls == WCLASS_TANK_MG) {
             object = soldier->m_mgTankObject;
-        } else if (Waypoint* w = dynamic_cast<Waypoint*>(EntityAt(g, cls == 9 ? soldier->m_mgWaypoint
+        } else if (Waypoint* w = dynamic_cast<Waypoint*>(g->EntityAt(cls == WCLASS_FIXED_MG ? soldier->m_mgWaypoint
                                                                                 : soldier->m_flakWaypoint))) {
             object = w->m_gunObject;
         }
@@ -308,10 +298,10 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
         out = gun->m_objPos + p;
         return true;
     }
-    if (cls == 12 && m_ownerKind == OWNER_PLAYER) {
+    if (cls == WCLASS_JEEP_MG && m_ownerKind == OWNER_PLAYER) {
         Actor* jeep = m_owner;
         if (MC* soldier = dynamic_cast<MC*>(m_owner)) {
-            Entity* e = EntityAt(g, soldier->m_mgJeep);
+            Entity* e = g->EntityAt(soldier->m_mgJeep);
             jeep = e != nullptr ? dynamic_cast<Actor*>(e) : nullptr;
         }
         if (jeep == nullptr) return false;
@@ -328,7 +318,7 @@ bool Weapon::ComputeGenericDummyPos(C3DVector& out, int id, int mesh, int pivot,
         player->m_actorWeapon->GetPivotPositionWithUpdate(firstPersonPivot, point);
     } else if (mesh < 0) {
         float rot = 0.0f;
-        if (cls == 14 && m_ownerKind == OWNER_PLAYER) {
+        if (cls == WCLASS_TANK_CANNON && m_ownerKind == OWNER_PLAYER) {
             GLObjAnimation3D* m = CurrentModel(m_owner);
             rot = m != nullptr ? m->m_animYaw : 0.0f;
         }

@@ -20,6 +20,7 @@
 #include "support/MainFixture.h"
 #include "tools/datakit/KeldaWriter.h"
 #include "tools/datakit/LevelPickupRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ protected:
         match.SetType(1);
         datakit::ControlPointSpec record;
         record.pos = {{1000.0f, 0.0f, 0.0f}};
-        KeldaFile* file = Load({{datakit::kTplControlPoint, datakit::ControlPointParams(record)}});
+        KeldaFile* file = Load({{TPL_CONTROL_POINT, datakit::ControlPointParams(record)}});
         point = Add(new ControlPoint(file, 0));
         registry.AddControlPoint(point);
         point->Init();
@@ -235,8 +236,8 @@ TEST_F(ControlPointTest, ListOperations) {
     b.pos = {{50.0f, 60.0f, 0.0f}};
     b.captureSeconds = 0;  // below 1 ms: counts as 1 ms
     b.idForFaction10 = b.idForFaction0 = 3;
-    KeldaFile* file = Load({{datakit::kTplControlPoint, datakit::ControlPointParams(a)},
-                            {datakit::kTplControlPoint, datakit::ControlPointParams(b)}});
+    KeldaFile* file = Load({{TPL_CONTROL_POINT, datakit::ControlPointParams(a)},
+                            {TPL_CONTROL_POINT, datakit::ControlPointParams(b)}});
     ControlPoint* second = Add(new ControlPoint(file, 1));
     registry.m_controlPointCount = 0;
     registry.AddControlPoint(point);
@@ -245,7 +246,7 @@ TEST_F(ControlPointTest, ListOperations) {
     EXPECT_EQ(1, second->m_captureTime);
     datakit::ControlPointSpec huge;
     huge.captureSeconds = 2147483647;  // kept within an int's reach of the timer's span
-    ControlPoint far(Load({{datakit::kTplControlPoint, datakit::ControlPointParams(huge)}}), 0);
+    ControlPoint far(Load({{TPL_CONTROL_POINT, datakit::ControlPointParams(huge)}}), 0);
     EXPECT_EQ(1000000000, far.m_captureTime);
     EXPECT_EQ(second->m_pos, ControlPoint::GetMapCenterPos());
 
@@ -296,7 +297,7 @@ protected:
         LevelPickupsTest::SetUp();
         datakit::BulletGeneratorSpec record;
         record.pos = {{0.0f, 0.0f, 500.0f}};
-        KeldaFile* file = Load({{datakit::kTplBulletGenerator, datakit::BulletGeneratorParams(record)}});
+        KeldaFile* file = Load({{TPL_BULLET_GENERATOR, datakit::BulletGeneratorParams(record)}});
         gen = Add(new BulletGenerator(file, 0));
         for (int i = 1; i <= 2; ++i) {
             Entity* e = Add(new Entity(i));
@@ -375,7 +376,7 @@ protected:
         record.pos = {{10.0f, 20.0f, 30.0f}};
         record.yaw = 45.0f;
         int index = next++;
-        KeldaFile* file = Load({{datakit::kTplParticleEmitter, datakit::ParticleEmitterParams(record)}});
+        KeldaFile* file = Load({{TPL_PARTICLE_EMITTER, datakit::ParticleEmitterParams(record)}});
         (void)file;
         // Every emitter reads record 0 of its own file; its index is its slot and owner.
         ParticleEmmiter* e = new ParticleEmmiter(file, 0);
@@ -454,7 +455,7 @@ protected:
         player->m_currentWeapon = 0;
     }
     RewardEntity* Make(datakit::RewardSpec const& record, int index = 1) {
-        KeldaFile* file = Load({{datakit::kTplReward, datakit::RewardParams(record)}});
+        KeldaFile* file = Load({{TPL_REWARD, datakit::RewardParams(record)}});
         RewardEntity* r = new RewardEntity(file, 0);
         r->m_levelIndex = index;
         r->Init();

@@ -65,7 +65,7 @@ class Player : public MCActor {
 public:
     Player() : MCActor(KIND_SOLDIER, 0) {}
     void RenderCrossHair(bool) override {}
-    bool UpdateLife(int change, int attacker, int deathState, bool) override {
+    bool UpdateLife(int change, int attacker, int deathState, bool, int) override {
         damage.push_back(change);
         attackers.push_back(attacker);
         deathStates.push_back(deathState);

@@ -36,7 +36,7 @@ public:
     float GetTerrainHeight(float, float, float, bool, bool) override { return ground; }
     bool IsInMelee() override { return melee; }
     bool IsMoving() override { return moving; }
-    bool UpdateLife(int delta, int attacker, int type, bool) override {
+    bool UpdateLife(int delta, int attacker, int type, bool, int) override {
         lives.push_back({delta, attacker, type});
         return true;
     }
@@ -49,7 +49,7 @@ public:
 
 class TestMC : public MC {
 public:
-    bool UpdateLife(int delta, int attacker, int type, bool) override {
+    bool UpdateLife(int delta, int attacker, int type, bool, int) override {
         lives.push_back({delta, attacker, type});
         return true;
     }

@@ -44,7 +44,7 @@ public:
     void SetCanReactToMelee(bool) override {}
     bool IsInMelee() override { return meleeWith >= 0; }
     bool CanEnterMelee() override { return canEnter; }
-    bool UpdateLife(int change, int attacker, int deathState, bool) override {
+    bool UpdateLife(int change, int attacker, int deathState, bool, int) override {
         hurts.push_back({change, attacker, deathState});
         m_life += change;
         return true;

@@ -15,6 +15,7 @@
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/SampleLevel.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         game->m_entities = table.data();
         game->m_entityTableSize = n;
         for (int i = 0; i < n; ++i) {
-            if (file->GetTemplateId(i) == kTplCollision) {
+            if (file->GetTemplateId(i) == TPL_GEOMETRY) {
                 walls.emplace_back(new CollisionGeometry(file.get(), i));
                 table[i] = walls.back().get();
                 if (walls.size() == 2) ridgeWall = walls.back().get();

@@ -339,7 +339,7 @@ TEST_F(Life, SniperImmunityLastsThreeHundredMs) {
 TEST_F(Life, MultiplayerDeathReport) {
     struct Case {
         char const* what;
-        int attacker, attackerId, weaponType, staticType;
+        int attacker, attackerId, weaponType, hitType;
         bool networked, lastHeadShot;
         std::vector<int> sent;  // player, killer, code; empty: not sent
         std::vector<int> hurt;
@@ -362,9 +362,7 @@ TEST_F(Life, MultiplayerDeathReport) {
         NPC& npc = rig.AddNPC(3, 0);
         npc.m_weapons[0]->m_type = c.weaponType;
         if (c.networked) npc.m_flags |= NPC::FLAG_HOST_AI;
-        Weapon::s_weaponType = c.staticType;
-        EXPECT_TRUE(mc().UpdateLife(-100, c.attacker, -1, true));
-        Weapon::s_weaponType = -1;
+        EXPECT_TRUE(mc().UpdateLife(-100, c.attacker, -1, true, c.hitType));
         ASSERT_EQ(1u, net.sent.size());
         EXPECT_EQ(c.sent, net.sent[0]);
         EXPECT_EQ(c.hurt, net.hurt);

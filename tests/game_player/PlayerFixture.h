@@ -22,7 +22,7 @@ public:
         entered.push_back(state);
         m_state = state;
     }
-    bool UpdateLife(int change, int, int, bool) override {
+    bool UpdateLife(int change, int, int, bool, int) override {
         lifeChanges.push_back(change);
         m_life += change;
         return true;

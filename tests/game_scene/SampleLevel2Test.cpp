@@ -20,6 +20,7 @@
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                     ASSERT_TRUE(i >= 0 && i < records.GetEntityCount()) << i;
                     const int tpl = records.GetTemplateId(i);
                     if (kinds[a] == 'w') {
-                        EXPECT_TRUE(tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) << i << " template " << tpl;
+                        EXPECT_TRUE(tpl >= TPL_FIRST_WAYPOINT && tpl <= TPL_LAST_WAYPOINT) << i << " template " << tpl;
                     } else {
-                        EXPECT_EQ(kTplTrigger, tpl) << i;
+                        EXPECT_EQ(TPL_TRIGGER, tpl) << i;
                     }
                     ++checked;
                 }
@@ -110,10 +111,10 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
         }
     }
     EXPECT_GE(checked, 4) << "three spawn points and the exit trigger";
-    EXPECT_EQ(kTplTrigger, records.GetTemplateId(kL2StartTrigger));
-    EXPECT_EQ(kTplStaticObject, records.GetTemplateId(kL2GunObject));
+    EXPECT_EQ(TPL_TRIGGER, records.GetTemplateId(kL2StartTrigger));
+    EXPECT_EQ(TPL_STATIC_OBJECT, records.GetTemplateId(kL2GunObject));
     for (int w : {kL2PatrolA, kL2PatrolStop, kL2PatrolB, kL2Cover, kL2WellCover, kL2GunStation}) {
-        EXPECT_EQ(kTplWaypointFirst, records.GetTemplateId(w)) << w;
+        EXPECT_EQ(TPL_FIRST_WAYPOINT, records.GetTemplateId(w)) << w;
     }
     for (int slot : {0, 1, 2}) EXPECT_GT(tables.trigger[slot]->count, 0) << "trigger script " << slot;
     for (int slot : {kL2PatrolStopScript, kL2CoverScript}) EXPECT_GT(tables.waypoint[slot]->count, 0);

@@ -24,10 +24,22 @@
 class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
-    // manager, as the boot makes one; levelId: which of the sample levels.
-    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel) {
+    // manager, as the boot makes one; levelId: which of the sample levels. `own`: a level of
+    // the test's own, in place of the set's level of its id (or beside the others).
+    void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
+                         const datakit::sample::LevelBuilder* own = nullptr) {
         using namespace datakit::sample;
-        SampleLevelSet set = SampleLevels();
+        static const SampleLevelSet s_made = SampleLevels();  // the same every time: made once a process
+        SampleLevelSet set = s_made;
+        if (own != nullptr) {
+            bool placed = false;
+            for (LevelBuilder& l : set.levels) {
+                if (l.LevelId() != own->LevelId()) continue;
+                l = *own;
+                placed = true;
+            }
+            if (!placed) set.levels.push_back(*own);
+        }
         m_dir.WriteBin("l", LevelScenesArchive(set));
         m_dir.WriteBin("clev", LevelEntitiesArchive(set));
         m_dir.WriteBin("obj", LevelModelsArchive(set));

@@ -32,6 +32,7 @@
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -249,16 +250,16 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     KeldaFile* file = &level.file;
 
     struct { int templateId, count; } const counts[] = {
-        {kTplLevelSettings, 1}, {kTplVisibilityBox, 4}, {kTplCollision, 17}, {kTplStaticObject, 10 + 2},
-        {kTplCheckpoint, 2},    {kTplSoundTrigger, 1},  {kTplPlayer, 1},
-        {kTplTrigger, 6},       {kTplWaypointFirst, 9 + 1}, {kTplShowHide, 1},
+        {TPL_LEVEL_SETTINGS, 1}, {TPL_VISIBILITY_BOX, 4}, {TPL_GEOMETRY, 17}, {TPL_STATIC_OBJECT, 10 + 2},
+        {TPL_CHECKPOINT, 2},    {TPL_SOUND_TRIGGER, 1},  {TPL_PLAYER_SOLDIER, 1},
+        {TPL_TRIGGER, 6},       {TPL_FIRST_WAYPOINT, 9 + 1}, {TPL_SHOW_HIDE, 1},
         // the level objects (SampleLevelObjects.h), the supply crate and the flame thrower
         // (SampleSkills2.h)
         {16, 1}, {23, 2}, {25, 4},
         {10, 2},  // the enemy jeep's route
-        {kTplPlayerTank, 1},
+        {TPL_PLAYER_TANK, 1},
         // the player's jeep and the second gun (SampleVehicles.h): two static objects, a station
-        {kTplPlayerJeep, 1},
+        {TPL_PLAYER_JEEP, 1},
     };
     int total = 0;
     for (auto const& c : counts) {
@@ -269,7 +270,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     // Settings: fog on, the view distances, the dome alone in layer 1, both cloud rings in
     // layer 2, each ring with its own spin.
-    LevelInitData settings(file, level.Records(kTplLevelSettings)[0]);
+    LevelInitData settings(file, level.Records(TPL_LEVEL_SETTINGS)[0]);
     EXPECT_TRUE(settings.m_fogEnabled);
     EXPECT_LT(settings.m_fogStart, settings.m_fogEnd);
     EXPECT_EQ(6000u, settings.m_viewDistance[0]);
@@ -280,7 +281,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     EXPECT_NE(0.0f, settings.m_skySpin[0].speed);
 
     // Each box lists itself first, then the other three quadrants.
-    std::vector<int> boxes = level.Records(kTplVisibilityBox);
+    std::vector<int> boxes = level.Records(TPL_VISIBILITY_BOX);
     int const seen[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 1, 2, 0}};
     for (int b = 0; b < 4; ++b) {
         int e = boxes[b];
@@ -294,7 +295,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     // whose three meshes are animated scene models; everything else a plain obstacle.
     std::multiset<int> kinds;
     int destroyable = 0;
-    for (int e : level.Records(kTplCollision)) {
+    for (int e : level.Records(TPL_GEOMETRY)) {
         CollisionGeometry g(file, e);
         kinds.insert(g.m_geometryKind);
         EXPECT_TRUE(g.m_enabled);
@@ -312,7 +313,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     EXPECT_EQ(3u, kinds.count(CollisionGeometry::KIND_HIGH_COVER));
     EXPECT_EQ(7u, kinds.count(CollisionGeometry::KIND_OBSTACLE));
 
-    for (int e : level.Records(kTplStaticObject)) {
+    for (int e : level.Records(TPL_STATIC_OBJECT)) {
         int index = KeldaParams::Int(file, e, 1);
         EXPECT_TRUE((index >= kObjSandbags && index <= kObjWall) || index == kObjStationGun || index == kObjCrate ||
                     index == kObjMGHighDetail)
@@ -321,7 +322,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
 
     // Two checkpoints, the last in the file of type 2 and the furthest east (the exit), off
     // until the exit's script switches it on.
-    std::vector<int> checkpoints = level.Records(kTplCheckpoint);
+    std::vector<int> checkpoints = level.Records(TPL_CHECKPOINT);
     CheckPoint first(file, checkpoints[0]), last(file, checkpoints[1]);
     EXPECT_NE(CheckPoint::TYPE_FINAL, first.m_checkpointType);
     EXPECT_EQ(CheckPoint::TYPE_FINAL, last.m_checkpointType);
@@ -330,14 +331,14 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
     EXPECT_FALSE(last.m_enabled);
 
     // The player starts under control on the ground in the south-west, outside both checkpoints.
-    int player = level.Records(kTplPlayer)[0];
+    int player = level.Records(TPL_PLAYER_SOLDIER)[0];
     C3DVector start = KeldaParams::Vector(file, player, 1);
     EXPECT_LT(start.x, first.m_pos->x - 200.0f);
     EXPECT_LT(start.y, -400.0f);
     EXPECT_NEAR(Level1Height(start.x, start.y), start.z, 1.0f);
     EXPECT_TRUE(KeldaParams::Bool(file, player, 6));
 
-    SoundTrigger trigger(file, level.Records(kTplSoundTrigger)[0]);
+    SoundTrigger trigger(file, level.Records(TPL_SOUND_TRIGGER)[0]);
     EXPECT_EQ(kRadarSound, trigger.m_soundId);
     EXPECT_EQ(75, trigger.m_volume);
     EXPECT_FALSE(trigger.m_continuous);

@@ -36,7 +36,7 @@ int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFF
 // A player soldier that records its life changes and state re-entries.
 class ProbePlayer : public TestSoldier {
 public:
-    bool UpdateLife(int delta, int, int, bool) override {
+    bool UpdateLife(int delta, int, int, bool, int) override {
         deltas.push_back(delta);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/VisibilityBox.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(kSampleLevel, SampleLevels().levels.at(0).LevelId());
-    for (int i : {kL1StartTrigger, kL1ExitTrigger}) EXPECT_EQ(kTplTrigger, file->GetTemplateId(i));
+    for (int i : {kL1StartTrigger, kL1ExitTrigger}) EXPECT_EQ(TPL_TRIGGER, file->GetTemplateId(i));
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     EXPECT_EQ(0, exit->m_activator) << "the player";
     EXPECT_EQ(0, exit->m_type) << "inside the box";
@@ -46,7 +47,7 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(0, At<Trigger>(kL1StartTrigger)->m_scriptSlot);
     EXPECT_EQ(1, exit->m_scriptSlot);
     // The last checkpoint stands in the exit's box, off until the exit's script switches it on.
-    ASSERT_EQ(kTplCheckpoint, file->GetTemplateId(kL1FinalCheckpoint));
+    ASSERT_EQ(TPL_CHECKPOINT, file->GetTemplateId(kL1FinalCheckpoint));
     EXPECT_FALSE(KeldaParams::Bool(file.get(), kL1FinalCheckpoint, 4));
     EXPECT_EQ(2, KeldaParams::Int(file.get(), kL1FinalCheckpoint, 5));
     C3DVector const at = KeldaParams::Vector(file.get(), kL1FinalCheckpoint, 1);
@@ -124,13 +125,13 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                         ASSERT_TRUE(i >= 0 && i < records) << i;
                         const int tpl = file->GetTemplateId(i);
                         if (kinds[a] == 'w') {
-                            EXPECT_TRUE(tpl >= kTplWaypointFirst && tpl <= kTplWaypointLast) << i << " template " << tpl;
+                            EXPECT_TRUE(tpl >= TPL_FIRST_WAYPOINT && tpl <= TPL_LAST_WAYPOINT) << i << " template " << tpl;
                             EXPECT_NE(nullptr, table[i]) << "a child waypoint is no entity";
                         } else if (command.id == SCRIPT_CMD_EnableKeldaTargetableObject && a == 0) {
                             // The target stands in the scene object a static object placed.
-                            EXPECT_EQ(kTplStaticObject, tpl) << i;
+                            EXPECT_EQ(TPL_STATIC_OBJECT, tpl) << i;
                         } else {
-                            EXPECT_TRUE(tpl != kTplStaticObject && tpl != kTplLevelSettings && tpl != kTplPlayer)
+                            EXPECT_TRUE(tpl != TPL_STATIC_OBJECT && tpl != TPL_LEVEL_SETTINGS && tpl != TPL_PLAYER_SOLDIER)
                                 << i << " template " << tpl;
                         }
                     } else {

@@ -18,6 +18,7 @@
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ TEST(ScriptWorld, AKindConflictNamesBothRows) {
     // A spawn needs a pool from the layout.
     EXPECT_FALSE(Build("script 0 a\nSpawnUnits(3, 1, 6, 0, -1, -1)\n", "", Layout(1), &level, &map, &error));
     EXPECT_NE(std::string::npos, error.find("spawns unit type 3")) << error;
+    // So does a targetable object, from the pool of type 21.
+    EXPECT_FALSE(Build("script 0 a\nEnableKeldaTargetableObject(5, 1, 100, 0)\nscript 1 b\n", "", Layout(1), &level,
+                       &map, &error));
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:2: EnableKeldaTargetableObject spawns unit type 21"))
+        << error;
 }
 
 TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
@@ -116,6 +122,9 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     EXPECT_EQ(1u, map.triggerOfSlot.count(0));
     EXPECT_EQ(1u, map.triggerOfSlot.count(1));
     EXPECT_EQ(0u, map.triggerOfSlot.count(2));
+    EXPECT_EQ(datakit::sample::kRunBySkip, map.runnerOfSlot.at(2));
+    EXPECT_EQ((std::pair<int, int>(7, 0)), map.actorScriptAt.at(1));
+    EXPECT_EQ(3, map.soldierType);
     EXPECT_EQ(map.triggerOfSlot[0], map.startTrigger);
     EXPECT_EQ((std::map<int, int>{{0, map.waypointOfSlot[0]}, {2, map.waypointOfSlot[2]}}), map.waypointOfSlot);
 
@@ -124,12 +133,12 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
     ASSERT_TRUE(file.Load(s));
     ASSERT_EQ(map.recordCount, file.GetEntityCount());
-    EXPECT_EQ(datakit::sample::kTplWaypointFirst, file.GetTemplateId(7));
-    for (int filler : {0, 1, 8}) EXPECT_EQ(datakit::sample::kTplFiller, file.GetTemplateId(filler)) << filler;
-    EXPECT_EQ(datakit::sample::kTplCheckpoint, file.GetTemplateId(map.finalCheckpoint));
+    EXPECT_EQ(TPL_FIRST_WAYPOINT, file.GetTemplateId(7));
+    for (int filler : {0, 1, 8}) EXPECT_EQ(TPL_FILLER, file.GetTemplateId(filler)) << filler;
+    EXPECT_EQ(TPL_CHECKPOINT, file.GetTemplateId(map.finalCheckpoint));
     EXPECT_EQ(0, KeldaParams::Int(&file, map.triggerOfSlot[1], 14) - 1);
     // The pool of the spawned type is in the level settings.
-    EXPECT_EQ(datakit::sample::kTplLevelSettings, file.GetTemplateId(map.playerStart - 1));
+    EXPECT_EQ(TPL_LEVEL_SETTINGS, file.GetTemplateId(map.playerStart - 1));
     EXPECT_EQ(4, KeldaParams::Int(&file, map.playerStart - 1, 1));
 }
 
@@ -156,9 +165,9 @@ TEST(ScriptWorld, TheMapsAndLevelTwelveBuildFromTheirFiles) {
         BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
         ASSERT_TRUE(file.Load(s));
         for (const auto& named : map.kinds) {
-            const int want = named.second == 'w'   ? static_cast<int>(datakit::sample::kTplWaypointFirst)
-                             : named.second == 'p' ? static_cast<int>(datakit::kTplParticleEmitter)
-                                                   : static_cast<int>(datakit::sample::kTplTrigger);
+            const int want = named.second == 'w'   ? static_cast<int>(TPL_FIRST_WAYPOINT)
+                             : named.second == 'p' ? static_cast<int>(TPL_PARTICLE_EMITTER)
+                                                   : static_cast<int>(TPL_TRIGGER);
             EXPECT_EQ(want, file.GetTemplateId(named.first)) << named.first;
         }
         for (const ParsedScript& script : scripts.triggers.scripts) {
@@ -311,7 +320,7 @@ namespace {
 // A player that notes the killing blow of a mission failure without slow motion.
 class TourSoldier : public TestSoldier {
 public:
-    bool UpdateLife(int delta, int source, int kind, bool arrow) override {
+    bool UpdateLife(int delta, int source, int kind, bool arrow, int) override {
         if (source == -9999) killed = true;
         return TestSoldier::UpdateLife(delta, source, kind, arrow);
     }
@@ -336,7 +345,7 @@ protected:
     // The emitters of the file, beside the triggers and waypoints the fixture makes.
     void MakeEmitters() {
         for (int i = 0; i < static_cast<int>(table.size()); ++i) {
-            if (table[i] == nullptr && file->GetTemplateId(i) == datakit::kTplParticleEmitter)
+            if (table[i] == nullptr && file->GetTemplateId(i) == TPL_PARTICLE_EMITTER)
                 table[i] = new ParticleEmmiter(file.get(), i);
         }
     }

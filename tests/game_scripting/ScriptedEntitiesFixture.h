@@ -19,6 +19,7 @@
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 class TestSoldier : public MCActor {
 public:
@@ -106,9 +107,9 @@ protected:
         using namespace datakit::sample;
         for (int i = 0; i < n; ++i) {
             int t = file->GetTemplateId(i);
-            if (t == kTplTrigger) table[i] = new ::Trigger(file.get(), i);
-            if (t == kTplShowHide) table[i] = new TriggerShowHide(file.get(), i);
-            if (t >= kTplWaypointFirst && t <= kTplWaypointLast) {
+            if (t == TPL_TRIGGER) table[i] = new ::Trigger(file.get(), i);
+            if (t == TPL_SHOW_HIDE) table[i] = new TriggerShowHide(file.get(), i);
+            if (t >= TPL_FIRST_WAYPOINT && t <= TPL_LAST_WAYPOINT) {
                 if (KeldaParams::Bool(file.get(), i, 32)) delete new ::Waypoint(file.get(), i);
                 else table[i] = new ::Waypoint(file.get(), i);
             }

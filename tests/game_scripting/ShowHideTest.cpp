@@ -4,13 +4,13 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
 using datakit::sample::LevelBuilder;
 using datakit::sample::ShowHideParams;
 using datakit::sample::ShowHideSpec;
-using datakit::sample::kTplShowHide;
 
 class ShowHideTest : public ScriptedLevel {
 protected:
@@ -30,7 +30,7 @@ protected:
     TriggerShowHide* Make(ShowHideSpec s) {
         s.box.extent = {{200, 200, 300}};
         LevelBuilder level(1);
-        level.AddRecord(kTplShowHide, ShowHideParams(s));
+        level.AddRecord(TPL_SHOW_HIDE, ShowHideParams(s));
         Load(level);
         return At<TriggerShowHide>(0);
     }

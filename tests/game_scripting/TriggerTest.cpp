@@ -6,6 +6,7 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ using datakit::sample::BoxSpec;
 using datakit::sample::LevelBuilder;
 using datakit::sample::TriggerParams;
 using datakit::sample::TriggerSpec;
-using datakit::sample::kTplTrigger;
 
 const int kSlot = 7;
 
@@ -37,7 +37,7 @@ protected:
     Trigger* Make(TriggerSpec t) {
         LevelBuilder level(1);
         t.box = Box();
-        level.AddRecord(kTplTrigger, TriggerParams(t));
+        level.AddRecord(TPL_TRIGGER, TriggerParams(t));
         Load(level);
         return At<Trigger>(0);
     }

@@ -13,6 +13,7 @@
 #include "game/scripting/ScriptCommands_world.h"
 #include "game/scripting/ScriptMisses.h"
 #include "ScriptedEntitiesFixture.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFF
 // A soldier that records the life changes it is given.
 class HurtSoldier : public TestSoldier {
 public:
-    bool UpdateLife(int delta, int, int, bool) override {
+    bool UpdateLife(int delta, int, int, bool, int) override {
         deltas.push_back(delta);
         return true;
     }
@@ -49,7 +50,7 @@ protected:
 
         LevelBuilder level(1);
         TriggerSpec t;
-        level.AddRecord(datakit::sample::kTplTrigger, TriggerParams(t));
+        level.AddRecord(TPL_TRIGGER, TriggerParams(t));
         WaypointSpec w;
         w.kind = 6;
         w.slotCount = 2;

@@ -27,7 +27,7 @@ namespace {
 struct LifeCall {
     int delta, attacker, deathState;
     bool forced;
-    int weaponType;     // Weapon::s_weaponType during the call
+    int weaponType;     // the hit's weapon type passed with the call
     int hurtPercent;    // NPC::s_hurtStateProbaPercent during the call
 };
 
@@ -67,8 +67,8 @@ public:
         m_life = 100;
         m_category = 0;
     }
-    bool UpdateLife(int delta, int attacker, int deathState, bool forced) override {
-        lives.push_back({delta, attacker, deathState, forced, Weapon::s_weaponType, NPC::s_hurtStateProbaPercent});
+    bool UpdateLife(int delta, int attacker, int deathState, bool forced, int weaponType) override {
+        lives.push_back({delta, attacker, deathState, forced, weaponType, NPC::s_hurtStateProbaPercent});
         m_life += delta;
         return true;
     }
@@ -81,8 +81,8 @@ public:
 
 class TestMC : public MC {
 public:
-    bool UpdateLife(int delta, int attacker, int deathState, bool forced) override {
-        lives.push_back({delta, attacker, deathState, forced, Weapon::s_weaponType, NPC::s_hurtStateProbaPercent});
+    bool UpdateLife(int delta, int attacker, int deathState, bool forced, int weaponType) override {
+        lives.push_back({delta, attacker, deathState, forced, weaponType, NPC::s_hurtStateProbaPercent});
         return true;
     }
     std::vector<LifeCall> lives;
@@ -207,7 +207,6 @@ TEST_F(BulletHit, AreaDamageFallsFromFullAtHalfTheRadiusToNothingAtTheRadius) {
             EXPECT_EQ(weapon, lives[0].weaponType);
             EXPECT_EQ(weapon == kGrenade ? 100 : 50, lives[0].hurtPercent);
         }
-        EXPECT_EQ(-1, Weapon::s_weaponType);
         EXPECT_EQ(50, NPC::s_hurtStateProbaPercent);
         npcs.clear();
         game->m_npcPoolSize = 0;
@@ -255,7 +254,6 @@ TEST_F(BulletHit, TheBlastOfTheOwnRocketOrGrenadeHurtsThePlayer) {
         EXPECT_EQ(23, mc->lives[0].deathState);
         EXPECT_TRUE(mc->lives[0].forced);
         EXPECT_EQ(weapon, mc->lives[0].weaponType);
-        EXPECT_EQ(-1, Weapon::s_weaponType);
     }
     mc->lives.clear();
     g_rows[kFlak][31] = 300;  // an explosive class that spares the player
@@ -342,8 +340,45 @@ TEST_F(BulletHit, AFreeBulletStopsAtTheFirstActorOfTheListItHasPassed) {
             EXPECT_EQ(-1, npcs[i]->lives[0].deathState);
             EXPECT_EQ(kRifle, npcs[i]->lives[0].weaponType);
         }
-        EXPECT_EQ(-1, Weapon::s_weaponType);
     }
+}
+
+TEST_F(BulletHit, ABulletKeepsTheHitTestOfTheWeaponThatFiredItAfterItsOwnerSwitches) {
+    Weapon rifle(mc.get(), kRifle, Weapon::OWNER_PLAYER, 0);
+    Weapon rocket(mc.get(), kRocket, Weapon::OWNER_PLAYER, 1);
+    Weapon* held[2] = {&rifle, &rocket};
+    mc->m_weapons = held;
+    mc->m_weaponCount = 2;
+    mc->m_currentWeapon = 0;
+    TestNPC* target = AddNPC(5, 200.0f, 0.0f);
+
+    C3DVector from(0.0f, 0.0f, 50.0f), to(1000.0f, 0.0f, 50.0f);
+    Bullet b;
+    b.Init(mc.get(), &rifle, &from, &to, kRifle, Weapon::OWNER_PLAYER, -1, -20, false);
+    mc->m_currentWeapon = 1;  // the rocket launcher comes out while the bullet flies
+    EXPECT_EQ(&rifle, b.HitTestWeapon()) << "the weapon that fired, not the one held now";
+    b.m_ownerPos = from;
+    b.m_pos.Set(250.0f, 0.0f, 50.0f);
+    b.m_range = 1000.0f;
+    EXPECT_TRUE(b.CheckBulletsCollision());
+    ASSERT_EQ(1u, target->lives.size());
+    EXPECT_EQ(-20, target->lives[0].delta) << "the rifle's damage";
+    EXPECT_EQ(kRifle, target->lives[0].weaponType);
+
+    // A weapon the owner no longer holds is never used: the bullet tests as a weapon of no type.
+    Weapon* rebuilt[1] = {&rocket};
+    mc->m_weapons = rebuilt;
+    mc->m_weaponCount = 1;
+    mc->m_currentWeapon = 0;
+    EXPECT_NE(&rifle, b.HitTestWeapon());
+    EXPECT_NE(&rocket, b.HitTestWeapon());
+    EXPECT_EQ(-1, b.HitTestWeapon()->m_type);
+    Bullet unarmed = Shot(kRifle, 250.0f);
+    EXPECT_EQ(-1, unarmed.HitTestWeapon()->m_type) << "a bullet fired by no weapon";
+
+    mc->m_weapons = nullptr;
+    mc->m_weaponCount = 0;
+    mc->m_currentWeapon = -1;
 }
 
 TEST_F(BulletHit, ABulletThatOnlyPassesAnActorKeepsItsImpactKind) {

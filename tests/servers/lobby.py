@@ -39,9 +39,11 @@ import json
 import queue
 import socket
 import struct
-import sys
 import threading
 import time
+
+import serverkit
+from serverkit import escape
 
 # Request layouts after the id.
 CATALOGUE = {
@@ -73,25 +75,6 @@ CATALOGUE[99] = CATALOGUE[54]
 
 class Truncated(Exception):
     pass
-
-
-def escape(data):
-    out = []
-    for b in data:
-        c = chr(b)
-        if c == "\\":
-            out.append("\\\\")
-        elif c == "\t":
-            out.append("\\t")
-        elif c == "\n":
-            out.append("\\n")
-        elif c == "\r":
-            out.append("\\r")
-        elif 32 <= b < 127:
-            out.append(c)
-        else:
-            out.append("\\x%02x" % b)
-    return "".join(out)
 
 
 class Reader:
@@ -221,12 +204,7 @@ class Server:
         self.scripts = []          # oldest first
         self.requests = queue.Queue()
         self.connections = []
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        port = int(sys.argv[1]) if len(sys.argv) > 1 else 0
-        self.listener.bind(("127.0.0.1", port))
-        self.listener.listen(32)
-        self.port = self.listener.getsockname()[1]
+        self.listener = serverkit.listen()
 
     def serve(self):
         while True:
@@ -366,23 +344,5 @@ class Server:
         return "ERR unknown command"
 
 
-def main():
-    server = Server()
-    threading.Thread(target=server.serve, daemon=True).start()
-    print("PORT %d" % server.port, flush=True)
-    for line in sys.stdin:
-        line = line.strip()
-        if not line:
-            continue
-        try:
-            answer = server.command(line)
-        except (KeyError, TypeError, ValueError) as error:
-            answer = "ERR %s" % error
-        if answer is None:
-            break
-        print(answer, flush=True)
-    server.listener.close()
-
-
 if __name__ == "__main__":
-    main()
+    serverkit.run(Server())

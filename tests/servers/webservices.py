@@ -29,11 +29,12 @@ import json
 import os
 import queue
 import re
-import socket
-import sys
 import threading
 import time
 import urllib.parse
+
+import serverkit
+from serverkit import escape
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -69,38 +70,12 @@ def blob_decode(blob):
     return bytes(out)
 
 
-def escape(data):
-    if isinstance(data, str):
-        data = data.encode("latin-1", "replace")
-    out = []
-    for b in data:
-        c = chr(b)
-        if c == "\\":
-            out.append("\\\\")
-        elif c == "\t":
-            out.append("\\t")
-        elif c == "\n":
-            out.append("\\n")
-        elif c == "\r":
-            out.append("\\r")
-        elif 32 <= b < 127:
-            out.append(c)
-        else:
-            out.append("\\x%02x" % b)
-    return "".join(out)
-
-
 class Server:
     def __init__(self):
         self.lock = threading.Lock()
         self.scripts = []          # (fid, script) oldest first
         self.requests = queue.Queue()
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        port = int(sys.argv[1]) if len(sys.argv) > 1 else 0
-        self.listener.bind(("127.0.0.1", port))
-        self.listener.listen(32)
-        self.port = self.listener.getsockname()[1]
+        self.listener = serverkit.listen()
         self.held = []             # connections kept open by "silent"
 
     def take_script(self, fid):
@@ -243,20 +218,5 @@ class Server:
         return "ERR unknown command"
 
 
-def main():
-    server = Server()
-    threading.Thread(target=server.serve, daemon=True).start()
-    print("PORT %d" % server.port, flush=True)
-    for line in sys.stdin:
-        line = line.strip()
-        if not line:
-            continue
-        answer = server.command(line)
-        if answer is None:
-            break
-        print(answer, flush=True)
-    server.listener.close()
-
-
 if __name__ == "__main__":
-    main()
+    serverkit.run(Server())

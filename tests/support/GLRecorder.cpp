@@ -59,6 +59,27 @@ void RCompressed(GLenum t, GLint l, GLenum i, GLsizei w, GLsizei h, GLint b, GLs
     Rec("CompressedTexImage2D %d %dx%d 0x%x %d", l, w, h, i, s);
     (void)t; (void)b; (void)d;  // Mesa has no PVRTC: recorded only
 }
+// The catalogue's additions.
+void ROrthox(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f) {
+    Rec("Orthox %d %d %d %d %d %d", l, r, b, t, n, f);
+    glOrthox(l, r, b, t, n, f);
+}
+void RScalef(GLfloat x, GLfloat y, GLfloat z) { Rec("Scalef %.3f %.3f %.3f", x, y, z); glScalef(x, y, z); }
+void RScissor(GLint x, GLint y, GLsizei w, GLsizei h) { Rec("Scissor %d %d %d %d", x, y, w, h); glScissor(x, y, w, h); }
+void RClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    Rec("ClearColor %.3f %.3f %.3f %.3f", r, g, b, a);
+    glClearColor(r, g, b, a);
+}
+void RClear(GLbitfield m) { Rec("Clear 0x%x", m); glClear(m); }
+void RColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+    Rec("ColorMask %d %d %d %d", r, g, b, a);
+    glColorMask(r, g, b, a);
+}
+void RDrawArrays(GLenum m, GLint f, GLsizei c) { Rec("DrawArrays 0x%x %d %d", m, f, c); glDrawArrays(m, f, c); }
+void RGetFloatv(GLenum p, GLfloat* v) { Rec("GetFloatv 0x%x", p); glGetFloatv(p, v); }
+void RGetIntegerv(GLenum p, GLint* v) { Rec("GetIntegerv 0x%x", p); glGetIntegerv(p, v); }
+GLenum RGetError() { Rec("GetError"); return glGetError(); }
+void RTexParameteri(GLenum t, GLenum p, GLint v) { Rec("TexParameteri 0x%x 0x%x", p, v); glTexParameteri(t, p, v); }
 }
 
 GLRecorder::GLRecorder() {
@@ -92,6 +113,17 @@ GLRecorder::GLRecorder() {
     g_gl.TexImage2D = RTexImage2D;
     g_gl.CompressedTexImage2D = RCompressed;
     g_gl.DepthRangef = RDepthRange;
+    g_gl.Orthox = ROrthox;
+    g_gl.Scalef = RScalef;
+    g_gl.Scissor = RScissor;
+    g_gl.ClearColor = RClearColor;
+    g_gl.Clear = RClear;
+    g_gl.ColorMask = RColorMask;
+    g_gl.DrawArrays = RDrawArrays;
+    g_gl.GetFloatv = RGetFloatv;
+    g_gl.GetIntegerv = RGetIntegerv;
+    g_gl.GetError = RGetError;
+    g_gl.TexParameteri = RTexParameteri;
 }
 
 GLRecorder::~GLRecorder() {

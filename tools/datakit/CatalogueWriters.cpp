@@ -2,6 +2,10 @@
 
 #include "promo/io/VitraResLibFormat.h"
 #include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/PngWriter.h"
+
+#include <map>
+#include <sys/stat.h>
 
 namespace datakit {
 
@@ -78,4 +82,173 @@ Bytes Utf16TextFile(std::string const& utf8) {
     return out;
 }
 
+
+Bytes PictureRecord(Bytes const& png) {
+    Bytes out;
+    out.push_back(0);
+    PutU32(out, static_cast<uint32_t>(png.size()));
+    out.insert(out.end(), png.begin(), png.end());
+    return out;
 }
+
+Bytes PictureReference(uint32_t offset, uint8_t kind) {
+    Bytes out;
+    out.push_back(kind);
+    PutU32(out, offset);
+    return out;
+}
+
+namespace {
+void PutText(Bytes& out, std::string const& utf8) {
+    Bytes text;
+    PutUtf16(text, utf8);
+    PutU32(out, static_cast<uint32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+// Appends a record at base + out.size(), storing each picture once per key.
+void PutRecord(Bytes& out, uint32_t base, CatalogueGameRecord const& r, std::map<std::string, uint32_t>& stored) {
+    auto picture = [&](CataloguePicture const& p) {
+        auto found = p.key.empty() ? stored.end() : stored.find(p.key);
+        if (found != stored.end() && p.png.empty()) {
+            Bytes const ref = PictureReference(found->second);
+            out.insert(out.end(), ref.begin(), ref.end());
+            return;
+        }
+        if (!p.key.empty() && found == stored.end()) stored[p.key] = base + static_cast<uint32_t>(out.size());
+        Bytes const rec = PictureRecord(p.png);
+        out.insert(out.end(), rec.begin(), rec.end());
+    };
+    picture(r.splash);
+    picture(r.icon);
+    PutText(out, r.name);
+    PutText(out, r.shortName);
+    PutText(out, r.description);
+    for (CataloguePicture const& shot : r.screenshots) picture(shot);
+}
+}
+
+Bytes CatalogueGameFile(CatalogueGameRecord const& record) {
+    Bytes out;
+    std::map<std::string, uint32_t> stored;
+    PutRecord(out, 0, record, stored);
+    return out;
+}
+
+Bytes CatalogueTexturesPack(std::vector<std::pair<std::string, CatalogueGameRecord>> const& entries) {
+    uint32_t const base = 4 + 19 * static_cast<uint32_t>(entries.size());
+    Bytes records;
+    std::vector<std::pair<std::string, uint32_t>> index;
+    std::map<std::string, uint32_t> stored;
+    for (auto const& entry : entries) {
+        index.emplace_back(entry.first, base + static_cast<uint32_t>(records.size()));
+        PutRecord(records, base, entry.second, stored);
+    }
+    return CatalogueTexturesPackRaw(static_cast<uint32_t>(entries.size()), index, records);
+}
+
+Bytes CatalogueTexturesPackRaw(uint32_t countField, std::vector<std::pair<std::string, uint32_t>> const& index,
+                               Bytes const& after) {
+    Bytes out;
+    PutU32(out, countField);
+    for (auto const& entry : index) {
+        for (size_t i = 0; i < 15; ++i) out.push_back(i < entry.first.size() ? static_cast<uint8_t>(entry.first[i]) : 0);
+        PutU32(out, entry.second);
+    }
+    out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
+Bytes BSpriteFile(BSprite const& s) {
+    Bytes out;
+    out.push_back(s.format);
+    PutU16(out, static_cast<uint32_t>(s.modules.size()));
+    for (auto const& m : s.modules) {
+        PutU16(out, 0);
+        for (uint16_t v : m) PutU16(out, v);
+    }
+    PutU16(out, static_cast<uint32_t>(s.fmodules.size()));
+    for (auto const& fm : s.fmodules) {
+        for (int v : fm) PutU16(out, static_cast<uint32_t>(v) & 0xFFFF);
+    }
+    PutU16(out, static_cast<uint32_t>(s.frames.size()));
+    for (auto const& f : s.frames) {
+        PutU16(out, f[0]);
+        PutU16(out, f[1]);
+        for (int k = 0; k < 4; ++k) PutU16(out, 0);
+    }
+    PutU16(out, static_cast<uint32_t>(s.aframes.size()));
+    for (auto const& af : s.aframes) {
+        for (int v : af) PutU16(out, static_cast<uint32_t>(v) & 0xFFFF);
+    }
+    PutU16(out, static_cast<uint32_t>(s.animations.size()));
+    for (auto const& a : s.animations) {
+        PutU16(out, a[0]);
+        PutU16(out, a[1]);
+    }
+    return out;
+}
+
+bool WriteCatalogueSprite(std::string const& folder, std::string const& name, BSprite const& sprite,
+                          Bytes const& png) {
+    std::string const dir = folder + "/" + name;
+    mkdir(dir.c_str(), 0755);
+    return WriteFile(dir + "/sprite.bsprite", BSpriteFile(sprite)) && WriteFile(dir + "/image.mp3", png);
+}
+
+BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes& png) {
+    int const rowWidth = 512;
+    BSprite sprite;
+    int x = 1, y = 1;
+    for (GlyphBitmap const& g : glyphs) {
+        if (x + g.width + 1 > rowWidth) {
+            x = 1;
+            y += height + 1;
+        }
+        sprite.modules.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(g.width),
+                                  static_cast<uint16_t>(height)});
+        x += g.width + 1;
+    }
+    int atlasHeight = 1;
+    while (atlasHeight < y + height + 1) atlasHeight *= 2;
+    std::vector<uint32_t> pixels(static_cast<size_t>(rowWidth * atlasHeight), 0x00000000u);
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        auto const& m = sprite.modules[k];
+        for (int gy = 0; gy < height; ++gy) {
+            for (int gx = 0; gx < glyphs[k].width; ++gx) {
+                if (glyphs[k].ink[static_cast<size_t>(gy * glyphs[k].width + gx)]) {
+                    pixels[static_cast<size_t>((m[1] + gy) * rowWidth + m[0] + gx)] = 0xFFFFFFFFu;
+                }
+            }
+        }
+        sprite.fmodules.push_back({static_cast<int>(k), 0, 0, 0});
+    }
+    sprite.frames.push_back({static_cast<uint16_t>(glyphs.size()), 0});
+    png = PngRgba(rowWidth, atlasHeight, pixels);
+    return sprite;
+}
+
+std::vector<uint32_t> CatalogueLatinGlyphCodes() {
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 32; c <= 122; ++c) codes.push_back(c);  // 0 .. 90
+    for (uint32_t c = 192; c <= 196; ++c) codes.push_back(c);  // 91 .. 95
+    codes.push_back(223);                                      // 96
+    for (uint32_t c = 198; c <= 207; ++c) codes.push_back(c);  // 97 .. 106
+    for (uint32_t c = 209; c <= 214; ++c) codes.push_back(c);  // 107 .. 112
+    for (uint32_t c = 217; c <= 220; ++c) codes.push_back(c);  // 113 .. 116
+    codes.push_back(191);                                      // 117
+    codes.push_back(161);                                      // 118
+    for (uint32_t c = 224; c <= 228; ++c) codes.push_back(c);  // 119 .. 123
+    codes.push_back(254);                                      // 124
+    for (uint32_t c = 230; c <= 239; ++c) codes.push_back(c);  // 125 .. 134
+    for (uint32_t c = 241; c <= 246; ++c) codes.push_back(c);  // 135 .. 140
+    for (uint32_t c = 249; c <= 252; ++c) codes.push_back(c);  // 141 .. 144
+    codes.push_back(229);                                      // 145
+    codes.push_back(8482);                                     // 146
+    codes.push_back(169);                                      // 147
+    codes.push_back(8216);                                     // 148
+    return codes;
+}
+
+}
+

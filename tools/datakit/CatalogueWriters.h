@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
+#include "tools/datakit/GfxWriters.h"
 
 // Writers of the promotion catalogue's files.
 namespace datakit {
@@ -26,5 +28,48 @@ Bytes CatalogueStringsBar(std::vector<CatalogueLanguageTexts> const& languages);
 
 // A UTF-16LE text file with its FF FE mark.
 Bytes Utf16TextFile(std::string const& utf8);
+
+// ---- game packages
+// A picture of a game resource record: the PNG, stored under key. A later picture of the
+// same file with a key already stored (and no PNG of its own) becomes a reference to it.
+struct CataloguePicture {
+    std::string key;
+    Bytes png;
+};
+struct CatalogueGameRecord {
+    CataloguePicture splash, icon;
+    std::string name, shortName, description;  // UTF-8
+    CataloguePicture screenshots[3];
+};
+// Picture records: kind 0 with the PNG, or a reference to the record at offset.
+Bytes PictureRecord(Bytes const& png);
+Bytes PictureReference(uint32_t offset, uint8_t kind = 1);
+// A downloaded package "<code>_<lang>[_<locale>].VTR": one record at offset 0.
+Bytes CatalogueGameFile(CatalogueGameRecord const& record);
+// The pack "textures": its index (names of up to 15 characters), then the records.
+Bytes CatalogueTexturesPack(std::vector<std::pair<std::string, CatalogueGameRecord>> const& entries);
+// A pack from an index as given (count field, names, offsets) and the bytes after it.
+Bytes CatalogueTexturesPackRaw(uint32_t countField, std::vector<std::pair<std::string, uint32_t>> const& index,
+                               Bytes const& after);
+
+// ---- sprites "<name>/sprite.bsprite" with the picture "<name>/image.mp3"
+struct BSprite {
+    uint8_t format = 0;
+    std::vector<std::array<uint16_t, 4>> modules;  // x, y, width, height
+    std::vector<std::array<int, 4>> fmodules;      // index, ox, oy, flags (0x10: index names a frame)
+    std::vector<std::array<uint16_t, 2>> frames;   // frame-module count, first frame module
+    std::vector<std::array<int, 5>> aframes;       // frame, time, ox, oy, flags
+    std::vector<std::array<uint16_t, 2>> animations;  // aframe count, first aframe
+};
+Bytes BSpriteFile(BSprite const& sprite);
+// Writes folder/name/sprite.bsprite and folder/name/image.mp3.
+bool WriteCatalogueSprite(std::string const& folder, std::string const& name, BSprite const& sprite,
+                          Bytes const& png);
+
+// A font sprite: glyph k (module k, frame module k of frame 0) is glyphs[k], inked white on
+// transparent texels in rows of an atlas at most 512 pixels wide. Its picture comes in png.
+BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes& png);
+// The character each glyph of the Latin fonts draws: glyph k shows codes[k] (149 glyphs).
+std::vector<uint32_t> CatalogueLatinGlyphCodes();
 
 }

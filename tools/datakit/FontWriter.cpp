@@ -246,6 +246,18 @@ Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing
     return SpriteResource(d);
 }
 
+std::vector<GlyphBitmap> RasteriseGlyphs(std::string const& fontFile, int height, std::vector<uint32_t> const& codes,
+                                         int ppem) {
+    GlyphSource source(fontFile, height, ppem);
+    std::vector<GlyphBitmap> glyphs;
+    for (uint32_t c : codes) {
+        GlyphBitmap g;
+        if (!source.FontGlyph(c, g)) g = source.Glyph(c);
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
 FontSet MakeFonts(std::string const& fontFile, int pixelHeight) {
     FontSet set;
     std::vector<uint32_t> latin = LatinCodes();

@@ -116,5 +116,9 @@ Bytes FontsArchive(FontSet const& fonts);
 // space width, line spacing and height.
 struct GlyphBitmap { int width; std::vector<uint8_t> ink; };  // width x height
 Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing, int spaceWidth, int lineSpacing);
+// The glyphs of codes from the kit's glyph source: cells of height pixels from fontFile
+// (ppem > 0: its bitmap strike of that size), drawn by hand where the font has none.
+std::vector<GlyphBitmap> RasteriseGlyphs(std::string const& fontFile, int height, std::vector<uint32_t> const& codes,
+                                         int ppem = 0);
 
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
+#include "game/entities/EntityTemplates.h"
 
 // Level-entity records of the scripted level objects: the bullet generator (template 16),
 // the particle emitter (23), the pickup (25) and the control point (33), each as the list of
@@ -11,7 +12,6 @@
 // packed template and record for fixtures that write a file of their own.
 namespace datakit {
 
-enum { kTplBulletGenerator = 16, kTplParticleEmitter = 23, kTplReward = 25, kTplControlPoint = 33 };
 
 struct BulletGeneratorSpec {
     std::array<float, 3> pos{};

@@ -159,3 +159,60 @@ Bytes NvlTrophyImage(int account, std::vector<int> const& earned) {
 }
 
 }  // namespace datakit
+
+namespace datakit {
+
+namespace {
+void Put16(Bytes& out, int v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+void PutPalette(Bytes& out, std::vector<uint16_t> const& palette, size_t entries) {
+    for (size_t i = 0; i < entries; ++i) {
+        Put16(out, i < palette.size() ? palette[i] : 0);
+    }
+}
+}  // namespace
+
+Bytes GtxTexture(int format, int type, int width, int height, Bytes const& data) {
+    Bytes out;
+    Put16(out, format);
+    Put16(out, type);
+    Put16(out, width);
+    Put16(out, height);
+    out.insert(out.end(), 4, 0);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Bytes GtxPalette8(int width, int height, std::vector<uint16_t> const& palette, Bytes const& indices) {
+    Bytes data;
+    PutPalette(data, palette, 256);
+    data.insert(data.end(), indices.begin(), indices.end());
+    return GtxTexture(0x8B97, 0, width, height, data);
+}
+
+Bytes GtxPalette4(int width, int height, std::vector<uint16_t> const& palette, Bytes const& indices) {
+    Bytes data;
+    PutPalette(data, palette, 16);
+    for (size_t i = 0; i < indices.size(); i += 2) {
+        uint8_t high = indices[i] & 0x0F;
+        uint8_t low = i + 1 < indices.size() ? (indices[i + 1] & 0x0F) : 0;
+        data.push_back(static_cast<uint8_t>((high << 4) | low));
+    }
+    return GtxTexture(0x8B92, 0, width, height, data);
+}
+
+Bytes IndexedPicture(int width, int height, std::vector<uint16_t> const& palettes, Bytes const& pixels) {
+    Bytes out(4, 0);
+    Put16(out, width);
+    Put16(out, height);
+    Put16(out, static_cast<int>(palettes.size() / 256));
+    out.insert(out.end(), 2, 0);
+    PutPalette(out, palettes, palettes.size() / 256 * 256);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+}  // namespace datakit

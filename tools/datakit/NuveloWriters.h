@@ -60,3 +60,19 @@ Bytes NvlProfileImage(bool remember, std::string const& name, std::string const&
 Bytes NvlTrophyImage(int account, std::vector<int> const& earned);
 
 }  // namespace datakit
+
+namespace datakit {
+
+// The overlay's ".gtx" texture record: format, type, width, height (16-bit little-endian),
+// four unused bytes, then data. Palette formats start their data with the RGB 565 palette
+// (16 entries for 0x8B92, 256 for 0x8B97) followed by the pixel indices (two a byte, high
+// nibble first, for 0x8B92).
+Bytes GtxTexture(int format, int type, int width, int height, Bytes const& data);
+// The same record from RGB 565 palette entries and one index per pixel.
+Bytes GtxPalette8(int width, int height, std::vector<uint16_t> const& palette, Bytes const& indices);
+Bytes GtxPalette4(int width, int height, std::vector<uint16_t> const& palette, Bytes const& indices);
+// The overlay's indexed picture record: four unused bytes, width, height, palette count,
+// two unused bytes, the palettes (256 RGB 565 entries each), one byte a pixel.
+Bytes IndexedPicture(int width, int height, std::vector<uint16_t> const& palettes, Bytes const& pixels);
+
+}  // namespace datakit

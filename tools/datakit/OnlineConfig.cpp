@@ -31,6 +31,15 @@ Bytes ServerConfigCache(std::string const& gameVersion, int kwi, int year, int d
     return out;
 }
 
+std::string JoinFields(std::vector<std::string> const& fields, char separator) {
+    std::string text;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) text += separator;
+        text += fields[i];
+    }
+    return text;
+}
+
 std::string WebReply(char kind, int functionId, bool success, std::vector<std::string> const& fields) {
     std::string text = std::string(1, kind) + "|" + std::to_string(functionId) + "|r|" + (success ? "s" : "e");
     for (auto const& field : fields) {

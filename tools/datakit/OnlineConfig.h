@@ -21,6 +21,10 @@ Bytes ServerConfigCache(std::string const& gameVersion, int kwi, int year, int d
 // A web-service reply text: kind, function id, "r", status, then the fields, '|'-separated.
 std::string WebReply(char kind, int functionId, bool success, std::vector<std::string> const& fields);
 
+// The fields joined by separator: a reply's payload ('|') or one of its records ('^', the
+// reputation item ',').
+std::string JoinFields(std::vector<std::string> const& fields, char separator = '|');
+
 // The configuration reply (request 1) carrying the pairs as key|value fields.
 std::string ServerConfigReply(ConfigPairs const& pairs);
 

@@ -11,13 +11,13 @@
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
 
 namespace {
 
-const int kTplJeepWaypoint = 10;
 const int kDeathState = 19;
 
 std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
@@ -52,7 +52,7 @@ void AddLevel1EnemyJeep(LevelBuilder& level) {
         w.yaw = 180;  // facing -x, along the route
         w.kind = 1;
         w.linkGroup = p.linkGroup;
-        const int index = level.AddRecord(kTplJeepWaypoint, WaypointParams(w));
+        const int index = level.AddRecord(TPL_JEEP_WAYPOINT, WaypointParams(w));
         if (index != p.wanted) {
             throw std::logic_error("jeep waypoint " + std::to_string(p.wanted) + " of level 1 landed at " +
                                    std::to_string(index) + ": the level's scripts name it by index");

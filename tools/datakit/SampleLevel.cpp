@@ -24,6 +24,7 @@
 #include "tools/datakit/SampleSkills2.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -71,7 +72,7 @@ int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
         if (r.templateId != templateId) continue;
         bool same = r.params.size() == params.size();
         for (size_t i = 0; same && i < params.size(); ++i) same = r.params[i].type == params[i].type;
-        if (!same && templateId != kTplVisibilityBox) {
+        if (!same && templateId != TPL_VISIBILITY_BOX) {
             throw std::logic_error("records of one template differ in their parameters");
         }
         break;
@@ -95,7 +96,7 @@ int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
     p.push_back(IntParam(s.fogDensity));                           // 24
     p.push_back(IntParam(0));                                      // 25
     for (int d : s.viewDistance) p.push_back(IntParam(d));         // 26-28
-    return AddRecord(kTplLevelSettings, p);
+    return AddRecord(TPL_LEVEL_SETTINGS, p);
 }
 
 int LevelBuilder::AddCollision(CollisionSpec const& c) {
@@ -115,11 +116,11 @@ int LevelBuilder::AddCollision(CollisionSpec const& c) {
         IntParam(0),                                               // 15
         VecParam(b.extent[0], b.extent[1], b.extent[2]),           // 16
     };
-    return AddRecord(kTplCollision, p);
+    return AddRecord(TPL_GEOMETRY, p);
 }
 
 int LevelBuilder::AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop) {
-    return AddRecord(kTplStaticObject, {IntParam(0), IntParam(modelIndex), VecParam(pos[0], pos[1], pos[2]),
+    return AddRecord(TPL_STATIC_OBJECT, {IntParam(0), IntParam(modelIndex), VecParam(pos[0], pos[1], pos[2]),
                                         FloatParam(yaw), IntParam(0), BoolParam(autoLoop)});
 }
 
@@ -134,7 +135,7 @@ std::vector<Param> PlayerBoxParams(BoxSpec const& b, bool enabled) {
 int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
     std::vector<Param> p = PlayerBoxParams(box, enabled);
     p.push_back(IntParam(type));  // 5
-    return AddRecord(kTplCheckpoint, p);
+    return AddRecord(TPL_CHECKPOINT, p);
 }
 
 int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled, int templateId) {
@@ -153,12 +154,12 @@ int LevelBuilder::AddSoundTrigger(BoxSpec const& box, int soundId, int volume, b
                            IntParam(interval), IntParam(intervalRandom)}) {
         p.push_back(v);  // 5-11
     }
-    return AddRecord(kTplSoundTrigger, p);
+    return AddRecord(TPL_SOUND_TRIGGER, p);
 }
 
 int LevelBuilder::AddVisibilityBox(BoxSpec const& b, std::vector<int> const& neighbours, bool enabled) {
     // The list is filled in when the file is written: the boxes' record indices are known then.
-    int index = AddRecord(kTplVisibilityBox, {IntParam(0), BoolParam(enabled), VecParam(b.pos[0], b.pos[1], b.pos[2]),
+    int index = AddRecord(TPL_VISIBILITY_BOX, {IntParam(0), BoolParam(enabled), VecParam(b.pos[0], b.pos[1], b.pos[2]),
                                               VecParam(b.extent[0], b.extent[1], b.extent[2]), FloatParam(b.yaw)});
     m_boxRecords.push_back(index);
     m_boxNeighbours.push_back(neighbours);
@@ -583,14 +584,14 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     start.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
     start.script = 0;
     start.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(start)), kL1StartTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL1StartTrigger);
     // At the exit: fires when the player (on foot or at the wheel) comes inside; its script
     // switches on the last checkpoint, in the same place.
     TriggerSpec exit;
     exit.box = BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300);
     exit.script = 1;
     exit.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(exit)), kL1ExitTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL1ExitTrigger);
 
     // The patrol route: from either spawn point past its stop to the sandbags; each waypoint
     // leads on through a link group of one. The cover ends the path (the soldier holds it
@@ -602,7 +603,7 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
         w.script = script;
         w.cover = cover;
         w.linkGroup = next;
-        Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(w)), wanted);
+        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
     };
     waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
     waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);
@@ -620,7 +621,7 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     net.box = BoxAt(0, 350, 300, 200, 300);
     net.mode = 1;
     net.objects = {kL1NetObject};
-    Expect(level.AddRecord(kTplShowHide, ShowHideParams(net)), kL1ShowHide);
+    Expect(level.AddRecord(TPL_SHOW_HIDE, ShowHideParams(net)), kL1ShowHide);
 }
 
 LevelBuilder Level1() {

@@ -10,6 +10,7 @@
 #include "tools/datakit/KeldaWriter.h"
 #include "tools/datakit/PatchWriter.h"
 #include "tools/datakit/SceneWriter.h"
+#include "game/entities/EntityTemplates.h"
 
 // The sample levels: one builder per level that collects the scene (terrain patches and
 // placed objects) and the level-entity records, plus the models and textures the levels
@@ -44,12 +45,7 @@ enum {
     kObjEntryCount = 70,  // entries in "obj", the empty ones between included (last: SampleVehicles.h)
 };
 
-// Template ids of the level-entity file, as the entity factory reads them.
-enum {
-    kTplPlayer = 0, kTplCollision = 2, kTplStaticObject = 18, kTplLevelSettings = 20, kTplSoundTrigger = 21,
-    kTplVisibilityBox = 22, kTplCheckpoint = 24, kTplPlayerGlider = 30, kTplPlayerAllied = 34,
-    kTplPlayerJapanese = 35,
-};
+// Template ids of the level-entity file: EntityTemplates.h.
 
 // Geometry kinds of collision records.
 enum { kKindObstacle = 0, kKindWalkable = 1, kKindHighCover = 3, kKindLowCover = 4 };
@@ -121,7 +117,7 @@ public:
     // The soldier's start record: position, level yaw (degrees) and whether it starts
     // under the player's control. The other player actors' records (the allied and
     // Japanese soldiers, the glider, the tank, the jeep) share its parameters.
-    int AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled = true, int templateId = kTplPlayer);
+    int AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled = true, int templateId = TPL_PLAYER_SOLDIER);
     int AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval, int intervalRandom);
     // neighbours: the visibility boxes seen from this one, by their order of addition
     // (0 = the first box added), the box itself included where it sees itself.

@@ -10,6 +10,7 @@
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -140,7 +141,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.box = BoxAt(kL2StartX, kL2StartY, 400, 400, 400);
     start.script = 0;
     start.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(start)), kL2StartTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
     TriggerSpec exit;
     exit.box = BoxAt(650, 850, 300, 300, 300);
     exit.enabled = false;
@@ -148,7 +149,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     exit.count = -1;
     exit.script = 1;
     exit.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(exit)), kL2ExitTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL2ExitTrigger);
 
     // The patrol comes down from the north road through the square to the sandbags south of
     // it; a second cover by the well holds its rifleman from the start.
@@ -159,7 +160,7 @@ void AddScriptedRecords(LevelBuilder& level) {
         w.script = script;
         w.cover = cover;
         w.linkGroup = next;
-        Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(w)), wanted);
+        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
     };
     waypoint(80, 450, 1, -1, 0, 0, kL2PatrolA);
     waypoint(0, 150, 1, kL2PatrolStopScript, 0, 1, kL2PatrolStop);
@@ -182,19 +183,19 @@ void AddScriptedRecords(LevelBuilder& level) {
     station.kind = 17;
     station.gunEntity = kL2GunObject;
     station.yaw = gunYaw;
-    Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(station)), kL2GunStation);
+    Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station)), kL2GunStation);
 
     RewardSpec ammo;
     ammo.pos = Ground(-880, -700);
     ammo.ammoRow = kRifleAmmoRow;
     ammo.clips = 2;
     ammo.respawn = 15000;
-    Expect(level.AddRecord(kTplReward, RewardParams(ammo)), kL2AmmoPickup);
+    Expect(level.AddRecord(TPL_REWARD, RewardParams(ammo)), kL2AmmoPickup);
     RewardSpec rifle;
     rifle.pos = Ground(-300, -260);
     rifle.kind = 1;
     rifle.weaponRow = kRifleWeaponRow;
-    Expect(level.AddRecord(kTplReward, RewardParams(rifle)), kL2WeaponPickup);
+    Expect(level.AddRecord(TPL_REWARD, RewardParams(rifle)), kL2WeaponPickup);
 
     // Smoke from the burning house east of the square.
     ParticleEmitterSpec smoke;
@@ -202,7 +203,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     smoke.pos = Ground(330, 360);
     smoke.pos[2] += 220.0f;
     smoke.extent = {{100, 100, 200}};
-    Expect(level.AddRecord(kTplParticleEmitter, ParticleEmitterParams(smoke)), kL2Smoke);
+    Expect(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(smoke)), kL2Smoke);
 }
 
 LevelBuilder Level2() {

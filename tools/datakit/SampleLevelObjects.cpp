@@ -12,6 +12,7 @@
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -117,16 +118,16 @@ void AddRecords(LevelBuilder& level) {
     station.kind = 17;
     station.gunEntity = kL1GunObject;
     station.yaw = gunYaw;
-    Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(station)), kL1GunStation);
+    Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station)), kL1GunStation);
 
     // The strafing gun above the road and the two ends of its sweep.
     BulletGeneratorSpec generator;
     generator.pos = {{0.0f, 350.0f, Level1Height(0, 350) + 250.0f}};
-    Expect(level.AddRecord(kTplBulletGenerator, BulletGeneratorParams(generator)), kL1Generator);
+    Expect(level.AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(generator)), kL1Generator);
     for (float x : {-700.0f, 300.0f}) {
         WaypointSpec mark;
         mark.pos = Ground(x, 0);
-        Expect(level.AddRecord(kTplWaypointFirst, WaypointParams(mark)), x < 0 ? kL1StrafeFrom : kL1StrafeTo);
+        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(mark)), x < 0 ? kL1StrafeFrom : kL1StrafeTo);
     }
 
     // Smoke over the bunker from the start, and a plume by the road once the strafing begins.
@@ -135,12 +136,12 @@ void AddRecords(LevelBuilder& level) {
     smoke.pos = Ground(300, -450);
     smoke.pos[2] += 70.0f;
     smoke.extent = {{100, 100, 200}};
-    Expect(level.AddRecord(kTplParticleEmitter, ParticleEmitterParams(smoke)), kL1SmokeEmitter);
+    Expect(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(smoke)), kL1SmokeEmitter);
     ParticleEmitterSpec roadside = smoke;
     roadside.enabled = false;
     roadside.effectType = 2;
     roadside.pos = Ground(-300, 60);
-    Expect(level.AddRecord(kTplParticleEmitter, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
+    Expect(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
 
     // Pickups (those by the start behind the player, out of the opening view): rifle
     // ammunition (the row of the rifle's class, 2) that comes back, a rifle once, and
@@ -150,18 +151,18 @@ void AddRecords(LevelBuilder& level) {
     ammo.ammoRow = kRifleAmmoRow;
     ammo.clips = 2;
     ammo.respawn = 10000;
-    Expect(level.AddRecord(kTplReward, RewardParams(ammo)), kL1AmmoPickup);
+    Expect(level.AddRecord(TPL_REWARD, RewardParams(ammo)), kL1AmmoPickup);
     RewardSpec rifle;
     rifle.pos = Ground(-700, -950);
     rifle.kind = 1;
     rifle.weaponRow = kRifleWeaponRow;
     rifle.respawn = -1;
-    Expect(level.AddRecord(kTplReward, RewardParams(rifle)), kL1WeaponPickup);
+    Expect(level.AddRecord(TPL_REWARD, RewardParams(rifle)), kL1WeaponPickup);
     RewardSpec cover = ammo;
     cover.pos = Ground(-200, -345);
     cover.enabled = false;
     cover.respawn = -1;
-    Expect(level.AddRecord(kTplReward, RewardParams(cover)), kL1CoverBox);
+    Expect(level.AddRecord(TPL_REWARD, RewardParams(cover)), kL1CoverBox);
 
     // Triggers: at the start the gunner is sent to the station; on the road the strafing
     // begins; around the patrol's ground the box appears once two of its soldiers are dead.
@@ -169,19 +170,19 @@ void AddRecords(LevelBuilder& level) {
     gunner.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
     gunner.script = kL1GunnerScript;
     gunner.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(gunner)), kL1GunnerTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(gunner)), kL1GunnerTrigger);
     TriggerSpec road;
     road.box = BoxAt(-550, 0, 300, 500, 400);
     road.script = kL1RoadScript;
     road.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(road)), kL1RoadTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(road)), kL1RoadTrigger);
     TriggerSpec patrol;
     patrol.box = BoxAt(150, 0, 1000, 900, 600);
     patrol.type = 2;
     patrol.count = 2;
     patrol.script = kL1CoverScript;
     patrol.oneShot = true;
-    Expect(level.AddRecord(kTplTrigger, TriggerParams(patrol)), kL1CoverTrigger);
+    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(patrol)), kL1CoverTrigger);
 }
 
 }  // namespace

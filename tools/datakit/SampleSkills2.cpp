@@ -8,6 +8,7 @@
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -26,7 +27,7 @@ CrateRecords AddSupplyCrate(LevelBuilder& level) {
     opening.box.extent = {{400.0f, 400.0f, 400.0f}};
     opening.script = kL1CrateTargetScript;
     opening.oneShot = true;
-    r.trigger = level.AddRecord(kTplTrigger, TriggerParams(opening));
+    r.trigger = level.AddRecord(TPL_TRIGGER, TriggerParams(opening));
     return r;
 }
 
@@ -57,7 +58,7 @@ int AddFlameThrowerPickup(LevelBuilder& level) {
     pickup.kind = 1;
     pickup.weaponRow = kFlameThrowerPickupRow;
     pickup.respawn = -1;
-    return level.AddRecord(kTplReward, RewardParams(pickup));
+    return level.AddRecord(TPL_REWARD, RewardParams(pickup));
 }
 
 }  // namespace sample

@@ -4,6 +4,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/StateTableWriter.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -125,7 +126,7 @@ void AddSampleTankStateTable(std::vector<Bytes>& entries) { PutVehicleStateTable
 
 int AddSampleTank(LevelBuilder& level) {
     const float z = Level1Height(kTankX, kTankY);
-    return level.AddRecord(kTplPlayerTank, {IntParam(0),                        // 0
+    return level.AddRecord(TPL_PLAYER_TANK, {IntParam(0),                        // 0
                                             VecParam(kTankX, kTankY, z),        // 1 position
                                             FloatParam(kTankYaw),               // 2 yaw
                                             IntParam(0), IntParam(0),           // 3-4

@@ -5,6 +5,7 @@
 #include "tools/datakit/DataKit.h"
 #include "tools/datakit/KeldaWriter.h"
 #include "tools/datakit/StateTableWriter.h"
+#include "game/entities/EntityTemplates.h"
 
 // The player tank of sample level 1: its figure (model and still animation), actor
 // definition 6 on it and its state table, and the level record (template 31) beside the
@@ -24,7 +25,6 @@ enum {
     kTankStateCount = 26,  // ids 0..25
     kTankReloadState = 23,
     kTankHurtState = 24,
-    kTplPlayerTank = 31,
 };
 // Where the tank waits on level 1 (the level yaw is the tank's yaw).
 const float kTankX = -600.0f, kTankY = -950.0f, kTankYaw = 90.0f;

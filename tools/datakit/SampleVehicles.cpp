@@ -14,6 +14,7 @@
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -109,7 +110,7 @@ void AddModelsAndTextures(SampleLevelSet& set) {
 void AddRecords(LevelBuilder& level) {
     // The jeep, on the road and clear of the road's trigger, the walls and the house yard.
     const float z = Level1Height(kJeepX, kJeepY);
-    level.AddRecord(kTplPlayerJeep, {IntParam(0),                     // 0
+    level.AddRecord(TPL_PLAYER_JEEP, {IntParam(0),                     // 0
                                      VecParam(kJeepX, kJeepY, z),     // 1 position
                                      FloatParam(0.0f),                // 2 yaw
                                      IntParam(0), IntParam(0),        // 3-4
@@ -126,7 +127,7 @@ void AddRecords(LevelBuilder& level) {
     station.kind = 17;
     station.gunEntity = gunObject;
     station.yaw = kSecondGunYaw;
-    level.AddRecord(kTplWaypointFirst, WaypointParams(station));
+    level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tools/datakit/DataKit.h"
 #include "tools/datakit/KeldaWriter.h"
 #include "tools/datakit/StateTableWriter.h"
+#include "game/entities/EntityTemplates.h"
 
 // The player's jeep and a second fixed machine gun of sample level 1.
 //
@@ -31,7 +32,6 @@ enum {
     kJeepStateCount = 25,  // ids 0..24
     kJeepReloadState = 23,
     kJeepHurtState = 24,
-    kTplPlayerJeep = 32,
     kJeepGunClass = 12,   // weapon class of the jeep's gun (weapon row 26 for definition 10)
     kFixedGunClass = 9,   // the fixed machine gun's class
     // Off the actor replacement-texture ids (100-491): an entry there that the level swaps

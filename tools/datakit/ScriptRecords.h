@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
+#include "game/entities/EntityTemplates.h"
 
 // Level records of the scripted entities: triggers (template 1), waypoints (templates 3 to
 // 15) and show-hide volumes (template 28), parameter by parameter as the game reads them.
@@ -10,8 +11,6 @@
 namespace datakit {
 namespace sample {
 
-enum { kTplTrigger = 1, kTplWaypointFirst = 3, kTplWaypointAllied = 4, kTplWaypointAxis = 5,
-       kTplWaypointLast = 15, kTplShowHide = 28 };
 
 // Trigger: 1 enabled, 2 activator, 3 type, 4 count (type 2), 5 kind and 6 count (type 3),
 // 7 kind and 8 percent (type 4), 9 prompt, 10 interval, 11 position, 12 size, 13 yaw,

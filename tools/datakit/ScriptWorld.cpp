@@ -9,6 +9,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
@@ -62,15 +63,17 @@ int SpawnedTypeArg(int id) {
 }
 
 // The trigger-script slot a command hands to a runner of its own (skip, countdown,
-// destruction), -1 none.
-int RunnerSlotArg(int id) {
+// destruction, tutorial), -1 none; `runner` tells which.
+int RunnerSlotArg(int id, char* runner) {
     switch (id) {
-    case SCRIPT_CMD_StartCinematic: return 0;
-    case SCRIPT_CMD_SetCountDownTimer: return 1;
+    case SCRIPT_CMD_StartCinematic: *runner = kRunBySkip; return 0;
+    case SCRIPT_CMD_SetCountDownTimer: *runner = kRunByCountdown; return 1;
     case SCRIPT_CMD_ExecuteIfAnyEnabled:
-    case SCRIPT_CMD_ExecuteIfAllEnabled: return 2;
+    case SCRIPT_CMD_ExecuteIfAllEnabled: *runner = kRunByCountdown; return 2;
     case SCRIPT_CMD_EnableKeldaTargetableObject:
-    case SCRIPT_CMD_EnableMaxTargetableObject: return 1;
+    case SCRIPT_CMD_EnableMaxTargetableObject: *runner = kRunByDestruction; return 1;
+    case SCRIPT_CMD_TutorialLookVertical:
+    case SCRIPT_CMD_TutorialLookHorizontal: *runner = kRunByTutorial; return 0;
     default: return -1;
     }
 }
@@ -167,10 +170,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 }
                 const int typeArg = SpawnedTypeArg(c.id);
                 if (typeArg >= 0) spawned.emplace(c.args[static_cast<size_t>(typeArg)].i, where);
-                const int runnerArg = RunnerSlotArg(c.id);
-                if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0)
+                char runner = 0;
+                const int runnerArg = RunnerSlotArg(c.id, &runner);
+                if (runner == kRunByDestruction) spawned.emplace(kTargetableObjectType, where);
+                if (runnerArg >= 0 && c.args[static_cast<size_t>(runnerArg)].i >= 0) {
                     reachedTriggerSlots.insert(c.args[static_cast<size_t>(runnerArg)].i);
-                if (c.id == SCRIPT_CMD_RunActorScript) actorScripts.insert(c.args[2].i);
+                    result.runnerOfSlot.emplace(c.args[static_cast<size_t>(runnerArg)].i, runner);
+                    if (file == triggers) result.runnerNamedBy.emplace(c.args[static_cast<size_t>(runnerArg)].i, script.slot);
+                }
+                if (c.id == SCRIPT_CMD_RunActorScript) {
+                    actorScripts.insert(c.args[2].i);
+                    if (!c.args[0].self && c.args[0].i >= 0)
+                        result.actorScriptAt.emplace(c.args[2].i, std::make_pair(c.args[0].i, std::max(0, c.args[1].i)));
+                }
             }
         }
     }
@@ -178,8 +190,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (!need(layoutTrigger.first, 't', "the layout's trigger for slot " + std::to_string(layoutTrigger.second)))
             return false;
     }
+    // The soldiers that run the waypoint scripts.
+    std::map<int, std::pair<int, int>> pools = layout.pools;
+    if (waypoints != nullptr && !waypoints->scripts.empty()) {
+        spawned.emplace(layout.soldierType, "the waypoint scripts' soldiers");
+        if (pools.count(layout.soldierType) == 0) pools[layout.soldierType] = {layout.soldierPoolParam, 1};
+        result.soldierType = layout.soldierType;
+    }
     for (const auto& type : spawned) {
-        if (layout.pools.count(type.first) == 0)
+        if (pools.count(type.first) == 0)
             return fail(type.second + " spawns unit type " + std::to_string(type.first) +
                         ", for which the layout gives no pool");
     }
@@ -251,16 +270,16 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = Aside(index);
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
-            out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = Aside(index);
             e.extent = {{50, 50, 50}};
-            out->AddRecord(kTplParticleEmitter, ParticleEmitterParams(e));
+            out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
             g.pos = Aside(index);
-            out->AddRecord(kTplBulletGenerator, BulletGeneratorParams(g));
+            out->AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(g));
         } else if (kind == 'c') {
             CollisionSpec c;
             c.box.pos = Aside(index);
@@ -269,7 +288,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
-            out->AddRecord(kTplFiller, {});
+            out->AddRecord(TPL_FILLER, {});
         } else {
             // A trigger: the layout's own on the route; any other entity the scripts switch
             // stands away from the route and runs no script.
@@ -285,7 +304,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.box.pos = Aside(index);
                 t.box.extent = {{40, 40, 40}};
             }
-            out->AddRecord(kTplTrigger, TriggerParams(t));
+            out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         }
     }
 
@@ -297,7 +316,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         t.box.extent = {{side, side, 400}};
         t.script = onRoute[k].first;
         t.oneShot = true;
-        const int index = out->AddRecord(kTplTrigger, TriggerParams(t));
+        const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         result.triggerOfSlot[onRoute[k].first] = index;
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
@@ -310,9 +329,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             WaypointSpec w;
             const std::array<float, 3> p = AlongRoute(layout.route, 0.5f);
             w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
-            w.slotCount = 1;
+            w.slotCount = 0;  // its own one slot, which runs its script
             w.script = script.slot;
-            const int index = out->AddRecord(kTplWaypointFirst, WaypointParams(w));
+            const int index = out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
             result.waypointOfSlot[script.slot] = index;
             result.waypointSlots[index] = 1;
             ++k;
@@ -330,8 +349,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     end.extent = {{300, 300, 400}};
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
     LevelSettingsSpec settings;
-    for (const auto& pool : layout.pools) {
-        if (spawned.count(pool.first) == 0) continue;
+    for (const auto& pool : pools) {
         if (pool.second.first < 0 || pool.second.first >= static_cast<int>(settings.poolSizes.size()))
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;

@@ -6,6 +6,7 @@
 
 #include "game/scripting/ScriptParser.h"
 #include "tools/datakit/SampleLevel.h"
+#include "game/entities/EntityTemplates.h"
 
 // The world builder: from a level's script files and a small layout it writes the level's
 // entity and scene records so that every script of the level can run in it.
@@ -15,7 +16,7 @@
 //   does, any entity where Enable does); two commands that need different kinds of one index
 //   fail, naming both. A waypoint has as many slots as the highest slot any command names,
 //   plus one. Indices below the highest named one that nothing names are inert fillers:
-//   records of template kTplFiller, of which the game makes no entity.
+//   records of template TPL_FILLER, of which the game makes no entity.
 // - Every scene object a command names exists at its index; the ones below it are fillers.
 // - Every unit type a command spawns needs a pool from the layout.
 // - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
@@ -28,7 +29,6 @@
 namespace datakit {
 namespace sample {
 
-enum { kTplFiller = 19 };
 
 struct ScriptWorldLayout {
     int level = 0;
@@ -36,12 +36,26 @@ struct ScriptWorldLayout {
     std::vector<std::array<float, 3>> route;
     // Trigger records the level data fixes: record index -> the script slot it runs.
     std::map<int, int> triggerSlots;
-    // Unit type -> {pool-size parameter of the level settings, soldiers}.
+    // Unit type -> {pool-size parameter of the level settings, soldiers}: a pool for every
+    // type the scripts spawn (21: the targetable objects), and any more the level wants.
     std::map<int, std::pair<int, int>> pools;
     // The model of the scene objects the scripts name, and the terrain's ground texture.
     int sceneModel = kObjCrate;
     int groundTexture = kGrassTexture;
+    // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
+    // A level with waypoint scripts gets at least one of them.
+    int soldierType = 3;
+    int soldierPoolParam = 1;
 };
+
+// How a trigger script without a trigger of its own is reached.
+enum ScriptRunner : char {
+    kRunBySkip = 's',         // skipping the cinematic a StartCinematic row starts
+    kRunByCountdown = 'c',    // the countdown timer (SetCountDownTimer, ExecuteIfAnyEnabled/AllEnabled)
+    kRunByDestruction = 'd',  // destroying a targetable object (Enable*TargetableObject)
+    kRunByTutorial = 'u',     // a tutorial look task (TutorialLookVertical/Horizontal)
+};
+enum { kTargetableObjectType = 21 };  // the unit type of the targetable objects' pool
 
 // Where the builder put what (record indices), for the tests and the level tour.
 struct ScriptWorldMap {
@@ -54,6 +68,11 @@ struct ScriptWorldMap {
     std::map<int, int> waypointOfSlot;  // waypoint-script slot -> a waypoint record that runs it
     std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
     std::map<int, int> waypointSlots;   // waypoint record -> its slot count
+    std::map<int, char> runnerOfSlot;   // trigger-script slot with no trigger of its own -> its ScriptRunner
+    std::map<int, int> runnerNamedBy;   // such a slot -> the first trigger-script slot whose row names it
+    // Waypoint-script slot run by RunActorScript -> {waypoint record, waypoint slot} of its first row.
+    std::map<int, std::pair<int, int>> actorScriptAt;
+    int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
 };
 
 // The compiled scripts of a level's table (the ones built into the program) in the form the

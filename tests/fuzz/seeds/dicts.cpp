@@ -13,6 +13,7 @@
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ using namespace datakit::sample;
 
 // Every template id of a level-entity record the data kit writes.
 std::vector<int> LevelTemplates() {
-    std::vector<int> ids = {kTplPlayer, kTplTrigger, kTplCollision, datakit::kTplBulletGenerator, kTplStaticObject,
-                            kTplLevelSettings, kTplSoundTrigger, kTplVisibilityBox, datakit::kTplParticleEmitter,
-                            kTplCheckpoint, datakit::kTplReward, kTplShowHide, kTplPlayerGlider, kTplPlayerTank,
-                            kTplPlayerJeep, datakit::kTplControlPoint, kTplPlayerAllied, kTplPlayerJapanese};
-    for (int t = kTplWaypointFirst; t <= kTplWaypointLast; ++t) ids.push_back(t);
+    std::vector<int> ids = {TPL_PLAYER_SOLDIER, TPL_TRIGGER, TPL_GEOMETRY, TPL_BULLET_GENERATOR, TPL_STATIC_OBJECT,
+                            TPL_LEVEL_SETTINGS, TPL_SOUND_TRIGGER, TPL_VISIBILITY_BOX, TPL_PARTICLE_EMITTER,
+                            TPL_CHECKPOINT, TPL_REWARD, TPL_SHOW_HIDE, TPL_PLAYER_GLIDER, TPL_PLAYER_TANK,
+                            TPL_PLAYER_JEEP, TPL_CONTROL_POINT, TPL_PLAYER_ALLIED, TPL_PLAYER_JAPANESE};
+    for (int t = TPL_FIRST_WAYPOINT; t <= TPL_LAST_WAYPOINT; ++t) ids.push_back(t);
     return ids;
 }
 

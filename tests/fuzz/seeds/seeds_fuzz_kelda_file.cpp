@@ -6,6 +6,7 @@
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/ScriptRecords.h"
+#include "game/entities/EntityTemplates.h"
 
 FUZZ_SEEDS(fuzz_kelda_file) {
     using datakit::KeldaTemplate;
@@ -63,11 +64,11 @@ FUZZ_SEEDS(fuzz_level_registry) {
     room.extent = {{4000.0f, 4000.0f, 2000.0f}};
     others.AddVisibilityBox(room, {0});
     others.AddPlayerStart({{0.0f, 0.0f, 0.0f}}, 0.0f);
-    others.AddPlayerStart({{100.0f, 0.0f, 0.0f}}, 90.0f, false, kTplPlayerAllied);
-    others.AddPlayerStart({{200.0f, 0.0f, 0.0f}}, 180.0f, false, kTplPlayerJapanese);
-    others.AddPlayerStart({{300.0f, 0.0f, 800.0f}}, 270.0f, false, kTplPlayerGlider);
-    others.AddRecord(datakit::kTplControlPoint, datakit::ControlPointParams(datakit::ControlPointSpec()));
-    for (int t = kTplWaypointFirst; t <= kTplWaypointLast; ++t) {
+    others.AddPlayerStart({{100.0f, 0.0f, 0.0f}}, 90.0f, false, TPL_PLAYER_ALLIED);
+    others.AddPlayerStart({{200.0f, 0.0f, 0.0f}}, 180.0f, false, TPL_PLAYER_JAPANESE);
+    others.AddPlayerStart({{300.0f, 0.0f, 800.0f}}, 270.0f, false, TPL_PLAYER_GLIDER);
+    others.AddRecord(TPL_CONTROL_POINT, datakit::ControlPointParams(datakit::ControlPointSpec()));
+    for (int t = TPL_FIRST_WAYPOINT; t <= TPL_LAST_WAYPOINT; ++t) {
         WaypointSpec w;
         w.pos = {{static_cast<float>(t * 50), 100.0f, 0.0f}};
         others.AddRecord(t, WaypointParams(w));

@@ -45,3 +45,25 @@ FUZZ_SEEDS(fuzz_skarn_blob) {
     WriteSeed(dir, "request", Text(datakit::RequestBlob("f|15|i|1207|u|bob|p|secret|")));
     WriteSeed(dir, "short", Text("Ab"));
 }
+
+FUZZ_SEEDS(fuzz_nvl_web_reply) {
+    using datakit::JoinFields;
+    WriteSeed(dir, "login", Text("u|1234|t|99|"));
+    WriteSeed(dir, "info", Text(JoinFields({"n", "bob", "k", "17", "k", "bob", "k", "b@x", "k", "1", "k", "DE", "k",
+                                            "s12", "k", "2009-10-01 12:30:00", "k", "4"})));
+    WriteSeed(dir, "state", Text(JoinFields({"t", "2", "a", JoinFields({"9", "Game", "4"}, '^')})));
+    WriteSeed(dir, "games", Text(JoinFields({"n", "bob", JoinFields({"1", "GameA", "3"}, '^'),
+                                             JoinFields({"2", "GameB", "0"}, '^')})));
+    WriteSeed(dir, "avatars", Text(JoinFields({JoinFields({"s1", "2009-01-01 10:00:00", "0"}, '^'),
+                                               JoinFields({"c55", "2009-02-02 11:11:11", "1"}, '^')})));
+    WriteSeed(dir, "reputation", Text("4.5,2,7"));
+    WriteSeed(dir, "friends", Text(JoinFields({"c", "2", "l",
+                                               JoinFields({"17", "bob", "DE", "4.5,2,7", "300", "2", "Tanks", "12",
+                                                           "EN", "s3", "2010-03-04 05:06:07"}, '^'),
+                                               "18^ann"})));
+    WriteSeed(dir, "inbox", Text(JoinFields({"c", "1", "l",
+                                             JoinFields({"5", "2", "VGk=", "bob", "17", "2010-01-01 23:30:00", "1"},
+                                                        '^')})));
+    WriteSeed(dir, "counts", Text("x^1^2^3|x^4^5^6|x^0^0^0|x^0^0^0|x^0^0^0|x^7^8^9"));
+    WriteSeed(dir, "time", Text("2010-01-01 23:30:00"));
+}

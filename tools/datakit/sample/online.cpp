@@ -2,7 +2,8 @@
 // service and the lobby server at loopback, so the program never reaches out to another
 // machine on its own. A lobby carries one game parameter, the match settings text. The chat
 // lists public rooms of the room service on the same host (the chat server and its domains
-// come from the configuration service's reply).
+// come from the configuration service's reply). The social overlay reads its web service's
+// address and script version here itself.
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -15,6 +16,8 @@ SAMPLE_DATA(online) {
         {"GAME_PARAM_COUNT", "1"},
         {"GAME_PARAM_TYPE", "1"},
         {"PubRoomDomain", "conference.localhost"},
+        {"SkarnetURL", "http://127.0.0.1:8380/ope/skarn.php"},
+        {"SKNPHPVerNo", "3"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdio>
+
+#include <png.h>
+
+// One picture of the catalogue as a GL texture. The decoded rows are held only until the
+// upload; the texture's sides are the powers of two at or above the picture's, the picture
+// in its top-left corner and the rest zero. Allocated with the tagged new; release() frees
+// the texture, any pixels left and the record itself.
+class UIImage {
+public:
+    int height;              // picture height in pixels
+    int width;               // picture width in pixels
+    unsigned char* pixels;   // texture height x row stride bytes, until uploaded
+    unsigned int texture;    // GL texture name, 0 for none
+    int textureHeight;
+    int textureWidth;
+    int rowStride;           // bytes per row: 3 or 4 per pixel x texture width
+
+    bool hasAlpha() const { return textureWidth > 0 && rowStride / textureWidth == 4; }
+    void release();
+};
+
+// Pictures larger than this on either side are refused before anything is allocated.
+static int const kMaxPngSide = 2048;
+
+unsigned int nexthigher(unsigned int v);
+
+// Decodes the PNG starting at the file's position (the file is left just past its end
+// chunk). Null, with a line on standard output, for anything that is not a whole PNG of
+// at most kMaxPngSide pixels a side.
+UIImage* getPNG(FILE* file);
+void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length);
+void png_cpexcept_error(png_structp png, png_const_charp message);
+
+// Makes the GL texture of a decoded picture and frees its pixels.
+void uploadImage(UIImage* image);
+
+// Picture records of the game packages: kind byte 0, u32 length, the PNG; or any other
+// kind, then the u32 file offset of a kind-0 record of the same file whose PNG is used.
+UIImage* loadImage(FILE* file);
+void skipTexture(FILE* file);
+UIImage* loadDemoIcon(char const* demoCode);  // "<code>_icon.png" of the data folder
+UIImage* loadImageFromFile(char const* path);
+
+// Bare pixel buffers (tagged new[]; the caller frees them with delete[]).
+unsigned char* getPng2Raw(FILE* file, int* textureWidth, int* textureHeight, int* width, int* height, bool* alpha);
+unsigned char* getPng2Raw(char const* path, int* textureWidth, int* textureHeight, int* width, int* height, bool* alpha);
+
+// In-place conversions of a size x size RGBA8888 buffer.
+void RGBA8888toRGBA4444(unsigned char* pixels, int size);
+void RGBA8888toRGBA5551(unsigned char* pixels, int size);
+void RGBA8888toRGB888(unsigned char* pixels, int size);
+// Format 0 RGBA8888, 2 RGB888, 3 RGBA5551; the byte size, 0 for any other format.
+int ConvertToFormat(unsigned char* pixels, int size, int format, int* internalFormat, int* glFormat, int* type);

@@ -1,0 +1,5 @@
+// Level 12's tour row: slot 1 (the mission failure text 1426) and slot 135 (two hits, then
+// the failure) end the mission; no script leaves a cinematic running.
+#include "tests/support/LevelTour.h"
+
+LEVEL_TOUR_ROW(Level12, {12, datakit::sample::SampleLevel12, {1, 135}, {}});

@@ -1,0 +1,172 @@
+// The sample catalogue folder: every file loads, every text has its glyphs in its
+// language's fonts, and the folder draws on Mesa.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/GLDispatch.h"
+#include "promo/cVitra.h"
+#include "promo/data/VitraGame.h"
+#include "promo/data/VitracStr.h"
+#include "promo/gfx/ASpriteFont.h"
+#include "promo/gfx/Graphics2D.h"
+#include "promo/gfx/UIImage.h"
+#include "promo/gfx/VitraTexture.h"
+#include "promo/util/VitraNew.h"
+#include "promo/util/VitraUtils.h"
+#include "support/GLFixture.h"
+#include "tools/datakit/SampleCatalogue.h"
+
+namespace {
+std::string Folder() {
+    char const* data = getenv("CORVANE_TEST_DATA");
+    return std::string(data != nullptr ? data : "") + "/vitra";
+}
+
+char const* const kFonts[4] = {"font_hud", "font_title", "font_info", "sub_title"};
+
+// Opens the controller of one language the way its allocation steps do: the Japanese map
+// for language 1, the texts.
+cVitra* Open(int language) {
+    std::string const folder = Folder();
+    cVitra* vitra = new (VITRA_TAG) cVitra(folder.c_str(), folder.c_str(), language);
+    strcpy(cVitra::s_vitraDataLang, datakit::kSampleCatalogueLanguages[language]);
+    if (language == 1) {
+        cVitra::_map_JP = loadUnicodeFile((folder + "/FontMapping_JP.map").c_str());
+        cVitra::_map_size_JP = m_wcslen(cVitra::_map_JP);
+    }
+    VitracStr::AllocStringBuffers();
+    VitracStr::LoadTexts(language);
+    return vitra;
+}
+
+void Close(cVitra* vitra) {
+    VitracStr::Free();
+    VitraGame::FreePackIndex();
+    delete vitra;
+    strcpy(cVitra::s_vitraDataLang, "EN");
+}
+
+// Every character of the text has a glyph of its own in the font: no '?' in its place.
+void ExpectGlyphs(ASpriteFont const& font, wchar_t const* text, bool japanese) {
+    ASSERT_NE(nullptr, text);
+    ASSERT_NE(0, text[0]);
+    for (int i = 0; text[i] != 0; ++i) {
+        unsigned int const c = static_cast<unsigned int>(text[i]);
+        if (c == 10 || c == 13) continue;
+        int const f = font.GetCharacterFModule(c);
+        ASSERT_LT(f, font.frameModuleCount()) << c;
+        ASSERT_LT(font.FModuleIndex(f), font.moduleCount()) << c;
+        if (japanese) {
+            ASSERT_EQ(static_cast<wchar_t>(c), cVitra::_map_JP[f]) << "U+" << std::hex << c;
+        } else {
+            ASSERT_TRUE(f != 31 || c == '?') << "U+" << std::hex << c;
+            ASSERT_TRUE(f != 0 || c == ' ') << "U+" << std::hex << c;
+        }
+    }
+}
+}
+
+TEST(SampleCatalogue, EveryFileLoadsAndEveryTextHasItsGlyphs) {
+    GLDispatchInstallNull();
+    for (int language = 0; language < 6; ++language) {
+        SCOPED_TRACE(datakit::kSampleCatalogueLanguages[language]);
+        cVitra* vitra = Open(language);
+        bool const japanese = language == 1;
+        if (japanese) {
+            ASSERT_NE(nullptr, cVitra::_map_JP);
+            EXPECT_GE(cVitra::_map_size_JP, 149);
+        }
+        ASpriteVitra hud;
+        ASSERT_EQ(0, hud.loadSprite("vitra_hud", vitra->getPathRes(), true));
+        EXPECT_TRUE(hud.hasImage());
+        EXPECT_GE(hud.frameCount(), 46);
+        EXPECT_EQ(8, hud.animationLength(0));
+        ASpriteFont fonts[4];
+        for (int k = 0; k < 4; ++k) {
+            std::string const name = std::string(kFonts[k]) + (japanese ? "_jp" : "");
+            ASSERT_EQ(0, fonts[k].loadSprite(name.c_str(), vitra->getPathRes(), true)) << name;
+            EXPECT_TRUE(fonts[k].hasImage());
+            EXPECT_GE(fonts[k].frameModuleCount(), 149);
+        }
+        for (datakit::SampleCatalogueText const& t : datakit::SampleCatalogueTexts()) {
+            SCOPED_TRACE(t.id);
+            for (ASpriteFont const& font : fonts) ExpectGlyphs(font, Txt(t.id), japanese);
+        }
+        VitraGame::ReadPackIndex();
+        EXPECT_EQ(36, VitraGame::s_packCount);
+        for (datakit::SampleCatalogueGame const& g : datakit::SampleCatalogueGames()) {
+            SCOPED_TRACE(g.code);
+            VitraGame* game = new (VITRA_TAG) VitraGame();
+            game->SetCode(g.code);
+            game->SetDemoCode(g.demoCode);
+            for (int i = 0; i < 4; ++i) game->SetPriority(1, i);
+            game->CheckForStatus();
+            EXPECT_TRUE(game->IsAvailable());
+            EXPECT_TRUE(game->IsUpToDate());
+            game->LoadRes();
+            ASSERT_TRUE(game->HasResourcesLoaded());
+            ASSERT_NE(nullptr, game->GetSplash());
+            EXPECT_NE(nullptr, game->GetSplash()->image);
+            ASSERT_NE(nullptr, game->GetIcon());
+            EXPECT_EQ(63, game->GetIcon()->width);
+            EXPECT_EQ(63, game->GetIcon()->height);
+            for (ASpriteFont const& font : fonts) {
+                ExpectGlyphs(font, game->GetName(), japanese);
+                ExpectGlyphs(font, game->GetShortName(), japanese);
+                ExpectGlyphs(font, game->GetDescription(), japanese);
+            }
+            bool const demo = std::string(g.demoCode) != "XXXX";
+            EXPECT_EQ(demo ? 1 : 2, game->DemoFilesState());
+            if (demo) {
+                EXPECT_NE(nullptr, game->GetDemoIcon());
+                for (ASpriteFont const& font : fonts) {
+                    ExpectGlyphs(font, game->GetDemoTitle(), japanese);
+                    ExpectGlyphs(font, game->GetDemoDescription(), japanese);
+                }
+            }
+            game->LoadScreenshots();
+            ASSERT_TRUE(game->HasScreenshotsLoaded());
+            EXPECT_TRUE(game->IsLandscape(0));
+            EXPECT_TRUE(game->IsLandscape(1));
+            EXPECT_FALSE(game->IsLandscape(2));
+            delete game;
+        }
+        Close(vitra);
+    }
+    GLDispatchReset();
+}
+
+class SampleCatalogueGL : public GLTest {};
+
+TEST_F(SampleCatalogueGL, BackgroundAndTextsDraw) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        cVitra* vitra = Open(language);
+        Graphics2D* g = new (VITRA_TAG) Graphics2D();
+        g->ClearScreen();
+        ASpriteVitra hud;
+        ASSERT_EQ(0, hud.loadSprite("vitra_hud", vitra->getPathRes(), true));
+        hud.setGraphics(g);
+        hud.PaintFrame(25, 0, 0, 0, 0, 1.0f);
+        ASpriteFont title;
+        ASSERT_EQ(0, title.loadSprite(language == 1 ? "font_title_jp" : "font_title", vitra->getPathRes(), true));
+        title.setGraphics(g);
+        title.DrawString(Txt(14), fixed(100), fixed(200), fixed(0), 0, 0, 0, 0, fixed(1), fixed(1));
+        g->Flush();
+        Rgba const background = TargetPixel(300, 20);
+        EXPECT_GT(background.b, 20);  // the sample background's blue
+        fixed w, h;
+        title.GetStringSize(Txt(14), &w, &h, fixed(1), fixed(1), false);
+        int const top = language == 1 ? 195 : 200;
+        int inked = 0;
+        for (int y = top; y < top + static_cast<int>(h); ++y)
+            for (int x = 100; x < 100 + static_cast<int>(w); ++x) inked += TargetPixel(x, y).r > 200;
+        EXPECT_GT(inked, 10);
+        delete g;
+        Close(vitra);
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}

@@ -1,0 +1,278 @@
+// Textures: PNG decoding into power-of-two buffers, picture records, uploads and covers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/GLDispatch.h"
+#include "promo/cVitra.h"
+#include "promo/gfx/UIImage.h"
+#include "promo/gfx/VitraTexture.h"
+#include "tests/promo/VitraFixture.h"
+#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/PngWriter.h"
+
+namespace {
+using datakit::Bytes;
+
+// A stream over bytes (closed by the caller).
+FILE* Stream(Bytes& bytes) { return fmemopen(bytes.data(), bytes.size(), "rb"); }
+
+datakit::PngPicture Picture(int w, int h, int colour, int depth, Bytes rows) {
+    datakit::PngPicture p;
+    p.width = w;
+    p.height = h;
+    p.colour = colour;
+    p.depth = depth;
+    p.rows = std::move(rows);
+    return p;
+}
+
+GLenum s_lastFormat = 0;
+int s_uploads = 0;
+void RecordTexImage(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum format, GLenum, void const*) {
+    s_lastFormat = format;
+    ++s_uploads;
+}
+
+class TextureTest : public VitraTest {
+protected:
+    void SetUp() override {
+        VitraTest::SetUp();
+        GLDispatchInstallNull();
+        g_gl.TexImage2D = RecordTexImage;
+        s_lastFormat = 0;
+        s_uploads = 0;
+    }
+    void TearDown() override {
+        GLDispatchReset();
+        VitraTest::TearDown();
+    }
+};
+}
+
+TEST(Nexthigher, PowersOfTwoAtOrAbove) {
+    struct { unsigned in, out; } const cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512},
+                                                  {2048, 2048}, {2049, 4096}};
+    for (auto const& c : cases) EXPECT_EQ(c.out, nexthigher(c.in)) << c.in;
+}
+
+TEST_F(TextureTest, DecodesEveryColourTypeIntoTexturePixels) {
+    struct Case {
+        char const* what;
+        datakit::PngPicture picture;
+        int texW, texH, stride;
+        std::vector<uint8_t> firstPixels;  // the first row's texels as decoded
+    };
+    datakit::PngPicture palette = Picture(2, 1, datakit::kPngPalette, 8, {0, 1});
+    palette.palette = {255, 0, 0, 0, 0, 255};
+    palette.transparency = {128, 255};
+    datakit::PngPicture palette4 = Picture(3, 1, datakit::kPngPalette, 4, {0x01, 0x00});
+    palette4.palette = {10, 20, 30, 40, 50, 60};
+    std::vector<Case> const cases = {
+        {"3x2 RGB", Picture(3, 2, datakit::kPngRgb, 8, Bytes(18, 7)), 4, 2, 12, {7, 7, 7, 7, 7, 7, 7, 7, 7, 0, 0, 0}},
+        {"palette with tRNS", palette, 2, 1, 8, {255, 0, 0, 128, 0, 0, 255, 255}},
+        {"palette of 4 bits", palette4, 4, 1, 12, {10, 20, 30, 40, 50, 60, 10, 20, 30, 0, 0, 0}},
+        {"grey of 2 bits", Picture(4, 1, datakit::kPngGrey, 2, {0x1B}), 4, 1, 12,
+         {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
+        {"grey of 1 bit", Picture(2, 1, datakit::kPngGrey, 1, {0x40}), 2, 1, 6, {0, 0, 0, 255, 255, 255}},
+        {"grey of 16 bits", Picture(1, 1, datakit::kPngGrey, 16, {0xAB, 0xCD}), 1, 1, 3, {0xAB, 0xAB, 0xAB}},
+        {"grey and alpha", Picture(1, 1, datakit::kPngGreyAlpha, 8, {90, 40}), 1, 1, 4, {90, 90, 90, 40}},
+        {"RGBA of 16 bits", Picture(1, 1, datakit::kPngRgba, 16, {1, 2, 3, 4, 5, 6, 7, 8}), 1, 1, 4, {1, 3, 5, 7}},
+        {"5x3 RGBA", Picture(5, 3, datakit::kPngRgba, 8, Bytes(60, 200)), 8, 4, 32, {200, 200, 200, 200}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes png = datakit::PngFile(c.picture);
+        ASSERT_FALSE(png.empty());
+        png.push_back(0x5A);  // the byte after the PNG
+        FILE* file = Stream(png);
+        UIImage* image = getPNG(file);
+        ASSERT_NE(nullptr, image);
+        EXPECT_EQ(0x5A, fgetc(file));  // left just past the end chunk
+        fclose(file);
+        EXPECT_EQ(c.picture.width, image->width);
+        EXPECT_EQ(c.picture.height, image->height);
+        EXPECT_EQ(c.texW, image->textureWidth);
+        EXPECT_EQ(c.texH, image->textureHeight);
+        EXPECT_EQ(c.stride, image->rowStride);
+        EXPECT_EQ(c.firstPixels, std::vector<uint8_t>(image->pixels, image->pixels + c.firstPixels.size()));
+        // Rows below the picture are zero.
+        for (int y = c.picture.height; y < image->textureHeight; ++y)
+            for (int x = 0; x < image->rowStride; ++x) ASSERT_EQ(0, image->pixels[y * image->rowStride + x]);
+        uploadImage(image);
+        EXPECT_EQ(image->rowStride / image->textureWidth == 4 ? GLenum(GL_RGBA) : GLenum(GL_RGB), s_lastFormat);
+        EXPECT_EQ(nullptr, image->pixels);
+        EXPECT_NE(0u, image->texture);
+        image->release();
+    }
+}
+
+TEST_F(TextureTest, BadPicturesGiveNullWithTheirMessage) {
+    Bytes const good = datakit::PngRgb(3, 2, std::vector<uint32_t>(6, 0x102030));
+    struct Case {
+        char const* what;
+        Bytes bytes;
+        char const* message;
+    };
+    std::vector<Case> cases = {
+        {"short", Bytes(good.begin(), good.begin() + 5), "LOAD PNG: can't read file\n"},
+        {"not a png", Bytes(20, 'x'), "LOAD PNG: not really a png\n"},
+        {"truncated", Bytes(good.begin(), good.end() - 20), "PNG FATAL ERROR\n"},
+        {"4096 x 1", datakit::PngRgb(4096, 1, std::vector<uint32_t>(4096, 0)), "refused"},
+        {"1 x 2049", datakit::PngRgb(1, 2049, std::vector<uint32_t>(2049, 0)), "refused"},
+    };
+    Bytes bad = good;
+    bad[20] ^= 0xFF;  // the header's checksum no longer matches
+    cases.push_back({"corrupt header", bad, "PNG FATAL ERROR\n"});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* file = Stream(c.bytes);
+        testing::internal::CaptureStdout();
+        UIImage* image = getPNG(file);
+        fflush(stdout);
+        std::string const out = testing::internal::GetCapturedStdout();
+        fclose(file);
+        EXPECT_EQ(nullptr, image);
+        EXPECT_NE(std::string::npos, out.find(c.message)) << out;
+    }
+    EXPECT_EQ(nullptr, getPNG(nullptr));
+    EXPECT_EQ(0, s_uploads);
+}
+
+TEST_F(TextureTest, PictureRecordsInlineReferencedAndSkipped) {
+    Bytes const pngA = datakit::PngRgb(3, 2, std::vector<uint32_t>(6, 0xFF0000));
+    Bytes const pngB = datakit::PngRgba(5, 5, std::vector<uint32_t>(25, 0x00FF00FF));
+    Bytes file = datakit::PictureRecord(pngA);                      // at 0
+    uint32_t const bAt = static_cast<uint32_t>(file.size());
+    Bytes const recB = datakit::PictureRecord(pngB);
+    file.insert(file.end(), recB.begin(), recB.end());
+    uint32_t const refAt = static_cast<uint32_t>(file.size());
+    for (Bytes const& r : {datakit::PictureReference(bAt), datakit::PictureReference(0, 7),
+                           datakit::PictureReference(1), datakit::PictureReference(0x7FFFFFF0u)}) {
+        file.insert(file.end(), r.begin(), r.end());
+    }
+    FILE* f = Stream(file);
+    UIImage* a = loadImage(f);
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(3, a->width);
+    skipTexture(f);
+    EXPECT_EQ(static_cast<long>(refAt), ftell(f));
+    // A reference leaves the file right after its 5 bytes, whatever the PNG's length.
+    UIImage* b = loadImage(f);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(5, b->width);
+    EXPECT_TRUE(b->hasAlpha());
+    EXPECT_EQ(static_cast<long>(refAt + 5), ftell(f));
+    UIImage* a2 = loadImage(f);  // any non-zero kind is a reference
+    ASSERT_NE(nullptr, a2);
+    EXPECT_EQ(static_cast<long>(refAt + 10), ftell(f));
+    // A reference to the middle of a record, or past the file, gives nothing and moves on.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, loadImage(f));
+    EXPECT_EQ(static_cast<long>(refAt + 15), ftell(f));
+    EXPECT_EQ(nullptr, loadImage(f));
+    EXPECT_EQ(static_cast<long>(refAt + 20), ftell(f));
+    fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    skipTexture(f);  // at the end: nothing happens
+    fclose(f);
+    EXPECT_EQ(3, s_uploads);
+    a->release();
+    b->release();
+    a2->release();
+}
+
+TEST_F(TextureTest, LooseFilesAndRawBuffers) {
+    Write("ABCD_icon.png", datakit::PngRgba(63, 63, std::vector<uint32_t>(63 * 63, 0x336699FF)));
+    UIImage* icon = loadDemoIcon("ABCD");
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(64, icon->textureWidth);
+    icon->release();
+    EXPECT_EQ(nullptr, loadDemoIcon("NONE"));
+    EXPECT_EQ(nullptr, loadImageFromFile(PathOf("missing.png").c_str()));
+    int tw = 0, th = 0, w = 0, h = 0;
+    bool alpha = false;
+    unsigned char* raw = getPng2Raw(PathOf("ABCD_icon.png").c_str(), &tw, &th, &w, &h, &alpha);
+    ASSERT_NE(nullptr, raw);
+    EXPECT_EQ(64, tw);
+    EXPECT_EQ(63, w);
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(0x33, raw[0]);
+    delete[] raw;
+}
+
+TEST(TextureConverters, PackPixelsInPlace) {
+    unsigned char px[4] = {0xFF, 0x80, 0x10, 0x00};
+    unsigned char a[4], b[4], c[4];
+    memcpy(a, px, 4);
+    memcpy(b, px, 4);
+    memcpy(c, px, 4);
+    RGBA8888toRGBA4444(a, 1);
+    RGBA8888toRGBA5551(b, 1);
+    RGBA8888toRGB888(c, 1);
+    uint16_t va, vb;
+    memcpy(&va, a, 2);
+    memcpy(&vb, b, 2);
+    EXPECT_EQ(0xF810, va);
+    EXPECT_EQ((0xF8 << 8) | (0x80 << 3) | (0x10 >> 3) << 1, vb);
+    EXPECT_EQ(0xFF, c[0]);
+    EXPECT_EQ(0x10, c[2]);
+    int internal = 0, format = 0, type = 0;
+    unsigned char big[16] = {0};
+    EXPECT_EQ(16, ConvertToFormat(big, 2, 0, &internal, &format, &type));
+    EXPECT_EQ(12, ConvertToFormat(big, 2, 2, &internal, &format, &type));
+    EXPECT_EQ(GL_RGB, format);
+    EXPECT_EQ(8, ConvertToFormat(big, 2, 3, &internal, &format, &type));
+    EXPECT_EQ(GL_UNSIGNED_SHORT_5_5_5_1, type);
+    EXPECT_EQ(0, ConvertToFormat(big, 2, 1, &internal, &format, &type));
+}
+
+TEST_F(TextureTest, CoverHitTestFollowsItsCornersAndNotWhileUnloading) {
+    Bytes rec = datakit::PictureRecord(datakit::PngRgb(169, 255, std::vector<uint32_t>(169 * 255, 0x808080)));
+    FILE* f = Stream(rec);
+    VitraTexture* cover = loadTexture(f, nullptr, 0, 0);
+    fclose(f);
+    ASSERT_NE(nullptr, cover->image);
+    EXPECT_FALSE(cover->isLandScape());
+    EXPECT_EQ(169.0f, cover->width);
+    // Corners of a box around the centre (the null GL answers identity matrices).
+    float const xy[4][2] = {{100, 100}, {200, 100}, {100, 300}, {200, 300}};
+    for (int i = 0; i < 4; ++i) {
+        cover->corners[i][0] = xy[i][0];
+        cover->corners[i][1] = xy[i][1];
+    }
+    EXPECT_TRUE(cover->pointInRect(150, 200));
+    EXPECT_FALSE(cover->pointInRect(90, 200));
+    m_vitra->setState(cVitra::kStateUnloading);
+    EXPECT_FALSE(cover->pointInRect(150, 200));
+    delete cover;
+
+    Bytes none = {0, 3, 0, 0, 0, 'x', 'y', 'z'};
+    f = Stream(none);
+    testing::internal::CaptureStdout();
+    cover = loadTexture(f, nullptr, 1, 0);
+    fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    fclose(f);
+    EXPECT_EQ(nullptr, cover->image);
+    EXPECT_EQ(0u, cover->texture);
+    EXPECT_EQ(0.0f, cover->width);
+    EXPECT_TRUE(cover->isLandScape());
+    EXPECT_FALSE(cover->pointInRect(0, 0));
+    cover->paint(160, 240, 0, 1, 0, 1, 1, true);  // nothing to draw
+    delete cover;
+}
+
+TEST(GluProject, ProjectsThroughMatricesAndViewport) {
+    float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, -0.5f, 0, 1};
+    int const viewport[4] = {0, 0, 320, 480};
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(gluProject(0, 0, 0, translate, identity, viewport, &x, &y, &z));
+    EXPECT_FLOAT_EQ(240.0f, x);
+    EXPECT_FLOAT_EQ(120.0f, y);
+    EXPECT_FLOAT_EQ(0.5f, z);
+    float const flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(gluProject(0, 0, 0, identity, flat, viewport, &x, &y, &z));
+}
