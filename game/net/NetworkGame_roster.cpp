@@ -282,7 +282,7 @@ void NetworkGame::SendGameInitData(int device) {
         record.rankTable[r * 2 + 1] = static_cast<unsigned short>(NetworkPlayer::RANKS_TABLE[r][1]);
     }
     record.weaponCount = WEAPON_TYPES;
-    for (int w = 0; w < WEAPON_TYPES; ++w) record.weaponDamage[w] = static_cast<unsigned short>(WEAPON_TYPE[w][4]);
+    for (int w = 0; w < WEAPON_TYPES; ++w) record.weaponDamage[w] = static_cast<unsigned short>(WEAPON_TYPE[w][WCOL_DAMAGE_MP]);
     record.marker = 0x21;
     record.dogTagsPerPlayerKilled = static_cast<signed char>(NetworkPlayer::DOG_TAGS_PER_PLAYERS_KILLED);
     record.dogTagsPerNpcKilled = static_cast<signed char>(NetworkPlayer::DOG_TAGS_PER_NPC_KILLED);
@@ -295,9 +295,9 @@ void NetworkGame::OnReceiveInitData(CommDevice* device, NetworkUserData::InitDat
     if (m_isHost || !FromHost(device)) return;
     record.ApplyRanks(NetworkPlayer::RANKS_TABLE);
     int damage[WEAPON_TYPES];
-    for (int w = 0; w < WEAPON_TYPES; ++w) damage[w] = WEAPON_TYPE[w][4];
+    for (int w = 0; w < WEAPON_TYPES; ++w) damage[w] = WEAPON_TYPE[w][WCOL_DAMAGE_MP];
     int set = record.ApplyWeaponDamage(damage, WEAPON_TYPES);
-    for (int w = 0; w < set && w < WEAPON_TYPES; ++w) WEAPON_TYPE[w][4] = damage[w];
+    for (int w = 0; w < set && w < WEAPON_TYPES; ++w) WEAPON_TYPE[w][WCOL_DAMAGE_MP] = damage[w];
     int tags[4] = {NetworkPlayer::DOG_TAGS_PER_PLAYERS_KILLED, NetworkPlayer::DOG_TAGS_PER_NPC_KILLED,
                    NetworkPlayer::DOG_TAGS_PER_FREE_CONTROLPOINT, NetworkPlayer::DOG_TAGS_PER_CAPTURE_CONTROLPOINT};
     if (record.ApplyDogTags(tags)) {

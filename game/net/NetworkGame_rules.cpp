@@ -33,9 +33,6 @@ void Format(unsigned short* out, int size, unsigned short const* pattern, unsign
     out[n] = 0;
 }
 
-int WeaponClass(int weapon) {
-    return weapon >= 0 && weapon < kWeaponTypes ? WEAPON_TYPE[weapon][0] : -1;
-}
 
 }  // namespace
 
@@ -407,7 +404,7 @@ void NetworkGame::OnPlayerDead(int id) {
                 }
             }
             if (k->IsLocal() && k != victim) {
-                if (WeaponClass(weapon) == GRENADE_CLASS) ++m_grenadeKills;
+                if (WeaponClassOf(weapon) == GRENADE_CLASS) ++m_grenadeKills;
                 else world->MatchAchievementFailed(23, true);
             }
         }
@@ -462,7 +459,7 @@ void NetworkGame::SetDeathString(int weapon, int killer) {
     MatchWorld* world = World();
     unsigned short text[256];
     if (k->IsLocal()) Format(text, 256, world->MatchText(118), nullptr, 0);
-    else if (WeaponClass(weapon) == GRENADE_CLASS) Format(text, 256, world->MatchText(k->isAI ? 129 : 127), k->name, 0);
+    else if (WeaponClassOf(weapon) == GRENADE_CLASS) Format(text, 256, world->MatchText(k->isAI ? 129 : 127), k->name, 0);
     else Format(text, 256, world->MatchText(k->isAI ? 128 : 126), k->name, 0);
     world->MatchDeathText(text);
 }

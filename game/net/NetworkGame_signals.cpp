@@ -307,8 +307,8 @@ bool NetworkGame::OnPlayerHurt(int victim, int attackerEntity, int damage, bool 
     } else if (NPC* npc = dynamic_cast<NPC*>(attacker)) {
         if (npc->m_netSlot >= 0) attackerId = npc->m_netSlot;
     }
-    int weapon = Weapon::s_weaponType;
-    if (weapon == -1) {
+    int weapon = -1;
+    {
         if (attackerId == m_localPlayerId && mine != nullptr && (attacker == nullptr || attacker == mine))
             weapon = CurrentWeaponType(mine);
         else if (attacker != nullptr)
@@ -323,7 +323,6 @@ bool NetworkGame::OnPlayerHurt(int victim, int attackerEntity, int damage, bool 
 }
 
 void NetworkGame::SendPlayerHurt(int attacker, int victim, int damage, bool headshot, int weapon) {
-    if (weapon == -1) weapon = Weapon::s_weaponType;
     if (weapon == -1) weapon = CurrentWeaponType(World()->MatchPlayerCharacter());
     NetworkUserData::PlayerHurtFire record;
     record.id = static_cast<unsigned short>(m_localPlayerId & 0xFFFF);
