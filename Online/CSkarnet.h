@@ -12,11 +12,14 @@ public:
     // connection check reads it, and the one place that makes the singleton known.
     int m_resultCode = 0;
     static void SetInstance(CSkarnet* instance) { s_instance = instance; }
-    // STUB(mp-session): what leaving a match and the join wait ask of the online services:
-    // the score of the match played (kills, deaths, head shots, points, finished) and a fresh
-    // lobby list; nothing is sent yet.
+    // STUB(online-front-end): what a match asks of the online services: the score of the
+    // match played (kills, deaths, head shots, dog tags earned, final), a fresh lobby list,
+    // leaving the lobby, and the last lobby push's marker (0x4050: the lobby ended the
+    // game); nothing is sent yet.
     virtual void UploadScore(int, int, int, int, int) {}
     virtual void GetLobbyList() {}
+    virtual void LeaveFromLobby() {}
+    int m_lastPushMarker = 0;
     virtual ~CSkarnet() {
         if (s_instance == this) s_instance = nullptr;
     }

@@ -101,6 +101,7 @@ Main::Main(MutableImage* image)
     }
 
     m_networkGame = new NetworkGame();
+    m_networkGame->SetWorld(this);
     m_networkComms = m_networkGame;
     m_networkGame->Init();
 

@@ -3,6 +3,7 @@
 
 #include "engine/C3DVector.h"
 #include "engine/GLCanvas.h"
+#include "game/net/MatchWorld.h"
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
 #include "game/SaveFileFormat.h"
@@ -63,8 +64,70 @@ class Manager;
 // Program lifetime (made by NewCanvas, destroyed by the application frame). Reached
 // through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members whose
 // subsystems are still stand-ins (marked STUB) may stay null.
-class Main : public GLCanvas {
+class Main : public GLCanvas, public MatchWorld {
 public:
+    // ---- what the match session asks of the game (Main_MatchWorld.cpp) ----
+    int MatchGameState() override { return m_state; }
+    Actor* MatchPlayerCharacter() override;
+    int MatchRealFrameMs() override;
+    int MatchCappedFrameMs() override;
+    int MatchScaledFrameMs() override;
+    int MatchRand(int min, int max) override { return Rand(min, max); }
+    Actor* MatchEntity(int index) override;
+    bool MatchIsOnlineServer() override { return IsMPOnlineServer(); }
+    unsigned short const* MatchText(int id) override;
+    MenuChoices MatchMenuChoices() override;
+    int MatchRespawnWaypoint(int faction) override;
+    int MatchStartWaypoint(int faction, int kind) override;
+    int MatchUnitTypeOfWaypoint(int faction, int waypoint) override;
+    bool MatchHasWaypoint(int waypoint) override;
+    int MatchWaypointFlags(int waypoint) override;
+    void MatchFreeWaypoint(int waypoint) override;
+    Actor* MatchSpawnAI(int waypoint, int unitType) override;
+    Actor* MatchSpawnPlayer(int faction, int waypoint) override;
+    void MatchRespawnPlayerCharacter(int waypoint) override;
+    void MatchRequestSpawnAI(int playerId, int faction, int kind) override { RequestSpawnAI(playerId, faction, kind); }
+    void MatchResetControlPoints() override;
+    bool MatchAllConquered() override;
+    int MatchControlPointCount() override;
+    int MatchControlPointAt(int n) override;
+    int MatchControlPointOwner(int cp) override;
+    void MatchSetControlPointOwner(int cp, int faction) override;
+    void MatchGetControlPointTimers(int* out, int n) override;
+    void MatchSetControlPointTimers(int const* in, int n) override;
+    bool MatchInControlPointRange(int cp, float x, float y) override;
+    int MatchControlPointId(int cp, int faction) override;
+    int MatchControlPointRemaining(int cp, int faction) override;
+    int MatchControlPointCaptureSeconds(int cp) override;
+    void MatchMessage(unsigned short const* text, int ms, int icon, unsigned short const* text2) override;
+    void MatchTextMessage(int textId, int ms) override;
+    void MatchTopLeftMessage(unsigned short const* text, int ms) override;
+    bool MatchHasTopLeftMessage() override { return HasTopLeftMessage(); }
+    void MatchResetTopLeftMessage() override { ResetTopLeftMessage(); }
+    void MatchControlPointCountdown(unsigned short const* text) override;
+    void MatchHudMessage(unsigned short const* text, int ms) override { MatchTopLeftMessage(text, ms); }
+    void MatchDeathText(unsigned short const* text) override;
+    void MatchAchievement(int id, int amount) override { UpdateAchievementValue(id, amount); }
+    void MatchAchievementFailed(int id, bool failed) override;
+    void MatchResetAchievement(int id) override { ResetAchievement(id); }
+    bool MatchAchievementCompleted(int id) override { return IsAchievementCompleted(id); }
+    void MatchResetNewAchievements() override { m_newAchievements = 0; }
+    void MatchEndMenu(bool disconnected) override { SetMPEndMenu(disconnected); }
+    void MatchEnableRematch() override { EnableRematchOnClient(); }
+    void MatchConnectedToServer() override { OnConnectedToServer(); }
+    void MatchUploadScore(int kills, int deaths, int headShots, int tags, int final) override;
+    void MatchLeaveLobby() override;
+    bool MatchLobbyEnded() override;
+    // The end-of-match page (state 70), the rematch entry on a client, a client's
+    // established connection.
+    void SetMPEndMenu(bool disconnected);
+    void EnableRematchOnClient();
+    void OnConnectedToServer();
+    bool m_mpEndMenuShown = false;       // the end page is up (state 70)
+    bool m_mpEndDisconnected = false;
+    bool m_mpRematchEnabled = false;     // its rematch entry is enabled
+    bool m_sendUserSettingsArmed = false;
+
     // Values of m_stateStep: which handling the state functions run.
     enum { STEP_INIT = -1, STEP_EXIT = -2, STEP_UPDATE = -3 };
     static const int kSpriteSlots = 62;

@@ -311,20 +311,20 @@ void Main::UpdateMenuDataLoading() {
             if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY, -1);
             switch (net->m_multiplayerMenuPath) {
             case 3:
-                if (net->m_bluetoothInUse) {
+                if (net->m_useBluetooth) {
                     NetworkBluetooth::DisposeBluetoothService();
-                    net->m_bluetoothInUse = false;
+                    net->m_useBluetooth = false;
                 }
                 if (m_menu != nullptr) {
                     m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
                     m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
                 }
                 m_menuTitleText = 52;
-                net->m_bluetoothInUse = true;
+                net->m_useBluetooth = true;
                 break;
             case 4:
                 if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
-                if (!net->m_lobbyDropped) {
+                if (!net->m_leftOnline) {
                     CSkarnet* online = CSkarnet::Instance();
                     if (online != nullptr && online->IsOnline()) {
                         if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_MENU, SCREEN_ONLINE_MENU, -1);
@@ -338,13 +338,13 @@ void Main::UpdateMenuDataLoading() {
                     if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
                     m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
                 }
-                net->m_bluetoothInUse = false;
+                net->m_useBluetooth = false;
                 break;
             default:
                 break;
             }
         }
-        net->m_lobbyDropped = false;
+        net->m_leftOnline = false;
     }
 
     setState(GS_MENUS);

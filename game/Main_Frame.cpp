@@ -117,7 +117,7 @@ void Main::Render() {
         // STUB(mp-pages): the map's name comes from the menus' map list; no label yet.
         int const mapName = -1;
         bool waitingClient = m_state == GS_LEVEL_READY && m_networkGame != nullptr && !m_networkGame->m_isHost &&
-                             !m_networkGame->m_onlineMatch;
+                             !m_networkGame->IsOnline();
         if (!waitingClient) {
             RenderMessage(308, -1, -1, mapName, 15, pulsing, !pulsing);
             break;
@@ -129,7 +129,7 @@ void Main::Render() {
         }
         PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
-        if (!m_networkGame->m_lobbyDropped) {
+        if (!m_networkGame->m_leftOnline) {
             PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (m_fonts[1] != nullptr) {
             m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);

@@ -4,6 +4,7 @@
 #include "engine/TextureMgr.h"
 #include "game/CInputJoystick.h"
 #include "game/Main.h"
+#include "platform/System.h"
 #include "game/entities/ControlPoint.h"
 #include "game/entities/Entity.h"
 #include "game/entities/KeldaFile.h"
@@ -78,7 +79,7 @@ void Main::UnloadLevelEntities() {
 
 namespace {
 bool WaitedTooLong(NetworkGame* session) {
-    return Clock::Ticks() - session->m_clockSyncTime > static_cast<uint32_t>(NetworkGame::MAX_WAIT_FOR_CLOCK_SYNC);
+    return System::CurrentTimeMillis() - session->m_syncRequestTime > NetworkGame::MAX_WAIT_FOR_CLOCK_SYNC;
 }
 }  // namespace
 
@@ -87,12 +88,12 @@ bool Main::InitLevelMultiplayer() {
     NetworkGame* session = m_networkGame;
     if (session == nullptr) return true;
     if (m_multiplayerMode == 2) {
-        if (session->m_clockSyncRequest) {
-            session->SendGameSignal(17, 0, -1, 0x8400);
-            session->m_clockSyncTime = Clock::Ticks();
-            session->m_clockSyncRequest = false;
+        if (session->m_syncRequested) {
+            session->SendGameSignal(NetworkGame::SIGNAL_REQUEST_SYNC, 0, -1, ALL_CONNECTED);
+            session->m_syncRequestTime = System::CurrentTimeMillis();
+            session->m_syncRequested = false;
         }
-        if (!(session->m_clockSynced[0] && session->m_clockSynced[1])) {
+        if (!(session->m_clockSynced && session->m_initialWaypointSet)) {
             if (WaitedTooLong(session)) {
                 session->DisconnectClient();
                 return true;
@@ -100,22 +101,15 @@ bool Main::InitLevelMultiplayer() {
             return false;
         }
     }
-    // STUB(mp-pages): there is no online server role yet, so this machine always plays.
-    NetworkGame::Player* me = session->GetThisPlayer();
-    me->actor = m_player;
-    if (!session->m_isHost) {
-        if (me->spawnSlot < 0) {
-            if (!WaitedTooLong(session)) return false;
-            session->DisconnectClient();
-            return true;
-        }
-    } else {
+    NetworkPlayer* me = session->GetThisPlayer();
+    if (!IsMPOnlineServer() && me != nullptr) me->character = m_player;
+    if (session->m_isHost) {
         const int faction = session->IsClassicDeathMatch() ? -1 : session->GetPlayerFaction(-1);
-        me->spawnSlot = Waypoint::GetMPRespawnWaypoint(faction);
-        session->m_spawnSent = true;
-        session->SendGameSignal(20, 0, -1, 0x8400);
+        if (me != nullptr) me->waypoint = Waypoint::GetMPRespawnWaypoint(faction);
+        session->m_hostStarted = true;
+        session->SendGameSignal(NetworkGame::SIGNAL_SERVER_FINISHED_LOADING, 0, 0, ALL_CONNECTED);
     }
-    int slot = me->spawnSlot;
+    int slot = me != nullptr ? me->waypoint : -1;
     Entity* spawn = EntityAt(slot);
     if (spawn != nullptr && m_player != nullptr) {
         if (m_player->m_pos != nullptr && spawn->m_pos != nullptr) *m_player->m_pos = *spawn->m_pos;
@@ -125,8 +119,7 @@ bool Main::InitLevelMultiplayer() {
     SetAchievementFailed(24);
     SetAchievementFailed(22);
     if (C3DVector* centre = ControlPoint::GetMapCenterPos()) {
-        session->m_mapCenter = *centre;
-        session->m_hasMapCenter = true;
+        session->m_levelOrigin = *centre;
     }
     if (session->IsClassicDeathMatch() && m_sceneMgr != nullptr && m_sceneMgr->m_objects != nullptr) {
         for (int i = 0; i < m_sceneMgr->m_numObjects; ++i) {

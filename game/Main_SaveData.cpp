@@ -9,6 +9,7 @@
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "platform/BufferStream.h"
 #include "platform/FileStream.h"
 #include "platform/ProgramEntry.h"
@@ -436,8 +437,8 @@ void Main::LoadSaveData() {
         SaveProfileToBuffer(*m_saveBuffer);
         SaveBufferToFile(SaveFileFormat::kBackupFileName, *m_saveBuffer);
     }
-    // The match session takes the profile's match settings (fields 33 to 41) here once it
-    // has NetworkGame::LoadMPSettings.
+    // The match session takes the profile's match settings (fields 33 to 41).
+    if (m_networkGame != nullptr) m_networkGame->LoadMPSettings();
 
     m_startCounter = (m_startCounter + 1) % 10;
     if (m_startCounter == 1) {

@@ -102,9 +102,9 @@ void ControlPoint::Update() {
     const float r2 = m_captureRadius * m_captureRadius;
     bool side10 = false, side0 = false;
     for (int i = 0; i < NetworkGame::kPlayerSlots; ++i) {
-        NetworkGame::ControlPointSlot& s = net->m_controlPointSlots[i];
-        if (!s.playing || !s.alive) continue;
-        MCActor* c = s.character;
+        NetworkPlayer& s = *net->GetSlot(i);
+        if (!s.IsUsed() || !s.inGame || s.character == nullptr) continue;
+        Actor* c = s.character;
         bool inRange = c != nullptr && c->m_life >= 1 && c->m_pos != nullptr &&
                        GetDistanceTo2(c->m_pos->x, c->m_pos->y, c->m_pos->z) <= r2;
         if (inRange) {
@@ -121,11 +121,11 @@ void ControlPoint::Update() {
     if (side10 && !side0) {
         d = 1;
         if (m_captureTimer == -T)
-            net->OnControlPointAttackedByFaction(m_levelIndex, 10, NetworkGame::DOG_TAGS_PER_FREE_CONTROLPOINT);
+            net->OnControlPointAttackedByFaction(m_levelIndex, 10, NetworkPlayer::DOG_TAGS_PER_FREE_CONTROLPOINT);
     } else if (side0 && !side10) {
         d = -1;
         if (m_captureTimer == T)
-            net->OnControlPointAttackedByFaction(m_levelIndex, 0, NetworkGame::DOG_TAGS_PER_FREE_CONTROLPOINT);
+            net->OnControlPointAttackedByFaction(m_levelIndex, 0, NetworkPlayer::DOG_TAGS_PER_FREE_CONTROLPOINT);
     } else if (!side10 && !side0 && m_captureTimer != T) {
         if (m_ownerFaction == 10) d = 1;
         else if (m_ownerFaction == 0) d = -1;
@@ -136,12 +136,12 @@ void ControlPoint::Update() {
     if (m_captureTimer >= T && side10) {
         m_captureTimer = T;
         if (m_ownerFaction != 10)
-            net->OnControlPointConqueredByFaction(m_levelIndex, 10, NetworkGame::DOG_TAGS_PER_CAPTURE_CONTROLPOINT);
+            net->OnControlPointConqueredByFaction(m_levelIndex, 10, NetworkPlayer::DOG_TAGS_PER_CAPTURE_CONTROLPOINT);
         m_ownerFaction = 10;
     } else if (m_captureTimer <= -T && side0) {
         m_captureTimer = -T;
         if (m_ownerFaction != 0)
-            net->OnControlPointConqueredByFaction(m_levelIndex, 0, NetworkGame::DOG_TAGS_PER_CAPTURE_CONTROLPOINT);
+            net->OnControlPointConqueredByFaction(m_levelIndex, 0, NetworkPlayer::DOG_TAGS_PER_CAPTURE_CONTROLPOINT);
         m_ownerFaction = 0;
     } else {
         if (m_ownerFaction == 0 && m_captureTimer >= 0 && side10) net->OnControlPointFreedByFaction(m_levelIndex, 10);

@@ -11,6 +11,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureMgr.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/ActorWeapon.h"
 #include "game/entities/MC.h"
@@ -111,8 +112,9 @@ void MC::Render(bool, bool, C3DVector*) {
     // 6. the face of the local player's skin in a match
     const bool faces = game->IsMultiplayerGame() && !firstPerson && ro != nullptr;
     if (faces) {
-        // STUB(mp-session): the local player's skin is not known yet, so the default face is shown
-        const int s = kDefaultFace;
+        NetworkGame* net = game->m_networkGame;
+        const int skin = net != nullptr && net->GetThisPlayer() != nullptr ? net->GetPlayerSkin(-1) : -1;
+        const int s = skin >= 0 && skin < 6 ? skin + 2 : kDefaultFace;
         SetUV(ro, 0, 0, NPC::FACE_UV_RELATIVE_ORIGIN[s]);
         for (int m = kGearFirstMesh; m <= kGearLastMesh; ++m) SetUV(ro, m, 0, NPC::FACE_UV_RELATIVE_ORIGIN[s]);
     }

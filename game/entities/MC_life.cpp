@@ -153,9 +153,10 @@ void MC::ReportDeath(int attacker, int weaponType) {
         System::Print("ReportDeath: no local player id (%d); the death is not reported\n", local);
         return;
     }
-    int killer = net->m_lastHit.killer;
-    int weapon = net->m_lastHit.weapon;
-    const bool headShot = net->m_lastHit.headShot;
+    const NetworkGame::HitRecord lastHit = net->LastHit();
+    int killer = lastHit.killer;
+    int weapon = lastHit.weapon;
+    const bool headShot = lastHit.headShot;
     auto take = [&](int id, int type) {
         if (!net->IsKnownPlayer(id) || !ValidWeaponType(type)) {
             System::Print("ReportDeath: player %d with weapon %d dropped\n", id, type);

@@ -43,7 +43,7 @@ bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, 
     if (lifeChange < 0) StartBloodSpray();
     if (m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr) {
         NetworkGame* net = m_game->m_networkGame;
-        if (!net->m_applyingPeerDamage &&
+        if (!net->m_remoteHurt &&
             !net->OnPlayerHurt(m_netSlot, attacker, lifeChange, deathState == kHeadShotDeathState))
             return false;
     }

@@ -324,7 +324,7 @@ void NPC::RenderName() {
     if (hud == nullptr) return;
     hud->PaintFrame(458 + p->rank, x - w / 2 - 10, y - 8, 0, 0, 0);
     int faction = 378;
-    if (net->m_matchType == 0 || net->m_matchType == 1)
+    if (net->GetType() == 0 || net->GetType() == 1)
         faction = p->faction == 10 ? 507 : (g->m_mpMap != 0 ? 156 : 157);
     hud->PaintFrame(faction, x, y + 10, 0, 0, 0);
     if (p->status == 1) hud->PaintFrame(375, x, y - 20, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/NPC.h"
 #include "game/scripting/Waypoint.h"
@@ -105,7 +106,8 @@ void NPC::SetState(int state, float yaw) {
         ActivateWeapons(false);
         if (m_game != nullptr && m_game->IsMultiplayerGame()) {
             m_game->PlayPositionalSfx(kSfxMultiplayerDeath, *m_pos, false, false, -1);
-            // STUB(mp-session): the match does not take the death of m_netSlot's soldier
+            NetworkGame* net = m_game->m_networkGame;
+            if (net != nullptr && !(net->m_isLocal && (m_flags & FLAG_HOST_AI) == 0)) net->OnPlayerDead(m_netSlot);
         }
     }
 
@@ -191,7 +193,8 @@ void NPC::SetState(int state, float yaw) {
     }
     m_stateSound = -1;
     if (m_state == STATE_UNSPAWNED) UpdateAttachedCollision();
-    // The network report of the new state is an empty routine of the match session.
+    if (m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr)
+        m_game->m_networkGame->SendPlayerState(m_netSlot);
 }
 
 void NPC::SetState(int state) { SetState(state, m_yaw); }

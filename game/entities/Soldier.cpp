@@ -10,6 +10,7 @@
 #include "engine/TextureMgr.h"
 #include "engine/C3DRenderObject.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
@@ -91,9 +92,13 @@ void Soldier::Update() {
 
     GLObjAnimation3D* body = MainPart();
     if (body == nullptr) return;
-    // STUB(mp-session): a network-driven soldier bends by its remote player's aim pitch.
+    float angle = m_spinePitch;
+    NetworkGame* net = m_game != nullptr ? m_game->m_networkGame : nullptr;
+    if ((m_flags & FLAG_MP_SOLDIER) != 0 && !IsInHighCover(-1) && net != nullptr) {
+        if (NetworkPlayer* remote = net->GetPlayer(m_netSlot)) angle = remote->pitch;
+    }
     C3DMatrix44 bend;
-    bend.SetRotate(0.0f, 0.0f, m_spinePitch);
+    bend.SetRotate(0.0f, 0.0f, angle);
     Actor::PushExtraTransform(4, bend);
     body->ApplyAnim1(true);
     Actor::ResetExtraTransforms();

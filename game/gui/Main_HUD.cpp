@@ -313,7 +313,7 @@ void Main::UpdateIGNormal(bool processTouches) {
     if (f.factions && m_networkGame != nullptr) {
         bool const jpMap = IsJpMPLevel(m_levelId);
         for (int k = 0; k < 3; ++k) {
-            bool available = m_networkGame->CanUseHelper(A_HELPER0 + k - 34);
+            bool available = m_networkGame->CanUseHelper(A_HELPER0 + k);
             if (k == 2 && jpMap) {
                 EnableTouchAreaAndGraph(A_HELPER0 + k, G_HELPER0 + k, 0, -1, false);
                 EnableTouchAreaAndGraph(-1, G_HELPER_OFF0 + k, 0, -1, false);

@@ -459,7 +459,7 @@ void Main::PaintLossLagStatus() {
     }
     if (net->m_leadSamples > 20) {
         int mean = net->m_leadSum / net->m_leadSamples;
-        int delay = net->m_lanMatch ? NetworkGame::LOCAL_RENDER_TIME_DELAY : NetworkGame::ONLINE_RENDER_TIME_DELAY;
+        int delay = net->m_isLocal ? NetworkGame::LOCAL_RENDER_TIME_DELAY : NetworkGame::ONLINE_RENDER_TIME_DELAY;
         net->m_bufferPercent = mean * 100 / delay;
         net->m_leadSum = net->m_leadSamples = 0;
     }

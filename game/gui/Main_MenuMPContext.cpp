@@ -1,16 +1,27 @@
 // What the menu painters know of the multiplayer session.
-// STUB(mp-session): the network game's session fields, picked lobby and picked local
-// server are not kept, so the painters see a local host showing the profile's match
-// settings; the session fills this from NetworkGame and CSkarnet.
+// STUB(online-front-end): the picked online lobby is not kept yet (hasLobby stays false).
 #include <cstring>
 
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 
 void Main::GetMenuMPContext(MenuMPContext& out) {
     std::memset(&out, 0, sizeof(out));
     out.inMultiplayer = IsMultiplayerGame();
-    out.isLocal = true;
-    out.isHost = true;
+    NetworkGame* net = m_networkGame;
+    out.isLocal = net == nullptr || net->m_isLocal;
+    out.isHost = net == nullptr || net->m_isHost;
+    if (NetworkUserData::GameSettings* picked = net != nullptr ? net->GetPickedServerGS() : nullptr) {
+        out.hasServer = true;
+        out.serverTimeLimit = picked->timeLimit;
+        out.serverScoreLimit = picked->scoreLimit;
+        out.serverType = picked->matchType;
+        out.serverMap = picked->map - 14;
+        out.serverPlayers = picked->playerCount;
+        out.serverMaxPlayers = picked->playerLimit;
+        std::memcpy(out.serverName, picked->serverName, sizeof(out.serverName));
+        out.serverName[31] = 0;
+    }
     out.ownTimeLimit = m_mpTimeLimit;
     out.ownScoreLimit = m_mpScoreLimit;
     out.ownType = m_mpType;
@@ -19,4 +30,10 @@ void Main::GetMenuMPContext(MenuMPContext& out) {
     out.lifeRegeneration = m_mpLifeRegeneration;
     out.teamAutoBalance = m_mpTeamAutoBalance;
     out.autoAimMode = m_mpAutoAim;
+    if (net != nullptr && IsMultiplayerGame()) {
+        // In a match the session's settings are the ones played.
+        out.lifeRegeneration = net->IsLifeRegenerationOn();
+        out.teamAutoBalance = net->GetTeamAutoBalance();
+        out.autoAimMode = net->GetAutoAimMode();
+    }
 }

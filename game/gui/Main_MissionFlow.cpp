@@ -74,7 +74,7 @@ void Main::UpdateIGLoading() {
     // The back key goes on as the tap does: these pages have no way back.
     if (GetFirstTouchArea(TOUCH_RELEASED, SCREEN_LOADING) != kLoadingSkipArea && !TakeBackKey()) return;
     if (m_multiplayerMode != 0 && m_networkGame != nullptr && !m_networkGame->m_isHost &&
-        !m_networkGame->m_connectedClient) {
+        !m_networkGame->m_connected) {
         // A client that never reached its host goes back to the menus.
         m_networkGame->DisconnectClient();
         setState(GS_MENUS_LOADING);
@@ -143,7 +143,7 @@ void Main::UpdateIGDead() {
         if (net == nullptr) break;
         net->m_respawnRequest = false;
         net->m_deathTime = 0;
-        NetworkGame::Player* player = net->GetThisPlayer();
+        NetworkPlayer* player = net->GetThisPlayer();
         if (player != nullptr) {
             if (net->m_factionChangePending) {
                 net->m_factionChangePending = false;
@@ -166,12 +166,13 @@ void Main::UpdateIGDead() {
                 }
                 if (body != nullptr) {
                     SwitchControl(body, true);
-                    player->actor = body;
-                    // STUB(mp-session): the player's rank is not carried over to the new body.
+                    player->character = body;
+                    player->SetRank(player->rank);   // the rank's health goes with the player
                 }
                 net->InvertNPCAllyFlag();
             }
-            net->SendGameSignal(5, net->GetPlayerFaction(-1), -1, 33792);
+            net->SendGameSignal(NetworkGame::SIGNAL_PLAYER_RESPAWN, net->GetPlayerFaction(-1), -1,
+                                ALL_CONNECTED);
         }
         setState(m_guiScreen == SCREEN_MUSIC_PLAYER ? GS_MUSIC_PLAYER : GS_PLAY);
         break;
@@ -190,7 +191,7 @@ void Main::UpdateIGDead() {
         m_deathRestartPending = 1;
         int menu = kMenuQuitConfirm;
         if (m_multiplayerMode != 0) {
-            menu = m_networkGame != nullptr && m_networkGame->m_matchPlayerCount == 1 ? kMenuQuitMatchAlone
+            menu = m_networkGame != nullptr && m_networkGame->m_playerCount == 1 ? kMenuQuitMatchAlone
                                                                                      : kMenuQuitMatch;
         }
         if (m_menu != nullptr) m_menu->PushMenu(menu, SCREEN_CONFIRM, -1);
@@ -204,13 +205,13 @@ void Main::UpdateIGDead() {
 
 int Main::UpdateLobbyConnectionStatus() {
     CSkarnet* online = CSkarnet::Instance();
-    bool const onlineMatch = m_networkGame != nullptr && m_networkGame->m_onlineMatch;
+    bool const onlineMatch = m_networkGame != nullptr && m_networkGame->IsOnline();
     if (!onlineMatch || online == nullptr || !IsLostConnectionCode(online->m_resultCode)) return 1;
     int const code = online->m_resultCode;
     // STUB(social): the overlay's online request state is not kept yet, so nothing to clear.
     m_networkGame->m_connectionType = 0;
     online->m_resultCode = 0;
-    if (m_networkGame->m_connectingClient || m_networkGame->m_connectedClient) m_networkGame->DisconnectClient();
+    if (m_networkGame->m_connecting || m_networkGame->m_connected) m_networkGame->DisconnectClient();
     online->LeaveFromOnline();
     if (m_menu != nullptr) {
         m_menu->PopToMenu(kMenuOnlineLogin);

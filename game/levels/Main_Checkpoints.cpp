@@ -13,6 +13,8 @@
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
+#include "game/scripting/Waypoint.h"
 #include "game/entities/Entity.h"
 #include "game/entities/KeldaFile.h"
 #include "game/entities/MC.h"
@@ -445,7 +447,9 @@ void Main::ReloadLastCheckpoint() {
         }
         return;
     }
-    // STUB(mp-session): the player's slot and spawn value come from NetworkGame::GetThisPlayer.
+    // A match respawns the player at the waypoint the host gave its slot.
+    NetworkPlayer* me = m_networkGame != nullptr ? m_networkGame->GetThisPlayer() : nullptr;
+    if (me != nullptr && m_player != nullptr && me->waypoint >= 0) m_player->Respawn(me->waypoint);
     if (m_effectsMgr != nullptr) m_effectsMgr->CleanEffects();
     ParticleSystem::ResetArray();
     Bullet::ResetBulletPool();

@@ -244,7 +244,7 @@ bool Main::LoadLevel(int levelId) {
             break;
         case 555:
             CleanModels(m_modelMgr);
-            if (m_multiplayerMode == 2 && m_networkGame != nullptr) m_networkGame->m_clockSyncRequest = true;
+            if (m_multiplayerMode == 2 && m_networkGame != nullptr) m_networkGame->m_syncRequested = true;
             break;
         case kLastStep:
             if (m_sceneMgr != nullptr) {
@@ -254,7 +254,7 @@ bool Main::LoadLevel(int levelId) {
             Muzzle::InitMuzzlesList();
             if (m_sceneMgr != nullptr) m_sceneMgr->ResetAnims();
             result = true;
-            if (m_networkGame != nullptr && (m_networkGame->m_hosting || m_networkGame->m_connectedClient)) {
+            if (m_networkGame != nullptr && (m_networkGame->m_isHost || m_networkGame->m_connected)) {
                 result = InitLevelMultiplayer();
             }
             return result;

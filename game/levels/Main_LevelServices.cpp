@@ -7,6 +7,8 @@
 #include "engine/PlaneCollision.h"
 #include "game/CInputJoystick.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
+#include "game/scripting/Waypoint.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
@@ -276,10 +278,17 @@ NPC* Main::SpawnMPNPC(int type, int waypoint) {
     return npc;
 }
 
-void Main::RequestSpawnAI(int, int, int kind) {
-    if (kind < 0) return;
-    // STUB(mp-session): the session has no player records, power-up costs, AI players or
-    // game signals yet; nothing is asked for.
+void Main::RequestSpawnAI(int player, int faction, int kind) {
+    NetworkGame* net = m_networkGame;
+    if (kind < 0 || kind > 2 || net == nullptr) return;
+    if (!net->m_isHost) {
+        net->SendGameSignal(NetworkGame::SIGNAL_REQUEST_SPAWN_AI, kind, -1, ALL_CONNECTED);
+        return;
+    }
+    if (net->GetFactionSlots(faction) >= 4) return;
+    int const waypoint = Waypoint::GetMPStartWaypoint(faction, kind);
+    if (waypoint == -1 || !net->ApplyPowerUpCost(player, kind)) return;
+    net->AddAiPlayer(waypoint, faction, -1, nullptr);
 }
 
 void Main::SwitchControl(MCActor* actor, bool placePrevious) {

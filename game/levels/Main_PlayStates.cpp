@@ -45,7 +45,7 @@ const char kBackupFileName[] = "Orvek2_bak.data";
 
 bool Main::IsMPOnlineServer() const {
     return m_multiplayerMode == 1 && m_networkGame != nullptr && m_networkGame->m_isHost &&
-           m_networkGame->m_onlineMatch;
+           m_networkGame->IsOnline();
 }
 
 void Main::UpdateLevelStates() {

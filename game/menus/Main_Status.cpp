@@ -43,7 +43,7 @@ void Main::UpdateStatusMenu() {
     NetworkGame* net = m_networkGame;
     if (m_currentMenu == MENU_ID_STATUS_JOIN_WAIT && net != nullptr) {
         if (UpdateLobbyConnectionStatus() == 0) return;  // the online connection was lost
-        if (net->m_connectedClient) {
+        if (net->m_connected) {
             if (m_joinMarker == kSettingsToSend) {
                 net->SendUserSettings();
                 if (!net->m_isHost) net->StartService(net->m_dataServiceId, kAllDevices, kNoTimeLimit);
@@ -54,7 +54,7 @@ void Main::UpdateStatusMenu() {
                 m_menu->ChangeMenu(MENU_ID_FACTION, net->GetMap() != 0 ? SCREEN_FACTION_OTHER_MAP : SCREEN_FACTION, -1);
                 return;
             }
-        } else if (!net->m_connectingClient) {
+        } else if (!net->m_connecting) {
             m_menu->ChangeMenu(MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
             return;
         }
@@ -66,11 +66,11 @@ void Main::UpdateStatusMenu() {
     if (released != kBackArea) return;
     if (net != nullptr && m_currentMenu >= MENU_ID_STATUS_JOIN_FAILED && m_currentMenu <= MENU_ID_STATUS_JOIN_WAIT) {
         Disconnect(*net);
-        if (!net->m_onlineMatch) {
+        if (!net->IsOnline()) {
             // Search for games anew.
             if (!net->m_isHost) {
                 net->Init();
-                net->StartClient(net->m_bluetoothInUse);
+                net->StartClient(net->m_useBluetooth);
             }
         } else if (m_menu->GetParentMenu() != MENU_ID_MP_CREATE && CSkarnet::Instance() != nullptr) {
             CSkarnet::Instance()->GetLobbyList();
@@ -82,6 +82,14 @@ void Main::UpdateStatusMenu() {
     ResetInput();
 }
 
+void Main::OnConnectedToServer() {
+    if (m_networkGame != nullptr) {
+        m_networkGame->m_connecting = false;
+        m_networkGame->m_connected = true;
+    }
+    m_joinMarker = kSettingsToSend;
+}
+
 void Main::PaintStatusMenu() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -91,9 +99,10 @@ void Main::PaintStatusMenu() {
 void Main::QuitMP2MM() {
     NetworkGame* net = m_networkGame;
     if (net != nullptr) {
-        if (net->m_onlineMatch && CSkarnet::Instance() != nullptr) {
-            NetworkGame::Player* me = net->GetThisPlayer();
-            if (me != nullptr) CSkarnet::Instance()->UploadScore(me->kills, me->deaths, me->headShots, me->points, 1);
+        if (net->IsOnline() && CSkarnet::Instance() != nullptr) {
+            NetworkPlayer* me = net->GetThisPlayer();
+            if (me != nullptr)
+                CSkarnet::Instance()->UploadScore(me->kills, me->deaths, me->headShots, me->dogTagsEarned, 1);
         }
         Disconnect(*net);
     }

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/System.h"
+
 sockaddr_in MemoryNetwork::MakeAddress(char const* dotted, unsigned short port) {
     sockaddr_in address;
     memset(&address, 0, sizeof(address));
@@ -25,15 +27,53 @@ MemoryNetwork::~MemoryNetwork() {
     }
 }
 
+void MemoryNetwork::SetImpairment(Impairment const& impairment, unsigned int seed) {
+    m_impairment = impairment;
+    m_random = (static_cast<unsigned long long>(seed) << 1) | 1u;
+}
+
+double MemoryNetwork::Draw() {
+    m_random = m_random * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(m_random >> 11) / static_cast<double>(1ULL << 53);
+}
+
 void MemoryNetwork::Deliver(sockaddr_in const& from, sockaddr_in const& to, unsigned char const* data, int length) {
     m_log.push_back(Sent{from, to, std::vector<unsigned char>(data, data + length)});
     bool broadcast = to.sin_addr.s_addr == htonl(INADDR_BROADCAST);
-    for (Endpoint* endpoint : m_endpoints) {
-        if (!endpoint->m_open || endpoint->m_port != ntohs(to.sin_port)) {
-            continue;
+    int const now = System::CurrentTimeMillis();
+    int copies = 1;
+    bool impaired = !broadcast && (m_impairment.loss > 0.0 || m_impairment.duplicate > 0.0 ||
+                                   m_impairment.reorder > 0.0 || m_impairment.delayMs > 0);
+    if (impaired) {
+        if (Draw() < m_impairment.loss) {
+            ++m_lost;
+            return;
         }
-        if (broadcast || endpoint->m_address == to.sin_addr.s_addr) {
-            endpoint->m_queue.push_back(Endpoint::Datagram{from, std::vector<unsigned char>(data, data + length)});
+        if (Draw() < m_impairment.duplicate) {
+            ++m_duplicated;
+            copies = 2;
+        }
+    }
+    for (int copy = 0; copy < copies; ++copy) {
+        int deliverAt = now;
+        if (impaired) {
+            deliverAt += m_impairment.delayMs;
+            if (Draw() < m_impairment.reorder) {
+                ++m_reordered;
+                deliverAt += 1 + static_cast<int>(Draw() * (3 * m_impairment.delayMs + 30));
+            }
+        }
+        for (Endpoint* endpoint : m_endpoints) {
+            if (!endpoint->m_open || endpoint->m_port != ntohs(to.sin_port)) {
+                continue;
+            }
+            if (broadcast || endpoint->m_address == to.sin_addr.s_addr) {
+                Endpoint::Datagram datagram{from, std::vector<unsigned char>(data, data + length), deliverAt};
+                // Kept in delivery order; equal times keep their sending order.
+                auto at = endpoint->m_queue.end();
+                while (at != endpoint->m_queue.begin() && (at - 1)->deliverAt > deliverAt) --at;
+                endpoint->m_queue.insert(at, std::move(datagram));
+            }
         }
     }
 }
@@ -73,11 +113,11 @@ void MemoryNetwork::Endpoint::Close() {
 }
 
 bool MemoryNetwork::Endpoint::Wait(int) {
-    return m_open && !m_queue.empty();
+    return m_open && !m_queue.empty() && m_queue.front().deliverAt <= System::CurrentTimeMillis();
 }
 
 int MemoryNetwork::Endpoint::ReceiveFrom(unsigned char* buffer, int size, sockaddr_in& from) {
-    if (!m_open || m_queue.empty() || size <= 0) {
+    if (!m_open || m_queue.empty() || size <= 0 || m_queue.front().deliverAt > System::CurrentTimeMillis()) {
         return -1;
     }
     Datagram datagram = m_queue.front();

@@ -56,7 +56,10 @@ NetworkCache* NetworkCache::Heap(int n) {
     return s_heaps[n - 1];
 }
 
+unsigned int NetworkCache::s_generation = 0;
+
 void NetworkCache::ReleaseHeaps() {
+    ++s_generation;
     for (NetworkCache*& heap : s_heaps) {
         delete heap;
         heap = nullptr;

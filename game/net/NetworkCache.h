@@ -22,6 +22,9 @@ public:
 
     static NetworkCache* Heap(int n);   // 1 or 2, made on first request; none otherwise
     static void ReleaseHeaps();         // destroys both caches
+    // Counts ReleaseHeaps calls: an owner that outlives a release finds its cells gone with
+    // the caches and must not free them.
+    static unsigned int Generation() { return s_generation; }
 
     void* Alloc(unsigned int size);
     void Free(void* p, unsigned int size);   // size as it was allocated with
@@ -47,4 +50,5 @@ private:
     void* m_freeLists[CLASS_COUNT];   // [k]: first free cell of class k
     void** m_blocks;                  // the block list (free list entry 0)
     int m_blockCount;
+    static unsigned int s_generation;
 };

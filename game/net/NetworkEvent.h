@@ -31,6 +31,7 @@ public:
         }
     }
     bool IsEmpty() const { return m_handlers[0] == nullptr && m_handlers[1] == nullptr; }
+    bool Has(Handler handler) const { return m_handlers[0] == handler || m_handlers[1] == handler; }
 
 private:
     Handler m_handlers[2];

@@ -103,10 +103,26 @@ void Bullet::Init(Actor* owner, Weapon* weapon, C3DVector* from, C3DVector* to, 
         }
         if (ownerKind == Weapon::OWNER_PLAYER && IsGrenadeType(weaponType) && g->m_networkGame != nullptr)
             g->m_networkGame->SendGrenadeInfo(-1, &start, &target, m_speed, targetId);
-        if (ownerKind == Weapon::OWNER_NPC && IsGrenadeType(weaponType)) {
-            // STUB(mp-session): computer-controlled actors carry no network player, so no
-            // received grenade data replaces the throw; data that arrives goes through
-            // IsPeerGrenadeValid before it is used.
+        NPC* thrower = dynamic_cast<NPC*>(owner);
+        if (ownerKind == Weapon::OWNER_NPC && IsGrenadeType(weaponType) && thrower != nullptr &&
+            thrower->m_netSlot >= 0 && g->m_networkGame != nullptr) {
+            // A remote player's soldier throws what its station announced, when it is sound.
+            NetworkPlayer* slot = g->m_networkGame->GetPlayer(thrower->m_netSlot);
+            if (slot != nullptr && slot->grenade != nullptr) {
+                PeerGrenade peer;
+                peer.start = slot->grenade->start;
+                peer.target = slot->grenade->velocity;
+                peer.speed = slot->grenade->fuseTime;
+                peer.targetId = slot->grenade->weaponType;
+                if (IsPeerGrenadeValid(peer, g->m_entityTableSize)) {
+                    start = peer.start;
+                    target = peer.target;
+                    m_speed = peer.speed;
+                    m_targetId = targetId = peer.targetId;
+                }
+                NetworkUserData::DatabaseGameData()->Free(slot->grenade);
+                slot->grenade = nullptr;
+            }
         }
     }
     m_startPos = m_pos = start;

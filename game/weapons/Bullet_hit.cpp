@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/ScreenProjection.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -151,7 +152,12 @@ bool Bullet::CheckBulletsCollisionWithNPC(int entityIndex) {
         }
     }
     UpdateStatistics(e, m_criticalHitZone);
-    // STUB(mp-session): a critical zone in a match marks the victim's network player as hit in the head
+    if (game->IsMultiplayerGame() && game->m_networkGame != nullptr && game->m_networkGame->m_localPlayerId >= 0 &&
+        m_criticalHitZone >= 0) {
+        NPC* npc = dynamic_cast<NPC*>(e);
+        NetworkPlayer* victim = npc != nullptr ? game->m_networkGame->GetPlayer(npc->m_netSlot) : nullptr;
+        if (victim != nullptr) victim->deathHeadShot = true;
+    }
     if (HitValue(m_weaponType, WCOL_IMPACT_ACTOR) > 1) {
         CheckRangeDamage(entityIndex);
         StartParticleSystem(WCOL_IMPACT_ACTOR, m_pos, entityIndex);

@@ -9,6 +9,7 @@
 #include "engine/ScreenProjection.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/Actor.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
@@ -170,8 +171,7 @@ bool Weapon::CanAutoAim() {
     if (g->m_difficulty == 2) return false;
     if (g->IsMultiplayerGame()) {
         if (p->m_inZoom && p->m_zoomTime > 599) return false;
-        // STUB(mp-session): the match's auto-aim mode comes from the session; the profile's is read meanwhile
-        if (!g->m_mpAutoAim) return false;
+        if (g->m_networkGame == nullptr || !g->m_networkGame->GetAutoAimMode()) return false;
     }
     if (!g->m_autoAim) return false;
     const int cls = WeaponTypeValue(m_type, WCOL_CLASS);
@@ -705,7 +705,12 @@ void Weapon::UpdateCrossHairNPC() {
     m_aimOrigin = *m_owner->m_pos + C3DVector(0.0f, 0.0f, 130.0f);
     ComputeMuzzlePos(m_muzzlePos);
     if (m_hasTargetPos) return;
-    // STUB(mp-session): no computer-controlled actor is a remote network player yet
+    if (g != nullptr && g->IsMultiplayerGame() && g->m_networkGame != nullptr &&
+        g->m_networkGame->RemotePlayerOf(m_owner) != nullptr) {
+        // A remote player aims by its own station's target: only the pitch follows it.
+        m_pitch = Math::Atan2(m_aimRange, m_targetPos.z - m_muzzlePos.z);
+        return;
+    }
     NPC* owner = dynamic_cast<NPC*>(m_owner);
     Entity* enemy = owner != nullptr ? g->EntityAt(owner->m_target) : nullptr;
     if (enemy != nullptr && enemy->m_pos == nullptr) enemy = nullptr;

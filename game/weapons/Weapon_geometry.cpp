@@ -5,6 +5,7 @@
 #include "engine/GLObjAnimation3D.h"
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/net/NetworkGame.h"
 #include "game/entities/Actor.h"
 #include "game/entities/ActorWeapon.h"
 #include "game/entities/MC.h"
@@ -155,8 +156,9 @@ bool Weapon::FireNewBullet() {
         Entity* target = g->EntityAt(m_targetState == TARGETING_LOCKED ? m_targetIdx : -1);
         bool hasTarget = target != nullptr && target->m_pos != nullptr;
         int shortBy = 0;
-        // STUB(mp-session): no computer-controlled actor is a remote network player yet.
-        if (hasTarget && m_ownerKind == OWNER_NPC && g != nullptr) shortBy = g->Rand(-70, 0);
+        bool const remote = g != nullptr && g->m_networkGame != nullptr && g->IsMultiplayerGame() &&
+                            g->m_networkGame->RemotePlayerOf(m_owner) != nullptr;
+        if (hasTarget && m_ownerKind == OWNER_NPC && g != nullptr && !remote) shortBy = g->Rand(-70, 0);
         Throw t = ComputeThrow(start, m_targetPos, m_yaw, ComputeMusslePitch(), static_cast<float>(WeaponTypeValue(m_type, WCOL_RANGE)),
                                hasTarget, hasTarget ? target->m_pos->z : 0.0f,
                                hasTarget ? target->GetDistanceTo2(start.x, start.y, start.z) : 0.0f, shortBy);
@@ -251,7 +253,13 @@ float Weapon::ComputeMusslePitch() {
         if (MCActor* p = dynamic_cast<MCActor*>(m_owner)) return p->m_cameraPitch;
         return m_owner->m_pitch;
     }
-    // STUB(mp-session): no computer-controlled actor stands for a remote network player yet.
+    if (m_ownerKind == OWNER_NPC) {
+        Main* g = GetGame();
+        NetworkPlayer* remote = g != nullptr && g->m_networkGame != nullptr && g->IsMultiplayerGame()
+                                    ? g->m_networkGame->RemotePlayerOf(m_owner)
+                                    : nullptr;
+        if (remote != nullptr) return remote->pitch;
+    }
     if (m_ownerKind == OWNER_NPC && dynamic_cast<NPC*>(m_owner) != nullptr) return -m_pitch;
     return m_owner->m_pitch;
 }

@@ -213,7 +213,7 @@ TEST_F(EntityFactoryTest, ThePlayerIsTheLastActorChosenForTheModeAndSide) {
         game->m_networkGame = nullptr;
         if (c.mode != 0) {
             game->m_networkGame = new NetworkGame();
-            game->m_networkGame->m_playerFaction = c.faction;
+            game->m_networkGame->SetPlayerFaction(c.faction, true);
         }
         std::vector<KeldaRecord> records;
         for (size_t i = 0; i < c.templates.size(); ++i) records.push_back({c.templates[i], McValues(c.flags[i])});

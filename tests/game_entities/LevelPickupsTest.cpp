@@ -135,7 +135,7 @@ protected:
         game->m_multiplayerMode = 1;
         game->m_networkGame = &match;
         match.m_isHost = true;
-        match.m_dominationMatch = true;
+        match.SetType(1);
         datakit::ControlPointSpec record;
         record.pos = {{1000.0f, 0.0f, 0.0f}};
         KeldaFile* file = Load({{TPL_CONTROL_POINT, datakit::ControlPointParams(record)}});
@@ -146,11 +146,16 @@ protected:
             soldiers[i].reset(new Player());
             soldiers[i]->m_life = 100;
             Place(soldiers[i].get(), 0.0f, 0.0f, 0.0f);  // far from the point
-            NetworkGame::ControlPointSlot& s = match.m_controlPointSlots[i];
-            s.playing = s.alive = true;
+            NetworkPlayer& s = *match.GetSlot(i);
+            s.playerId = static_cast<unsigned char>(17 + i);
+            s.inGame = true;
             s.character = soldiers[i].get();
-            s.faction = i == 0 ? 10 : 0;
+            s.faction = static_cast<unsigned char>(i == 0 ? 10 : 0);
         }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) match.GetSlot(i)->character = nullptr;   // the soldiers go first
+        LevelPickupsTest::TearDown();
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) point->Update();
@@ -169,16 +174,16 @@ TEST_F(ControlPointTest, OneSideCapturesInTheCaptureTimeWithOneConquest) {
     Step(99);
     EXPECT_EQ(9900, point->m_captureTimer);
     EXPECT_EQ(-1, point->m_ownerFaction);
-    EXPECT_EQ(point->m_levelIndex, match.m_controlPointSlots[0].controlPoint);
+    EXPECT_EQ(point->m_levelIndex, match.GetSlot(0)->controlPoint);
     Step(30);
     EXPECT_EQ(10000, point->m_captureTimer);
     EXPECT_EQ(10, point->m_ownerFaction);
-    EXPECT_EQ((std::vector<int>{10 * 100 + NetworkGame::DOG_TAGS_PER_CAPTURE_CONTROLPOINT}), match.conquered);
+    EXPECT_EQ((std::vector<int>{10 * 100 + NetworkPlayer::DOG_TAGS_PER_CAPTURE_CONTROLPOINT}), match.conquered);
     EXPECT_TRUE(match.attacked.empty());
 
     Stand(0, false);
     point->Update();
-    EXPECT_EQ(-1, match.m_controlPointSlots[0].controlPoint) << "leaving clears the player's point";
+    EXPECT_EQ(-1, match.GetSlot(0)->controlPoint) << "leaving clears the player's point";
     EXPECT_EQ(10000, point->m_captureTimer) << "an owned point at its end stays";
 }
 
@@ -205,7 +210,7 @@ TEST_F(ControlPointTest, AttackedOnceThenFreedOnEveryFrameAtOrPastTheMiddle) {
     EXPECT_EQ(10000, point->m_captureTimer);
     Stand(1, true);
     point->Update();
-    EXPECT_EQ((std::vector<int>{0 * 100 + NetworkGame::DOG_TAGS_PER_FREE_CONTROLPOINT}), match.attacked);
+    EXPECT_EQ((std::vector<int>{0 * 100 + NetworkPlayer::DOG_TAGS_PER_FREE_CONTROLPOINT}), match.attacked);
     EXPECT_EQ(9900, point->m_captureTimer);
     Step(98);
     EXPECT_EQ(100, point->m_captureTimer);
@@ -220,7 +225,7 @@ TEST_F(ControlPointTest, RulesRunOnlyOnTheHostOfADominationMatch) {
     match.m_isHost = false;
     Step(3);
     match.m_isHost = true;
-    match.m_dominationMatch = false;
+    match.SetType(0);
     Step(3);
     EXPECT_EQ(0, point->m_captureTimer);
 }
@@ -603,16 +608,18 @@ TEST_F(PickupTest, MultiplayerModelsFollowTheLocalFaction) {
     Carry({{4, true}});
     RewardEntity* r = Make(Ammo(1, 1, -1));
     FakeMatch match;
+    match.m_isHost = true;
+    match.AddPlayer(nullptr, nullptr);   // this machine's player
     game->m_networkGame = &match;
     game->m_multiplayerMode = 1;
     game->m_levelId = 14;  // a Japan map
-    match.m_playerFaction = 0;
+    match.SetPlayerFaction(0, true);
     EXPECT_EQ(66, r->GetMPAmmoObjectByFaction(54));
     EXPECT_EQ(12, r->GetMPAmmoObjectByFaction(12)) << "a model the map does not list";
-    match.m_playerFaction = 10;
+    match.SetPlayerFaction(10, true);
     EXPECT_EQ(54, r->GetMPAmmoObjectByFaction(54));
     game->m_levelId = 4;
-    match.m_playerFaction = 0;
+    match.SetPlayerFaction(0, true);
     EXPECT_EQ(60, r->GetMPAmmoObjectByFaction(54));
     game->m_multiplayerMode = 0;
     EXPECT_EQ(54, r->GetMPAmmoObjectByFaction(54));

@@ -26,6 +26,8 @@ protected:
         game->m_entities = table;
         game->m_entityTableSize = 3;
         session.m_isHost = true;
+        session.Init();
+        session.AddPlayer(nullptr, nullptr);   // the host's own player
         own = game->m_networkGame;
         game->m_networkGame = &session;
         game->m_multiplayerMode = 1;
@@ -52,22 +54,22 @@ TEST_F(HostRespawnSideTest, TheHostStartsAtAStartPointOfItsOwnSide) {
     struct Case { int faction; int slot; } const cases[] = {{10, 1}, {0, 2}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.faction);
-        session.m_playerFaction = c.faction;
+        session.SetPlayerFaction(c.faction, true);
         for (int i = 0; i < 10; ++i) {  // the pick among candidates is random
-            session.GetThisPlayer()->spawnSlot = -1;
+            session.GetThisPlayer()->waypoint = -1;
             ASSERT_TRUE(game->InitLevelMultiplayer());
-            EXPECT_EQ(c.slot, session.GetThisPlayer()->spawnSlot);
+            EXPECT_EQ(c.slot, session.GetThisPlayer()->waypoint);
         }
     }
 }
 
 TEST_F(HostRespawnSideTest, AClassicDeathmatchHostStartsAtEitherSidesPoints) {
-    session.m_playerFaction = 10;
-    session.m_classicDeathMatch = true;
+    session.SetPlayerFaction(10, true);
+    session.SetType((true) ? 2 : 0);
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(game->InitLevelMultiplayer());
-        seen.insert(session.GetThisPlayer()->spawnSlot);
+        seen.insert(session.GetThisPlayer()->waypoint);
     }
     EXPECT_EQ((std::set<int>{1, 2}), seen);
 }

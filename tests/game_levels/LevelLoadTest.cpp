@@ -32,7 +32,10 @@ struct RecordedEntity : Entity {
 
 struct RecordedSession : NetworkGame {
     void SendGameSignal(int id, int, int, int) override { signals.push_back(id); }
-    void DisconnectClient() override { ++disconnects; }
+    bool DisconnectClient() override {
+        ++disconnects;
+        return true;
+    }
     std::vector<int> signals;
     int disconnects = 0;
 };
@@ -223,8 +226,8 @@ TEST_F(LevelLoadTest, ClientWaitsForTheClockThenLeavesAfter10Seconds) {
     NetworkGame* own = game->m_networkGame;
     game->m_networkGame = &session;
     game->m_multiplayerMode = 2;
-    session.m_connectedClient = true;
-    session.m_clockSyncRequest = true;
+    session.m_connected = true;
+    session.m_syncRequested = true;
     game->m_loadStep = 557;
     EXPECT_FALSE(game->LoadLevel(1));
     EXPECT_EQ(557, game->m_loadStep);  // run again next frame
@@ -236,9 +239,10 @@ TEST_F(LevelLoadTest, ClientWaitsForTheClockThenLeavesAfter10Seconds) {
     EXPECT_EQ(1, session.disconnects);
     EXPECT_EQ(std::vector<int>{17}, session.signals);
 
-    // Clocks agree but no spawn slot arrives: the same limit from the signal time.
-    session.m_clockSynced[0] = session.m_clockSynced[1] = true;
-    session.m_clockSyncTime = Clock::Ticks();
+    // Clocks agree but no initial waypoint arrives: the same limit from the signal time.
+    session.m_clockSynced = true;
+    session.m_initialWaypointSet = false;
+    session.m_syncRequestTime = Clock::Ticks();
     EXPECT_FALSE(game->InitLevelMultiplayer());
     Clock::Advance(10001);
     EXPECT_TRUE(game->InitLevelMultiplayer());
@@ -250,13 +254,13 @@ TEST_F(LevelLoadTest, ClientWaitsForTheClockThenLeavesAfter10Seconds) {
 TEST_F(LevelLoadTest, HostStartsAndSendsItsSpawnSignal) {
     RecordedSession session;
     session.m_isHost = true;
-    session.m_hosting = true;
+    session.m_isHost = true;
     NetworkGame* own = game->m_networkGame;
     game->m_networkGame = &session;
     game->m_multiplayerMode = 1;
     EXPECT_TRUE(game->InitLevelMultiplayer());
     EXPECT_EQ(std::vector<int>{20}, session.signals);
-    EXPECT_TRUE(session.m_spawnSent);
+    EXPECT_TRUE(session.m_hostStarted);
     game->m_networkGame = own;
     game->m_multiplayerMode = 0;
 }

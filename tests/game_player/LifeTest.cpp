@@ -52,9 +52,7 @@ public:  // the cases of a table set up the fixture through a reference to it
         }
         void SendPlayerDeadInfo(int player, int killer, int code) override { sent.push_back({player, killer, code}); }
         void OnPlayerDead(int player) override { dead.push_back(player); }
-        bool IsLifeRegenerationOn() override { return regeneration; }
         int attackerId = 4;
-        bool regeneration = true;
         std::vector<int> hurt, dead;
         std::vector<std::vector<int>> sent;
     };
@@ -62,6 +60,14 @@ public:  // the cases of a table set up the fixture through a reference to it
         ownNet = game->m_networkGame;
         game->m_networkGame = &net;
         game->m_multiplayerMode = 1;
+        // Players 1 (this machine's), 4 and 7.
+        net.m_isHost = true;
+        net.Init();
+        int const ids[3] = {1, 4, 7};
+        for (int id : ids) {
+            net.AddPlayer(nullptr, nullptr);
+            net.GetSlot(net.m_playerCount - 1)->playerId = static_cast<unsigned char>(id);
+        }
         net.m_localPlayerId = 1;
     }
 
@@ -295,13 +301,13 @@ TEST_F(Life, RegenerationKeepsTheFractionOfAPointAcrossFrames) {
 
 TEST_F(Life, RegenerationOffInAMatchThatSwitchesItOff) {
     UseNet();
-    net.regeneration = false;
+    net.SetLifeRegeneration(false);
     rig.data->m_lifeRegen = 250;
     mc().m_regenTime = 9000;
     mc().m_life = 50;
     mc().UpdateLifeRegeneration();
     EXPECT_EQ(50, mc().m_life);
-    net.regeneration = true;
+    net.SetLifeRegeneration(true);
     mc().UpdateLifeRegeneration();
     EXPECT_EQ(60, mc().m_life);
 }
@@ -352,9 +358,7 @@ TEST_F(Life, MultiplayerDeathReport) {
         Fresh();
         UseNet();
         net.attackerId = c.attackerId;
-        net.m_lastHit.killer = 7;
-        net.m_lastHit.weapon = 2;
-        net.m_lastHit.headShot = c.lastHeadShot;
+        net.SetDeathInfo(7, 2, c.lastHeadShot);   // the last hit the peers reported
         NPC& npc = rig.AddNPC(3, 0);
         npc.m_weapons[0]->m_type = c.weaponType;
         if (c.networked) npc.m_flags |= NPC::FLAG_HOST_AI;
@@ -367,7 +371,7 @@ TEST_F(Life, MultiplayerDeathReport) {
     // A last-hit record that names no player sends nothing, but the death still counts.
     Fresh();
     UseNet();
-    net.m_lastHit.killer = 40;
+    net.SetDeathInfo(40, 2, false);
     EXPECT_TRUE(mc().UpdateLife(-100, -1, -1, false));
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(std::vector<int>{1}, net.dead);

@@ -253,7 +253,7 @@ TEST_F(PlayStates, AClientTapEntersTheMatchWithoutASnapshot) {
 
     // The online host does neither; outside 45 without force nothing happens.
     network->m_isHost = true;
-    network->m_onlineMatch = true;
+    network->m_isLocal = false;
     game->m_multiplayerMode = 1;
     game->UpdateSkipLoading(false);
     EXPECT_EQ(1, network->calls) << "state 20, not forced";

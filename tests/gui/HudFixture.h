@@ -151,12 +151,17 @@ public:
     void Multiplayer(bool factions) {
         game->m_networkGame = &net;
         game->m_multiplayerMode = 1;
-        net.m_classicDeathMatch = !factions;
+        net.SetType((!factions) ? 2 : 0);
     }
 
     std::unique_ptr<ActorData> data;
     std::unique_ptr<HudSoldier> soldier;
     CinematicMgr cinematics;
-    NetworkGame net;
+    // A match whose helpers are available as the test says (HUD items 34..36).
+    struct HelperNet : NetworkGame {
+        bool CanUseHelper(int item) override { return item >= 34 && item < 37 && m_helperAvailable[item - 34]; }
+        bool m_helperAvailable[3] = {};
+    };
+    HelperNet net;
     NetworkGame* ownNet = nullptr;
 };

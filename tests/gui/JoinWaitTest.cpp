@@ -18,13 +18,20 @@ struct RecordingSession : NetworkGame {
     int serverDrops = 0, clientDrops = 0, settingsSent = 0, services = 0, searches = 0;
     int serviceDevices = 0, serviceLife = 0;
     bool searchRadio = false;
-    void DisconnectServer(int) override { ++serverDrops; }
-    void DisconnectClient() override { ++clientDrops; }
+    bool DisconnectServer(int) override {
+        ++serverDrops;
+        return true;
+    }
+    bool DisconnectClient() override {
+        ++clientDrops;
+        return true;
+    }
     void SendUserSettings() override { ++settingsSent; }
-    void StartService(int, int devices, int life) override {
+    bool StartService(int, int devices, int life) override {
         ++services;
         serviceDevices = devices;
         serviceLife = life;
+        return true;
     }
     bool StartClient(bool radio) override {
         ++searches;
@@ -93,9 +100,9 @@ TEST_F(JoinWaitTest, ConnectedClientSendsItsSettingsOnceThenOpensTheFactionPageO
     for (Case c : {Case{0, SCREEN_FACTION}, Case{2, SCREEN_FACTION_OTHER_MAP}}) {
         SCOPED_TRACE(c.map);
         net.settingsSent = net.services = 0;
-        net.m_connectedClient = true;
+        net.m_connected = true;
         net.m_playerCount = 0;  // the host's player list not in yet
-        net.m_map = c.map;
+        net.SetMap(c.map);
         game->m_joinMarker = -1000;
         game->m_onlineWaitState = 3;
         OpenStatus(MENU_ID_STATUS_JOIN_WAIT, MENU_ID_SERVER_LIST);
@@ -126,12 +133,12 @@ TEST_F(JoinWaitTest, ConnectedClientSendsItsSettingsOnceThenOpensTheFactionPageO
 }
 
 TEST_F(JoinWaitTest, AJoinThatStopsConnectingShowsTheFailure) {
-    net.m_connectedClient = false;
-    net.m_connectingClient = true;
+    net.m_connected = false;
+    net.m_connecting = true;
     OpenStatus(MENU_ID_STATUS_JOIN_WAIT, MENU_ID_SERVER_LIST);
     Frame();
     EXPECT_EQ(game->m_currentMenu, MENU_ID_STATUS_JOIN_WAIT);
-    net.m_connectingClient = false;
+    net.m_connecting = false;
     Frame();
     EXPECT_EQ(game->m_currentMenu, MENU_ID_STATUS_JOIN_FAILED);
     EXPECT_EQ(game->m_guiScreen, SCREEN_STATUS);
@@ -154,10 +161,10 @@ TEST_F(JoinWaitTest, BackDisconnectsAndSearchesAgainOnALocalNetwork) {
         SCOPED_TRACE(c.menu);
         net.serverDrops = net.clientDrops = net.searches = online.lobbyLists = 0;
         net.m_isHost = c.host;
-        net.m_onlineMatch = c.online;
-        net.m_bluetoothInUse = true;
-        net.m_connectingClient = true;  // still trying
-        net.m_connectedClient = false;
+        net.m_isLocal = !(c.online);
+        net.m_useBluetooth = true;
+        net.m_connecting = true;  // still trying
+        net.m_connected = false;
         OpenStatus(c.menu, c.below);
         TapBack();
         EXPECT_EQ(game->m_currentMenu, c.below);
@@ -186,11 +193,18 @@ TEST_F(JoinWaitTest, LeavingAMatchUploadsOnlineScoresDisconnectsAndSavesBothFile
         unlink((m_dir.path() + "Orvek2_bak.data").c_str());
         online.uploads = net.serverDrops = net.clientDrops = 0;
         net.m_isHost = c.host;
-        net.m_onlineMatch = c.online;
-        net.m_thisPlayer.kills = 7;
-        net.m_thisPlayer.deaths = 3;
-        net.m_thisPlayer.headShots = 2;
-        net.m_thisPlayer.points = 90;
+        net.m_isLocal = !(c.online);
+        if (net.GetThisPlayer() == nullptr) {
+            bool const host = net.m_isHost, local = net.m_isLocal;
+            net.m_isHost = net.m_isLocal = true;
+            net.AddPlayer(nullptr, nullptr);   // this machine's player
+            net.m_isHost = host;
+            net.m_isLocal = local;
+        }
+        net.GetThisPlayer()->kills = 7;
+        net.GetThisPlayer()->deaths = 3;
+        net.GetThisPlayer()->headShots = 2;
+        net.GetThisPlayer()->dogTagsEarned = 90;
         game->m_state = GS_PAUSE;
         game->m_menu->ResetMenu();
         game->m_menu->PushMenu(MENU_ID_PAUSE, SCREEN_PAUSE, -1);

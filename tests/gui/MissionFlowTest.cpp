@@ -17,7 +17,10 @@ namespace {
 
 class CountingNetworkGame : public NetworkGame {
 public:
-    void DisconnectClient() override { ++disconnects; }
+    bool DisconnectClient() override {
+        ++disconnects;
+        return true;
+    }
     void SendGameSignal(int a, int b, int c, int d) override {
         signal[0] = a, signal[1] = b, signal[2] = c, signal[3] = d;
     }
@@ -105,7 +108,7 @@ TEST_F(MissionFlow, TheLoadingTapStartsPlayUnlessAClientNeverReachedItsHost) {
         SCOPED_TRACE(c.name);
         CountingNetworkGame net;
         net.m_isHost = c.host;
-        net.m_connectedClient = c.connected;
+        net.m_connected = c.connected;
         game->m_networkGame = &net;
         game->m_multiplayerMode = c.mode;
         game->m_state = GS_LEVEL_READY;
@@ -151,6 +154,8 @@ TEST_F(MissionFlow, DeathScreenChoices) {
 
 TEST_F(MissionFlow, AMultiplayerDeathScreenTakesNoButtonAndRespawnsAfter3001Ms) {
     CountingNetworkGame net;
+    net.m_isHost = true;
+    net.AddPlayer(nullptr, nullptr);   // this machine's player
     game->m_networkGame = &net;
     game->m_multiplayerMode = 1;
     game->m_state = GS_PLAYER_DEAD;
@@ -201,14 +206,20 @@ TEST_F(MissionFlow, AFactionChangeRespawnsInTheOtherSidesLastBody) {
         game->m_networkGame = &net;
         game->m_multiplayerMode = 1;
         game->m_state = GS_PLAYER_DEAD;
-        net.m_playerFaction = c.from;
+        if (net.GetThisPlayer() == nullptr) {
+            net.m_isHost = true;
+            net.AddPlayer(nullptr, nullptr);   // this machine's player
+            net.m_isHost = false;
+        }
+        net.SetPlayerFaction(c.from, true);
         net.m_factionChangePending = true;
         net.m_respawnRequest = true;
         IdleFrame([&] { game->UpdateIGDead(); });
         EXPECT_EQ(c.to, net.GetPlayerFaction(-1));
         EXPECT_EQ(1, net.inversions);
         EXPECT_FALSE(net.m_factionChangePending);
-        EXPECT_EQ(c.withBody ? static_cast<MCActor*>(&last) : nullptr, net.GetThisPlayer()->actor);
+        EXPECT_EQ(c.withBody ? static_cast<Actor*>(&last) : nullptr, net.GetThisPlayer()->character);
+        net.GetThisPlayer()->character = nullptr;   // the bodies end with this case
         EXPECT_EQ(c.to, net.signal[1]) << "the signal names the new side";
         game->m_entities = nullptr;
         game->m_entityTableSize = 0;
@@ -235,8 +246,8 @@ TEST_F(MissionFlow, ALostConnectionLeavesOnlinePlayAndCutsTheStack) {
         CSkarnet online;
         CSkarnet::SetInstance(&online);
         CountingNetworkGame net;
-        net.m_onlineMatch = true;
-        net.m_connectedClient = true;
+        net.m_isLocal = false;
+        net.m_connected = true;
         net.m_connectionType = 4;
         game->m_networkGame = &net;
         online.m_resultCode = c.code;

@@ -84,6 +84,7 @@ TEST_F(NetStations, AWrongKeyIsIgnoredFor3000msThenDropsThePeer) {
 TEST_F(NetStations, ServicePacketsRaiseTheirServiceEventEvenFromStrangers) {
     Station& host = Add("10.0.0.1");
     ASSERT_TRUE(host.game.StartServer(false));
+    host.game.DisposeService(host.game.m_dataServiceId);       // the session's keep-alive held it
     NetworkComms::Service* service = host.game.NewService();   // the eighth slot
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(host.game.NewService(), nullptr);                // the table is full

@@ -42,3 +42,35 @@ FUZZ_SEEDS(fuzz_net_datagram) {
                         to(1, dk::Keyed(dk::kPackService + 1, 0, dk::Signal(1, 2, 3))), separator,
                         to(1, dk::Keyed(dk::kPackDisconnect, 0))}));
 }
+
+FUZZ_SEEDS(fuzz_net_session) {
+    // First byte: bit 0 the client receives (else the host), bits 1..6 the clock step × 10 ms;
+    // then the records of one data frame. The host's player is 17, the client's 18.
+    datakit::Bytes separator{'|', '#', '|'};
+    auto frame = [](uint8_t pick, std::initializer_list<datakit::Bytes> records) {
+        datakit::Bytes out{pick};
+        for (auto const& r : records) out.insert(out.end(), r.begin(), r.end());
+        return out;
+    };
+    auto reliable = [](uint16_t id, datakit::Bytes const& record) {
+        return dk::Join({dk::ConfirmationRequest(id), record});
+    };
+    WriteSeed(dir, "join", dk::Join({frame(2, {reliable(0x8001, dk::UserSettings(0, "Zed", 0, 3, true))}), separator,
+                                     frame(3, {reliable(0x8002, dk::Signal(0, 20, 0))})}));
+    WriteSeed(dir, "sync", dk::Join({frame(2, {reliable(0x8003, dk::Signal(18, 17, 0))}), separator,
+                                     frame(3, {reliable(0x8004, dk::Signal(0, 19, 7))}), separator,
+                                     frame(3, {dk::Signal(0, 18, 4)}), separator,
+                                     frame(3, {reliable(0x8005, dk::Time(0, -420, 255))})}));
+    datakit::Bytes dead = dk::Wire().Header(3, 18).U8(17).S8(-5).bytes;
+    datakit::Bytes hurt = dk::Wire().Header(2, 18).S16(18).S16(17).S16(-300).Bool(true).U8(4).bytes;
+    dk::FrameData moving{9000, -500, 80, 1500, (20 << 6) | 4, 10, -2, 3, 800, 200, -50, 0};
+    WriteSeed(dir, "scored_kill",
+              dk::Join({frame(4, {dk::PlayerFrameData(18, moving)}), separator, frame(2, {reliable(0x8006, hurt)}),
+                        separator, frame(2, {reliable(0x8007, dead)}), separator,
+                        frame(3, {reliable(0x8008, dk::Signal(0, 14, 0))})}));
+    WriteSeed(dir, "resend_burst",
+              dk::Join({frame(2, {reliable(0x8009, dk::Signal(18, 16, 0)), reliable(0x800A, dk::Signal(18, 26, 2))}),
+                        separator,
+                        frame(40, {reliable(0x8009, dk::Signal(18, 16, 0)), reliable(0x800A, dk::Signal(18, 26, 2)),
+                                   dk::ConfirmationRequest(1), dk::ConfirmationRequest(1)})}));
+}

@@ -1,0 +1,95 @@
+// A team match of a host and two clients over a network that loses, repeats, delays and
+// reorders datagrams: scripted deaths run to the score limit, and every station ends with
+// the same scores. Three seeds in CI; CORVANE_MATCH_SEEDS=n runs n.
+#include <cstdlib>
+
+#include "tests/net/MatchStations.h"
+
+using namespace matchtest;
+
+namespace {
+
+struct Death {
+    int victim, killer, weapon;
+    bool headShot;
+};
+
+}  // namespace
+
+class LossyMatch : public MatchStations, public testing::WithParamInterface<unsigned int> {
+protected:
+    // The victim's station reports its own death, as the soldier's life code does.
+    void Die(MatchStation& victim, MatchStation& killer, int weapon, bool headShot) {
+        NetworkGame& g = victim.game;
+        int const me = g.m_localPlayerId;
+        int const by = killer.game.m_localPlayerId;
+        InFrame(victim, [&] {
+            g.SetDeathInfo(by, weapon, headShot);
+            g.SendPlayerDeadInfo(me, by, headShot ? -(weapon + 1) : weapon + 1);
+            g.OnPlayerDead(me);
+        });
+    }
+};
+
+TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
+    MatchStation& host = AddHost("10.0.0.1", 0, 10);
+    MatchStation& ann = AddClient("10.0.0.2", "Ann");   // Axis
+    MatchStation& bob = AddClient("10.0.0.3", "Bob");   // Allies
+    EnterAll();
+    ASSERT_EQ(host.game.m_matchPhase, 1);
+
+    MemoryNetwork::Impairment impairment;
+    impairment.loss = 0.2;
+    impairment.duplicate = 0.1;
+    impairment.reorder = 0.2;
+    impairment.delayMs = 15;
+    network.SetImpairment(impairment, GetParam());
+
+    int deaths = 0;
+    for (int round = 0; host.game.m_matchPhase == 1 && round < 20; ++round) {
+        Die(host, ann, 4, true);
+        Run(200);
+        Die(ann, host, 2, false);
+        Run(200);
+        Die(ann, bob, 3, true);
+        Run(200);
+        deaths += 3;
+    }
+    EXPECT_EQ(host.game.m_matchPhase, 2) << "the Allies reached the limit";
+    EXPECT_GE(host.game.m_alliesScore, 10) << "two kills may land in the frame that ends it";
+    Run(5000);
+    EXPECT_GT(network.Lost(), 0);
+    EXPECT_GT(network.Duplicated(), 0);
+    EXPECT_GT(network.Reordered(), 0);
+
+    NetworkGame& h = host.game;
+    for (MatchStation* s : {&ann, &bob}) {
+        NetworkGame& c = s->game;
+        EXPECT_EQ(c.m_matchPhase, 2);
+        EXPECT_EQ(c.m_alliesScore, h.m_alliesScore);
+        EXPECT_EQ(c.m_axisScore, h.m_axisScore);
+        for (int i = 0; i < h.m_playerCount && i < NetworkUserData::SCORE_SLOTS; ++i) {
+            NetworkPlayer* hp = h.GetSlot(i);
+            NetworkPlayer* cp = c.GetPlayer(hp->playerId);
+            ASSERT_NE(cp, nullptr);
+            EXPECT_EQ(cp->kills, hp->kills) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->deaths, hp->deaths) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->dogTags, hp->dogTags) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->headShots, hp->headShots) << "player " << int(hp->playerId);
+        }
+    }
+    EXPECT_EQ(h.GetPlayer(ann.game.m_localPlayerId)->deaths, h.m_alliesScore) << "each Allied kill killed Ann";
+    EXPECT_GT(h.GetPlayer(bob.game.m_localPlayerId)->headShots, 0);
+}
+
+namespace {
+std::vector<unsigned int> Seeds() {
+    int n = 3;
+    if (char const* more = std::getenv("CORVANE_MATCH_SEEDS")) n = std::max(1, std::atoi(more));
+    std::vector<unsigned int> seeds;
+    for (int i = 0; i < n; ++i) seeds.push_back(static_cast<unsigned int>(1 + i * 7919));
+    return seeds;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LossyMatch, testing::ValuesIn(Seeds()));
