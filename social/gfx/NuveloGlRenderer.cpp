@@ -2,6 +2,7 @@
 
 #include "engine/GLDispatch.h"
 #include "social/gfx/NuveloGL3DCamera.h"
+#include "social/gfx/NuveloGraphics.h"
 
 CNuveloGlRenderer::CNuveloGlRenderer() : m_graphics(nullptr), m_owner(nullptr), m_camera(nullptr) {}
 
@@ -34,6 +35,10 @@ bool CNuveloGlRenderer::Init(CNuvelo* owner, nuvelo::CNuveloMutableImage*) {
         g_gl.PopMatrix();
     }
     return true;
+}
+
+nuvelo::CNuveloMutableImage* CNuveloGlRenderer::GetImage() const {
+    return m_graphics != nullptr ? m_graphics->GetImage() : nullptr;
 }
 
 void CNuveloGlRenderer::BeginRender() {

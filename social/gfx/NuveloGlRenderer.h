@@ -26,8 +26,8 @@ public:
     void BeginRender();
     void EndRender();
     void SwapBuffers() {}
-    // The target image of the graphics context; no context is ever given to the renderer.
-    nuvelo::CNuveloMutableImage* GetImage() const { return nullptr; }
+    // The target image of the graphics context (none is ever given to the renderer).
+    nuvelo::CNuveloMutableImage* GetImage() const;
     void PerspectiveCorrection(bool nicest);
     void BackFaceCulling(bool on);
     CNuvelo* GetOwner() const { return m_owner; }
