@@ -130,4 +130,31 @@ TEST_F(Level5Scripts, TheMarksShowFoundThenFoundAgain) {
     }
 }
 
+// Slot 222's countdown (its row SetCountDownTimer(60000, 233)) runs out 60,000 ms on and slot
+// 233 fails the mission; once slot 230 has begun, its SetCountDownTimer(0, -1) leaves a
+// countdown with no script, and time no longer fails it.
+TEST_F(Level5Scripts, TheCountdownFailsTheMissionUnlessTheEndingHasBegun) {
+    for (bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the ending begun" : "no ending");
+        game->m_missionFailedText[0] = 0;
+        AsScript();
+        ScriptCommands::SetCountDownTimer(60000, 233);
+        ResetCurrentScript();
+        if (ending) Fire(230)->Update();
+        int frames = 0;
+        const auto failed = [&] { return game->m_state == GS_PLAYER_DEAD || game->m_nextState == GS_PLAYER_DEAD; };
+        while (!failed() && frames < 620) {
+            game->UpdateCountdownTimer();
+            ++frames;
+        }
+        if (ending) {
+            EXPECT_FALSE(failed());
+        } else {
+            EXPECT_EQ(601, frames) << "the frame after 60,000 ms have run down";
+        }
+        game->ResetCountdownTimer();
+        game->m_state = game->m_nextState = GS_PLAY;
+    }
+}
+
 }  // namespace

@@ -73,12 +73,15 @@ void LevelTour::Frame() {
 }
 
 // A level whose start trigger plays an opening cut-scene (level 3's convoy): the player skips
-// it, as the campaign's player does, and the start script plays on to its end.
+// it, as the campaign's player does, and the start script plays on to its end (the rows after
+// the cut-scene's stop keep their times), so the scripts toured next start on a quiet level.
 void LevelTour::SkipOpening() {
-    for (int k = 0; k < 100; ++k) {
+    const Trigger* start = map.startTrigger >= 0 ? dynamic_cast<Trigger*>(game->m_entities[map.startTrigger]) : nullptr;
+    for (int k = 0; k < 600; ++k) {
         if (game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running) game->UpdateSkipCinematic();
         Frame();
-        if (k >= 10 && (game->m_cinematicMgr == nullptr || !game->m_cinematicMgr->m_running)) break;
+        const bool startRunning = start != nullptr && start->m_fired && start->m_enabled;
+        if (k >= 10 && (game->m_cinematicMgr == nullptr || !game->m_cinematicMgr->m_running) && !startRunning) break;
     }
 }
 
@@ -168,6 +171,12 @@ bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
         Frame();
         ++*frames;
         if (t != nullptr) {
+            // The script that started it plays on to its end, as after the player's skip: a start
+            // trigger under the player's feet that disables itself last is not fired again.
+            while (t->m_fired && t->m_enabled && *frames < kMaxFrames && !MissionEnded()) {
+                Frame();
+                ++*frames;
+            }
             t->m_fired = false;
             t->m_scriptState->reset();
         }
@@ -278,10 +287,17 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
         soldier->m_actorScriptWaypoint = ((waypoint << 8) & 0xFFFFFF) | (actor->second.second & 0xFF);
         soldier->m_actorScriptSlot = slot;
         soldier->m_aiScriptState->reset();
+        bool released = false;
         while (soldier->m_actorScriptWaypoint >= 0 && *frames < passes && !MissionEnded()) {
             Frame();
             ++*frames;
             if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) break;  // a script that kills its soldier ends with him
+            // A hold (a last Freeze(-1)) is released once it waits, as at a waypoint.
+            ScriptState* held = soldier->m_aiScriptState;
+            if (held != nullptr && (held->m_flags & ScriptState::FLAG_WAITING) != 0 && !released) {
+                held->resume();
+                released = true;
+            }
         }
         if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) soldier->m_actorScriptWaypoint = -1;
         if (!noEnd && !MissionEnded()) {
@@ -332,8 +348,9 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
     EXPECT_EQ(expected, ending) << "the scripts that end the mission";
     EXPECT_EQ(row.ending.size(), expected.size()) << "every ending slot is a trigger slot of the level";
 
-    std::set<int> actorScripts;  // one waypoint script given as an actor script
+    std::set<int> actorScripts = row.waypointEnding;  // and one waypoint script given as an actor script
     if (!map.actorScriptAt.empty()) actorScripts.insert(map.actorScriptAt.begin()->first);
+    std::set<int> waypointEnding;
     for (int slot : Toured(static_cast<int>(waypoints.scripts.size()), row.sample, actorScripts)) {
         const ParsedScript& script = waypoints.scripts[static_cast<size_t>(slot)];
         SCOPED_TRACE("waypoint slot " + std::to_string(slot));
@@ -343,9 +360,12 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
         EXPECT_EQ(0, ScriptMissCount()) << MissText();
         EXPECT_FALSE(game->m_cinematicMgr->m_running) << "a cinematic is left running";
         game->m_cinematicMgr->Reset();
-        EXPECT_FALSE(MissionEnded()) << "a waypoint script ended the mission";
-        if (MissionEnded()) Restart();
+        if (MissionEnded()) {
+            waypointEnding.insert(slot);
+            Restart();
+        }
     }
+    EXPECT_EQ(row.waypointEnding, waypointEnding) << "the waypoint scripts that end the mission";
 }
 
 // The player set down at the end of the route: the final checkpoint ends the level in play.
