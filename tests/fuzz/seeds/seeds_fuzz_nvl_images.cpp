@@ -87,6 +87,6 @@ FUZZ_SEEDS(fuzz_nvl_sprite) {
     }
     // Texts for the font half of the target: accents, the euro, trade mark and bullet signs,
     // a newline and a long word.
-    std::string text = "\x01\x28Caf\xC3\xA9 12 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA2\nsecond line averyveryverylongword";
+    std::string text = "\x01\x28" "Caf\xC3\xA9 12 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA2\nsecond line averyveryverylongword";
     WriteSeed(dir, "text", datakit::Bytes(text.begin(), text.end()));
 }
