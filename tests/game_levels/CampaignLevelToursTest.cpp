@@ -249,6 +249,33 @@ TEST_F(CampaignLevelCases, LevelOne) {
         EXPECT_TRUE(On(338));
         EXPECT_FALSE(t->m_enabled);
     }
+    {
+        SCOPED_TRACE("slot 0: the opening skipped at 10 s; its skip script at once, the soldier at 360 at "
+                     "23,000 ms and the look task at 29,000 ms as without a skip");
+        Frames(100);
+        game->m_entities[1454]->EnableEntity(false);
+        game->m_upperMessageId[1] = -1;
+        if (game->m_cinematicMgr == nullptr) game->m_cinematicMgr = new CinematicMgr();
+        Trigger* t = Fire(0);
+        for (int k = 0; k < 100; ++k) t->Update();
+        ASSERT_TRUE(game->m_cinematicMgr->m_running);
+        EXPECT_TRUE(At(360).empty());
+        game->UpdateSkipCinematic();
+        EXPECT_FALSE(game->m_cinematicMgr->m_running);
+        EXPECT_TRUE(On(1454)) << "slot 1 ran in the skip; the opening itself enables 1454 only at 23,000 ms";
+        // As with slot 200, the first pass after the skip ends at the stop time plus 33 ms
+        // (22,933): the second pass holds 23,000, the 62nd (29,033) holds 29,000.
+        int pass = 0, spawnedAt = 0, hintAt = 0;
+        while (t->m_enabled && pass < 200) {
+            t->Update();
+            ++pass;
+            if (spawnedAt == 0 && !At(360).empty()) spawnedAt = pass;
+            if (hintAt == 0 && game->m_upperMessageId[1] == 1295) hintAt = pass;
+        }
+        EXPECT_EQ(2, spawnedAt);
+        EXPECT_EQ(62, hintAt) << "the look task's hint, with the script's last rows";
+        EXPECT_EQ(62, pass);
+    }
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
 

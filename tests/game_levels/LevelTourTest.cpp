@@ -155,6 +155,7 @@ bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
             t->EnableEntity(true);
             t->m_active = true;
             t->m_fired = true;
+            t->m_scriptState->reset();  // from its start, though the level's start may still be running it
             while (!game->m_cinematicMgr->m_running && t->m_fired && *frames < kMaxFrames && !MissionEnded()) {
                 Frame();
                 ++*frames;
@@ -292,14 +293,18 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
             Frame();
             ++*frames;
             if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) break;  // a script that kills its soldier ends with him
-            // A hold (a last Freeze(-1)) is released once it waits, as at a waypoint.
+            // A hold (a last Freeze(-1)) is released once it waits, as at a waypoint; one that
+            // parks the script again stays parked for good (no UnfreezeWp reaches it, only a
+            // later RunActorScript replaces it) and counts as its end.
             ScriptState* held = soldier->m_aiScriptState;
-            if (held != nullptr && (held->m_flags & ScriptState::FLAG_WAITING) != 0 && !released) {
+            if (held != nullptr && (held->m_flags & ScriptState::FLAG_WAITING) != 0) {
+                if (released) break;
                 held->resume();
                 released = true;
             }
         }
-        if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) soldier->m_actorScriptWaypoint = -1;
+        if ((soldier->m_flags & NPC::FLAG_DEAD) != 0 || (soldier->m_aiScriptState->m_flags & ScriptState::FLAG_WAITING) != 0)
+            soldier->m_actorScriptWaypoint = -1;
         if (!noEnd && !MissionEnded()) {
             EXPECT_LT(soldier->m_actorScriptWaypoint, 0) << "still running after " << *frames << " frames";
         }

@@ -19,9 +19,10 @@ class SampleScriptedEntities : public ScriptedLevel {
 protected:
     void SetUp() override {
         ScriptedLevel::SetUp();
-        // Both trigger slots end in their first pass.
-        const ScriptBody* bodies[2] = {&kEndsAtOnce, &kEndsAtOnce};
-        RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, 2);
+        // Every trigger slot, the start's and the exit's among them, ends in its first pass.
+        static const ScriptBody* bodies[kL1ExitScript + 1];
+        for (const ScriptBody*& body : bodies) body = &kEndsAtOnce;
+        RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, kL1ExitScript + 1);
         SampleLevelSet set = SampleLevels();
         Load(set.levels.at(0));
         // The current visibility box sees every trigger.
@@ -47,8 +48,8 @@ TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
     EXPECT_EQ(0, exit->m_activator) << "the player";
     EXPECT_EQ(0, exit->m_type) << "inside the box";
     EXPECT_TRUE(exit->m_enabled);
-    EXPECT_EQ(0, At<Trigger>(kL1StartTrigger)->m_scriptSlot);
-    EXPECT_EQ(1, exit->m_scriptSlot);
+    EXPECT_EQ(kL1StartScript, At<Trigger>(kL1StartTrigger)->m_scriptSlot);
+    EXPECT_EQ(kL1ExitScript, exit->m_scriptSlot);
     // The last checkpoint stands in the exit's box, off until the exit's script switches it on.
     ASSERT_EQ(TPL_CHECKPOINT, file->GetTemplateId(kL1FinalCheckpoint));
     EXPECT_FALSE(KeldaParams::Bool(file.get(), kL1FinalCheckpoint, 4));

@@ -90,7 +90,7 @@ TEST(ScriptDataChecks, EachSlipFailsNamingFileAndLine) {
          "MissionFailed(1429, true)", "MissionFailed(1429, true)"},
         {"a shifted Delay", "level03_triggers.txt", "script 183 1309", "Delay(20000)", "Delay(20100)",
          "MissionFailed(1425, true)"},
-        {"an unstopped cinematic", "level01_triggers.txt", "script 1 502", "StopCinematic()\n", "",
+        {"an unstopped cinematic", "level01_triggers.txt", "script 202 1950", "StopCinematic()\n", "",
          "StartCinematic(2)"},
     };
     for (const Slip& slip : slips) {

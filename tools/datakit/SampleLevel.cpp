@@ -585,14 +585,14 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     // Trigger 0 at the start: its script spawns the enemies and starts the music.
     TriggerSpec start;
     start.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
-    start.script = 0;
+    start.script = kL1StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL1StartTrigger);
     // At the exit: fires when the player (on foot or at the wheel) comes inside; its script
     // switches on the last checkpoint, in the same place.
     TriggerSpec exit;
     exit.box = BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300);
-    exit.script = 1;
+    exit.script = kL1ExitScript;
     exit.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL1ExitTrigger);
 

@@ -139,7 +139,7 @@ void AddSolid(LevelBuilder& level, BoxSpec const& b, int kind) {
 void AddScriptedRecords(LevelBuilder& level) {
     TriggerSpec start;
     start.box = BoxAt(kL2StartX, kL2StartY, 400, 400, 400);
-    start.script = 0;
+    start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
     TriggerSpec exit;
@@ -147,7 +147,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     exit.enabled = false;
     exit.type = 2;
     exit.count = -1;
-    exit.script = 1;
+    exit.script = kL2ExitScript;
     exit.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL2ExitTrigger);
 

@@ -9,7 +9,7 @@ namespace sample {
 
 enum {
     // Trigger-script slots: making the crate a target, and its destruction.
-    kL1CrateTargetScript = 243, kL1CrateDestroyedScript = 244,
+    kL1CrateTargetScript = 243, kL1CrateDestroyedScript = 52,
     kL1CrateLife = 60,           // two rifle hits or one grenade
     kCrateDestroyedText = 1700,  // the upper message when it goes
     kTargetPoolParam = 11,       // pool-size parameter of actor definition 17

@@ -248,12 +248,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     }
     // Entity 0 may be named as a soldier to control: the player's own soldier, whose record
     // then stands first.
+    // Any other soldier a script hands control to stands beside the route, out of control.
     const bool playerFirst = needs.count(0) != 0 && needs[0].kind == 'v';
-    for (const auto& n : needs) {
-        if (n.second.kind == 'v' && !(n.first == 0 && playerFirst))
-            return fail(n.second.where + " needs " + KindName('v') + " at level entity " + std::to_string(n.first) +
-                        "; the world builder makes none");
-    }
 
     // The trigger slots run by triggers of their own along the route: every slot that no
     // layout trigger and no other runner reaches.
@@ -356,6 +352,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             c.box.pos = at;
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
+        } else if (kind == 'v') {
+            out->AddPlayerStart(at, 0.0f, false);
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
