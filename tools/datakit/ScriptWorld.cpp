@@ -458,6 +458,9 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.level = kSampleLevel12;
     // A long road: each of its triggers a good stride from the next.
     layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
+    layout.firstSlots = {0};         // the opening
+    layout.lastSlots = {134, 136};   // the ending and its skip
+    UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     return layout;
 }
 
