@@ -37,6 +37,28 @@ TEST_F(LateLevelScripts, Level11Slot127SpawnsAt6000) {
     EXPECT_FALSE(t->m_fired);
 }
 
+// Level 11 slot 10 orders its soldiers at once and fails the mission in pass 31 (3,000 ms);
+// switched off before then, it never does.
+TEST_F(LateLevelScripts, Level11Slot10FailsAt3000UnlessSwitchedOff) {
+    Play(11);
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff ? "switched off" : "left on");
+        game->m_state = GS_PLAY;
+        game->m_nextState = GS_PLAY;
+        ::Trigger* t = Fire(10);
+        t->EnableEntity(true);
+        int failedAt = 0;
+        for (int pass = 1; pass <= 60 && failedAt == 0; ++pass) {
+            if (switchOff && pass == 30) t->EnableEntity(false);
+            t->Update();
+            if (game->m_nextState == GS_PLAYER_DEAD || game->m_state == GS_PLAYER_DEAD) failedAt = pass;
+        }
+        EXPECT_EQ(switchOff ? 0 : 31, failedAt);
+        t->m_fired = false;
+        t->m_scriptState->reset();
+    }
+}
+
 // Level 12 slot 78: all 19 rows in its first pass, the six enables, five disables, the
 // seventh enable and the seven spawns.
 TEST_F(LateLevelScripts, Level12Slot78RunsAllItsRowsInOnePass) {
