@@ -26,6 +26,7 @@ public:
     Main* m_game = nullptr;
     bool m_running = false;
     bool m_skipping = false;           // finishing by running the script to its end
+    bool m_slowMotionResetSkipped = false;  // a ResetSlowMotion row the skip passed over
     bool m_stepping = false;           // finishing by stepping the world
     bool m_firstPerson = false;
     bool m_cameraBindFlag = false;

@@ -426,12 +426,15 @@ void Main::UpdateSkipCinematic() {
     } else {
         // A scripted cut-scene: run its trigger's script until it ends.
         cinematic.m_skipping = true;
+        cinematic.m_slowMotionResetSkipped = false;
         Trigger* trigger = dynamic_cast<Trigger*>(cinematic.m_entity);
         int passes = 0;
         while (cinematic.m_running && passes < kSkipCinematicPasses) {
             if (trigger != nullptr) trigger->RunScript();
             ++passes;
         }
+        const bool resetSlowMotion = cinematic.m_slowMotionResetSkipped;
+        cinematic.m_slowMotionResetSkipped = false;
         cinematic.Reset();
         cinematic.m_skipping = false;
         if (m_messageSystem != nullptr) m_messageSystem->PopMessage(true);
@@ -445,6 +448,8 @@ void Main::UpdateSkipCinematic() {
             timeline->reset();
             m_countdownScript = -1;
         }
+        // A slow motion the skipped rows would have ended ends with the skip.
+        if (resetSlowMotion) m_timeScale = 1.0f;
         AddLevelTime(passes * kSkipFrameTime);
     }
     if (m_effectsMgr != nullptr) m_effectsMgr->StopAllParticleSystems(true, true);

@@ -470,7 +470,14 @@ void EnterSlowMotion(int percent) {
     if (ScriptCanFire()) GetGame()->m_timeScale = static_cast<float>(percent) / 100.0f;
 }
 void ResetSlowMotion() {
-    if (ScriptCanFire()) GetGame()->m_timeScale = 1.0f;
+    if (ScriptCanFire()) {
+        GetGame()->m_timeScale = 1.0f;
+    } else if (Skipping() && m_currentScriptState != nullptr &&
+               m_currentScriptState->m_cursor > m_currentScriptState->m_prevTime) {
+        // Passed over by the skip of its cut-scene (not fired yet, and a skip pass fires
+        // nothing): play resumes at normal speed when the skip ends.
+        GetGame()->m_cinematicMgr->m_slowMotionResetSkipped = true;
+    }
 }
 
 // Footstep environments: no guard, they act in every pass that reaches them (and restore

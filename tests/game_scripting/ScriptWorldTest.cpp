@@ -18,6 +18,7 @@
 #include "platform/GameState.h"
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
@@ -63,6 +64,14 @@ ScriptWorldLayout Layout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{3000, 0, 0}}, {{3000, 3000, 0}}};
+    if (level >= 11 && level <= 13) {
+        // The pools their spawns need (the sample worlds'), though this fixture makes none.
+        const ScriptWorldLayout sample = level == 11   ? datakit::sample::SampleLevel11Layout()
+                                         : level == 12 ? datakit::sample::SampleLevel12Layout()
+                                                       : datakit::sample::SampleLevel13Layout();
+        layout.pools = sample.pools;
+        layout.waypointTemplates = sample.waypointTemplates;
+    }
     return layout;
 }
 
@@ -167,10 +176,12 @@ TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {
     }
 }
 
-// The maps and level 12 as built from the repository's files: every named record of its
-// kind, every trigger slot run, the same bytes from every build.
+// The maps as built from the repository's files: every named record of its kind, every
+// trigger slot run, the same bytes from every build. (Level 12, whose world now has vehicle
+// waypoints and the player's record among its named ones, is checked on its sample world by
+// its tour, tests/game_levels.)
 TEST(ScriptWorld, TheMapsAndLevelTwelveBuildFromTheirFiles) {
-    for (int level : {12, 14, 15, 16, 17, 18}) {
+    for (int level : {14, 15, 16, 17, 18}) {
         SCOPED_TRACE(level);
         LevelScriptsOf scripts(level);
         ASSERT_TRUE(scripts.ok) << scripts.message;
@@ -433,9 +444,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-// Levels 1 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
-// their sample worlds, with real pools (tests/game_levels).
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(8, 19),
+// Levels 1 to 7 and 11 to 13 spawn soldiers, which this fixture has no pools for: they are
+// toured on their sample worlds, with real pools (tests/game_levels).
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(8, 9, 10, 14, 15, 16, 17, 18),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

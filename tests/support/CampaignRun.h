@@ -142,6 +142,8 @@ struct CampaignRun {
             if (turn > turns / 4) return true;
             break;
         }
+        case GS_END_SCREEN:
+            return true;  // the campaign's last level won: its end page, no level after it
         case GS_STATISTICS:
             if (!sawStatistics && atStatistics) atStatistics(game);
             sawStatistics = true;

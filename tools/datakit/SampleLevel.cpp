@@ -1,4 +1,5 @@
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 
@@ -817,6 +818,8 @@ SampleLevelSet SampleLevels() {
     AddSampleLevel2(set);  // SampleLevel2.cpp
     AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
+    set.levels.push_back(SampleLevel11());  // SampleLevels11To13.cpp: built from its scripts
+    set.levels.push_back(SampleLevel13());  // SampleLevels11To13.cpp: built from its scripts
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
     return set;

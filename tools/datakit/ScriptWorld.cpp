@@ -492,6 +492,12 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.level = kSampleLevel12;
     // A long road: each of its triggers a good stride from the next.
     layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
+    layout.firstSlots = {0};         // the opening
+    layout.lastSlots = {134, 136};   // the ending and its skip
+    // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
+    layout.places = {{2011, {{-400, 0, 0}}},    {2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
+                     {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
+    UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     return layout;
 }
 

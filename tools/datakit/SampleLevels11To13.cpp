@@ -1,0 +1,146 @@
+#include "tools/datakit/SampleLevels11To13.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SceneWriter.h"
+
+namespace datakit {
+namespace sample {
+
+namespace {
+
+// Flat ground (the route's triggers stand at z = 0) of two textures: a track along the route's
+// legs, every cell within `width` of one of them.
+TerrainStyle RouteGround(int ground, int track, std::vector<std::array<float, 3>> route, float width) {
+    TerrainStyle style;
+    style.height = [](float, float) { return 0.0f; };
+    style.groundTexture = ground;
+    style.pathTexture = track;
+    style.onPath = [route, width](int x, int y) {
+        for (size_t k = 1; k < route.size(); ++k) {
+            const float ax = route[k - 1][0], ay = route[k - 1][1], bx = route[k][0], by = route[k][1];
+            const float minX = std::min(ax, bx) - width, maxX = std::max(ax, bx) + width;
+            const float minY = std::min(ay, by) - width, maxY = std::max(ay, by) + width;
+            if (x >= minX && x <= maxX && y >= minY && y <= maxY) return true;
+        }
+        return false;
+    };
+    return style;
+}
+
+LevelSettingsSpec Sky(int32_t fog, int fogStart, int fogEnd) {
+    LevelSettingsSpec s;
+    s.fogColor = fog;
+    s.fogStart = fogStart;
+    s.fogEnd = fogEnd;
+    s.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    s.skySpin = {{{kObjCloudsLow, 0.8f}, {kObjCloudsHigh, -0.4f}}};
+    return s;
+}
+
+struct Placed {
+    int model;
+    float x, y, yaw;
+};
+
+// The dome, both cloud rings, the sun, and the buildings and cover along the way.
+void Dress(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<Placed>& art) {
+    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, cloudTurn, sky);
+    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, cloudTurn * 0.5f, sky);
+    level->AddSceneObject(kObjSun, sun, 0, plain);
+    for (const Placed& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
+}
+
+LevelBuilder Build(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder out(level);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, layout, &out, map, &error))
+        throw std::logic_error("level " + std::to_string(level) + ": " + error);
+    return out;
+}
+
+}  // namespace
+
+ScriptWorldLayout SampleLevel11Layout() {
+    ScriptWorldLayout layout;
+    layout.level = 11;
+    // A market town taken on foot: the high street east, up the side lane, back west past the
+    // church and out on the river road.
+    layout.route = {{{0, 0, 0}}, {{8000, 0, 0}}, {{8000, 2200, 0}}, {{0, 2200, 0}}, {{0, 4400, 0}}, {{8000, 4400, 0}}};
+    layout.firstSlots = {0};      // the bombardment that opens the level
+    layout.lastSlots = {124};     // the closing cut-scene, which wins it
+    // Where the opening leaves the player (looking up the high street) and where slot 123
+    // moves him: on the way, clear of the soldiers' waypoints.
+    layout.places = {{329, {{-400, 0, 0}}}, {330, {{400, 0, 0}}}, {2173, {{8000, 3300, 0}}}};
+    UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
+    const auto route = layout.route;
+    layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
+    layout.settings = Sky(0xA8A49A, 1300, 3900);  // smoke and dust over the roofs
+    layout.dress = [](LevelBuilder* level) {
+        std::vector<Placed> art;
+        // Houses on both sides of every street, stone ones in the old quarter, sandbags at the
+        // corners.
+        for (int k = 0; k < 8; ++k) {
+            const float x = 600.0f + 950.0f * static_cast<float>(k);
+            art.push_back({k % 2 ? static_cast<int>(kObjHouse) : static_cast<int>(kObjStoneHouse), x, -520, 0});
+            art.push_back({k % 3 ? static_cast<int>(kObjStoneHouse) : static_cast<int>(kObjHouse), x + 300, 2720, 180});
+            art.push_back({kObjHouse, x + 150, 4920, 90});
+        }
+        art.push_back({kObjSandbags, 7700, 260, 45});
+        art.push_back({kObjSandbags, 300, 2460, 135});
+        art.push_back({kObjWall, 4000, 1100, 90});
+        art.push_back({kObjBarrier, 7600, 4650, 0});
+        art.push_back({kObjTower, -500, 3300, 0});
+        Dress(level, 60.0f, {{4000, -2600, 0}}, art);
+    };
+    return layout;
+}
+
+ScriptWorldLayout SampleLevel13Layout() {
+    ScriptWorldLayout layout;
+    layout.level = 13;
+    // The river valley at first light: along the bank, over the mill bridge, and up the far
+    // side through the orchards.
+    layout.route = {{{0, 0, 0}}, {{0, 7000, 0}}, {{2600, 7000, 0}}, {{2600, 0, 0}}, {{5200, 0, 0}}, {{5200, 7000, 0}}};
+    layout.firstSlots = {0};         // the briefing cut-scene
+    layout.lastSlots = {204, 205};   // both endings
+    // Where the scripts move the player: between the valley's legs, clear of the waypoints.
+    layout.places = {{787, {{1300, 3500, 0}}}, {817, {{1300, 4500, 0}}}, {525, {{3900, 3500, 0}}},
+                     {1014, {{3900, 4500, 0}}}};
+    UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
+    const auto route = layout.route;
+    layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
+    layout.settings = Sky(0x7C8E94, 1100, 3400);  // river mist
+    layout.dress = [](LevelBuilder* level) {
+        std::vector<Placed> art;
+        // Bushes along the bank, a mill and its yard, bunkers and sandbags on the far side.
+        for (int k = 0; k < 9; ++k) {
+            const float y = 400.0f + 780.0f * static_cast<float>(k);
+            art.push_back({kObjBush, -420, y, 20.0f * static_cast<float>(k)});
+            art.push_back({kObjBush, 3020, y + 300, 40.0f * static_cast<float>(k)});
+        }
+        art.push_back({kObjStoneHouse, 1300, 7500, 0});
+        art.push_back({kObjHouse, 1900, 7450, 90});
+        art.push_back({kObjWall, 1300, 6550, 0});
+        art.push_back({kObjBunker, 4800, 3000, 270});
+        art.push_back({kObjSandbags, 5600, 1800, 90});
+        art.push_back({kObjSandbags, 5600, 5200, 90});
+        art.push_back({kObjTower, 5800, 6600, 0});
+        Dress(level, 20.0f, {{-2600, 3500, 0}}, art);
+    };
+    return layout;
+}
+
+LevelBuilder SampleLevel11(ScriptWorldMap* map) { return Build(11, SampleLevel11Layout(), map); }
+LevelBuilder SampleLevel13(ScriptWorldMap* map) { return Build(13, SampleLevel13Layout(), map); }
+
+}  // namespace sample
+}  // namespace datakit
