@@ -1,0 +1,270 @@
+#include "engine/C3DMeshBatch.h"
+
+#include <GLES/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/C3DRenderObject.h"
+#include "engine/C3DResource.h"
+#include "engine/GLDispatch.h"
+#include "engine/GameLink.h"
+#include "engine/OGLWrapper.h"
+#include "engine/Shader.h"
+#include "engine/ShaderMgr.h"
+
+namespace C3DMeshBatch {
+
+bool s_enabled = true;
+
+namespace {
+
+enum { kSlots = 24, kMaxVertices = 12288, kMaxIndices = 3 * kMaxVertices };
+
+// A texture, a shader and its constant colour; or, where the shader only multiplies the
+// texture by that colour and the colour is one of bytes, the colour goes with the vertices
+// (perVertex), so actors of different brightness share one draw.
+struct Look {
+    unsigned texture;
+    int shader;
+    float color[4];
+    int stride;
+    bool perVertex;
+
+    bool operator==(Look const& o) const {
+        if (texture != o.texture || shader != o.shader || stride != o.stride || perVertex != o.perVertex) return false;
+        return perVertex || (color[0] == o.color[0] && color[1] == o.color[1] && color[2] == o.color[2] &&
+                             color[3] == o.color[3]);
+    }
+};
+
+struct Slot {
+    Look look;
+    bool used;
+    unsigned char* vertices;  // kMaxVertices x the look's stride
+    unsigned short* indices;
+    int numVertices, numIndices;
+    // The last mesh copied in and where: its other groups of the same look reuse the copy.
+    C3DRenderMesh const* lastMesh;
+    unsigned lastStamp;
+    int lastBase;
+};
+
+Slot* s_slots = nullptr;
+bool s_open = false;
+bool s_actor = false;
+bool s_lit = false;
+Look s_look;
+unsigned char s_colorBytes[4];
+bool s_colorIsBytes = false;
+int s_draws = 0;
+unsigned s_stamp = 0;  // one a mesh placed: its groups share the copy of its vertices
+
+void MakeSlots() {
+    if (s_slots != nullptr) return;
+    s_slots = new Slot[kSlots];
+    for (int i = 0; i < kSlots; ++i) {
+        Slot& s = s_slots[i];
+        s.used = false;
+        s.vertices = new unsigned char[static_cast<size_t>(kMaxVertices) * C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE];
+        s.indices = new unsigned short[kMaxIndices];
+        s.numVertices = s.numIndices = 0;
+        s.lastMesh = nullptr;
+    }
+}
+
+void Draw(Slot& s) {
+    if (s.numIndices > 0) {
+        int stride = s.look.stride;
+        OGLSetVertexClientState(true, false);
+        g_gl.VertexPointer(3, GL_FLOAT, stride, s.vertices);
+        if (stride == C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE) {
+            OGLSetColorClientState(true, false);
+            g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, s.vertices + 20);
+        } else {
+            OGLSetColorClientState(false, false);
+        }
+        OGLSetTexCoordClientState(0, true, false);
+        g_gl.TexCoordPointer(2, GL_FLOAT, stride, s.vertices + 12);
+        // The order the actor's own drawing keeps: the colour first, then the shader.
+        ShaderMgr* shaders = g_gameLink.shaderMgr;
+        Shader* shader = shaders != nullptr ? shaders->GetShader(s.look.shader) : nullptr;
+        if (shader != nullptr && !s.look.perVertex) {
+            shader->SetConstantColor(s.look.color[0], s.look.color[1], s.look.color[2], s.look.color[3]);
+            shader->ApplyConstantColor();
+        }
+        GameLinkSetShader(s.look.shader);
+        EnableTexMap(0, static_cast<int>(s.look.texture));
+        if (s.look.perVertex) {
+            // The shader leaves the colour array off; stage 0 takes the vertices' colour in
+            // place of its constant for this draw.
+            OGLSetColorClientState(true, false);
+            SetActiveTextureSlot(0, false);
+            g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
+            g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+        }
+        g_gl.DrawElements(GL_TRIANGLES, s.numIndices, GL_UNSIGNED_SHORT, s.indices);
+        if (s.look.perVertex) {
+            g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_CONSTANT);
+            g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_CONSTANT);
+            // A draw from a colour array leaves the current colour undefined: the shader's is
+            // put back, as the actors' own drawing never touched it.
+            OGLSetColorClientState(false, false);
+            OGLSetColor(g_currentR, g_currentG, g_currentB, g_currentA, true);
+        }
+        ++s_glDrawElements;
+        ++s_draws;
+    }
+    s.used = false;
+    s.numVertices = s.numIndices = 0;
+    s.lastMesh = nullptr;
+}
+
+void DrawAll() {
+    if (s_slots == nullptr) return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (s_slots[i].used) Draw(s_slots[i]);
+    }
+}
+
+Slot& SlotFor(Look const& look) {
+    Slot* free = nullptr;
+    for (int i = 0; i < kSlots; ++i) {
+        Slot& s = s_slots[i];
+        if (s.used && s.look == look) return s;
+        if (!s.used && free == nullptr) free = &s;
+    }
+    if (free == nullptr) {
+        DrawAll();
+        free = &s_slots[0];
+    }
+    free->used = true;
+    free->look = look;
+    return *free;
+}
+
+}  // namespace
+
+void Begin() {
+    if (!s_enabled || s_open) return;
+    MakeSlots();
+    s_open = true;
+}
+
+void End() {
+    if (!s_open) return;
+    // The texture unit the actors' own drawing left active stays so (a shader's constant
+    // colour is given to the active unit).
+    int const slot = g_activeSlot;
+    DrawAll();
+    SetActiveTextureSlot(slot, false);
+    s_open = false;
+}
+
+bool IsOpen() { return s_open; }
+
+namespace {
+
+// True when shader stage 0 is the texture times the constant colour, nothing else.
+bool TexTimesConstant(int id) {
+    ShaderMgr* shaders = g_gameLink.shaderMgr;
+    Shader* shader = shaders != nullptr ? shaders->GetShader(id) : nullptr;
+    if (shader == nullptr || shader->m_stageCount != 1 || shader->m_stages == nullptr) return false;
+    TexEnvCombine const& t = shader->m_stages[0];
+    return t.m_mode == GL_COMBINE && t.m_combineRGB == GL_MODULATE && t.m_combineAlpha == GL_MODULATE &&
+           t.m_srcRGB[0] == GL_TEXTURE && t.m_operandRGB[0] == GL_SRC_COLOR && t.m_srcRGB[1] == GL_CONSTANT &&
+           t.m_operandRGB[1] == GL_SRC_COLOR && t.m_srcAlpha[0] == GL_TEXTURE &&
+           t.m_operandAlpha[0] == GL_SRC_ALPHA && t.m_srcAlpha[1] == GL_CONSTANT &&
+           t.m_operandAlpha[1] == GL_SRC_ALPHA && t.m_scaleRGB == 1.0f && t.m_scaleAlpha == 1.0f &&
+           t.m_texMap != 255;
+}
+
+// The byte n with n / 255 == v (to float precision), if there is one: the game's colours
+// are mostly bytes over 255.
+bool ColorByte(float v, unsigned char& out) {
+    if (!(v >= 0.0f && v <= 1.0f)) return false;
+    int n = static_cast<int>(v * 255.0f + 0.5f);
+    if (std::fabs(static_cast<float>(n) * (1.0f / 255.0f) - v) > 1e-6f) return false;
+    out = static_cast<unsigned char>(n);
+    return true;
+}
+
+}  // namespace
+
+void BeginActor(int shader, float r, float g, float b, float a, bool lit) {
+    s_actor = true;
+    s_lit = lit;
+    s_look.shader = shader;
+    s_look.color[0] = r;
+    s_look.color[1] = g;
+    s_look.color[2] = b;
+    s_look.color[3] = a;
+    s_colorIsBytes = TexTimesConstant(shader) && ColorByte(r, s_colorBytes[0]) && ColorByte(g, s_colorBytes[1]) &&
+                     ColorByte(b, s_colorBytes[2]) && ColorByte(a, s_colorBytes[3]);
+}
+
+void EndActor() { s_actor = false; }
+
+bool IsLit() { return s_lit; }
+
+bool IsGathering() { return s_open && s_actor; }
+
+void NextMesh() { ++s_stamp; }
+
+void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
+         float dv) {
+    int n = mesh.m_numVertices;
+    int count = group.m_numIndices;
+    if (!IsGathering() || mesh.m_pArray == nullptr || n <= 0 || count <= 0) return;
+    if (n > kMaxVertices || count > kMaxIndices) return;  // never met by an actor's mesh
+    Look look = s_look;
+    look.texture = texture;
+    look.stride = mesh.m_stride;
+    look.perVertex = s_colorIsBytes && mesh.m_stride == C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_SIZE;
+    if (look.perVertex) look.stride = C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE;
+    Slot* s = &SlotFor(look);
+    bool reuse = s->lastMesh == &mesh && s->lastStamp == s_stamp;
+    if ((!reuse && s->numVertices + n > kMaxVertices) || s->numIndices + count > kMaxIndices) {
+        Draw(*s);
+        s = &SlotFor(look);
+        reuse = false;
+    }
+    if (!reuse) {
+        int stride = mesh.m_stride;
+        int toStride = look.stride;
+        unsigned char const* from = mesh.m_pArray;
+        unsigned char* to = s->vertices + static_cast<size_t>(s->numVertices) * toStride;
+        float const* a = m.m;
+        for (int i = 0; i < n; ++i, from += stride, to += toStride) {
+            float v[5];
+            std::memcpy(v, from, sizeof(v));
+            float out[5] = {a[0] * v[0] + a[4] * v[1] + a[8] * v[2] + a[12],
+                            a[1] * v[0] + a[5] * v[1] + a[9] * v[2] + a[13],
+                            a[2] * v[0] + a[6] * v[1] + a[10] * v[2] + a[14], v[3] + du, v[4] + dv};
+            std::memcpy(to, out, sizeof(out));
+            if (look.perVertex) {
+                std::memcpy(to + 20, s_colorBytes, 4);
+            } else if (stride > 20) {
+                std::memcpy(to + 20, from + 20, static_cast<size_t>(stride - 20));
+            }
+        }
+        s->lastMesh = &mesh;
+        s->lastStamp = s_stamp;
+        s->lastBase = s->numVertices;
+        s->numVertices += n;
+    }
+    unsigned short const* in = reinterpret_cast<unsigned short const*>(group.m_pIndices);
+    unsigned short* out = s->indices + s->numIndices;
+    unsigned short base = static_cast<unsigned short>(s->lastBase);
+    for (int i = 0; i < count; ++i) {
+        unsigned short k;
+        std::memcpy(&k, in + i, sizeof(k));
+        out[i] = static_cast<unsigned short>(k < n ? k + base : base);
+    }
+    s->numIndices += count;
+}
+
+int DrawCount() { return s_draws; }
+void ResetDrawCount() { s_draws = 0; }
+
+}  // namespace C3DMeshBatch
