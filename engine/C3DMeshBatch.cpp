@@ -1,8 +1,10 @@
 #include "engine/C3DMeshBatch.h"
 
 #include <GLES/gl.h>
+#include <xmmintrin.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/C3DRenderObject.h"
@@ -51,6 +53,7 @@ struct Slot {
 };
 
 Slot* s_slots = nullptr;
+Slot* s_lastSlot = nullptr;
 bool s_open = false;
 bool s_actor = false;
 bool s_lit = false;
@@ -127,11 +130,49 @@ void DrawAll() {
     }
 }
 
+// Copies n vertices (x y z u v [colour]) placed by matrix m (column major, as GL takes it),
+// their texture coordinates moved by (du, dv), their colour the given bytes if any. Four
+// lanes at once, each lane summed in the order the one-at-a-time form uses, so the results
+// are the same to the bit.
+template <bool kColor, bool kCopyColor>
+void PlaceAll(unsigned char const* from, int stride, int n, C3DMatrix44 const& m, float du, float dv,
+              uint32_t color, unsigned char* to, int toStride) {
+    float const* a = m.m;
+    __m128 const c0 = _mm_loadu_ps(a), c1 = _mm_loadu_ps(a + 4), c2 = _mm_loadu_ps(a + 8), c3 = _mm_loadu_ps(a + 12);
+    __m128 const shift = _mm_setr_ps(du, dv, 0.0f, 0.0f);
+    for (int i = 0; i < n; ++i, from += stride, to += toStride) {
+        __m128 const v = _mm_loadu_ps(reinterpret_cast<float const*>(from));  // x y z u
+        __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
+                              _mm_mul_ps(c1, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
+        r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+        r = _mm_add_ps(r, c3);
+        _mm_storeu_ps(reinterpret_cast<float*>(to), r);  // its fourth lane is overwritten by u
+        __m128 const uv = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(from + 12)), shift);
+        _mm_storel_pi(reinterpret_cast<__m64*>(to + 12), uv);
+        if (kColor) std::memcpy(to + 20, &color, 4);
+        if (kCopyColor) std::memcpy(to + 20, from + 20, 4);
+    }
+}
+
+void Place(unsigned char const* from, int stride, int n, C3DMatrix44 const& m, float du, float dv,
+           unsigned char const* color, unsigned char* to, int toStride) {
+    if (color != nullptr) {
+        uint32_t c;
+        std::memcpy(&c, color, 4);
+        PlaceAll<true, false>(from, stride, n, m, du, dv, c, to, toStride);
+    } else if (stride > 20 && toStride > 20) {
+        PlaceAll<false, true>(from, stride, n, m, du, dv, 0, to, toStride);
+    } else {
+        PlaceAll<false, false>(from, stride, n, m, du, dv, 0, to, toStride);
+    }
+}
+
 Slot& SlotFor(Look const& look) {
+    if (s_lastSlot != nullptr && s_lastSlot->used && s_lastSlot->look == look) return *s_lastSlot;
     Slot* free = nullptr;
     for (int i = 0; i < kSlots; ++i) {
         Slot& s = s_slots[i];
-        if (s.used && s.look == look) return s;
+        if (s.used && s.look == look) return *(s_lastSlot = &s);
         if (!s.used && free == nullptr) free = &s;
     }
     if (free == nullptr) {
@@ -140,6 +181,7 @@ Slot& SlotFor(Look const& look) {
     }
     free->used = true;
     free->look = look;
+    s_lastSlot = free;
     return *free;
 }
 
@@ -220,7 +262,8 @@ void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture,
     Look look = s_look;
     look.texture = texture;
     look.stride = mesh.m_stride;
-    look.perVertex = s_colorIsBytes && mesh.m_stride == C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_SIZE;
+    // (the shader reads no vertex colour: a mesh's own are replaced)
+    look.perVertex = s_colorIsBytes;
     if (look.perVertex) look.stride = C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE;
     Slot* s = &SlotFor(look);
     bool reuse = s->lastMesh == &mesh && s->lastStamp == s_stamp;
@@ -230,24 +273,8 @@ void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture,
         reuse = false;
     }
     if (!reuse) {
-        int stride = mesh.m_stride;
-        int toStride = look.stride;
-        unsigned char const* from = mesh.m_pArray;
-        unsigned char* to = s->vertices + static_cast<size_t>(s->numVertices) * toStride;
-        float const* a = m.m;
-        for (int i = 0; i < n; ++i, from += stride, to += toStride) {
-            float v[5];
-            std::memcpy(v, from, sizeof(v));
-            float out[5] = {a[0] * v[0] + a[4] * v[1] + a[8] * v[2] + a[12],
-                            a[1] * v[0] + a[5] * v[1] + a[9] * v[2] + a[13],
-                            a[2] * v[0] + a[6] * v[1] + a[10] * v[2] + a[14], v[3] + du, v[4] + dv};
-            std::memcpy(to, out, sizeof(out));
-            if (look.perVertex) {
-                std::memcpy(to + 20, s_colorBytes, 4);
-            } else if (stride > 20) {
-                std::memcpy(to + 20, from + 20, static_cast<size_t>(stride - 20));
-            }
-        }
+        unsigned char* to = s->vertices + static_cast<size_t>(s->numVertices) * look.stride;
+        Place(mesh.m_pArray, mesh.m_stride, n, m, du, dv, look.perVertex ? s_colorBytes : nullptr, to, look.stride);
         s->lastMesh = &mesh;
         s->lastStamp = s_stamp;
         s->lastBase = s->numVertices;

@@ -10,6 +10,7 @@
 #include "engine/GLDispatch.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/GameLink.h"
+#include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Shader.h"
 #include "engine/ShaderMgr.h"
@@ -472,6 +473,7 @@ void SceneRenderList::Render(int list) {
     int lastFlags = 0, lastShader = 0, lastTexture = 0;
     // The merged group whose visible items wait to be drawn with one call.
     MergedGroup* pending = nullptr;
+    bool effectRun = false;  // an effect left its particles in the 2D batch for the next
     auto flush = [this, &pending]() {
         if (pending != nullptr) DrawMerged(*pending);
         pending = nullptr;
@@ -548,7 +550,21 @@ void SceneRenderList::Render(int list) {
         haveState = false;
         if (it->IsSceneObject() && (it->m_flags & RenderItem::kAnimated)) {
             AnimateItem(it, true, true);
-        } else if (it->IsEffect() || it->IsEffectObj() || (it->IsEntity() && !IsOpaqueList(list))) {
+        } else if (it->IsEffect()) {
+            // Effects in a row share the 2D batch.
+            RenderItem* next = it->m_pNext;
+            while (next != nullptr && next->m_pOwner != nullptr && next->m_pOwner->m_hiddenFrames != 0) next = next->m_pNext;
+            bool const continues = C3DMeshBatch::s_enabled && next != nullptr && next->IsEffect();
+            ParticleEffect::s_runContinues = continues;
+            it->m_pOwner->Render(true, true, nullptr);
+            ParticleEffect::s_runContinues = false;
+            if (!continues && effectRun) {
+                // The run's last effect may have drawn nothing: what the run holds is drawn.
+                OGL2DFlush();
+                SetFogEnabled(1, false);
+            }
+            effectRun = continues;
+        } else if (it->IsEffectObj() || (it->IsEntity() && !IsOpaqueList(list))) {
             it->m_pOwner->Render(true, true, nullptr);
         } else if (it->IsEntity() || it->IsMuzzle()) {
             it->m_pOwner->Render(false, false, nullptr);
