@@ -1,6 +1,7 @@
 #include "engine/C3DMeshBatch.h"
 
 #include <GLES/gl.h>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <cmath>
@@ -280,15 +281,32 @@ void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture,
         s->lastBase = s->numVertices;
         s->numVertices += n;
     }
-    unsigned short const* in = reinterpret_cast<unsigned short const*>(group.m_pIndices);
-    unsigned short* out = s->indices + s->numIndices;
-    unsigned short base = static_cast<unsigned short>(s->lastBase);
-    for (int i = 0; i < count; ++i) {
+    RebaseIndices(s->indices + s->numIndices, reinterpret_cast<unsigned short const*>(group.m_pIndices), count,
+                  static_cast<unsigned short>(s->lastBase), n);
+    s->numIndices += count;
+}
+
+void RebaseIndices(unsigned short* out, unsigned short const* in, int count, unsigned short base, int limit) {
+    bool const checked = limit < 0x10000;
+    __m128i const add = _mm_set1_epi16(static_cast<short>(base));
+    // An index k is in range when k - (limit - 1) saturates to 0.
+    __m128i const top = _mm_set1_epi16(static_cast<short>(checked ? limit - 1 : 0xFFFF));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i k = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i));
+        if (checked) {
+            // Out-of-range lanes become 0.
+            __m128i const inRange = _mm_cmpeq_epi16(_mm_subs_epu16(k, top), _mm_setzero_si128());
+            k = _mm_and_si128(k, inRange);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(k, add));
+    }
+    for (; i < count; ++i) {
         unsigned short k;
         std::memcpy(&k, in + i, sizeof(k));
-        out[i] = static_cast<unsigned short>(k < n ? k + base : base);
+        if (checked && k >= limit) k = 0;
+        out[i] = static_cast<unsigned short>(k + base);
     }
-    s->numIndices += count;
 }
 
 int DrawCount() { return s_draws; }

@@ -37,6 +37,10 @@ void NextMesh();
 void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
          float dv);
 
+// out[i] = in[i] + base for count indices, eight at a time; an index at or above limit
+// (when limit is under 65536) is taken as 0 before the base is added.
+void RebaseIndices(unsigned short* out, unsigned short const* in, int count, unsigned short base, int limit);
+
 // Draw calls End has made since the last reset (for the frame statistics and tests).
 int DrawCount();
 void ResetDrawCount();

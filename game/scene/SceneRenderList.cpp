@@ -511,9 +511,9 @@ void SceneRenderList::Render(int list) {
                 int stride = 0, count = 0, numVertices = 0;
                 if (!StaticSource(*it, vertices, stride, indices, count, numVertices)) continue;
                 if (g.numIndices + count > static_cast<int>(g.indices.size())) DrawMerged(g);
-                unsigned short* out = g.indices.data() + g.numIndices;
-                unsigned short const base = static_cast<unsigned short>(it->m_mergeBase);
-                for (int k = 0; k < count; ++k) out[k] = static_cast<unsigned short>(indices[k] + base);
+                // (the indices were checked against the vertices when the group was made)
+                C3DMeshBatch::RebaseIndices(g.indices.data() + g.numIndices, indices, count,
+                                            static_cast<unsigned short>(it->m_mergeBase), 0x10000);
                 g.numIndices += count;
                 pending = &g;
                 AddDrawn(count);
