@@ -26,6 +26,7 @@ public:
     void ChangeTextureId(C3DRenderObject* owner, int id);
     bool ReplaceTextureId(C3DRenderObject* owner, int oldId, int newId, int material);
     void Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha);
+    void Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv);
 
     bool HasColors() const { return m_stride == k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE; }
     int GetStride() const { return m_stride; }

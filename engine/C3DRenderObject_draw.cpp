@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 
 #include "engine/C3DMatrixStack44.h"
+#include "engine/C3DMeshBatch.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"
 #include "engine/GLDispatch.h"
@@ -70,11 +71,36 @@ void C3DRenderMesh::Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha)
     g_gl.PopMatrix();
 }
 
+// The batch takes the groups this mesh would draw, at the stack's matrix, their texture
+// coordinates moved by (du, dv) as the texture matrix would move them.
+void C3DRenderMesh::Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv) {
+    if (m_pArray == nullptr) return;
+    C3DResGeom* geom = owner->m_pGeometry;
+    TextureMgr* textures = C3DTextureMgr();
+    if (geom == nullptr || geom->m_pMaterials == nullptr || geom->m_numMaterials <= 0 || textures == nullptr) return;
+    C3DMeshBatch::NextMesh();
+    C3DMatrix44 const& m = *g_ModelViewMatrixStack.CurrentMatrix();
+    int total = 0;
+    for (int i = 0; i < m_pMesh->m_numPrimitives; ++i) {
+        C3DPrimitive& prim = m_pMesh->m_pPrimitives[i];
+        if (prim.m_material < 0 || prim.m_material >= geom->m_numMaterials || prim.m_numIndices <= 0) continue;
+        Texture* t = textures->GetTexture(geom->m_pMaterials[prim.m_material].GetTextureId());
+        if (t == nullptr) continue;
+        if (!s_renderAllMaterials && (t->m_hasAlpha != alpha || t->m_gradedAlpha != gradedAlpha)) continue;
+        C3DMeshBatch::Add(*this, prim, t->m_glName, m, du, dv);
+        total += prim.m_numIndices;
+    }
+    if (total > 0 && g_gameLink.addDrawnIndices != nullptr) g_gameLink.addDrawnIndices(total);
+    // Texture unit 0 is left the active one, as binding its texture would leave it.
+    if (total > 0) SetActiveTextureSlot(0, false);
+}
+
 void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
     if (m_pMeshes == nullptr || m_pLocal == nullptr) return;
     C3DMatrix44 base;
     base.Mul(m_objectMatrix, m_pLocal[0]);
     g_ModelViewMatrixStack.PushMatrix()->PreMul(base);
+    bool const batch = C3DMeshBatch::IsGathering();
     bool multiUsed = false;
     for (int i = 0; i < m_numMeshes; ++i) {
         if (m_pHidden[i] != 0) continue;
@@ -83,14 +109,25 @@ void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
         g_ModelViewMatrixStack.PushMatrix()->PreMul(m_pAnimated[q]);
         bool uv0 = m_pUVTranslationOn[i * 2] != 0;
         bool uv1 = m_pUVTranslationOn[i * 2 + 1] != 0;
-        if (uv0) TranslateTextureMatrix(0, m_pUOffsets[i * 2], m_pVOffsets[i * 2]);
         bool multi = m_pMultiTexturing[i] != 0;
+        // Gathered meshes are drawn later with one texture unit: a lit actor's meshes before
+        // its first two-texture mesh had the second unit on, and are drawn now.
+        bool gather = batch && !multi && (multiUsed || !C3DMeshBatch::IsLit());
+        if (uv0 && !gather) TranslateTextureMatrix(0, m_pUOffsets[i * 2], m_pVOffsets[i * 2]);
         if (multi) {
             multiUsed = true;
             if (uv1) TranslateTextureMatrix(1, m_pUOffsets[i * 2 + 1], m_pVOffsets[i * 2 + 1]);
         } else if (multiUsed) {
             OGLSetTexCoordClientState(1, false, false);
             SetTexStage(0, false);
+        }
+        if (gather) {
+            m_pMeshes[i].Gather(this, alpha, gradedAlpha, uv0 ? m_pUOffsets[i * 2] : 0.0f,
+                                uv0 ? m_pVOffsets[i * 2] : 0.0f);
+            if (uv0) SetActiveTextureSlot(0, false);
+            if (uv1) ResetTextureMatrix(1);
+            g_ModelViewMatrixStack.PopMatrix();
+            continue;
         }
         C3DRenderMesh::s_bHasMultiTexturing = multi;
         m_pMeshes[i].Render(this, alpha, gradedAlpha);

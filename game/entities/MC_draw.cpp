@@ -3,6 +3,7 @@
 // crosshair pass. Every change made for the draw is undone after it.
 #include <initializer_list>
 
+#include "engine/C3DMeshBatch.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLDispatch.h"
 #include "engine/GLObjAnimation3D.h"
@@ -84,7 +85,8 @@ void MC::Render(bool, bool, C3DVector*) {
                        row[0] != kNoLightClass;
 
     // 3. the shader, forced for the draw
-    const int shaderId = SetShader(GetGroundColor(), m_alpha < 1.0f, light);
+    const float ground = GetGroundColor();
+    const int shaderId = SetShader(ground, m_alpha < 1.0f, light);
     const int previousShader = game->ForceShader(shaderId);
 
     // 4. first person is drawn in front of the world
@@ -123,7 +125,17 @@ void MC::Render(bool, bool, C3DVector*) {
     SetAnimationYaw(0.0f);
     const float displayOffset = SetDisplayYaw();
     RotatePivot();
+    // Seen from behind and not fading, its one-texture meshes go in one draw a texture.
+    const bool batched = !firstPerson && m_alpha >= 1.0f && !C3DMeshBatch::IsOpen();
+    if (batched) {
+        C3DMeshBatch::Begin();
+        C3DMeshBatch::BeginActor(shaderId, ground, ground, ground, m_alpha, light);
+    }
     Actor::Render(false, false, nullptr);
+    if (batched) {
+        C3DMeshBatch::EndActor();
+        C3DMeshBatch::End();
+    }
     if (firstPerson && m_actorWeapon != nullptr) m_actorWeapon->PrepareRender();
     Actor::ResetExtraTransforms();
     RestoreDisplayYaw(displayOffset);

@@ -2,6 +2,7 @@
 #include "game/entities/NPC.h"
 
 #include "engine/C3DMatrix44.h"
+#include "engine/C3DMeshBatch.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"
 #include "engine/GLObjAnimation3D.h"
@@ -136,7 +137,11 @@ void NPC::Render(bool, bool, C3DVector*) {
         shader = game->m_shaderMgr.GetShader(shaderId);
         if (shader != nullptr) shader->SetConstantColor(b, b, b, 1.0f);
     }
-    if (shader != nullptr) shader->ApplyConstantColor();
+    // Unless fading, its one-texture meshes are drawn later in an open batch, with the actors
+    // of the same look (the batch sets the colour then); lit by its muzzle, its two-texture
+    // meshes are drawn now.
+    const bool batched = m_alpha >= 1.0f;
+    if (shader != nullptr && !(batched && !light && C3DMeshBatch::IsOpen())) shader->ApplyConstantColor();
 
     int weaponMesh = -1;
     if (weapon != nullptr && weapon->m_type >= 0 && weapon->m_type < kWeaponTypes)
@@ -157,7 +162,9 @@ void NPC::Render(bool, bool, C3DVector*) {
     const bool face = infantry && ro != nullptr && m_bodyVariant >= 0 && m_bodyVariant < kFaceVariants;
     if (face) ForBodyMeshes(ro, SetUnit0, FACE_UV_RELATIVE_ORIGIN[m_bodyVariant]);
 
+    if (batched) C3DMeshBatch::BeginActor(shaderId, b, b, b, 1.0f, light);
     Actor::Render(false, false, nullptr);
+    if (batched) C3DMeshBatch::EndActor();
 
     if (face) ForBodyMeshes(ro, ResetUnit0, nullptr);
     if (light) {

@@ -34,6 +34,8 @@ bool BoxVisible(int box) {
 }
 }
 
+bool ParticleEffect::s_runContinues = false;
+
 ParticleEffect::ParticleEffect() { m_nodeParamB = 1; }
 
 ParticleEffect::~ParticleEffect() { deallocateAll(); }
@@ -48,6 +50,7 @@ void ParticleEffect::Render(bool alpha, bool gradedAlpha, C3DVector*) {
     OGLSetColorClientState(true);
     OGLSetTexCoordClientState(0, true);
     renderEffect();
+    if (s_runContinues) return;
     OGL2DFlush();
     SetFogEnabled(1, false);
 }

@@ -11,6 +11,10 @@ class VisibilityBox;
 // few free systems returns -1 and changes nothing. Owned by the effects manager.
 class ParticleEffect : public RenderNode {
 public:
+    // Set while the next item drawn is another effect: its particles join the same 2D batch
+    // (drawn when the texture or shader changes, or after the last effect of the run).
+    static bool s_runContinues;
+
     ParticleEffect();
     ~ParticleEffect() override;
 

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/C3DMatrixStack44.h"
+#include "engine/C3DMeshBatch.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResource.h"
 #include "engine/GLDispatch.h"
 #include "engine/GLObjAnimation3D.h"
 #include "engine/GameLink.h"
+#include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Shader.h"
 #include "engine/ShaderMgr.h"
@@ -53,7 +55,8 @@ float DepthOf(RenderItem const* item) { return item->m_pOwner != nullptr ? item-
 
 RenderItem::RenderItem()
     : m_pOwner(nullptr), m_groupNumber(0), m_pGroup(nullptr), m_meshNumber(0), m_pMesh(nullptr), m_objectNumber(0),
-      m_pTileGroup(nullptr), m_pNext(nullptr), m_flags(0), m_shader(-1), m_texture(0), m_sublist(-1) {}
+      m_pTileGroup(nullptr), m_pNext(nullptr), m_flags(0), m_shader(-1), m_texture(0), m_sublist(-1),
+      m_merged(-1), m_mergeBase(0) {}
 
 void RenderItem::Reset() {
     m_pGroup = nullptr;
@@ -63,6 +66,8 @@ void RenderItem::Reset() {
     m_shader = -1;
     m_texture = 0;
     m_sublist = -1;
+    m_merged = -1;
+    m_mergeBase = 0;
 }
 
 SceneObject* RenderItem::GetSceneObject() const { return static_cast<SceneObject*>(m_pOwner); }
@@ -209,6 +214,98 @@ void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
         }
         o->m_numItems = m_numStatic - o->m_firstItem;
     }
+    BuildMergedGroups();
+}
+
+namespace {
+// The vertex array, stride, indices and index count an item draws; false for an item drawn
+// otherwise (or never).
+bool StaticSource(RenderItem const& it, unsigned char const*& vertices, int& stride, unsigned short const*& indices,
+                  int& count, int& numVertices) {
+    if (it.IsGround()) {
+        Mesh* patch = it.m_pTileGroup;
+        int g = it.m_meshNumber;
+        if (patch == nullptr || g < 0 || g >= patch->m_numGroups || patch->m_groupVertices[g] == nullptr) return false;
+        vertices = static_cast<unsigned char const*>(patch->m_groupVertices[g]);
+        stride = 24;
+        indices = patch->m_groupIndices[g];
+        count = 3 * patch->m_groupTriCount[g];
+        numVertices = -1;
+        return indices != nullptr && count > 0;
+    }
+    if (!it.IsStaticSceneObject()) return false;
+    C3DRenderMesh* rm = it.m_pMesh;
+    if (rm == nullptr || rm->m_pArray == nullptr || it.m_pGroup == nullptr) return false;
+    vertices = rm->m_pArray;
+    stride = rm->GetStride();
+    indices = reinterpret_cast<unsigned short const*>(it.m_pGroup->m_pIndices);
+    count = it.m_pGroup->m_numIndices;
+    numVertices = rm->m_numVertices;
+    return indices != nullptr && count > 0;
+}
+}  // namespace
+
+void SceneRenderList::FreeMergedGroups() {
+    m_merged.clear();
+    m_merged.shrink_to_fit();
+}
+
+void SceneRenderList::BuildMergedGroups() {
+    FreeMergedGroups();
+    enum { kMaxVertices = 65535 };
+    for (int i = 0; i < m_numStatic; ++i) {
+        RenderItem& it = m_pItems[i];
+        it.m_merged = -1;
+        unsigned char const* vertices = nullptr;
+        unsigned short const* indices = nullptr;
+        int stride = 0, count = 0, numVertices = 0;
+        if (!StaticSource(it, vertices, stride, indices, count, numVertices)) continue;
+        int highest = 0;
+        for (int k = 0; k < count; ++k) highest = indices[k] > highest ? indices[k] : highest;
+        if (numVertices < 0) numVertices = highest + 1;
+        if (highest >= numVertices || numVertices > kMaxVertices) continue;  // drawn as it is
+        bool const noFog = !it.IsGround() && (it.GetSceneObject()->m_objFlags & SceneObject::kFlagNoFog) != 0;
+        int found = -1;
+        for (int g = 0; g < static_cast<int>(m_merged.size()); ++g) {
+            MergedGroup& m = m_merged[g];
+            if (m.flags != it.m_flags || m.shader != it.m_shader || m.texture != it.m_texture || m.stride != stride ||
+                m.noFog != noFog)
+                continue;
+            if (m.lastSource == vertices || m.numVertices + numVertices <= kMaxVertices) found = g;
+        }
+        if (found < 0) {
+            m_merged.emplace_back();
+            MergedGroup& m = m_merged.back();
+            m.flags = it.m_flags;
+            m.shader = it.m_shader;
+            m.texture = it.m_texture;
+            m.stride = stride;
+            m.noFog = noFog;
+            found = static_cast<int>(m_merged.size()) - 1;
+        }
+        MergedGroup& m = m_merged[found];
+        if (m.lastSource != vertices) {
+            m.lastSource = vertices;
+            m.lastBase = m.numVertices;
+            m.vertices.insert(m.vertices.end(), vertices, vertices + static_cast<size_t>(numVertices) * stride);
+            m.numVertices += numVertices;
+        }
+        it.m_merged = found;
+        it.m_mergeBase = m.lastBase;
+        m.indices.resize(m.indices.size() + static_cast<size_t>(count));
+    }
+}
+
+void SceneRenderList::DrawMerged(MergedGroup& g) {
+    if (g.numIndices <= 0) return;
+    unsigned char* v = g.vertices.data();
+    OGLSetVertexClientState(true, false);
+    g_gl.VertexPointer(3, GL_FLOAT, g.stride, v);
+    OGLSetTexCoordClientState(0, true, false);
+    g_gl.TexCoordPointer(2, GL_FLOAT, g.stride, v + 12);
+    if (g.stride == 24) g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, g.stride, v + 20);
+    g_gl.DrawElements(GL_TRIANGLES, g.numIndices, GL_UNSIGNED_SHORT, g.indices.data());
+    g.numIndices = 0;
 }
 
 void SceneRenderList::RefreshLists(bool keepStaticOpaque) {
@@ -374,8 +471,25 @@ void SceneRenderList::Render(int list) {
     int fogAtStart = m_globalFogEnabled;
     bool haveState = false;
     int lastFlags = 0, lastShader = 0, lastTexture = 0;
+    // The merged group whose visible items wait to be drawn with one call.
+    MergedGroup* pending = nullptr;
+    bool effectRun = false;  // an effect left its particles in the 2D batch for the next
+    auto flush = [this, &pending]() {
+        if (pending != nullptr) DrawMerged(*pending);
+        pending = nullptr;
+    };
     for (RenderItem* it = m_heads[list].m_pNext; it != nullptr; it = it->m_pNext) {
         if (it->m_pOwner != nullptr && it->m_pOwner->m_hiddenFrames != 0) continue;
+        bool const merged = C3DMeshBatch::s_enabled && it->m_merged >= 0 && it->m_merged < static_cast<int>(m_merged.size()) &&
+                            (it->IsGround() || it->IsStaticSceneObject());
+        if (pending != nullptr && (!merged || &m_merged[it->m_merged] != pending)) flush();
+        // A run of opaque actors is drawn together when the run ends.
+        bool const opaqueEntity = it->IsEntity() && IsOpaqueList(list);
+        if (opaqueEntity) {
+            C3DMeshBatch::Begin();
+        } else {
+            C3DMeshBatch::End();
+        }
         bool ground = it->IsGround();
         if (ground || it->IsStaticSceneObject()) {
             SceneObject* o = ground ? nullptr : it->GetSceneObject();
@@ -388,6 +502,22 @@ void SceneRenderList::Render(int list) {
                 if (o != nullptr && it->m_shader == 30) SetShaderConstant(30, 1.0f, 1.0f, 1.0f, o->m_alpha);
                 GameLinkSetShader(it->m_shader);
                 EnableTexMap(0, it->m_texture);
+            }
+            if (merged) {
+                if (!ground) SetFogEnabled((o->m_objFlags & SceneObject::kFlagNoFog) ? 0 : 1);
+                MergedGroup& g = m_merged[it->m_merged];
+                unsigned char const* vertices = nullptr;
+                unsigned short const* indices = nullptr;
+                int stride = 0, count = 0, numVertices = 0;
+                if (!StaticSource(*it, vertices, stride, indices, count, numVertices)) continue;
+                if (g.numIndices + count > static_cast<int>(g.indices.size())) DrawMerged(g);
+                // (the indices were checked against the vertices when the group was made)
+                C3DMeshBatch::RebaseIndices(g.indices.data() + g.numIndices, indices, count,
+                                            static_cast<unsigned short>(it->m_mergeBase), 0x10000);
+                g.numIndices += count;
+                pending = &g;
+                AddDrawn(count);
+                continue;
             }
             if (ground) {
                 Mesh* patch = it->m_pTileGroup;
@@ -420,12 +550,28 @@ void SceneRenderList::Render(int list) {
         haveState = false;
         if (it->IsSceneObject() && (it->m_flags & RenderItem::kAnimated)) {
             AnimateItem(it, true, true);
-        } else if (it->IsEffect() || it->IsEffectObj() || (it->IsEntity() && !IsOpaqueList(list))) {
+        } else if (it->IsEffect()) {
+            // Effects in a row share the 2D batch.
+            RenderItem* next = it->m_pNext;
+            while (next != nullptr && next->m_pOwner != nullptr && next->m_pOwner->m_hiddenFrames != 0) next = next->m_pNext;
+            bool const continues = C3DMeshBatch::s_enabled && next != nullptr && next->IsEffect();
+            ParticleEffect::s_runContinues = continues;
+            it->m_pOwner->Render(true, true, nullptr);
+            ParticleEffect::s_runContinues = false;
+            if (!continues && effectRun) {
+                // The run's last effect may have drawn nothing: what the run holds is drawn.
+                OGL2DFlush();
+                SetFogEnabled(1, false);
+            }
+            effectRun = continues;
+        } else if (it->IsEffectObj() || (it->IsEntity() && !IsOpaqueList(list))) {
             it->m_pOwner->Render(true, true, nullptr);
         } else if (it->IsEntity() || it->IsMuzzle()) {
             it->m_pOwner->Render(false, false, nullptr);
         }
     }
+    flush();
+    C3DMeshBatch::End();
     SetFogEnabled(fogAtStart);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/C3DMatrix44.h"
 
 class C3DPrimitive;
@@ -46,6 +48,10 @@ public:
     int m_shader;
     int m_texture;
     int m_sublist;
+    // Static items: the merged group holding a copy of the item's vertices, and where they
+    // start in it (-1: drawn on its own).
+    int m_merged;
+    int m_mergeBase;
 };
 
 // Everything the level's 3D scene draws in a frame, as render items in ten sublists:
@@ -89,6 +95,22 @@ public:
     int m_numExtra;
 
 private:
+    // Static items of one render state share a vertex array (the level's static geometry
+    // is in world space); a frame draws the visible ones of a run with one call.
+    struct MergedGroup {
+        int flags, shader, texture, stride;
+        bool noFog;
+        std::vector<unsigned char> vertices;
+        std::vector<unsigned short> indices;  // room for every item's indices, filled a frame
+        int numVertices = 0, numIndices = 0;
+        void const* lastSource = nullptr;  // the last vertex array copied in, and where
+        int lastBase = 0;
+    };
+    void BuildMergedGroups();
+    void FreeMergedGroups();
+    void DrawMerged(MergedGroup& g);
+    std::vector<MergedGroup> m_merged;
+
     RenderItem* NewExtraItem(RenderNode* owner);
     void AnimateItem(RenderItem* item, bool testHidden, bool draw);
     int m_capacity;

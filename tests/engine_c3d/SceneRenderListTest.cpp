@@ -185,7 +185,9 @@ TEST_F(RenderList, NoFogObjectsDrawWithoutFogAndTheFogComesBack) {
     SetFogEnabled(1, true);
     GLRecorder rec;
     list.Render(4);
-    EXPECT_EQ(2, rec.Count("DrawElements"));
+    // The quad's two groups share one render state: drawn with one call.
+    EXPECT_EQ(1, rec.Count("DrawElements"));
+    EXPECT_TRUE(rec.Has("DrawElements 12")) << rec.Dump();
     EXPECT_TRUE(rec.Has("Disable 0xb60")) << rec.Dump();
     EXPECT_EQ(1, m_globalFogEnabled);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
