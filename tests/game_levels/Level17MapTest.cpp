@@ -9,9 +9,13 @@
 #include "game/entities/ControlPoint.h"
 #include "game/entities/NPC.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/net/NetworkGame.h"
+#include "game/net/NetworkPlayer.h"
+#include "game/net/NetworkUserData.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/Bullet.h"
 #include "platform/Clock.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
@@ -147,6 +151,75 @@ TEST_F(Level17Map, ThreeControlPointsTheCentreOneCountedAlikeByBothSides) {
         EXPECT_LE(std::fabs(e->m_pos->x - centre->x), 32767.0f) << "record " << k;
         EXPECT_LE(std::fabs(e->m_pos->y - centre->y), 32767.0f) << "record " << k;
     }
+}
+
+// A remote player's soldier on the map throws each grenade his station announces, from where
+// and to where it says, once; an unsound record or a dead soldier throws nothing.
+TEST_F(Level17Map, ARemotePlayersSoldierThrowsTheGrenadeHisStationAnnouncedOnce) {
+    NetworkGame* net = game->m_networkGame;
+    ASSERT_NE(nullptr, net);
+    game->m_multiplayerMode = 2;
+    net->Init();
+    ASSERT_TRUE(net->AddAiPlayer(kL17FirstWaypoint + kL17StartsPerSide, 0, -1, nullptr));
+    NetworkPlayer* slot = net->GetSlot(net->m_playerCount - 1);
+    struct Release {  // the level's entities go before the session: the slot lets go of its soldier first
+        NetworkPlayer* slot;
+        Main* game;
+        ~Release() {
+            slot->character = nullptr;
+            game->m_multiplayerMode = 0;
+        }
+    } release{slot, game};
+    slot->isAI = false;  // a human on another station, in the game
+    slot->inGame = true;
+    slot->skin = 5;
+    slot->SpawnNPC();
+    NPC* soldier = dynamic_cast<NPC*>(slot->character);
+    ASSERT_NE(nullptr, soldier);
+    ASSERT_EQ(slot, net->RemotePlayerOf(soldier));
+    EXPECT_EQ(7, soldier->m_bodyVariant) << "skin 5 wears body and face variant 7";
+    EXPECT_EQ(0, soldier->m_modelVariant) << "a pool soldier has one row of models";
+    Bullet::ResetBulletPool();
+    auto thrown = [&] {
+        std::vector<Bullet*> out;
+        for (Bullet& b : Bullet::m_bulletPool)
+            if (b.m_alive && b.m_owner == soldier && b.IsGrenade()) out.push_back(&b);
+        return out;
+    };
+    auto announce = [&](float speed) {
+        NetworkUserData::GrenadeInfo record;
+        record.id = slot->playerId;
+        record.start.Set(1500.0f, 150.0f, 120.0f);
+        record.velocity.Set(900.0f, 300.0f, 0.0f);  // the target
+        record.fuseTime = speed;
+        record.weaponType = -1;                      // no target entity
+        slot->grenade = static_cast<NetworkUserData::GrenadeInfo*>(NetworkUserData::DatabaseGameData()->Clone(&record));
+    };
+
+    announce(600.0f);
+    slot->Update();
+    EXPECT_EQ(nullptr, slot->grenade);
+    std::vector<Bullet*> now = thrown();
+    ASSERT_EQ(1u, now.size());
+    EXPECT_FLOAT_EQ(1500.0f, now[0]->m_startPos.x);
+    EXPECT_FLOAT_EQ(150.0f, now[0]->m_startPos.y);
+    EXPECT_FLOAT_EQ(900.0f, now[0]->m_targetPos.x);
+    EXPECT_FLOAT_EQ(300.0f, now[0]->m_targetPos.y);
+    EXPECT_FLOAT_EQ(600.0f, now[0]->m_speed);
+    slot->Update();
+    EXPECT_EQ(1u, thrown().size()) << "one record, one grenade";
+
+    Bullet::ResetBulletPool();
+    announce(-1.0f);
+    slot->Update();
+    EXPECT_EQ(nullptr, slot->grenade) << "an unsound record is dropped";
+    EXPECT_TRUE(thrown().empty());
+
+    soldier->KillNow();
+    announce(600.0f);
+    slot->Update();
+    EXPECT_EQ(nullptr, slot->grenade);
+    EXPECT_TRUE(thrown().empty()) << "the dead throw nothing";
 }
 
 }  // namespace
