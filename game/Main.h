@@ -87,6 +87,7 @@ public:
     Actor* MatchSpawnPlayer(int faction, int waypoint) override;
     void MatchRespawnPlayerCharacter(int waypoint) override;
     void MatchRequestSpawnAI(int playerId, int faction, int kind) override { RequestSpawnAI(playerId, faction, kind); }
+    bool MatchThrowGrenade(Actor* thrower) override;
     void MatchResetControlPoints() override;
     bool MatchAllConquered() override;
     int MatchControlPointCount() override;

@@ -7,11 +7,16 @@
 #include "game/Main.h"
 #include "game/entities/ControlPoint.h"
 #include "game/entities/MCActor.h"
+#include "game/entities/ActorData.h"
 #include "game/entities/NPC.h"
 #include "game/gui/CMessageSystem.h"
 #include "game/net/NetworkGame.h"
+#include "game/net/NetworkPlayer.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/Waypoint.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/GameState.h"
 
 namespace {
@@ -228,4 +233,31 @@ void Main::SetMPEndMenu(bool disconnected) {
 // STUB(mp-pages): enables the end page's rematch entry once that page exists.
 void Main::EnableRematchOnClient() {
     if (m_mpEndMenuShown) m_mpRematchEnabled = true;
+}
+
+bool Main::MatchThrowGrenade(Actor* thrower) {
+    NPC* npc = dynamic_cast<NPC*>(thrower);
+    NetworkPlayer* slot = m_networkGame != nullptr ? m_networkGame->RemotePlayerOf(npc) : nullptr;
+    if (npc == nullptr || slot == nullptr || slot->grenade == nullptr || !npc->IsActive() || npc->m_actorData == nullptr)
+        return false;
+    int const type = Weapon::GetWeaponIndex(WCLASS_GRENADE, npc->m_actorData->m_recordIndex);
+    if (type < 0) return false;
+    Bullet::PeerGrenade peer;
+    peer.start = slot->grenade->start;
+    peer.target = slot->grenade->velocity;
+    peer.speed = slot->grenade->fuseTime;
+    peer.targetId = slot->grenade->weaponType;
+    if (!Bullet::IsPeerGrenadeValid(peer, m_entityTableSize)) return false;
+    int const free = Bullet::GetBulletPoolFreeSlot(Weapon::OWNER_NPC);
+    if (free < 0) return false;
+    Weapon* weapon = npc->m_weapons != nullptr && npc->m_currentWeapon >= 0 && npc->m_currentWeapon < npc->m_weaponCount
+                         ? npc->m_weapons[npc->m_currentWeapon]
+                         : nullptr;
+    Bullet& b = Bullet::m_bulletPool[free];
+    b.m_drawAngle = 0.0f;
+    // The bullet takes the slot's record: the start, target, speed and target it names.
+    b.Init(npc, weapon, &peer.start, &peer.target, type, Weapon::OWNER_NPC, peer.targetId,
+           -Bullet::GetBulletDamage(type), false);
+    b.m_poolSlot = free;
+    return true;
 }

@@ -225,7 +225,11 @@ void NPC::UpdateState() {
         default: break;
     }
 
-    if (m_state == kStateGrenadeRelease) {
+    // A remote player's soldier throws what his station announces (NetworkPlayer), never on
+    // his own.
+    const bool remote = m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr &&
+                        m_game->m_networkGame->RemotePlayerOf(this) != nullptr;
+    if (m_state == kStateGrenadeRelease && !remote) {
         GLObjAnimation3D* model = m_models != nullptr && m_modelVariant >= 0 && m_models[m_modelVariant] != nullptr
                                       ? m_models[m_modelVariant][0]
                                       : nullptr;

@@ -43,6 +43,9 @@ public:
     virtual Actor* MatchSpawnPlayer(int, int) { return nullptr; }
     virtual void MatchRespawnPlayerCharacter(int) {}      // the local player at a waypoint
     virtual void MatchRequestSpawnAI(int, int, int) {}
+    // A remote player's character throws the grenade record its slot holds (the throw takes
+    // the record); false when it cannot (dead, no grenade weapon, the record unsound).
+    virtual bool MatchThrowGrenade(Actor*) { return false; }
 
     // Control points (level indices).
     virtual void MatchResetControlPoints() {}

@@ -196,6 +196,11 @@ NetworkPlayer::~NetworkPlayer() {
     Clean(true);
 }
 
+void NetworkPlayer::DropGrenade() {
+    if (grenade != nullptr) Factory()->Free(grenade);
+    grenade = nullptr;
+}
+
 void NetworkPlayer::Forget() {
     queue.Forget();
     grenade = nullptr;
@@ -377,7 +382,9 @@ void NetworkPlayer::SpawnNPC() {
         if (a == nullptr) return;
         if (NPC* npc = dynamic_cast<NPC*>(a)) {
             npc->m_netSlot = playerId;
-            npc->m_modelVariant = skin + 2;
+            // The skin picks the body and face variant (2..7); a skin outside 0..5 from the
+            // wire keeps the first of them.
+            npc->m_bodyVariant = skin >= 0 && skin < 6 ? skin + 2 : 2;
             bool friendly = !m_session->IsClassicDeathMatch() && faction == m_session->GetPlayerFaction(-1);
             if (friendly) npc->m_flags |= NPC::FLAG_PLAYER_SIDE;
             else npc->m_flags &= ~static_cast<uint32_t>(NPC::FLAG_PLAYER_SIDE);
@@ -490,12 +497,19 @@ void NetworkPlayer::Update() {
         missedFrames = 0;
     }
     if (IsLocal()) {
+        DropGrenade();  // the host's relay of this station's own throw: that grenade flies already
         if (!(m_session->m_isHost && m_session->m_isLocal)) {
             int others = m_session->GetActivePlayers(true) - (inGame ? 1 : 0);
             if (inGame && others > 0 && m_session->m_receptionPercent <= 0 && now - m_session->m_localEntryTime > 7000)
                 ++missedFrames;
         }
         return;
+    }
+    if (grenade != nullptr) {
+        // The player threw on his station: his soldier here throws the same grenade, once.
+        int const kind = StateKind(character, character->m_state);
+        if (kind != ActorState::KIND_DYING && kind != ActorState::KIND_DEAD) world->MatchThrowGrenade(character);
+        DropGrenade();
     }
     int const delay = m_session->m_isLocal ? NetworkGame::LOCAL_RENDER_TIME_DELAY : NetworkGame::ONLINE_RENDER_TIME_DELAY;
     NetworkUserData::PlayerFrameData sample;

@@ -83,6 +83,8 @@ public:
     void ResetWaypoint();
     void AddMsgToQueue(NetworkUserData::PlayerFrameData const* sample) { queue.Push(sample); }
     void CleanMsgQueue() { queue.Clean(); }
+    // Returns the held grenade record, if any, to the pool.
+    void DropGrenade();
     // Drops the slot's pooled records without freeing them (their cache is gone).
     void Forget();
     bool IsUsed() const { return playerId != 255; }

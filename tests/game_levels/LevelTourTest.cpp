@@ -375,6 +375,14 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
 
 // The player set down at the end of the route: the final checkpoint ends the level in play.
 TEST_P(LevelTour, TheFinalCheckpointEndsTheLevel) {
+    if (map.finalCheckpoint < 0) {
+        // A multiplayer map's own world: no place ends it, so it holds no final checkpoint.
+        for (int k = 0; k < game->m_fileEntityCount; ++k) {
+            auto* c = dynamic_cast<CheckPoint*>(game->m_entities[k]);
+            EXPECT_FALSE(c != nullptr && c->m_checkpointType == CheckPoint::TYPE_FINAL) << "record " << k;
+        }
+        return;
+    }
     Entity* checkpoint = game->m_entities[map.finalCheckpoint];
     ASSERT_NE(nullptr, checkpoint);
     ASSERT_EQ(CheckPoint::TYPE_FINAL, static_cast<CheckPoint*>(checkpoint)->m_checkpointType);

@@ -1,6 +1,6 @@
 // The multiplayer maps' tour rows, on worlds of the tests' own made from each map's scripts
 // (a field and a short route), until the maps' playable worlds replace them. No map script
-// ends the mission.
+// ends the mission. Level 17 tours the sample data's own map (TourLevel17.cpp).
 #include <stdexcept>
 
 #include "tests/support/LevelTour.h"
@@ -26,5 +26,4 @@ datakit::sample::LevelBuilder MapWorld(datakit::sample::ScriptWorldMap* map) {
 LEVEL_TOUR_ROW(Map14, {14, MapWorld<14>, {}, {}});
 LEVEL_TOUR_ROW(Map15, {15, MapWorld<15>, {}, {}});
 LEVEL_TOUR_ROW(Map16, {16, MapWorld<16>, {}, {}});
-LEVEL_TOUR_ROW(Map17, {17, MapWorld<17>, {}, {}});
 LEVEL_TOUR_ROW(Map18, {18, MapWorld<18>, {}, {}});

@@ -122,14 +122,16 @@ int Field(std::string const& status, char const* name) {
 class TwoProcesses : public testing::Test {
 protected:
     void Open(int type, int scoreLimit) {
-        ASSERT_TRUE(harness.Start(2, [](int index, unsigned short ownPort, unsigned short hostPort) {
+        bool const started = harness.Start(2, [](int index, unsigned short ownPort, unsigned short hostPort,
+                                                 unsigned int hostAddress) {
             static ChildStation* s_station = nullptr;
             s_station = new ChildStation();   // lives until the child ends
             s_station->game.SetWorld(&s_station->world);
             s_station->game.SetStationPort(ownPort);
-            if (index != 0) s_station->game.SetDiscoveryAddress(htonl(INADDR_LOOPBACK), hostPort);
+            if (index != 0) s_station->game.SetDiscoveryAddress(hostAddress, hostPort);
             return twoproc::Handler([](std::string const& c) { return s_station->Handle(c); });
-        }));
+        });
+        if (!started) GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
         printf("two-process match over %s\n", harness.Transport());
         ASSERT_NE(harness.Ask(0, "host " + std::to_string(type) + " " + std::to_string(scoreLimit)), "failed");
         ASSERT_NE(harness.Ask(1, "join"), "failed");
@@ -154,6 +156,7 @@ protected:
 
 TEST_F(TwoProcesses, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
     Open(2, 3);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(harness.RunUntil(clock, 33, 200, [&] {
         return Field(Status(0), "phase") == 1 && Field(Status(1), "phase") == 1;
     })) << "both see two players in the game";
@@ -172,6 +175,7 @@ TEST_F(TwoProcesses, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBot
 
 TEST_F(TwoProcesses, DominationEndsWhenTheHostHoldsAllThreePoints) {
     Open(1, 0);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(harness.RunUntil(clock, 33, 200, [&] {
         return Field(Status(0), "phase") == 1 && Field(Status(1), "phase") == 1;
     })) << "one player on each side";

@@ -3,12 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/Clock.h"
@@ -39,18 +41,67 @@ bool ReadLine(int fd, std::string& line) {
     }
 }
 
-// The child's loop: commands in, one answer line each, until "quit" or the pipe closes.
+// Runs `ip` with the words of `line` (its first word "ip") in the child's namespace; its
+// output goes to the station's log. True when it exits with 0.
+bool RunIp(std::string const& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        if (end > at) words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.empty() || words[0] != "ip") return false;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        dup2(fileno(stdout), 2);
+        execvp("ip", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The child: first (in namespace mode) its own network namespace, then the parent's set-up
+// lines ("ip ...") until "go <host address>", then commands in, one answer line each, until
+// "quit" or the pipe closes.
 [[noreturn]] void RunChild(int index, int in, int out, std::string const& dir, Setup const& setup,
-                           unsigned short ownPort, unsigned short hostPort) {
+                           unsigned short ownPort, unsigned short hostPort, Link link) {
     if (chdir(dir.c_str()) != 0) _exit(3);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The match's log lines would interleave with the parent's output: keep them in the
     // child's own directory.
     if (freopen("station.log", "w", stdout) == nullptr) _exit(4);
-    Clock::UseManual(100000);
-    Handler handler = setup(index, ownPort, hostPort);
+    if (link == Link::Namespaces && unshare(CLONE_NEWNET) != 0) {
+        printf("no network namespace: %s\n", strerror(errno));
+        WriteLine(out, "no-namespace");
+    } else {
+        WriteLine(out, "ready");
+    }
     std::string command;
+    unsigned int hostAddress = 0;
+    while (true) {
+        if (!ReadLine(in, command) || command == "quit") {
+            fflush(stdout);
+            _exit(0);
+        }
+        if (command.compare(0, 3, "go ") == 0) {
+            hostAddress = static_cast<unsigned int>(std::strtoul(command.c_str() + 3, nullptr, 10));
+            break;
+        }
+        if (!WriteLine(out, RunIp(command) ? "ok" : "failed")) _exit(5);
+    }
+    Clock::UseManual(100000);
+    Handler handler = setup(index, ownPort, hostPort, hostAddress);
+    if (!WriteLine(out, "started")) _exit(5);
     while (ReadLine(in, command)) {
         if (command == "quit") break;
         if (command.compare(0, 6, "frame ") == 0) Clock::Set(static_cast<uint32_t>(std::strtoul(command.c_str() + 6, nullptr, 10)));
@@ -59,6 +110,10 @@ bool ReadLine(int fd, std::string& line) {
     fflush(stdout);
     _exit(0);
 }
+
+// The two ends of the veth pair and their addresses.
+char const* const kVethName[2] = {"corv0", "corv1"};
+char const* const kVethAddress[2] = {"10.213.0.1", "10.213.0.2"};
 
 }  // namespace
 
@@ -85,6 +140,54 @@ Harness::~Harness() {
 }
 
 bool Harness::Start(int count, Setup const& setup) {
+    Stop();
+    if (count == 2) {
+        if (StartChildren(count, setup, Link::Namespaces) && JoinByVeth()) {
+            m_link = Link::Namespaces;
+        } else {
+            Stop();
+        }
+    }
+    if (m_link == Link::None && StartChildren(count, setup, Link::Loopback)) m_link = Link::Loopback;
+    if (m_link == Link::None) {
+        Stop();
+        return false;
+    }
+    in_addr host;
+    inet_pton(AF_INET, m_link == Link::Namespaces ? kVethAddress[0] : "127.0.0.1", &host);
+    for (int i = 0; i < Count(); ++i) {
+        if (Ask(i, "go " + std::to_string(host.s_addr)) != "started") {
+            Stop();
+            return false;
+        }
+    }
+    return true;
+}
+
+char const* Harness::Transport() const {
+    switch (m_link) {
+    case Link::Namespaces: return "a veth pair between two network namespaces (10.213.0.1 and 10.213.0.2)";
+    case Link::Loopback: return "127.0.0.1 (loopback, a port per station)";
+    default: return "nothing";
+    }
+}
+
+bool Harness::JoinByVeth() {
+    if (Count() != 2) return false;
+    std::string const pair = std::string("ip link add ") + kVethName[0] + " type veth peer name " + kVethName[1] +
+                             " netns " + std::to_string(m_children[1].pid);
+    if (Ask(0, pair) != "ok") return false;
+    for (int i = 0; i < 2; ++i) {
+        std::string const dev = kVethName[i];
+        for (std::string const& line : {std::string("ip link set lo up"), "ip addr add " + std::string(kVethAddress[i]) + "/24 dev " + dev,
+                                        "ip link set " + dev + " up", "ip route add default dev " + dev}) {
+            if (Ask(i, line) != "ok") return false;
+        }
+    }
+    return true;
+}
+
+bool Harness::StartChildren(int count, Setup const& setup, Link link) {
     std::vector<unsigned short> ports;
     for (int i = 0; i < count; ++i) {
         unsigned short port = FreeUdpPort();
@@ -113,7 +216,7 @@ bool Harness::Start(int count, Setup const& setup) {
                 close(other.toChild);
                 close(other.fromChild);
             }
-            RunChild(i, down[0], up[1], dir, setup, ports[static_cast<size_t>(i)], ports[0]);
+            RunChild(i, down[0], up[1], dir, setup, ports[static_cast<size_t>(i)], ports[0], link);
         }
         close(down[0]);
         close(up[1]);
@@ -123,6 +226,8 @@ bool Harness::Start(int count, Setup const& setup) {
         child.fromChild = up[0];
         child.dir = dir;
         m_children.push_back(child);
+        std::string hello;
+        if (!ReadLine(child.fromChild, hello) || hello != "ready") return false;
     }
     return true;
 }
@@ -175,6 +280,7 @@ void Harness::Stop() {
         }
     }
     m_children.clear();
+    m_link = Link::None;
 }
 
 }  // namespace twoproc

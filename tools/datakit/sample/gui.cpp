@@ -449,6 +449,26 @@ datakit::Bytes InterfaceSprite() {
         s.Frame(167 + 2 * n, {{plate, -3, -2}});
     }
     s.Frame(175, {{more, 140, 34}});
+    // The kill line's icons between the two names: a skull for a kill with no weapon icon of
+    // its own (a grenade, an explosion) and a helmet in the cross-hairs for a head shot.
+    s.Frame(486, {{s.Module(20, 18, [](int x, int y) {
+                       const int dx = x - 10, dy = y - 8;
+                       const bool eye = (dx + 4) * (dx + 4) + (dy - 1) * (dy - 1) <= 5 ||
+                                        (dx - 4) * (dx - 4) + (dy - 1) * (dy - 1) <= 5;
+                       if (eye) return static_cast<int>(C_BLACK);
+                       if (dx * dx + dy * dy <= 64 && y < 14) return static_cast<int>(C_LIGHT);
+                       if (y >= 13 && x >= 6 && x <= 13 && (x % 2 == 0 || y == 13)) return static_cast<int>(C_LIGHT);
+                       return static_cast<int>(C_NONE);
+                   }),
+                   0, -9}});
+    s.Frame(516, {{s.Module(22, 22, [](int x, int y) {
+                       const int dx = x - 11, dy = y - 11, d = dx * dx + dy * dy;
+                       if ((d <= 100 && d >= 72) || (dx == 0 && (dy < -4 || dy > 4)) || (dy == 0 && (dx < -4 || dx > 4)))
+                           return static_cast<int>(C_RED);
+                       if (dy <= 1 && dx * dx + (dy - 1) * (dy - 1) <= 36) return static_cast<int>(C_OLIVE);
+                       return static_cast<int>(C_NONE);
+                   }),
+                   0, -11}});
     s.Frame(20, {{stick, -40, -40}});
     s.Frame(21, {{fire, -35, -35}});
     for (int a = 0; a < 136; ++a) s.Anim(a, {(2 * a) % 250, (2 * a + 1) % 250}, 5);
