@@ -961,13 +961,11 @@ void MC::UpdateDefaultTopView() {
     }
 }
 
-// The player's parked jeep stands in the soldier's way: a step that takes him into it, or
-// deeper into it, is refused. Stepping out of it (as after leaving it) is not. (The tank is
-// not tested: its box, as the sample level places it, lies across the start's way to the
-// dash course.)
+// The player's parked jeep and tank stand in the soldier's way: a step that takes him into
+// one, or deeper into it, is refused. Stepping out of it (as after leaving it) is not.
 bool MC::StepsIntoParkedVehicle(float startX, float startY) {
     if (m_game == nullptr || m_pos == nullptr) return false;
-    MCActor* const vehicles[] = {m_game->m_mcJeep};
+    MCActor* const vehicles[] = {m_game->m_mcJeep, m_game->m_mcTank};
     for (MCActor* v : vehicles) {
         if (v == nullptr || v == m_game->m_player || !v->m_active || v->m_pos == nullptr) continue;
         if (!IsColliding(v, true)) continue;

@@ -1,26 +1,32 @@
-"""The player walks from the start of level 1 to the tank south of it, to its east side where
-the use button shows, taps the button and drives the tank with the keys: the hull turns to
-the stick and the tank goes that way."""
+"""The player walks from the start of level 1 to the tank south-east of it, to its north side,
+walks into the tank until it stops him where the use button shows,
+taps the button and drives the tank with the keys: the hull turns to the stick and the tank
+goes that way."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import CaseFailed, Player, main_program  # noqa: E402
-from route import Keys, next_player, walk_to  # noqa: E402
+from route import Keys, next_player, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
-CLIMB = (-470.0, -950.0)  # the tank's climbing place, on its east side
+TANK = (-660.0, -1018.0)  # where it is parked, heading west; climbed from its north side
 
 
 def board_tank(p):
-    # South-east past the dash sandbags' south end, then east to the climbing place.
-    walk_to(p, -640, -980, within=40, precise=True)
-    e = walk_to(p, CLIMB[0], CLIMB[1], within=30, precise=True, stop=lambda e: e.int("use") == 2)
-    if e.int("use") != 2:
+    # East from the start, then south at the tank's middle until it stops him beside it (it
+    # is solid) with the use button shown.
+    walk_to(p, TANK[0], -790, within=25, precise=True)
+    e = walk_until(p, -90.0, lambda e: e.int("use") == 2, timeout=6)
+    if e is None:
         e = next_player(p)
-    if e.int("use") != 2:
-        p.fail("no use button beside the tank at %s" % e["pos"])
+        p.fail("no use button beside the tank; he stands at %s" % e["pos"])
+    # Walking on at it, he stays beside it.
+    walk_until(p, -90.0, lambda e: False, timeout=1.5)
+    e = next_player(p)
+    if e.floats("pos")[1] < TANK[1] + 90 or e.int("use") != 2:
+        p.fail("he walked into the tank: at %s, use=%s" % (e["pos"], e.get("use")))
     p.shot("beside-tank")
     m = p.mark()
     p.tap(*USE_BUTTON)

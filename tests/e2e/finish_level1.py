@@ -1,9 +1,8 @@
-"""Level 1 finished from a fresh save with the mouse and keys only (run by hand: in about half
-of the runs the machine gun that covers the exit destroys the jeep while the exit's scene and
-message hold it, so ctest does not run it yet): the player walks to the
+"""Level 1 finished from a fresh save with the mouse and keys only: the player walks to the
 jeep, boards it with the use button, drives east along the road to the exit at its far end,
 lets the exit's scene and message run (a tap skips the scene), and when the level ends goes
-through the statistics page with taps."""
+through the statistics page with taps. Nothing overlooks the road's east end while the exit's
+scene and message hold the jeep there."""
 import math
 import os
 import sys

@@ -217,7 +217,7 @@ TEST_F(KeySteeringLoopTest, TheKeysTurnTheTankTheWayTheStickDoes) {
 namespace {
 
 // The soldier walks with the up key from 160 units out straight at a parked vehicle's climb
-// point; the jeep stops him at its side; the use button shows there and a tap on it boards
+// point; the vehicle stops him at its side; the use button shows there and a tap on it boards
 // the vehicle.
 struct ApproachRun {
     bool tank = false;
@@ -251,9 +251,9 @@ void Approach(ApproachRun& run) {
         const float cx = v->m_pos->x + climb.x, cy = v->m_pos->y + climb.y;
         if (turn == 10) {
             // On the climb side, looking at the vehicle (so that it is drawn and its pivots
-            // are placed), 400 out.
+            // are placed), 300 out.
             mc->m_invulnerable = true;
-            const float x = v->m_pos->x + r.sideX * 400.0f, y = v->m_pos->y + r.sideY * 400.0f;
+            const float x = v->m_pos->x + r.sideX * 300.0f, y = v->m_pos->y + r.sideY * 300.0f;
             mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
             mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = Math::Atan2(-r.sideX, -r.sideY);
         }
@@ -298,22 +298,21 @@ void Approach(ApproachRun& run) {
 
 }  // namespace
 
-TEST_F(KeySteeringLoopTest, TheParkedJeepStopsTheSoldierAndTheUseButtonBoardsJeepAndTank) {
+TEST_F(KeySteeringLoopTest, TheParkedVehiclesStopTheSoldierAndTheUseButtonBoardsJeepAndTank) {
     setenv("LANG", "en_US.UTF-8", 1);
-    // The jeep is climbed from the north (its left, heading east), the tank from the east.
+    // The jeep is climbed from the north (its left, heading east), the tank from the north too
+    // (its right, heading west).
     for (bool tank : {false, true}) {
         SCOPED_TRACE(tank ? "tank" : "jeep");
         ApproachRun run;
         run.tank = tank;
-        run.sideX = tank ? 1.0f : 0.0f;
-        run.sideY = tank ? 0.0f : 1.0f;
+        run.sideX = 0.0f;
+        run.sideY = 1.0f;
         Approach(run);
         EXPECT_TRUE(run.walked) << "he got near the vehicle";
-        if (!tank) {
-            EXPECT_FALSE(run.entered) << "he walked into the jeep (nearest its centre: " << run.closest << ")";
-            EXPECT_LT(run.stillFor, 5.0f) << "the jeep stopped him";
-            EXPECT_LT(run.stopGap, 50.0f) << "he stopped within reach of the climb point";
-        }
+        EXPECT_FALSE(run.entered) << "he walked into the vehicle (nearest its centre: " << run.closest << ")";
+        EXPECT_LT(run.stillFor, 5.0f) << "the vehicle stopped him";
+        EXPECT_LT(run.stopGap, 50.0f) << "he stopped within reach of the climb point";
         EXPECT_TRUE(run.useShown);
         EXPECT_TRUE(run.boarded) << "the use button boards it";
     }

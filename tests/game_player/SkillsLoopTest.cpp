@@ -217,14 +217,15 @@ TEST_F(SkillsLoopTest, TheSoldierDashesThrowsFromCoverBoardsTheTankAndFiresAtThe
             }
             return t < 200;
         case WALK: {
-            // From 150 off the tank's climbing place, walking at it.
+            // From 150 off the tank's climbing place, away from the tank, walking at it.
             static C3DVector climb;
             MCTank* tank = game.m_mcTank;
             if (tank == nullptr) return false;
             if (t == 0) {
                 tank->GetStartClimbPos(climb);
+                const float out = 150.0f / std::max(1.0f, std::sqrt(climb.x * climb.x + climb.y * climb.y));
+                const float x = tank->m_pos->x + climb.x * (1.0f + out), y = tank->m_pos->y + climb.y * (1.0f + out);
                 climb = climb + *tank->m_pos;
-                const float x = climb.x + 150.0f, y = climb.y;
                 mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, mc->m_pos->z + 100.0f, true, true));
             }
             mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw =

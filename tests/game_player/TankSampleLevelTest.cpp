@@ -41,8 +41,9 @@ TEST_F(TankSampleLevelTest, TheLevelsTankLoadsDrivesAndReloadsAfterAShot) {
     game->m_keysHeld = 0x1000;  // stick up: ahead, along the camera
     for (int f = 0; f < 30; ++f) tank->Update();
     EXPECT_FLOAT_EQ(0.6f, tank->m_speed);
-    EXPECT_GT(tank->m_pos->y, kTankY + 300.0f);
-    EXPECT_NEAR(kTankX, tank->m_pos->x, 1.0f);
+    // Ahead along its heading (west, as the level places it).
+    EXPECT_LT(tank->m_pos->x, kTankX - 300.0f);
+    EXPECT_NEAR(kTankY, tank->m_pos->y, 1.0f);
 
     game->m_keysHeld = 0;
     Weapon& cannon = *tank->m_weapons[0];

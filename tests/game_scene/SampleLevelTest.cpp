@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/C3DResAni.h"
 #include "engine/C3DResource.h"
 #include "engine/Lib.h"
@@ -188,7 +190,7 @@ TEST_F(SampleLevelTest, SceneReadsBackAsASlopedTerrainAndPlacedObjects) {
     BufferStream in(1, static_cast<int>(scene.size()), scene.data());
     uint8_t patches = 0;
     ASSERT_EQ(1, in.Read(&patches, 1));
-    EXPECT_EQ(4, patches);
+    EXPECT_EQ(16, patches);  // the level's four and the ring of hills round them
     unsigned char header[14];
     ASSERT_EQ(14, in.Read(header, 14));
 
@@ -211,6 +213,14 @@ TEST_F(SampleLevelTest, SceneReadsBackAsASlopedTerrainAndPlacedObjects) {
         EXPECT_GE(patch, 0);
     }
     EXPECT_GT(Level1Height(900, 0), Level1Height(-900, 0) + 100);
+    // The hills round the level are drawn, not walked on: past the edges there is no ground
+    // to stand on, yet a face to draw (and rest a wheel on) that rises away from the level.
+    for (auto const& pt : {std::array<float, 2>{{-1100, -800}}, {{-800, -1500}}, {{1900, 1900}}, {{1500, 0}}}) {
+        int patch = -1, face = -1;
+        EXPECT_LT(terrain.GetTerrainHeight(pt[0], pt[1], &patch, &face, true, 5000.0f), -1000.0f) << pt[0] << ", " << pt[1];
+        const float drawn = terrain.GetTerrainHeight(pt[0], pt[1], 0.0f, &patch, &face, false);
+        EXPECT_GT(drawn, Level1Height(pt[0], pt[1])) << pt[0] << ", " << pt[1];
+    }
 
     // The placed objects follow the patches: every model id is a resource id of "obj".
     int16_t count = 0;
@@ -288,7 +298,7 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         EXPECT_TRUE(KeldaParams::Bool(file, e, 1));
         ASSERT_EQ(4, KeldaParams::Int(file, e, 5)) << "box " << b;
         for (int k = 0; k < 4; ++k) EXPECT_EQ(boxes[seen[b][k]], KeldaParams::Int(file, e, 6 + k)) << "box " << b;
-        EXPECT_NEAR(1024.0f, KeldaParams::Vector(file, e, 3).x, 0.0f);
+        EXPECT_NEAR(2048.0f, KeldaParams::Vector(file, e, 3).x, 0.0f);  // a quadrant and its hills
     }
 
     // Collision: walkable platform, low and high covers, one destroyable cover of life 100

@@ -65,6 +65,9 @@ TEST_F(EffectPoolLoopTest, HitsAndBlastsStillStartAfterFiveHundredTurnsOfFightin
             game.SRand(7);
             game.SetMusicVolume(0);
         }
+        // He walks into his own grenades' bursts (a point-blank one takes 270 of his 200): kept
+        // alive, the fight goes on.
+        mc->m_invulnerable = true;
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
         if (mc->m_grenadeSlot >= 0 && mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip < 2)
             mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip = 2;

@@ -521,7 +521,7 @@ PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
             PatchGroup& g = style.onPath(cx, cy) ? dirt : grass;
             for (auto const& tri : {std::array<int16_t, 3>{{a, b, c}}, std::array<int16_t, 3>{{a, c, d}}}) {
                 p.faces.push_back(tri);
-                p.faceFlags.push_back(0x80);
+                p.faceFlags.push_back(style.walkable ? 0x80 : 0x00);
                 std::array<float, 3> v[3];
                 for (int k = 0; k < 3; ++k) {
                     auto const& q = p.vertices[tri[k]];
@@ -561,6 +561,23 @@ PatchImage HillPatch(int x0, int y0) {
     style.pathTexture = kDirtTexture;
     style.onPath = [](int, int cy) { return std::abs(cy) < kCell; };
     style.shaded = [](int cx, int cy) { return cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell; };
+    return TerrainPatch(x0, y0, style);
+}
+
+// The hills round level 1, out to 1024 beyond its edges: they rise from the hillside's
+// height at the edge to 420 above it, so that from anywhere in the level the ground runs on
+// to a skyline of hills. They are drawn only: the level ends at its edges.
+PatchImage SurroundingHillPatch(int x0, int y0) {
+    TerrainStyle style;
+    style.height = [](float x, float y) {
+        const float out = std::max(std::fabs(x), std::fabs(y)) - kPatchSize;  // beyond the edge
+        const float t = std::min(1.0f, std::max(0.0f, out / kPatchSize));
+        return Level1Height(x, y) + 420.0f * t * t * (3.0f - 2.0f * t);
+    };
+    style.groundTexture = kGrassTexture;
+    style.pathTexture = kDirtTexture;
+    style.onPath = [](int, int cy) { return std::abs(cy) < kCell; };
+    style.walkable = false;
     return TerrainPatch(x0, y0, style);
 }
 
@@ -636,6 +653,13 @@ LevelBuilder Level1() {
     for (int py = 0; py < 2; ++py) {
         for (int px = 0; px < 2; ++px) level.AddPatch(HillPatch(-kPatchSize + px * kPatchSize, -kPatchSize + py * kPatchSize));
     }
+    // The ring of hills round them (patches 4 to 15).
+    for (int py = -2; py < 2; ++py) {
+        for (int px = -2; px < 2; ++px) {
+            if (px >= -1 && px <= 0 && py >= -1 && py <= 0) continue;
+            level.AddPatch(SurroundingHillPatch(px * kPatchSize, py * kPatchSize));
+        }
+    }
 
     // Scene file objects. Default flags: no layer, play flags 0, fog on, alpha 0 (read as 178/255).
     const int16_t plain = ScenePackedFlags(15, 0, false, 0);
@@ -663,17 +687,18 @@ LevelBuilder Level1() {
     settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
     level.AddLevelSettings(settings);
 
-    // Visibility boxes: the four quadrants; the level is small, so each sees the three others.
+    // Visibility boxes: the four quadrants, each with its share of the hills round the level;
+    // the level is small, so each sees the three others.
     auto quadrant = [](float x, float y) {
         BoxSpec b;
         b.pos = {{x, y, -500}};  // well below and above the hill
-        b.extent = {{1024, 1024, 4000}};
+        b.extent = {{2048, 2048, 4000}};
         return b;
     };
-    level.AddVisibilityBox(quadrant(-512, -512), {0, 1, 2, 3});
-    level.AddVisibilityBox(quadrant(512, -512), {1, 0, 3, 2});
-    level.AddVisibilityBox(quadrant(-512, 512), {2, 0, 3, 1});
-    level.AddVisibilityBox(quadrant(512, 512), {3, 1, 2, 0});
+    level.AddVisibilityBox(quadrant(-1024, -1024), {0, 1, 2, 3});
+    level.AddVisibilityBox(quadrant(1024, -1024), {1, 0, 3, 2});
+    level.AddVisibilityBox(quadrant(-1024, 1024), {2, 0, 3, 1});
+    level.AddVisibilityBox(quadrant(1024, 1024), {3, 1, 2, 0});
 
     // The buildings block.
     auto solid = [&](BoxSpec const& b, int kind) {

@@ -192,6 +192,7 @@ struct TerrainStyle {
     int pathTexture = kDirtTexture;
     std::function<bool(int, int)> onPath;
     std::function<bool(int, int)> shaded;  // may be empty
+    bool walkable = true;  // false: drawn and under vehicles' wheels, but no ground to walk or drive on
 };
 // One 1024-unit patch from (x0, y0), 128-unit cells.
 PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style);

@@ -109,9 +109,11 @@ void AddModels(SampleLevelSet& set) {
 }
 
 void AddRecords(LevelBuilder& level) {
-    // The machine-gun station north-east of the road, facing the player's start.
-    const float gunYaw = 200.0f;
-    std::array<float, 3> gun = Ground(700, -750);
+    // The machine-gun station south-west of the bunker, over the enemy jeep's lane by the
+    // radar: it turns 45 either way from south-south-east, so the start, the way north, the
+    // road and the exit all lie outside its reach.
+    const float gunYaw = 290.0f;
+    std::array<float, 3> gun = Ground(200, -640);
     Expect(level.AddStaticObject(kObjStationGun, gun, gunYaw, false), kL1GunObject);
     WaypointSpec station;
     station.pos = gun;  // the gunner's place is the gun object's origin

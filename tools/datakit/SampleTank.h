@@ -26,8 +26,10 @@ enum {
     kTankReloadState = 23,
     kTankHurtState = 24,
 };
-// Where the tank waits on level 1 (the level yaw is the tank's yaw).
-const float kTankX = -600.0f, kTankY = -950.0f, kTankYaw = 90.0f;
+// Where the tank waits on level 1 (the level yaw is the tank's yaw): south-east of the start,
+// west of the dash sandbags, heading west; its north side stays clear of the dashes from the
+// start to the sandbags, and it is climbed from there.
+const float kTankX = -660.0f, kTankY = -1018.0f, kTankYaw = 180.0f;
 
 // Pivots of the figure: 0 root, 1 hull, 2 turret, 3 gun (on the turret), 4 the muzzle,
 // 5 to 8 the track corners, 9 and 10 the engine deck, 11 where a soldier starts climbing
