@@ -174,9 +174,11 @@ std::vector<GuiItem> HudLayout() {
     items[60] = GraphItem(240, 260, kSlot, 376, -1, 0);  // multiplayer death screen button
     items[69] = Anchor(240, 54);        // countdown
     items[70] = Anchor(8, 56);          // upper and top-left messages
-    items[71] = Anchor(10, 110);        // message box anchors
-    items[72] = Anchor(10, 110);
-    items[73] = Anchor(470, 110);
+    // Message box anchors: the portraits above the box (45 px) clear the objective under
+    // the top-left message and the box clears the move stick.
+    items[71] = Anchor(10, 145);
+    items[72] = Anchor(10, 145);
+    items[73] = Anchor(470, 145);
     items[74] = GraphItem(240, 112, kSlot, 378, -1, 0);  // glider warnings
     items[75] = GraphItem(240, 112, kSlot, 379, -1, 0);
     items[84] = GraphItem(345, 246, kSlot, 380, -1, 0);  // hint pair: the dash button, the strip

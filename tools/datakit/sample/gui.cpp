@@ -418,9 +418,12 @@ datakit::Bytes InterfaceSprite() {
     // The unlockables' cards: a portrait of a comrade in the colours of his unit, each its own.
     int const uniforms[] = {C_OLIVE, C_KHAKI, C_GREEN, C_BROWN, C_STEEL, C_OLIVE, C_KHAKI, C_GREEN};
     int const backs[] = {C_SKY, C_STEEL, C_DARK, C_SKY, C_DARK, C_GREY, C_SKY, C_STEEL};
+    // Each card is two modules, the head above and the shoulders below: a message box shows
+    // the head above its panel and sets the speaker's name beside it (the first module's
+    // middle), the panel covering the shoulders.
     for (int k = 0; k < 8; ++k) {
         int const uniform = uniforms[k], back = backs[k], helmet = k % 2 == 0;
-        int portrait = s.Module(130, 90, [=](int x, int y) {
+        auto card = [=](int x, int y) {
             if (x < 2 || y < 2 || x > 127 || y > 87) return static_cast<int>(C_KHAKI);
             int const hx = x - 65, hy = y - 38;
             if (hx * hx + hy * hy <= 17 * 17) return static_cast<int>(C_SAND);  // the face
@@ -430,8 +433,10 @@ datakit::Bytes InterfaceSprite() {
             if (sy >= 0 && hx * hx <= (34 + sy) * (34 + sy) / 1) return uniform;
             if (y >= 52 && y < 66 && hx >= -7 && hx <= 7) return static_cast<int>(C_SAND);  // the neck
             return back;
-        });
-        s.Frame(179 + k, {{portrait, 0, -45}});
+        };
+        int head = s.Module(130, 45, card);
+        int shoulders = s.Module(130, 45, [=](int x, int y) { return card(x, y + 45); });
+        s.Frame(179 + k, {{head, 0, -45}, {shoulders, 0, 0}});
     }
     // The message box: a panel each side (and its UTF-16 twin), the more-text arrow, the
     // heads of faces 8 and 9 and of every right-side face; the upper-message plates.
