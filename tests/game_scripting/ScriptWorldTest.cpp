@@ -18,6 +18,7 @@
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
 #include "game/entities/EntityTemplates.h"
@@ -204,6 +205,11 @@ protected:
         if (level >= datakit::sample::kFirstScriptLevel && level <= datakit::sample::kLastScriptLevel) {
             // The pools the level's spawns need (the sample world's), though this fixture makes none.
             const ScriptWorldLayout sample = datakit::sample::SampleScriptLevelLayout(level);
+            layout.pools = sample.pools;
+            layout.waypointTemplates = sample.waypointTemplates;
+        }
+        if (level >= datakit::sample::kFirstLateLevel && level <= datakit::sample::kLastLateLevel) {
+            const ScriptWorldLayout sample = datakit::sample::SampleLateLevelLayout(level);
             layout.pools = sample.pools;
             layout.waypointTemplates = sample.waypointTemplates;
         }
@@ -411,9 +417,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-// Levels 1 to 7 spawn soldiers, which this fixture has no pools for: they are toured on
+// Levels 1 to 10 spawn soldiers, which this fixture has no pools for: they are toured on
 // their sample worlds, with real pools (tests/game_levels).
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(8, 19),
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Range(11, 19),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/ScriptWorld.h"
 
 #include <algorithm>
@@ -819,6 +820,8 @@ SampleLevelSet SampleLevels() {
     set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
+    // Levels 8 to 10, built from their scripts (SampleLevels8To10.cpp).
+    for (int level = kFirstLateLevel; level <= kLastLateLevel; ++level) set.levels.push_back(SampleLateLevel(level));
     return set;
 }
 
