@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/entities/CheckPoint.h"
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/entities/TargetableObject.h"
@@ -105,6 +106,8 @@ void LevelTour::Restart() {
     game->m_stateStep = Main::STEP_UPDATE;
     ASSERT_NE(nullptr, game->m_player);
     game->m_player->m_invulnerable = true;
+    // The soldier too, where the level starts him on a vehicle's gun and a script sets him down.
+    if (game->m_mc != nullptr) game->m_mc->m_invulnerable = true;
     Frame();
     SkipOpening();
 }
@@ -149,6 +152,8 @@ bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
         if (parentTrigger != map.triggerOfSlot.end())
             t = dynamic_cast<Trigger*>(game->m_entities[parentTrigger->second]);
         if (t != nullptr) {
+            // From its first row: a long opening may still be running after its skip.
+            if (t->m_scriptState != nullptr) t->m_scriptState->reset();
             t->EnableEntity(true);
             t->m_active = true;
             t->m_fired = true;
@@ -278,12 +283,19 @@ bool LevelTour::TourWaypointSlot(int slot, bool noEnd, int* frames) {
         soldier->m_actorScriptWaypoint = ((waypoint << 8) & 0xFFFFFF) | (actor->second.second & 0xFF);
         soldier->m_actorScriptSlot = slot;
         soldier->m_aiScriptState->reset();
+        bool holding = false;
         while (soldier->m_actorScriptWaypoint >= 0 && *frames < passes && !MissionEnded()) {
             Frame();
             ++*frames;
             if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) break;  // a script that kills its soldier ends with him
+            // A Freeze in an actor script waits on the soldier's own state, which no UnfreezeWp
+            // reaches: he stands for good, and the script has done all it does.
+            if ((soldier->m_aiScriptState->m_flags & ScriptState::FLAG_WAITING) != 0) {
+                holding = true;
+                break;
+            }
         }
-        if ((soldier->m_flags & NPC::FLAG_DEAD) != 0) soldier->m_actorScriptWaypoint = -1;
+        if ((soldier->m_flags & NPC::FLAG_DEAD) != 0 || holding) soldier->m_actorScriptWaypoint = -1;
         if (!noEnd && !MissionEnded()) {
             EXPECT_LT(soldier->m_actorScriptWaypoint, 0) << "still running after " << *frames << " frames";
         }
@@ -299,6 +311,7 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
     const ParsedScriptFile waypoints = CompiledScriptFile(row.level, SCRIPT_TABLE_WAYPOINT);
     ASSERT_FALSE(triggers.scripts.empty());
     game->m_player->m_invulnerable = true;
+    if (game->m_mc != nullptr) game->m_mc->m_invulnerable = true;  // on foot after a vehicle's gun
 
     // The sample holds the ending slots, the kept cinematics and one slot of each runner path.
     std::set<int> always = row.ending, runners;
@@ -334,6 +347,8 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
 
     std::set<int> actorScripts;  // one waypoint script given as an actor script
     if (!map.actorScriptAt.empty()) actorScripts.insert(map.actorScriptAt.begin()->first);
+    actorScripts.insert(row.endingWaypoints.begin(), row.endingWaypoints.end());
+    std::set<int> waypointEnding;
     for (int slot : Toured(static_cast<int>(waypoints.scripts.size()), row.sample, actorScripts)) {
         const ParsedScript& script = waypoints.scripts[static_cast<size_t>(slot)];
         SCOPED_TRACE("waypoint slot " + std::to_string(slot));
@@ -343,9 +358,15 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
         EXPECT_EQ(0, ScriptMissCount()) << MissText();
         EXPECT_FALSE(game->m_cinematicMgr->m_running) << "a cinematic is left running";
         game->m_cinematicMgr->Reset();
-        EXPECT_FALSE(MissionEnded()) << "a waypoint script ended the mission";
-        if (MissionEnded()) Restart();
+        if (row.endingWaypoints.count(slot) == 0) {
+            EXPECT_FALSE(MissionEnded()) << "a waypoint script ended the mission";
+        }
+        if (MissionEnded()) {
+            waypointEnding.insert(slot);
+            Restart();
+        }
     }
+    EXPECT_EQ(row.endingWaypoints, waypointEnding) << "the waypoint scripts that end the mission";
 }
 
 // The player set down at the end of the route: the final checkpoint ends the level in play.

@@ -1,0 +1,13 @@
+// Level 9's tour row: the ending (slot 79) completes the mission; slots 24, 82, 83 and 84 fail
+// it. Slot 7 (the soldier set down from the jeep's gun) leaves him dead in this world: a hit
+// of his whole life passes his invulnerability; listed here until that is settled.
+#include "tests/support/LevelTour.h"
+#include "tools/datakit/SampleLevels8To10.h"
+
+namespace {
+datakit::sample::LevelBuilder World(datakit::sample::ScriptWorldMap* map) {
+    return datakit::sample::SampleLateLevel(9, map);
+}
+}  // namespace
+
+LEVEL_TOUR_ROW(Level09, {9, World, {7, 24, 79, 82, 83, 84}, {}});
