@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SceneWriter.h"
 
@@ -57,6 +58,31 @@ TerrainStyle Ground(int ground, int track, std::vector<std::array<float, 3>> rou
     return style;
 }
 
+// The records the player is moved to or made to look at, and the jeeps he is put on with their
+// drivers' waypoints, stand on the ground near the start, a little apart: wherever a script sets
+// him down he stands on the level's own ground.
+void PlaceTeleports(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
+    const std::array<float, 3> start = layout->route.front(), next = layout->route[1];
+    const float dx = next[0] > start[0] ? 1.0f : (next[0] < start[0] ? -1.0f : 0.0f);
+    const float dy = next[1] > start[1] ? 1.0f : (next[1] < start[1] ? -1.0f : 0.0f);
+    int k = 0;
+    for (const ParsedScript& script : triggers.scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            size_t named = 0;  // how many leading arguments are such records
+            if (c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SpawnDriverOnJeep) named = 2;
+            if (c.id == SCRIPT_CMD_SetMCOnJeepMG) named = 1;
+            for (size_t a = 0; a < named && a < c.args.size(); ++a) {
+                const int entity = c.args[a].i;
+                if (entity < 0 || layout->places.count(entity) != 0) continue;
+                const float along = 400.0f + 150.0f * static_cast<float>(k % 12);
+                const float across = 120.0f * static_cast<float>(k / 12);
+                layout->places[entity] = {{start[0] + dx * along - dy * across, start[1] + dy * along + dx * across, 0.0f}};
+                ++k;
+            }
+        }
+    }
+}
+
 ScriptWorldLayout Level8Layout() {
     ScriptWorldLayout layout;
     layout.level = 8;
@@ -66,6 +92,7 @@ ScriptWorldLayout Level8Layout() {
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
+    PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return Ground(kL2DustTexture, kDirtTexture, route, 260.0f); };
     layout.settings = Settings(0xC0AF97, 1500, 4500);  // the desert haze
@@ -86,6 +113,7 @@ ScriptWorldLayout Level9Layout() {
     layout.firstSlots = {0};    // the opening on the jeep
     layout.lastSlots = {79};    // the ending
     UseCampaignPools(&layout, 6, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
+    PlaceTeleports(&layout, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return Ground(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = Settings(0xD2B98A, 1300, 4000);  // dust in a hot sky
@@ -107,6 +135,7 @@ ScriptWorldLayout Level10Layout() {
     layout.firstSlots = {1};            // the opening
     layout.lastSlots = {128};           // the ending
     UseCampaignPools(&layout, 6, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
+    PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return Ground(kGrassTexture, kL2StoneTexture, route, 280.0f); };
     layout.settings = Settings(0xCDEEE7, 1000, 3400);  // the pale fog
