@@ -1,6 +1,4 @@
-// Level 9's tour row: the ending (slot 79) completes the mission; slots 24, 82, 83 and 84 fail
-// it. Slot 7 (the soldier set down from the jeep's gun) leaves him dead in this world: a hit
-// of his whole life passes his invulnerability; listed here until that is settled.
+// Level 9's tour row: the ending (slot 79) completes the mission; slots 24, 82, 83 and 84 fail it.
 #include "tests/support/LevelTour.h"
 #include "tools/datakit/SampleLevels8To10.h"
 
@@ -10,4 +8,4 @@ datakit::sample::LevelBuilder World(datakit::sample::ScriptWorldMap* map) {
 }
 }  // namespace
 
-LEVEL_TOUR_ROW(Level09, {9, World, {7, 24, 79, 82, 83, 84}, {}});
+LEVEL_TOUR_ROW(Level09, {9, World, {24, 79, 82, 83, 84}, {}});
