@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/entities/CheckPoint.h"
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/entities/TargetableObject.h"
@@ -108,6 +109,8 @@ void LevelTour::Restart() {
     game->m_stateStep = Main::STEP_UPDATE;
     ASSERT_NE(nullptr, game->m_player);
     game->m_player->m_invulnerable = true;
+    // The soldier too, where the level starts him on a vehicle's gun and a script sets him down.
+    if (game->m_mc != nullptr) game->m_mc->m_invulnerable = true;
     Frame();
     SkipOpening();
 }
@@ -152,6 +155,8 @@ bool LevelTour::TourTriggerSlot(int slot, bool noEnd, int* frames) {
         if (parentTrigger != map.triggerOfSlot.end())
             t = dynamic_cast<Trigger*>(game->m_entities[parentTrigger->second]);
         if (t != nullptr) {
+            // From its first row: a long opening may still be running after its skip.
+            if (t->m_scriptState != nullptr) t->m_scriptState->reset();
             t->EnableEntity(true);
             t->m_active = true;
             t->m_fired = true;
@@ -320,6 +325,7 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
     const ParsedScriptFile waypoints = CompiledScriptFile(row.level, SCRIPT_TABLE_WAYPOINT);
     ASSERT_FALSE(triggers.scripts.empty());
     game->m_player->m_invulnerable = true;
+    if (game->m_mc != nullptr) game->m_mc->m_invulnerable = true;  // on foot after a vehicle's gun
 
     // The sample holds the ending slots, the kept cinematics and one slot of each runner path.
     std::set<int> always = row.ending, runners;
@@ -353,7 +359,8 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
     EXPECT_EQ(expected, ending) << "the scripts that end the mission";
     EXPECT_EQ(row.ending.size(), expected.size()) << "every ending slot is a trigger slot of the level";
 
-    std::set<int> actorScripts = row.waypointEnding;  // and one waypoint script given as an actor script
+    // The ending waypoint scripts always, and one waypoint script given as an actor script.
+    std::set<int> actorScripts = row.endingWaypoints;
     if (!map.actorScriptAt.empty()) actorScripts.insert(map.actorScriptAt.begin()->first);
     std::set<int> waypointEnding;
     for (int slot : Toured(static_cast<int>(waypoints.scripts.size()), row.sample, actorScripts)) {
@@ -365,12 +372,15 @@ TEST_P(LevelTour, EveryScriptRunsToItsEndThroughItsRunner) {
         EXPECT_EQ(0, ScriptMissCount()) << MissText();
         EXPECT_FALSE(game->m_cinematicMgr->m_running) << "a cinematic is left running";
         game->m_cinematicMgr->Reset();
+        if (row.endingWaypoints.count(slot) == 0) {
+            EXPECT_FALSE(MissionEnded()) << "a waypoint script ended the mission";
+        }
         if (MissionEnded()) {
             waypointEnding.insert(slot);
             Restart();
         }
     }
-    EXPECT_EQ(row.waypointEnding, waypointEnding) << "the waypoint scripts that end the mission";
+    EXPECT_EQ(row.endingWaypoints, waypointEnding) << "the waypoint scripts that end the mission";
 }
 
 // The player set down at the end of the route: the final checkpoint ends the level in play.

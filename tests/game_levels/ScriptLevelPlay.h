@@ -12,6 +12,7 @@
 #include "game/scripting/Waypoint.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
+#include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/SampleScriptLevels.h"
 
 class ScriptLevelPlay : public SampleLevelFrame {
@@ -19,7 +20,10 @@ protected:
     // The sample level, in play, 100 ms frames, no miss yet.
     void Play(int level) {
         LoadSampleLevel(true, true, level);
-        datakit::sample::SampleScriptLevel(level, &map);
+        if (level >= datakit::sample::kFirstLateLevel && level <= datakit::sample::kLastLateLevel)
+            datakit::sample::SampleLateLevel(level, &map);
+        else
+            datakit::sample::SampleScriptLevel(level, &map);
         game->m_state = GS_PLAY;
         FrameMs(100);
         ResetScriptMisses();

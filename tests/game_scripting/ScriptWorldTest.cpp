@@ -20,6 +20,7 @@
 #include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "ScriptedEntitiesFixture.h"
 #include "game/entities/EntityTemplates.h"
@@ -240,6 +241,11 @@ protected:
             layout.pools = sample.pools;
             layout.waypointTemplates = sample.waypointTemplates;
         }
+        if (level >= datakit::sample::kFirstLateLevel && level <= datakit::sample::kLastLateLevel) {
+            const ScriptWorldLayout sample = datakit::sample::SampleLateLevelLayout(level);
+            layout.pools = sample.pools;
+            layout.waypointTemplates = sample.waypointTemplates;
+        }
         layout.triggerSlots = triggerSlots;
         LevelBuilder world(level);
         std::string error;
@@ -444,9 +450,9 @@ TEST_P(ScriptWorldTour, EverySlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(expected, ending);
 }
 
-// Levels 1 to 7 and 11 to 13 spawn soldiers, which this fixture has no pools for: they are
-// toured on their sample worlds, with real pools (tests/game_levels).
-INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(8, 9, 10, 14, 15, 16, 17, 18),
+// Levels 1 to 13 spawn soldiers, which this fixture has no pools for: they are toured on
+// their sample worlds, with real pools (tests/game_levels).
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptWorldTour, ::testing::Values(14, 15, 16, 17, 18),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

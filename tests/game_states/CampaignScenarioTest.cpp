@@ -116,6 +116,7 @@ struct Campaign {
     bool nextUnlocked = false;
     int continueAfterWin = -2;
     int messageAfterWin = -2;  // the message box over the menus the next level returns to
+    int nextLevelPlayed = -1;  // the level the campaign went on into after the win
     // The second start.
     int continueOffered = -2;
     bool levelListOpen = false, campaignRowOpen = false, nextLevelRowOpen = false, laterRowLocked = false;
@@ -424,6 +425,13 @@ void FirstStart(Main& game, int turn) {
         break;
     case GS_PLAY:
         if (game.m_levelId == kSampleLevel) Play(game);
+        if (game.m_levelId != kSampleLevel && run.step != kWalk) {
+            // The next level has data in the sample set: the campaign goes on into it.
+            run.nextLevelPlayed = game.m_levelId;
+            run.done = true;
+            PushQuit();
+            break;
+        }
         if (run.stepTurn > 4000) {
             run.done = true;
             PushQuit();
@@ -554,9 +562,8 @@ TEST_F(CampaignScenario, FromTheMenusThroughLevelOneToTheNextLevelOpenInTheNextS
     EXPECT_GT(changed, static_cast<int>(run.stats.size()) / 3) << "the statistics page, not the level";
     EXPECT_TRUE(run.nextUnlocked);
     EXPECT_EQ(kNextLevel, run.continueAfterWin);
-    // The next level has no data in the sample set: its loading is refused and the player is
-    // told so over the menus.
-    EXPECT_EQ(1900, run.messageAfterWin);
+    // The next level has data in the sample set: the campaign goes on into it.
+    EXPECT_EQ(kNextLevel, run.nextLevelPlayed);
 
     // The next start of the program on the same save.
     run.states.clear();

@@ -157,6 +157,7 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
         std::vector<int> states;
         int turn = 0;
         bool secondStart = false;
+        int levelId = -1;  // the level played
         bool played = false;
         bool done = false;
         int chunkBefore = -2, chunkAfter = -2;
@@ -197,7 +198,13 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
             Tap(turn % 20 - 10);  // one tap shows the totals, the next leaves
             break;
         case GS_PLAY: {
+            if (run.played && game->m_levelId != run.levelId) {
+                run.done = true;  // the campaign went on into the next level
+                PushQuit();
+                break;
+            }
             run.played = true;
+            run.levelId = game->m_levelId;
             CollisionGeometry* cover = FindDestroyableCover(*game);
             if (!run.secondStart) {
                 // First start: damage the cover, change the fog, walk into the first checkpoint.
@@ -253,11 +260,11 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
     ASSERT_EQ(0, RunLoop(loop));
 
     // The main menu's first entry continues the saved level; the level's end runs the
-    // statistics and goes on to the next level, which the sample data set does not have.
-    std::vector<int> const expected = {GS_BOOT,       GS_MOVIE,      GS_TITLE,        GS_MENUS_LOADING,
+    // statistics and goes on into the next level.
+    std::vector<int> const expected = {GS_BOOT,       GS_MOVIE,      GS_TITLE,         GS_MENUS_LOADING,
                                        GS_MENUS,      GS_LEVEL_LOADING, GS_LEVEL_READY, GS_PLAY,
-                                       GS_LEVEL_WON,  GS_STATISTICS, GS_NEXT_LEVEL,   GS_LEVEL_LOADING,
-                                       GS_MENUS_LOADING, GS_MENUS};
+                                       GS_LEVEL_WON,  GS_STATISTICS, GS_NEXT_LEVEL,    GS_LEVEL_LOADING,
+                                       GS_LEVEL_READY, GS_PLAY};
     EXPECT_EQ(expected, run.states);
     EXPECT_TRUE(run.checkpointOffAfterContinue);
     EXPECT_EQ(run.saved.coverStage, run.continued.coverStage);

@@ -46,6 +46,7 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
         std::vector<int> states;
         int turn = 0;
         int phase = 0;          // 0 before the checkpoint, 1 fired, 2 killed, 3 back in play
+        int levelId = -1;       // the level played
         float checkX = 0, checkY = 0;
         int deadUpdates = 0;    // turns in state 58 before play came back
         bool restartFlagSeen = false;
@@ -99,6 +100,12 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
             TapArea(*game, SCREEN_HUD, 14, turn % 30 - 25);  // continue, once the screen answers
             break;
         case GS_PLAY: {
+            if (run.levelId >= 0 && game->m_levelId != run.levelId) {
+                run.done = true;  // the campaign went on into the next level
+                PushQuit();
+                break;
+            }
+            run.levelId = game->m_levelId;
             MCActor* player = game->m_player;
             CheckPoint* check = FindCheckpoint(*game, false);
             if (player == nullptr || check == nullptr) break;
@@ -199,10 +206,9 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
     // failed by the death.
     EXPECT_EQ((std::vector<int>{10, 12, 21}), run.pages);
     EXPECT_EQ(1, run.campaign);
-    // The next level is one the sample data set does not have: its loading goes back to the
-    // menus.
-    std::vector<int> const tail = {GS_PLAY,       GS_PLAYER_DEAD, GS_PLAY,          GS_LEVEL_WON,    GS_STATISTICS,
-                                   GS_NEXT_LEVEL, GS_LEVEL_LOADING, GS_MENUS_LOADING, GS_MENUS};
+    // The next level has data in the sample set: the campaign goes on into it.
+    std::vector<int> const tail = {GS_PLAY,       GS_PLAYER_DEAD, GS_PLAY,        GS_LEVEL_WON, GS_STATISTICS,
+                                   GS_NEXT_LEVEL, GS_LEVEL_LOADING, GS_LEVEL_READY, GS_PLAY};
     ASSERT_GE(run.states.size(), tail.size());
     EXPECT_EQ(tail, std::vector<int>(run.states.end() - tail.size(), run.states.end()));
 }

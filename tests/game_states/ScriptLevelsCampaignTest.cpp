@@ -102,3 +102,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelsCampaign,
                          });
 
 }  // namespace
+
+namespace {
+
+// Level 8 from campaign page 5, level 10 from page 8. (Level 9 starts the soldier on a jeep's
+// gun, from which this run cannot walk him to the final checkpoint.)
+INSTANTIATE_TEST_SUITE_P(LateLevels, ScriptLevelsCampaign,
+                         ::testing::Values(Case{8, SCREEN_CAMPAIGN_FIRST + 0, 9, true, Sandy, Hazy},
+                                           Case{10, SCREEN_CAMPAIGN_FIRST + 3, 13, true, Stony, Hazy}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace

@@ -30,7 +30,7 @@ struct LevelTourRow {
     std::set<int> ending;          // trigger slots whose script ends the mission (won or lost)
     std::set<int> cinematicKept;   // trigger slots that may leave a cinematic running
     int sample = 24;              // scripts of each table toured in CI (the ending slots always)
-    std::set<int> waypointEnding{};  // waypoint slots whose script ends the mission (a soldier's death failing it)
+    std::set<int> endingWaypoints = {};  // waypoint slots whose script ends the mission (always toured)
 };
 
 class LevelTour : public SampleLevelFrame, public ::testing::WithParamInterface<LevelTourRow> {

@@ -1,6 +1,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/ScriptWorld.h"
 
 #include <algorithm>
@@ -849,6 +850,8 @@ SampleLevelSet SampleLevels() {
     // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
     set.levels.push_back(SampleLevel17());  // SampleLevel17.cpp: the rail yard, a multiplayer map
+    // Levels 8 to 10, built from their scripts (SampleLevels8To10.cpp).
+    for (int level = kFirstLateLevel; level <= kLastLateLevel; ++level) set.levels.push_back(SampleLateLevel(level));
     return set;
 }
 
