@@ -397,6 +397,8 @@ TEST_P(LevelTour, TheFinalCheckpointEndsTheLevel) {
     ASSERT_NE(nullptr, checkpoint);
     ASSERT_EQ(CheckPoint::TYPE_FINAL, static_cast<CheckPoint*>(checkpoint)->m_checkpointType);
     game->m_player->m_invulnerable = true;
+    // A level whose opening mans a jeep's gun (level 9) would keep him on the jeep.
+    if (game->m_player->IsOnJeepMG()) static_cast<MC*>(game->m_player)->SetMCoffJeepMG();
     game->m_player->m_pos->Set(checkpoint->m_pos->x, checkpoint->m_pos->y, game->m_player->m_pos->z);
     game->m_player->RefreshCollisionData();
     int frames = 0;
