@@ -381,7 +381,17 @@ bool PngSize(char const* png, int length, uint32_t& width, uint32_t& height) {
     }
     width = BigEndian32(reinterpret_cast<unsigned char const*>(png) + 16);
     height = BigEndian32(reinterpret_cast<unsigned char const*>(png) + 20);
-    return true;
+    // Every chunk whole up to IEND: the decoder does not notice bytes that are not there (a
+    // picture cut short made it read on for ever).
+    auto const* bytes = reinterpret_cast<unsigned char const*>(png);
+    int64_t at = 8;
+    while (at + 12 <= length) {
+        int64_t const chunk = 12 + static_cast<int64_t>(BigEndian32(bytes + at));
+        if (at + chunk > length) return false;
+        if (memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += chunk;
+    }
+    return false;
 }
 
 int LargestSide() {

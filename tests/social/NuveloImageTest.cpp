@@ -134,7 +134,11 @@ TEST_F(NuveloImageTest, PngKindsAndRefusals) {
     huge[21] = 0;
     huge[22] = 0x27;
     huge[23] = 0x10;
-    for (std::vector<char>* bytes : {&junk, &huge}) {
+    // A picture cut short (here just after a chunk) is refused before decoding: the decoder
+    // would read on past its end for ever.
+    std::vector<char> cut = Chars(datakit::PngRgba(2, 2, {0, 0, 0, 0}));
+    cut.resize(33 + 12);  // signature and IHDR, then 12 bytes of the next chunk
+    for (std::vector<char>* bytes : {&junk, &huge, &cut}) {
         recorder.Clear();
         CGLImage image(bytes->data(), static_cast<int>(bytes->size()));
         EXPECT_EQ(image.GLName(), 0u);
