@@ -161,19 +161,25 @@ void CNuveloFont::UpdateStringSize(char const* text, bool) {
     RestoreTextSpace();
 }
 
+// Moves (x, y) by the last measurement for the anchor: right (8) or centred (1), bottom (32)
+// or middle (2).
+void CNuveloFont::Anchor(int anchor, int& x, int& y) const {
+    if (anchor & 8) {
+        x -= m_stringWidth;
+    } else if (anchor & 1) {
+        x -= m_stringWidth >> 1;
+    }
+    if (anchor & 32) {
+        y -= m_stringHeight;
+    } else if (anchor & 2) {
+        y -= m_stringHeight >> 1;
+    }
+}
+
 void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor) {
     if (anchor & 43) {
         UpdateStringSize(text);
-        if (anchor & 8) {
-            x -= m_stringWidth;
-        } else if (anchor & 1) {
-            x -= m_stringWidth >> 1;
-        }
-        if (anchor & 32) {
-            y -= m_stringHeight;
-        } else if (anchor & 2) {
-            y -= m_stringHeight >> 1;
-        }
+        Anchor(anchor, x, y);
     }
     if (m_sprite == nullptr) return;
     int const savedPalette = m_sprite->GetCurrentPalette();
@@ -443,16 +449,7 @@ void CNuveloFont::DrawNumber(nuvelo::CNuveloGraphics* g, int number, int x, int 
     if (m_sprite == nullptr) return;
     int64_t magnitude = number < 0 ? -static_cast<int64_t>(number) : number;
     UpdateStringSize(static_cast<int>(magnitude > 0x7FFFFFFF ? 0x7FFFFFFF : magnitude));
-    if (anchor & 8) {
-        x -= m_stringWidth;
-    } else if (anchor & 1) {
-        x -= m_stringWidth >> 1;
-    }
-    if (anchor & 32) {
-        y -= m_stringHeight;
-    } else if (anchor & 2) {
-        y -= m_stringHeight >> 1;
-    }
+    Anchor(anchor, x, y);
     int const sep = Separator(Language());
     int pen = x + m_stringWidth;
     auto place = [&](int code) {

@@ -73,6 +73,7 @@ private:
     int SpaceAdvance() const { return GlyphWidth(0) + m_charSpacing; }
     int ModuleZeroHeight() const;
     int GlyphZeroHeight() const;
+    void Anchor(int anchor, int& x, int& y) const;
     void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor);
     int Wrap(char const* text, int maxWidth, int x0, int y0, int linkStart, int linkEnd, int* out);
 
