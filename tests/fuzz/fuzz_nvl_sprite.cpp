@@ -21,15 +21,15 @@ CNuveloFont* TestFont() {
     static CNuveloASprite* sprite = nullptr;
     static CNuveloFont font;
     if (sprite == nullptr) {
-        datakit::NvlSpriteSpec spec;
+        datakit::NvlSpriteTables tables;
         datakit::NvlSpriteFrame frame;
         frame.count = 220;
         for (int g = 0; g < 220; ++g) {
-            spec.modules.push_back({g, 0, 1 + g % 12, 10});
-            spec.fmodules.push_back({g, 0, 0, 0});
+            tables.modules.push_back({g, 0, 1 + g % 12, 10});
+            tables.fmodules.push_back({g, 0, 0, 0});
         }
-        spec.frames = {frame};
-        bytes = datakit::NvlSprite(spec);
+        tables.frames = {frame};
+        bytes = datakit::NvlSprite(tables);
         sprite = new CNuveloASprite(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
         font.InitFont(sprite, nullptr);
     }

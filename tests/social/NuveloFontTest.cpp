@@ -18,15 +18,15 @@ namespace {
 
 struct Font {
     explicit Font(std::function<int(int)> width, int spacing) {
-        datakit::NvlSpriteSpec spec;
+        datakit::NvlSpriteTables tables;
         datakit::NvlSpriteFrame frame;
         frame.count = 220;
         for (int g = 0; g < 220; ++g) {
-            spec.modules.push_back({g, 0, width(g), 12});
-            spec.fmodules.push_back({g, 0, 0, 0});
+            tables.modules.push_back({g, 0, width(g), 12});
+            tables.fmodules.push_back({g, 0, 0, 0});
         }
-        spec.frames = {frame};
-        bytes = datakit::NvlSprite(spec);
+        tables.frames = {frame};
+        bytes = datakit::NvlSprite(tables);
         sprite = new CNuveloASprite(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
         font.InitFont(sprite, nullptr);
         font.SetCharSpacing(spacing);

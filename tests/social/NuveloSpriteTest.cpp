@@ -131,9 +131,9 @@ TEST(NuveloSprite, RecordsThatRunPastTheirEndOrNameWhatIsNotThereAreRefused) {
 }
 
 TEST(NuveloSprite, PaintingFlipsAndTransforms) {
-    datakit::NvlSpriteSpec spec;
-    spec.modules = {{0, 0, 20, 10}, {40, 0, 0, 10}};
-    spec.fmodules = {{0, 10, 5, 0}, {1, 0, 0, 0}};
+    datakit::NvlSpriteTables tables;
+    tables.modules = {{0, 0, 20, 10}, {40, 0, 0, 10}};
+    tables.fmodules = {{0, 10, 5, 0}, {1, 0, 0, 0}};
     datakit::NvlSpriteFrame one;
     one.first = 0;
     one.count = 1;
@@ -141,8 +141,8 @@ TEST(NuveloSprite, PaintingFlipsAndTransforms) {
     datakit::NvlSpriteFrame zeroWidth;
     zeroWidth.first = 1;
     zeroWidth.count = 1;
-    spec.frames = {one, empty, zeroWidth};
-    datakit::Bytes bytes = datakit::NvlSprite(spec);
+    tables.frames = {one, empty, zeroWidth};
+    datakit::Bytes bytes = datakit::NvlSprite(tables);
     CNuveloASprite s(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
     ASSERT_EQ(3, s.GetFrameCount());
     // Flip 1: the module's left edge at x - 10 - 20.
@@ -165,19 +165,19 @@ TEST(NuveloSprite, PaintingFlipsAndTransforms) {
 }
 
 TEST(NuveloSprite, AnimationsAndTheirRectangles) {
-    datakit::NvlSpriteSpec spec;
-    spec.modules = {{0, 0, 8, 8}};
-    spec.fmodules = {{0, 0, 0, 0}};
+    datakit::NvlSpriteTables tables;
+    tables.modules = {{0, 0, 8, 8}};
+    tables.fmodules = {{0, 0, 0, 0}};
     datakit::NvlSpriteFrame f;
     f.count = 1;
     f.rect[0] = 2;
     f.rect[1] = 3;
     f.rect[2] = 8;
     f.rect[3] = 8;
-    spec.frames = {f, f};
-    spec.aframes = {{0, 2, 4, 6, 0}, {1, 3, 0, 0, 1}};
-    spec.anims = {{0, 2}};
-    datakit::Bytes bytes = datakit::NvlSprite(spec);
+    tables.frames = {f, f};
+    tables.aframes = {{0, 2, 4, 6, 0}, {1, 3, 0, 0, 1}};
+    tables.anims = {{0, 2}};
+    datakit::Bytes bytes = datakit::NvlSprite(tables);
     CNuveloASprite s(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
     ASSERT_EQ(1, s.GetAnimationCount());
 
@@ -216,10 +216,10 @@ TEST(NuveloSprite, AnimationsAndTheirRectangles) {
 
 TEST(NuveloSprite, SpritesOfOneImageShareItsTexture) {
     TempProgramDir dir;
-    datakit::NvlSpriteSpec spec;
-    spec.modules = {{0, 0, 2, 2}};
-    datakit::WriteFile(dir.path() + "a.bsprite", datakit::NvlSprite(spec));
-    datakit::WriteFile(dir.path() + "b.bsprite", datakit::NvlSprite(spec));
+    datakit::NvlSpriteTables tables;
+    tables.modules = {{0, 0, 2, 2}};
+    datakit::WriteFile(dir.path() + "a.bsprite", datakit::NvlSprite(tables));
+    datakit::WriteFile(dir.path() + "b.bsprite", datakit::NvlSprite(tables));
     datakit::WriteFile(dir.path() + "pic.gtx", datakit::GtxTexture(0x1908, 0x1401, 2, 2, datakit::Bytes(16, 0xFF)));
     GLDispatchInstallNull();
     static int textures = 0;

@@ -98,7 +98,7 @@ struct NvlSpriteAFrame {
 struct NvlSpriteAnim {
     int first = 0, count = 0;
 };
-struct NvlSpriteSpec {
+struct NvlSpriteTables {
     int version = 992;  // 991: one-byte frame rectangles, no module leading byte
     uint32_t flags = 0x10 | 0x20 | 0x400;
     std::vector<NvlSpriteModule> modules;
@@ -107,6 +107,6 @@ struct NvlSpriteSpec {
     std::vector<NvlSpriteAFrame> aframes;
     std::vector<NvlSpriteAnim> anims;
 };
-Bytes NvlSprite(NvlSpriteSpec const& spec);
+Bytes NvlSprite(NvlSpriteTables const& tables);
 
 }  // namespace datakit

@@ -62,9 +62,9 @@ FUZZ_SEEDS(fuzz_nvl_png) {
 
 // Sprites of both versions and every flag combination the reader knows.
 FUZZ_SEEDS(fuzz_nvl_sprite) {
-    datakit::NvlSpriteSpec spec;
-    spec.modules = {{0, 0, 16, 8}, {16, 0, 300, 300}, {0, 8, 0, 4}};
-    spec.fmodules = {{0, 2, 3, 0}, {1, -4, 5, 3}, {2, 0, 0, 4}};
+    datakit::NvlSpriteTables tables;
+    tables.modules = {{0, 0, 16, 8}, {16, 0, 300, 300}, {0, 8, 0, 4}};
+    tables.fmodules = {{0, 2, 3, 0}, {1, -4, 5, 3}, {2, 0, 0, 4}};
     datakit::NvlSpriteFrame a, b;
     a.count = 2;
     a.rect[2] = 16;
@@ -72,17 +72,17 @@ FUZZ_SEEDS(fuzz_nvl_sprite) {
     a.collision[0] = -1;
     b.first = 2;
     b.count = 1;
-    spec.frames = {a, b};
-    spec.aframes = {{0, 2, 1, 1, 0}, {1, 3, -2, 0, 1}};
-    spec.anims = {{0, 2}, {1, 1}};
+    tables.frames = {a, b};
+    tables.aframes = {{0, 2, 1, 1, 0}, {1, 3, -2, 0, 1}};
+    tables.anims = {{0, 2}, {1, 1}};
     uint32_t const flagSets[] = {0x430, 0x10 | 0x400, 0x20 | 0x400, 0x30, 0x1430, 0x2430, 0x3430};
     int n = 0;
     for (int version : {991, 992}) {
         for (uint32_t flags : flagSets) {
-            spec.version = version;
-            spec.flags = flags;
+            tables.version = version;
+            tables.flags = flags;
             std::string name = "sprite_" + std::to_string(version) + "_" + std::to_string(n++);
-            WriteSeed(dir, name.c_str(), datakit::NvlSprite(spec));
+            WriteSeed(dir, name.c_str(), datakit::NvlSprite(tables));
         }
     }
     // Texts for the font half of the target: accents, the euro, trade mark and bullet signs,
