@@ -18,7 +18,7 @@ public:
     enum Result { kNoKey = 0, kHandled = 1, kTextGrew = 2, kBackspace = 3 };
     // The pressed key's kind.
     enum Pressed { kPressNone = 0, kPressChar, kPressBackspace, kPressSpace, kPressShift, kPressToggle, kPressOk };
-    static const int kLayoutSize = 50;
+    static constexpr int kLayoutSize = 50;
 
     // The key rows start at the top y; x is not used (rows always start at x 3). The mail
     // domain that the key '^' types is read from "oconf.bar" (MailDomain) here.

@@ -85,7 +85,7 @@ private:
 // else from a later Update().
 class NuveloMenu {
 public:
-    static const int kMaxItems = 10;
+    static constexpr int kMaxItems = 10;
 
     NuveloMenu(int originX, int originY);
     ~NuveloMenu();

@@ -13,8 +13,8 @@ class SkarnObserver;
 class CNuveloMessageBox {
 public:
     // Ids of the confirm menu's buttons.
-    static const int kConfirmAccept = 1792;
-    static const int kConfirmDecline = 1793;
+    static constexpr int kConfirmAccept = 1792;
+    static constexpr int kConfirmDecline = 1793;
 
     CNuveloMessageBox(char const* title, char const* text);  // plain layout; null texts stay unset
     virtual ~CNuveloMessageBox();
