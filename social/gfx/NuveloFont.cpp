@@ -224,6 +224,22 @@ void DotsAtTheEnd(std::string& s) {
 
 }  // namespace
 
+int CNuveloFont::Advance(int code) const {
+    if (code == 32) return SpaceAdvance();
+    int glyph = GlyphOf(code);
+    return glyph >= 0 ? m_charSpacing + GlyphWidth(glyph) : 0;
+}
+
+void CNuveloFont::Steps(std::string const& text, std::vector<Step>& out) const {
+    out.clear();
+    int const length = static_cast<int>(text.size());
+    for (int p = 0; p < length; ++p) {
+        int start = p;
+        int code = GetChar(text.c_str(), p);
+        out.push_back(Step{start, code == 10 ? 0 : Advance(code), code == 10});
+    }
+}
+
 void CNuveloFont::DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxWidth) {
     if (text == nullptr) return;
     std::string body = text, shown = body;
@@ -238,9 +254,34 @@ void CNuveloFont::DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x
         while (keep > 0 && Continuation(static_cast<unsigned char>(body[keep]))) --keep;
         body.resize(keep);
         shown = body + "..";
-        while (width(shown) > maxWidth && !body.empty()) {
-            body.resize(LastCharStart(body));
+        if (m_subStart < 0 && m_subEnd < 0) {
+            // Every shorter candidate measured in one walk: the widest line so far, and the
+            // pen with the two dots after it.
+            std::vector<Step> steps;
+            Steps(body, steps);
+            int const dots = 2 * Advance('.');
+            int done = 0, pen = 0;
+            std::vector<int> fits(steps.size() + 1, 0);
+            for (size_t i = 0; i <= steps.size(); ++i) {
+                int w = pen + dots > done ? pen + dots : done;
+                fits[i] = w <= maxWidth;
+                if (i == steps.size()) break;
+                if (steps[i].newline) {
+                    if (pen > done) done = pen;
+                    pen = 0;
+                } else {
+                    pen += steps[i].advance;
+                }
+            }
+            size_t n = steps.size();
+            while (!fits[n] && n > 0) --n;
+            body.resize(n < steps.size() ? static_cast<size_t>(steps[n].start) : body.size());
             shown = body + "..";
+        } else {
+            while (width(shown) > maxWidth && !body.empty()) {
+                body.resize(LastCharStart(body));
+                shown = body + "..";
+            }
         }
         if (body.empty() && width(shown) > maxWidth) shown = ".";
         DotsAtTheEnd(shown);
@@ -262,9 +303,40 @@ void CNuveloFont::DrawStringEx(nuvelo::CNuveloGraphics* g, char const* text, int
         while (from < body.size() && Continuation(static_cast<unsigned char>(body[from]))) ++from;
         body.erase(0, from);
         shown = ".." + body;
-        while (width(shown) > maxWidth && !body.empty()) {
-            body.erase(0, static_cast<size_t>(CharLength(body, 0)));
+        if (m_subStart < 0 && m_subEnd < 0) {
+            // Walked from the end: the first line's width from each character on (the dots in
+            // front of it) and the widest of the lines after it.
+            std::vector<Step> steps;
+            Steps(body, steps);
+            int const dots = 2 * Advance('.');
+            size_t const count = steps.size();
+            std::vector<int> fits(count + 1, 0);
+            int line = 0, later = 0;  // the line from here to its end; the widest line after it
+            int current = 0;          // the width of the line being summed (walking backwards)
+            fits[count] = (dots > 0 ? dots : 0) <= maxWidth;
+            for (size_t k = count; k-- > 0;) {
+                if (steps[k].newline) {
+                    if (current > later) later = current;
+                    current = 0;
+                    line = 0;
+                } else {
+                    current += steps[k].advance;
+                    line = current;
+                }
+                int w = dots + line;
+                if (later > w) w = later;
+                if (w < 0) w = 0;
+                fits[k] = w <= maxWidth;
+            }
+            size_t k = 0;
+            while (k < count && !fits[k]) ++k;
+            body.erase(0, k < count ? static_cast<size_t>(steps[k].start) : body.size());
             shown = ".." + body;
+        } else {
+            while (width(shown) > maxWidth && !body.empty()) {
+                body.erase(0, static_cast<size_t>(CharLength(body, 0)));
+                shown = ".." + body;
+            }
         }
         if (body.empty() && width(shown) > maxWidth) shown = ".";
         DotsAtTheEnd(shown);

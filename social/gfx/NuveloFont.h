@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class CNuveloASprite;
 namespace nuvelo {
@@ -76,6 +77,16 @@ private:
     void Anchor(int anchor, int& x, int& y) const;
     void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor);
     int Wrap(char const* text, int maxWidth, int x0, int y0, int linkStart, int linkEnd, int* out);
+    // The characters of text as the measure walks them (no substring range): where each
+    // starts, what it adds to its line, whether it ends the line. Lets the cuts measure every
+    // candidate in one pass.
+    struct Step {
+        int start;
+        int advance;
+        bool newline;
+    };
+    void Steps(std::string const& text, std::vector<Step>& out) const;
+    int Advance(int code) const;
 
     unsigned m_textColour = 0, m_outlineColour = 0;
     int m_palette = 0;

@@ -1,7 +1,7 @@
 // The overlay's ".bsprite" reader on arbitrary bytes: either an empty sprite or one whose
 // every query, frame, frame-module and animation frame can be asked for and painted (on the
-// recording context) without reading outside its tables. The same bytes, as text, through a
-// font of the data kit's sprite writer: measured, drawn, cut at both ends, wrapped, paged,
+// recording context) without reading outside its tables. The same bytes, as text, through the
+// sample's body-text font: measured, drawn, cut at both ends, wrapped, paged,
 // link positions and scrolled.
 #include <cstddef>
 #include <cstdint>
@@ -11,25 +11,23 @@
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
 #include "tests/support/NuveloRecordingGraphics.h"
+#include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/NuveloWriters.h"
 
 namespace {
 
-// Glyphs 0..219, widths 1 to 12 pixels.
+// The sample's body-text font, made by the data kit's font builder.
 CNuveloFont* TestFont() {
     static datakit::Bytes bytes;
     static CNuveloASprite* sprite = nullptr;
     static CNuveloFont font;
     if (sprite == nullptr) {
-        datakit::NvlSpriteTables tables;
-        datakit::NvlSpriteFrame frame;
-        frame.count = 220;
-        for (int g = 0; g < 220; ++g) {
-            tables.modules.push_back({g, 0, 1 + g % 12, 10});
-            tables.fmodules.push_back({g, 0, 0, 0});
-        }
-        tables.frames = {frame};
-        bytes = datakit::NvlSprite(tables);
+        std::vector<datakit::Bytes> fonts;
+        datakit::Bytes texture;
+        std::string error;
+        std::string file = datakit::SampleLatinFontFile();
+        datakit::NvlFonts({datakit::kNvlSampleFonts[3]}, file, file, true, fonts, texture, error);
+        bytes = fonts.empty() ? datakit::Bytes() : fonts[0];
         sprite = new CNuveloASprite(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
         font.InitFont(sprite, nullptr);
     }
@@ -78,6 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->DrawString(&g, text.c_str(), 10, 10, 20);
     font->DrawString(&g, text.c_str(), 240, 160, 1 | 2, width);
     font->DrawStringEx(&g, text.c_str(), 470, 300, 8 | 32, width);
+    // The cuts measure all candidates in one walk; with a measured range (here the whole
+    // text) they measure each one again: both must cut the same.
+    std::string head = text.substr(0, 64);
+    for (int end = 0; end < 2; ++end) {
+        std::vector<std::string> cut[2];
+        for (int slow = 0; slow < 2; ++slow) {
+            font->SetSubString(slow ? 0 : -1, slow ? 1 << 30 : -1);
+            g.calls.clear();
+            if (end) {
+                font->DrawStringEx(&g, head.c_str(), 470, 300, 8 | 32, width);
+            } else {
+                font->DrawString(&g, head.c_str(), 240, 160, 1 | 2, width);
+            }
+            cut[slow] = g.calls;
+        }
+        font->SetSubString(-1, -1);
+        if (cut[0] != cut[1]) __builtin_trap();
+    }
     int lines = font->InitPage(text.c_str(), width);
     if (lines < 1 || lines > CNuveloFont::kMaxLines) __builtin_trap();
     font->DrawPage(&g, text.c_str(), 0, 0, 20, lines > 2 ? lines - 1 : 0);

@@ -169,3 +169,33 @@ TEST(NuveloFont, NumbersByLanguage) {
         }
     }
 }
+
+// The cuts measure every candidate in one walk; with a measured range covering the whole text
+// they measure each candidate again. Lines, negative spacing, stray bytes and glyphs without
+// advance must cut alike both ways.
+TEST(NuveloFont, CutsInOneWalkMatchMeasuringEachCandidate) {
+    std::string const texts[] = {"ABCDEFGH",     "AB\nCDEFGHIJKL",  "ABCDEFGHIJ\nAB", "A\xC3\xA9\xC3\xA9\xE2\x82\xAC" "BCDEF",
+                                 "\xE9\xE9\xE9\xC3", "  . .. ...  ", "\n\n\nABCDEFGH\n", "\x01\x02\x7F" "ABCDEFGHIJ"};
+    for (int spacing : {0, -4, 3}) {
+        Font f([](int g) { return g % 7; }, spacing);
+        for (std::string const& text : texts) {
+            for (int width : {-1, 0, 5, 17, 40, 200}) {
+                for (int end = 0; end < 2; ++end) {
+                    std::vector<std::string> cut[2];
+                    for (int slow = 0; slow < 2; ++slow) {
+                        f.font.SetSubString(slow ? 0 : -1, slow ? 1 << 30 : -1);
+                        if (end) {
+                            f.font.DrawStringEx(&f.g, text.c_str(), 200, 0, 8, width);
+                        } else {
+                            f.font.DrawString(&f.g, text.c_str(), 0, 0, 20, width);
+                        }
+                        cut[slow] = f.Drawn();
+                    }
+                    f.font.SetSubString(-1, -1);
+                    EXPECT_EQ(cut[1], cut[0]) << "spacing " << spacing << ", width " << width << ", end " << end
+                                              << ", text " << text;
+                }
+            }
+        }
+    }
+}

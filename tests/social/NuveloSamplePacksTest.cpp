@@ -15,6 +15,7 @@
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
 #include "social/gfx/NuveloGraphicsGL.h"
+#include "social/gfx/NuveloImage.h"
 #include "social/gfx/NuveloResFile.h"
 #include "social/gfx/StringManager.h"
 #include "social/shell/NuveloInputBox.h"
@@ -138,6 +139,17 @@ TEST_F(NuveloSamplePacks, EveryTextHasGlyphsAndEveryFrameArt) {
         EXPECT_EQ(o.fonts[0]->GetImage(), o.fonts[i]->GetImage());
         EXPECT_GT(o.fonts[i]->GetLineHeight(), 0);
     }
+    // Three textures on Mesa, one each.
+    std::vector<uint32_t> names;
+    for (nuvelo::CNuveloImage* image : {o.fonts[0]->GetImage(), o.sprites[0]->GetImage(), o.sprites[1]->GetImage()}) {
+        auto* texture = static_cast<nuvelo::CGLImage*>(image);
+        ASSERT_NE(nullptr, texture);
+        EXPECT_FALSE(texture->IsNull());
+        names.push_back(texture->GLName());
+    }
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_NE(names[0], names[2]);
     for (int language = 0; language < kNuveloLanguageCount; ++language) {
         for (int id = 0; id < 245; ++id) {
             char const* text = nuvelo::GetString(id, language);

@@ -1,11 +1,14 @@
 // Seeds of the image-record targets: ".gtx" records of every format, indexed pictures,
 // software image records, and PNG files of every colour type.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/TextTable.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/RgbImageWriter.h"
 
@@ -89,4 +92,25 @@ FUZZ_SEEDS(fuzz_nvl_sprite) {
     // a newline and a long word.
     std::string text = "\x01\x28" "Caf\xC3\xA9 12 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA2\nsecond line averyveryverylongword";
     WriteSeed(dir, "text", datakit::Bytes(text.begin(), text.end()));
+
+    // The sample's own sprites: "menu", "flag" and two of the fonts.
+    WriteSeed(dir, "sample_menu", datakit::NvlMenuArt().sprite);
+    WriteSeed(dir, "sample_flag", datakit::NvlFlagArt().sprite);
+    std::vector<datakit::Bytes> fonts;
+    datakit::Bytes texture;
+    std::string error;
+    std::vector<datakit::NvlFontStyle> styles = {datakit::kNvlSampleFonts[0], datakit::kNvlSampleFonts[8]};
+    if (datakit::NvlFonts(styles, datakit::SampleLatinFontFile(), datakit::SampleLatinFontFile(), true, fonts, texture,
+                          error)) {
+        WriteSeed(dir, "sample_font1", fonts[0]);
+        WriteSeed(dir, "sample_font9", fonts[1]);
+    }
+    // The sample's texts, a language a seed, one text a line.
+    for (char const* code : datakit::kNvlTextCodes) {
+        std::map<int, std::string> table;
+        if (!datakit::ReadTextTable(std::string(CORVANE_NVL_TEXTS_DIR) + "/" + code + ".txt", table, error)) continue;
+        std::string all;
+        for (auto const& t : table) all += t.second + "\n";
+        WriteSeed(dir, (std::string("texts_") + code).c_str(), datakit::Bytes(all.begin(), all.end()));
+    }
 }
