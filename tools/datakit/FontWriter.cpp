@@ -389,12 +389,15 @@ bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regula
             } else {
                 bitmap = source.Glyph(c);
             }
-            int w = bitmap.width + style.pad;
+            // The rasteriser leaves column 0 blank for the game's sprites; the overlay's glyphs
+            // start at their own left bearing, so it goes (but the space keeps its width).
+            int skip = c == ' ' || bitmap.width < 2 ? 0 : 1;
+            int w = bitmap.width - skip + style.pad;
             Canvas picture(w, style.cell, 0xFFFFFF00u);
             for (int y = 0; y < style.cell; ++y)
-                for (int x = 0; x < bitmap.width; ++x) {
+                for (int x = skip; x < bitmap.width; ++x) {
                     uint8_t level = bitmap.ink[static_cast<size_t>(y * bitmap.width + x)];
-                    if (level) picture.Plot(x, y, 0xFFFFFF00u | level);
+                    if (level) picture.Plot(x - skip, y, 0xFFFFFF00u | level);
                 }
             moduleOf[g] = static_cast<int>(tables.modules.size());
             tables.modules.push_back(atlas.Add(picture));
