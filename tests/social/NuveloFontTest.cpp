@@ -199,3 +199,44 @@ TEST(NuveloFont, CutsInOneWalkMatchMeasuringEachCandidate) {
         }
     }
 }
+
+// The data kit draws each glyph code's character: the overlay must decode that character back
+// to the same code (the extension table read both ways), and the builder refuses a font it
+// cannot read unless boxes are allowed.
+TEST(NuveloFont, TheKitsGlyphsAreTheCharactersTheOverlayDecodes) {
+    int drawn = 0;
+    for (int glyph = 0; glyph < datakit::kNvlFontGlyphs; ++glyph) {
+        uint32_t c = datakit::NvlGlyphCharacter(glyph);
+        if (c == 0 || glyph == 160 || glyph == 95) continue;  // unreached; the unknown sign; DEL
+        std::string utf8;
+        if (c < 0x80) {
+            utf8 = std::string(1, static_cast<char>(c));
+        } else if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        int p = 0;
+        int code = CNuveloFont::GetChar(utf8.c_str(), p);
+        EXPECT_EQ(glyph, code < 128 ? code - 32 : code) << "glyph " << glyph << " U+" << std::hex << c;
+        ++drawn;
+    }
+    EXPECT_EQ(95 + 57, drawn);
+
+    std::vector<datakit::Bytes> sprites;
+    datakit::Bytes texture;
+    std::string error;
+    std::vector<datakit::NvlFontStyle> styles = {{12, 16, 0, false}};
+    EXPECT_FALSE(datakit::NvlFonts(styles, "/nonexistent.ttf", "/nonexistent.ttf", false, sprites, texture, error));
+    EXPECT_NE(std::string::npos, error.find("/nonexistent.ttf"));
+    ASSERT_TRUE(datakit::NvlFonts(styles, "/nonexistent.ttf", "/nonexistent.ttf", true, sprites, texture, error));
+    CNuveloASprite boxes(reinterpret_cast<char*>(sprites[0].data()), 0, static_cast<int>(sprites[0].size()));
+    EXPECT_EQ(datakit::kNvlFontGlyphs, boxes.GetFModules(0));
+    EXPECT_EQ(16, boxes.GetModuleHeight(0));  // the line height
+    EXPECT_GT(boxes.GetFrameModuleWidth(0, 'A' - 32), 1);
+    // Fourteen large fonts do not fit the one texture.
+    std::vector<datakit::NvlFontStyle> huge(14, datakit::NvlFontStyle{40, 48, 0, false});
+    EXPECT_FALSE(datakit::NvlFonts(huge, "", "", true, sprites, texture, error));
+    EXPECT_NE(std::string::npos, error.find("texture rows"));
+}
