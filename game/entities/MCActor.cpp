@@ -33,9 +33,6 @@ namespace {
 
 
 // State ids the player actor tests.
-const int kStateSpawning = 22;
-const int kStateDying = 19;             // also the first state past the moving rows of the table
-const int kStateNoGrenadeButton = 192;
 
 const int kHeroMeleeMask = 0x1001101;  // NPC flags that keep a soldier out of the melee search
 const float kMeleeReach = 600.0f;
@@ -235,7 +232,7 @@ void MCActor::Update() {
     s = CurrentState(-1);
     const int kindNow = s != nullptr ? s->m_kind : 0;
     if (m_life < 1 && kindNow != ActorState::KIND_DYING && kindNow != ActorState::KIND_DEAD) {
-        SetState(kStateDying, m_yaw);
+        SetState(SOLDIER_DYING, m_yaw);
     }
     if (m_headShotWindow > 0) m_headShotWindow -= dt;
     if (m_deathTime != -1) {
@@ -406,7 +403,7 @@ void MCActor::Respawn(int startEntity) {
     if (m_game->m_cinematicMgr != nullptr) m_game->m_cinematicMgr->Reset();
     if (m_game->m_effectObjectMgr != nullptr) m_game->m_effectObjectMgr->Reset();
     Bullet::ResetBulletPool();
-    m_state = kStateSpawning;
+    m_state = STATE_RESTART;
     SetState(STATE_IDLE, m_yaw);
 }
 
@@ -429,7 +426,9 @@ static bool StateAllowsHudThrow(ActorState* s) {
 bool MCActor::ShowIGMGrenade() {
     Weapon* grenade = WeaponAt(m_grenadeSlot);
     if (grenade == nullptr || grenade->m_slot == -1 || IsSniper() || IsInMGMode(-1)) return false;
-    if (m_state == 331 || m_state == 332 || m_state == kStateNoGrenadeButton || IsInFlakMode(-1)) return false;
+    if (m_state == SOLDIER_JEEP_GUN_MOUNT || m_state == SOLDIER_JEEP_GUN_LEAVE || m_state == SOLDIER_LEAVE_MG ||
+        IsInFlakMode(-1))
+        return false;
     return StateAllowsHudThrow(CurrentState(-1)) && GetGrenadeCount() > 0;
 }
 
@@ -855,9 +854,9 @@ void MCActor::SetDisplacement(int thirdPersonAnim) {
         if (m_displacement != 0.0f) {
             int reference = thirdPersonAnim;
             const bool walking = s->m_kind == ActorState::KIND_MOVE || s->m_kind == ActorState::KIND_MOVE2;
-            // The moving rows below 19 are measured against the walk (state 8) at this index.
-            if (m_state < kStateDying && walking && m_state != 8) {
-                ActorState* walk = CurrentState(8);
+            // The moving rows below 19 are measured against the walk at this index.
+            if (m_state < SOLDIER_DYING && walking && m_state != SOLDIER_WALK) {
+                ActorState* walk = CurrentState(SOLDIER_WALK);
                 if (walk != nullptr && m_animSet >= 0 && m_animSet < walk->m_animCount) {
                     reference = walk->m_anims[m_animSet];
                 }

@@ -41,11 +41,6 @@ const int kCameraPreset = 42;
 const int kShader = 16;
 const int kWreckEffect = 11;
 const float kWreckEffectScale = 4.0f;
-const int kStateIdle = 0;
-const int kStateDestroyed = 19;
-const int kStateDead = 20;
-const int kStateUnspawned = 21;
-const int kStateRestart = 22;
 const int kSoldierClimbPivot = 11;
 const int kScriptedDamage = -9999;     // scripted damage reaches the tank whatever protects it
 
@@ -135,9 +130,9 @@ void MCTank::LoadState(BufferStream* in) {
     if (!std::isfinite(m_hullAngle)) m_hullAngle = 0.0f;
     if (!std::isfinite(m_turretYaw)) m_turretYaw = m_yaw;
     m_cameraYaw = m_prevTurretYaw = m_turretYaw;
-    m_state = kStateIdle;
+    m_state = STATE_IDLE;
     InitUnsavedVars();
-    SetState(kStateIdle, m_yaw);
+    SetState(STATE_IDLE, m_yaw);
 }
 
 // ---- frame ----
@@ -145,7 +140,7 @@ void MCTank::LoadState(BufferStream* in) {
 void MCTank::Update() {
     if (m_game == nullptr || !m_active) return;
     if (m_game->m_state != GS_PLAY && m_game->m_state != GS_PLAYER_DEAD) return;
-    if (m_state == kStateDead) return;
+    if (m_state == STATE_DEAD) return;
     m_visible = true;
     if (CinematicRunning(m_game) || m_game->m_player != this) m_visible = IsVisible();
     if (m_isControlled) {
@@ -170,7 +165,7 @@ void MCTank::Update() {
 }
 
 void MCTank::UpdateState() {
-    if (m_state == kStateDestroyed || m_state == kStateDead) return;
+    if (m_state == VEHICLE_DESTROYED || m_state == STATE_DEAD) return;
     Weapon* cannon = Gun(0);
     ActorState* s = CurrentState(-1);
     if (cannon != nullptr && !cannon->HasBulletsInClip() && cannon->HasBullets() && s != nullptr &&
@@ -256,7 +251,7 @@ void MCTank::UpdateMoveInput() {
         m_speed -= kDeceleration * dt;
         if (m_speed != 0.0f && m_speed < kStopSpeed) {
             m_speed = 0.0f;
-            if (!IsReloading(-1) && !IsFireing()) SetState(kStateIdle, m_yaw);
+            if (!IsReloading(-1) && !IsFireing()) SetState(STATE_IDLE, m_yaw);
         }
         return;
     }
@@ -446,7 +441,7 @@ bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force, in
     ActorState* s = CurrentState(-1);
     if (m_life < 1) {
         if (s == nullptr || s->m_kind != ActorState::KIND_DEAD) {
-            int death = kStateDestroyed;
+            int death = VEHICLE_DESTROYED;
             if (s != nullptr && s->m_deathState >= 0) {
                 death = s->m_deathState;
             } else if (deathState >= 0) {
@@ -480,7 +475,7 @@ bool MCTank::CanEnterMelee() { return m_life > 0; }
 
 void MCTank::SetState(int state, float yaw) {
     (void)yaw;
-    if (state == kStateRestart && m_game != nullptr) {
+    if (state == STATE_RESTART && m_game != nullptr) {
         int result = -1;
         if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
             result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
@@ -510,7 +505,7 @@ void MCTank::SetState(int state, float yaw) {
         cannon->ReloadWeapon();
     }
     if (m_isControlled && !CinematicRunning(m_game)) SetCamera(state, -1);
-    if (state == kStateDestroyed) {
+    if (state == VEHICLE_DESTROYED) {
         EnterSlowMotion(0.5f);
         if (m_game != nullptr) {
             m_game->m_redOverlay = 0.0f;
@@ -527,7 +522,7 @@ void MCTank::SetState(int state, float yaw) {
     }
     m_state = state;
     ChooseAnim();
-    SetStateAnim(false, state == kStateDead, state == kStateDead, false);
+    SetStateAnim(false, state == STATE_DEAD, state == STATE_DEAD, false);
     m_updatedAnimId = -1;
     if (m_game != nullptr) m_game->EnableInput(true);
 }
@@ -581,7 +576,7 @@ void MCTank::RenderCrossHair(bool mainPass) {
 }
 
 void MCTank::Render(bool, bool, C3DVector*) {
-    if (!m_visible || m_state == kStateUnspawned || m_game == nullptr) return;
+    if (!m_visible || m_state == STATE_UNSPAWNED || m_game == nullptr) return;
     const int shader = m_game->ForceShader(kShader);
     const bool allMaterials = C3DRenderMesh::s_renderAllMaterials;
     C3DRenderMesh::s_renderAllMaterials = true;

@@ -79,7 +79,9 @@ static bool KeyHeld(Main* game, int bit) {
 bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
     // 1. Not on a gun, nor in the rows that take no cover.
     if (IsInMGMode(-1) || IsInFlakMode(-1)) return false;
-    if (m_state == 126 || m_state == 127 || m_state == 61 || m_state == 62) return false;
+    if (m_state == SOLDIER_NO_COVER_ENTRY_HIGH || m_state == SOLDIER_NO_COVER_ENTRY_HIGH2 ||
+        m_state == SOLDIER_NO_COVER_ENTRY_LOW || m_state == SOLDIER_NO_COVER_ENTRY_LOW2)
+        return false;
     // 2. An enabled, standing cover within the soldier's height.
     CollisionGeometry* g = CoverGeometry(m_game, cover);
     if (g == nullptr || m_coverPath == nullptr) return false;
@@ -155,7 +157,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         if (IsInLowCover(-1)) {
             m_cameraFollowTime = kBlendTime;
         } else {
-            SetState(entrySide == -1 ? 39 : 40, m_yaw);
+            SetState(entrySide == -1 ? SOLDIER_ENTER_LOW_COVER_LEFT : SOLDIER_ENTER_LOW_COVER_RIGHT, m_yaw);
             m_bodyFollowTime = kBlendTime;
         }
     } else {
@@ -164,7 +166,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         if (IsInHighCover(-1)) {
             m_cameraFollowTime = kBlendTime;
         } else {
-            SetState(entrySide == -1 ? 102 : 103, m_yaw);
+            SetState(entrySide == -1 ? SOLDIER_ENTER_HIGH_COVER_LEFT : SOLDIER_ENTER_HIGH_COVER_RIGHT, m_yaw);
             if (m_cameraFollowTime <= 0) m_bodyFollowTime = kBlendTime;
         }
         m_yaw = m_coverYaw;
@@ -193,20 +195,20 @@ void MC::UpdateLowCoverTopView() {
     int remap = -1;
     if (std::fabs(d) > 90.0f) {
         switch (m_state) {
-        case 30: remap = 65; break;
-        case 31: remap = 66; break;
-        case 45: remap = 69; break;
-        case 46: remap = 70; break;
-        case 53: remap = 67; break;
-        case 54: remap = 68; break;
+        case SOLDIER_LOW_COVER_LEFT: remap = SOLDIER_LOW_COVER_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_RIGHT: remap = SOLDIER_LOW_COVER_AWAY_RIGHT; break;
+        case SOLDIER_LOW_COVER_SHOOT_LEFT: remap = SOLDIER_LOW_COVER_SHOOT_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_SHOOT_RIGHT: remap = SOLDIER_LOW_COVER_SHOOT_AWAY_RIGHT; break;
+        case SOLDIER_LOW_COVER_AIM_LEFT: remap = SOLDIER_LOW_COVER_AIM_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_AIM_RIGHT: remap = SOLDIER_LOW_COVER_AIM_AWAY_RIGHT; break;
         default: break;
         }
     } else {
         switch (m_state) {
-        case 67: remap = 71; break;
-        case 68: remap = 72; break;
-        case 69: remap = 45; break;
-        case 70: remap = 46; break;
+        case SOLDIER_LOW_COVER_AIM_AWAY_LEFT: remap = SOLDIER_LOW_COVER_AIM_BACK_LEFT; break;
+        case SOLDIER_LOW_COVER_AIM_AWAY_RIGHT: remap = SOLDIER_LOW_COVER_AIM_BACK_RIGHT; break;
+        case SOLDIER_LOW_COVER_SHOOT_AWAY_LEFT: remap = SOLDIER_LOW_COVER_SHOOT_LEFT; break;
+        case SOLDIER_LOW_COVER_SHOOT_AWAY_RIGHT: remap = SOLDIER_LOW_COVER_SHOOT_RIGHT; break;
         default: break;
         }
     }
@@ -230,7 +232,8 @@ void MC::UpdateHighCoverTopView() {
     if (m_game == nullptr) return;
     // 1.
     m_push.x = m_push.y = 0.0f;
-    if (m_state == 102 || m_state == 103 || m_state == 144 || m_state == 145) {
+    if (m_state == SOLDIER_ENTER_HIGH_COVER_LEFT || m_state == SOLDIER_ENTER_HIGH_COVER_RIGHT ||
+        m_state == SOLDIER_LEAVE_HIGH_COVER_LEFT || m_state == SOLDIER_LEAVE_HIGH_COVER_RIGHT) {
         UpdateHighCoverTransition(-1);
         return;
     }
@@ -261,9 +264,12 @@ void MC::UpdateHighCoverTopView() {
     if (distance != 0.0f) UpdateCoverMovement(dx, dy, handOver);
     UpdateHighCoverState();
     // 7. The aim from high cover in the first-person view settles.
-    if (InFirstPersonView() && (m_state == 116 || m_state == 117)) {
+    if (InFirstPersonView() && (m_state == SOLDIER_HIGH_COVER_AIM_LEFT || m_state == SOLDIER_HIGH_COVER_AIM_RIGHT)) {
         GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
-        if (first != nullptr && first->IsAfterTime(500)) SetState(m_state == 116 ? 112 : 113, m_yaw);
+        if (first != nullptr && first->IsAfterTime(500)) {
+            SetState(m_state == SOLDIER_HIGH_COVER_AIM_LEFT ? SOLDIER_HIGH_COVER_TURN_LEFT : SOLDIER_HIGH_COVER_TURN_RIGHT,
+                     m_yaw);
+        }
     }
 }
 
@@ -272,7 +278,7 @@ void MC::UpdateHighCoverTransition(int state) {
     ActorState* row = Row(s);
     if (row == nullptr || m_game == nullptr) return;
     // 1. Entering: the display turns toward the follow-up row's, which is entered once close.
-    if (s == 102 || s == 103) {
+    if (s == SOLDIER_ENTER_HIGH_COVER_LEFT || s == SOLDIER_ENTER_HIGH_COVER_RIGHT) {
         const int follow = row->m_nextState;
         if (follow < 0) return;
         ActorState* next = Row(follow);
@@ -283,7 +289,7 @@ void MC::UpdateHighCoverTransition(int state) {
         }
         return;
     }
-    if (s != 144 && s != 145) return;
+    if (s != SOLDIER_LEAVE_HIGH_COVER_LEFT && s != SOLDIER_LEAVE_HIGH_COVER_RIGHT) return;
     // 2. Leaving: the display turns toward the camera as the row's animation plays.
     const float r = Math::SubAngle(m_cameraYaw, m_coverYaw);
     int percent = 100;  // no animation to wait for
@@ -328,14 +334,14 @@ void MC::UpdateHighCoverTransition(int state) {
 void MC::UpdateLowCoverState() {
     // 1.
     if (m_coverEntityIdx < 0) {
-        if (m_state != 99) {
-            SetState(99, m_yaw);
+        if (m_state != SOLDIER_LEAVE_LOW_COVER) {
+            SetState(SOLDIER_LEAVE_LOW_COVER, m_yaw);
             ExitFromCover(true);
         }
         return;
     }
     // 2.
-    if (m_state == 48 || m_state == 49) return;
+    if (m_state == SOLDIER_LOW_COVER_KEYS_OFF || m_state == SOLDIER_LOW_COVER_KEYS_OFF2) return;
     // 3. A cover switched off (or gone) under him.
     CollisionGeometry* g = CoverGeometry(m_game, m_coverEntityIdx);
     if (g == nullptr || !g->m_enabled) {
@@ -393,13 +399,13 @@ bool MC::CheckShootFromHighCover(int state) {
 }
 
 void MC::ExitLowCover() {
-    SetState(m_inZoom ? 257 : 99, m_yaw);
+    SetState(m_inZoom ? SOLDIER_ZOOM_IDLE : SOLDIER_LEAVE_LOW_COVER, m_yaw);
     ExitFromCover(true);
 }
 
 void MC::ExitHighCover() {
-    if (m_inZoom) SetState(257, m_yaw);
-    SetState(IsInHighCoverRightSide(-1) ? 145 : 144, m_yaw);
+    if (m_inZoom) SetState(SOLDIER_ZOOM_IDLE, m_yaw);
+    SetState(IsInHighCoverRightSide(-1) ? SOLDIER_LEAVE_HIGH_COVER_RIGHT : SOLDIER_LEAVE_HIGH_COVER_LEFT, m_yaw);
     // A box that travels with a vehicle lies past the level's entities and the actor pool.
     if (m_game != nullptr && m_coverEntityIdx >= m_game->m_fileEntityCount + m_game->m_npcPoolSize) {
         m_displacement = 100.0f;
@@ -510,9 +516,9 @@ bool MC::CheckEnterNextCoverSegment(int direction) {
     m_coverLocation = 0;
     // 4. Up or down a height class (a kind-6 face changes none).
     if (g->IsHighCover() && IsInLowCover(-1)) {
-        SetState(direction < 1 ? 55 : 56, m_yaw);
+        SetState(direction < 1 ? SOLDIER_LOW_TO_HIGH_COVER_LEFT : SOLDIER_LOW_TO_HIGH_COVER_RIGHT, m_yaw);
     } else if (g->m_geometryKind == CollisionGeometry::KIND_LOW_COVER && IsInHighCover(-1)) {
-        SetState(direction < 1 ? 118 : 119, m_yaw);
+        SetState(direction < 1 ? SOLDIER_HIGH_TO_LOW_COVER_LEFT : SOLDIER_HIGH_TO_LOW_COVER_RIGHT, m_yaw);
     }
     // 5.
     m_yaw = m_coverYaw;
@@ -570,7 +576,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
     const float keptYaw = m_yaw;
     // 3. Back to the cover: the backward vault.
     if (std::fabs(d) > 150.0f) {
-        const bool allowed = vaultState < 0 || vaultState == 184;
+        const bool allowed = vaultState < 0 || vaultState == SOLDIER_VAULT_BACK;
         m_yaw = Math::AddAngle(coverYaw, 180.0f);
         if (allowed && m_coverKeyTime > kKeyHoldTime && TryJumpOverLowCover(cover, face, m_yaw, 184, commit)) {
             if (commit) {
