@@ -484,26 +484,14 @@ void MC::SetState(int state, float yaw) {
     int previous = m_state;
     Actor::SetState(R, Y);
     // 3. Checkpoint restart.
-    if (R == 22 && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("soldier: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+    if (R == STATE_RESTART && m_game != nullptr) {
+        if (!LoadRestartCheckpoint("soldier")) return;
         R = m_state;
         m_bodyYaw = m_cameraYaw;
         m_bodyYawTarget = m_bodyYaw;
         m_yaw = m_bodyYawTarget;
         Y = m_yaw;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
         RestoreMC();
         R = m_state;
         previous = m_state;

@@ -27,6 +27,7 @@
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
+#include "platform/System.h"
 #include "platform/GameState.h"
 
 namespace {
@@ -385,7 +386,26 @@ bool MCActor::IsOnTankMG() { return false; }
 bool MCActor::IsOnJeepMG() { return false; }
 
 // The soldier's state machine reloads the last checkpoint on entering the spawning state.
-void MCActor::Respawn() { SetState(kStateSpawning, m_yaw); }
+void MCActor::Respawn() { SetState(STATE_RESTART, m_yaw); }
+
+bool MCActor::LoadRestartCheckpoint(char const* who) {
+    int result = -1;
+    if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
+        result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
+    }
+    if (result != -1) return true;
+    // Never half-restored: the level starts again from its beginning.
+    System::Print("%s: the checkpoint cannot be restored, the level restarts\n", who);
+    m_game->RestartLevel();
+    return false;
+}
+
+bool MCActor::TakeControlAfterRestart() {
+    MCActor* controlled = m_game->m_player;
+    m_game->FindMCActor();
+    m_game->m_redOverlay = 0.5f;
+    return m_game->m_player == controlled && m_game->m_player == this;
+}
 
 void MCActor::Respawn(int startEntity) {
     Entity* start = m_game->EntityAt(startEntity);

@@ -130,6 +130,14 @@ public:
 
     // ---- frame, state and checkpoint (MCActor.cpp) ----
     void Teleport(int destination, int lookAt);
+    // The checkpoint restart row (STATE_RESTART), the same for every player actor, in two
+    // halves around the actor's own yaw reset. LoadRestartCheckpoint brings the level back
+    // from the last checkpoint; when it cannot be restored the level starts again from its
+    // beginning and it answers false (the state change stops). TakeControlAfterRestart gives
+    // control to the player-controlled actor and raises the dying screen's red overlay; false
+    // when control went to another actor (the state change stops).
+    bool LoadRestartCheckpoint(char const* who);
+    bool TakeControlAfterRestart();
     bool InFirstPersonView();
     float SetDisplayYaw();           // returns the offset RestoreDisplayYaw puts back
     void RestoreDisplayYaw(float offset);

@@ -14,7 +14,6 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
-#include "platform/System.h"
 
 namespace {
 
@@ -346,22 +345,10 @@ void MCGlider::SetState(int state, float yaw) {
     }
     if (state == STATE_RESTART && m_game != nullptr) {
         m_state = STATE_RESTART;
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("glider: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+        if (!LoadRestartCheckpoint("glider")) return;
         m_bodyYaw = m_bodyYawTarget = m_yaw = m_cameraYaw;
         m_pitch = 0.0f;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     m_state = state;
     ChooseAnim();

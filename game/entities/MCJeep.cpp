@@ -675,21 +675,10 @@ void MCJeep::Hurt(int hurtState) {
 
 void MCJeep::SetState(int state, float yaw) {
     if (state == STATE_RESTART && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("jeep: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+        if (!LoadRestartCheckpoint("jeep")) return;
         m_yaw = m_cameraYaw;
         yaw = m_cameraYaw;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     ActorState* cur = CurrentState(-1);
     if (cur != nullptr && cur->m_kind == ActorState::KIND_DEAD) return;

@@ -21,7 +21,6 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
-#include "platform/System.h"
 
 namespace {
 
@@ -476,21 +475,9 @@ bool MCTank::CanEnterMelee() { return m_life > 0; }
 void MCTank::SetState(int state, float yaw) {
     (void)yaw;
     if (state == STATE_RESTART && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("tank: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+        if (!LoadRestartCheckpoint("tank")) return;
         m_yaw = m_cameraYaw;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     ActorState* cur = CurrentState(-1);
     if (cur != nullptr && cur->m_kind == ActorState::KIND_DEAD) return;
