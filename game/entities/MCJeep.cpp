@@ -231,7 +231,7 @@ void MCJeep::Update() {
     if (m_game->m_player == this) {
         MCActor::Update();
         UpdateJeepParts();
-        Vehicle::UpdateAngles(this, kPivotWheels, 0, false);
+        Vehicle::UpdateAngles(this, kPivotWheels, 0, false, m_hullAngle);
         if (m_targetIndex < 0) {
             Objective::RemoveObjective(kTargetObjective);
         } else {
@@ -256,7 +256,7 @@ void MCJeep::Update() {
         const float dy = m_pos->y + climb.y - player->m_pos->y;
         player->m_jeepProximity = dx * dx + dy * dy >= 2500.0f ? 1 : 2;
     }
-    Vehicle::UpdateAngles(this, kPivotWheels, 0, false);
+    Vehicle::UpdateAngles(this, kPivotWheels, 0, false, m_hullAngle);
 }
 
 float MCJeep::SpeedFovBonus() const {

@@ -143,7 +143,7 @@ void MCTank::Update() {
     m_visible = true;
     if (CinematicRunning(m_game) || m_game->m_player != this) m_visible = IsVisible();
     if (m_isControlled) {
-        Vehicle::UpdateAngles(this, 5, 8, true);
+        Vehicle::UpdateAngles(this, 5, 8, true, m_hullAngle);
         CheckForMelee();
         MCActor::Update();
         UpdateTankMinigun();
@@ -160,7 +160,7 @@ void MCTank::Update() {
         const float dy = climb.y + m_pos->y - soldier->m_pos->y;
         controlled->m_tankProximity = dx * dx + dy * dy >= kClimbReach2 ? 3 : 4;
     }
-    Vehicle::UpdateAngles(this, 2, 0, false);
+    Vehicle::UpdateAngles(this, 2, 0, false, m_hullAngle);
 }
 
 void MCTank::UpdateState() {

@@ -10,8 +10,7 @@
 #include "game/Main.h"
 #include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
-#include "game/entities/MCJeep.h"
-#include "game/entities/MCTank.h"
+#include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/weapons/Weapon.h"
@@ -32,16 +31,6 @@ C3DRenderObject* CurrentRenderObject(Actor* actor) {
     GLObjAnimation3D** parts = actor->m_models[row];
     GLObjAnimation3D* first = parts != nullptr ? parts[0] : nullptr;
     return first != nullptr ? first->m_pRenderObject : nullptr;
-}
-
-// The hull angle of the player's jeep and tank (drawn turned against the actor's yaw), else 0.
-float HullAngle(Actor* actor) {
-    if (actor->m_templateId == TPL_PLAYER_JEEP) {
-        if (MCJeep* jeep = dynamic_cast<MCJeep*>(actor)) return jeep->m_hullAngle;
-    } else if (actor->m_templateId == TPL_PLAYER_TANK) {
-        if (MCTank* tank = dynamic_cast<MCTank*>(actor)) return tank->m_hullAngle;
-    }
-    return 0.0f;
 }
 
 // A recoil value eased toward 0 by step, never past it.
@@ -91,16 +80,15 @@ float HeightToward(C3DVector const& from, C3DVector const& to, float dist) {
 
 }  // namespace
 
-void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops) {
+void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops, float hullAngle) {
     if (actor == nullptr) return;
     C3DRenderObject* model = CurrentRenderObject(actor);
     if (model == nullptr) return;
     // 1. The four wheel pivots as offsets (the player's jeep and tank by their hull angle).
     C3DVector w[4];
-    const float hull = HullAngle(actor);
     for (int k = 0; k < 4; ++k) {
-        if (hull != 0.0f) {
-            model->GetPivotPositionWithUpdateRotZ(firstWheelPivot + k, w[k], hull);
+        if (hullAngle != 0.0f) {
+            model->GetPivotPositionWithUpdateRotZ(firstWheelPivot + k, w[k], hullAngle);
         } else {
             model->GetPivotPositionWithUpdate(firstWheelPivot + k, w[k]);
         }
