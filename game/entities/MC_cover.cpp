@@ -77,19 +77,19 @@ static bool KeyHeld(Main* game, int bit) {
 // ---- covers ----
 
 bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
-    // 1. Not on a gun, nor in the rows that take no cover.
+    // Not on a gun, nor in the rows that take no cover.
     if (IsInMGMode(-1) || IsInFlakMode(-1)) return false;
     if (m_state == SOLDIER_NO_COVER_ENTRY_HIGH || m_state == SOLDIER_NO_COVER_ENTRY_HIGH2 ||
         m_state == SOLDIER_NO_COVER_ENTRY_LOW || m_state == SOLDIER_NO_COVER_ENTRY_LOW2)
         return false;
-    // 2. An enabled, standing cover within the soldier's height.
+    // An enabled, standing cover within the soldier's height.
     CollisionGeometry* g = CoverGeometry(m_game, cover);
     if (g == nullptr || m_coverPath == nullptr) return false;
     const int kind = g->m_geometryKind;
     if (kind != CollisionGeometry::KIND_HIGH_COVER && !IsLowKind(kind)) return false;
     if (g->IsCoverDestroyed() || !g->m_enabled) return false;
     if (g->m_corners[0]->z > m_pos->z + m_size->z || m_pos->z + 20.0f > g->m_corners[4]->z) return false;
-    // 3. The face.
+    // The face.
     if (face < 0 || face > 3) {
         C3DVector centre = g->m_center != nullptr ? *g->m_center : *g->m_pos;
         C3DVector point;
@@ -98,20 +98,20 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         if (found < 0 || found > 3) return false;
         face = found;
     }
-    // 4-5. Its ends, cut by 30.
+    // Its ends, cut by 30.
     float coverYaw = 0.0f;
     if (LoadFace(g, face, m_pos->z, coverYaw) < kMinFace2) return false;
-    // 6-7. Facing and the snap distance of the height class.
+    // Facing and the snap distance of the height class.
     const bool low = IsLowKind(kind);
     const float d = forced ? 0.0f : Math::SubAngleDistance(coverYaw, m_yaw);
     if (std::fabs(d) >= (low ? 60.0f : 45.0f)) return false;
     s_coverSegmentConstraint.Set(s_c1, s_c2, low ? 70.0f : 50.0f);
     const float length = s_coverSegmentConstraint.m_length;
     if (length < (low ? 30.0f : 10.0f)) return false;
-    // 8. Within the face.
+    // Within the face.
     const float t = AlongFace(m_pos->x, m_pos->y);
     if (!forced && (t < 0.0f || t >= length)) return false;
-    // 9. Onto the path, snapped to the face.
+    // Onto the path, snapped to the face.
     const int pathSide = IsInCoverLeftSide(-1) ? -1 : 1;
     s_coverSegmentConstraint.AttachToEntity(cover);
     m_coverPath->AddSegment(s_coverSegmentConstraint, pathSide);
@@ -120,7 +120,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
     m_coverPath->SnapToConstraint(*m_pos, snapped);
     m_pos->x = snapped.x;
     m_pos->y = snapped.y;
-    // 10-11. A snap ahead of a sideways step, or into a blocker of the other height class.
+    // A snap ahead of a sideways step, or into a blocker of the other height class.
     bool refused = !CheckEnterCoverSafePosition();
     if (!refused) {
         const int blocker = IsCollidingGeometry(17, cover);
@@ -135,7 +135,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         m_coverPath->RemoveSegment(m_coverPath->m_current, pathSide);
         return false;
     }
-    // 12. In cover. The face is kept only now, so a refused entry leaves the current cover's.
+    // In cover. The face is kept only now, so a refused entry leaves the current cover's.
     m_coverFaceIdx = face;
     m_coverYaw = coverYaw;
     m_coverEntityIdx = cover;
@@ -153,7 +153,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         }
     }
     if (low) {
-        // 13.
+        // Low cover: already in it, only the camera follows; else enter it from the chosen end.
         if (IsInLowCover(-1)) {
             m_cameraFollowTime = kBlendTime;
         } else {
@@ -161,7 +161,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
             m_bodyFollowTime = kBlendTime;
         }
     } else {
-        // 14.
+        // High cover: the same, and he faces the cover.
         if (forced && m_dashFlags == 0) m_cameraFollowTime = kBlendTime;
         if (IsInHighCover(-1)) {
             m_cameraFollowTime = kBlendTime;
@@ -171,7 +171,6 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         }
         m_yaw = m_coverYaw;
     }
-    // 15.
     if (m_game != nullptr) m_game->PlaySFX(kCoverSound, 0, false, true, -1, -1);
     return true;
 }
@@ -185,12 +184,12 @@ static float FrameDistance(MC* mc, GLObjAnimation3D* first) {
 }
 
 void MC::UpdateLowCoverTopView() {
-    // 1.
+    // Leaving the cover: the free movement takes over.
     if (IsInExitCover(-1)) {
         UpdateDefaultTopView();
         return;
     }
-    // 2. Turning away from the cover or back to it changes the posture.
+    // Turning away from the cover or back to it changes the posture.
     const float d = Math::SubAngleDistance(m_coverYaw, m_yaw);
     int remap = -1;
     if (std::fabs(d) > 90.0f) {
@@ -213,7 +212,7 @@ void MC::UpdateLowCoverTopView() {
         }
     }
     if (remap >= 0) SetState(remap, m_yaw);
-    // 3. The sideways step along the face.
+    // The sideways step along the face.
     m_push.x = m_push.y = 0.0f;
     const float distance = FrameDistance(this, ModelPartOf(m_modelVariant));
     if (distance != 0.0f) {
@@ -224,20 +223,19 @@ void MC::UpdateLowCoverTopView() {
         }
         UpdateCoverMovement(moved.x - m_pos->x, moved.y - m_pos->y, true);
     }
-    // 4.
     UpdateLowCoverState();
 }
 
 void MC::UpdateHighCoverTopView() {
     if (m_game == nullptr) return;
-    // 1.
+    // The turns into and out of high cover play on their own.
     m_push.x = m_push.y = 0.0f;
     if (m_state == SOLDIER_ENTER_HIGH_COVER_LEFT || m_state == SOLDIER_ENTER_HIGH_COVER_RIGHT ||
         m_state == SOLDIER_LEAVE_HIGH_COVER_LEFT || m_state == SOLDIER_LEAVE_HIGH_COVER_RIGHT) {
         UpdateHighCoverTransition(-1);
         return;
     }
-    // 2-3.
+    // The step along the face, facing the cover outside the first-person view.
     const float keptYaw = m_yaw;
     if (!InFirstPersonView()) m_yaw = m_coverYaw;
     float distance = 0.0f, dx = 0.0f, dy = 0.0f;
@@ -257,13 +255,13 @@ void MC::UpdateHighCoverTopView() {
         ComputeDisplacement(distance, dx, dy, m_game->m_frameTime);
         handOver = false;
     }
-    // 4.
+    // The yaw back; the animated position when the animation moves him.
     m_yaw = keptYaw;
     if (m_rootMotion) *m_pos = *m_anchor;
-    // 5-6.
+    // The step and the hand-over to the next face, then the leave key.
     if (distance != 0.0f) UpdateCoverMovement(dx, dy, handOver);
     UpdateHighCoverState();
-    // 7. The aim from high cover in the first-person view settles.
+    // The aim from high cover in the first-person view settles.
     if (InFirstPersonView() && (m_state == SOLDIER_HIGH_COVER_AIM_LEFT || m_state == SOLDIER_HIGH_COVER_AIM_RIGHT)) {
         GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
         if (first != nullptr && first->IsAfterTime(500)) {
@@ -277,7 +275,7 @@ void MC::UpdateHighCoverTransition(int state) {
     const int s = state < 0 ? m_state : state;
     ActorState* row = Row(s);
     if (row == nullptr || m_game == nullptr) return;
-    // 1. Entering: the display turns toward the follow-up row's, which is entered once close.
+    // Entering: the display turns toward the follow-up row's, which is entered once close.
     if (s == SOLDIER_ENTER_HIGH_COVER_LEFT || s == SOLDIER_ENTER_HIGH_COVER_RIGHT) {
         const int follow = row->m_nextState;
         if (follow < 0) return;
@@ -290,7 +288,7 @@ void MC::UpdateHighCoverTransition(int state) {
         return;
     }
     if (s != SOLDIER_LEAVE_HIGH_COVER_LEFT && s != SOLDIER_LEAVE_HIGH_COVER_RIGHT) return;
-    // 2. Leaving: the display turns toward the camera as the row's animation plays.
+    // Leaving: the display turns toward the camera as the row's animation plays.
     const float r = Math::SubAngle(m_cameraYaw, m_coverYaw);
     int percent = 100;  // no animation to wait for
     GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
@@ -300,7 +298,7 @@ void MC::UpdateHighCoverTransition(int state) {
         if (length > 0.0f) percent = static_cast<int>(channel.m_time * 100.0f / length);
     }
     row->m_displayYawOffset = Math::InterpolateAngle(row->m_displayYawOffset, r, percent);
-    // 3. The step away from the cover.
+    // The step away from the cover.
     if (m_displacement > 0.0f) {
         float step = 0.0f, dx = 0.0f, dy = 0.0f;
         ComputeDisplacement(step, dx, dy, m_game->m_frameTime);
@@ -324,7 +322,7 @@ void MC::UpdateHighCoverTransition(int state) {
             }
         }
     }
-    // 4. Turned round: free again.
+    // Turned round: free again.
     if (std::fabs(Math::SubAngleDistance(row->m_displayYawOffset, r)) < 2.0f) {
         m_yaw = m_cameraYaw;
         SetState(STATE_IDLE, m_yaw);
@@ -332,7 +330,7 @@ void MC::UpdateHighCoverTransition(int state) {
 }
 
 void MC::UpdateLowCoverState() {
-    // 1.
+    // Without a cover: leave the cover rows.
     if (m_coverEntityIdx < 0) {
         if (m_state != SOLDIER_LEAVE_LOW_COVER) {
             SetState(SOLDIER_LEAVE_LOW_COVER, m_yaw);
@@ -340,19 +338,19 @@ void MC::UpdateLowCoverState() {
         }
         return;
     }
-    // 2.
+    // Rows that read neither key.
     if (m_state == SOLDIER_LOW_COVER_KEYS_OFF || m_state == SOLDIER_LOW_COVER_KEYS_OFF2) return;
-    // 3. A cover switched off (or gone) under him.
+    // A cover switched off (or gone) under him.
     CollisionGeometry* g = CoverGeometry(m_game, m_coverEntityIdx);
     if (g == nullptr || !g->m_enabled) {
         ExitLowCover();
         return;
     }
-    // 4. The keys.
+    // The keys.
     const bool vault = KeyHeld(m_game, kKeyForward);
     const bool leave = !vault && (KeyHeld(m_game, kKeyBack) || (m_coverLocation == 1 && KeyHeld(m_game, kKeyLeft)) ||
                                   (m_coverLocation == 2 && KeyHeld(m_game, kKeyRight)));
-    // 5.
+    // No key: the count starts again.
     if (!vault && !leave) {
         m_coverKeyTime = 0;
         return;
@@ -437,20 +435,20 @@ bool MC::IsBehindDestroyableCover() {
 // ---- moving along covers and vaulting ----
 
 void MC::UpdateCoverMovement(float dx, float dy, bool handOver) {
-    // 1.
+    // The step, on the ground unless vaulting.
     const float startX = m_pos->x, startY = m_pos->y;
     m_pos->x += dx;
     m_pos->y += dy;
     float h = m_pos->z;
     if (m_state != STATE_VAULT) h = GetTerrainHeight(m_pos->x, m_pos->y, m_pos->z, true, true);
     ActorState* row = Row(-1);
-    // 2.
+    // No ground, or a climb or drop too high: no step.
     if (h == kNoGround || std::fabs(h - m_pos->z) > kMaxStep) {
         m_pos->x = startX;
         m_pos->y = startY;
         h = m_pos->z;
     } else if (row == nullptr || row->m_type != ActorState::TYPE_PATH) {
-        // 4.
+        // On the ground: a geometry in the way is met (see below).
         const float z = m_pos->z;
         m_pos->z = h;
         const int g = IsCollidingGeometry(17, m_coverEntityIdx);
@@ -490,14 +488,14 @@ void MC::UpdateCoverMovement(float dx, float dy, bool handOver) {
         }
         ResetCoverSafePositionParams();
     }
-    // 6.
+    // He stands on the ground he reached.
     if (h != kNoGround) m_pos->z = h;
 }
 
 bool MC::CheckEnterNextCoverSegment(int direction) {
-    // 1.
+    // Not on a gun, and a next segment on that side.
     if (IsInMGMode(-1) || IsInFlakMode(-1) || m_coverPath == nullptr || !m_coverPath->HasSegment(direction)) return false;
-    // 2. A geometry gone from the path is dropped with everything beyond it.
+    // A geometry gone from the path is dropped with everything beyond it.
     m_coverPath->NextSegment(direction);
     const int index = m_coverPath->GetAttachedEntityIdx();
     CollisionGeometry* g = CoverGeometry(m_game, index);
@@ -505,7 +503,7 @@ bool MC::CheckEnterNextCoverSegment(int direction) {
         m_coverPath->RemoveSegment(m_coverPath->m_current, direction);
         return false;
     }
-    // 3.
+    // The next segment's cover.
     m_coverYaw = m_coverPath->GetSegmentAngle() + 90.0f;
     m_coverEntityIdx = index;
     m_coverKeyTime = 0;
@@ -514,13 +512,13 @@ bool MC::CheckEnterNextCoverSegment(int direction) {
     m_pos->x = snapped.x;
     m_pos->y = snapped.y;
     m_coverLocation = 0;
-    // 4. Up or down a height class (a kind-6 face changes none).
+    // Up or down a height class (a kind-6 face changes none).
     if (g->IsHighCover() && IsInLowCover(-1)) {
         SetState(direction < 1 ? SOLDIER_LOW_TO_HIGH_COVER_LEFT : SOLDIER_LOW_TO_HIGH_COVER_RIGHT, m_yaw);
     } else if (g->m_geometryKind == CollisionGeometry::KIND_LOW_COVER && IsInHighCover(-1)) {
         SetState(direction < 1 ? SOLDIER_HIGH_TO_LOW_COVER_LEFT : SOLDIER_HIGH_TO_LOW_COVER_RIGHT, m_yaw);
     }
-    // 5.
+    // He faces the new cover.
     m_yaw = m_coverYaw;
     m_cameraFollowTime = kBlendTime;
     return true;
@@ -551,7 +549,7 @@ bool MC::CheckEnterCoverSafePosition() {
 }
 
 bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
-    // 1.
+    // An entity that can be a cover, and he is free to vault.
     if (cover < 1) return false;
     const int frame = m_game != nullptr ? m_game->m_frameTime : 0;
     CollisionGeometry* g = CoverGeometry(m_game, cover);
@@ -560,7 +558,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
         m_coverKeyTime = 0;
         return false;
     }
-    // 2. The face ahead (segments only).
+    // The face ahead (segments only).
     C3DVector centre = g->m_center != nullptr ? *g->m_center : *g->m_pos;
     C3DVector point;
     int face = -1;
@@ -574,7 +572,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
     LoadFace(g, face, m_pos->z, coverYaw);
     const float d = Math::SubAngleDistance(coverYaw, m_yaw);
     const float keptYaw = m_yaw;
-    // 3. Back to the cover: the backward vault.
+    // Back to the cover: the backward vault.
     if (std::fabs(d) > 150.0f) {
         const bool allowed = vaultState < 0 || vaultState == SOLDIER_VAULT_BACK;
         m_yaw = Math::AddAngle(coverYaw, 180.0f);
@@ -591,7 +589,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
         m_coverKeyTime += frame;
         return false;
     }
-    // 4. Facing it: the forward vault.
+    // Facing it: the forward vault.
     const bool allowed = vaultState < 0 || vaultState == STATE_VAULT;
     const float ex = s_c2.x - s_c1.x, ey = s_c2.y - s_c1.y;
     const float length = std::sqrt(ex * ex + ey * ey);
