@@ -1,7 +1,9 @@
 #include "social/gfx/NuveloGraphics.h"
 
 #include <cstddef>
+#include <utility>
 
+#include "platform/Graphics.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/gfx/NuveloMath.h"
 
@@ -272,6 +274,31 @@ void CNuveloGraphics::DrawPolyT(Vertex2D* v, int count) {
     }
 }
 
+void CNuveloGraphics::DrawRegion(CNuveloImage* image, int sx, int sy, int w, int h, int transform, int x, int y,
+                                 int dw, int dh, int cx, int cy, int angle, unsigned palette) {
+    x = ToRawX(x);
+    y = ToRawY(y);
+    CFMath::Point2D centre{ToRawX(cx), ToRawY(cy)};
+    int f = TransformToFlag(transform);
+    int left = x, right = x + dw, top = y, bottom = y + dh;
+    if (f & 1) std::swap(left, right);
+    if (f & 2) std::swap(top, bottom);
+    CFMath::Point2D corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    if (f & 4) {
+        // Exchanged about the quad's centre.
+        int mx = x + dw / 2, my = y + dh / 2;
+        for (auto& c : corners) c = CFMath::Point2D{mx + (c.y - my), my + (c.x - mx)};
+    }
+    int const texture[4][2] = {{sx, sy}, {sx + w, sy}, {sx + w, sy + h}, {sx, sy + h}};
+    Vertex2D vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        CFMath::Point2D turned{};
+        CFMath::Rotate(turned, corners[i], centre, angle);
+        vertices[i] = Vertex2D{turned.x, turned.y, texture[i][0], texture[i][1]};
+    }
+    DrawPoly4T(vertices, image, palette);
+}
+
 void CNuveloGraphics::DrawPoly3T(Vertex2D* v, CNuveloImage*, unsigned) {
     DrawPolyT(v, 3);
 }
@@ -351,67 +378,11 @@ void CNuveloGraphics::CSpanGenerator::Emit(Vertex2D const* a, Vertex2D const* b,
 // ---- line clipping
 
 int findRegion(int x, int y, int w, int h) {
-    int code = 0;
-    if (y < 0) {
-        code |= 1;
-    } else if (y >= h) {
-        code |= 2;
-    }
-    if (x >= w) {
-        code |= 4;
-    } else if (x < 0) {
-        code |= 8;
-    }
-    return code;
+    return ::findRegion(x, y, w, h);
 }
 
 int ClipLine(int* rect, int* line) {
-    int64_t w = rect[2], h = rect[3];
-    int64_t x1 = static_cast<int64_t>(line[0]) - rect[0], y1 = static_cast<int64_t>(line[1]) - rect[1];
-    int64_t x2 = static_cast<int64_t>(line[2]) - rect[0], y2 = static_cast<int64_t>(line[3]) - rect[1];
-    auto region = [&](int64_t x, int64_t y) {
-        return findRegion(Clamp32(x), Clamp32(y), Clamp32(w), Clamp32(h));
-    };
-    int c1 = region(x1, y1);
-    int c2 = region(x2, y2);
-    for (int guard = 0; guard < 16; ++guard) {
-        if (c1 == 0 && c2 == 0) {
-            line[0] = Clamp32(x1 + rect[0]);
-            line[1] = Clamp32(y1 + rect[1]);
-            line[2] = Clamp32(x2 + rect[0]);
-            line[3] = Clamp32(y2 + rect[1]);
-            return 1;
-        }
-        if ((c1 & c2) != 0) {
-            return 0;
-        }
-        bool first = c1 != 0;
-        int code = first ? c1 : c2;
-        int64_t x = 0, y = 0;
-        if (code & 1) {
-            x = x1 - y1 * (x2 - x1) / (y2 - y1);
-            y = 0;
-        } else if (code & 2) {
-            x = x1 + (h - y1) * (x2 - x1) / (y2 - y1);
-            y = h - 1;
-        } else if (code & 4) {
-            y = y1 + (w - x1) * (y2 - y1) / (x2 - x1);
-            x = w - 1;
-        } else {
-            y = y1 - x1 * (y2 - y1) / (x2 - x1);
-            x = 0;
-        }
-        if (first) {
-            x1 = x;
-            y1 = y;
-            c1 = region(x1, y1);
-        } else {
-            x2 = x;
-            y2 = y;
-            c2 = region(x2, y2);
-        }
-    }
-    return 0;
+    return ::ClipLine(rect, line);
 }
 
 }  // namespace nuvelo

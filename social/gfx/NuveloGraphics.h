@@ -106,6 +106,10 @@ public:
     void DrawSpanT(int y, SpanT* span, CNuveloImage* image, unsigned palette, CFMath* math);
     void DrawPoly3T(Vertex2D* vertices, CNuveloImage* image, unsigned palette);
     void DrawPoly4T(Vertex2D* vertices, CNuveloImage* image, unsigned palette);
+    // The region stretched to dw x dh at (x, y) (mirrored and exchanged by the transform's
+    // flags) and turned by angle (1/4096 of a turn) about (cx, cy), as a textured quad.
+    void DrawRegion(CNuveloImage* image, int sx, int sy, int w, int h, int transform, int x, int y, int dw, int dh,
+                    int cx, int cy, int angle, unsigned palette);
 
 protected:
     void DrawPolyT(Vertex2D* vertices, int count);

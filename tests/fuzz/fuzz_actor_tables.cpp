@@ -1,7 +1,7 @@
 // Actor definitions and state tables on arbitrary bytes. Input: one byte of level id, a
 // 16-bit length L, L bytes of definitions file, then the state-table entry that every
-// definition reads (every entry of "sf" holds it). Every definition of
-// template 0 or 1 loads, requests its animations, and every list of every state is walked
+// definition reads (every entry of "sf" holds it). The first few definitions of template 0
+// or 1 (kActorDefinitionsDriven) each load, requests its animations, and every list of every state is walked
 // within its count; ids outside the table read as the empty state.
 #include <cstdint>
 #include <string>
@@ -23,9 +23,11 @@ uint32_t Sum(int32_t const* list, int count) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeldaFile file;
     if (LoadFuzzedActorInput("fuzz_actor_tables", data, size, file)) {
-        for (int r = 0; r < file.GetEntityCount() && r < 24; ++r) {
+        int driven = 0;
+        for (int r = 0; r < file.GetEntityCount() && driven < kActorDefinitionsDriven; ++r) {
             int t = file.GetTemplateId(r);
             if (t != 0 && t != 1) continue;
+            ++driven;
             ActorData d;
             d.m_recordIndex = r;
             d.LoadFromEntity(&file);

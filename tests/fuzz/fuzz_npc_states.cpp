@@ -1,7 +1,7 @@
 // A computer-controlled actor driven through arbitrary definitions and state tables.
 // Input: as fuzz_actor_tables (one byte of level id, a 16-bit length L, L bytes of
-// definitions file, then the state-table entry every definition reads). Every definition
-// of template 0 or 1 becomes an NPC that is initialised, sent through every state id
+// definitions file, then the state-table entry every definition reads). The first few
+// definitions of template 0 or 1 (kActorDefinitionsDriven) each become an NPC that is initialised, sent through every state id
 // (and a few outside the table) and updated; the state always stays inside the table.
 #include <cstdint>
 #include <string>
@@ -38,9 +38,11 @@ void Drive(ActorData* data, int definition, uint8_t seed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeldaFile file;
     if (LoadFuzzedActorInput("fuzz_npc_states", data, size, file)) {
-        for (int r = 0; r < file.GetEntityCount() && r < 24; ++r) {
+        int driven = 0;
+        for (int r = 0; r < file.GetEntityCount() && driven < kActorDefinitionsDriven; ++r) {
             int t = file.GetTemplateId(r);
             if (t != 0 && t != 1) continue;
+            ++driven;
             ActorData d;
             d.m_recordIndex = r;
             d.LoadFromEntity(&file);

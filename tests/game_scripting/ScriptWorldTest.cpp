@@ -2,6 +2,7 @@
 // through the real triggers and runtime.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -143,6 +144,27 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     // The pool of the spawned type is in the level settings.
     EXPECT_EQ(TPL_LEVEL_SETTINGS, file.GetTemplateId(map.playerStart - 1));
     EXPECT_EQ(4, KeldaParams::Int(&file, map.playerStart - 1, 1));
+}
+
+// Cut-scene cameras the layout does not place look at the level's own ground: their path
+// points above it near the route's start, what they look at on it; other records stay aside.
+TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nStartCinematic(-2)\nMoveCameraLinear(5, 6, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)\n"
+                      "MoveCameraCubic(8, 9, 10, 6, 100, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)\nStopCinematic()\nEnable(7)\n",
+                      "", Layout(1), &level, &map, &error))
+        << error;
+    EXPECT_EQ((std::set<int>{5, 6, 8, 9, 10}), [&] {
+        std::set<int> named;
+        for (auto const& p : map.cameraPoints) named.insert(p.first);
+        return named;
+    }());
+    for (auto const& p : map.cameraPoints) {
+        EXPECT_LT(std::hypot(p.second[0], p.second[1]), 600.0f) << p.first;
+        EXPECT_GT(p.second[2], p.first == 6 ? 0.0f : 200.0f) << p.first;
+    }
 }
 
 // The maps and level 12 as built from the repository's files: every named record of its

@@ -111,6 +111,36 @@ std::array<float, 3> Aside(int index) {
              0.0f}};
 }
 
+// The entities a camera command moves the cut-scene camera to (its path points) and the one
+// it looks at (the last entity argument of the move and rotate commands).
+void NoteCameraPoints(const ParsedCommand& c, std::set<int>& goals, std::set<int>& looks) {
+    const std::string name = kScriptCommandInfo[c.id].name;
+    if (name.rfind("MoveCamera", 0) != 0 && name.rfind("RotateCamera", 0) != 0) return;
+    const char* kinds = kScriptCommandInfo[c.id].kinds;
+    std::vector<int> entities;
+    for (size_t a = 0; a < c.args.size() && kinds[a] != '\0'; ++a) {
+        if (kinds[a] == 'e' && !c.args[a].self && c.args[a].i >= 0) entities.push_back(c.args[a].i);
+    }
+    if (entities.empty()) return;
+    looks.insert(entities.back());
+    for (size_t k = 0; k + 1 < entities.size(); ++k) goals.insert(entities[k]);
+}
+
+// A cut-scene point the layout does not place: the camera's path points stand on a ring
+// around the route's start, above the ground, and what it looks at stands at the start, so
+// every cut-scene shows the level's own ground rather than the empty space far away.
+std::array<float, 3> CameraPoint(const std::array<float, 3>& start, const TerrainStyle& style, int index, bool look) {
+    if (look) {
+        const float x = start[0] + static_cast<float>(index % 5) * 40.0f - 80.0f;
+        const float y = start[1] + 200.0f;
+        return {{x, y, style.height(x, y) + 60.0f}};
+    }
+    const float angle = static_cast<float>(index % 12) * 0.5236f;  // twelve places, 30 degrees apart
+    const float x = start[0] + 420.0f * std::cos(angle);
+    const float y = start[1] - 300.0f + 180.0f * std::sin(angle);
+    return {{x, y, style.height(x, y) + 240.0f}};
+}
+
 }  // namespace
 
 bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
@@ -147,6 +177,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     have.where + " needs " + KindName(have.kind));
     };
 
+    std::set<int> cameraGoals, cameraLooks;  // where cut-scene cameras stand and what they look at
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
@@ -162,6 +193,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                         return false;
                     }
                 }
+                NoteCameraPoints(c, cameraGoals, cameraLooks);
                 for (const SlotPair& pair : kSlotPairs) {
                     if (pair.id != c.id) continue;
                     const int w = c.args[static_cast<size_t>(pair.waypoint)].i;
@@ -297,7 +329,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             continue;
         }
         const auto placed = layout.places.find(index);
-        const std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
+        std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
+        if (placed == layout.places.end() && (cameraGoals.count(index) != 0 || cameraLooks.count(index) != 0)) {
+            at = CameraPoint(layout.route[0], style, index, cameraLooks.count(index) != 0);
+            result.cameraPoints[index] = at;
+        }
         if (kind == 'w') {
             WaypointSpec w;
             w.pos = at;

@@ -88,6 +88,8 @@ struct ScriptWorldMap {
     // Waypoint-script slot run by RunActorScript -> {waypoint record, waypoint slot} of its first row.
     std::map<int, std::pair<int, int>> actorScriptAt;
     int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
+    // Named record the layout does not place that a cut-scene camera stands at or looks at -> where.
+    std::map<int, std::array<float, 3>> cameraPoints;
 };
 
 // Gives the layout a pool of `soldiers` (two for a vehicle kind) for every unit type the

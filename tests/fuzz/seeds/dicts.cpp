@@ -67,3 +67,17 @@ FUZZ_DICT(fuzz_wav) {
     return {"RIFF", "WAVE", "fmt ", "fact", "data", LittleEndian(WavFormat::kTagPcm, 2),
             LittleEndian(WavFormat::kTagImaAdpcm, 2)};
 }
+
+// A ".gtx" record's format and type codes (16-bit), as the data kit's writer sets them.
+FUZZ_DICT(fuzz_nvl_images) {
+    std::vector<std::string> tokens;
+    for (int code : {0x1907, 0x1908, 0x1401, 0x8363, 0x8033, 0x8B92, 0x8B97}) {
+        tokens.push_back(LittleEndian(code, 2));
+    }
+    return tokens;
+}
+
+// The PNG signature and chunk names.
+FUZZ_DICT(fuzz_nvl_png) {
+    return {std::string("\x89PNG\r\n\x1a\n", 8), "IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
+}

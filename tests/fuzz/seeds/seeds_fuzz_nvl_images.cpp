@@ -1,0 +1,60 @@
+// Seeds of the image-record targets: ".gtx" records of every format, indexed pictures,
+// software image records, and PNG files of every colour type.
+#include <cstdint>
+#include <vector>
+
+#include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/RgbImageWriter.h"
+
+namespace {
+
+datakit::Bytes Ramp(size_t n) {
+    datakit::Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 37);
+    return b;
+}
+
+}  // namespace
+
+FUZZ_SEEDS(fuzz_nvl_images) {
+    // GL_RGBA/GL_UNSIGNED_BYTE, GL_RGB/GL_UNSIGNED_SHORT_5_6_5, GL_RGBA/GL_UNSIGNED_SHORT_4_4_4_4.
+    WriteSeed(dir, "gtx_rgba8888", datakit::GtxTexture(0x1908, 0x1401, 4, 3, Ramp(48)));
+    WriteSeed(dir, "gtx_rgb565", datakit::GtxTexture(0x1907, 0x8363, 4, 3, Ramp(24)));
+    WriteSeed(dir, "gtx_rgba4444", datakit::GtxTexture(0x1908, 0x8033, 4, 3, Ramp(24)));
+    std::vector<uint16_t> palette(256);
+    for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(i * 257);
+    palette[1] = 0xF81F;
+    WriteSeed(dir, "gtx_palette8", datakit::GtxPalette8(4, 3, palette, Ramp(12)));
+    WriteSeed(dir, "gtx_palette4", datakit::GtxPalette4(4, 3, std::vector<uint16_t>(palette.begin(), palette.begin() + 16),
+                                                        datakit::Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    WriteSeed(dir, "indexed", datakit::IndexedPicture(4, 3, palette, Ramp(12)));
+    WriteSeed(dir, "rgb_image_16", datakit::RgbImageStream(16, 0, 3, 2, 0, Ramp(12)));
+    WriteSeed(dir, "rgb_image_keyed_32", datakit::RgbImageStream(32, 2, 2, 2, 0xFF00FF, Ramp(16)));
+    WriteSeed(dir, "rgb_image_8", datakit::RgbImageStream(8, 0, 5, 1, 0, Ramp(5)));
+}
+
+FUZZ_SEEDS(fuzz_nvl_png) {
+    WriteSeed(dir, "rgba", datakit::PngRgba(3, 2, {0xFF0000FF, 0x00FF0080, 0x0000FF00, 0x11223344, 0x55667788, 0x99AABBCC}));
+    WriteSeed(dir, "rgb", datakit::PngRgb(65, 10, std::vector<uint32_t>(650, 0x336699)));
+    datakit::PngPicture grey;
+    grey.width = 4;
+    grey.height = 2;
+    grey.colour = datakit::kPngGrey;
+    grey.rows = Ramp(8);
+    WriteSeed(dir, "grey", datakit::PngFile(grey));
+    datakit::PngPicture greyAlpha = grey;
+    greyAlpha.colour = datakit::kPngGreyAlpha;
+    greyAlpha.rows = Ramp(16);
+    WriteSeed(dir, "grey_alpha", datakit::PngFile(greyAlpha));
+    datakit::PngPicture paletted;
+    paletted.width = 4;
+    paletted.height = 2;
+    paletted.colour = datakit::kPngPalette;
+    paletted.depth = 4;
+    paletted.rows = {0x01, 0x23, 0x32, 0x10};
+    paletted.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    paletted.transparency = {255, 128};
+    WriteSeed(dir, "palette4", datakit::PngFile(paletted));
+}
