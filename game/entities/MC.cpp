@@ -330,7 +330,7 @@ void MC::Update() {
 
 void MC::UpdateState() {
     ReloadWeapon(false);
-    if (m_state == 204 && m_game != nullptr && (m_game->m_keysCurrent & kHoldKeyBit) == 0) SetState(STATE_IDLE, m_yaw);
+    if (m_state == 204 && m_game != nullptr && (m_input.keysCurrent & kHoldKeyBit) == 0) SetState(STATE_IDLE, m_yaw);
     ActorState* s = Row(-1);
     const int type = s != nullptr ? s->m_type : -1;
     switch (type) {
@@ -567,7 +567,7 @@ void MC::SetState(int state, float yaw) {
         !IsInHeadShotSpecialEffect() && w != nullptr) {
         if (R == cur->m_nextState) {
             if (w->CanReload()) {
-                if (req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr && !m_game->m_isFiring) {
+                if (req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr && !m_input.firing) {
                     const int t = GetActionForStateTrigger(R, 3, 19);
                     if (t >= 0) R = t;
                 }
@@ -599,7 +599,7 @@ void MC::SetState(int state, float yaw) {
     }
     // Fire released at low cover.
     if (cur->m_type == ActorState::TYPE_HURT && req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr &&
-        !m_game->m_isFiring) {
+        !m_input.firing) {
         if (req->m_side == 0) {
             R = 30;
         } else if (req->m_side == 1) {
@@ -803,7 +803,7 @@ void MC::UpdateMove() {
         }
     }
     // Attack ended.
-    if (!m_game->m_isFiring && s->m_type == ActorState::TYPE_ATTACK) {
+    if (!m_input.firing && s->m_type == ActorState::TYPE_ATTACK) {
         GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
         if (first != nullptr) first->Update(m_animSpeed, true);
         if (IsAnimEnding()) {
@@ -836,7 +836,7 @@ void MC::UpdateMove() {
     const bool idleState = st == 0 || st == 147 || st == 29 || st == 30 || st == 31 || st == 104 || st == 105;
     const bool touching = (m_game->m_leftJoystick != nullptr && m_game->m_leftJoystick->m_touchIdx >= 0) ||
                           (m_game->m_rightJoystick != nullptr && m_game->m_rightJoystick->m_touchIdx >= 0);
-    if (w->CanReload() && m_game->m_keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
+    if (w->CanReload() && m_input.keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
         !IsInHeadShotSpecialEffect() && !IsInSniperZoom() && !m_game->IsMultiplayerGame()) {
         m_autoReloadTime += m_game->m_frameTime;
         const int clipSize = WeaponTypeValue(w->m_type, WCOL_CLIP);
@@ -876,7 +876,7 @@ void MC::UpdateAttack() {
     UpdateMove();
     Weapon* w = CurrentWeapon();
     if (w == nullptr || w->IsGrenade() || m_game == nullptr) return;
-    if (!m_game->m_isFiring && !m_forceFire) return;
+    if (!m_input.firing && !m_forceFire) return;
     m_forceFire = false;
     if (w->HasBulletsInClip()) {
         w->FireWeapon();

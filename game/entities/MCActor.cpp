@@ -211,8 +211,9 @@ void MCActor::Update() {
     if (m_weaponCount > 0 && current != nullptr) {
         if (!IsJeep()) {
             current->m_isFiring = m_currentWeapon != m_grenadeSlot && !IsInDashMode() && IsInAttackState(-1) &&
-                                  (m_game->m_isFiring || m_forceFire);
+                                  (m_input.firing || m_forceFire);
         }
+        current->m_triggerHeld = m_input.firing;
         current->Update();
         current->UpdateMuzzle();
     }
@@ -257,13 +258,13 @@ void MCActor::UpdateBoxId() {
 
 // The game's key bits for an event mode: 0 pressed this frame or down now, 1 tapped twice,
 // 2 held for 400 ms or more, 3 released this frame.
-static int KeyBitsForMode(Main* game, int mode) {
+static int KeyBitsForMode(const PlayerInput& input, int mode) {
     switch (mode) {
-    case 0: return game->m_keysPressedThisFrame | game->m_keysCurrent;
-    case 1: return game->m_keysDouble;
-    case 2: return game->m_keysLong;
-    case 3: return game->m_keysReleasedThisFrame;
-    default: return TPL_PLAYER_SOLDIER;
+    case 0: return input.keysPressed | input.keysCurrent;
+    case 1: return input.keysDouble;
+    case 2: return input.keysLong;
+    case 3: return input.keysReleased;
+    default: return 0;
     }
 }
 
@@ -283,7 +284,7 @@ void MCActor::PreProcess() {
         const int index = key & 0xFF;
         if (index >= kStateKeys) continue;
         const int mask = static_cast<int>(m_stateKeys[index]);
-        if ((KeyBitsForMode(m_game, mode) & mask) == 0) continue;
+        if ((KeyBitsForMode(m_input, mode) & mask) == 0) continue;
         // Only the first matching event counts, whether or not it changes the state.
         const int target = s->m_eventTargets[i];
         if (target == -1) {
@@ -293,8 +294,8 @@ void MCActor::PreProcess() {
             }
         } else if (mode == 3 && s->m_type == ActorState::TYPE_ATTACK) {
             // a release does not end an attack
-        } else if ((target == 30 || target == 31) && (m_game->m_keysPressedThisFrame & mask) == 0 &&
-                   (m_game->m_keysCurrent & ~mask) != 0) {
+        } else if ((target == SOLDIER_LOW_COVER_LEFT || target == SOLDIER_LOW_COVER_RIGHT) &&
+                   (m_input.keysPressed & mask) == 0 && (m_input.keysCurrent & ~mask) != 0) {
             // entering low cover needs a fresh press or no other key down
         } else {
             SetState(target, m_yaw);

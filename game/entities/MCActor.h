@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/C3DVector.h"
+#include "game/PlayerInput.h"
 #include "game/entities/Actor.h"
 
 class ActorWeapon;
@@ -245,6 +246,7 @@ public:
     int m_mgSceneObject = 0;
     int m_flakSceneObject = 0;
     int m_npcProximityTime = -1;
+    PlayerInput m_input;                // this frame's input, handed by Main::HandPlayerInput
     int m_deathTime = -1;               // -1, or time left until the actor is killed
     C3DVector* m_cameraTarget = nullptr;  // owned
     int m_mgWaypoint = -1;

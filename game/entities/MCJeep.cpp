@@ -310,7 +310,7 @@ void MCJeep::UpdateMoveInput() {
     const int realDt = m_game->m_realFrameTime;
     m_wantedDirection = m_hullAngle;
     m_acceleration = 0.0f;
-    const int keys = m_game->m_keysCurrent & kDirectionKeys;
+    const int keys = m_input.keysCurrent & kDirectionKeys;
     const bool input = keys != 0;
     if (input) m_wantedDirection = Math::SubAngle(static_cast<float>(Main::GetKeyAngle(keys)), 90.0f);
     float turn = Math::SubAngle(m_wantedDirection, m_hullAngle);

@@ -232,7 +232,7 @@ void MCTank::UpdateMoveInput() {
     float direction = m_stickYawOffset;
     m_acceleration = 0.0f;
     bool input = false;
-    const int keys = m_game->m_keysHeld & kDirectionKeys;
+    const int keys = m_input.keysHeld & kDirectionKeys;
     if (keys != 0) {
         input = true;
         m_acceleration = kAcceleration;
@@ -375,6 +375,7 @@ void MCTank::UpdateTankMinigun() {
     Weapon* gun = Gun(1);
     if (gun == nullptr || m_game == nullptr) return;
     m_currentWeapon = 1;
+    gun->m_triggerHeld = m_input.firing;
     gun->Update();
     gun->m_targetState = Weapon::TARGETING_NONE;
     gun->m_targetIdx = -1;

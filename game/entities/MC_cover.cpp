@@ -70,8 +70,8 @@ static float AlongFace(float x, float y) {
     return ((x - s_c1.x) * ex + (y - s_c1.y) * ey) / len;
 }
 
-static bool KeyHeld(Main* game, int bit) {
-    return game != nullptr && ((game->m_keysHeld | game->m_keysLong) & bit) != 0;
+static bool KeyHeld(const MC* mc, int bit) {
+    return mc->m_game != nullptr && ((mc->m_input.keysHeld | mc->m_input.keysLong) & bit) != 0;
 }
 
 // ---- covers ----
@@ -347,9 +347,9 @@ void MC::UpdateLowCoverState() {
         return;
     }
     // The keys.
-    const bool vault = KeyHeld(m_game, kKeyForward);
-    const bool leave = !vault && (KeyHeld(m_game, kKeyBack) || (m_coverLocation == 1 && KeyHeld(m_game, kKeyLeft)) ||
-                                  (m_coverLocation == 2 && KeyHeld(m_game, kKeyRight)));
+    const bool vault = KeyHeld(this, kKeyForward);
+    const bool leave = !vault && (KeyHeld(this, kKeyBack) || (m_coverLocation == 1 && KeyHeld(this, kKeyLeft)) ||
+                                  (m_coverLocation == 2 && KeyHeld(this, kKeyRight)));
     // No key: the count starts again.
     if (!vault && !leave) {
         m_coverKeyTime = 0;
@@ -369,8 +369,8 @@ void MC::UpdateLowCoverState() {
 
 void MC::UpdateHighCoverState() {
     if (m_inZoom || m_game == nullptr) return;
-    const bool leave = KeyHeld(m_game, kKeyBack) || (m_coverLocation == 1 && KeyHeld(m_game, kKeyLeft)) ||
-                       (m_coverLocation == 2 && KeyHeld(m_game, kKeyRight));
+    const bool leave = KeyHeld(this, kKeyBack) || (m_coverLocation == 1 && KeyHeld(this, kKeyLeft)) ||
+                       (m_coverLocation == 2 && KeyHeld(this, kKeyRight));
     if (!leave) {
         m_coverKeyTime = 0;
         return;
@@ -455,7 +455,7 @@ void MC::UpdateCoverMovement(float dx, float dy, bool handOver) {
         m_pos->z = z;
         const float keptYaw = m_yaw;
         SetCoverSafePositionParams(m_pos->x, m_pos->y, m_yaw);
-        const bool left = KeyHeld(m_game, kKeyLeft);
+        const bool left = KeyHeld(this, kKeyLeft);
         const int dir = left ? -1 : 1;
         if (g >= 0) {
             const bool moved = handOver && g != m_coverEntityIdx &&

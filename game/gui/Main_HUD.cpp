@@ -478,6 +478,7 @@ void Main::UpdateMeleeInterface() {}
 void Main::ClearDashPress() {
     m_keysHeld &= ~0x1000;
     m_keysReleasedThisFrame |= 0x1000;
+    HandPlayerInput();
     ClearPressedArea(SCREEN_HUD, A_DASH);
 }
 
