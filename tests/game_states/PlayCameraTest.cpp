@@ -107,7 +107,7 @@ TEST_F(PlayCameraTest, ThePlayerCameraStandsAtTheSoldierAndTheFlyOverPlays) {
                 seen.movedActor = *actor->m_pos;
                 seen.movedCamera = manual->m_pos;
                 int const n = game->m_cameraCount;
-                seen.flyOverLoaded = n == 4 && game->m_cameras != nullptr && game->m_cameras[2] != nullptr;
+                seen.flyOverLoaded = n >= 4 && game->m_cameras != nullptr && game->m_cameras[2] != nullptr;
                 if (seen.flyOverLoaded) {
                     game->m_cameras[2]->SetAnim(0, 0);
                     game->m_cameras[2]->Apply();

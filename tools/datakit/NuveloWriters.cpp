@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/FormatTexts.h"
 #include "tools/datakit/TextTable.h"
 
@@ -213,6 +214,53 @@ Bytes IndexedPicture(int width, int height, std::vector<uint16_t> const& palette
     PutPalette(out, palettes, palettes.size() / 256 * 256);
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
+}
+
+}  // namespace datakit
+
+namespace datakit {
+
+Bytes NvlSprite(NvlSpriteSpec const& spec) {
+    ByteWriter w;
+    bool v991 = spec.version == 991;
+    w.U16(spec.version).U32(spec.flags).U16(static_cast<int>(spec.modules.size()));
+    for (NvlSpriteModule const& m : spec.modules) {
+        if (!v991 && m.leadingZero) w.U8(0);
+        if (spec.flags & 0x20) w.U16(m.x).U16(m.y);
+        if (spec.flags & 0x10) w.U16(m.width).U16(m.height);
+    }
+    w.U16(static_cast<int>(spec.fmodules.size()));
+    for (NvlSpriteFModule const& f : spec.fmodules) {
+        w.U8(f.module & 0xFF);
+        if (spec.flags & 0x400) {
+            w.U16(f.x).U16(f.y).U8((f.flags & 0x3F) | ((f.module >> 8) << 6));
+        } else {
+            w.U8(f.x).U8(f.y).U8(f.flags);
+        }
+    }
+    w.U16(static_cast<int>(spec.frames.size()));
+    for (NvlSpriteFrame const& f : spec.frames) w.U8(f.count).U8(0).U16(f.first);
+    if (!(spec.flags & 0x1000)) {
+        for (NvlSpriteFrame const& f : spec.frames) {
+            for (int v : f.rect) {
+                if (v991) {
+                    w.U8(v & 0xFF);
+                } else {
+                    w.U16(v);
+                }
+            }
+        }
+    }
+    if (spec.flags & 0x2000) {
+        for (NvlSpriteFrame const& f : spec.frames) {
+            for (int v : f.collision) w.U8(v & 0xFF);
+        }
+    }
+    w.U16(static_cast<int>(spec.aframes.size()));
+    for (NvlSpriteAFrame const& a : spec.aframes) w.U8(a.frame).U8(a.time).U16(a.x).U16(a.y).U8(a.flags);
+    w.U16(static_cast<int>(spec.anims.size()));
+    for (NvlSpriteAnim const& a : spec.anims) w.U8(a.count).U8(0).U16(a.first);
+    return w.bytes();
 }
 
 }  // namespace datakit

@@ -76,3 +76,37 @@ Bytes GtxPalette4(int width, int height, std::vector<uint16_t> const& palette, B
 Bytes IndexedPicture(int width, int height, std::vector<uint16_t> const& palettes, Bytes const& pixels);
 
 }  // namespace datakit
+
+namespace datakit {
+
+// The overlay's ".bsprite" record, from its tables.
+struct NvlSpriteModule {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool leadingZero = true;  // versions other than 991: the module's leading zero byte
+};
+struct NvlSpriteFModule {
+    int module = 0, x = 0, y = 0, flags = 0;  // flags: bits 0-3 transform; the module's bits 8-9 go to 6-7
+};
+struct NvlSpriteFrame {
+    int first = 0, count = 0;
+    int rect[4] = {0, 0, 0, 0};       // x, y, width, height
+    int collision[4] = {0, 0, 0, 0};  // left, top, right, bottom
+};
+struct NvlSpriteAFrame {
+    int frame = 0, time = 1, x = 0, y = 0, flags = 0;
+};
+struct NvlSpriteAnim {
+    int first = 0, count = 0;
+};
+struct NvlSpriteSpec {
+    int version = 992;  // 991: one-byte frame rectangles, no module leading byte
+    uint32_t flags = 0x10 | 0x20 | 0x400;
+    std::vector<NvlSpriteModule> modules;
+    std::vector<NvlSpriteFModule> fmodules;
+    std::vector<NvlSpriteFrame> frames;
+    std::vector<NvlSpriteAFrame> aframes;
+    std::vector<NvlSpriteAnim> anims;
+};
+Bytes NvlSprite(NvlSpriteSpec const& spec);
+
+}  // namespace datakit

@@ -9,7 +9,8 @@ namespace sample {
 // 600 units up and looking down ahead; no field-of-view track (the game shows 60).
 Bytes FlyOverCamera();
 
-// "cameras" of the sample data: the circling path (slot 1) and the fly-over (slot 2).
+// "cameras" of the sample data: the circling path (slot 1), the fly-over (slots 2 to 15) and
+// level 3's opening over its road (slot 16).
 Bytes SampleCamerasArchive();
 
 }

@@ -1,6 +1,7 @@
 // Seeds of the image-record targets: ".gtx" records of every format, indexed pictures,
 // software image records, and PNG files of every colour type.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
@@ -57,4 +58,35 @@ FUZZ_SEEDS(fuzz_nvl_png) {
     paletted.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     paletted.transparency = {255, 128};
     WriteSeed(dir, "palette4", datakit::PngFile(paletted));
+}
+
+// Sprites of both versions and every flag combination the reader knows.
+FUZZ_SEEDS(fuzz_nvl_sprite) {
+    datakit::NvlSpriteSpec spec;
+    spec.modules = {{0, 0, 16, 8}, {16, 0, 300, 300}, {0, 8, 0, 4}};
+    spec.fmodules = {{0, 2, 3, 0}, {1, -4, 5, 3}, {2, 0, 0, 4}};
+    datakit::NvlSpriteFrame a, b;
+    a.count = 2;
+    a.rect[2] = 16;
+    a.rect[3] = 8;
+    a.collision[0] = -1;
+    b.first = 2;
+    b.count = 1;
+    spec.frames = {a, b};
+    spec.aframes = {{0, 2, 1, 1, 0}, {1, 3, -2, 0, 1}};
+    spec.anims = {{0, 2}, {1, 1}};
+    uint32_t const flagSets[] = {0x430, 0x10 | 0x400, 0x20 | 0x400, 0x30, 0x1430, 0x2430, 0x3430};
+    int n = 0;
+    for (int version : {991, 992}) {
+        for (uint32_t flags : flagSets) {
+            spec.version = version;
+            spec.flags = flags;
+            std::string name = "sprite_" + std::to_string(version) + "_" + std::to_string(n++);
+            WriteSeed(dir, name.c_str(), datakit::NvlSprite(spec));
+        }
+    }
+    // Texts for the font half of the target: accents, the euro, trade mark and bullet signs,
+    // a newline and a long word.
+    std::string text = "\x01\x28" "Caf\xC3\xA9 12 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA2\nsecond line averyveryverylongword";
+    WriteSeed(dir, "text", datakit::Bytes(text.begin(), text.end()));
 }
