@@ -167,6 +167,22 @@ TEST_F(NuveloSamplePacks, EveryTextHasGlyphsAndEveryFrameArt) {
         }
     }
 
+    // Sizes that fit the layouts: a key's label inside its 44 x 36 face (drawn up from y + 32),
+    // Back right of its arrow and Go on its 76-pixel face, in every language.
+    CNuveloFont* keyFont = o.fonts[0].get();
+    EXPECT_LE(keyFont->GetSprite()->GetModuleHeight(0), 32);  // the line height
+    for (char c : std::string("azertyuiopqsdfghjklmwxcvbnAZERTYUIOPQSDFGHJKLMWXCVBN1234567890!@$%^&*()_.,?:;+-")) {
+        char one[2] = {c, '\0'};
+        keyFont->UpdateStringSize(one);
+        EXPECT_LE(keyFont->GetStringSize(), 40) << c;
+    }
+    for (int language = 0; language < kNuveloLanguageCount; ++language) {
+        o.fonts[3]->UpdateStringSize(nuvelo::GetString(0, language));
+        EXPECT_LE(o.fonts[3]->GetStringSize(), 70) << language;
+        o.fonts[3]->UpdateStringSize(nuvelo::GetString(3, language));
+        EXPECT_LE(o.fonts[3]->GetStringSize(), 70) << language;
+    }
+
     CNuveloASprite* menu = o.sprites[0].get();
     std::vector<int> frames = {0, 8, 9, 10, 11, 20, 132, 133, 134, 135, 136, 224};
     for (int f = 195; f <= 207; ++f) frames.push_back(f);
