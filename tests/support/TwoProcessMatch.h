@@ -50,6 +50,8 @@ public:
     // Frames every `stepMs` until `done` holds or `maxFrames` frames have run; true when done.
     bool RunUntil(unsigned int& clockMs, int stepMs, int maxFrames, std::function<bool()> const& done);
     void Stop();
+    // What the child wrote to its log (its standard output) so far; "" once stopped.
+    std::string Log(int child) const;
     Link LinkUsed() const { return m_link; }
     char const* Transport() const;
     int Count() const { return static_cast<int>(m_children.size()); }
