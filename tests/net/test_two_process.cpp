@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "platform/GameState.h"
@@ -28,6 +29,10 @@ Point ParsePoint(std::string const& text) {
     std::istringstream in(text);
     p.ok = static_cast<bool>(in >> p.x >> p.y >> p.z);
     return p;
+}
+
+float Distance(Point const& a, Point const& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 double CpuSeconds(int who) {
@@ -105,14 +110,22 @@ protected:
 
     Point Position(int child, int id) { return ParsePoint(match.Run(child, "pos " + std::to_string(id))); }
 
+    // Each player's soldier stands in the other game where his own game has him (the other
+    // game shows him a fixed delay behind: a player standing still is shown on the spot).
+    void ExpectSoldiersAgree(char const* when) {
+        for (int child : {kHost, kClient}) {
+            int const id = child == kHost ? hostId : clientId;
+            Point const own = Position(child, id), remote = Position(1 - child, id);
+            ASSERT_TRUE(own.ok && remote.ok) << when;
+            EXPECT_LT(Distance(own, remote), 5.0f) << when << ": player " << id << " at " << own.x << "," << own.y
+                                                   << " in his game, " << remote.x << "," << remote.y << " in the other";
+        }
+    }
+
     GameMatch match;
     double m_cpuAtStart = 0;
     int hostId = -1, clientId = -1;
 };
-
-float Distance(Point const& a, Point const& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
 
 TEST_F(TwoGames, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
     const int kLimit = 5;
@@ -125,30 +138,35 @@ TEST_F(TwoGames, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
     ASSERT_TRUE(start.ok);
     match.Run(kHost, "moveto " + std::to_string(start.x + 150.0f) + " " + std::to_string(start.y) + " " + std::to_string(start.z));
     match.Step(10);
-    for (int seen : {kHost, kClient}) {
-        int const other = seen == kHost ? kClient : kHost;
-        int const id = other == kHost ? hostId : clientId;
-        Point const own = Position(other, id), remote = Position(seen, id);
-        ASSERT_TRUE(own.ok && remote.ok);
-        EXPECT_LT(Distance(own, remote), 5.0f) << "player " << id << " as process " << seen << " shows him";
-    }
+    ExpectSoldiersAgree("after the host's walk");
 
     // The host's shots: a hit on the client's soldier as a bullet makes it, every few frames
     // while the client stands (a respawned soldier is briefly out of reach), every second one
-    // a head shot, until the client's game ends the match.
-    ASSERT_TRUE(match.StepUntil(kLimit * 80 + 200, [&] {
-        if (match.Field(kClient, "phase") == 2) return true;
-        if (match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY &&
-            match.Clock() / GameMatch::kStepMs % 5 == 0) {
-            match.Run(kHost, "hurt " + std::to_string(clientId) + " 1000 " + std::to_string(match.Field(kClient, "deaths") % 2));
-        }
-        return false;
-    })) << match.Status(kHost) << " / " << match.Status(kClient);
+    // a head shot, until the client's game ends the match. Half-way, the respawned client's
+    // soldier stands where his own game put him in both games.
+    auto shootUntil = [&](int maxFrames, std::function<bool()> const& done) {
+        return match.StepUntil(maxFrames, [&] {
+            if (done()) return true;
+            if (match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY &&
+                match.Clock() / GameMatch::kStepMs % 5 == 0) {
+                match.Run(kHost, "hurt " + std::to_string(clientId) + " 1000 " + std::to_string(match.Field(kClient, "deaths") % 2));
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(shootUntil(300, [&] { return match.Field(kClient, "deaths") == 2; })) << match.Status(kClient);
+    ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY; }))
+        << match.Status(kClient);
+    match.Step(10);
+    ExpectSoldiersAgree("after the client's respawn");
+    ASSERT_TRUE(shootUntil(kLimit * 80, [&] { return match.Field(kClient, "phase") == 2; }))
+        << match.Status(kHost) << " / " << match.Status(kClient);
     match.Step(20);
     EXPECT_EQ(2, match.Field(kHost, "phase"));
 
     std::string const host = match.Run(kHost, "scores");
     std::string const client = match.Run(kClient, "scores");
+    printf("final scores: %s\n", host.c_str());
     EXPECT_EQ(host, client);
     // The host: five kills, no death, two dog tags a kill, two of them head shots.
     std::string const killer = " " + std::to_string(hostId) + ":5:0:10:2";
@@ -181,8 +199,11 @@ TEST_F(TwoGames, DominationEndsWhenTheHostHoldsAllThreePoints) {
     match.Step(20);
     std::string const host = match.Run(kHost, "scores");
     std::string const client = match.Run(kClient, "scores");
+    printf("final scores: %s\n", host.c_str());
     EXPECT_EQ(host, client);
-    EXPECT_NE(std::string::npos, host.find("cp=10,10,10")) << host;
+    // The Allies' score is the points they hold; the host earned three dog tags a capture.
+    EXPECT_EQ(0u, host.find("3 0 cp=10,10,10 ")) << host;
+    EXPECT_NE(std::string::npos, host.find(" " + std::to_string(hostId) + ":0:0:9:0")) << host;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ struct GameChild {
         NetworkGame* net = Net();
         if (net == nullptr) return "";
         std::ostringstream out;
-        out << net->m_alliesScore << " " << net->m_axisScore << " cp=";
+        out << net->GetAlliesScore() << " " << net->GetAxisScore() << " cp=";
         std::vector<ControlPoint*> const points = ControlPoints();
         for (size_t k = 0; k < points.size(); ++k) out << (k > 0 ? "," : "") << points[k]->m_ownerFaction;
         std::vector<int> ids;

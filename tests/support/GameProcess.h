@@ -28,7 +28,8 @@
 //   moveto <x> <y> <z> this player's soldier set down there
 //   controlpoint <k>  the position of the level's k-th control point (file order), "x y z"
 //   pos <id>          where player <id>'s soldier stands in this process, "x y z"
-//   scores            the match as every peer must agree on it: team scores, control point
+//   scores            the match as every peer must agree on it: the sides' scores as the HUD
+//                     shows them (GetAlliesScore, GetAxisScore), control point
 //                     owners, then id:kills:deaths:dogTags:headShots of each player by id
 //   quit              the child ends
 // Unknown verbs go to the test's own handler (GameSetup's `extra`), else answer "unknown".
