@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -38,8 +39,8 @@ const int kNoTimeLimit = 0x7FFFFFFF;
 struct GameChild {
     ApplicationImpl* app = nullptr;
     int turn = 0;
-    int liftIn = -1;   // frames until the finger down is lifted
-    int liftX = 0, liftY = 0;
+    int liftIn = -1;   // frames until the finger or key pressed is let go
+    std::function<void()> lift;
     unsigned short ownPort = 0, hostPort = 0;
     unsigned int hostAddress = 0;
     bool isClient = false;
@@ -61,7 +62,7 @@ struct GameChild {
     void Frame() {
         SetSeams();
         LoopTurn(*app, turn++);
-        if (liftIn > 0 && --liftIn == 0) PushMouseButton(false, liftX, liftY);
+        if (liftIn > 0 && --liftIn == 0 && lift) lift();
     }
 
     static Actor* CharacterOf(int id) {
@@ -90,7 +91,8 @@ struct GameChild {
         if (game == nullptr || net == nullptr) return "state=-1";
         MCActor* me = game->m_player;
         bool const dead = game->m_state == GS_PLAYER_DEAD || (me != nullptr && me->m_life < 1);
-        out << "state=" << game->m_state << " phase=" << net->m_matchPhase << " players=" << net->m_playerCount
+        out << "state=" << game->m_state << " screen=" << game->m_guiScreen << " menu=" << game->m_currentMenu
+            << " phase=" << net->m_matchPhase << " players=" << net->m_playerCount
             << " local=" << net->m_localPlayerId << " connected=" << (net->m_isHost || net->m_connected ? 1 : 0)
             << " discovered=" << net->DiscoveredCount() << " hostStarted=" << (net->m_hostStarted ? 1 : 0)
             << " synced=" << (net->m_clockSynced ? 1 : 0) << " waypoint=" << (net->m_initialWaypointSet ? 1 : 0)
@@ -136,8 +138,18 @@ struct GameChild {
         }
         if (verb == "status") return Status();
         if (verb == "tap") {
-            in >> liftX >> liftY;
-            PushMouseButton(true, liftX, liftY);
+            int x = 0, y = 0;
+            in >> x >> y;
+            PushMouseButton(true, x, y);
+            lift = [x, y] { PushMouseButton(false, x, y); };
+            liftIn = 2;
+            return "ok";
+        }
+        if (verb == "key") {
+            int key = 0;
+            in >> key;
+            PushKey(true, static_cast<SDLKey>(key));
+            lift = [key] { PushKey(false, static_cast<SDLKey>(key)); };
             liftIn = 2;
             return "ok";
         }

@@ -12,6 +12,7 @@
 //   frame <ms>        one turn of the loop at that clock; answers the status line (below)
 //   status            the status line without a frame
 //   tap <x> <y>       a finger down at window point (x, y) now, lifted two frames later
+//   key <sdl key>     a key down now, let go two frames later (27: the back key)
 //   host <type> <score limit> <time limit> <max players>
 //                     what the creation page does for a local match on map level 17: the
 //                     match settings, SetServerName, Init, StartServer, AddPlayer(host)
@@ -33,8 +34,21 @@
 //                     owners, then id:kills:deaths:dogTags:headShots of each player by id
 //   quit              the child ends
 // Unknown verbs go to the test's own handler (GameSetup's `extra`), else answer "unknown".
+// The session verbs (host to load) are the calls the multiplayer pages make; a test of the
+// pages taps through them instead (tap, key) and follows the screen and menu fields.
 //
-// The status line is "key=value" pairs: state (the game state), phase (match phase),
+// The test's side (GameMatch below):
+//   GameMatch match;
+//   if (!match.Boot(2, getenv("CORVANE_TEST_DATA"))) ...   // both games in the menus
+//   match.Run(0, "host 2 5 0 2"); match.Run(1, "join");
+//   match.StepUntil(100, [&] { return match.Field(1, "discovered") > 0; });
+//   ... match.Run(1, "scores") ...
+// Field() reads the last status line a child answered (every frame answers one), so a
+// condition costs no extra round trip. harness().Log(i) is child i's log (its standard
+// output and errors) while it runs.
+//
+// The status line is "key=value" pairs: state (the game state), screen (the GUI screen),
+// menu (the current menu), phase (match phase),
 // players, local (this player's id), connected, discovered, hostStarted, synced (clock),
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
 // -1 none), dead (1 while the soldier is dead or the death screen shows), and once this

@@ -18,6 +18,7 @@
 // - otherwise on 127.0.0.1, each station on a free port of its own (the transport's port
 //   seams), the clients pinging the host's port.
 // Transport() says which. Children are stopped by pid when the harness ends.
+// GameProcess.h puts a real game in each child; this file only knows command lines.
 namespace twoproc {
 
 // What a child does with a command line; the returned line goes back to the parent.
