@@ -207,3 +207,43 @@ TEST_F(TwoGames, DominationEndsWhenTheHostHoldsAllThreePoints) {
 }
 
 }  // namespace
+
+TEST_F(TwoGames, AHelperBoughtOnTheClientsPanelJoinsBothGames) {
+    const int kHudScreen = 16, kHelperPanelArea = 37, kFirstHelperArea = 34;
+    Open(0, 0);   // a team deathmatch without a score limit
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Three kills of the host give the client six dog tags, the price of the first helper.
+    ASSERT_TRUE(match.StepUntil(300, [&] {
+        if (match.Field(kHost, "deaths") == 3) return true;
+        if (match.Field(kHost, "dead") == 0 && match.Field(kHost, "state") == GS_PLAY &&
+            match.Clock() / GameMatch::kStepMs % 5 == 0)
+            match.Run(kClient, "hurt " + std::to_string(hostId) + " 1000 0");
+        return false;
+    })) << match.Status(kHost);
+    match.Step(5);
+    std::string const client = " " + std::to_string(clientId) + ":3:0:";
+    ASSERT_NE(std::string::npos, match.Run(kClient, "scores").find(client + "6:0")) << match.Run(kClient, "scores");
+
+    // The client opens the helper panel on his HUD and picks the first helper; the host
+    // charges him and adds the helper, which both games then show at the same place.
+    ASSERT_EQ("ok", match.Run(kClient, "taparea " + std::to_string(kHudScreen) + " " + std::to_string(kHelperPanelArea)));
+    match.Step(15);
+    ASSERT_EQ("ok", match.Run(kClient, "taparea " + std::to_string(kHudScreen) + " " + std::to_string(kFirstHelperArea)));
+    ASSERT_TRUE(match.StepUntil(50, [&] { return match.Field(kHost, "players") == 3 && match.Field(kClient, "players") == 3; }))
+        << match.Status(kHost) << " / " << match.Status(kClient);
+    match.Step(10);
+    std::string const host = match.Run(kHost, "scores");
+    EXPECT_EQ(host, match.Run(kClient, "scores"));
+    EXPECT_EQ(0u, host.find("0 3 ")) << "the Axis' three kills: " << host;
+    EXPECT_NE(std::string::npos, host.find(client + "0:0")) << host;
+    int helper = -1;
+    std::istringstream in(host.substr(host.find("cp=")));
+    for (std::string entry; in >> entry;) {
+        int const id = std::atoi(entry.c_str());
+        if (entry.find(':') != std::string::npos && id != hostId && id != clientId) helper = id;
+    }
+    ASSERT_GE(helper, 0) << host;
+    Point const atHost = Position(kHost, helper), atClient = Position(kClient, helper);
+    ASSERT_TRUE(atHost.ok && atClient.ok);
+    EXPECT_LT(Distance(atHost, atClient), 5.0f);
+}

@@ -17,6 +17,7 @@
 #include "game/entities/EntityTemplates.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
+#include "game/gui/GUILevel.h"
 #include "game/net/NetworkGame.h"
 #include "game/net/NetworkPlayer.h"
 #include "platform/ApplicationImpl.h"
@@ -140,6 +141,18 @@ struct GameChild {
         if (verb == "tap") {
             int x = 0, y = 0;
             in >> x >> y;
+            PushMouseButton(true, x, y);
+            lift = [x, y] { PushMouseButton(false, x, y); };
+            liftIn = 2;
+            return "ok";
+        }
+        if (verb == "taparea") {
+            int screen = -1, area = -1;
+            in >> screen >> area;
+            GUILevel* layout = Game() != nullptr ? Game()->GetGuiLevel(screen) : nullptr;
+            if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return "no-area";
+            int const x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+            int const y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
             PushMouseButton(true, x, y);
             lift = [x, y] { PushMouseButton(false, x, y); };
             liftIn = 2;

@@ -12,6 +12,8 @@
 //   frame <ms>        one turn of the loop at that clock; answers the status line (below)
 //   status            the status line without a frame
 //   tap <x> <y>       a finger down at window point (x, y) now, lifted two frames later
+//   taparea <screen> <area>
+//                     the same at the centre of a touch area of a GUI screen's layout
 //   key <sdl key>     a key down now, let go two frames later (27: the back key)
 //   host <type> <score limit> <time limit> <max players>
 //                     what the creation page does for a local match on map level 17: the
