@@ -215,6 +215,10 @@ struct GameChild {
             game->setState(GS_LEVEL_LOADING);
             return Status();
         }
+        if (verb == "leave") {   // the pause menu's quit to the main menu
+            game->QuitMP2MM();
+            return Status();
+        }
         if (verb == "hurt") {
             int id = -1, damage = 0, head = 0;
             in >> id >> damage >> head;

@@ -26,6 +26,7 @@
 //   ready             the skin page's continue: the match's level, m_localReady; the host
 //                     sets multiplayer mode 1 and starts loading (state 40), a client sets 2
 //   load              a client's start of loading once the host has started (state 40)
+//   leave             the pause menu's quit from the match to the main menu (QuitMP2MM)
 //   hurt <id> <damage> <head 0/1>
 //                     a hit of this player's soldier on player <id>'s soldier, as a bullet's
 //   moveto <x> <y> <z> this player's soldier set down there
