@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/GLDispatch.h"
+#include "engine/Math.h"
 #include "game/Main.h"
 #include "game/entities/ControlPoint.h"
 #include "game/entities/EntityTemplates.h"
@@ -20,6 +21,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/net/NetworkGame.h"
 #include "game/net/NetworkPlayer.h"
+#include "game/weapons/Weapon.h"
 #include "platform/ApplicationImpl.h"
 #include "platform/EventLoop.h"
 #include "platform/GameState.h"
@@ -98,7 +100,7 @@ struct GameChild {
             << " discovered=" << net->DiscoveredCount() << " hostStarted=" << (net->m_hostStarted ? 1 : 0)
             << " synced=" << (net->m_clockSynced ? 1 : 0) << " waypoint=" << (net->m_initialWaypointSet ? 1 : 0)
             << " mode=" << game->m_multiplayerMode << " life=" << (me != nullptr ? me->m_life : -1)
-            << " dead=" << (dead ? 1 : 0);
+            << " dead=" << (dead ? 1 : 0) << " fire=" << game->m_fireArea;
         if (NetworkPlayer* p = net->GetThisPlayer()) out << " kills=" << p->kills << " deaths=" << p->deaths;
         return out.str();
     }
@@ -235,6 +237,15 @@ struct GameChild {
             game->m_player->m_pos->Set(x, y, z);
             return Position(game->m_player);
         }
+        if (verb == "face") {   // this player's soldier turned towards player <id>'s
+            int id = -1;
+            in >> id;
+            Actor* target = CharacterOf(id);
+            MCActor* me = game->m_player;
+            if (target == nullptr || me == nullptr || target->m_pos == nullptr || me->m_pos == nullptr) return "no-target";
+            me->SetYaw(Math::Atan2(target->m_pos->x - me->m_pos->x, target->m_pos->y - me->m_pos->y));
+            return "ok";
+        }
         if (verb == "controlpoint") {
             size_t k = 0;
             in >> k;
@@ -245,6 +256,18 @@ struct GameChild {
             int id = -1;
             in >> id;
             return Position(CharacterOf(id));
+        }
+        if (verb == "soldier") {   // the state of player <id>'s soldier in this process
+            int id = -1;
+            in >> id;
+            Actor* a = CharacterOf(id);
+            if (a == nullptr) return "none";
+            std::ostringstream out;
+            out << "life=" << a->m_life << " state=" << a->m_state;
+            if (NPC* npc = dynamic_cast<NPC*>(a)) out << " active=" << (npc->IsActive() ? 1 : 0) << " flags=" << npc->m_flags;
+            if (a->m_weapons != nullptr && a->m_currentWeapon >= 0 && a->m_weapons[a->m_currentWeapon] != nullptr)
+                out << " clip=" << a->m_weapons[a->m_currentWeapon]->m_bulletsInClip << " bullets=" << a->m_weapons[a->m_currentWeapon]->m_bullets;
+            return out.str();
         }
         if (verb == "scores") return Scores();
         return extra ? extra(command) : "unknown";

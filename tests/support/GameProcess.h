@@ -30,8 +30,11 @@
 //   hurt <id> <damage> <head 0/1>
 //                     a hit of this player's soldier on player <id>'s soldier, as a bullet's
 //   moveto <x> <y> <z> this player's soldier set down there
+//   face <id>         this player's soldier turned towards player <id>'s
 //   controlpoint <k>  the position of the level's k-th control point (file order), "x y z"
 //   pos <id>          where player <id>'s soldier stands in this process, "x y z"
+//   soldier <id>      that soldier's life and state (and for a soldier the network moves,
+//                     whether it is active), with its weapon's clip and bullets
 //   scores            the match as every peer must agree on it: the sides' scores as the HUD
 //                     shows them (GetAlliesScore, GetAxisScore), control point
 //                     owners, then id:kills:deaths:dogTags:headShots of each player by id
@@ -54,7 +57,8 @@
 // menu (the current menu), phase (match phase),
 // players, local (this player's id), connected, discovered, hostStarted, synced (clock),
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
-// -1 none), dead (1 while the soldier is dead or the death screen shows), and once this
+// -1 none), dead (1 while the soldier is dead or the death screen shows), fire (the HUD's
+// fire button area), and once this
 // player is in the roster, kills and deaths.
 #include <functional>
 #include <vector>
