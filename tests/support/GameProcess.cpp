@@ -34,7 +34,6 @@ namespace twoproc {
 namespace {
 
 const int kMatchLevel = 17;            // the sample data's multiplayer map
-const int kHeadShotDeathState = 272;   // the dying state a head shot names
 const int kAllDevices = 0x8400;
 const int kNoTimeLimit = 0x7FFFFFFF;
 
@@ -227,7 +226,7 @@ struct GameChild {
             Actor* target = id != net->m_localPlayerId ? CharacterOf(id) : nullptr;
             if (target == nullptr || game->m_player == nullptr) return "no-target";
             // A human player's soldier keeps its life here: the hit goes to his own game.
-            target->UpdateLife(-damage, game->m_player->m_levelIndex, head != 0 ? kHeadShotDeathState : -1, false, -1);
+            target->UpdateLife(-damage, game->m_player->m_levelIndex, head != 0 ? Actor::NPC_HEAD_SHOT_DEATH : -1, false, -1);
             return "ok";
         }
         if (verb == "moveto") {
