@@ -137,6 +137,15 @@ bool SkarnChat::RegisterChatRoomObserver(SkarnObserver* observer) {
     return true;
 }
 
+void SkarnChat::UnregisterObserver(SkarnObserver* observer) {
+    if (m_chatObserver == observer) {
+        m_chatObserver = nullptr;
+    }
+    if (m_roomObserver == observer) {
+        m_roomObserver = nullptr;
+    }
+}
+
 // ---- session
 
 bool SkarnChat::Login(char* user, char* password) {

@@ -78,6 +78,8 @@ public:
 
     bool RegisterChatObserver(SkarnObserver* observer);
     bool RegisterChatRoomObserver(SkarnObserver* observer);
+    // Either observer that is this one becomes none (a screen going away).
+    void UnregisterObserver(SkarnObserver* observer);
     gloox::Client* GetClient() const { return m_client; }
     const char* GetDomain() const { return m_domain; }
     const char* GetConferenceDomain() const { return m_conferenceDomain; }
