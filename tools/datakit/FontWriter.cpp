@@ -3,7 +3,9 @@
 #include <string>
 
 #include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/NuveloWriters.h"
 
 #ifdef CORVANE_HAVE_FREETYPE
 #include <ft2build.h>
@@ -22,7 +24,10 @@ class GlyphSource {
 public:
     // ppem 0 sizes the glyphs to the cell (Latin); otherwise glyphs come at ppem pixels from
     // the face that has a bitmap strike of that size, when the file holds one.
-    GlyphSource(std::string const& file, int height, int ppem = 0) : m_height(height) {
+    // coverage: ink is kept as the glyph's grey level (1..255) rather than 1 where the
+    // glyph is at least about half covered.
+    GlyphSource(std::string const& file, int height, int ppem = 0, bool coverage = false)
+        : m_height(height), m_coverage(coverage) {
 #ifdef CORVANE_HAVE_FREETYPE
         if (FT_Init_FreeType(&m_lib) == 0) {
             m_face = OpenFace(file, ppem);
@@ -60,8 +65,8 @@ public:
             for (int x = 0; x < (int)g->bitmap.width; ++x) {
                 int tx = 1 + left + x, ty = top + y;
                 if (tx < 1 || tx >= width || ty < 0 || ty >= m_height) continue;
-                bool ink = mono ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 110;
-                if (ink) out.ink[(size_t)(ty * width + tx)] = 1;
+                uint8_t level = mono ? ((row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0) : row[x];
+                if (m_coverage ? level > 0 : level >= 110) out.ink[(size_t)(ty * width + tx)] = m_coverage ? level : 1;
             }
         }
         return true;
@@ -115,7 +120,7 @@ private:
         for (int y = 2; y < m_height - 1; ++y) {
             for (int x = 1; x < w - 1; ++x) {
                 bool edge = y == 2 || y == m_height - 2 || x == 1 || x == w - 2;
-                if (edge) out.ink[(size_t)(y * w + x)] = 1;
+                if (edge) out.ink[(size_t)(y * w + x)] = m_coverage ? 255 : 1;
             }
         }
         return out;
@@ -160,6 +165,7 @@ private:
     }
 
     int m_height;
+    bool m_coverage;
 #ifdef CORVANE_HAVE_FREETYPE
     FT_Library m_lib = nullptr;
     FT_Face m_face = nullptr;
@@ -330,4 +336,82 @@ Bytes FontsArchive(FontSet const& f) {
                     f.cjkSprite[0], f.cjkSprite[1], f.chTable, f.cjkSprite[2], f.cjkSprite[3]});
 }
 
+
+// ---- the social overlay's fonts
+
+uint32_t NvlGlyphCharacter(int glyph) {
+    // Glyphs 160..218 by the overlay's extension table (160: a character it does not know).
+    static const uint32_t kExtended[59] = {
+        '?',    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD2,
+        0xD3,   0xD4, 0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xD1, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE8,
+        0xE9,   0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF9, 0xFA, 0xFB,
+        0xFC,   0xF1, 0xDF, 0,    0xBF, 0xC7, 0xE7, 0xA1, 0x20AC, 0xA3, 0xA5, 0x2122, 0x2022, 0xB0,
+    };
+    if (glyph >= 0 && glyph < 96) return static_cast<uint32_t>(glyph + 32);
+    if (glyph >= 160 && glyph < kNvlFontGlyphs) return kExtended[glyph - 160];
+    return 0;
+}
+
+// font1: the keys' letters and names; font2, font3: titles; font4: body texts and the Back
+// and Go labels; the rest smaller texts, names and numbers. Fonts 2, 8 and 12 are drawn with
+// a negative spacing (-2, -4, -3) and carry as many blank columns.
+NvlFontStyle const kNvlSampleFonts[14] = {
+    {15, 18, 0, true},  {14, 17, 2, true}, {14, 17, 0, true},  {12, 15, 0, false}, {12, 15, 0, false},
+    {11, 14, 0, false}, {11, 14, 0, false}, {12, 15, 4, true}, {11, 14, 0, false}, {11, 14, 0, false},
+    {12, 15, 0, true},  {12, 15, 3, true}, {12, 15, 0, true},  {10, 13, 0, false},
+};
+
+bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regularFile, std::string const& boldFile,
+              bool allowBoxes, std::vector<Bytes>& sprites, Bytes& gtx, std::string& error) {
+    const int kTextureWidth = 512, kTextureHeight = 1024;
+    NvlAtlas atlas(kTextureWidth);
+    sprites.clear();
+    for (NvlFontStyle const& style : styles) {
+        std::string const& file = style.bold ? boldFile : regularFile;
+        GlyphSource source(file, style.cell, style.ppem, true);
+        if (!source.HasFace() && !allowBoxes) {
+            error = "cannot read the font " + (file.empty() ? std::string("(none installed)") : file);
+            return false;
+        }
+        NvlSpriteTables tables;
+        NvlSpriteFrame frame;
+        frame.count = kNvlFontGlyphs;
+        frame.rect[3] = style.cell;
+        int unknown = -1;  // the module of glyph 160, shown by the codes no text reaches
+        std::vector<int> moduleOf(kNvlFontGlyphs, -1);
+        for (int g = 0; g < kNvlFontGlyphs; ++g) {
+            uint32_t c = NvlGlyphCharacter(g);
+            if (c == 0) continue;
+            GlyphBitmap bitmap;
+            if (c == ' ') {
+                int space = style.ppem / 3 + 1;
+                bitmap = GlyphBitmap{space, std::vector<uint8_t>(static_cast<size_t>(space * style.cell), 0)};
+            } else {
+                bitmap = source.Glyph(c);
+            }
+            int w = bitmap.width + style.pad;
+            Canvas picture(w, style.cell, 0xFFFFFF00u);
+            for (int y = 0; y < style.cell; ++y)
+                for (int x = 0; x < bitmap.width; ++x) {
+                    uint8_t level = bitmap.ink[static_cast<size_t>(y * bitmap.width + x)];
+                    if (level) picture.Plot(x, y, 0xFFFFFF00u | level);
+                }
+            moduleOf[g] = static_cast<int>(tables.modules.size());
+            tables.modules.push_back(atlas.Add(picture));
+            if (g == 160) unknown = moduleOf[g];
+        }
+        for (int g = 0; g < kNvlFontGlyphs; ++g) {
+            tables.fmodules.push_back({moduleOf[g] >= 0 ? moduleOf[g] : unknown, 0, 0, 0});
+        }
+        tables.frames.push_back(frame);
+        sprites.push_back(NvlSprite(tables));
+    }
+    if (atlas.Height() > kTextureHeight) {
+        error = "the fonts need " + std::to_string(atlas.Height()) + " texture rows, more than " +
+                std::to_string(kTextureHeight);
+        return false;
+    }
+    gtx = atlas.Gtx();
+    return true;
+}
 }

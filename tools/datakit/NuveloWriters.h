@@ -110,3 +110,61 @@ struct NvlSpriteTables {
 Bytes NvlSprite(NvlSpriteTables const& tables);
 
 }  // namespace datakit
+
+namespace datakit {
+
+class Canvas;
+
+// Pictures placed on one RGBA texture in rows, top to bottom, a blank texel around each (so
+// filtering never reaches a neighbour); the texture's height is rounded up to a power of two.
+class NvlAtlas {
+public:
+    explicit NvlAtlas(int width) : m_width(width) {}
+    // The module of the placed picture (its place on the texture and its size).
+    NvlSpriteModule Add(Canvas const& picture);
+    int Height() const;
+    // The ".gtx" record: RGBA 8888.
+    Bytes Gtx() const;
+
+private:
+    struct Placed {
+        int x, y, w, h;
+        std::vector<uint32_t> rgba;  // 0xRRGGBBAA
+    };
+    int m_width;
+    int m_x = 1, m_y = 1, m_rowHeight = 0;
+    std::vector<Placed> m_placed;
+};
+
+// The overlay's fonts: frame 0 holds one frame-module per glyph code 0..218 (code - 32 below
+// 128, the extension table's 160..218 above; module 0 is the space, its height the line
+// height). Ink is white with the glyph's coverage as alpha, tinted by the font colour.
+struct NvlFontStyle {
+    int ppem;   // glyph size in pixels
+    int cell;   // line height
+    int pad;    // blank columns right of each glyph (fonts drawn with a negative spacing)
+    bool bold;
+};
+// The character glyph code g shows (0 for the codes no text reaches).
+uint32_t NvlGlyphCharacter(int glyph);
+const int kNvlFontGlyphs = 219;
+// The sample's fourteen fonts "font1" .. "font14".
+extern NvlFontStyle const kNvlSampleFonts[14];
+// One sprite per style, all on one texture. Glyphs come from the two font files through the
+// kit's rasteriser (hand-drawn boxes where a file cannot be read; false with a message then
+// unless allowBoxes). The texture must hold them all: false with a message otherwise.
+bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regularFile, std::string const& boldFile,
+              bool allowBoxes, std::vector<Bytes>& sprites, Bytes& gtx, std::string& error);
+
+// The overlay's picture sprites: "menu" (the widgets' frames, 0 .. 315) and "flag" (frames
+// 1 .. 83, one 78 x 53 flag a country in the order of the overlay's country table).
+struct NvlArt {
+    Bytes sprite;
+    Bytes gtx;
+};
+const int kNvlMenuFrames = 316;
+const int kNvlFlagFrames = 84;
+NvlArt NvlMenuArt();
+NvlArt NvlFlagArt();
+
+}  // namespace datakit

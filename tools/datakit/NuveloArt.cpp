@@ -1,0 +1,286 @@
+// The social overlay's picture sprites: "menu" (the widgets' frames) and "flag" (the
+// countries), drawn on the kit's canvas and placed on one texture each.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/CatalogueArt.h"
+#include "tools/datakit/NuveloWriters.h"
+
+namespace datakit {
+
+NvlSpriteModule NvlAtlas::Add(Canvas const& picture) {
+    int w = picture.width(), h = picture.height();
+    if (m_x + w + 1 > m_width) {
+        m_x = 1;
+        m_y += m_rowHeight + 1;
+        m_rowHeight = 0;
+    }
+    Placed p{m_x, m_y, w, h, {}};
+    p.rgba.reserve(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.rgba.push_back(picture.At(x, y));
+    m_placed.push_back(std::move(p));
+    NvlSpriteModule m;
+    m.x = m_x;
+    m.y = m_y;
+    m.width = w;
+    m.height = h;
+    m_x += w + 1;
+    if (h > m_rowHeight) m_rowHeight = h;
+    return m;
+}
+
+int NvlAtlas::Height() const {
+    int used = m_y + m_rowHeight + 1;
+    int h = 1;
+    while (h < used) h *= 2;
+    return h;
+}
+
+Bytes NvlAtlas::Gtx() const {
+    int height = Height();
+    // Transparent white: filtering at a picture's edge fades it rather than darkening it.
+    std::vector<uint32_t> texels(static_cast<size_t>(m_width * height), 0xFFFFFF00u);
+    for (Placed const& p : m_placed)
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                texels[static_cast<size_t>((p.y + y) * m_width + p.x + x)] = p.rgba[static_cast<size_t>(y * p.w + x)];
+    Bytes data;
+    data.reserve(texels.size() * 4);
+    for (uint32_t c : texels) {
+        data.push_back(static_cast<uint8_t>(c >> 24));
+        data.push_back(static_cast<uint8_t>(c >> 16));
+        data.push_back(static_cast<uint8_t>(c >> 8));
+        data.push_back(static_cast<uint8_t>(c));
+    }
+    return GtxTexture(0x1908, 0x1401, m_width, height, data);  // GL_RGBA, GL_UNSIGNED_BYTE
+}
+
+namespace {
+
+// A sprite under construction: frames of pictures placed at screen (or frame) positions.
+class SpriteBuilder {
+public:
+    SpriteBuilder(int textureWidth, int frames) : m_atlas(textureWidth), m_frames(static_cast<size_t>(frames)) {}
+
+    int Module(Canvas const& picture) {
+        m_tables.modules.push_back(m_atlas.Add(picture));
+        return static_cast<int>(m_tables.modules.size()) - 1;
+    }
+    void Place(int frame, int module, int x, int y) { m_frames[static_cast<size_t>(frame)].push_back({module, x, y, 0}); }
+    // A frame of one picture at (x, y); its rectangle is the picture's.
+    void Picture(int frame, Canvas const& picture, int x, int y) {
+        Place(frame, Module(picture), x, y);
+        SetRect(frame, x, y, picture.width(), picture.height());
+    }
+    void SetRect(int frame, int x, int y, int w, int h) { m_rects[frame] = {x, y, w, h}; }
+
+    NvlArt Build() {
+        for (size_t f = 0; f < m_frames.size(); ++f) {
+            NvlSpriteFrame frame;
+            frame.first = static_cast<int>(m_tables.fmodules.size());
+            frame.count = static_cast<int>(m_frames[f].size());
+            auto rect = m_rects.find(static_cast<int>(f));
+            if (rect != m_rects.end()) {
+                for (int k = 0; k < 4; ++k) frame.rect[k] = rect->second[static_cast<size_t>(k)];
+            }
+            for (NvlSpriteFModule const& fm : m_frames[f]) m_tables.fmodules.push_back(fm);
+            m_tables.frames.push_back(frame);
+        }
+        return NvlArt{NvlSprite(m_tables), m_atlas.Gtx()};
+    }
+
+private:
+    NvlAtlas m_atlas;
+    NvlSpriteTables m_tables;
+    std::vector<std::vector<NvlSpriteFModule>> m_frames;
+    std::map<int, std::vector<int>> m_rects;
+};
+
+bool InRound(int i, int j, int w, int h, int r) {
+    int cx = i < r ? r : (i >= w - r ? w - r - 1 : i);
+    int cy = j < r ? r : (j >= h - r ? h - r - 1 : j);
+    int dx = i - cx, dy = j - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
+// A rounded shape filled top to bottom from one colour to another.
+void RoundGradient(Canvas& c, int x, int y, int w, int h, int r, uint32_t top, uint32_t bottom) {
+    for (int j = 0; j < h; ++j) {
+        uint32_t colour = Mix(top, bottom, h > 1 ? static_cast<float>(j) / static_cast<float>(h - 1) : 0.0f);
+        for (int i = 0; i < w; ++i)
+            if (InRound(i, j, w, h, r)) c.Plot(x + i, y + j, colour);
+    }
+}
+
+// Colours (0xRRGGBBAA).
+const uint32_t kWhite = 0xFFFFFFFFu;
+const uint32_t kFaceTop = 0x3C5470FFu, kFaceBottom = 0x22324AFFu;        // a button at rest
+const uint32_t kPressedTop = 0x6FA8E8FFu, kPressedBottom = 0x3C72B4FFu;  // held down
+const uint32_t kEdge = 0x8FB4DCFFu, kPressedEdge = 0xE0F0FFFFu;
+const uint32_t kPanelTop = 0x24344AF4u, kPanelBottom = 0x141E2CF4u;
+const uint32_t kAccent = 0xF08008FFu;
+const uint32_t kShade = 0x00000060u;
+
+// A button face: shadow, gradient, a lighter rim and a gloss on the upper half.
+Canvas Button(int w, int h, bool pressed, int radius = 8) {
+    Canvas c(w, h, 0xFFFFFF00u);
+    RoundGradient(c, 1, 2, w - 2, h - 2, radius, kShade, kShade);
+    RoundGradient(c, 0, pressed ? 1 : 0, w - 1, h - 2, radius, pressed ? kPressedTop : kFaceTop,
+                  pressed ? kPressedBottom : kFaceBottom);
+    c.RoundFrame(0, pressed ? 1 : 0, w - 1, h - 2, radius, 1, pressed ? kPressedEdge : kEdge);
+    RoundGradient(c, 3, pressed ? 3 : 2, w - 7, (h - 2) / 2 - 2, radius - 3 > 1 ? radius - 3 : 1, 0xFFFFFF30u,
+                  0xFFFFFF08u);
+    return c;
+}
+
+void Arrow(Canvas& c, float cx, float cy, float size, bool right, uint32_t colour) {
+    float d = right ? 1.0f : -1.0f;
+    c.Polygon({cx + d * size, cy, cx - d * size * 0.2f, cy - size, cx - d * size * 0.2f, cy - size * 0.45f,
+               cx - d * size, cy - size * 0.45f, cx - d * size, cy + size * 0.45f, cx - d * size * 0.2f,
+               cy + size * 0.45f, cx - d * size * 0.2f, cy + size},
+              colour);
+}
+
+// The message box: a panel with a title strip holding an icon left of the title.
+Canvas Panel(int w, int h) {
+    Canvas c(w, h, 0xFFFFFF00u);
+    RoundGradient(c, 2, 3, w - 2, h - 3, 12, 0x00000070u, 0x00000070u);
+    RoundGradient(c, 0, 0, w - 2, h - 3, 12, kPanelTop, kPanelBottom);
+    RoundGradient(c, 2, 2, w - 6, 34, 10, 0x4A6E9AFFu, 0x2C4466FFu);
+    c.Fill(2, 36, w - 6, 2, 0x8FB4DC80u);
+    c.RoundFrame(0, 0, w - 2, h - 3, 12, 2, kEdge);
+    // The icon: an 'i' in a ring.
+    c.Circle(22.0f, 19.0f, 11.0f, kAccent);
+    c.Circle(22.0f, 19.0f, 9.0f, 0x2C4466FFu);
+    c.Fill(21, 17, 3, 8, kWhite);
+    c.Fill(21, 12, 3, 3, kWhite);
+    return c;
+}
+
+void MenuFrames(SpriteBuilder& s) {
+    // 0: the full-screen dim, one white tile repeated (a frame holds at most 255 modules).
+    Canvas white(32, 32, kWhite);
+    int tile = s.Module(white);
+    for (int y = 0; y < 320; y += 32)
+        for (int x = 0; x < 480; x += 32) s.Place(0, tile, x, y);
+    s.SetRect(0, 0, 0, 480, 320);
+
+    // 8..11: Back and Go at the foot of every screen. Back's label ends at its rectangle's
+    // right edge, top aligned; Go's label sits centred above its rectangle.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        Canvas back = Button(116, 60, pressed != 0, 12);
+        Arrow(back, 22.0f, 30.0f, 11.0f, false, kWhite);
+        s.Place(8 + pressed, s.Module(back), 4, 227);
+        s.SetRect(8 + pressed, 12, 251, 100, 36);
+        Canvas go = Button(76, 60, pressed != 0, 12);
+        Arrow(go, 38.0f, 42.0f, 11.0f, true, pressed ? kWhite : kAccent);
+        s.Place(10 + pressed, s.Module(go), 400, 227);
+        s.SetRect(10 + pressed, 406, 251, 64, 36);
+    }
+
+    // 20 and 132: the message box, plain and with room for the confirm buttons.
+    s.Picture(20, Panel(282, 153), 98, 84);
+    s.SetRect(20, 99, 85, 280, 150);
+    s.Picture(132, Panel(282, 168), 98, 74);
+    s.SetRect(132, 99, 75, 280, 165);
+
+    // 133..136: accept (a tick) and decline (a cross), normal and pressed.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        Canvas yes = Button(63, 45, pressed != 0);
+        yes.Line(19.0f, 23.0f, 28.0f, 32.0f, 5.0f, 0x6CE06CFFu);
+        yes.Line(27.0f, 32.0f, 44.0f, 12.0f, 5.0f, 0x6CE06CFFu);
+        s.Picture(133 + pressed, yes, 276, 182);
+        Canvas no = Button(63, 45, pressed != 0);
+        no.Line(21.0f, 12.0f, 42.0f, 32.0f, 5.0f, 0xF06060FFu);
+        no.Line(42.0f, 12.0f, 21.0f, 32.0f, 5.0f, 0xF06060FFu);
+        s.Picture(135 + pressed, no, 141, 182);
+    }
+
+    // 195: the loading panel; 196..207: the spinner's twelve bars, each a step round. Drawn
+    // tinted: the panel dark, the bars in the tint's colour.
+    Canvas shade(84, 84, 0xFFFFFF00u);
+    RoundGradient(shade, 0, 0, 84, 84, 14, 0x303030FFu, 0x202020FFu);
+    s.Picture(195, shade, 198, 118);
+    for (int k = 0; k < 12; ++k) {
+        Canvas bar(64, 64, 0xFFFFFF00u);
+        float a = static_cast<float>(k) * 3.14159265f / 6.0f;
+        float dx = std::sin(a), dy = -std::cos(a);
+        bar.Line(32.0f + dx * 14.0f, 32.0f + dy * 14.0f, 32.0f + dx * 27.0f, 32.0f + dy * 27.0f, 6.0f, kWhite);
+        s.Picture(196 + k, bar, 208, 128);
+    }
+
+    // 224: the default avatar; 232..239: waiting for a picture, a dot going round.
+    auto avatar = [](bool person) {
+        Canvas c(64, 64, 0xFFFFFF00u);
+        RoundGradient(c, 0, 0, 64, 64, 8, 0x5A6E88FFu, 0x34445AFFu);
+        c.RoundFrame(0, 0, 64, 64, 8, 1, kEdge);
+        if (person) {
+            c.Circle(32.0f, 24.0f, 11.0f, 0xC8D4E4FFu);
+            RoundGradient(c, 12, 39, 40, 30, 14, 0xC8D4E4FFu, 0xA8B8CCFFu);
+            c.Fill(1, 62, 62, 2, 0xFFFFFF00u);
+        }
+        return c;
+    };
+    s.Picture(224, avatar(true), 0, 0);
+    for (int k = 0; k < 8; ++k) {
+        Canvas c = avatar(false);
+        for (int d = 0; d < 8; ++d) {
+            float a = static_cast<float>(d) * 3.14159265f / 4.0f;
+            uint32_t colour = d == k ? kAccent : (d == (k + 7) % 8 ? 0xF0800890u : 0xC8D4E460u);
+            c.Circle(32.0f + std::sin(a) * 18.0f, 32.0f - std::cos(a) * 18.0f, d == k ? 5.0f : 4.0f, colour);
+        }
+        s.Picture(232 + k, c, 0, 0);
+    }
+
+    // 300..315: the keyboard, each frame painted at its key's corner.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        s.Picture(300 + pressed, Button(44, 36, pressed != 0, 6), 0, 0);
+        Canvas bs = Button(68, 36, pressed != 0, 6);  // backspace: 303, pressed 302
+        bs.Polygon({18.0f, 17.0f, 27.0f, 9.0f, 50.0f, 9.0f, 50.0f, 25.0f, 27.0f, 25.0f}, kWhite);
+        bs.Line(32.0f, 13.0f, 41.0f, 21.0f, 2.5f, kFaceBottom);
+        bs.Line(41.0f, 13.0f, 32.0f, 21.0f, 2.5f, kFaceBottom);
+        s.Picture(303 - pressed, bs, 0, 0);
+        Canvas space = Button(270, 36, pressed != 0, 6);  // 304, pressed 305
+        space.Fill(115, 21, 40, 2, 0xFFFFFFC0u);
+        space.Fill(115, 16, 2, 6, 0xFFFFFFC0u);
+        space.Fill(153, 16, 2, 6, 0xFFFFFFC0u);
+        s.Picture(304 + pressed, space, 0, 0);
+        Canvas toggle = Button(92, 36, pressed != 0, 6);  // 313, pressed 312; its label is text
+        s.Picture(313 - pressed, toggle, 0, 0);
+        Canvas ok = Button(92, 36, pressed != 0, 6);  // 315, pressed 314
+        RoundGradient(ok, 0, pressed, 91, 34, 6, pressed ? 0xFFB050FFu : 0xF09030FFu, pressed ? 0xD07010FFu : 0xB05A00FFu);
+        ok.RoundFrame(0, pressed, 91, 34, 6, 1, 0xFFD8A0FFu);
+        ok.Text(46, 9, "OK", 18, kWhite, true);
+        s.Picture(315 - pressed, ok, 0, 0);
+    }
+    // Shift: 309 lower case, 308 upper case (the arrow filled), 307 pressed in lower case and
+    // the key in the symbol layout (dimmed), 306 pressed in upper case.
+    auto shift = [](bool pressed, bool filled, uint32_t ink) {
+        Canvas c = Button(68, 36, pressed, 6);
+        std::vector<float> arrow = {34.0f, 6.0f, 47.0f, 19.0f, 40.0f, 19.0f, 40.0f, 28.0f,
+                                    28.0f, 28.0f, 28.0f, 19.0f, 21.0f, 19.0f};
+        c.Polygon(arrow, ink);
+        if (!filled) c.Polygon({34.0f, 10.0f, 42.0f, 17.5f, 37.5f, 17.5f, 37.5f, 25.5f, 30.5f, 25.5f, 30.5f, 17.5f,
+                                26.0f, 17.5f},
+                               pressed ? kPressedBottom : kFaceBottom);
+        return c;
+    };
+    s.Picture(306, shift(true, true, kWhite), 0, 0);
+    s.Picture(307, shift(true, false, 0xFFFFFFA0u), 0, 0);
+    s.Picture(308, shift(false, true, kWhite), 0, 0);
+    s.Picture(309, shift(false, false, kWhite), 0, 0);
+}
+
+}  // namespace
+
+NvlArt NvlMenuArt() {
+    SpriteBuilder s(1024, kNvlMenuFrames);
+    MenuFrames(s);
+    return s.Build();
+}
+
+}  // namespace datakit

@@ -1,0 +1,44 @@
+// The social overlay's font and picture packs: "nvl_font.pak" (font1 .. font14 on the one
+// texture "font.gtx") and "nvl_res.pak" (the sprites "menu" and "flag" with their textures).
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/datakit/CatalogueArt.h"
+#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/SampleData.h"
+
+namespace {
+
+std::string FontFile(bool bold) {
+    char const* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    FILE* f = fopen(path, "rb");
+    if (f == nullptr) return datakit::SampleLatinFontFile();
+    fclose(f);
+    return path;
+}
+
+}  // namespace
+
+SAMPLE_DATA(nvl_packs) {
+    std::vector<datakit::Bytes> fonts;
+    datakit::Bytes fontTexture;
+    std::string error;
+    std::vector<datakit::NvlFontStyle> styles(std::begin(datakit::kNvlSampleFonts), std::end(datakit::kNvlSampleFonts));
+    if (!datakit::NvlFonts(styles, FontFile(false), FontFile(true), true, fonts, fontTexture, error)) {
+        fprintf(stderr, "make-sample-data: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<std::pair<std::string, datakit::Bytes>> fontPack;
+    for (size_t i = 0; i < fonts.size(); ++i) fontPack.push_back({"font" + std::to_string(i + 1) + ".bsprite", fonts[i]});
+    fontPack.push_back({"font.gtx", fontTexture});
+
+    datakit::NvlArt menu = datakit::NvlMenuArt();
+    datakit::NvlArt flag = datakit::NvlFlagArt();
+    std::vector<std::pair<std::string, datakit::Bytes>> resPack = {
+        {"menu.bsprite", menu.sprite}, {"menu.gtx", menu.gtx}, {"flag.bsprite", flag.sprite}, {"flag.gtx", flag.gtx}};
+    return datakit::WriteFile(dir + "nvl_font.pak", datakit::NvlPack(fontPack, 1)) &&
+           datakit::WriteFile(dir + "nvl_res.pak", datakit::NvlPack(resPack, 1));
+}
