@@ -86,8 +86,8 @@ NuveloState::NuveloState(NuveloStateHandler* handler, bool cancelRequests)
     rect.Set(12, 251, static_cast<short>(w), static_cast<short>(h));
     m_menu->AddMenuItem(this, 0, nuvelo::GetString(0, -1), rect);
     if (NuveloMenuItem* back = m_menu->GetItemById(0)) {
-        back->SetPic(0, 8, 12, 251);
-        back->SetSelPic(0, 9, 12, 251);
+        back->SetPic(0, 8, 0, 0);   // the frames hold their screen position
+        back->SetSelPic(0, 9, 0, 0);
         back->SetFont(3, 0);
         back->SetTitlePos(w, 0, 24, 0);
     }
@@ -95,8 +95,8 @@ NuveloState::NuveloState(NuveloStateHandler* handler, bool cancelRequests)
     rect.Set(406, 251, static_cast<short>(w), static_cast<short>(h));
     m_menu->AddMenuItem(this, 1, nuvelo::GetString(3, -1), rect);
     if (NuveloMenuItem* go = m_menu->GetItemById(1)) {
-        go->SetPic(0, 10, 406, 251);
-        go->SetSelPic(0, 11, 406, 251);
+        go->SetPic(0, 10, 0, 0);
+        go->SetSelPic(0, 11, 0, 0);
         go->SetFont(3, 0);
         go->SetTitlePos(w / 2, -3, 33, 0);
     }
