@@ -63,7 +63,11 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
                 game->StartNuvelo();
                 seen.opened = true;
             } else if (seen.closed && ++seen.menuTurnsAfter == 10) {
-                seen.menusDrawn = Read(240, 160).Sum() > 0 || Read(100, 100).Sum() > 0;
+                Shot("overlay_after");
+                int lit = 0;
+                for (int y = 0; y < 320; y += 8)
+                    for (int x = 0; x < 480; x += 8) lit += Read(x, y).Sum() > 60 ? 1 : 0;
+                seen.menusDrawn = lit > 600;
                 PushQuit();
             }
             break;
