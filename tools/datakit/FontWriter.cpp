@@ -353,12 +353,12 @@ uint32_t NvlGlyphCharacter(int glyph) {
 }
 
 // font1: the keys' letters and names; font2, font3: titles; font4: body texts and the Back
-// and Go labels; the rest smaller texts, names and numbers. Fonts 2, 8 and 12 are drawn with
-// a negative spacing (-2, -4, -3) and carry as many blank columns.
+// and Go labels; the rest smaller texts, names and numbers. Fonts 1, 8 and 12 (counted from 0)
+// are drawn with a negative spacing (-2, -4, -3) and carry as many blank columns.
 NvlFontStyle const kNvlSampleFonts[14] = {
-    {15, 18, 0, true},  {14, 17, 2, true}, {14, 17, 0, true},  {12, 15, 0, false}, {12, 15, 0, false},
-    {11, 14, 0, false}, {11, 14, 0, false}, {12, 15, 4, true}, {11, 14, 0, false}, {11, 14, 0, false},
-    {12, 15, 0, true},  {12, 15, 3, true}, {12, 15, 0, true},  {10, 13, 0, false},
+    {15, 20, 0, true},  {14, 19, 2, true},  {14, 19, 0, true}, {12, 16, 0, false}, {12, 16, 0, false},
+    {11, 15, 0, false}, {11, 15, 0, false}, {12, 16, 0, true}, {11, 15, 4, false}, {11, 15, 0, false},
+    {12, 16, 0, true},  {12, 16, 0, true},  {12, 16, 3, true}, {10, 14, 0, false},
 };
 
 bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regularFile, std::string const& boldFile,

@@ -47,15 +47,18 @@ Bytes NvlAtlas::Gtx() const {
     for (Placed const& p : m_placed)
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x)
-                texels[static_cast<size_t>((height - 1 - p.y - y) * m_width + p.x + x)] =
-                    p.rgba[static_cast<size_t>(y * p.w + x)];   // rows stored bottom first, as GL takes them
+                texels[static_cast<size_t>((p.y + y) * m_width + p.x + x)] = p.rgba[static_cast<size_t>(y * p.w + x)];
+    // Rows bottom up, as the overlay uploads them (its sprites read row 0 at the top).
     Bytes data;
     data.reserve(texels.size() * 4);
-    for (uint32_t c : texels) {
-        data.push_back(static_cast<uint8_t>(c >> 24));
-        data.push_back(static_cast<uint8_t>(c >> 16));
-        data.push_back(static_cast<uint8_t>(c >> 8));
-        data.push_back(static_cast<uint8_t>(c));
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t c = texels[static_cast<size_t>(y * m_width + x)];
+            data.push_back(static_cast<uint8_t>(c >> 24));
+            data.push_back(static_cast<uint8_t>(c >> 16));
+            data.push_back(static_cast<uint8_t>(c >> 8));
+            data.push_back(static_cast<uint8_t>(c));
+        }
     }
     return GtxTexture(0x1908, 0x1401, m_width, height, data);  // GL_RGBA, GL_UNSIGNED_BYTE
 }
@@ -252,6 +255,7 @@ void MenuFrames(SpriteBuilder& s) {
         s.Picture(304 + pressed, space, 0, 0);
         Canvas toggle = Button(92, 36, pressed != 0, 6);  // 313, pressed 312; its label is text
         s.Picture(313 - pressed, toggle, 0, 0);
+        s.Picture(310 + pressed, Button(68, 36, pressed != 0, 6), 0, 0);  // a plain wide key
         Canvas ok = Button(92, 36, pressed != 0, 6);  // 315, pressed 314
         RoundGradient(ok, 0, pressed, 91, 34, 6, pressed ? 0xFFB050FFu : 0xF09030FFu, pressed ? 0xD07010FFu : 0xB05A00FFu);
         ok.RoundFrame(0, pressed, 91, 34, 6, 1, 0xFFD8A0FFu);

@@ -16,7 +16,7 @@ const int W = 78, H = 53;
 const uint32_t RED = 0xD52B1EFFu, WHITE = 0xFFFFFFFFu, BLUE = 0x0033A0FFu, NAVY = 0x012169FFu, GREEN = 0x009A44FFu,
                YELLOW = 0xFCD116FFu, BLACK = 0x000000FFu, SKY = 0x74ACDFFFu, ORANGE = 0xFF8C00FFu,
                GOLD = 0xE8B000FFu, DARKGREEN = 0x006233FFu, CARMINE = 0x9E3039FFu, SAFFRON = 0xFF9933FFu,
-               MAROON = 0x8D1B3DFFu, LIGHTBLUE = 0x00A3E0FFu;
+               LIGHTBLUE = 0x00A3E0FFu;
 
 void H3(Canvas& c, std::vector<uint32_t> const& colours, std::vector<int> const& weights = {}) {
     int total = 0;

@@ -123,7 +123,7 @@ public:
     // The module of the placed picture (its place on the texture and its size).
     NvlSpriteModule Add(Canvas const& picture);
     int Height() const;
-    // The ".gtx" record: RGBA 8888.
+    // The ".gtx" record: RGBA 8888, rows bottom up (the overlay's sprites load it unturned).
     Bytes Gtx() const;
 
 private:
