@@ -2,6 +2,8 @@
 // the settable clock, roster presence per group, buddy requests and certificates.
 #include <gloox/rostermanager.h>
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "tests/social_chat/OverlayChatSupport.h"
 #include "tools/datakit/OnlineConfig.h"
@@ -140,6 +142,7 @@ TEST_F(OverlayChatTest, BuddyRequestsAndRosterPresencePerGroup) {
     two.chat.GetClient()->setPresence(gloox::Presence::Away, 5);
     ASSERT_TRUE(Pump(chats, [&] { return one.events.Count("presence ") >= 2; }));
     Settle(chats, {}, 150);
+    std::sort(one.events.events.begin(), one.events.events.end());   // the item's group order is the server's
     EXPECT_EQ(one.events.events,
               (std::vector<std::string>{"presence playertwo@localhost|Two|A|3", "presence playertwo@localhost|Two|B|3"}));
     one.chat.GetClient()->rosterManager()->add(gloox::JID(twoJid), "Two", {});

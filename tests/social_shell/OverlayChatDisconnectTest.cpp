@@ -17,8 +17,9 @@ namespace {
 class Elsewhere : public gloox::ConnectionListener {
 public:
     bool connected = false;
+    int error = -1;
     void onConnect() override { connected = true; }
-    void onDisconnect(gloox::ConnectionError) override {}
+    void onDisconnect(gloox::ConnectionError e) override { error = static_cast<int>(e); }
     bool onTLSConnect(const gloox::CertInfo&) override { return true; }
 };
 }  // namespace
@@ -40,11 +41,12 @@ TEST_F(ShellTest, SignInElsewhereRaisesOneDisconnectPopup) {
     ASSERT_NE(chat, nullptr);
     char user[] = "playertwo", password[] = "playertwo-pw";
     ASSERT_TRUE(chat->Login(user, password));
-    for (int i = 0; i < 3000 && !chat->IsError() && chat->GetClient()->state() != gloox::StateConnected; ++i) {
+    // Signed in with its resource bound: only then does a second sign-in replace it.
+    for (int i = 0; i < 3000 && chat->IsConnected() && menu->chatConnects == 0; ++i) {
         m_nuvelo->Update();
         usleep(2000);
     }
-    ASSERT_EQ(chat->GetClient()->state(), gloox::StateConnected);
+    ASSERT_EQ(menu->chatConnects, 1);
 
     Elsewhere listener;
     gloox::Client other(gloox::JID("playertwo@localhost/SkarnChat"), "playertwo-pw", prosody.Port());
@@ -57,7 +59,8 @@ TEST_F(ShellTest, SignInElsewhereRaisesOneDisconnectPopup) {
         usleep(2000);
     }
     auto* popup = dynamic_cast<NuveloStateDisconnect*>(m_nuvelo->GetCurState());
-    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup, nullptr) << "other signed in: " << listener.connected << ", its error " << listener.error << " stream " << static_cast<int>(other.streamError()) << " " << other.streamErrorText()
+                              << ", the chat's: " << chat->IsConnected() << " " << chat->GetLastError();
     EXPECT_STREQ(popup->GetText(), "s242");   // logged in from another place
     EXPECT_STREQ(popup->GetTitle(), "s22");
     EXPECT_FALSE(NuveloState::m_bLoginFromOtherPlace);   // read and cleared by the popup

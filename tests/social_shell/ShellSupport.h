@@ -37,6 +37,7 @@ public:
         return NuveloState::HandleEvent(event);
     }
     void Paint() override { ++paints; }
+    void OnChatConnected() override { ++chatConnects; }
     void UpdateAnimation() override {
         ++updates;
         NuveloState::UpdateAnimation();
@@ -44,7 +45,7 @@ public:
 
     int state;
     bool process;
-    int switches = 0, cancels = 0, events = 0, paints = 0, updates = 0;
+    int switches = 0, cancels = 0, events = 0, paints = 0, updates = 0, chatConnects = 0;
     std::function<void()> onEvent;
 };
 
