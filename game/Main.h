@@ -870,7 +870,7 @@ public:
     void NVLUpdateOnlineState();
     void InitializeNuvelo();
     void UpdateNuvelo();
-    void RenderNuvelo() {}              // STUB(social): no overlay screens to draw
+    void RenderNuvelo() {}              // the overlay draws itself inside UpdateNuvelo
     // Desktop controls: where the keyboard's finger goes on the move stick (device frame),
     // false when no move stick of the in-play HUD takes a finger (Main_Platform.cpp).
     bool KeyFingerPoint(int dirX, int dirY, int* x, int* y);

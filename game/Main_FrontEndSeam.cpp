@@ -10,11 +10,24 @@
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "platform/System.h"
+#include "social/NuveloGlue.h"
 
 // STUB(online-front-end): no text fields.
 void Main::InitTextFields(bool) {}
-// STUB(social): the overlay's online state, start and update do nothing.
+// STUB(social): the overlay's requests to play with a friend or open the leaderboard are
+// not carried out yet.
 void Main::NVLUpdateOnlineState() {}
-void Main::InitializeNuvelo() {}
-void Main::UpdateNuvelo() {}
+
+// The overlay runs itself in state 101: set up on entry, one frame of it per update; it is
+// destroyed with the update that reports its end.
+void Main::InitializeNuvelo() {
+    initializeNuvelo();
+}
+
+void Main::UpdateNuvelo() {
+    m_overlayEnded = updateNuvelo() != 0;
+    if (m_overlayEnded) {
+        exitNuvelo();
+    }
+}
 

@@ -1,45 +1,121 @@
 #include "social/CNuvelo.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "social/Online/NuveloPorting.h"
+#include "social/Online/NuveloWebComponent.h"
+#include "social/gfx/NuveloASprite.h"
+#include "social/gfx/NuveloFont.h"
+#include "social/gfx/NuveloGraphicsGL.h"
+#include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloMath.h"
 #include "social/gfx/NuveloResFile.h"
+#include "social/gfx/NuveloTouchpad.h"
 #include "social/gfx/StringManager.h"
+#include "social/screens/NuveloStateChatInvitation.h"
+#include "social/screens/NuveloStateDisconnect.h"
+#include "social/screens/NuveloStateLogin.h"
+#include "social/shell/NuveloState.h"
 
 CNuvelo* g_pNuveloInstance = nullptr;
 
 char const* const LANG_FOR_SERVER[kNuveloLanguageCount] = {"EN", "EN", "DE", "FR", "IT", "ES"};
 int const ZUV_LANG_MAP[kNuveloLanguageCount] = {0, 0, 1, 2, 4, 3};
 
+namespace {
+// Character spacing by font index.
+const int szFontCharSpace[kNuveloFontCount] = {0, -2, 0, 0, 0, 0, 0, 0, -4, 0, 0, 0, -3, 0};
+}  // namespace
+
 CNuvelo::CNuvelo(void* host1, void* host2, void* host3, int language, char* deviceToken, bool leaderboardEntry)
     : m_pStringManager(nullptr), m_pASprites{nullptr, nullptr}, m_pChatInvitation(nullptr), m_pDisconnect(nullptr),
       m_bPopPending(false), m_bEnded(false), m_pResFile(nullptr), m_pResourceManager(nullptr), m_pDisplay(nullptr),
-      m_screenWidth(480), m_screenHeight(320), m_pGraphics(nullptr), m_pFonts{}, m_pTouchpad(nullptr),
-      m_stateStack{}, m_stateTop(0), m_host{host1, host2, host3}, m_language(language), m_deviceToken(deviceToken),
-      m_deviceId{}, m_bLeaderboardEntry(leaderboardEntry), m_bInviteToPlay(false), m_bSkipModeChoice(false), m_ad{},
-      m_touchX(0), m_touchY(0), m_touchPressed(false), m_touchCount(0), m_imageCount(0), m_imageNames{}, m_images{} {
+      m_renderer(), m_camera(), m_screenWidth(480), m_screenHeight(320), m_pGraphics(nullptr), m_pFonts{},
+      m_pTouchpad(nullptr), m_stateStack{}, m_stateTop(0), m_popped(), m_host{host1, host2, host3},
+      m_language(language), m_deviceToken(deviceToken), m_deviceId{}, m_bLeaderboardEntry(leaderboardEntry),
+      m_bInviteToPlay(false), m_bSkipModeChoice(false), m_ad{}, m_touchX(0), m_touchY(0), m_touchPressed(false),
+      m_touchCount(0), m_imageCount(0), m_imageNames{}, m_images{} {
     g_pNuveloInstance = this;
-    // STUB(social): the socket layer starts here once the overlay's sockets exist.
+    nuvelo::CPalmSocket::Startup();
 }
 
 CNuvelo::~CNuvelo() {
-    // STUB(social): the pictures, display, graphics, fonts, touchpad, sprites, screens and
-    // popups are deleted here, in the shell's order, once their classes exist.
+    delete g_pAvatarImage;
+    g_pAvatarImage = nullptr;
+    delete m_ad.picture;
+    m_ad.picture = nullptr;
     delete m_pResFile;
     m_pResFile = nullptr;
     delete m_pResourceManager;
     m_pResourceManager = nullptr;
+    delete m_pDisplay;
+    m_pDisplay = nullptr;
+    delete m_pGraphics;
+    m_pGraphics = nullptr;
+    for (CNuveloFont*& font : m_pFonts) {
+        delete font;
+        font = nullptr;
+    }
+    delete m_pTouchpad;
+    m_pTouchpad = nullptr;
     delete m_pStringManager;
     m_pStringManager = nullptr;
+    for (CNuveloASprite*& sprite : m_pASprites) {
+        delete sprite;
+        sprite = nullptr;
+    }
+    // Screens last: the last one takes the shared online objects with it (the chat logs
+    // out before the sockets stop).
+    for (NuveloState*& state : m_stateStack) {
+        delete state;
+        state = nullptr;
+    }
+    m_stateTop = 0;
+    PopNuveloStateAction();
+    delete m_pChatInvitation;   // one on the stack has cleared this itself
+    m_pChatInvitation = nullptr;
+    delete m_pDisconnect;
+    m_pDisconnect = nullptr;
+    nuvelo::CPalmSocket::Clearup();
     if (g_pNuveloInstance == this) {
         g_pNuveloInstance = nullptr;
+    }
+}
+
+void CNuvelo::SetupScreen() {
+    m_screenWidth = 480;
+    m_screenHeight = 320;
+    m_camera.Init(this, false);
+    m_renderer.SetCamera(&m_camera);
+    m_renderer.InvertAspect(this, nullptr);
+    m_renderer.InvertAspect(this, nullptr);
+}
+
+void CNuvelo::InitFont() {
+    for (int i = 0; i < kNuveloFontCount; ++i) {
+        char name[16];
+        snprintf(name, sizeof(name), "font%d", i + 1);
+        delete m_pFonts[i];
+        m_pFonts[i] = new CNuveloFont;
+        m_pFonts[i]->Load(name, "font");
+        m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
     }
 }
 
 void CNuvelo::Initialize() {
     m_imageCount = 0;
     m_deviceId[0] = '\0';
-    // STUB(social): display, GL context, screen set-up and fonts.
+    if (m_pDisplay == nullptr) {
+        m_pDisplay = new nuvelo::CNuveloDisplay;
+        m_pDisplay->InitializeScreen();
+    }
+    if (m_pGraphics == nullptr) {
+        m_pGraphics = nuvelo::CNuveloGraphicsGL::Create();
+    }
+    m_pDisplay->SetDeviceOrientation(0);
+    m_pDisplay->UpdateOrientation();
+    SetupScreen();
     if (m_pResourceManager == nullptr) {
         m_pResourceManager = new nuvelo::CNuveloResourceManager;
     }
@@ -50,6 +126,7 @@ void CNuvelo::Initialize() {
         if (m_pResFile->Open("nvl_font.pak")) {
             m_pResourceManager->AddResFile(m_pResFile);
         }
+        InitFont();
         m_pResourceManager->RemoveResFile(m_pResFile);
         m_pResFile->Close();
         if (m_pResFile->Open("nvl_res.pak")) {
@@ -59,7 +136,15 @@ void CNuvelo::Initialize() {
             m_pResFile = nullptr;
         }
     }
-    // STUB(social): touchpad and the sprites "menu" and "flag".
+    if (m_pTouchpad == nullptr) {
+        m_pTouchpad = new nuvelo::CNuveloTouchpad;
+    }
+    const char* const spriteNames[kNuveloSpriteCount] = {"menu", "flag"};
+    for (int i = 0; i < kNuveloSpriteCount; ++i) {
+        if (m_pASprites[i] == nullptr) {
+            m_pASprites[i] = new CNuveloASprite(spriteNames[i], nullptr, 1, false);
+        }
+    }
     delete m_pStringManager;
     m_pStringManager = new nuvelo::StringManager;
     nuvelo::CNuveloResFile* strings = new nuvelo::CNuveloResFile;
@@ -71,16 +156,65 @@ void CNuvelo::Initialize() {
         m_pStringManager->load();  // from loose files of the data folder
     }
     delete strings;
-    // STUB(social): the Login screen is pushed here.
+    NuveloState* login = new NuveloStateLogin(this);
+    if (!PushNuveloState(login)) {
+        delete login;
+    }
 }
 
 int CNuvelo::Update() {
-    // STUB(social): touch events, popups and the top screen's frame. With no screen on the
-    // stack the overlay ends.
-    if (GetCurState() == nullptr) {
-        TerminateGame();
+    if (m_pGraphics == nullptr) {
+        Initialize();
     }
+    nuvelo::_event event{};
+    if (m_pTouchpad != nullptr) {
+        m_pTouchpad->Update(m_touchX, m_touchY, m_touchPressed);
+        m_pTouchpad->SetTouchEvent(event);
+    }
+    if (m_bPopPending) {
+        PopNuveloStateAction();
+        m_bPopPending = false;
+        if (m_pChatInvitation != nullptr) {
+            m_pChatInvitation->SetLastState(GetCurState());
+        }
+    }
+    NuveloState* top = GetCurState();
+    if (top == nullptr) {
+        TerminateGame();
+        nuvelo::SKN_DEBUG_FINALIZE();
+        return m_bEnded ? 1 : 0;
+    }
+    if (m_pChatInvitation != nullptr && top->State() != NuveloState::kChatInvitation && !top->IsProcess()) {
+        if (PushNuveloState(m_pChatInvitation)) {
+            m_pChatInvitation->CancelRequest();
+            m_pChatInvitation->RegisterOnlineObject();
+        }
+        top = GetCurState();
+    }
+    if (m_pDisconnect != nullptr && top->State() != NuveloState::kDisconnect) {
+        if (PushNuveloState(m_pDisconnect)) {
+            m_pDisconnect = nullptr;
+        }
+        top = GetCurState();
+    }
+    top->UpdateAnimation();
+    // The update may have popped it (deleted only at the next Update): it still handles the
+    // event and paints, as the top it was.
+    top->HandleEvent(event);
+    Paint();
     return m_bEnded ? 1 : 0;
+}
+
+void CNuvelo::Paint() {
+    if (m_pGraphics == nullptr) {
+        return;
+    }
+    m_pGraphics->BeginDraw2D(320, 480);
+    m_pGraphics->ResetClip();
+    if (NuveloState* top = GetCurState()) {
+        top->Paint();
+    }
+    m_pGraphics->EndDraw2D();
 }
 
 void CNuvelo::handleTouch(float x, float y, bool pressed) {
@@ -90,28 +224,80 @@ void CNuvelo::handleTouch(float x, float y, bool pressed) {
     ++m_touchCount;
 }
 
-bool CNuvelo::PushNuveloState(NuveloState*) {
-    return false;  // STUB(social): the screen stack
+bool CNuvelo::PushNuveloState(NuveloState* state) {
+    if (m_stateTop + 1 > kNuveloStackSlots - 1) {
+        printf("Too more game state! Push failed!\n");
+        return false;
+    }
+    ++m_stateTop;
+    m_stateStack[m_stateTop] = state;
+    return true;
 }
 
-bool CNuvelo::PopNuveloState(bool) {
-    return false;  // STUB(social): the screen stack
+bool CNuvelo::PopNuveloState(bool switchIn) {
+    if (m_stateTop == 0) {
+        return false;
+    }
+    m_bPopPending = true;
+    m_popped.push_back(m_stateStack[m_stateTop]);
+    m_stateStack[m_stateTop] = nullptr;
+    --m_stateTop;
+    if (NuveloState* top = GetCurState()) {
+        top->CancelRequest();
+        top->RegisterOnlineObject();
+        if (switchIn) {
+            top->SwitchState();
+        }
+    }
+    return true;
+}
+
+void CNuvelo::PopNuveloStateAction() {
+    std::vector<NuveloState*> popped;
+    popped.swap(m_popped);
+    for (NuveloState* state : popped) {
+        delete state;
+    }
+}
+
+bool CNuvelo::SetPendingDisconnect(NuveloStateDisconnect* popup) {
+    if (m_pDisconnect != nullptr && popup != nullptr) {
+        m_pDisconnect->RegisterOnlineObject();
+        return false;
+    }
+    m_pDisconnect = popup;
+    return true;
 }
 
 void CNuvelo::ClearScreen() {
-    // STUB(social): needs the graphics context.
+    if (m_pGraphics == nullptr) {
+        return;
+    }
+    m_pGraphics->SetClip(0, 0, 480, 320);
+    m_pGraphics->SetARGBColor(0xFF000000u);
+    m_pGraphics->FillRect(0, 0, 480, 320);
 }
 
-void CNuvelo::DrawButton(nuvelo::_TouchRect) {
-    // STUB(social): needs the graphics context.
+void CNuvelo::DrawButton(nuvelo::_TouchRect rect) {
+    if (m_pGraphics == nullptr) {
+        return;
+    }
+    m_pGraphics->SetARGBColor(0xFF0000FFu);
+    m_pGraphics->FillRect(rect.x, rect.y, rect.width, rect.height);
 }
 
-void CNuvelo::DrawImage(nuvelo::CNuveloImage*, int, int, int) {
-    // STUB(social): needs the graphics context.
+void CNuvelo::DrawImage(nuvelo::CNuveloImage* image, int x, int y, int anchor) {
+    if (m_pGraphics != nullptr) {
+        m_pGraphics->DrawImage(image, x, y, anchor);
+    }
 }
 
 NuveloState* CNuvelo::GetChatState() {
-    // STUB(social): scans the stack for State() 6 once screens exist.
+    for (NuveloState* state : m_stateStack) {
+        if (state != nullptr && state->State() == NuveloState::kChat) {
+            return state;
+        }
+    }
     return nullptr;
 }
 

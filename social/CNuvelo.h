@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "social/gfx/NuveloGL3DCamera.h"
+#include "social/gfx/NuveloGlRenderer.h"
 #include "social/gfx/NuveloTouchRect.h"
 
 // The social overlay's application object as the rest of the overlay sees it: the interface
@@ -79,11 +83,16 @@ public:
     bool PushNuveloState(NuveloState* state) override;
     bool PopNuveloState(bool switchIn) override;
     NuveloState* GetCurState() override { return m_stateStack[m_stateTop]; }
+    int GetStackDepth() const { return m_stateTop; }
     void TerminateGame() override { m_bEnded = true; }
     void ClearScreen() override;
-    CNuveloFont* GetFont(int index) override { return m_pFonts[index]; }
+    CNuveloFont* GetFont(int index) override {
+        return index >= 0 && index < kNuveloFontCount ? m_pFonts[index] : nullptr;
+    }
     nuvelo::CNuveloGraphics* GetGraphics() override { return m_pGraphics; }
-    CNuveloASprite* GetASprite(int index) override { return m_pASprites[index]; }
+    CNuveloASprite* GetASprite(int index) override {
+        return index >= 0 && index < kNuveloSpriteCount ? m_pASprites[index] : nullptr;
+    }
     void DrawButton(nuvelo::_TouchRect rect) override;
     void DrawImage(nuvelo::CNuveloImage* image, int x, int y, int anchor) override;
 
@@ -92,6 +101,15 @@ public:
     nuvelo::StringManager* GetStringManager() const { return m_pStringManager; }
     // The first screen of the 20 slots, from slot 0 up, whose State() is 6 (chat rooms).
     NuveloState* GetChatState();
+
+    // The popups a screen raises for CNuvelo::Update to push. The invitation popup stays
+    // pending while it is shown; it clears itself when it goes. A disconnect popup offered
+    // while one is pending is refused (false; the caller deletes it) and the pending one
+    // observes again.
+    NuveloStateChatInvitation* GetPendingInvitation() const { return m_pChatInvitation; }
+    void SetPendingInvitation(NuveloStateChatInvitation* popup) { m_pChatInvitation = popup; }
+    NuveloStateDisconnect* GetPendingDisconnect() const { return m_pDisconnect; }
+    bool SetPendingDisconnect(NuveloStateDisconnect* popup);
 
     int GetLanguage() const { return m_language; }
     int getLang() const;  // the picture set of the current language
@@ -128,6 +146,11 @@ public:
     static int NotifyTrophy(int index);
 
 private:
+    void SetupScreen();
+    void InitFont();
+    void PopNuveloStateAction();
+    void Paint();
+
     nuvelo::StringManager* m_pStringManager;
     CNuveloASprite* m_pASprites[kNuveloSpriteCount];
     NuveloStateChatInvitation* m_pChatInvitation;
@@ -137,7 +160,8 @@ private:
     nuvelo::CNuveloResFile* m_pResFile;
     nuvelo::CNuveloResourceManager* m_pResourceManager;
     nuvelo::CNuveloDisplay* m_pDisplay;
-    // STUB(social): the renderer and the 3D camera, held by value, join with their classes.
+    CNuveloGlRenderer m_renderer;
+    CNuveloGL3DCamera m_camera;
     int m_screenWidth;
     int m_screenHeight;
     nuvelo::CNuveloGraphics* m_pGraphics;
@@ -145,6 +169,7 @@ private:
     nuvelo::CNuveloTouchpad* m_pTouchpad;
     NuveloState* m_stateStack[kNuveloStackSlots];
     int m_stateTop;
+    std::vector<NuveloState*> m_popped;   // popped screens, deleted by the next Update
     void* m_host[3];
     int m_language;
     char* m_deviceToken;

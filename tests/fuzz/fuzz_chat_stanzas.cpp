@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Online/SkarnXmpp.h"
+#include "social/Online/NuveloChat.h"
 
 namespace {
 class Reader : public gloox::TagHandler {
@@ -18,6 +19,10 @@ public:
         SknXmppInvitation invitation;
         if (SknXmppReadInvitation(tag, invitation)) {
             if (invitation.inviterName.size() > 100000) __builtin_trap();
+            // The overlay shows the sent name only when it is the inviter's own user part.
+            std::string shown =
+                nuvelo::SkarnChat::InviterDisplayName(invitation.room, invitation.from, invitation.inviterName);
+            if (shown != invitation.inviterName && shown.size() > invitation.from.size()) __builtin_trap();
         }
         SknXmppInvitationStanza proto;
         gloox::StanzaExtension* kept = proto.newInstance(tag);

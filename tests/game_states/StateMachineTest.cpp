@@ -124,11 +124,10 @@ TEST_F(StateMachineTest, PerFrameTimersCountDown) {
 
 TEST_F(StateMachineTest, OverlayAndCatalogueReturnToTheMenus) {
     auto game = MakeGame();
+    // No overlay loaded: its first update reports it ended.
     game->setState(GS_SOCIAL_OVERLAY);
     Frame(*game);
-    EXPECT_EQ(GS_SOCIAL_OVERLAY, game->m_state);
-    game->m_overlayEnded = true;
-    Frame(*game);
+    EXPECT_TRUE(game->m_overlayEnded);
     EXPECT_EQ(GS_MENUS, game->m_state);
 
     game->setState(GS_PROMO_CATALOGUE);

@@ -10,10 +10,17 @@
 #include "social/gfx/NuveloResFile.h"
 #include "social/gfx/NuveloTouchRect.h"
 #include "social/gfx/StringManager.h"
+#include "social/shell/NuveloState.h"
+#include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/NuveloWriters.h"
 
-TEST(NuveloObject, GlobalPointerLanguagesAndFlags) {
+namespace {
+// Initialising the overlay makes its GL context's drawing objects.
+class NuveloObjectGL : public GLTest {};
+}
+
+TEST_F(NuveloObjectGL, GlobalPointerLanguagesAndFlags) {
     EXPECT_EQ(g_pNuveloInstance, nullptr);
     char token[] = "token";
     {
@@ -31,6 +38,11 @@ TEST(NuveloObject, GlobalPointerLanguagesAndFlags) {
         EXPECT_TRUE(overlay.IsInviteToPlay());
         EXPECT_EQ(overlay.GetCurState(), nullptr);
         EXPECT_EQ(overlay.GetGraphics(), nullptr);
+        EXPECT_EQ(overlay.Update(), 0);  // initialised by the first update, Login on top
+        EXPECT_NE(overlay.GetGraphics(), nullptr);
+        ASSERT_NE(overlay.GetCurState(), nullptr);
+        EXPECT_EQ(overlay.GetCurState()->State(), NuveloState::kLogin);
+        EXPECT_TRUE(overlay.PopNuveloState(false));
         EXPECT_EQ(overlay.Update(), 1);  // no screen: the overlay ends
     }
     EXPECT_EQ(g_pNuveloInstance, nullptr);
@@ -41,7 +53,7 @@ TEST(NuveloObject, GlobalPointerLanguagesAndFlags) {
     }
 }
 
-TEST(NuveloObject, ImageRegistry) {
+TEST_F(NuveloObjectGL, ImageRegistry) {
     CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
     auto image = [](int i) { return reinterpret_cast<nuvelo::CGLImage*>(static_cast<intptr_t>(0x1000 + i)); };
     EXPECT_TRUE(overlay.RegisterImage("font.gtx", image(0)));
@@ -55,8 +67,9 @@ TEST(NuveloObject, ImageRegistry) {
     EXPECT_FALSE(overlay.RegisterImage("img19", image(19)));        // no 20th entry
     EXPECT_EQ(overlay.GetImageCount(), 19);
     EXPECT_EQ(overlay.GetImageByName("img19"), nullptr);
-    overlay.Initialize();
-    EXPECT_EQ(overlay.GetImageCount(), 0);
+    overlay.Initialize();   // starts the registry again (its fonts and sprites may add theirs)
+    EXPECT_EQ(overlay.GetImageByName("img5"), nullptr);
+    EXPECT_LT(overlay.GetImageCount(), 19);
     EXPECT_NE(overlay.GetResourceManager(), nullptr);
     EXPECT_NE(overlay.GetStringManager(), nullptr);
 }
@@ -75,7 +88,7 @@ TEST(NuveloObject, TouchRectangles) {
     EXPECT_FALSE(r.Contain({10, 20}));
 }
 
-TEST(NuveloObject, InitializeKeepsOnlyThePicturePackAttached) {
+TEST_F(NuveloObjectGL, InitializeKeepsOnlyThePicturePackAttached) {
     TempProgramDir dir;
     auto bytes = [](char const* text) { return datakit::Bytes(text, text + strlen(text)); };
     datakit::WriteFile(dir.path() + "nvl_font.pak", datakit::NvlPack({{"font1", bytes("glyphs")}}, 1));

@@ -9,10 +9,15 @@
 #include "social/CNuvelo.h"
 #include "social/gfx/NuveloResFile.h"
 #include "social/gfx/StringManager.h"
+#include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/FormatTexts.h"
 
-TEST(NuveloSample, StringPackHoldsEveryTextInEveryLanguage) {
+namespace {
+class NuveloSample : public GLTest {};   // initialising the overlay makes GL objects
+}
+
+TEST_F(NuveloSample, StringPackHoldsEveryTextInEveryLanguage) {
     char const* data = getenv("CORVANE_TEST_DATA");
     ASSERT_TRUE(data != nullptr && data[0] != '\0');
     TempProgramDir dir;

@@ -282,9 +282,54 @@ void MenuFrames(SpriteBuilder& s) {
 
 }  // namespace
 
+// The Login page: 14 the title band, 31 the sign-in panel, 108 the user-name and password
+// fields with their icons (the page tints frame 0 as its background under them).
+void LoginPageFrames(SpriteBuilder& s) {
+    Canvas band(480, 48, 0xFFFFFF00u);
+    band.Gradient(0, 0, 480, 44, 0x2C4466FFu, 0x182436FFu);
+    band.Fill(0, 44, 480, 2, kAccent);
+    band.Fill(0, 46, 480, 2, 0x00000050u);
+    band.Circle(26.0f, 22.0f, 13.0f, kAccent);
+    band.Circle(26.0f, 22.0f, 10.0f, 0x2C4466FFu);
+    band.Circle(22.0f, 19.0f, 4.0f, kWhite);
+    band.Circle(31.0f, 25.0f, 4.0f, kWhite);
+    band.Line(22.0f, 19.0f, 31.0f, 25.0f, 2.0f, kWhite);
+    s.Picture(14, band, 0, 0);
+
+    Canvas panel(344, 154, 0xFFFFFF00u);
+    RoundGradient(panel, 3, 4, 341, 150, 14, 0x00000070u, 0x00000070u);
+    RoundGradient(panel, 0, 0, 340, 150, 14, kPanelTop, kPanelBottom);
+    panel.RoundFrame(0, 0, 340, 150, 14, 2, kEdge);
+    panel.Fill(16, 74, 308, 1, 0x8FB4DC50u);
+    s.Picture(31, panel, 68, 66);
+
+    auto field = [] {
+        Canvas c(232, 34, 0xFFFFFF00u);
+        RoundGradient(c, 0, 0, 232, 34, 7, 0xE8EEF6FFu, 0xFFFFFFFFu);
+        c.RoundFrame(0, 0, 232, 34, 7, 1, kEdge);
+        c.Fill(8, 3, 216, 2, 0x00000018u);
+        return c;
+    };
+    Canvas user(36, 36, 0xFFFFFF00u);
+    user.Circle(18.0f, 11.0f, 8.0f, kEdge);
+    RoundGradient(user, 4, 21, 28, 15, 10, kEdge, 0x6A8CB4FFu);
+    Canvas lock(36, 36, 0xFFFFFF00u);
+    lock.RoundFrame(9, 2, 18, 20, 8, 3, kEdge);
+    RoundGradient(lock, 5, 14, 26, 20, 4, kEdge, 0x6A8CB4FFu);
+    lock.Circle(18.0f, 23.0f, 3.0f, kPanelBottom);
+    lock.Fill(17, 23, 3, 6, kPanelBottom);
+    int fieldModule = s.Module(field());
+    s.Place(108, s.Module(user), 96, 86);
+    s.Place(108, fieldModule, 144, 87);
+    s.Place(108, s.Module(lock), 96, 160);
+    s.Place(108, fieldModule, 144, 161);
+    s.SetRect(108, 96, 86, 280, 110);
+}
+
 NvlArt NvlMenuArt() {
     SpriteBuilder s(1024, kNvlMenuFrames);
     MenuFrames(s);
+    LoginPageFrames(s);
     return s.Build();
 }
 

@@ -3,7 +3,8 @@
 // machine on its own. A lobby carries one game parameter, the match settings text. The chat
 // lists public rooms of the room service on the same host (the chat server and its domains
 // come from the configuration service's reply). The social overlay reads its web service's
-// address and script version here itself, and its keyboard the mail domain its '^' key types.
+// address and script version here itself, its keyboard the mail domain its '^' key types,
+// and its chat the chat server and domains (loopback).
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -19,6 +20,9 @@ SAMPLE_DATA(online) {
         {"SkarnetURL", "http://127.0.0.1:8380/ope/skarn.php"},
         {"SKNPHPVerNo", "3"},
         {"MailDomain", "@skarnet.com"},
+        {"ChatServer", "127.0.0.1"},
+        {"ChatDomian", "localhost"},
+        {"ChatRoomDomian", "conference.localhost"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }

@@ -1,0 +1,108 @@
+// The overlay in the real loop on the sample data: the main menu opens it (state 101), its
+// Login form shows with Back at the foot, and a tap on Back ends it: the menus come back and
+// draw.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/Main.h"
+#include "social/CNuvelo.h"
+#include "social/NuveloGlue.h"
+#include "social/shell/NuveloState.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+struct Seen {
+    bool opened = false, loginOnTop = false, backFramed = false, closed = false, menusDrawn = false;
+    int lit = 0;
+    int turnsInOverlay = 0, menuTurnsAfter = 0;
+};
+Seen seen;
+int s_lastState, s_turn;
+}  // namespace
+
+TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
+    char const* data = getenv("CORVANE_TEST_DATA");
+    ASSERT_TRUE(data != nullptr && data[0] != '\0');
+    TempProgramDir dir;
+    namespace fs = std::filesystem;
+    for (fs::directory_entry const& entry : fs::directory_iterator(data)) {
+        std::string name = entry.path().filename().string();
+        std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
+            ASSERT_EQ(0, symlink(entry.path().c_str(), (dir.path() + name).c_str())) << name;
+        }
+    }
+    setenv("LANG", "en_US.UTF-8", 1);
+    Main::ResetMenuItems();
+    seen = Seen();
+    s_lastState = -1;
+    s_turn = 0;
+    LoopRun loop;
+    loop.turns = 900;
+    loop.beforePoll = [](int) {
+        Main* game = GetGame();
+        if (game == nullptr) return;
+        if (game->m_state != s_lastState) {
+            s_lastState = game->m_state;
+            s_turn = 0;
+        }
+        ++s_turn;
+        switch (game->m_state) {
+        case GS_TITLE:
+            Tap(s_turn - 5);
+            break;
+        case GS_MENUS:
+            if (!seen.opened && s_turn == 30) {
+                game->StartNuvelo();
+                seen.opened = true;
+            } else if (seen.closed && ++seen.menuTurnsAfter == 10) {
+                Shot("overlay_after");
+                int lit = 0;
+                for (int y = 0; y < 320; y += 8)
+                    for (int x = 0; x < 480; x += 8) lit += Read(x, y).Sum() > 60 ? 1 : 0;
+                seen.menusDrawn = lit > 600;
+                PushQuit();
+            }
+            break;
+        case GS_SOCIAL_OVERLAY: {
+            ++seen.turnsInOverlay;
+            CNuvelo* overlay = GetNuveloInstance();
+            if (overlay == nullptr) break;
+            if (s_turn == 10) {
+                NuveloState* top = overlay->GetCurState();
+                seen.loginOnTop = top != nullptr && top->State() == NuveloState::kLogin;
+                Shot("overlay_login");
+                // The Back button's picture at the foot, left; the page's panel in the middle.
+                seen.backFramed = Read(40, 270).DiffFrom(Read(40, 200)) > 20;
+                for (int y = 0; y < 320; y += 8)
+                    for (int x = 0; x < 480; x += 8) seen.lit += Read(x, y).Sum() > 60 ? 1 : 0;
+            }
+            // Back: pressed for eight frames (the menu counts more than five), then let go.
+            if (s_turn == 20) PushMouseButton(true, 60, 268);
+            if (s_turn == 28) PushMouseButton(false, 60, 268);
+            break;
+        }
+        default:
+            break;
+        }
+        if (seen.opened && game->m_state == GS_MENUS && !seen.closed && seen.turnsInOverlay > 0) {
+            seen.closed = GetNuveloInstance() == nullptr;
+        }
+    };
+    RunLoop(loop);
+    Main::ResetMenuItems();
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.loginOnTop);
+    EXPECT_TRUE(seen.backFramed);
+    EXPECT_GT(seen.lit, 100) << "the Login page draws more than a few pixels";
+    EXPECT_TRUE(seen.closed) << "Back ends the overlay and the menus come back";
+    EXPECT_TRUE(seen.menusDrawn);
+    EXPECT_EQ(NuveloState::m_instanceCount, 0);
+}
