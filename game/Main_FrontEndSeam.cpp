@@ -25,6 +25,9 @@ void Main::InitializeNuvelo() {
 }
 
 void Main::UpdateNuvelo() {
+    if (TakeBackKey()) {
+        backKeyNuvelo();
+    }
     m_overlayEnded = updateNuvelo() != 0;
     if (m_overlayEnded) {
         exitNuvelo();

@@ -198,6 +198,10 @@ int CNuvelo::Update() {
         top = GetCurState();
     }
     top->UpdateAnimation();
+    if (m_bBackPending) {
+        m_bBackPending = false;
+        top->BackKey();
+    }
     // The update may have popped it (deleted only at the next Update): it still handles the
     // event and paints, as the top it was.
     top->HandleEvent(event);

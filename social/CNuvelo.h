@@ -78,6 +78,8 @@ public:
     void Initialize();
     int Update();
     void handleTouch(float x, float y, bool pressed);
+    // The back gesture (Escape on the desktop): the top screen takes it at the next Update.
+    void handleBackKey() { m_bBackPending = true; }
 
     // NuveloStateHandler
     bool PushNuveloState(NuveloState* state) override;
@@ -156,6 +158,7 @@ private:
     NuveloStateChatInvitation* m_pChatInvitation;
     NuveloStateDisconnect* m_pDisconnect;
     bool m_bPopPending;
+    bool m_bBackPending = false;
     bool m_bEnded;
     nuvelo::CNuveloResFile* m_pResFile;
     nuvelo::CNuveloResourceManager* m_pResourceManager;

@@ -21,6 +21,12 @@ int updateNuvelo() {
     return NuveloInstance ? NuveloInstance->Update() : 1;
 }
 
+void backKeyNuvelo() {
+    if (NuveloInstance) {
+        NuveloInstance->handleBackKey();
+    }
+}
+
 void exitNuvelo() {
     if (NuveloInstance) {
         delete NuveloInstance;

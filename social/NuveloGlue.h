@@ -9,6 +9,7 @@ void loadNuvelo(int language);      // only while no instance exists
 void initializeNuvelo();
 int updateNuvelo();                 // nonzero once the overlay has closed, 1 without instance
 void exitNuvelo();
+void backKeyNuvelo();                // the back gesture, for the top screen
 void NotifyNuveloTrophy(int trophy);
 CNuvelo* GetNuveloInstance();
 bool IsInNuvelo();

@@ -215,6 +215,13 @@ void NuveloState::UpdateAnimation() {
 
 // ---- observer defaults
 
+void NuveloState::BackKey() {
+    NuveloMenuItem* back = m_menu != nullptr ? m_menu->GetItemById(0) : nullptr;
+    if (back == nullptr || !back->IsVisible() || !back->IsEnable()) return;
+    if (m_messageBox != nullptr) return;
+    OnMenuItemClicked(0);
+}
+
 void NuveloState::OnMenuItemClicked(int id) {
     if (id == 0) {
         m_handler->PopNuveloState(true);

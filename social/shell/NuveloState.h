@@ -75,6 +75,9 @@ public:
     virtual void PaintLoading();
     virtual void PaintAvatar(nuvelo::CGLImage* image, int x, int y, int width, int height);
     virtual void CancelRequest();
+    // The back gesture: the bottom menu's Back, when it is shown and enabled and no message
+    // box is up.
+    virtual void BackKey();
 
     void RegisterOnlineObject();
     void EnableGo(bool enable);

@@ -1,6 +1,6 @@
 // The overlay in the real loop on the sample data: the main menu opens it (state 101), its
 // Login form shows with Back at the foot, and a tap on Back ends it: the menus come back and
-// draw.
+// draw. Opened again, the back gesture (Escape) leaves it the same way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 namespace {
 struct Seen {
     bool opened = false, loginOnTop = false, backFramed = false, closed = false, menusDrawn = false;
+    bool reopened = false, closedByKey = false;
     int lit = 0;
     int turnsInOverlay = 0, menuTurnsAfter = 0;
 };
@@ -62,12 +63,16 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
             if (!seen.opened && s_turn == 30) {
                 game->StartNuvelo();
                 seen.opened = true;
-            } else if (seen.closed && ++seen.menuTurnsAfter == 10) {
+            } else if (seen.closed && !seen.reopened && ++seen.menuTurnsAfter == 10) {
                 Shot("overlay_after");
                 int lit = 0;
                 for (int y = 0; y < 320; y += 8)
                     for (int x = 0; x < 480; x += 8) lit += Read(x, y).Sum() > 60 ? 1 : 0;
                 seen.menusDrawn = lit > 600;
+                game->StartNuvelo();
+                seen.reopened = true;
+            } else if (seen.reopened && s_turn == 5) {
+                seen.closedByKey = GetNuveloInstance() == nullptr;
                 PushQuit();
             }
             break;
@@ -84,9 +89,14 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
                 for (int y = 0; y < 320; y += 8)
                     for (int x = 0; x < 480; x += 8) seen.lit += Read(x, y).Sum() > 60 ? 1 : 0;
             }
-            // Back: pressed for eight frames (the menu counts more than five), then let go.
-            if (s_turn == 20) PushMouseButton(true, 60, 268);
-            if (s_turn == 28) PushMouseButton(false, 60, 268);
+            if (!seen.reopened) {
+                // Back: pressed for eight frames (the menu counts more than five), then let go.
+                if (s_turn == 20) PushMouseButton(true, 60, 268);
+                if (s_turn == 28) PushMouseButton(false, 60, 268);
+            } else if (s_turn == 20) {
+                PushKey(true, SDLK_ESCAPE);
+                PushKey(false, SDLK_ESCAPE);
+            }
             break;
         }
         default:
@@ -104,5 +114,7 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
     EXPECT_GT(seen.lit, 100) << "the Login page draws more than a few pixels";
     EXPECT_TRUE(seen.closed) << "Back ends the overlay and the menus come back";
     EXPECT_TRUE(seen.menusDrawn);
+    EXPECT_TRUE(seen.reopened);
+    EXPECT_TRUE(seen.closedByKey) << "Escape leaves the Login form as its Back button does";
     EXPECT_EQ(NuveloState::m_instanceCount, 0);
 }
