@@ -34,9 +34,8 @@ bool Bluish(Px p) { return p.b > p.r + 10; }
 bool Stony(Px p) { return p.Sum() > 360 && std::abs(p.r - p.b) < 50 && std::abs(p.r - p.g) < 40; }
 // Dry scrub: olive, blue well below red and green.
 bool Scrub(Px p) { return p.r > p.b + 40 && p.g > p.b + 40; }
-// Level 12's opening ends on a black screen, which the set-up of its next section lifts when
-// the player walks on: at the turn the pixels are read it is still black.
-bool Black(Px p) { return p.Sum() < 30; }
+// Grass: green well ahead of red and blue.
+bool Grassy(Px p) { return p.g > p.r + 20 && p.g > p.b + 20; }
 
 int s_level = 0;
 
@@ -98,7 +97,7 @@ TEST_P(LateLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTheN
 
 INSTANTIATE_TEST_SUITE_P(Levels, LateLevelsCampaign,
                          ::testing::Values(Case{11, SCREEN_CAMPAIGN_FIRST + 2, 12, true, Stony, Bluish},
-                                           Case{12, SCREEN_CAMPAIGN_FIRST + 2, 10, true, Black, Black},
+                                           Case{12, SCREEN_CAMPAIGN_FIRST + 2, 10, true, Grassy, Bluish},
                                            Case{13, SCREEN_CAMPAIGN_FIRST + 3, -1, true, Scrub, Bluish}),
 [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
