@@ -48,10 +48,19 @@ ScriptWorldLayout Level8Layout() {
     layout.lastSlots = {100};        // the ending
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
+    // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
+    // (429) down the road it is about to drive.
+    layout.places[195] = {{-700, -650, 420}};
+    layout.places[429] = {{1400, 0, 60}};
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f); };
     layout.settings = RouteSky(0xC0AF97, 1500, 4500, 0.8f);  // the desert haze
-    layout.dress = [](LevelBuilder* level) {
+    layout.dress = [route](LevelBuilder* level) {
+        // The desert goes on south of the road, where the opening's camera looks across it.
+        const TerrainStyle ground = RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f);
+        for (int x = -2048; x < 6144; x += 1024) {
+            for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
+        }
         DressRoute(level, 60.0f, {{8000, 6000, 2500}},
               {{kObjBunker, 3000, -700, 0}, {kObjSandbags, 3200, 450, 90}, {kObjBarrier, 6000, 380, 0},
                {kObjHouse, 9300, -800, 20}, {kObjHouse, 10800, 1200, 90}, {kObjTower, 12500, 3200, 45},
