@@ -4,6 +4,7 @@
 #include "engine/C3DResource.h"
 #include "engine/GLDispatch.h"
 #include "engine/GLObjAnimation3D.h"
+#include "engine/GLObjModelMgr.h"
 #include "engine/Math.h"
 #include "game/Main.h"
 #include "game/entities/LevelInitData.h"
@@ -107,7 +108,9 @@ SceneObject::SceneObject(int modelIdx, GLObjModelMgr* models, GLObjAnimMgr* anim
     m_anim = new GLObjAnimation3D(models, anims);
     m_ownsModel = true;
     m_anim->m_ownTransform = false;
-    m_anim->Load(modelIdx, true);
+    // A scene file's object (a resource id, negative, until LoadObjects maps it) and a level-of-
+    // detail companion are made before their models load; SetAnims loads them once they are.
+    if (models != nullptr && models->GetGeometry(modelIdx) != nullptr) m_anim->Load(modelIdx, true);
 }
 
 SceneObject::~SceneObject() {

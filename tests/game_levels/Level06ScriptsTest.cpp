@@ -67,22 +67,10 @@ TEST_F(Level6Scripts, SkippingSlot27RunsSlot28) {
 // Waypoint script 35: the soldier of waypoint 1878 dies one state-2 animation after the running
 // soldier's arrival, and the mission fails in slow motion 2,000 ms later.
 TEST_F(Level6Scripts, WaypointScript35KillsThenFails) {
-    const int w = map.waypointOfSlot.at(35);
-    NPC* runner = SoldierAt(w, 0);
-    NPC* victim = SoldierAt(1878, 0);
-    ASSERT_NE(nullptr, runner);
-    ASSERT_NE(nullptr, victim);
-    Waypoint* waypoint = static_cast<Waypoint*>(game->m_entities[w]);
-    waypoint->ResetScript(0);
-    int killedAt = -1, failedAt = -1;
-    for (int frame = 1; frame <= 200 && failedAt < 0; ++frame) {
-        waypoint->RunScript(35, runner, 0);
-        if (killedAt < 0 && (victim->m_life <= 0 || victim->m_state == Actor::STATE_NPC_DEATH)) killedAt = frame;
-        if (game->m_nextState == GS_PLAYER_DEAD || game->m_state == GS_PLAYER_DEAD) failedAt = frame;
-    }
-    ASSERT_GT(killedAt, 0);
-    ASSERT_GT(failedAt, killedAt);
-    EXPECT_NEAR(2000, (failedAt - killedAt) * 100, 100) << "2,000 ms after the kill";
+    const KillThenFail run = RunUntilFailed(35, 1878);
+    ASSERT_GT(run.killedAt, 0);
+    ASSERT_GT(run.failedAt, run.killedAt);
+    EXPECT_NEAR(2000, (run.failedAt - run.killedAt) * 100, 100) << "2,000 ms after the kill";
     EXPECT_LT(game->m_timeScale, 1.0f) << "in slow motion";
 }
 

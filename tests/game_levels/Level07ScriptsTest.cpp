@@ -39,22 +39,11 @@ TEST_F(Level7Scripts, TheSkipScriptAndTheCinematicFollowLevelSevensRows) {
 // Waypoint script 35 of level 7 kills the soldier of waypoint 1870, then fails the mission
 // 2,000 ms later in slow motion.
 TEST_F(Level7Scripts, WaypointScript35KillsTheSoldierOf1870ThenFails) {
-    const int w = map.waypointOfSlot.at(35);
-    NPC* runner = SoldierAt(w, 0);
-    NPC* victim = SoldierAt(1870, 0);
-    ASSERT_NE(nullptr, runner);
-    ASSERT_NE(nullptr, victim);
-    Waypoint* waypoint = static_cast<Waypoint*>(game->m_entities[w]);
-    waypoint->ResetScript(0);
-    int killedAt = -1, failedAt = -1;
-    for (int frame = 1; frame <= 200 && failedAt < 0; ++frame) {
-        waypoint->RunScript(35, runner, 0);
-        if (killedAt < 0 && (victim->m_life <= 0 || victim->m_state == Actor::STATE_NPC_DEATH)) killedAt = frame;
-        if (game->m_nextState == GS_PLAYER_DEAD || game->m_state == GS_PLAYER_DEAD) failedAt = frame;
-    }
-    ASSERT_GT(killedAt, 0);
-    ASSERT_GT(failedAt, killedAt);
-    EXPECT_NEAR(2000, (failedAt - killedAt) * 100, 100);
+    const KillThenFail run = RunUntilFailed(35, 1870);
+    ASSERT_GT(run.killedAt, 0);
+    ASSERT_GT(run.failedAt, run.killedAt);
+    EXPECT_NEAR(2000, (run.failedAt - run.killedAt) * 100, 100);
+    EXPECT_LT(game->m_timeScale, 1.0f) << "in slow motion";
 }
 
 }  // namespace

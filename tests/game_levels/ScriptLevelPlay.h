@@ -68,6 +68,27 @@ protected:
     }
     bool Enabled(int entity) { return game->m_entities[entity]->m_enabled; }
     MCActor* Player() { return game->m_player; }
+    // Runs a waypoint script with a soldier at its own waypoint, 100 ms a frame, until the
+    // mission fails (at most 200 frames); the frames in which the soldier of `victim` (waypoint
+    // slot 0) died and the mission failed, -1 where that did not happen.
+    struct KillThenFail {
+        int killedAt = -1, failedAt = -1;
+    };
+    KillThenFail RunUntilFailed(int slot, int victim) {
+        KillThenFail out;
+        const int w = map.waypointOfSlot.at(slot);
+        NPC* runner = SoldierAt(w, 0);
+        NPC* dying = SoldierAt(victim, 0);
+        if (runner == nullptr || dying == nullptr) return out;
+        Waypoint* waypoint = static_cast<Waypoint*>(game->m_entities[w]);
+        waypoint->ResetScript(0);
+        for (int frame = 1; frame <= 200 && out.failedAt < 0; ++frame) {
+            waypoint->RunScript(slot, runner, 0);
+            if (out.killedAt < 0 && (dying->m_life <= 0 || dying->m_state == Actor::STATE_NPC_DEATH)) out.killedAt = frame;
+            if (game->m_nextState == GS_PLAYER_DEAD || game->m_state == GS_PLAYER_DEAD) out.failedAt = frame;
+        }
+        return out;
+    }
     datakit::sample::ScriptWorldMap map;
     ScriptState running;
 };

@@ -1,29 +1,18 @@
-// The multiplayer maps' tour rows, on worlds of the tests' own made from each map's scripts
-// (a field and a short route), until the maps' playable worlds replace them. No map script
-// ends the mission. Level 17 tours the sample data's own map (TourLevel17.cpp).
-#include <stdexcept>
-
+// The multiplayer maps' tour rows, on the sample data's own maps. No map script ends the
+// mission and no map has a final checkpoint. Level 17 has its row in TourLevel17.cpp.
 #include "tests/support/LevelTour.h"
+#include "tools/datakit/SampleMatchMaps.h"
 
 namespace {
 
 template <int kMap>
-datakit::sample::LevelBuilder MapWorld(datakit::sample::ScriptWorldMap* map) {
-    using namespace datakit::sample;
-    ScriptWorldLayout layout;
-    layout.level = kMap;
-    layout.route = {{{0, 0, 0}}, {{3000, 0, 0}}, {{3000, 3000, 0}}};
-    const ParsedScriptFile triggers = CompiledScriptFile(kMap, SCRIPT_TABLE_TRIGGER);
-    LevelBuilder level(kMap);
-    std::string error;
-    if (!BuildScriptWorld(&triggers, nullptr, layout, &level, map, &error))
-        throw std::logic_error("map " + std::to_string(kMap) + ": " + error);
-    return level;
+datakit::sample::LevelBuilder Map(datakit::sample::ScriptWorldMap* map) {
+    return datakit::sample::SampleMatchMap(kMap, map);
 }
 
 }  // namespace
 
-LEVEL_TOUR_ROW(Map14, {14, MapWorld<14>, {}, {}});
-LEVEL_TOUR_ROW(Map15, {15, MapWorld<15>, {}, {}});
-LEVEL_TOUR_ROW(Map16, {16, MapWorld<16>, {}, {}});
-LEVEL_TOUR_ROW(Map18, {18, MapWorld<18>, {}, {}});
+LEVEL_TOUR_ROW(Map14, {14, Map<14>, {}, {}});
+LEVEL_TOUR_ROW(Map15, {15, Map<15>, {}, {}});
+LEVEL_TOUR_ROW(Map16, {16, Map<16>, {}, {}});
+LEVEL_TOUR_ROW(Map18, {18, Map<18>, {}, {}});

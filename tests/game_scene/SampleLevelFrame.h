@@ -4,6 +4,8 @@
 // draws one frame of the game's 3D pass from a fixed camera.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/C3DVector.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjModelMgr.h"
@@ -25,9 +27,11 @@ class SampleLevelFrame : public MainTest {
 protected:
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
     // manager, as the boot makes one; levelId: which of the sample levels. `own`: a level of
-    // the test's own, in place of the set's level of its id (or beside the others).
+    // the test's own, in place of the set's level of its id (or beside the others). `prepare`:
+    // called on the new game object before the level loads (a match's session, say).
     void LoadSampleLevel(bool withActors, bool withEffects, int levelId = datakit::sample::kSampleLevel,
-                         const datakit::sample::LevelBuilder* own = nullptr) {
+                         const datakit::sample::LevelBuilder* own = nullptr,
+                         const std::function<void(RecordingMain*)>& prepare = nullptr) {
         using namespace datakit::sample;
         static const SampleLevelSet s_made = SampleLevels();  // the same every time: made once a process
         SampleLevelSet set = s_made;
@@ -64,6 +68,7 @@ protected:
         game->LinkEngine();  // as the boot does: models request their textures through it
         ASSERT_EQ(0, game->m_shaderMgr.InitShaders());
         OGLInvalidateCache();
+        if (prepare) prepare(game);
         bool done = false;
         game->m_levelId = levelId;
         for (int guard = 0; !done && guard < 2000; ++guard) done = game->LoadLevel(levelId);

@@ -1,7 +1,8 @@
-// Sample levels 4 to 7 through the real loop: on a profile whose campaign has reached the
+// Sample levels 4 to 13 through the real loop: on a profile whose campaign has reached the
 // level, chosen from its campaign page, it loads through its briefing, an opening cut-scene is
 // skipped, its final checkpoint wins it, the statistics follow and the next level of the
-// campaign opens. A few pixels of play show the level's own ground and sky.
+// campaign opens (the campaign's last level ends on the game's end page instead). A few pixels
+// of play show the level's own ground and sky.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 struct Case {
     int level;
     int campaignPage;  // GUI screen of the campaign page that holds its row
-    int next;          // the level the win opens
+    int next;          // the level the win opens, -1 for none
     bool cutSceneOpening;  // its opening is a cut-scene the player skips
     // The colours the level's ground and sky are drawn in, near enough.
     bool (*ground)(Px);
@@ -36,6 +37,10 @@ bool Sandy(Px p) { return p.r > p.b + 20 && p.g > p.b; }
 bool Stony(Px p) { return p.Sum() > 360 && std::abs(p.r - p.b) < 50 && std::abs(p.r - p.g) < 40; }
 // Sky seen through a warm haze: bright, no channel far below the others.
 bool Hazy(Px p) { return p.Sum() > 450 && p.r + 40 > p.b; }
+// Dry scrub: olive, blue well below red and green.
+bool Scrub(Px p) { return p.r > p.b + 40 && p.g > p.b + 40; }
+// Grass: green well ahead of red and blue.
+bool Grassy(Px p) { return p.g > p.r + 20 && p.g > p.b + 20; }
 
 int s_level = 0;
 
@@ -57,12 +62,14 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
     static bool nextOpen;
     static int nextLevel;
     static Px ground, sky;
-    nextOpen = false;
+    nextOpen = c.next < 0;
     s_level = c.level;
     nextLevel = c.next;
     CampaignRun run;
     run.levelId = c.level;
-    run.atStatistics = [](Main& game) { nextOpen = game.IsLevelUnlocked(game.GetLevelIndex(nextLevel)); };
+    run.atStatistics = [](Main& game) {
+        nextOpen = nextLevel < 0 || game.IsLevelUnlocked(game.GetLevelIndex(nextLevel));
+    };
     // In play, once the opening is skipped and before the soldier is moved: right of the
     // soldier, clear of the HUD, the lower part of the frame is ground, the upper part sky.
     run.inPlay = [](Main&, int turn) {
@@ -81,13 +88,13 @@ TEST_P(ScriptLevelsCampaign, ChosenFromItsPageItsFinalCheckpointWinsItAndOpensTh
     ASSERT_EQ(c.level, run.levelPlayed);
     EXPECT_EQ(c.cutSceneOpening, run.skippedOpening);
     EXPECT_TRUE(run.finalCheckpointFound);
-    EXPECT_TRUE(run.sawStatistics);
+    EXPECT_EQ(c.next >= 0, run.sawStatistics);
     EXPECT_TRUE(nextOpen) << "winning level " << c.level << " opens level " << c.next;
-    const std::vector<int> tail = {GS_PLAY, GS_LEVEL_WON, GS_STATISTICS};
+    const std::vector<int> tail = {GS_PLAY, GS_LEVEL_WON, c.next >= 0 ? GS_STATISTICS : GS_END_SCREEN};
     bool found = false;
     for (size_t k = 0; k + tail.size() <= run.states.size(); ++k)
         found = found || std::vector<int>(run.states.begin() + k, run.states.begin() + k + tail.size()) == tail;
-    EXPECT_TRUE(found) << "play, the level won, the statistics";
+    EXPECT_TRUE(found) << "play, the level won, the statistics or the end page";
     EXPECT_TRUE(c.ground(ground)) << "ground " << ground.r << "," << ground.g << "," << ground.b;
     EXPECT_TRUE(c.sky(sky)) << "sky " << sky.r << "," << sky.g << "," << sky.b;
 }
@@ -105,11 +112,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, ScriptLevelsCampaign,
 
 namespace {
 
-// Level 8 from campaign page 5, level 10 from page 8. (Level 9 starts the soldier on a jeep's
-// gun, from which this run cannot walk him to the final checkpoint.)
+// Levels 8 and 9 from campaign page 5 (level 9 opens with no cut-scene, the soldier on a jeep's
+// gun, from which he steps down), level 10 from page 8.
 INSTANTIATE_TEST_SUITE_P(LateLevels, ScriptLevelsCampaign,
                          ::testing::Values(Case{8, SCREEN_CAMPAIGN_FIRST + 0, 9, true, Sandy, Hazy},
+                                           Case{9, SCREEN_CAMPAIGN_FIRST + 0, 2, false, Sandy, Hazy},
                                            Case{10, SCREEN_CAMPAIGN_FIRST + 3, 13, true, Stony, Hazy}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// Levels 11 and 12 from campaign page 7, level 13, the campaign's last, from page 8.
+INSTANTIATE_TEST_SUITE_P(LastLevels, ScriptLevelsCampaign,
+                         ::testing::Values(Case{11, SCREEN_CAMPAIGN_FIRST + 2, 12, true, Stony, Bluish},
+                                           Case{12, SCREEN_CAMPAIGN_FIRST + 2, 10, true, Grassy, Bluish},
+                                           Case{13, SCREEN_CAMPAIGN_FIRST + 3, -1, true, Scrub, Bluish}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

@@ -9,6 +9,7 @@
 
 #include "game/Main.h"
 #include "game/entities/CheckPoint.h"
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GuiScreens.h"
@@ -134,6 +135,12 @@ struct CampaignRun {
             if (turn == checkpointTurn) {
                 finalCheckpointFound = FinalCheckpoint(game) != nullptr;
                 if (CheckPoint* exit = FinalCheckpoint(game)) {
+                    // A level whose opening mans a jeep's gun (level 9): the soldier steps down first.
+                    if (player->IsOnJeepMG()) {
+                        static_cast<MC*>(player)->SetMCoffJeepMG();
+                        player = game.m_player;
+                        player->m_invulnerable = true;
+                    }
                     player->m_pos->x = exit->m_pos->x;
                     player->m_pos->y = exit->m_pos->y;
                     player->m_pos->z = exit->m_pos->z + 20.0f;

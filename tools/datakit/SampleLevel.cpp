@@ -23,6 +23,7 @@
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleLevel17.h"
+#include "tools/datakit/SampleMatchMaps.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSkills.h"
@@ -852,6 +853,9 @@ SampleLevelSet SampleLevels() {
     set.levels.push_back(SampleLevel17());  // SampleLevel17.cpp: the rail yard, a multiplayer map
     // Levels 8 to 10, built from their scripts (SampleLevels8To10.cpp).
     for (int level = kFirstLateLevel; level <= kLastLateLevel; ++level) set.levels.push_back(SampleLateLevel(level));
+    // The other multiplayer maps and the uniforms a match dresses its soldiers in (SampleMatchMaps.cpp).
+    for (int level : {kSampleMap14, kSampleMap15, kSampleMap16, kSampleMap18}) set.levels.push_back(SampleMatchMap(level));
+    for (auto& t : MatchUniformTextures()) set.textures.push_back(t);
     return set;
 }
 

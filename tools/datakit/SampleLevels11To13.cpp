@@ -5,69 +5,10 @@
 #include <string>
 
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/SampleRouteWorlds.h"
 
 namespace datakit {
 namespace sample {
-
-namespace {
-
-// Flat ground (the route's triggers stand at z = 0) of two textures: a track along the route's
-// legs, every cell within `width` of one of them.
-TerrainStyle RouteGround(int ground, int track, std::vector<std::array<float, 3>> route, float width) {
-    TerrainStyle style;
-    style.height = [](float, float) { return 0.0f; };
-    style.groundTexture = ground;
-    style.pathTexture = track;
-    style.onPath = [route, width](int x, int y) {
-        for (size_t k = 1; k < route.size(); ++k) {
-            const float ax = route[k - 1][0], ay = route[k - 1][1], bx = route[k][0], by = route[k][1];
-            const float minX = std::min(ax, bx) - width, maxX = std::max(ax, bx) + width;
-            const float minY = std::min(ay, by) - width, maxY = std::max(ay, by) + width;
-            if (x >= minX && x <= maxX && y >= minY && y <= maxY) return true;
-        }
-        return false;
-    };
-    return style;
-}
-
-LevelSettingsSpec Sky(int32_t fog, int fogStart, int fogEnd) {
-    LevelSettingsSpec s;
-    s.fogColor = fog;
-    s.fogStart = fogStart;
-    s.fogEnd = fogEnd;
-    s.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
-    s.skySpin = {{{kObjCloudsLow, 0.8f}, {kObjCloudsHigh, -0.4f}}};
-    return s;
-}
-
-struct Placed {
-    int model;
-    float x, y, yaw;
-};
-
-// The dome, both cloud rings, the sun, and the buildings and cover along the way.
-void Dress(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<Placed>& art) {
-    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
-    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
-    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
-    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, cloudTurn, sky);
-    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, cloudTurn * 0.5f, sky);
-    level->AddSceneObject(kObjSun, sun, 0, plain);
-    for (const Placed& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
-}
-
-LevelBuilder Build(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map) {
-    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
-    LevelBuilder out(level);
-    std::string error;
-    if (!BuildScriptWorld(&triggers, &waypoints, layout, &out, map, &error))
-        throw std::logic_error("level " + std::to_string(level) + ": " + error);
-    return out;
-}
-
-}  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
     ScriptWorldLayout layout;
@@ -83,9 +24,9 @@ ScriptWorldLayout SampleLevel11Layout() {
     UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
-    layout.settings = Sky(0xA8A49A, 1300, 3900);  // smoke and dust over the roofs
+    layout.settings = RouteSky(0xA8A49A, 1300, 3900, 0.8f);  // smoke and dust over the roofs
     layout.dress = [](LevelBuilder* level) {
-        std::vector<Placed> art;
+        std::vector<RouteProp> art;
         // Houses on both sides of every street, stone ones in the old quarter, sandbags at the
         // corners.
         for (int k = 0; k < 8; ++k) {
@@ -99,7 +40,7 @@ ScriptWorldLayout SampleLevel11Layout() {
         art.push_back({kObjWall, 4000, 1100, 90});
         art.push_back({kObjBarrier, 7600, 4650, 0});
         art.push_back({kObjTower, -500, 3300, 0});
-        Dress(level, 60.0f, {{4000, -2600, 0}}, art);
+        DressRoute(level, 60.0f, {{4000, -2600, 0}}, art);
     };
     return layout;
 }
@@ -118,9 +59,9 @@ ScriptWorldLayout SampleLevel13Layout() {
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
-    layout.settings = Sky(0x7C8E94, 1100, 3400);  // river mist
+    layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
     layout.dress = [](LevelBuilder* level) {
-        std::vector<Placed> art;
+        std::vector<RouteProp> art;
         // Bushes along the bank, a mill and its yard, bunkers and sandbags on the far side.
         for (int k = 0; k < 9; ++k) {
             const float y = 400.0f + 780.0f * static_cast<float>(k);
@@ -134,13 +75,13 @@ ScriptWorldLayout SampleLevel13Layout() {
         art.push_back({kObjSandbags, 5600, 1800, 90});
         art.push_back({kObjSandbags, 5600, 5200, 90});
         art.push_back({kObjTower, 5800, 6600, 0});
-        Dress(level, 20.0f, {{-2600, 3500, 0}}, art);
+        DressRoute(level, 20.0f, {{-2600, 3500, 0}}, art);
     };
     return layout;
 }
 
-LevelBuilder SampleLevel11(ScriptWorldMap* map) { return Build(11, SampleLevel11Layout(), map); }
-LevelBuilder SampleLevel13(ScriptWorldMap* map) { return Build(13, SampleLevel13Layout(), map); }
+LevelBuilder SampleLevel11(ScriptWorldMap* map) { return BuildRouteWorld(11, SampleLevel11Layout(), map); }
+LevelBuilder SampleLevel13(ScriptWorldMap* map) { return BuildRouteWorld(13, SampleLevel13Layout(), map); }
 
 }  // namespace sample
 }  // namespace datakit

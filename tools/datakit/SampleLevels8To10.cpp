@@ -6,57 +6,12 @@
 
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/SampleRouteWorlds.h"
 
 namespace datakit {
 namespace sample {
 
 namespace {
-
-struct Placed {
-    int model;
-    float x, y, yaw;
-};
-
-// The sky dome, both cloud rings and the sun, then the level's buildings beside its route.
-void Dress(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<Placed>& art) {
-    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
-    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
-    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
-    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, cloudTurn, sky);
-    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, cloudTurn * 0.5f, sky);
-    level->AddSceneObject(kObjSun, sun, 0, plain);
-    for (const Placed& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
-}
-
-LevelSettingsSpec Settings(int32_t fog, int fogStart, int fogEnd) {
-    LevelSettingsSpec s;
-    s.fogColor = fog;
-    s.fogStart = fogStart;
-    s.fogEnd = fogEnd;
-    s.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
-    s.skySpin = {{{kObjCloudsLow, 0.8f}, {kObjCloudsHigh, -0.4f}}};
-    return s;
-}
-
-// Flat ground (the route's triggers stand at z = 0) with a track of another texture along the
-// route's legs.
-TerrainStyle Ground(int ground, int track, std::vector<std::array<float, 3>> route, float width) {
-    TerrainStyle style;
-    style.height = [](float, float) { return 0.0f; };
-    style.groundTexture = ground;
-    style.pathTexture = track;
-    style.onPath = [route, width](int x, int y) {
-        for (size_t k = 1; k < route.size(); ++k) {
-            const float ax = route[k - 1][0], ay = route[k - 1][1], bx = route[k][0], by = route[k][1];
-            if (x >= std::min(ax, bx) - width && x <= std::max(ax, bx) + width && y >= std::min(ay, by) - width &&
-                y <= std::max(ay, by) + width)
-                return true;
-        }
-        return false;
-    };
-    return style;
-}
 
 // The records the player is moved to or made to look at, and the jeeps he is put on with their
 // drivers' waypoints, stand on the ground near the start, a little apart: wherever a script sets
@@ -93,11 +48,20 @@ ScriptWorldLayout Level8Layout() {
     layout.lastSlots = {100};        // the ending
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
+    // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
+    // (429) down the road it is about to drive.
+    layout.places[195] = {{-700, -650, 420}};
+    layout.places[429] = {{1400, 0, 60}};
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kL2DustTexture, kDirtTexture, route, 260.0f); };
-    layout.settings = Settings(0xC0AF97, 1500, 4500);  // the desert haze
-    layout.dress = [](LevelBuilder* level) {
-        Dress(level, 60.0f, {{8000, 6000, 2500}},
+    layout.terrain = [route] { return RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f); };
+    layout.settings = RouteSky(0xC0AF97, 1500, 4500, 0.8f);  // the desert haze
+    layout.dress = [route](LevelBuilder* level) {
+        // The desert goes on south of the road, where the opening's camera looks across it.
+        const TerrainStyle ground = RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f);
+        for (int x = -2048; x < 6144; x += 1024) {
+            for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
+        }
+        DressRoute(level, 60.0f, {{8000, 6000, 2500}},
               {{kObjBunker, 3000, -700, 0}, {kObjSandbags, 3200, 450, 90}, {kObjBarrier, 6000, 380, 0},
                {kObjHouse, 9300, -800, 20}, {kObjHouse, 10800, 1200, 90}, {kObjTower, 12500, 3200, 45},
                {kObjWall, 14000, 1900, 0}, {kObjCrate, 14100, 2050, 15}, {kObjBunker, 15600, 3300, 180}});
@@ -115,10 +79,10 @@ ScriptWorldLayout Level9Layout() {
     UseCampaignPools(&layout, 6, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
-    layout.settings = Settings(0xD2B98A, 1300, 4000);  // dust in a hot sky
+    layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
+    layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
     layout.dress = [](LevelBuilder* level) {
-        Dress(level, 150.0f, {{-3000, 4000, 3000}},
+        DressRoute(level, 150.0f, {{-3000, 4000, 3000}},
               {{kObjSandbags, 500, 2000, 0}, {kObjBunker, -700, 4500, 90}, {kObjTower, 600, 7000, 0},
                {kObjHouse, 1500, 8800, 0}, {kObjWall, 2400, 8700, 0}, {kObjBarrier, 3500, 5000, 90},
                {kObjCrate, 2600, 3000, 30}, {kObjBunker, 4500, -700, 0}, {kObjSandbags, 5500, 500, 90}});
@@ -137,10 +101,10 @@ ScriptWorldLayout Level10Layout() {
     UseCampaignPools(&layout, 6, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kGrassTexture, kL2StoneTexture, route, 280.0f); };
-    layout.settings = Settings(0xCDEEE7, 1000, 3400);  // the pale fog
+    layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 280.0f); };
+    layout.settings = RouteSky(0xCDEEE7, 1000, 3400, 0.8f);  // the pale fog
     layout.dress = [](LevelBuilder* level) {
-        Dress(level, 250.0f, {{3000, 3000, 2000}},
+        DressRoute(level, 250.0f, {{3000, 3000, 2000}},
               {{kObjHouse, 600, 1500, 0}, {kObjHouse, -600, 3200, 90}, {kObjWall, 500, 4500, 0},
                {kObjBarrier, -1500, 5600, 0}, {kObjBunker, -3000, 6700, 90}, {kObjHouse, -3400, 8500, 0},
                {kObjHouse, -4700, 9300, 180}, {kObjTower, -3300, 10500, 0}, {kObjSandbags, -4300, 10200, 0}});
@@ -160,13 +124,7 @@ ScriptWorldLayout SampleLateLevelLayout(int level) {
 }
 
 LevelBuilder SampleLateLevel(int level, ScriptWorldMap* map) {
-    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
-    LevelBuilder out(level);
-    std::string error;
-    if (!BuildScriptWorld(&triggers, &waypoints, SampleLateLevelLayout(level), &out, map, &error))
-        throw std::logic_error("level " + std::to_string(level) + ": " + error);
-    return out;
+    return BuildRouteWorld(level, SampleLateLevelLayout(level), map);
 }
 
 }  // namespace sample

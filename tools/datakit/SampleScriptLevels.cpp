@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/SampleRouteWorlds.h"
 
 namespace datakit {
 namespace sample {
@@ -23,43 +23,6 @@ enum {
 // Waypoint templates vehicles drive on.
 enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWaypoint = 10, kPlaneWaypoint = 15 };
 
-// The sky every one of these levels draws: the dome and both cloud rings, spun slowly.
-void AddSky(LevelBuilder* level, float cloudTurn) {
-    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
-    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
-    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, cloudTurn, sky);
-    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, cloudTurn * 0.3f, sky);
-}
-
-LevelSettingsSpec Settings(int32_t fog, int fogStart, int fogEnd) {
-    LevelSettingsSpec s;
-    s.fogColor = fog;
-    s.fogStart = fogStart;
-    s.fogEnd = fogEnd;
-    s.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
-    s.skySpin = {{{kObjCloudsLow, 1.2f}, {kObjCloudsHigh, -0.6f}}};
-    return s;
-}
-
-// Flat ground (the route's triggers stand at z = 0) of two textures: a track along the route's
-// legs, every cell within `width` of one of them.
-TerrainStyle Ground(int ground, int track, std::vector<std::array<float, 3>> route, float width) {
-    TerrainStyle style;
-    style.height = [](float, float) { return 0.0f; };
-    style.groundTexture = ground;
-    style.pathTexture = track;
-    style.onPath = [route, width](int x, int y) {
-        for (size_t k = 1; k < route.size(); ++k) {
-            const float ax = route[k - 1][0], ay = route[k - 1][1], bx = route[k][0], by = route[k][1];
-            const float minX = std::min(ax, bx) - width, maxX = std::max(ax, bx) + width;
-            const float minY = std::min(ay, by) - width, maxY = std::max(ay, by) + width;
-            if (x >= minX && x <= maxX && y >= minY && y <= maxY) return true;
-        }
-        return false;
-    };
-    return style;
-}
-
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
@@ -71,9 +34,9 @@ ScriptWorldLayout Level4Layout() {
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kGrassTexture, kDirtTexture, route, 200.0f); };
-    layout.settings = Settings(0xB9C4B0, 1400, 4200);  // a grey-green morning haze
-    layout.dress = [](LevelBuilder* level) { AddSky(level, 40.0f); };
+    layout.terrain = [route] { return RouteGround(kGrassTexture, kDirtTexture, route, 200.0f); };
+    layout.settings = RouteSky(0xB9C4B0, 1400, 4200, 1.2f);  // a grey-green morning haze
+    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 40.0f, 0.3f); };
     return layout;
 }
 
@@ -90,9 +53,9 @@ ScriptWorldLayout Level5Layout() {
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return Ground(kL2ScrubTexture, kL2DustTexture, route, 250.0f); };
-    layout.settings = Settings(0xC6A664, 1200, 3800);  // the sandy haze of the drop
-    layout.dress = [](LevelBuilder* level) { AddSky(level, 120.0f); };
+    layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 250.0f); };
+    layout.settings = RouteSky(0xC6A664, 1200, 3800, 1.2f);  // the sandy haze of the drop
+    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 120.0f, 0.3f); };
     return layout;
 }
 
@@ -112,14 +75,14 @@ ScriptWorldLayout TownLayout(int level) {
                                 {17, kTankWaypoint}};
     const auto route = layout.route;
     if (level == 6) {
-        layout.terrain = [route] { return Ground(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
-        layout.settings = Settings(0x9AA0A8, 1300, 3600);  // smoke over the town
-        layout.dress = [](LevelBuilder* level) { AddSky(level, 200.0f); };
+        layout.terrain = [route] { return RouteGround(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
+        layout.settings = RouteSky(0x9AA0A8, 1300, 3600, 1.2f);  // smoke over the town
+        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 200.0f, 0.3f); };
     } else {
         // Back through the town at dusk: the streets paved, the ruins' dust on them.
-        layout.terrain = [route] { return Ground(kConcreteTexture, kL2DustTexture, route, 300.0f); };
-        layout.settings = Settings(0xA89C8C, 1100, 3200);
-        layout.dress = [](LevelBuilder* level) { AddSky(level, 300.0f); };
+        layout.terrain = [route] { return RouteGround(kConcreteTexture, kL2DustTexture, route, 300.0f); };
+        layout.settings = RouteSky(0xA89C8C, 1100, 3200, 1.2f);
+        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 300.0f, 0.3f); };
     }
     return layout;
 }
@@ -137,13 +100,7 @@ ScriptWorldLayout SampleScriptLevelLayout(int level) {
 }
 
 LevelBuilder SampleScriptLevel(int level, ScriptWorldMap* map) {
-    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
-    LevelBuilder out(level);
-    std::string error;
-    if (!BuildScriptWorld(&triggers, &waypoints, SampleScriptLevelLayout(level), &out, map, &error))
-        throw std::logic_error("level " + std::to_string(level) + ": " + error);
-    return out;
+    return BuildRouteWorld(level, SampleScriptLevelLayout(level), map);
 }
 
 }  // namespace sample

@@ -1,5 +1,8 @@
 #include "tools/datakit/ScriptWorld.h"
 
+#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleRouteWorlds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -326,6 +329,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
         const auto placed = layout.places.find(index);
         std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
+        const auto onSlot = layout.placeOnSlot.find(index);
+        for (size_t k = 0; onSlot != layout.placeOnSlot.end() && k < onRoute.size(); ++k) {
+            if (onRoute[k].first == onSlot->second) at = AlongRoute(layout.route, k / steps);
+        }
         if (placed == layout.places.end() && (cameraGoals.count(index) != 0 || cameraLooks.count(index) != 0)) {
             at = CameraPoint(layout.route[0], style, index, cameraLooks.count(index) != 0);
             result.cameraPoints[index] = at;
@@ -492,12 +499,26 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.level = kSampleLevel12;
     // A long road: each of its triggers a good stride from the next.
     layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
-    layout.firstSlots = {0};         // the opening
+    // The opening, then the town's bombardment: the opening ends in black (its FadeIn(1)), and
+    // the bombardment's cut-scene is the first script given in full that fades back in; the
+    // opening sets the player down (2011) in its trigger.
+    layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
+    layout.placeOnSlot = {{2011, 111}};
     // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
-    layout.places = {{2011, {{-400, 0, 0}}},    {2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
+    layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
                      {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
+    // A town's outskirts on a grey day: fields either side of a cobbled road.
+    const auto route = layout.route;
+    layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 240.0f); };
+    layout.settings = RouteSky(0xA9B1B8, 1400, 4200, 0.6f);
+    layout.dress = [](LevelBuilder* level) {
+        DressRoute(level, 100.0f, {{-3000, 4000, 2500}},
+                   {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
+                    {kObjBarrier, 7600, 400, 0}, {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180},
+                    {kObjSandbags, 5000, 2400, 0}, {kObjStoneHouse, 2500, 2800, 0}});
+    };
     return layout;
 }
 

@@ -48,6 +48,9 @@ struct ScriptWorldLayout {
     std::map<int, int> waypointTemplates;
     // Level entity -> where it stands, for records the player is moved to or looks at.
     std::map<int, std::array<float, 3>> places;
+    // Level entity -> the trigger slot on whose route trigger it stands (where a script sets
+    // the player down, so that the route's next script runs at once).
+    std::map<int, int> placeOnSlot;
     // The model of the scene objects the scripts name, and the terrain's ground texture.
     int sceneModel = kObjCrate;
     int groundTexture = kGrassTexture;

@@ -1,0 +1,64 @@
+#include "tools/datakit/SampleRouteWorlds.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "tools/datakit/SceneWriter.h"
+
+namespace datakit {
+namespace sample {
+
+TerrainStyle RouteGround(int ground, int track, std::vector<std::array<float, 3>> route, float width) {
+    TerrainStyle style;
+    style.height = [](float, float) { return 0.0f; };
+    style.groundTexture = ground;
+    style.pathTexture = track;
+    style.onPath = [route, width](int x, int y) {
+        for (size_t k = 1; k < route.size(); ++k) {
+            const float ax = route[k - 1][0], ay = route[k - 1][1], bx = route[k][0], by = route[k][1];
+            const float minX = std::min(ax, bx) - width, maxX = std::max(ax, bx) + width;
+            const float minY = std::min(ay, by) - width, maxY = std::max(ay, by) + width;
+            if (x >= minX && x <= maxX && y >= minY && y <= maxY) return true;
+        }
+        return false;
+    };
+    return style;
+}
+
+LevelSettingsSpec RouteSky(int32_t fog, int fogStart, int fogEnd, float cloudSpin) {
+    LevelSettingsSpec s;
+    s.fogColor = fog;
+    s.fogStart = fogStart;
+    s.fogEnd = fogEnd;
+    s.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
+    s.skySpin = {{{kObjCloudsLow, cloudSpin}, {kObjCloudsHigh, -cloudSpin * 0.5f}}};
+    return s;
+}
+
+void AddRouteSky(LevelBuilder* level, float cloudTurn, float lowShare) {
+    const int16_t sky = ScenePackedFlags(15, 0, true, 15);
+    level->AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, sky);
+    level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, cloudTurn, sky);
+    level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, cloudTurn * lowShare, sky);
+}
+
+void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art) {
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    AddRouteSky(level, cloudTurn, 0.5f);
+    level->AddSceneObject(kObjSun, sun, 0, plain);
+    for (const RouteProp& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
+}
+
+LevelBuilder BuildRouteWorld(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map) {
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
+    LevelBuilder out(level);
+    std::string error;
+    if (!BuildScriptWorld(&triggers, &waypoints, layout, &out, map, &error))
+        throw std::logic_error("level " + std::to_string(level) + ": " + error);
+    return out;
+}
+
+}  // namespace sample
+}  // namespace datakit

@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/datakit/ScriptWorld.h"
+
+// The looks the campaign levels' route worlds share: flat ground with a track along the
+// route, the sky and its fog, the dome, cloud rings and sun, and the art along the way.
+namespace datakit {
+namespace sample {
+
+// Flat ground (the route's triggers stand at z = 0) of two textures: a track along the route's
+// legs, every cell within `width` of one of them.
+TerrainStyle RouteGround(int ground, int track, std::vector<std::array<float, 3>> route, float width);
+
+// The level settings of a sky with fog: the dome, the low cloud ring spun at cloudSpin and the
+// high one the other way at half of it.
+LevelSettingsSpec RouteSky(int32_t fog, int fogStart, int fogEnd, float cloudSpin);
+
+// The dome and both cloud rings, the high one turned by cloudTurn, the low one by lowShare of it.
+void AddRouteSky(LevelBuilder* level, float cloudTurn, float lowShare);
+
+struct RouteProp {
+    int model;
+    float x, y, yaw;
+};
+// The sky (the low ring at half the turn), the sun, and the buildings and cover along the way.
+void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art);
+
+// The level built from its compiled trigger and waypoint scripts on the layout; throws
+// std::logic_error when the scripts cannot share one world.
+LevelBuilder BuildRouteWorld(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map);
+
+}  // namespace sample
+}  // namespace datakit
