@@ -24,6 +24,15 @@ void Main::InitMenuPage(int screen) {
     case 38: InitAutoAimEditMenu(); break;
     case 39: InitBloomEditMenu(); break;
     case 46: Mp3Menu_Init(); break;
+    case 19: InitMPServerListMenu(); break;
+    case 21: case 22: InitMPMenu(); break;
+    case 23: InitMPSettingsMenu(); break;
+    case 24: InitMPCreateMenu(); break;
+    case 25: InitMPServerInfoMenu(); break;
+    case 26: case 27: InitMPChooseFactionMenu(); break;
+    case 32: InitMPEndMenu(); break;
+    case 48: InitMapSelectMenu(); break;
+    case 49: InitSkinSelectMenu(); break;
     default: break;
     }
 }
@@ -57,6 +66,14 @@ void Main::UpdateMenuPage(int screen) {
         break;
     case 40: UpdateIGLoading(); break;
     case 46: Mp3Menu_Update(); break;
+    case 19: UpdateMPServerListMenu(); break;
+    case 21: case 22: case 23: UpdateMPMenu(); break;
+    case 24: UpdateMPCreateMenu(); break;
+    case 25: UpdateMPServerInfoMenu(); break;
+    case 26: case 27: UpdateMPChooseFactionMenu(); break;
+    case 32: UpdateMPEndMenu(); break;
+    case 48: UpdateMapSelectMenu(); break;
+    case 49: UpdateSkinSelectMenu(); break;
     default: break;
     }
 }
@@ -84,6 +101,14 @@ void Main::PaintMenuPage(int screen) {
     case 39: PaintBloomEditMenu(); break;
     case 46: Mp3Menu_Paint(); break;
     case 40: PaintIGLoading(); break;
+    case 19: PaintMPServerListMenu(); break;
+    case 21: case 22: PaintMPMenu(true); break;
+    case 23: case 25: PaintMPMenu(false); break;
+    case 24: PaintMPCreateMenu(); break;
+    case 26: case 27: PaintMPChooseFactionMenu(); break;
+    case 32: PaintMPEndMenu(); break;
+    case 48: PaintMapSelectMenu(); break;
+    case 49: PaintSkinSelectMenu(); break;
     default: break;
     }
 }
