@@ -1366,6 +1366,7 @@ public:
     void InitMPEndMenu();
     void UpdateMPEndMenu();
     void PaintMPEndMenu();
+    bool IsMPMatchWon();
     int m_onlineDelay = -1;                 // frames before the online check, -1 none pending
     unsigned char m_bluetoothHintPending = 1;
     int m_refreshDelay = 0;                 // msec before the server list's refresh works again

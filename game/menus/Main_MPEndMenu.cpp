@@ -16,8 +16,13 @@ const int kTextRematch = 104;
 const int kTextQuit = 178;
 const int kSoundWin = 89;
 const int kSoundLose = 48;
+}  // namespace
 
-bool LocalPlayerWon(NetworkGame& net) {
+// The local player won the match that ended: in a deathmatch by leading the kills, in a team
+// match with its side (a draw counts as a win for both sides). Without a slot it lost.
+bool Main::IsMPMatchWon() {
+    if (m_networkGame == nullptr) return false;
+    NetworkGame& net = *m_networkGame;
     NetworkPlayer* me = net.GetThisPlayer();
     if (me == nullptr) return false;
     int mySlot = -1;
@@ -33,7 +38,6 @@ bool LocalPlayerWon(NetworkGame& net) {
     int const winner = net.GetWinningTeam();
     return me->faction == MPUserSettings::FACTION_ALLIES ? winner >= 0 : winner < 1;
 }
-}  // namespace
 
 void Main::SetMPEndMenu(bool noJingle) {
     if (m_multiplayerMode == 0 || m_networkGame == nullptr || m_menu == nullptr) return;
@@ -45,7 +49,7 @@ void Main::SetMPEndMenu(bool noJingle) {
     m_menu->PushMenu(MENU_ID_MATCH_END, SCREEN_MATCH_END, SCREEN_HUD);
     EnableMenuItem(kTextRematch, m_networkGame->m_isHost, -1);
     if (!noJingle) {
-        if (LocalPlayerWon(*m_networkGame)) {
+        if (IsMPMatchWon()) {
             PlaySFX(kSoundWin, 0, true, false, -1, -1);
         } else {
             PlaySFX(kSoundLose, 0, false, false, -1, -1);

@@ -220,16 +220,18 @@ void Main::RebuildMultiplayerMenus() {
     m_menu->PushMenu(MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY, -1);
     switch (net->m_connectionType) {
     case 2:
+        // The transport is set before the pages open: the local-game page takes its title
+        // from it.
+        net->m_useBluetooth = false;
         if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
         m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
-        net->m_useBluetooth = false;
         break;
     case 3:
         if (net->m_useBluetooth) NetworkBluetooth::DisposeBluetoothService();
+        net->m_useBluetooth = true;
         m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
         m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
         m_menuTitle = kTitleBluetooth;
-        net->m_useBluetooth = true;
         break;
     case 4:
         m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
