@@ -76,6 +76,7 @@ struct Walk {
     int step = -1;  // -1 the main menu's Multiplayer entry
     int turn = 0;
     int waited = 0;
+    int titleTurn = 0;
     bool done = false;
     std::vector<std::string> faults;
 };
@@ -90,16 +91,17 @@ TEST_F(MultiplayerWalkScenario, EveryLocalMultiplayerPageIsReachedAndLeft) {
         Main* game = GetGame();
         if (game == nullptr || walk.done) return;
         if (game->m_state == GS_TITLE) {
-            Tap(walk.turn++ % 8);
+            Tap(walk.titleTurn++ % 8);
+            walk.turn = 0;
             return;
         }
-        if (walk.step >= 0 && walk.step < kStepCount && walk.turn > 17 &&
+        if (walk.step >= 0 && walk.step < kStepCount && walk.turn >= 17 &&
             (game->m_guiScreen != kSteps[walk.step].screen || game->m_currentMenu != kSteps[walk.step].menu)) {
             ++walk.step;  // the tap left the page
             walk.turn = 0;
         }
         if (game->m_state != GS_MENUS || game->m_listFading) {
-            if (walk.turn <= 17) walk.turn = 0;
+            if (walk.turn < 17) walk.turn = 0;
             return;
         }
         bool const popup = game->m_menu->GetPopupState() != Menu::POPUP_CLOSED;
@@ -111,7 +113,11 @@ TEST_F(MultiplayerWalkScenario, EveryLocalMultiplayerPageIsReachedAndLeft) {
             return;
         }
         if (walk.step == -1) {
-            if (game->m_guiScreen != SCREEN_MAIN_MENU) return;
+            if (game->m_guiScreen != SCREEN_MAIN_MENU) {
+                walk.step = 0;  // the tap opened a page
+                walk.turn = 0;
+                return;
+            }
             if (walk.turn == 0) {
                 // The stations of this process listen on a port of their own.
                 unsigned short const port = twoproc::Harness::FreeUdpPort();
@@ -123,9 +129,10 @@ TEST_F(MultiplayerWalkScenario, EveryLocalMultiplayerPageIsReachedAndLeft) {
                 if ((Main::MENU_ITEMS[game->m_currentMenu][i] & Main::MENU_TEXT_MASK) == 16) entry = i;
             }
             TapArea(*game, SCREEN_MAIN_MENU, game->m_firstRowArea + entry, walk.turn - 10);
-            if (++walk.turn > 17) {
-                walk.step = 0;  // the entry page's check runs once it has opened
-                walk.turn = 0;
+            if (++walk.turn > 120) {
+                walk.faults.push_back("the main menu's Multiplayer entry led nowhere");
+                walk.done = true;
+                PushQuit();
             }
             return;
         }
