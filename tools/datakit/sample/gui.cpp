@@ -228,9 +228,9 @@ void AddMultiplayerMenuFrames(SpriteBuilder& s) {
     auto circling = [](int fill, int border, int glow) {
         return [=](int x, int y) {
             int c = Box(120, 38, fill, border, glow)(x, y);
-            int const dx = x - 22, dy = y - 19, d = dx * dx + dy * dy;
-            bool ring = d <= 10 * 10 && d >= 7 * 7 && !(dx > 0 && dy < 0 && dx > -dy);
-            bool head = x >= 27 && x <= 34 && y >= 9 && y <= 9 + (34 - x) / 2 + 2;
+            int const dx = x - 15, dy = y - 19, d = dx * dx + dy * dy;
+            bool ring = d <= 8 * 8 && d >= 6 * 6 && !(dx > 0 && dy < 0 && dx > -dy);
+            bool head = x >= 19 && x <= 24 && y >= 11 && y <= 11 + (24 - x) / 2 + 1;
             return ring || head ? static_cast<int>(C_SAND) : c;
         };
     };
@@ -992,14 +992,14 @@ std::vector<GuiItem> ServerListLayout() {
     return {GraphItem(450, top + 2, kMenuSlot, 62, -1, 1),
             GraphItem(450, top + 5 * rowH - 16, kMenuSlot, 63, -1, 1),
             TextBox(10, top, 460, 5 * rowH, 0, 0, 0),
-            TextBox(20, 44, 150, 26, 1, 0, 1),
-            TextBox(176, 44, 90, 26, 1, 0, 1),
-            TextBox(270, 44, 80, 26, 1, 0, 1),
-            TextBox(330, 44, 60, 26, 1, 0, 1),
-            TextBox(20, top, 150, rowH, 1, 0, 0),
-            TextBox(176, top, 90, rowH, 1, 0, 0),
-            TextBox(270, top, 60, rowH, 1, 0, 0),
-            TextBox(338, top, 40, rowH, 1, 0, 0),
+            TextBox(20, 44, 120, 26, 1, 0, 1),
+            TextBox(146, 44, 130, 26, 1, 0, 1),
+            TextBox(282, 44, 60, 26, 1, 0, 1),
+            TextBox(330, 44, 70, 26, 1, 0, 1),
+            TextBox(20, top, 120, rowH, 1, 0, 0),
+            TextBox(146, top, 130, rowH, 1, 0, 0),
+            TextBox(282, top, 60, rowH, 1, 0, 0),
+            TextBox(346, top, 34, rowH, 1, 0, 0),
             TouchArea(10, top + 2, 370, 36, kServerRowFrame, -1),
             TouchArea(384, top + 2, 86, 36, kJoinButtonFrame, -1),
             TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
