@@ -234,6 +234,8 @@ void Main::RebuildMultiplayerMenus() {
         m_menuTitle = kTitleBluetooth;
         break;
     case 4:
+        // STUB(online-front-end): the login and online menu pages are the online front end's;
+        // without it no online match is played, so this branch is not reached.
         m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
         if (!net->m_leftOnline) {
             CSkarnet* online = CSkarnet::Instance();
