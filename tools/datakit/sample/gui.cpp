@@ -276,6 +276,9 @@ datakit::Bytes MapPictures() {
                            {C_SKY, C_SAND, C_KHAKI},     // outpost: sand and fences
                            {C_STEEL, C_BROWN, C_DARK},   // rail yard: ballast and rails
                            {C_SKY, C_SAND, C_ORANGE}};   // oasis: dunes and palms
+    int nameBand = s.Module(480, 56, [](int, int y) {
+        return y == 0 || y == 55 ? static_cast<int>(C_OLIVE) : static_cast<int>(C_SHADE);
+    });
     for (int map = 0; map < 5; ++map) {
         Look const look = looks[map];
         int sky = s.Module(160, 40, [=](int x, int y) { return (x * 7 + y * 13 + map) % 211 == 0 ? C_WHITE : look.sky; });
@@ -325,6 +328,7 @@ datakit::Bytes MapPictures() {
         parts.push_back({skyline, 0, 120});
         auto g = Tiled(ground, 160, 40, 0, 200, 480, 120);
         parts.insert(parts.end(), g.begin(), g.end());
+        parts.push_back({nameBand, 0, 216});  // a shade under the map's name and page counter
         s.Frame(map, parts);
     }
     return s.Build();
