@@ -1,11 +1,11 @@
 // The multiplayer score table: over the running match while the scoreboard button is on,
 // and on the end-of-match page with the winner and the match's new achievements.
 #include "engine/Font.h"
-#include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/Menu.h"
 #include "game/net/NetworkGame.h"
+#include "game/scene/CameraController.h"
 
 namespace {
 const unsigned int kColourText = 0xFDE6AC;
@@ -55,10 +55,7 @@ void Main::PaintMPStatistics(bool final) {
         return;
     }
     if (small == nullptr || large == nullptr) return;
-    if (m_state == GS_PLAY) {
-        OGL2DSetColor(0x000000, 0.5f);
-        OGL2DFillRect(0, 0, 480, 320);
-    }
+    if (m_state == GS_PLAY) DrawFillRect(0x000000, 0.5f, 0, 0, 480, 320);
     int const winner = final ? net->GetWinningTeam() : 0;
     bool const twoColumns = net->IsDominationMatch() && winner == 0;
     int y = twoColumns ? 55 : 40;
