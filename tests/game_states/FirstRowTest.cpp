@@ -42,6 +42,10 @@ void PrintTo(FirstRowCase const& c, std::ostream* os) {
     *os << c.name;
 }
 
+bool PopupOpenedFor(Main& game) {
+    return game.m_menu != nullptr && game.m_menu->GetPopupState() != Menu::POPUP_CLOSED;
+}
+
 void Push(Main& game, int menu, int screen) {
     game.m_menu->PushMenu(menu, screen, -1);
 }
@@ -140,6 +144,13 @@ const FirstRowCase kCases[] = {
      [](Main& g) { return g.m_guiScreen == 1; }},
     {"Trophies", "en_US.UTF-8", 30, 43, 47, 0, [](Main& g) { Push(g, 47, 43); },
      [](Main& g) { return g.m_guiScreen == 1; }},
+    // Multiplayer: "local game" opens the local-game page, or says the local network is down.
+    {"MultiplayerEntry", "en_US.UTF-8", 30, 22, 51, 0, [](Main& g) { Push(g, 51, 22); },
+     [](Main& g) { return g.m_currentMenu == 53 || PopupOpenedFor(g); }},
+    {"MultiplayerLocal", "en_US.UTF-8", 30, 21, 53, 0, [](Main& g) { Push(g, 53, 21); },
+     [](Main& g) { return g.m_guiScreen == 48 && g.m_currentMenu == 58; }},
+    {"MatchSettings", "en_US.UTF-8", 30, 24, 61, 0, [](Main& g) { Push(g, 61, 24); },
+     [](Main& g) { return g.m_mpTimeLimit == 20; }},
 };
 
 class SampleRunTest : public SampleDataRun {};
@@ -298,6 +309,11 @@ TEST_F(SampleRunTest, EveryScreenWithAPageIsInTheFirstRowTable) {
     ASSERT_TRUE(done) << "the menus were never reached";
     std::set<int> listed;
     for (FirstRowCase const& c : kCases) listed.insert(c.screen);
+    // Multiplayer pages whose first area is no row of their menu, or that need a match: the
+    // server list (its hosts), its information, the paged map choice, the faction and end
+    // pages, and screen 23, which no page opens. The multiplayer walk and the two-game
+    // scenario tap them.
+    for (int screen : {19, 23, 25, 26, 27, 32, 48}) listed.insert(screen);
     for (int screen : pages) {
         EXPECT_TRUE(listed.count(screen)) << "screen " << screen << " has a page but no row in the first-row table";
     }
