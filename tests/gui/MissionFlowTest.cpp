@@ -2,7 +2,7 @@
 // and multiplayer respawn, the online pages' lost-connection check and the HUD indicators.
 #include <gtest/gtest.h>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "engine/Math.h"
 #include "game/entities/MC.h"
 #include "game/gui/Objective.h"
