@@ -286,6 +286,7 @@ void CSkarnet::OnNetworkError() {
 // ---- from the web login to the lobby login, leaving, errors
 
 void CSkarnet::OnMPEstablishConnectionSuccess() {
+    if (m_lobby == nullptr) return;
     m_lobby->mpSendLobbyLogin(m_gameId, m_userId, static_cast<int>(strlen(m_userId)), 0);
     m_subState = ONLINE_WAITING;
 }
