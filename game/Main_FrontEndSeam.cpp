@@ -11,8 +11,6 @@
 #include "engine/Sprite.h"
 #include "platform/System.h"
 
-// STUB(online-front-end): no text fields.
-void Main::InitTextFields(bool) {}
 // STUB(social): the overlay's online state, start and update do nothing.
 void Main::NVLUpdateOnlineState() {}
 void Main::InitializeNuvelo() {}

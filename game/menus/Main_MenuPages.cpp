@@ -24,6 +24,10 @@ void Main::InitMenuPage(int screen) {
     case 38: InitAutoAimEditMenu(); break;
     case 39: InitBloomEditMenu(); break;
     case 46: Mp3Menu_Init(); break;
+    case 28: InitMPOnlineLogin(); break;
+    case 29: InitMPOnlineLoginStatus(); break;
+    case 30: InitMPOnlineMenu(); break;
+    case 31: InitMPOnlineLeaderboard(); break;
     default: break;
     }
 }
@@ -57,6 +61,13 @@ void Main::UpdateMenuPage(int screen) {
         break;
     case 40: UpdateIGLoading(); break;
     case 46: Mp3Menu_Update(); break;
+    case 28:
+        UpdateMPOnlineLogin();
+        UpdateKeyboard();
+        break;
+    case 29: UpdateMPOnlineLoginStatus(); break;
+    case 30: UpdateMPOnlineMenu(); break;
+    case 31: UpdateMPOnlineLeaderboard(); break;
     default: break;
     }
 }
@@ -84,6 +95,13 @@ void Main::PaintMenuPage(int screen) {
     case 39: PaintBloomEditMenu(); break;
     case 46: Mp3Menu_Paint(); break;
     case 40: PaintIGLoading(); break;
+    case 28:
+        PaintMPOnlineLogin();
+        PaintKeyBoard();
+        break;
+    case 29: PaintMPOnlineLoginStatus(); break;
+    case 30: PaintMPOnlineMenu(); break;
+    case 31: PaintMPOnlineLeaderboard(); break;
     default: break;
     }
 }

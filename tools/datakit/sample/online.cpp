@@ -3,7 +3,8 @@
 // machine on its own. A lobby carries one game parameter, the match settings text. The chat
 // lists public rooms of the room service on the same host (the chat server and its domains
 // come from the configuration service's reply). The social overlay reads its web service's
-// address and script version here itself.
+// address and script version here itself. The multiplayer menus look the online service's
+// host up ("OnlineHost") before they offer online play.
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -18,6 +19,7 @@ SAMPLE_DATA(online) {
         {"PubRoomDomain", "conference.localhost"},
         {"SkarnetURL", "http://127.0.0.1:8380/ope/skarn.php"},
         {"SKNPHPVerNo", "3"},
+        {"OnlineHost", "127.0.0.1:8376"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }
