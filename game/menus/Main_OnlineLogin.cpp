@@ -2,6 +2,7 @@
 // the social overlay, password retrieval, the remember-me switch and back; a touch on a
 // field opens the on-screen keyboard over the page, which edits the front end's value in
 // place. Log in and retrieval hand over to the login status page (menu 65).
+#include <cstdio>
 #include <cstring>
 
 #include "engine/ASprite.h"

@@ -3,6 +3,7 @@
 // on the 480 x 320 screen: a scrolling hills backdrop, a title band, list buttons 360 px
 // wide in a frame of five 40 px rows, bottom buttons along the lower edge.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -554,15 +555,33 @@ datakit::Bytes KeyboardSprite() {
     }
     int const glyphHeight = 18;
     std::vector<datakit::GlyphBitmap> glyphs = datakit::RasteriseGlyphs(datakit::SampleLatinFontFile(), glyphHeight, codes);
+    // One module per glyph and colour, one per key size and look: the sprite's frame
+    // modules index at most 256 modules.
+    std::map<std::pair<size_t, int>, int> glyphCache;
+    std::map<std::pair<int, int>, int> boxCache;
+    auto keyBox = [&](int w, int h, bool pressed) {
+        auto key = std::make_pair(w, pressed ? 1 : 0);
+        auto found = boxCache.find(key);
+        if (found != boxCache.end()) return found->second;
+        int const m = pressed ? s.Module(w, h, Box(w, h, C_OLIVE, C_SAND, C_KHAKI))
+                              : s.Module(w, h, Box(w, h, C_BLACK, C_KHAKI, C_OLIVE));
+        boxCache[key] = m;
+        return m;
+    };
     auto glyphModule = [&](size_t i, int colour) {
+        auto key = std::make_pair(i, colour);
+        auto found = glyphCache.find(key);
+        if (found != glyphCache.end()) return found->second;
         datakit::GlyphBitmap const g = i < glyphs.size() ? glyphs[i] : datakit::GlyphBitmap{1, {0}};
         int const w = g.width > 0 ? g.width : 1;
-        return s.Module(12, glyphHeight, [=](int x, int y) {
+        int const m = s.Module(12, glyphHeight, [=](int x, int y) {
             int const gx = x - (12 - w) / 2;
             if (gx < 0 || gx >= w) return static_cast<int>(C_NONE);
             size_t const at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(gx);
             return at < g.ink.size() && g.ink[at] != 0 ? colour : static_cast<int>(C_NONE);
         });
+        glyphCache[key] = m;
+        return m;
     };
     // A word of glyphs as frame parts centred on (cx, cy) in frame coordinates.
     auto label = [&](std::string const& text, int cx, int cy, int colour) {
@@ -578,11 +597,16 @@ datakit::Bytes KeyboardSprite() {
     };
     std::vector<KeyRect> const keys = KeyboardKeys();
     // 0: the plate and every key at rest, the layout keys' fixed labels.
+    // The plate in two halves: a module holds at most 65535 pixels.
+    PixelFn const plateLook = Box(480, kKeyboardHeight, C_DARK, C_OLIVE);
+    int const half = kKeyboardHeight / 2;
     std::vector<SpriteBuilder::Part> plate = {
-        {s.Module(480, kKeyboardHeight, Box(480, kKeyboardHeight, C_DARK, C_OLIVE)), 0, kKeyboardTop + dy}};
+        {s.Module(480, half, plateLook), 0, kKeyboardTop + dy},
+        {s.Module(480, kKeyboardHeight - half, [=](int x, int y) { return plateLook(x, y + half); }), 0,
+         kKeyboardTop + half + dy}};
     for (int k = 1; k <= 32; ++k) {
         KeyRect const r = keys[k];
-        plate.push_back({s.Module(r.w - 4, r.h - 4, Box(r.w - 4, r.h - 4, C_BLACK, C_KHAKI, C_OLIVE)), r.x + 2, r.y + 2 + dy});
+        plate.push_back({keyBox(r.w - 4, r.h - 4, false), r.x + 2, r.y + 2 + dy});
     }
     auto addLabel = [&](std::vector<SpriteBuilder::Part>& parts, std::string const& text, int key, int colour) {
         KeyRect const r = keys[key];
@@ -594,10 +618,10 @@ datakit::Bytes KeyboardSprite() {
     s.Frame(0, plate);
     for (int k = 1; k <= 32; ++k) {
         KeyRect const r = keys[k];
-        s.Frame(k, {{s.Module(r.w - 4, r.h - 4, Box(r.w - 4, r.h - 4, C_OLIVE, C_SAND, C_KHAKI)), r.x + 2, r.y + 2 + dy}});
+        s.Frame(k, {{keyBox(r.w - 4, r.h - 4, true), r.x + 2, r.y + 2 + dy}});
     }
     // The layout keys' labels: 36 "123" and 38 "ABC" at rest, 34 "ABC" pressed, 37 "#+=".
-    std::vector<SpriteBuilder::Part> pressed29 = {{s.Module(68, 36, Box(68, 36, C_OLIVE, C_SAND, C_KHAKI)), keys[29].x + 2, keys[29].y + 2 + dy}};
+    std::vector<SpriteBuilder::Part> pressed29 = {{keyBox(68, 36, true), keys[29].x + 2, keys[29].y + 2 + dy}};
     addLabel(pressed29, "123", 29, C_WHITE);
     s.Frame(29, pressed29);
     std::vector<SpriteBuilder::Part> l34, l36, l37, l38;
