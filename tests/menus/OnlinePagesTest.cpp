@@ -214,3 +214,40 @@ TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
     Main::FormatLeaderboardValue(out, 32, 999999);
     EXPECT_EQ(std::string(out, out + 6), "999999");
 }
+
+TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    Script script;
+    auto& steps = script.steps;
+    struct Case {
+        int code;
+        int message;
+    } const cases[] = {{CSkarnet::kNetworkLost, 150}, {7, 150}, {49, 153}, {67, 152}};
+    for (Case const& c : cases) {
+        steps.push_back({"a login typed", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && !g.m_listFading; },
+                         nullptr, [](Main&) {
+                             snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "bob");
+                             snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "secret");
+                         }});
+        steps.push_back(Area("log in", SCREEN_ONLINE_LOGIN, 6));
+        steps.push_back({"the service answers " + std::to_string(c.code),
+                         [](Main& g) { return g.m_guiScreen == SCREEN_LOGIN_STATUS; }, nullptr,
+                         [c](Main&) { CSkarnet::Instance()->m_resultCode = c.code; }});
+        steps.push_back({"its message", [](Main& g) { return !g.m_listFading; }, nullptr, [c](Main&) {
+                             EXPECT_EQ(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK, c.message);
+                             EXPECT_FALSE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][1] & Main::MENU_HIDDEN);
+                             EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][2] & Main::MENU_HIDDEN);
+                         }});
+        steps.push_back(Area("back", SCREEN_LOGIN_STATUS, 2));
+        steps.push_back({"the login page again", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN; }, nullptr,
+                         [c](Main&) {
+                             // after a refused login the fields and the stored login are empty;
+                             // other failures keep what was typed (nothing stored yet)
+                             bool const refused = c.code == 49 || c.code == 67;
+                             EXPECT_EQ(Password(), refused ? "" : "secret");
+                             EXPECT_EQ(Name(), refused ? "" : "bob");
+                             EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
+                         }});
+    }
+    Run(script);
+}
