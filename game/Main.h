@@ -895,6 +895,16 @@ public:
     static bool IsOwnLeaderboardRow(CLeaderboard const& board, int row, const char* userName);
     static void FormatLeaderboardValue(unsigned short* out, int size, int value);
     void NVLSendInviteMessage(char* friendName);
+    void InitMPFriendsListMenu();
+    void UpdateMPFriendsListMenu();
+    void PaintMPFriendsListMenu();
+    int GetMPFriendsListCount();
+    const char* GetMPFriendsListFriendName(int k);
+    int GetTouchArea_FriendsList(GLTvec3D* point);
+    int m_friendRowHeight = 40;
+    int m_friendNameRight = 0;
+    int m_friendRowX = 0;
+    int m_friendsHighlight = -1;
     unsigned short m_userNameField[16] = {};
     unsigned short m_passwordField[16] = {};
     unsigned short m_userNameBackup[16] = {};

@@ -28,6 +28,7 @@ void Main::InitMenuPage(int screen) {
     case 29: InitMPOnlineLoginStatus(); break;
     case 30: InitMPOnlineMenu(); break;
     case 31: InitMPOnlineLeaderboard(); break;
+    case 20: InitMPFriendsListMenu(); break;
     default: break;
     }
 }
@@ -68,6 +69,7 @@ void Main::UpdateMenuPage(int screen) {
     case 29: UpdateMPOnlineLoginStatus(); break;
     case 30: UpdateMPOnlineMenu(); break;
     case 31: UpdateMPOnlineLeaderboard(); break;
+    case 20: UpdateMPFriendsListMenu(); break;
     default: break;
     }
 }
@@ -102,6 +104,7 @@ void Main::PaintMenuPage(int screen) {
     case 29: PaintMPOnlineLoginStatus(); break;
     case 30: PaintMPOnlineMenu(); break;
     case 31: PaintMPOnlineLeaderboard(); break;
+    case 20: PaintMPFriendsListMenu(); break;
     default: break;
     }
 }

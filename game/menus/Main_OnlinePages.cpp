@@ -3,6 +3,7 @@
 // (screen 30, menu 66); the leaderboard (screen 31, menu 67); and the friends list
 // (screen 20, menu 56), from which the creator of a lobby invites a friend.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -403,4 +404,141 @@ void Main::PaintMPOnlineLeaderboard() {
         if (before < 0) glyphs->ResetConstColor();
         else glyphs->SetConstColor(before);
     }
+}
+
+// ---- friends list
+
+namespace {
+const int kFriendsFirstArea = 4;
+const int kFriendsClip = 2;
+const int kFriendsLabel = 3;
+const int kFriendsNameBox = 4;
+const int kFriendsRow = 5;
+const int kFriendsBack = 6;
+const int kFriendsList = 7;
+const int kFriendsTitle = 156;
+const int kFriendsHeader = 162;
+const int kOffline = 4;   // friends in this state are not shown
+
+bool InRect(GUILevel* layout, int item, int dy, int x, int y) {
+    int const ix = layout->GetParamValue(item, GUILevel::PARAM_X), iy = layout->GetParamValue(item, GUILevel::PARAM_Y) + dy;
+    return x >= ix && x < ix + layout->GetParamValue(item, GUILevel::PARAM_W) && y >= iy &&
+           y < iy + layout->GetParamValue(item, GUILevel::PARAM_H);
+}
+
+SkarnUserFriend* Friends() {
+    CSkarnet* online = CSkarnet::Instance();
+    return online != nullptr ? online->GetFriends() : nullptr;
+}
+}  // namespace
+
+int Main::GetMPFriendsListCount() {
+    SkarnUserFriend* friends = Friends();
+    if (friends == nullptr) return 0;
+    int n = 0;
+    for (int i = 0; i < friends->GetFriendsCount(); ++i) {
+        if (friends->GetState(i) != kOffline) ++n;
+    }
+    return n;
+}
+
+const char* Main::GetMPFriendsListFriendName(int k) {
+    SkarnUserFriend* friends = Friends();
+    if (friends == nullptr || k < 0) return nullptr;
+    for (int i = 0; i < friends->GetFriendsCount(); ++i) {
+        if (friends->GetState(i) == kOffline) continue;
+        if (k-- == 0) return friends->GetName(i);
+    }
+    return nullptr;
+}
+
+int Main::GetTouchArea_FriendsList(GLTvec3D* point) {
+    GUILevel* layout = GetGuiLevel(SCREEN_FRIENDS_LIST);
+    if (layout == nullptr || point == nullptr) return -1;
+    int const count = GetMPFriendsListCount();
+    int const shift = static_cast<int>(m_scrollPos - m_scrollBase);
+    for (int k = 0; k < count; ++k) {
+        if (InRect(layout, kFriendsRow, shift + k * m_friendRowHeight, point->x, point->y)) return 2 + k;
+    }
+    if (InRect(layout, kFriendsBack, 0, point->x, point->y)) return 0;
+    if (InRect(layout, kFriendsList, 0, point->x, point->y)) return 1;
+    return -1;
+}
+
+void Main::InitMPFriendsListMenu() {
+    GUILevel* layout = GetGuiLevel(SCREEN_FRIENDS_LIST);
+    if (layout != nullptr) layout->ResetAllValues();
+    m_firstRowArea = kFriendsFirstArea;
+    m_friendRowHeight = 40;
+    float const top = layout != nullptr ? layout->GetParamValue(kFriendsNameBox, GUILevel::PARAM_Y) + 20 : 0;
+    m_scrollTarget = m_scrollBase = m_scrollPos = top;
+    InitCurrentMenu(m_currentMenu, kFriendsTitle);
+    if (layout != nullptr) {
+        m_friendNameRight = layout->GetParamValue(kFriendsNameBox, GUILevel::PARAM_X) +
+                            layout->GetParamValue(kFriendsNameBox, GUILevel::PARAM_W);
+        m_friendRowX = layout->GetParamValue(kFriendsRow, GUILevel::PARAM_X);
+    }
+    m_onlineWaitState = 0;
+    m_friendsHighlight = -1;
+    m_listFading = 1;
+    m_listFadeTarget = 10.0f;
+    CSkarnet* online = CSkarnet::Instance();
+    if (online != nullptr && online->GetFriends() != nullptr) {
+        online->SetOnlineSubState(CSkarnet::ONLINE_WAITING);
+        online->GetFriends()->sendGetUserFriends(0, 0);
+    }
+}
+
+void Main::UpdateMPFriendsListMenu() {
+    if (UpdateLobbyConnectionStatus() == 0 || m_onlineWaitState != 0) return;
+    UpdateGrid();
+    if (m_listFading) return;
+    int const slot = 0;
+    m_friendsHighlight = m_touchPos[slot].z == 0 ? GetTouchArea_FriendsList(&m_touchPos[slot]) : -1;
+    if (m_touchEnd[slot].z != 0) return;
+    int const released = GetTouchArea_FriendsList(&m_touchEnd[slot]);
+    // A finger dragged more than 30 px along the list picks nothing.
+    if (released >= 2 && std::abs(m_touchEnd[slot].y - m_touchStart[slot].y) > 30) return;
+    if (released == 0) {
+        m_menu->PopMenu(1);
+        m_onlineWaitState = 0;
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
+    } else if (released >= 2) {
+        char name[64];
+        snprintf(name, sizeof(name), "%s", GetMPFriendsListFriendName(released - 2) != nullptr ? GetMPFriendsListFriendName(released - 2) : "");
+        m_lastTouchedArea = -2;
+        NVLSendInviteMessage(name);
+        if (CSkarnet* online = CSkarnet::Instance()) online->SetOnlineSubState(CSkarnet::ONLINE_WAITING);
+        m_menu->PopMenu(1);
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
+        m_pressedArea = -1;
+    }
+}
+
+void Main::PaintMPFriendsListMenu() {
+    RenderMenuBGNoEffects();
+    GUILevel* layout = GetGuiLevel(SCREEN_FRIENDS_LIST);
+    Font* font = m_fonts[0];
+    if (layout == nullptr || font == nullptr) return;
+    Sprite* glyphs = m_textFontSprite;
+    PaintMenuNoTexts(SCREEN_FRIENDS_LIST, m_firstRowArea, true);
+    if (glyphs != nullptr) glyphs->SetConstColor(0xCEB692);
+    PaintTextAreaItem(SCREEN_FRIENDS_LIST, kFriendsHeader, kFriendsLabel, 0, 0, 0, 0, 0);
+    int const cx = layout->GetParamValue(kFriendsClip, GUILevel::PARAM_X), cy = layout->GetParamValue(kFriendsClip, GUILevel::PARAM_Y);
+    OGL2DSetClip(cx, cy, layout->GetParamValue(kFriendsClip, GUILevel::PARAM_W), layout->GetParamValue(kFriendsClip, GUILevel::PARAM_H));
+    if (glyphs != nullptr) glyphs->SetConstColor(0xFDE6AC);
+    int y = static_cast<int>(m_scrollPos);
+    int const rowH = layout->GetParamValue(kFriendsRow, GUILevel::PARAM_H);
+    int const frame = layout->GetParamValue(kFriendsRow, GUILevel::PARAM_BUTTON_FRAME);
+    int const count = GetMPFriendsListCount();
+    for (int k = 0; k < count; ++k, y += m_friendRowHeight) {
+        if (m_sprites != nullptr && m_sprites[5] != nullptr && frame >= 0) {
+            m_sprites[5]->PaintFrame(frame + (m_friendsHighlight == 2 + k ? 1 : 0), m_friendRowX, y - rowH / 2, 0, 0, 0);
+        }
+        unsigned short name[64];
+        _ConvertUTF8ToUnicode(name, GetMPFriendsListFriendName(k) != nullptr ? GetMPFriendsListFriendName(k) : "", 64);
+        font->DrawStringLimitWidth(name, 120, m_friendNameRight, y, Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER);
+    }
+    OGL2DSetClip(0, 0, 480, 320);
+    if (glyphs != nullptr) glyphs->ResetConstColor();
 }

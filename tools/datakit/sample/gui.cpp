@@ -957,6 +957,13 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TextBox(290, 70, 80, 20, 1, 1, 0), TextBox(370, 70, 100, 20, 1, 1, 0),
              TouchArea(0, 272, 120, 38, kBottomButton, 1), TouchArea(120, 272, 120, 38, kBottomButton, 1),
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
+    // 20, the friends list: the scroll arrows (0, 1), the list clip (2), the label (3), the
+    // name column (4, names end at its right edge), the row frame (5, one per friend, 40 px
+    // apart), back (6) and the list area (7).
+    l[20] = {GraphItem(450, 60, kMenuSlot, 62, -1, 1), GraphItem(450, 236, kMenuSlot, 63, -1, 1),
+             TextBox(50, 56, 380, 204, 0, 0, 0), TextBox(60, 272, 280, 38, 1, 0, 0),
+             TextBox(60, 56, 340, 38, 1, 2, 0), TouchArea(60, 56, 360, 38, kListButton, 0),
+             TouchArea(360, 272, 120, 38, kBackIconFrame, -1), TouchArea(50, 56, 380, 204, -1, -1)};
 }
 
 std::vector<std::vector<GuiItem>> Layouts() {
