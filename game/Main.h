@@ -126,10 +126,6 @@ public:
     void SetMPEndMenu(bool disconnected);
     void EnableRematchOnClient();
     void OnConnectedToServer();
-    bool m_mpEndMenuShown = false;       // the end page is up (state 70)
-    bool m_mpEndDisconnected = false;
-    bool m_mpRematchEnabled = false;     // its rematch entry is enabled
-    bool m_sendUserSettingsArmed = false;
 
     // Values of m_stateStep: which handling the state functions run.
     enum { STEP_INIT = -1, STEP_EXIT = -2, STEP_UPDATE = -3 };
@@ -1385,6 +1381,52 @@ public:
     unsigned char m_musicControlsOpen = 0;
     int m_musicControlTouched = -1;
     int m_musicControlPrevTouched = -1;
+
+    // ---- the multiplayer pages (menus/Main_MP*.cpp) ----
+    // Entry, transport choice and local-game pages (screens 21, 22, 23).
+    void InitMPMenu();
+    void UpdateMPMenu();
+    void PaintMPMenu(bool animatedBackground);
+    void InitMPSettingsMenu();
+    // The pages pushed over the main menu by state 10 when a match ends.
+    void RebuildMultiplayerMenus();
+    // Server list (19) and server information (25).
+    void InitMPServerListMenu();
+    void UpdateMPServerListMenu();
+    void PaintMPServerListMenu();
+    int GetTouchArea_ServerList(GLTvec3D* point);
+    int CheckActions_ServerList(int mask, int slot);
+    int GetFirstTouchArea_ServerList(int mask);
+    bool UpdateDrag_ServerList(int listArea, int clipItem, int firstArea);
+    int ServerListRowCount(bool shownOnly);
+    void InitMPServerInfoMenu();
+    void UpdateMPServerInfoMenu();
+    // Map choice (48), create match (24), faction (26, 27), skin (49).
+    void InitMapSelectMenu();
+    void UpdateMapSelectMenu();
+    void PaintMapSelectMenu();
+    void PaintMapSelectMenuEntry(int entry, int xOffset);
+    void InitMPCreateMenu();
+    void UpdateMPCreateMenu();
+    void PaintMPCreateMenu();
+    void InitMPChooseFactionMenu();
+    void UpdateMPChooseFactionMenu();
+    void PaintMPChooseFactionMenu();
+    void InitSkinSelectMenu();
+    void UpdateSkinSelectMenu();
+    void PaintSkinSelectMenu();
+    // End of match (32, over the HUD).
+    void InitMPEndMenu();
+    void UpdateMPEndMenu();
+    void PaintMPEndMenu();
+    bool IsMPMatchWon();
+    int m_onlineDelay = -1;                 // frames before the online check, -1 none pending
+    unsigned char m_bluetoothHintPending = 1;
+    int m_refreshDelay = 0;                 // msec before the server list's refresh works again
+    int m_listRowHeight = 40;               // px
+    int m_listColumnX[6] = {};              // name, type, map, players, row frame, join button
+    int m_lobbyReadySent = 0;
+    int m_onlineRequestTime = 0;            // msec clock of the last online join or create
 
 private:
     int m_buffersOffset;

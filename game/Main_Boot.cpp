@@ -304,48 +304,7 @@ void Main::UpdateMenuDataLoading() {
         m_menu->PushMenu(m_fullMainMenu ? MENU_ID_MAIN_FULL : MENU_ID_MAIN, SCREEN_MAIN_MENU, -1);
     }
 
-    if (NetworkGame* net = m_networkGame) {
-        net->m_returnToMultiplayer = false;
-        if (net->m_multiplayerMenuPath != 0) {
-            net->m_returnToMultiplayer = true;
-            if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY, -1);
-            switch (net->m_multiplayerMenuPath) {
-            case 3:
-                if (net->m_useBluetooth) {
-                    NetworkBluetooth::DisposeBluetoothService();
-                    net->m_useBluetooth = false;
-                }
-                if (m_menu != nullptr) {
-                    m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
-                    m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
-                }
-                m_menuTitleText = 52;
-                net->m_useBluetooth = true;
-                break;
-            case 4:
-                if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
-                if (!net->m_leftOnline) {
-                    CSkarnet* online = CSkarnet::Instance();
-                    if (online != nullptr && online->IsOnline()) {
-                        if (m_menu != nullptr) m_menu->PushMenu(MENU_ID_ONLINE_MENU, SCREEN_ONLINE_MENU, -1);
-                    } else if (online != nullptr) {
-                        online->LeaveFromOnline();
-                    }
-                }
-                break;
-            case 2:
-                if (m_menu != nullptr) {
-                    if (NetworkBluetooth::IsAvailable()) m_menu->PushMenu(MENU_ID_MP_TRANSPORT, SCREEN_MP_LOCAL, -1);
-                    m_menu->PushMenu(MENU_ID_MP_LOCAL, SCREEN_MP_LOCAL, -1);
-                }
-                net->m_useBluetooth = false;
-                break;
-            default:
-                break;
-            }
-        }
-        net->m_leftOnline = false;
-    }
+    RebuildMultiplayerMenus();
 
     setState(GS_MENUS);
     m_menuBgScroll[0] = 0;

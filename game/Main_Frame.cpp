@@ -114,8 +114,7 @@ void Main::Render() {
             RenderMessage(282 + levelSlot, 269 + levelSlot, -1, 295 + levelSlot, 15, pulsing, !pulsing);
             break;
         }
-        // STUB(mp-pages): the map's name comes from the menus' map list; no label yet.
-        int const mapName = -1;
+        int const mapName = m_networkGame != nullptr ? 80 + m_networkGame->GetMap() : -1;
         bool waitingClient = m_state == GS_LEVEL_READY && m_networkGame != nullptr && !m_networkGame->m_isHost &&
                              !m_networkGame->IsOnline();
         if (!waitingClient) {

@@ -221,20 +221,6 @@ bool Main::MatchLobbyEnded() {
     return true;
 }
 
-// STUB(mp-pages): the end-of-match page (menu 63) is not built: the game pauses in state
-// 70 and notes what the page would show (rematch entry only on a host).
-void Main::SetMPEndMenu(bool disconnected) {
-    m_mpEndMenuShown = true;
-    m_mpEndDisconnected = disconnected;
-    m_mpRematchEnabled = m_networkGame != nullptr && m_networkGame->m_isHost;
-    if (m_state != GS_PAUSE) setState(GS_PAUSE);
-}
-
-// STUB(mp-pages): enables the end page's rematch entry once that page exists.
-void Main::EnableRematchOnClient() {
-    if (m_mpEndMenuShown) m_mpRematchEnabled = true;
-}
-
 bool Main::MatchThrowGrenade(Actor* thrower) {
     NPC* npc = dynamic_cast<NPC*>(thrower);
     NetworkPlayer* slot = m_networkGame != nullptr ? m_networkGame->RemotePlayerOf(npc) : nullptr;

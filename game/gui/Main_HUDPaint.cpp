@@ -249,9 +249,6 @@ void Main::PaintIGNormal() {
     OGL2DFlush();
 }
 
-// STUB(mp-pages): the multiplayer scoreboard table is drawn by the multiplayer pages.
-void Main::PaintMPStatistics(bool) {}
-
 // ---- the weapon panel
 
 void Main::PaintWeaponPanel() {

@@ -213,6 +213,13 @@ void Main::backKeyPressed() {
         return;
     }
     if (m_pressedArea != -1 || !ValidMenu(m_currentMenu)) return;
+    // The server list touches by ids of its own: its back button is id 0.
+    if (m_guiScreen == SCREEN_SERVER_LIST) {
+        m_pressedArea = 0;
+        m_touchedArea = 0;
+        m_pressedAnimDone = false;
+        return;
+    }
     GUILevel* layout = GetGuiLevel(m_guiScreen);
     int const areas = layout != nullptr ? layout->GetItemCount() : 0;
     for (int i = 0; i < m_menuItemCount && i < kMenuRowLength; ++i) {

@@ -43,11 +43,6 @@ const int kPageSpriteSlot = 8;
 const char kBackupFileName[] = "Orvek2_bak.data";
 }  // namespace
 
-bool Main::IsMPOnlineServer() const {
-    return m_multiplayerMode == 1 && m_networkGame != nullptr && m_networkGame->m_isHost &&
-           m_networkGame->IsOnline();
-}
-
 void Main::UpdateLevelStates() {
     bool const init = m_stateStep == STEP_INIT;
     bool const update = m_stateStep == STEP_UPDATE;

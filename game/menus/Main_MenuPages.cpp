@@ -30,6 +30,12 @@ void UpdateHudPage(Main& main) {
     main.UpdateObjectiveArrow();
 }
 
+// The entry pages' painter, over the animated background or not.
+template <bool Animated>
+void PaintMPPage(Main& main) {
+    main.PaintMPMenu(Animated);
+}
+
 // One row per page: the screens it serves (first to last) and its three steps, null where
 // the page has none.
 struct MenuPage {
@@ -100,6 +106,25 @@ const MenuPage kMenuPages[] = {
     {SCREEN_FRIENDS_LIST, SCREEN_FRIENDS_LIST,
      Call<&Main::InitMPFriendsListMenu>, Call<&Main::UpdateMPFriendsListMenu>,
      Call<&Main::PaintMPFriendsListMenu>},
+    // The multiplayer pages.
+    {SCREEN_SERVER_LIST, SCREEN_SERVER_LIST,
+     Call<&Main::InitMPServerListMenu>, Call<&Main::UpdateMPServerListMenu>, Call<&Main::PaintMPServerListMenu>},
+    {SCREEN_MP_LOCAL, SCREEN_MP_ENTRY, Call<&Main::InitMPMenu>, Call<&Main::UpdateMPMenu>, PaintMPPage<true>},
+    {SCREEN_MP_SETTINGS, SCREEN_MP_SETTINGS,
+     Call<&Main::InitMPSettingsMenu>, Call<&Main::UpdateMPMenu>, PaintMPPage<false>},
+    {SCREEN_MP_CREATE, SCREEN_MP_CREATE,
+     Call<&Main::InitMPCreateMenu>, Call<&Main::UpdateMPCreateMenu>, Call<&Main::PaintMPCreateMenu>},
+    {SCREEN_SERVER_INFO, SCREEN_SERVER_INFO,
+     Call<&Main::InitMPServerInfoMenu>, Call<&Main::UpdateMPServerInfoMenu>, PaintMPPage<false>},
+    {SCREEN_FACTION, SCREEN_FACTION_OTHER_MAP,
+     Call<&Main::InitMPChooseFactionMenu>, Call<&Main::UpdateMPChooseFactionMenu>,
+     Call<&Main::PaintMPChooseFactionMenu>},
+    {SCREEN_MATCH_END, SCREEN_MATCH_END,
+     Call<&Main::InitMPEndMenu>, Call<&Main::UpdateMPEndMenu>, Call<&Main::PaintMPEndMenu>},
+    {SCREEN_MAP_SELECT, SCREEN_MAP_SELECT,
+     Call<&Main::InitMapSelectMenu>, Call<&Main::UpdateMapSelectMenu>, Call<&Main::PaintMapSelectMenu>},
+    {SCREEN_SKIN_SELECT, SCREEN_SKIN_SELECT,
+     Call<&Main::InitSkinSelectMenu>, Call<&Main::UpdateSkinSelectMenu>, Call<&Main::PaintSkinSelectMenu>},
 };
 
 const MenuPage* FindMenuPage(int screen) {

@@ -21,15 +21,11 @@ const int MI_LEFT = Main::MENU_LEFT_ALIGNED;
 const int MI_NO_TEXT = Main::MENU_NO_TEXT;
 const int MI_BUTTON = MI_BOTTOM | MI_NO_TEXT;  // a bottom button drawn as its frame only
 const int MI_END = -1;                         // row terminator
-// Entries whose page does not exist yet are shown disabled, so no entry leads to a screen
-// without a page.
-// STUB(mp-pages): the multiplayer entry page; its owner drops this flag from row 0.
-const int MI_PAGE_MP = MI_DISABLED;
 }
 
 #define CORVANE_MENU_ROWS \
     /*  0 */ { \
-        1, 49, 16 | MI_PAGE_MP, 11, 5, 8 | MI_BUTTON, \
+        1, 49, 16, 11, 5, 8 | MI_BUTTON, \
         4 | MI_BUTTON | MI_LEFT, 10 | MI_BUTTON, MI_END, \
     }, \
     /*  1 */ { \

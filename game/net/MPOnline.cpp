@@ -1,4 +1,5 @@
-// The online service look-up.
+// The network availability tests of the multiplayer pages: the wireless network and the
+// online service's host.
 #include "game/net/MPOnline.h"
 
 #include <SDL_net.h>
@@ -11,6 +12,14 @@
 #include "game/net/CSkarnet.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
+#include "platform/pdl/PDL.h"
+
+int (*g_netInfoQuery)(char const* interfaceName, NETinfo* info) = PDLNet_Get_Info;
+
+int MP_IsWLanEnabled() {
+    NETinfo info;
+    return g_netInfoQuery != nullptr && g_netInfoQuery("eth0", &info) == PDL_NOERROR ? 1 : 0;
+}
 
 namespace {
 const int kRetryMs = 60000;

@@ -1,5 +1,12 @@
 #pragma once
 
+struct NETinfo;
+
+// Non-zero when the wireless network interface ("eth0") reports itself up.
+int MP_IsWLanEnabled();
+// The platform query MP_IsWLanEnabled asks; tests put their own in its place.
+extern int (*g_netInfoQuery)(char const* interfaceName, NETinfo* info);
+
 // Non-zero when the online service can be reached (its host resolves); the first time it
 // does, the online front end is made. After a failure no look-up is tried for 60 s.
 int MP_IsWLanEnabled2();

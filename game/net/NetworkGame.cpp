@@ -686,6 +686,10 @@ int NetworkGame::TimeOf(int kind) {
         return !m_lan ? 500 : radio ? 300 : 120;
     case 3:   // keep-alive service period
         return !m_lan ? 400 : radio ? 500 : 200;
+    case 4:   // wait for the game server of an online match
+        return !m_lan ? 45000 : 0;
+    case 5:   // server list refresh interval
+        return !m_lan ? 10000 : radio ? 60000 : 12000;
     default:
         return NetworkComms::TimeOf(kind);
     }

@@ -307,6 +307,7 @@ public:
     void SetPickedServerGS(int i);
     NetworkUserData::GameSettings* GetPickedServerGS();
     void ResetPickedServerGS() { m_pickedDevice = -1; }
+    CommDevice* GetPickedDevice() { return m_pickedDevice >= 0 ? DeviceAt(m_pickedDevice) : nullptr; }
 
     bool IsPlayingState();
     bool IsOnline() const { return !m_isLocal; }
@@ -345,8 +346,7 @@ public:
     virtual LabelPlayer const* GetLabelPlayer(int id);
 
     // ---- fields the menus, the HUD and the game keep here ----
-    int m_multiplayerMenuPath = 0;   // 0 none, 2 local network, 3 bluetooth, 4 online
-    bool m_returnToMultiplayer = false;
+    bool m_localPagesOpen = false;   // the local-game page has been opened
     bool m_useBluetooth = false;     // the bluetooth-link choice
     bool m_leftOnline = false;       // the lobby ended the game
     bool m_isHost = false;

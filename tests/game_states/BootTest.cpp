@@ -175,14 +175,14 @@ TEST_F(BootTest, MenuLoadingRebuildsTheStackOfALocalNetworkMatch) {
     auto game = MakeGame();
     game->m_menusEntered = true;
     game->m_fullMainMenu = false;
-    game->m_networkGame->m_multiplayerMenuPath = 2;
+    game->m_networkGame->m_connectionType = 2;
     game->m_networkGame->m_leftOnline = true;
     game->setState(GS_MENUS_LOADING);
     for (int i = 0; i < 4; ++i) Frame(*game);
     ASSERT_EQ(GS_MENUS, game->m_state);
     EXPECT_EQ(3, game->m_menu->GetDepth());  // main menu, 51, 53
     EXPECT_EQ(53, game->m_menu->GetCurrentMenu());
-    EXPECT_TRUE(game->m_networkGame->m_returnToMultiplayer);
+    EXPECT_TRUE(game->m_networkGame->m_localPagesOpen);
     EXPECT_FALSE(game->m_networkGame->m_leftOnline);
     EXPECT_EQ(0, game->m_multiplayerMode);
 }

@@ -73,8 +73,8 @@ TEST_F(MenuTableTest, RowsAsThePagesGiveThem) {
         std::vector<int> entries;
     };
     std::vector<Case> const cases = {
-        // Multiplayer stays disabled until its pages exist.
-        {0, {1, 49, 16 | D, 11, 5, 8 | B | N, 4 | B | N | L, 10 | B | N}},
+        // Multiplayer is open: its pages exist.
+        {0, {1, 49, 16, 11, 5, 8 | B | N, 4 | B | N | L, 10 | B | N}},
         {1, {1, 1684, 11, 1694, 1688 | D | H, 8 | B | N, 4 | B | N | L}},
         {3, {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 168 | B | N}},
         {4, {44, 45, 46, 47, 48, 168 | B | N}},

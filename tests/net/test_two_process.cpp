@@ -1,192 +1,249 @@
-// Matches between two processes over real UDP on loopback: a host and a client, each a
-// forked station stepped frame by frame by the test, with the same clock in both.
-#include <arpa/inet.h>
+// Matches between two real games, each in a process of its own, over real UDP: the host
+// makes a local match on the sample multiplayer map (level 17), the client finds it and
+// joins, both load the map through the clock and waypoint handshake and play. The test
+// steps both games frame by frame with the same clock and compares what each one shows.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
-#include "support/TwoProcessMatch.h"
-#include "tests/net/MatchStations.h"
-
-using namespace matchtest;
+#include "platform/GameState.h"
+#include "support/GameProcess.h"
 
 namespace {
 
-// One station of a child process: the session, its world, and the commands it knows.
-struct ChildStation {
-    TestWorld world;
-    NetworkGame game;
-    int type = 0;
-    int scoreLimit = 0;
+using twoproc::GameMatch;
 
-    void Buffered(std::function<void()> const& act) {
-        game.OpenMsgBuffer();
-        act();
-        game.SendMsgBuffer();
-    }
+const int kHost = 0, kClient = 1;
 
-    std::string Status() {
-        std::ostringstream out;
-        out << "phase=" << game.m_matchPhase << " players=" << game.m_playerCount << " local=" << game.m_localPlayerId
-            << " connected=" << (game.m_isHost || game.m_connected ? 1 : 0)
-            << " discovered=" << game.DiscoveredCount();
-        return out.str();
-    }
-
-    std::string Scores() {
-        std::ostringstream out;
-        out << game.m_alliesScore << " " << game.m_axisScore << " cp=" << world.cpOwner[0] << "," << world.cpOwner[1]
-            << "," << world.cpOwner[2];
-        int ids[NetworkGame::MAX_PLAYERS];
-        int n = 0;
-        for (int i = 0; i < game.m_playerCount; ++i) ids[n++] = game.GetSlot(i)->playerId;
-        std::sort(ids, ids + n);
-        for (int i = 0; i < n; ++i) {
-            NetworkPlayer* p = game.GetPlayer(ids[i]);
-            out << " " << ids[i] << ":" << p->kills << ":" << p->deaths << ":" << p->dogTags << ":" << p->headShots;
-        }
-        return out.str();
-    }
-
-    std::string Handle(std::string const& command) {
-        std::istringstream in(command);
-        std::string verb;
-        in >> verb;
-        if (verb == "frame") {
-            game.OpenMsgBuffer();
-            game.Update();
-            game.SendMCFrameData();
-            game.SendMsgBuffer();
-            return Status();
-        }
-        if (verb == "host") {
-            in >> type >> scoreLimit;
-            world.choices.type = type;
-            world.choices.scoreLimit = scoreLimit;
-            world.choices.maxPlayers = 4;
-            game.m_isHost = true;
-            game.LoadMPSettings();
-            game.Init();
-            game.SetMPName("Host");
-            bool ok = game.StartServer(false);
-            game.AddPlayer(nullptr, nullptr);
-            return ok ? Status() : "failed";
-        }
-        if (verb == "join") {
-            game.Init();
-            game.SetMPName("Client");
-            return game.StartClient(false) ? Status() : "failed";
-        }
-        if (verb == "connect") return game.ConnectToServer(0) ? Status() : "failed";
-        if (verb == "settings") {
-            game.SendUserSettings();
-            game.StartService(game.m_dataServiceId, ALL_CONNECTED, 0x7FFFFFFF);
-            return Status();
-        }
-        if (verb == "enter") {
-            Buffered([&] { game.OnPlayerEnteredGame(-1, -1); });
-            return Status();
-        }
-        if (verb == "die") {   // die <killer id> <weapon> <head shot 0/1>
-            int killer = -1, weapon = 0, head = 0;
-            in >> killer >> weapon >> head;
-            int const me = game.m_localPlayerId;
-            Buffered([&] {
-                game.SetDeathInfo(killer, weapon, head != 0);
-                game.SendPlayerDeadInfo(me, killer, head ? -(weapon + 1) : weapon + 1);
-                game.OnPlayerDead(me);
-            });
-            return Status();
-        }
-        if (verb == "capture") {   // capture <point 0..2>: the host's side takes it
-            int cp = 0;
-            in >> cp;
-            Buffered([&] {
-                game.OnControlPointConqueredByFaction(100 + cp, game.GetPlayerFaction(-1),
-                                                      NetworkPlayer::DOG_TAGS_PER_CAPTURE_CONTROLPOINT);
-            });
-            return Status();
-        }
-        if (verb == "scores") return Scores();
-        return "unknown";
-    }
+struct Point {
+    float x = 0, y = 0, z = 0;
+    bool ok = false;
 };
 
-int Field(std::string const& status, char const* name) {
-    std::string key = std::string(name) + "=";
-    size_t at = status.find(key);
-    return at == std::string::npos ? -999 : std::atoi(status.c_str() + at + key.size());
+Point ParsePoint(std::string const& text) {
+    Point p;
+    std::istringstream in(text);
+    p.ok = static_cast<bool>(in >> p.x >> p.y >> p.z);
+    return p;
 }
 
-class TwoProcesses : public testing::Test {
-protected:
-    void Open(int type, int scoreLimit) {
-        bool const started = harness.Start(2, [](int index, unsigned short ownPort, unsigned short hostPort,
-                                                 unsigned int hostAddress) {
-            static ChildStation* s_station = nullptr;
-            s_station = new ChildStation();   // lives until the child ends
-            s_station->game.SetWorld(&s_station->world);
-            s_station->game.SetStationPort(ownPort);
-            if (index != 0) s_station->game.SetDiscoveryAddress(hostAddress, hostPort);
-            return twoproc::Handler([](std::string const& c) { return s_station->Handle(c); });
-        });
-        if (!started) GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
-        printf("two-process match over %s\n", harness.Transport());
-        ASSERT_NE(harness.Ask(0, "host " + std::to_string(type) + " " + std::to_string(scoreLimit)), "failed");
-        ASSERT_NE(harness.Ask(1, "join"), "failed");
-        ASSERT_TRUE(harness.RunUntil(clock, 10, 100, [&] { return Field(harness.Ask(1, "frame " + std::to_string(clock)), "discovered") > 0; }));
-        ASSERT_NE(harness.Ask(1, "connect"), "failed");
-        ASSERT_TRUE(harness.RunUntil(clock, 10, 100, [&] { return Field(Status(1), "connected") == 1; }));
-        harness.Ask(1, "settings");
-        ASSERT_TRUE(harness.RunUntil(clock, 10, 100, [&] { return Field(Status(1), "local") >= 0; }));
-        hostId = Field(Status(0), "local");
-        clientId = Field(Status(1), "local");
-        harness.Ask(0, "enter");
-        harness.Ask(1, "enter");
-    }
-    std::string Status(int child) { return harness.Ask(child, "frame " + std::to_string(clock)); }
+float Distance(Point const& a, Point const& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
-    twoproc::Harness harness;
-    unsigned int clock = 100000;
+double CpuSeconds(int who) {
+    rusage use;
+    getrusage(who, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+class TwoGames : public testing::Test {
+protected:
+    void SetUp() override { m_cpuAtStart = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN); }
+    // The match's cost, both games included (the children are counted once they have ended).
+    void TearDown() override {
+        // A failed match shows the end of each game's log (CORVANE_STATION_LOGS=1: always).
+        if (HasFailure() || getenv("CORVANE_STATION_LOGS") != nullptr) {
+            for (int child = 0; child < match.harness().Count(); ++child) {
+                std::string const log = match.harness().Log(child);
+                size_t from = log.size() > 6000 ? log.find('\n', log.size() - 6000) : 0;
+                printf("---- game %d's log (end) ----\n%s\n", child, log.c_str() + (from == std::string::npos ? 0 : from));
+            }
+        }
+        match.harness().Stop();
+        printf("match CPU time, both games: %.1f s\n", CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - m_cpuAtStart);
+    }
+
+    // Both games booted, the host's match made, the client joined and both in play on the
+    // map with the match running.
+    void Open(int type, int scoreLimit) {
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        if (!match.Boot(2, data)) {
+            if (match.harness().Count() == 0)
+                GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
+            FAIL() << match.Why();
+        }
+        printf("two-process match over %s\n", match.harness().Transport());
+
+        // The creation page on the host, the search on the client.
+        ASSERT_NE("failed", match.Run(kHost, "host " + std::to_string(type) + " " + std::to_string(scoreLimit) + " 0 2"));
+        ASSERT_NE("failed", match.Run(kClient, "join"));
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "discovered") > 0; })) << match.Status(kClient);
+        ASSERT_NE("failed", match.Run(kClient, "connect"));
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "connected") == 1; })) << match.Status(kClient);
+        // The status page's settings; the host's roster gives the client its id.
+        match.Run(kClient, "settings");
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "local") >= 0 && match.Field(kHost, "players") == 2; }))
+            << match.Status(kClient);
+        hostId = match.Field(kHost, "local");
+        clientId = match.Field(kClient, "local");
+        ASSERT_NE(hostId, clientId);
+
+        // Both confirm their skin page: the host loads at once, the client once the host's
+        // level is loaded, then asks for the clock and its waypoint.
+        match.Run(kHost, "ready");
+        match.Run(kClient, "ready");
+        ASSERT_TRUE(match.StepUntil(800, [&] { return match.Field(kClient, "hostStarted") == 1; }))
+            << match.Status(kHost) << " / " << match.Status(kClient);
+        ASSERT_NE("not-ready", match.Run(kClient, "load"));
+        ASSERT_TRUE(match.StepUntil(800, [&] { return match.Field(kClient, "state") == GS_LEVEL_READY; }))
+            << match.Status(kClient);
+        EXPECT_EQ(1, match.Field(kClient, "synced"));
+        EXPECT_EQ(1, match.Field(kClient, "waypoint"));
+        // Each player leaves the loading page with a tap and enters the game.
+        for (int child : {kHost, kClient}) {
+            ASSERT_TRUE(match.StepUntil(100, [&] {
+                if (match.Field(child, "state") == GS_PLAY) return true;
+                if (match.Clock() / GameMatch::kStepMs % 10 == 0) match.Run(child, "tap 240 160");
+                return false;
+            })) << match.Status(child);
+        }
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kHost, "phase") == 1 && match.Field(kClient, "phase") == 1; }))
+            << match.Status(kHost) << " / " << match.Status(kClient);
+    }
+
+    Point Position(int child, int id) { return ParsePoint(match.Run(child, "pos " + std::to_string(id))); }
+
+    // Each player's soldier stands in the other game where his own game has him (the other
+    // game shows him a fixed delay behind: a player standing still is shown on the spot).
+    void ExpectSoldiersAgree(char const* when) {
+        for (int child : {kHost, kClient}) {
+            int const id = child == kHost ? hostId : clientId;
+            Point const own = Position(child, id), remote = Position(1 - child, id);
+            ASSERT_TRUE(own.ok && remote.ok) << when;
+            EXPECT_LT(Distance(own, remote), 5.0f) << when << ": player " << id << " at " << own.x << "," << own.y
+                                                   << " in his game, " << remote.x << "," << remote.y << " in the other";
+        }
+    }
+
+    GameMatch match;
+    double m_cpuAtStart = 0;
     int hostId = -1, clientId = -1;
 };
 
-}  // namespace
-
-TEST_F(TwoProcesses, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
-    Open(2, 3);
+TEST_F(TwoGames, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
+    const int kLimit = 5;
+    Open(2, kLimit);
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(harness.RunUntil(clock, 33, 200, [&] {
-        return Field(Status(0), "phase") == 1 && Field(Status(1), "phase") == 1;
-    })) << "both see two players in the game";
-    for (int kill = 0; kill < 6 && Field(Status(0), "phase") == 1; ++kill) {
-        harness.Ask(1, "die " + std::to_string(hostId) + " 2 " + std::to_string(kill % 2));
-        harness.RunUntil(clock, 33, 30, [] { return false; });
-    }
-    ASSERT_TRUE(harness.RunUntil(clock, 33, 300, [&] { return Field(Status(1), "phase") == 2; }));
-    harness.RunUntil(clock, 33, 60, [] { return false; });
-    std::string host = harness.Ask(0, "scores");
-    std::string client = harness.Ask(1, "scores");
+
+    // The host walks; the client's soldier for the host follows the host's own positions
+    // (a fixed delay behind), and the other way round.
+    Point const start = Position(kHost, hostId);
+    ASSERT_TRUE(start.ok);
+    match.Run(kHost, "moveto " + std::to_string(start.x + 150.0f) + " " + std::to_string(start.y) + " " + std::to_string(start.z));
+    match.Step(10);
+    ExpectSoldiersAgree("after the host's walk");
+
+    // The host's shots: a hit on the client's soldier as a bullet makes it, every few frames
+    // while the client stands (a respawned soldier is briefly out of reach), every second one
+    // a head shot, until the client's game ends the match. Half-way, the respawned client's
+    // soldier stands where his own game put him in both games.
+    auto shootUntil = [&](int maxFrames, std::function<bool()> const& done) {
+        return match.StepUntil(maxFrames, [&] {
+            if (done()) return true;
+            if (match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY &&
+                match.Clock() / GameMatch::kStepMs % 5 == 0) {
+                match.Run(kHost, "hurt " + std::to_string(clientId) + " 1000 " + std::to_string(match.Field(kClient, "deaths") % 2));
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(shootUntil(300, [&] { return match.Field(kClient, "deaths") == 2; })) << match.Status(kClient);
+    ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY; }))
+        << match.Status(kClient);
+    match.Step(10);
+    ExpectSoldiersAgree("after the client's respawn");
+    ASSERT_TRUE(shootUntil(kLimit * 80, [&] { return match.Field(kClient, "phase") == 2; }))
+        << match.Status(kHost) << " / " << match.Status(kClient);
+    match.Step(20);
+    EXPECT_EQ(2, match.Field(kHost, "phase"));
+
+    std::string const host = match.Run(kHost, "scores");
+    std::string const client = match.Run(kClient, "scores");
+    printf("final scores: %s\n", host.c_str());
     EXPECT_EQ(host, client);
-    std::string killer = " " + std::to_string(hostId) + ":3:0:6:";
-    EXPECT_NE(host.find(killer), std::string::npos) << host;
+    // The host: five kills, no death, two dog tags a kill, two of them head shots.
+    std::string const killer = " " + std::to_string(hostId) + ":5:0:10:2";
+    std::string const victim = " " + std::to_string(clientId) + ":0:5:0:0";
+    EXPECT_NE(std::string::npos, host.find(killer)) << host;
+    EXPECT_NE(std::string::npos, host.find(victim)) << host;
 }
 
-TEST_F(TwoProcesses, DominationEndsWhenTheHostHoldsAllThreePoints) {
+TEST_F(TwoGames, DominationEndsWhenTheHostHoldsAllThreePoints) {
     Open(1, 0);
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(harness.RunUntil(clock, 33, 200, [&] {
-        return Field(Status(0), "phase") == 1 && Field(Status(1), "phase") == 1;
-    })) << "one player on each side";
-    for (int cp = 0; cp < 3; ++cp) {
-        harness.Ask(0, "capture " + std::to_string(cp));
-        harness.RunUntil(clock, 33, 20, [] { return false; });
+    // The host stands on each point in turn until the point's own timer gives it to his side.
+    for (int k = 0; k < 3; ++k) {
+        Point const cp = ParsePoint(match.Run(kHost, "controlpoint " + std::to_string(k)));
+        ASSERT_TRUE(cp.ok) << k;
+        std::string const place = "moveto " + std::to_string(cp.x) + " " + std::to_string(cp.y) + " " + std::to_string(cp.z);
+        ASSERT_TRUE(match.StepUntil(150, [&] {
+            match.Run(kHost, place);
+            std::string const scores = match.Run(kHost, "scores");
+            size_t const at = scores.find("cp=");
+            std::string owners = scores.substr(at + 3, scores.find(' ', at) - at - 3);
+            std::vector<std::string> each;
+            std::istringstream in(owners);
+            for (std::string o; std::getline(in, o, ',');) each.push_back(o);
+            return each.size() == 3 && each[static_cast<size_t>(k)] == "10";
+        })) << "point " << k << ": " << match.Run(kHost, "scores");
     }
-    ASSERT_TRUE(harness.RunUntil(clock, 33, 300, [&] { return Field(Status(1), "phase") == 2; }));
-    harness.RunUntil(clock, 33, 60, [] { return false; });
-    std::string host = harness.Ask(0, "scores");
-    std::string client = harness.Ask(1, "scores");
+    ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "phase") == 2; }))
+        << match.Status(kHost) << " / " << match.Status(kClient);
+    match.Step(20);
+    std::string const host = match.Run(kHost, "scores");
+    std::string const client = match.Run(kClient, "scores");
+    printf("final scores: %s\n", host.c_str());
     EXPECT_EQ(host, client);
-    EXPECT_NE(host.find("cp=10,10,10"), std::string::npos) << host;
+    // The Allies' score is the points they hold; the host earned three dog tags a capture.
+    EXPECT_EQ(0u, host.find("3 0 cp=10,10,10 ")) << host;
+    EXPECT_NE(std::string::npos, host.find(" " + std::to_string(hostId) + ":0:0:9:0")) << host;
+}
+
+}  // namespace
+
+TEST_F(TwoGames, AHelperBoughtOnTheClientsPanelJoinsBothGames) {
+    const int kHudScreen = 16, kHelperPanelArea = 37, kFirstHelperArea = 34;
+    Open(0, 0);   // a team deathmatch without a score limit
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Three kills of the host give the client six dog tags, the price of the first helper.
+    ASSERT_TRUE(match.StepUntil(300, [&] {
+        if (match.Field(kHost, "deaths") == 3) return true;
+        if (match.Field(kHost, "dead") == 0 && match.Field(kHost, "state") == GS_PLAY &&
+            match.Clock() / GameMatch::kStepMs % 5 == 0)
+            match.Run(kClient, "hurt " + std::to_string(hostId) + " 1000 0");
+        return false;
+    })) << match.Status(kHost);
+    match.Step(5);
+    std::string const client = " " + std::to_string(clientId) + ":3:0:";
+    ASSERT_NE(std::string::npos, match.Run(kClient, "scores").find(client + "6:0")) << match.Run(kClient, "scores");
+
+    // The client opens the helper panel on his HUD and picks the first helper; the host
+    // charges him and adds the helper, which both games then show at the same place.
+    ASSERT_EQ("ok", match.Run(kClient, "taparea " + std::to_string(kHudScreen) + " " + std::to_string(kHelperPanelArea)));
+    match.Step(15);
+    ASSERT_EQ("ok", match.Run(kClient, "taparea " + std::to_string(kHudScreen) + " " + std::to_string(kFirstHelperArea)));
+    ASSERT_TRUE(match.StepUntil(50, [&] { return match.Field(kHost, "players") == 3 && match.Field(kClient, "players") == 3; }))
+        << match.Status(kHost) << " / " << match.Status(kClient);
+    match.Step(10);
+    std::string const host = match.Run(kHost, "scores");
+    EXPECT_EQ(host, match.Run(kClient, "scores"));
+    EXPECT_EQ(0u, host.find("0 3 ")) << "the Axis' three kills: " << host;
+    EXPECT_NE(std::string::npos, host.find(client + "0:0")) << host;
+    int helper = -1;
+    std::istringstream in(host.substr(host.find("cp=")));
+    for (std::string entry; in >> entry;) {
+        int const id = std::atoi(entry.c_str());
+        if (entry.find(':') != std::string::npos && id != hostId && id != clientId) helper = id;
+    }
+    ASSERT_GE(helper, 0) << host;
+    Point const atHost = Position(kHost, helper), atClient = Position(kClient, helper);
+    ASSERT_TRUE(atHost.ok && atClient.ok);
+    EXPECT_LT(Distance(atHost, atClient), 5.0f);
 }

@@ -77,9 +77,11 @@ bool RunIp(std::string const& line) {
     if (chdir(dir.c_str()) != 0) _exit(3);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The match's log lines would interleave with the parent's output: keep them in the
-    // child's own directory.
+    // The match's log lines would interleave with the parent's output: keep them (standard
+    // output and errors) in the child's own directory.
     if (freopen("station.log", "w", stdout) == nullptr) _exit(4);
+    dup2(fileno(stdout), 2);
+    setvbuf(stderr, nullptr, _IONBF, 0);
     if (link == Link::Namespaces && unshare(CLONE_NEWNET) != 0) {
         printf("no network namespace: %s\n", strerror(errno));
         WriteLine(out, "no-namespace");
@@ -105,7 +107,9 @@ bool RunIp(std::string const& line) {
     while (ReadLine(in, command)) {
         if (command == "quit") break;
         if (command.compare(0, 6, "frame ") == 0) Clock::Set(static_cast<uint32_t>(std::strtoul(command.c_str() + 6, nullptr, 10)));
-        if (!WriteLine(out, handler(command))) break;
+        std::string const answer = handler(command);
+        fflush(stdout);
+        if (!WriteLine(out, answer)) break;
     }
     fflush(stdout);
     _exit(0);
@@ -239,6 +243,18 @@ std::string Harness::Ask(int index, std::string const& command) {
     std::string answer;
     if (!ReadLine(child.fromChild, answer)) return "";
     return answer;
+}
+
+std::string Harness::Log(int index) const {
+    if (index < 0 || index >= Count()) return "";
+    std::string text;
+    if (FILE* f = fopen((m_children[static_cast<size_t>(index)].dir + "/station.log").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
 }
 
 bool Harness::Frame(unsigned int clockMs) {

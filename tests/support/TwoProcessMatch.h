@@ -18,6 +18,7 @@
 // - otherwise on 127.0.0.1, each station on a free port of its own (the transport's port
 //   seams), the clients pinging the host's port.
 // Transport() says which. Children are stopped by pid when the harness ends.
+// GameProcess.h puts a real game in each child; this file only knows command lines.
 namespace twoproc {
 
 // What a child does with a command line; the returned line goes back to the parent.
@@ -50,6 +51,8 @@ public:
     // Frames every `stepMs` until `done` holds or `maxFrames` frames have run; true when done.
     bool RunUntil(unsigned int& clockMs, int stepMs, int maxFrames, std::function<bool()> const& done);
     void Stop();
+    // What the child wrote to its log (its standard output) so far; "" once stopped.
+    std::string Log(int child) const;
     Link LinkUsed() const { return m_link; }
     char const* Transport() const;
     int Count() const { return static_cast<int>(m_children.size()); }

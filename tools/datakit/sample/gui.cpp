@@ -191,6 +191,196 @@ void AddTrophyPictures(SpriteBuilder& s) {
     }
 }
 
+// ---- the multiplayer pages' art
+
+const int kServerRowFrame = 210;   // the server list's row outline; 211 pressed
+const int kJoinButtonFrame = 212;  // a row's join button; 213 pressed
+const int kRefreshFrame = 214;     // the server list's refresh button; 215 pressed
+const int kShortRowFrame = 216;    // a 28 px row of the match settings; 217 pressed
+const int kSideButtonFrame = 218;  // a faction's join button, 210 px; 219 pressed
+
+// Menu frames of the multiplayer pages: the score table's row stripe (58, centred on its
+// anchor), the server list's row plate (81, centred on the row), the row outline, the join
+// and refresh buttons, each followed by its pressed look.
+void AddMultiplayerMenuFrames(SpriteBuilder& s) {
+    int stripe = s.Module(440, 20, [](int x, int y) {
+        return y == 0 || y == 19 || x == 0 || x == 439 ? static_cast<int>(C_DARK) : static_cast<int>(C_SHADE);
+    });
+    s.Frame(58, {{stripe, 20, -10}});
+    int plate = s.Module(460, 38, [](int x, int y) {
+        if (y == 37) return static_cast<int>(C_OLIVE);
+        return (x + y) % 6 == 0 ? static_cast<int>(C_DARK) : static_cast<int>(C_SHADE);
+    });
+    s.Frame(81, {{plate, 10, -19}});
+    int row = s.Module(370, 36, [](int x, int y) {
+        bool edge = x <= 1 || y <= 1 || x >= 368 || y >= 34;
+        return edge ? static_cast<int>(C_OLIVE) : static_cast<int>(C_NONE);
+    });
+    int rowOn = s.Module(370, 36, [](int x, int y) {
+        bool edge = x <= 1 || y <= 1 || x >= 368 || y >= 34;
+        return edge ? static_cast<int>(C_SAND) : (y % 3 == 0 ? static_cast<int>(C_OLIVE) : static_cast<int>(C_SHADE));
+    });
+    s.Frame(kServerRowFrame, {{row, 0, 0}});
+    s.Frame(kServerRowFrame + 1, {{rowOn, 0, 0}});
+    int join = s.Module(86, 36, Box(86, 36, C_GREEN, C_KHAKI, C_OLIVE));
+    int joinOn = s.Module(86, 36, Box(86, 36, C_OLIVE, C_SAND, C_SAND));
+    s.Frame(kJoinButtonFrame, {{join, 0, 0}});
+    s.Frame(kJoinButtonFrame + 1, {{joinOn, 0, 0}});
+    // The refresh button: a bottom button with two turning arrows at its left end.
+    auto circling = [](int fill, int border, int glow) {
+        return [=](int x, int y) {
+            int c = Box(120, 38, fill, border, glow)(x, y);
+            int const dx = x - 15, dy = y - 19, d = dx * dx + dy * dy;
+            bool ring = d <= 8 * 8 && d >= 6 * 6 && !(dx > 0 && dy < 0 && dx > -dy);
+            bool head = x >= 19 && x <= 24 && y >= 11 && y <= 11 + (24 - x) / 2 + 1;
+            return ring || head ? static_cast<int>(C_SAND) : c;
+        };
+    };
+    s.Frame(kRefreshFrame, {{s.Module(120, 38, circling(C_BLACK, C_KHAKI, C_OLIVE)), 0, 0}});
+    s.Frame(kRefreshFrame + 1, {{s.Module(120, 38, circling(C_OLIVE, C_SAND, C_SAND)), 0, 0}});
+    s.Frame(kShortRowFrame, {{s.Module(360, 28, Box(360, 28, C_DARK, C_OLIVE, C_SHADE)), 0, 0}});
+    s.Frame(kShortRowFrame + 1, {{s.Module(360, 28, Box(360, 28, C_OLIVE, C_SAND, C_KHAKI)), 0, 0}});
+    s.Frame(kSideButtonFrame, {{s.Module(210, 38, Box(210, 38, C_DARK, C_OLIVE, C_SHADE)), 0, 0}});
+    s.Frame(kSideButtonFrame + 1, {{s.Module(210, 38, Box(210, 38, C_OLIVE, C_SAND, C_KHAKI)), 0, 0}});
+}
+
+// Rank insignia 458 to 463 of the interface sprite, left of a score table row's name:
+// one and two bars, one to three chevrons, a star.
+void AddRankInsignia(SpriteBuilder& s) {
+    for (int rank = 0; rank < 6; ++rank) {
+        int icon = s.Module(11, 11, [rank](int x, int y) {
+            bool mark = false;
+            if (rank <= 1) {
+                mark = (y >= 2 && y <= 3) || (rank == 1 && y >= 6 && y <= 7);
+            } else if (rank <= 4) {
+                int const dx = x < 5 ? 5 - x : x - 5;
+                for (int k = 0; k < rank - 1; ++k) {
+                    int const top = 1 + 3 * k + (5 - dx) / 2;
+                    mark = mark || (y >= top && y <= top + 1);
+                }
+            } else {
+                int const dx = x < 5 ? 5 - x : x - 5, dy = y < 5 ? 5 - y : y - 5;
+                mark = dx + dy <= 5 && (dx <= 1 || dy <= 1 || dx == dy);
+            }
+            return mark ? static_cast<int>(rank >= 5 ? C_ORANGE : C_SAND) : static_cast<int>(C_NONE);
+        });
+        s.Frame(458 + rank, {{icon, -5, -2}});
+    }
+}
+
+// Archive entry 51, the five maps' pictures for the map choice, one frame each, 480 x 320:
+// a sky, the map's skyline and its ground, each in the look of its place.
+datakit::Bytes MapPictures() {
+    SpriteBuilder s;
+    struct Look { int sky, ground, ground2; };
+    Look const looks[5] = {{C_SKY, C_STEEL, C_SKY},      // harbour: grey quays over water
+                           {C_STEEL, C_GREY, C_KHAKI},   // quarry: grey rock terraces
+                           {C_SKY, C_SAND, C_KHAKI},     // outpost: sand and fences
+                           {C_STEEL, C_BROWN, C_DARK},   // rail yard: ballast and rails
+                           {C_SKY, C_SAND, C_ORANGE}};   // oasis: dunes and palms
+    for (int map = 0; map < 5; ++map) {
+        Look const look = looks[map];
+        int sky = s.Module(160, 40, [=](int x, int y) { return (x * 7 + y * 13 + map) % 211 == 0 ? C_WHITE : look.sky; });
+        int skyline = s.Module(480, 80, [=](int x, int y) {
+            int const h = 79 - y;  // height above the ground line
+            switch (map) {
+            case 0: {  // cranes and sheds
+                bool crane = (x % 160 >= 40 && x % 160 <= 43 && h < 70) || (x % 160 >= 20 && x % 160 <= 90 && h >= 66 && h <= 68);
+                bool shed = x % 120 < 70 && h < 22;
+                return crane ? static_cast<int>(C_ORANGE) : shed ? static_cast<int>(C_GREY) : look.sky;
+            }
+            case 1: {  // stepped rock faces
+                int const top = 60 - ((x / 60) % 4) * 12 + (x % 60) / 10;
+                return h < top ? ((h / 6) % 2 ? static_cast<int>(C_GREY) : static_cast<int>(C_STEEL)) : look.sky;
+            }
+            case 2: {  // watch towers and a fence
+                bool tower = (x % 200 >= 90 && x % 200 <= 110 && h < 60 && h > 40) ||
+                             ((x % 200 == 92 || x % 200 == 108) && h <= 40);
+                bool fence = h < 12 && (x % 8 == 0 || h == 10 || h == 5);
+                return tower || fence ? static_cast<int>(C_BROWN) : look.sky;
+            }
+            case 3: {  // wagons on the tracks
+                bool wagon = x % 100 >= 6 && x % 100 <= 90 && h >= 6 && h < 34;
+                bool wheel = (x % 100 >= 14 && x % 100 <= 22 && h < 8) || (x % 100 >= 74 && x % 100 <= 82 && h < 8);
+                if (wheel) return static_cast<int>(C_BLACK);
+                return wagon ? (x % 100 < 48 ? static_cast<int>(C_RED) : static_cast<int>(C_BROWN)) : look.sky;
+            }
+            default: {  // palms over dunes
+                int const px = x % 140 - 70;
+                bool trunk = px >= -2 && px <= 2 && h < 56;
+                bool crown = h >= 50 && h <= 62 && px * px / 4 + (h - 56) * (h - 56) <= 60;
+                int const dune = 14 + ((x / 3) % 40 < 20 ? (x / 3) % 40 : 40 - (x / 3) % 40) / 2;
+                if (trunk) return static_cast<int>(C_BROWN);
+                if (crown) return static_cast<int>(C_GREEN);
+                return h < dune ? static_cast<int>(C_SAND) : look.sky;
+            }
+            }
+        });
+        int ground = s.Module(160, 40, [=](int x, int y) {
+            switch (map) {
+            case 0: return y % 10 == 0 || (x + 3 * y) % 37 == 0 ? static_cast<int>(C_WHITE) : static_cast<int>(C_SKY);
+            case 3: return y % 20 == 4 || y % 20 == 5 ? static_cast<int>(C_STEEL) : x % 12 < 3 ? static_cast<int>(C_BROWN) : look.ground2;
+            default: return (x * 5 + y * 3) % 23 == 0 ? look.ground2 : look.ground;
+            }
+        });
+        std::vector<SpriteBuilder::Part> parts = Tiled(sky, 160, 40, 0, 0, 480, 120);
+        parts.push_back({skyline, 0, 120});
+        auto g = Tiled(ground, 160, 40, 0, 200, 480, 120);
+        parts.insert(parts.end(), g.begin(), g.end());
+        s.Frame(map, parts);
+    }
+    return s.Build();
+}
+
+// Archive entries 56 to 60, the skin choice's uniforms: six soldiers each, frame 2s the
+// soldier, 2s + 1 the same soldier chosen (in a lit frame), drawn centred on the skin's
+// area. 56 the Axis, 57 the Allies, 58 the Japanese army (level 14), 59 the Axis and 60 the
+// Allies in desert kit (level 18).
+datakit::Bytes UniformSheet(int entry) {
+    SpriteBuilder s;
+    struct Kit { int coat, trousers, helmet, trim; };
+    Kit const kits[5] = {{C_GREY, C_STEEL, C_STEEL, C_BLACK},    // 56
+                         {C_OLIVE, C_KHAKI, C_GREEN, C_BROWN},   // 57
+                         {C_KHAKI, C_KHAKI, C_OLIVE, C_BROWN},   // 58
+                         {C_SAND, C_KHAKI, C_SAND, C_BROWN},     // 59
+                         {C_KHAKI, C_LIGHT, C_OLIVE, C_BROWN}};  // 60
+    Kit const kit = kits[entry - 56];
+    int chosen = s.Module(66, 170, [](int x, int y) {
+        bool edge = x <= 1 || y <= 1 || x >= 64 || y >= 168;
+        return edge ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+    });
+    for (int skin = 0; skin < 6; ++skin) {
+        int soldier = s.Module(50, 150, [=](int x, int y) {
+            int const cx = x - 25;
+            int const ax = cx < 0 ? -cx : cx;
+            // head gear: helmet, cap (skin 2) or helmet with goggles (skin 4)
+            if (y < 16) {
+                if (skin == 2) return y >= 8 && ax <= 9 ? kit.helmet : (y >= 12 && ax <= 12 ? kit.trim : static_cast<int>(C_NONE));
+                bool dome = ax * ax + (y - 16) * (y - 16) <= 13 * 13;
+                if (skin == 4 && y >= 10 && y <= 13 && ax <= 10) return static_cast<int>(C_BLACK);
+                return dome ? kit.helmet : static_cast<int>(C_NONE);
+            }
+            if (y < 30) return ax <= 8 ? static_cast<int>(C_LIGHT) : static_cast<int>(C_NONE);  // face
+            if (y < 34) return ax <= 5 ? (skin == 5 ? static_cast<int>(C_RED) : kit.coat) : static_cast<int>(C_NONE);
+            if (y < 86) {  // coat, arms, belt, kit
+                if (y >= 76 && y <= 79 && ax <= 15) return kit.trim;
+                if (skin == 3 && ax <= 15 && (cx + (y - 34)) % 30 >= 0 && (cx + (y - 34)) % 30 <= 3 && cx + y - 34 < 44)
+                    return kit.trim;
+                if (skin == 1 && (cx == -16 || cx == 16) && y < 70) return static_cast<int>(C_BROWN);
+                if (ax <= 15) return kit.coat;
+                if (ax <= 21 && y < 80) return kit.coat;
+                if (ax <= 21 && y < 84) return static_cast<int>(C_LIGHT);  // hands
+                return static_cast<int>(C_NONE);
+            }
+            if (y < 138) return ax >= 2 && ax <= 13 ? kit.trousers : static_cast<int>(C_NONE);  // legs
+            return ax >= 1 && ax <= 15 ? static_cast<int>(C_BLACK) : static_cast<int>(C_NONE);  // boots
+        });
+        s.Frame(2 * skin, {{soldier, -25, -75}});
+        s.Frame(2 * skin + 1, {{chosen, -33, -85}, {soldier, -25, -75}});
+    }
+    return s.Build();
+}
+
 // Slot 4, the menu set: the background layers of layout 0 and the trophies' pictures.
 datakit::Bytes MenuBackgroundSprite() {
     SpriteBuilder s;
@@ -362,6 +552,7 @@ datakit::Bytes MenuSprite() {
     s.Frame(56, {{toggleOn, 0, 0}});
     s.Frame(57, {{toggleOff, 0, 0}});
     s.Frame(58, {{line, 40, 0}});
+    AddMultiplayerMenuFrames(s);
     s.Frame(38, {{bottomOn, 0, 0}});  // the leaderboard's active tab
     s.Frame(60, {{popup, 0, 0}});
     s.Frame(61, {{okButton, 100, 106}});
@@ -406,6 +597,7 @@ datakit::Bytes InterfaceSprite() {
     int stick = s.Module(80, 80, Disc(40, C_SHADE, C_KHAKI));
     int fire = s.Module(70, 70, Disc(35, C_RED, C_SAND));
     for (int f = 0; f < 520; ++f) s.Frame(f, {{squares[f % 8], -12, -12}});
+    AddRankInsignia(s);
     s.Frame(417, {{card, -65, -45}});
     s.Frame(493, {{lock, 45, -20}});  // over the middle of an unlockable's card
     // The padlock over a trophy not yet earned, on the medal's face (see the menu set).
@@ -664,6 +856,8 @@ datakit::Bytes SpritesArchive() {
     for (int e : {1, 2, 3, 8, 12, 13}) entries[e] = Picture(e);
     for (int e = 15; e <= 50; ++e) entries[e] = Picture(e);
     for (int e = 52; e <= 55; ++e) entries[e] = Picture(e);
+    entries[51] = MapPictures();
+    for (int e = 56; e <= 60; ++e) entries.push_back(UniformSheet(e));
     entries[9] = KeyboardSprite();
     return datakit::Archive(entries);
 }
@@ -948,7 +1142,8 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TouchArea(60, 224, 360, 38, kListButton, 0),
              TouchArea(200, 276, 60, 30, 57, -1),
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
-    l[29] = {Hidden(), TouchArea(60, 56, 360, 200, 1, -1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1),
+    // (item 1 is also where the multiplayer pages' wait panels write their text)
+    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1),
              TouchArea(180, 272, 120, 38, kNextIconFrame, -1)};
     l[30] = ListLayout(0, 3, 1, 76);
     l[31] = {TextBox(10, 44, 50, 24, 1, 1, 0),  TextBox(60, 44, 150, 24, 1, 1, 0), TextBox(290, 44, 80, 24, 1, 1, 0),
@@ -964,6 +1159,100 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TextBox(50, 56, 380, 204, 0, 0, 0), TextBox(60, 272, 280, 38, 1, 0, 0),
              TextBox(60, 56, 340, 38, 1, 2, 0), TouchArea(60, 56, 360, 38, kListButton, 0),
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1), TouchArea(50, 56, 380, 204, -1, -1)};
+}
+
+// ---- the multiplayer pages' layouts
+
+// Layout 19, the server list: the scroll arrows (0, 1), the list's clip (2), the column
+// headers (3 to 6), the columns (7 name, 8 type, 9 map, 10 players; their x), the first row's
+// outline (11) and join button (12), back (13), the list's touch area (14), refresh (15).
+std::vector<GuiItem> ServerListLayout() {
+    int const top = 72, rowH = 40;
+    return {GraphItem(450, top + 2, kMenuSlot, 62, -1, 1),
+            GraphItem(450, top + 5 * rowH - 16, kMenuSlot, 63, -1, 1),
+            TextBox(10, top, 460, 5 * rowH, 0, 0, 0),
+            TextBox(20, 44, 120, 26, 1, 0, 1),
+            TextBox(146, 44, 130, 26, 1, 0, 1),
+            TextBox(282, 44, 60, 26, 1, 0, 1),
+            TextBox(330, 44, 70, 26, 1, 0, 1),
+            TextBox(20, top, 120, rowH, 1, 0, 0),
+            TextBox(146, top, 130, rowH, 1, 0, 0),
+            TextBox(282, top, 60, rowH, 1, 0, 0),
+            TextBox(346, top, 34, rowH, 1, 0, 0),
+            TouchArea(10, top + 2, 370, 36, kServerRowFrame, -1),
+            TouchArea(384, top + 2, 86, 36, kJoinButtonFrame, -1),
+            TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
+            TouchArea(10, top, 460, 5 * rowH),
+            TouchArea(340, 272, 120, 38, kRefreshFrame, -1)};
+}
+
+// Layout 24, match settings: the entries' labels (0 to 6) and the create label (7) over
+// their areas, the four cycling rows (8 to 11), the three on/off switches (12 to 14) right of
+// their labels, create (15) and back (16, also the wait panel's cancel).
+std::vector<GuiItem> MatchSettingsLayout() {
+    std::vector<GuiItem> items;
+    int const pitch = 30, y0 = 46;
+    for (int r = 0; r < 7; ++r) items.push_back(TextBox(60, y0 + pitch * r, r < 4 ? 360 : 290, pitch - 2, 1, 2, 1));
+    items.push_back(TextBox(340, 272, 120, 38, 1, 2, 1));
+    for (int r = 0; r < 4; ++r) items.push_back(TouchArea(60, y0 + pitch * r, 360, pitch - 2, kShortRowFrame, -1));
+    for (int r = 4; r < 7; ++r) items.push_back(TouchArea(360, y0 + pitch * r - 1, 60, 30, 56, 14));
+    items.push_back(TouchArea(340, 272, 120, 38, kBottomButton, 1));
+    items.push_back(TouchArea(20, 272, 120, 38, kBackIconFrame, -1));
+    return items;
+}
+
+// Layout 25, the server information: six value lines without buttons (0 to 5), back (6) and
+// join (7).
+std::vector<GuiItem> ServerInfoLayout() {
+    std::vector<GuiItem> items;
+    for (int r = 0; r < 6; ++r) items.push_back(TouchArea(40, 48 + 36 * r, 400, 32, 1, -1));
+    items.push_back(TouchArea(20, 272, 120, 38, kBackIconFrame, -1));
+    items.push_back(TouchArea(340, 272, 120, 38, kBottomButton, 1));
+    return items;
+}
+
+// Layouts 26 and 27, the faction choice: the players' names (0 to 5 the Allies on the left, 6
+// to 11 the Axis on the right), the two sides' headings (12, 13), join buttons (14, 15),
+// friends (16, between back and continue), back (17) and continue (18).
+std::vector<GuiItem> FactionLayout() {
+    std::vector<GuiItem> items;
+    for (int side = 0; side < 2; ++side) {
+        for (int r = 0; r < 6; ++r) items.push_back(TextBox(20 + 230 * side, 76 + 24 * r, 210, 22, 1, 0, 0));
+    }
+    items.push_back(TouchArea(20, 44, 210, 28, 1, -1));
+    items.push_back(TouchArea(250, 44, 210, 28, 1, -1));
+    items.push_back(TouchArea(20, 226, 210, 38, kSideButtonFrame, -1));
+    items.push_back(TouchArea(250, 226, 210, 38, kSideButtonFrame, -1));
+    items.push_back(TouchArea(180, 272, 120, 38, kBottomButton, 1));
+    items.push_back(TouchArea(20, 272, 120, 38, kBackIconFrame, -1));
+    items.push_back(TouchArea(340, 272, 120, 38, kNextIconFrame, -1));
+    return items;
+}
+
+// Layout 32, the end of a match: rematch (0, right) and quit (1, left) under the score table.
+std::vector<GuiItem> MatchEndLayout() {
+    return {TouchArea(340, 278, 120, 38, kBottomButton, 1), TouchArea(20, 278, 120, 38, kBottomButton, 1)};
+}
+
+// Layout 48, the map choice: the page arrows (0, 1), the map's name (2), the page counter
+// (3), back (4), continue (5) and the swipe area (6).
+std::vector<GuiItem> MapChoiceLayout() {
+    return {GraphItem(8, 140, kMenuSlot, 64, -1, 1),
+            GraphItem(448, 140, kMenuSlot, 65, -1, 1),
+            TextBox(0, 214, 480, 40, 1, 1, 1),
+            TextBox(200, 252, 80, 18, 1, 1, 0),
+            TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
+            TouchArea(340, 272, 120, 38, kNextIconFrame, -1),
+            TouchArea(0, 40, 480, 230)};
+}
+
+// Layout 49, the skin choice: back (2), continue (3) and the six uniforms' areas (4 to 9);
+// the buttons stand clear of the waiting line along the foot.
+std::vector<GuiItem> SkinChoiceLayout() {
+    std::vector<GuiItem> items = {Hidden(), Hidden(), TouchArea(20, 258, 120, 38, kBackIconFrame, -1),
+                                  TouchArea(340, 258, 120, 38, kNextIconFrame, -1)};
+    for (int k = 0; k < 6; ++k) items.push_back(TouchArea(12 + 76 * k, 50, 72, 200, 1, -1));
+    return items;
 }
 
 std::vector<std::vector<GuiItem>> Layouts() {
@@ -988,6 +1277,15 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[17] = ListLayout(1, 1, 1);
     l[18] = ConfirmLayout();
     for (int s = 19; s <= 32; ++s) l[s] = ListLayout(1, 8, 2, 56, s == 19 || s == 20);
+    // The multiplayer pages.
+    l[19] = ServerListLayout();
+    for (int s = 21; s <= 23; ++s) l[s] = ListLayout(0, 2, 1);
+    l[24] = MatchSettingsLayout();
+    l[25] = ServerInfoLayout();
+    l[26] = FactionLayout();
+    l[27] = FactionLayout();
+    l[29][1] = TextBox(110, 90, 260, 120, 1, 1, 1);  // the text of the wait and lost popups
+    l[32] = MatchEndLayout();
     // 33, the status page: the message (1, a touch area without a button, wrapped there) and
     // the back button (2).
     l[33] = {Hidden(), TouchArea(60, 56, 360, 200, 1, -1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1)};
@@ -1005,8 +1303,8 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[45] = ListLayout(1, 1, 1);
     l[46] = ListLayout(1, 6, 4);
     l[47] = MusicControlsLayout();
-    l[48] = ListLayout(1, 5, 2);
-    l[49] = ListLayout(1, 0, 2);
+    l[48] = MapChoiceLayout();
+    l[49] = SkinChoiceLayout();
     l[50] = PopupLayout();
     l[51] = ListLayout(1, 1, 1);
     l[52] = ListLayout(1, 1, 1);
