@@ -361,7 +361,7 @@ void Main::UpdateKeyboard() {
 
 void Main::PaintMPOnlineLogin() {
     PaintMenu(m_guiScreen, m_firstRowArea, false, false);
-    PaintTextAreaItem(m_guiScreen, TEXT_REMEMBER, kRememberLabel, 0, 0, 0, 0, 0);
+    PaintTextAreaItem(m_guiScreen, TEXT_REMEMBER, kRememberLabel, 0, 0, -1, 0, 0);
     if (m_keyboardField != 0) return;
     GUILevel* layout = GetGuiLevel(SCREEN_ONLINE_LOGIN);
     Font* font = m_fonts[1];

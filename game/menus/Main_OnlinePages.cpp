@@ -359,7 +359,7 @@ void Main::UpdateMPOnlineLeaderboard() {
 void Main::PaintMPOnlineLeaderboard() {
     PaintMenu(m_guiScreen, m_firstRowArea, false, false);
     int const headers[][2] = {{161, 0}, {162, 1}, {163, 3}, {164, 2}, {165, 4}};
-    for (auto const& h : headers) PaintTextAreaItem(m_guiScreen, h[0], h[1], 0, 0, 0, 0, 0);
+    for (auto const& h : headers) PaintTextAreaItem(m_guiScreen, h[0], h[1], 0, 0, -1, 0, 0);
     GUILevel* layout = GetGuiLevel(SCREEN_LEADERBOARD);
     Font* font = m_fonts[0];
     CSkarnet* online = CSkarnet::Instance();
@@ -523,7 +523,7 @@ void Main::PaintMPFriendsListMenu() {
     Sprite* glyphs = m_textFontSprite;
     PaintMenuNoTexts(SCREEN_FRIENDS_LIST, m_firstRowArea, true);
     if (glyphs != nullptr) glyphs->SetConstColor(0xCEB692);
-    PaintTextAreaItem(SCREEN_FRIENDS_LIST, kFriendsHeader, kFriendsLabel, 0, 0, 0, 0, 0);
+    PaintTextAreaItem(SCREEN_FRIENDS_LIST, kFriendsHeader, kFriendsLabel, 0, 0, -1, 0, 0);
     int const cx = layout->GetParamValue(kFriendsClip, GUILevel::PARAM_X), cy = layout->GetParamValue(kFriendsClip, GUILevel::PARAM_Y);
     OGL2DSetClip(cx, cy, layout->GetParamValue(kFriendsClip, GUILevel::PARAM_W), layout->GetParamValue(kFriendsClip, GUILevel::PARAM_H));
     if (glyphs != nullptr) glyphs->SetConstColor(0xFDE6AC);
