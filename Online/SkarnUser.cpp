@@ -36,7 +36,26 @@ SkarnUser::SkarnUser()
       m_otherName(nullptr),
       m_conditionsD(nullptr),
       m_conditionsT(nullptr),
-      m_chatWarning(nullptr) {
+      m_chatWarning(nullptr),
+      m_otherAvatarKey(nullptr),
+      m_otherAvatarLastUpdate(nullptr),
+      m_avatarData(nullptr),
+      m_otherAvatarData(nullptr),
+      m_userData(nullptr),
+      m_avatarCount(0),
+      m_avatarKeys(nullptr),
+      m_avatarDates(nullptr),
+      m_avatarStatus(nullptr),
+      m_gameIconData(nullptr),
+      m_gameIconShort(nullptr),
+      m_gameIconNumber(0),
+      m_trophyIconKind(-1),
+      m_trophyIcon0(nullptr),
+      m_trophyIcon1(nullptr),
+      m_liveFeedCount(-1),
+      m_liveFeedsHeld(0),
+      m_liveFeeds(nullptr),
+      m_rssAttachment(nullptr) {
     LoadConfig();
     CreateHttp();
 }
@@ -50,6 +69,11 @@ SkarnUser::~SkarnUser() {
     delete[] m_conditionsD;
     delete[] m_conditionsT;
     delete[] m_chatWarning;
+    clearAvatarList();
+    clearLiveFeeds();
+    char* texts[] = {m_otherAvatarKey, m_otherAvatarLastUpdate, m_avatarData,  m_otherAvatarData, m_userData,
+                     m_gameIconData,   m_gameIconShort,         m_trophyIcon0, m_trophyIcon1,     m_rssAttachment};
+    for (char* text : texts) delete[] text;
 }
 
 // A new zero-filled text of size bytes holding value, cut to fit.
@@ -581,8 +605,37 @@ bool SkarnUser::OnUpdateSuccess(int functionId) {
     case 99:
         processUserChatWarning(payload);
         break;
-    // STUB(online-front-end): the avatar, icon, trophy-icon, RSS and live-feed replies (65,
-    // 70, 71, 84, 88, 89, 90, 101, 103, 111) are reported unparsed.
+    case 65:
+        delete[] m_otherName;
+        m_otherName = nullptr;
+        processUserData(payload);
+        break;
+    case 70:
+        delete[] m_otherName;
+        m_otherName = nullptr;
+        processUserAvatar(payload);
+        break;
+    case 84:
+        processUserTrophyIcon(payload);
+        break;
+    case 88:
+        processGetADV_RSS(payload, length);
+        break;
+    case 89:
+        processRssAttachment(payload);
+        break;
+    case 90:
+        processUserGameIcon(payload);
+        break;
+    case 101:
+        processDownloadAvatar(payload, length);
+        break;
+    case 103:
+        processUserAvatarList(payload);
+        break;
+    case 111:
+        processLiveFeeds(payload);
+        break;
     default:
         break;
     }

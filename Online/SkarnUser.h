@@ -1,5 +1,19 @@
 #pragma once
+#include "Online/SkarnRss.h"
 #include "Online/SkarnWebComponent.h"
+
+// One live feed item: two texts, "first^second" in the reply.
+struct _LiveFeed {
+    char* first;
+    char* second;
+    _LiveFeed() : first(nullptr), second(nullptr) {}
+    ~_LiveFeed() {
+        delete[] first;
+        delete[] second;
+    }
+    _LiveFeed(_LiveFeed const&) = delete;
+    _LiveFeed& operator=(_LiveFeed const&) = delete;
+};
 
 // One game of a user's game list: "product^name^trophies".
 struct SkarnUserGame {
@@ -46,6 +60,62 @@ public:
     int sendGetGeneralConditions(const char* language);
     int sendGetChatWarning();
     int sendSetUserMind(const char* text);
+
+    // Avatars, icons and stored data (SkarnUser_media.cpp).
+    static const int kKeySize = 32;
+    static const int kShortValueSize = 8;
+    static const int kListEntryLength = 127;
+    static const int kAwardListSize = 256;
+    int sendGetUserStoreData(const char* k, const char* name, bool byNumber);
+    int sendSetUserStoreData(const char* k, const char* d);
+    int sendDelUserStoreData(const char* k);
+    int sendGetUserAvatar(const char* name, bool byNumber);
+    int sendUploadUserAvatar(const char* data);
+    int sendDownloadUserAvatar(const char* d);
+    int sendDelUserAvatar(const char* d);
+    int sendGetUserAvatarList();
+    int sendGetGameIcon(int p, const char* pn);
+    int sendGetTrophyIcon(int t, int rt);
+    // Trophies and feeds.
+    int sendAwardTrophy(const int* ids, int n);
+    int sendGetGameTrophyList(int p);
+    int sendGetUserGameTrophyList(int p, const char* name, bool byNumber);
+    int sendGetLiveFeeds(int c);
+    int sendGetAdvRSS(int p);
+    int sendGetAdvAttachment(int a);
+
+    void processUserData(const char* payload);
+    void processUserAvatar(const char* payload);
+    void processDownloadAvatar(const char* payload, int length);
+    void processUserAvatarList(const char* payload);
+    void processUserGameIcon(const char* payload);
+    void processUserTrophyIcon(const char* payload);
+    void processLiveFeeds(const char* payload);
+    void processGetADV_RSS(const char* payload, int length);
+    void processRssAttachment(const char* payload);
+    void clearAvatarList();
+    void clearLiveFeeds();
+
+    const char* getUserAvatarKey() const { return m_avatarKey; }
+    const char* getUserAvatarLastUpdate() const { return m_avatarLastUpdate; }
+    const char* getOtherAvatarKey() const { return m_otherAvatarKey; }
+    const char* getOtherAvatarLastUpdate() const { return m_otherAvatarLastUpdate; }
+    const char* getUserAvatarData() const { return m_avatarData; }
+    const char* getOtherAvatarData() const { return m_otherAvatarData; }
+    const char* getUserData() const { return m_userData; }
+    int getAvatarCount() const { return m_avatarCount; }
+    const char* getAvatarKey(int i) const;
+    const char* getAvatarLastUpdate(int i) const;
+    int getAvatarStatus(int i) const;
+    const char* getGameIconData() const { return m_gameIconData; }
+    const char* getGameIconShortValue() const { return m_gameIconShort; }
+    int getGameIconNumber() const { return m_gameIconNumber; }
+    int getTrophyIconKind() const { return m_trophyIconKind; }
+    const char* getTrophyIcon(int which) const { return which == 0 ? m_trophyIcon0 : m_trophyIcon1; }
+    int getLiveFeedCount() const { return m_liveFeedCount; }
+    const _LiveFeed* getLiveFeed(int i) const;
+    const rss& getFeeds() const { return m_feeds; }
+    const char* getRssAttachment() const { return m_rssAttachment; }
 
     bool OnUpdateSuccess(int functionId) override;
 
@@ -167,4 +237,25 @@ private:
     char* m_conditionsD;
     char* m_conditionsT;
     char* m_chatWarning;
+
+    char* m_otherAvatarKey;
+    char* m_otherAvatarLastUpdate;
+    char* m_avatarData;
+    char* m_otherAvatarData;
+    char* m_userData;
+    int m_avatarCount;
+    char** m_avatarKeys;
+    char** m_avatarDates;
+    int* m_avatarStatus;
+    char* m_gameIconData;
+    char* m_gameIconShort;
+    int m_gameIconNumber;
+    int m_trophyIconKind;
+    char* m_trophyIcon0;
+    char* m_trophyIcon1;
+    int m_liveFeedCount;
+    int m_liveFeedsHeld;
+    _LiveFeed* m_liveFeeds;
+    rss m_feeds;
+    char* m_rssAttachment;
 };

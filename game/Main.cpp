@@ -7,7 +7,7 @@
 
 #include <SDL_mixer.h>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "engine/Font.h"
 #include "engine/Lib.h"
 #include "engine/Sprite.h"

@@ -13,6 +13,7 @@
 #include "platform/GameState.h"
 
 class BufferStream;
+class CLeaderboard;
 class CameraController;
 class CheckPointData;
 class CinematicMgr;
@@ -871,6 +872,54 @@ public:
     // false when no move stick of the in-play HUD takes a finger (Main_Platform.cpp).
     bool KeyFingerPoint(int dirX, int dirY, int* x, int* y);
     void InitTextFields(bool refill);
+    // ---- the online pages (menus/Main_OnlineLogin.cpp, menus/Main_OnlinePages.cpp) ----
+    void InitMPOnlineLogin();
+    void UpdateMPOnlineLogin();
+    void PaintMPOnlineLogin();
+    void UpdateKeyboard();
+    void PaintKeyBoard();
+    void DelTextFields();
+    int getCharId(char c) const;
+    void GetDisplayTextInBox(unsigned short* out, unsigned short* text, int width);
+    void OpenLoginStatus(int textId, bool back, bool hideMessage);
+    void InitMPOnlineLoginStatus();
+    void UpdateMPOnlineLoginStatus();
+    void PaintMPOnlineLoginStatus();
+    void InitMPOnlineMenu();
+    void UpdateMPOnlineMenu();
+    void PaintMPOnlineMenu();
+    void InitMPOnlineLeaderboard();
+    void UpdateMPOnlineLeaderboard();
+    void PaintMPOnlineLeaderboard();
+    static void LeaderboardShownRows(CLeaderboard const& board, const char* userName, int& first, int& last);
+    static bool IsOwnLeaderboardRow(CLeaderboard const& board, int row, const char* userName);
+    static void FormatLeaderboardValue(unsigned short* out, int size, int value);
+    void NVLSendInviteMessage(char* friendName);
+    void InitMPFriendsListMenu();
+    void UpdateMPFriendsListMenu();
+    void PaintMPFriendsListMenu();
+    int GetMPFriendsListCount();
+    const char* GetMPFriendsListFriendName(int k);
+    int GetTouchArea_FriendsList(GLTvec3D* point);
+    int m_friendRowHeight = 40;
+    int m_friendNameRight = 0;
+    int m_friendRowX = 0;
+    int m_friendsHighlight = -1;
+    unsigned short m_userNameField[16] = {};
+    unsigned short m_passwordField[16] = {};
+    unsigned short m_userNameBackup[16] = {};
+    unsigned short m_passwordBackup[16] = {};
+    int m_keyboardField = 0;    // 0 closed, 1 the user name, 2 the password
+    int m_keyboardLayout = 0;   // 0 letters, 1 digits, 2 symbols
+    int m_keyboardShift = 1;
+    int m_lastKeyTime = 0;
+    int m_loginAction = 0;
+    // The overlay's requests to the online pages: 2 go online now, 3 resume after a failed
+    // login; the automatic start (1 invite and host, 2 join a friend, 4 leaderboard) and the
+    // friend it names.
+    int m_nvlOnlineGameState = 0;
+    int m_autoStartGameType = 0;
+    char m_nvlFriendName[64] = {};
     void ChangeLanguage(int language);  // menus/Main_Language.cpp
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
 

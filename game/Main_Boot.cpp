@@ -5,7 +5,7 @@
 
 #include <GLES/gl.h>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "engine/Font.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjModelMgr.h"

@@ -12,8 +12,6 @@
 #include "platform/System.h"
 #include "social/NuveloGlue.h"
 
-// STUB(online-front-end): no text fields.
-void Main::InitTextFields(bool) {}
 // STUB(social): the overlay's requests to play with a friend or open the leaderboard are
 // not carried out yet.
 void Main::NVLUpdateOnlineState() {}

@@ -3,7 +3,7 @@
 // achievements and the end of a match.
 #include <cstring>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "game/Main.h"
 #include "game/entities/ControlPoint.h"
 #include "game/entities/MCActor.h"
@@ -216,8 +216,8 @@ void Main::MatchLeaveLobby() {
 
 bool Main::MatchLobbyEnded() {
     CSkarnet* online = CSkarnet::Instance();
-    if (online == nullptr || online->m_lastPushMarker != 0x4050) return false;
-    online->m_lastPushMarker = 0;
+    if (online == nullptr || online->m_resultCode != CSkarnet::kLobbyEndedMatch) return false;
+    online->m_resultCode = 0;
     return true;
 }
 

@@ -3,7 +3,7 @@
 // and 102; the debug hooks (no visible effect).
 #include "game/Main.h"
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"

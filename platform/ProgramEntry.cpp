@@ -16,6 +16,7 @@ int16_t g_accelX = 0;
 int16_t g_accelY = 0;
 int16_t g_accelZ = 0;
 char devTokenStr[kDevTokenSize];
+char devUDID[kDevUDIDSize];
 
 namespace {
 // Local multiplayer port, opened in the firewall at start.

@@ -10,6 +10,7 @@
 const int kAppPathSize = 256;
 const int kSaveDirPathSize = 1024;
 const int kDevTokenSize = 128;
+const int kDevUDIDSize = 64;
 
 extern char g_appPath[kAppPathSize];         // program directory, ends with its separator
 extern char g_saveDirPath[kSaveDirPathSize]; // save and configuration files
@@ -17,6 +18,7 @@ extern char const* g_nuveloAdsolutePath;     // the social overlay's files; poin
 extern SDL_Joystick* g_joystick;             // joystick 0: the accelerometer
 extern int16_t g_accelX, g_accelY, g_accelZ;
 extern char devTokenStr[kDevTokenSize];      // handed to the overlay and the online login; empty
+extern char devUDID[kDevUDIDSize];           // the device id the online login sends; empty
 
 // The whole of main: returns the process exit code.
 int CorvaneMain(int argc, char** argv);

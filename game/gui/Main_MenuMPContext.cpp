@@ -1,8 +1,9 @@
 // What the menu painters know of the multiplayer session.
-// STUB(online-front-end): the picked online lobby is not kept yet (hasLobby stays false).
+#include <cstdio>
 #include <cstring>
 
 #include "game/Main.h"
+#include "game/net/CSkarnet.h"
 #include "game/net/NetworkGame.h"
 
 void Main::GetMenuMPContext(MenuMPContext& out) {
@@ -11,6 +12,15 @@ void Main::GetMenuMPContext(MenuMPContext& out) {
     NetworkGame* net = m_networkGame;
     out.isLocal = net == nullptr || net->m_isLocal;
     out.isHost = net == nullptr || net->m_isHost;
+    if (CSkarnet* online = CSkarnet::Instance()) {
+        if (online->m_currentLobby != online->m_lobbyList.end()) {
+            _LOBBY const* lobby = *online->m_currentLobby;
+            out.hasLobby = true;
+            snprintf(out.lobbyText, sizeof(out.lobbyText), "%s", lobby->gameParams != nullptr ? lobby->gameParams : "");
+            snprintf(out.lobbyName, sizeof(out.lobbyName), "%s", lobby->name != nullptr ? lobby->name : "");
+            out.lobbyPlayers = lobby->memberCount;
+        }
+    }
     if (NetworkUserData::GameSettings* picked = net != nullptr ? net->GetPickedServerGS() : nullptr) {
         out.hasServer = true;
         out.serverTimeLimit = picked->timeLimit;

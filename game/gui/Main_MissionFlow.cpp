@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "engine/Font.h"
 #include "engine/Math.h"
 #include "engine/OGL2D.h"

@@ -9,7 +9,7 @@
 #include "game/menus/MenuIds.h"
 #include "game/net/NetworkGame.h"
 #include "game/sound/SoundIds.h"
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 
 namespace {
 const int kTextRematch = 104;

@@ -15,7 +15,7 @@
 #include "game/net/NetworkBluetooth.h"
 #include "game/net/NetworkGame.h"
 #include "game/sound/SoundIds.h"
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "platform/System.h"
 
 namespace {

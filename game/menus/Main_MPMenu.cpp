@@ -13,7 +13,7 @@
 #include "game/net/NetworkBluetooth.h"
 #include "game/net/NetworkGame.h"
 #include "game/sound/SoundIds.h"
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 
 namespace {
 const int kTitleEntry = 16;
@@ -234,8 +234,7 @@ void Main::RebuildMultiplayerMenus() {
         m_menuTitle = kTitleBluetooth;
         break;
     case 4:
-        // STUB(online-front-end): the login and online menu pages are the online front end's;
-        // without it no online match is played, so this branch is not reached.
+        // Back from an online match: the login page, and the online menu while still online.
         m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
         if (!net->m_leftOnline) {
             CSkarnet* online = CSkarnet::Instance();

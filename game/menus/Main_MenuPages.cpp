@@ -11,6 +11,17 @@ void Call(Main& main) {
     (main.*Step)();
 }
 
+// The login page runs its keyboard after itself, and draws it over itself.
+void UpdateOnlineLoginPage(Main& main) {
+    main.UpdateMPOnlineLogin();
+    main.UpdateKeyboard();
+}
+
+void PaintOnlineLoginPage(Main& main) {
+    main.PaintMPOnlineLogin();
+    main.PaintKeyBoard();
+}
+
 // The HUD's frame: the cinematic, then play, then the damage and objective arrows.
 void UpdateHudPage(Main& main) {
     main.UpdateIGCinematic();
@@ -82,6 +93,19 @@ const MenuPage kMenuPages[] = {
      Call<&Main::InitAboutMenu>, Call<&Main::UpdateAboutMenu>, Call<&Main::PaintAboutMenu>},
     {SCREEN_MUSIC_PLAYER, SCREEN_MUSIC_PLAYER,
      Call<&Main::Mp3Menu_Init>, Call<&Main::Mp3Menu_Update>, Call<&Main::Mp3Menu_Paint>},
+    {SCREEN_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN,
+     Call<&Main::InitMPOnlineLogin>, UpdateOnlineLoginPage, PaintOnlineLoginPage},
+    {SCREEN_LOGIN_STATUS, SCREEN_LOGIN_STATUS,
+     Call<&Main::InitMPOnlineLoginStatus>, Call<&Main::UpdateMPOnlineLoginStatus>,
+     Call<&Main::PaintMPOnlineLoginStatus>},
+    {SCREEN_ONLINE_MENU, SCREEN_ONLINE_MENU,
+     Call<&Main::InitMPOnlineMenu>, Call<&Main::UpdateMPOnlineMenu>, Call<&Main::PaintMPOnlineMenu>},
+    {SCREEN_LEADERBOARD, SCREEN_LEADERBOARD,
+     Call<&Main::InitMPOnlineLeaderboard>, Call<&Main::UpdateMPOnlineLeaderboard>,
+     Call<&Main::PaintMPOnlineLeaderboard>},
+    {SCREEN_FRIENDS_LIST, SCREEN_FRIENDS_LIST,
+     Call<&Main::InitMPFriendsListMenu>, Call<&Main::UpdateMPFriendsListMenu>,
+     Call<&Main::PaintMPFriendsListMenu>},
     // The multiplayer pages.
     {SCREEN_SERVER_LIST, SCREEN_SERVER_LIST,
      Call<&Main::InitMPServerListMenu>, Call<&Main::UpdateMPServerListMenu>, Call<&Main::PaintMPServerListMenu>},

@@ -7,7 +7,7 @@
 #include "game/gui/Menu.h"
 #include "game/menus/MenuIds.h"
 #include "game/net/NetworkGame.h"
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "game/sound/SoundIds.h"
 
 namespace {

@@ -1,7 +1,9 @@
 // The lobby's TCP stream, cut into reads of any size, through the connection's frame
 // receive and the lobby client's dispatch at a connection level, an outstanding request
 // and an automatic-match flag the input picks; every body handed to the observer is read
-// through the body readers. Nothing may read or write out of bounds or leak.
+// through the body readers, and the same stream drives the online front end's lobby
+// callbacks. Nothing may read or write out of bounds or leak.
+#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,7 +16,9 @@
 #include "Online/Porting.h"
 #include "Online/SkarnLobbyBodies.h"
 #include "Online/SkarnMPBaseObserver.h"
+#include "Online/CPalmSocket.h"
 #include "Online/SkarnMPLobby.h"
+#include "game/net/CSkarnet.h"
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/FeedSocket.h"
@@ -117,6 +121,29 @@ void UseConfigOnce() {
     });
     SKN_DEBUG_SET_SINK([](const char*) {});
     Clock::UseManual(1000);
+    // A game server's name resolves to whatever its first letter says, without a name service.
+    CPalmSocket::SetResolver([](const char* name, uint32_t* host) {
+        if (name[0] == 'x') return false;
+        *host = htonl(0x7F000001u + static_cast<uint8_t>(name[0]));
+        return true;
+    });
+}
+
+void Drive(SkarnMPBaseObserver* observer, std::string const& stream, size_t piece, unsigned char level, int status,
+           bool autoMatch) {
+    SkarnMPLobby client(observer, nullptr);
+    FeedSocket* socket = new FeedSocket(nullptr);
+    client.UseSocketOnce(socket);
+    client.mpSendEstablishConnection();
+    client.Update();   // socket made
+    client.Update();   // connected, the establish request sent
+    client.SetMPConnectLevel(level);
+    client.SetLobbyStatus(static_cast<SkarnMPBase::LOBBY_STATUS>(status));
+    client.SetAutoMatchStatus(autoMatch);
+    for (size_t i = 0; i < stream.size(); i += piece) socket->incoming.push_back(stream.substr(i, piece));
+    socket->incoming.push_back(std::string());   // the server closes at the end
+    // every read completes at most a part of a frame; one message is handled per Update
+    for (size_t i = 0; i < 2 * stream.size() + 16; ++i) client.Update();
 }
 }
 
@@ -130,18 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string stream(reinterpret_cast<const char*>(data) + 3, size - 3);
 
     Reader reader;
-    SkarnMPLobby client(&reader, nullptr);
-    FeedSocket* socket = new FeedSocket(nullptr);
-    client.UseSocketOnce(socket);
-    client.mpSendEstablishConnection();
-    client.Update();   // socket made
-    client.Update();   // connected, the establish request sent
-    client.SetMPConnectLevel(level);
-    client.SetLobbyStatus(static_cast<SkarnMPBase::LOBBY_STATUS>(status));
-    client.SetAutoMatchStatus(autoMatch);
-    for (size_t i = 0; i < stream.size(); i += piece) socket->incoming.push_back(stream.substr(i, piece));
-    socket->incoming.push_back(std::string());   // the server closes at the end
-    // every read completes at most a part of a frame; one message is handled per Update
-    for (size_t i = 0; i < 2 * stream.size() + 16; ++i) client.Update();
+    Drive(&reader, stream, piece, level, status, autoMatch);
+    CSkarnet online;
+    snprintf(online.m_userName, sizeof(online.m_userName), "ann");
+    online.SetOnlineSubState(static_cast<CSkarnet::OnlineSubState>(data[2] & 1 ? 12 : 10));
+    Drive(&online, stream, piece, level, status, autoMatch);
     return 0;
 }

@@ -45,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Feed(friends, reply);
     Feed(config, reply);
     SkarnSereverConfig::ResetConfiguration();
+    // The user service's avatar, icon, stored-data and live-feed readers on the whole text.
+    user.processUserAvatar(reply.c_str());
+    user.processUserAvatarList(reply.c_str());
+    user.processUserGameIcon(reply.c_str());
+    user.processUserData(reply.c_str());
+    user.processDownloadAvatar(reply.c_str(), static_cast<int>(reply.size()));
+    user.processLiveFeeds(reply.c_str());
+    user.processRssAttachment(reply.c_str());
     // Index readers over whatever the replies left.
     for (int i = -1; i < 3; ++i) {
         delete[] message.getMsgDesUserName(i, 1);
@@ -52,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)friends.GetName(i);
         (void)login.getProductName(i);
         (void)user.getUserGameName(i);
+        (void)user.getAvatarKey(i);
+        (void)user.getAvatarStatus(i);
+        (void)user.getLiveFeed(i);
     }
     return 0;
 }

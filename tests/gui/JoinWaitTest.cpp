@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "game/menus/MenuIds.h"
 #include "game/net/NetworkGame.h"
 #include "gui/GuiFixture.h"

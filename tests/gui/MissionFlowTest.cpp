@@ -2,7 +2,7 @@
 // and multiplayer respawn, the online pages' lost-connection check and the HUD indicators.
 #include <gtest/gtest.h>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "engine/Math.h"
 #include "game/entities/MC.h"
 #include "game/gui/Objective.h"
@@ -250,12 +250,12 @@ TEST_F(MissionFlow, ALostConnectionLeavesOnlinePlayAndCutsTheStack) {
         net.m_connected = true;
         net.m_connectionType = 4;
         game->m_networkGame = &net;
-        online.m_resultCode = c.code;
         game->m_menu->ResetMenu();
         game->m_menu->PushMenu(0, SCREEN_MAIN_MENU, -1);
         game->m_menu->PushMenu(c.loginBelow ? 64 : 60, SCREEN_ONLINE_LOGIN, -1);
         game->m_menu->PushMenu(61, SCREEN_ONLINE_MENU, -1);
         game->m_menu->PushMenu(62, SCREEN_SERVER_LIST, -1);
+        online.m_resultCode = c.code;   // the login page clears it as it opens
         EXPECT_EQ(c.lost ? 0 : 1, game->UpdateLobbyConnectionStatus());
         EXPECT_EQ(c.depthAfter, game->m_menu->GetDepth());
         if (c.lost) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Online/CSkarnet.h"
+#include "game/net/CSkarnet.h"
 #include "game/menus/MenuIds.h"
 #include "game/net/MPOnline.h"
 #include "game/net/NetworkGame.h"
@@ -201,6 +201,14 @@ TEST_F(MultiplayerPagesTest, LocalGameOpensOnlyOverAnUpNetworkAndBackClearsTheTr
 }
 
 TEST_F(MultiplayerPagesTest, OnlineWaitsTenFramesWithItsPanelThenReportsTheUnreachableService) {
+    // The online service's host does not resolve.
+    MP_SetOnlineLookup([](const char*, int) { return false; });
+    struct Restore {
+        ~Restore() {
+            MP_SetOnlineLookup(nullptr);
+            MP_ResetOnlineCheck();
+        }
+    } restore;
     MakeFonts();
     Open(MENU_ID_MP_ENTRY, SCREEN_MP_ENTRY);
     Act(1);  // 78 online

@@ -4,6 +4,8 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include "game/net/MPOnline.h"
+
 #include <memory>
 #include <vector>
 
@@ -168,6 +170,14 @@ TEST_F(MenuPagesTest, WithoutACatalogueItsButtonIsDisabledAndDoesNothing) {
 }
 
 TEST_F(MenuPagesTest, OverlayWithoutOnlineServiceShowsPopup150AndTheMenuStaysUsable) {
+    // The online service's host does not resolve.
+    MP_SetOnlineLookup([](const char*, int) { return false; });
+    struct Restore {
+        ~Restore() {
+            MP_SetOnlineLookup(nullptr);
+            MP_ResetOnlineCheck();
+        }
+    } restore;
     OpenMainMenu();
     Settle();
     Activate(kMainBottom + 2);  // entry 7: text 10

@@ -32,6 +32,19 @@ FUZZ_SEEDS(fuzz_skarn_web_reply) {
     WriteSeed(dir, "state", Text(datakit::WebReply('f', 64, true, {"n", "bob", "t", "2", "g", "name", "a", "7"})));
     WriteSeed(dir, "info", Text(datakit::WebReply('f', 81, true, {"n", "bob", "k", "v0", "k", "bob"})));
     WriteSeed(dir, "error", Text(datakit::WebReply('f', 11, false, {"48", "u", "bob2"})));
+    WriteSeed(dir, "avatar", Text(datakit::WebReply('f', 70, true, {datakit::AvatarReplyFields("bob", "K2", "D2")})));
+    WriteSeed(dir, "avatars", Text(datakit::WebReply('f', 103, true, {"a^2020^1", "b^2021^3"})));
+    WriteSeed(dir, "feeds", Text(datakit::WebReply('f', 111, true, {datakit::LiveFeedFields({{"ann", "won"}, {"cid", ""}})})));
+    WriteSeed(dir, "icon", Text(datakit::WebReply('f', 90, true, {"d", "ICON", "s", "abc", "n", "7"})));
+    WriteSeed(dir, "rss", Text(datakit::WebReply('f', 88, true, {datakit::RssDocument({{"News", "", "", {{"t", "d", "l", "1", "png", "10", "8", "8", "1"}}}})})));
+}
+
+FUZZ_SEEDS(fuzz_rss) {
+    datakit::RssItem item{"Spring offensive", "New maps", "http://example.invalid/1", "11", "png", "2048", "64", "64", "3"};
+    WriteSeed(dir, "two-channels",
+              Text(datakit::RssDocument({{"News", "http://example.invalid", "Front news", {item, item}},
+                                         {"More", "", "", {item}}})));
+    WriteSeed(dir, "dtd", Text("<!DOCTYPE rss [<!ENTITY a \"b\">]><rss><channel><title>&a;&amp;</title></channel></rss>"));
 }
 
 FUZZ_SEEDS(fuzz_skarn_config_file) {

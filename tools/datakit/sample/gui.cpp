@@ -3,10 +3,12 @@
 // on the 480 x 320 screen: a scrolling hills backdrop, a title band, list buttons 360 px
 // wide in a frame of five 40 px rows, bottom buttons along the lower edge.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/GfxWriters.h"
 #include "tools/datakit/GuiLayoutWriter.h"
 #include "tools/datakit/SampleData.h"
@@ -555,6 +557,7 @@ datakit::Bytes MenuSprite() {
     s.Frame(57, {{toggleOff, 0, 0}});
     s.Frame(58, {{line, 40, 0}});
     AddMultiplayerMenuFrames(s);
+    s.Frame(38, {{bottomOn, 0, 0}});  // the leaderboard's active tab
     s.Frame(60, {{popup, 0, 0}});
     s.Frame(61, {{okButton, 100, 106}});
     s.Frame(62, {{arrowUp, 0, 0}});
@@ -711,6 +714,143 @@ datakit::Bytes Picture(int seed) {
     return s.Build();
 }
 
+// The on-screen keyboard of the online login page (entry 9): frame 0 the plate with every
+// key in its resting look, 1..32 each key's pressed look (its frame rectangle is the key),
+// 33/40 the cancel button pressed and resting, 29/34/36/37/38 the labels of the layout
+// keys, 41/42 the 101 glyphs in the keyboard's order (resting, pressed), 43 the text box.
+// The plate is 170 px high and drawn 169 px down: frame coordinates are the screen's less 169.
+const int kKeyboardHeight = 170;
+const int kKeyboardTop = 320 - kKeyboardHeight;
+
+struct KeyRect { int x, y, w, h; };
+
+// Keys 1..32 on the screen: three letter rows and the row of layout keys, 40 px apart.
+std::vector<KeyRect> KeyboardKeys() {
+    std::vector<KeyRect> keys(33);
+    int const top = kKeyboardTop + 8;
+    for (int k = 0; k < 10; ++k) keys[1 + k] = {k * 48, top, 48, 40};
+    for (int k = 0; k < 9; ++k) keys[11 + k] = {24 + k * 48, top + 40, 48, 40};
+    keys[27] = {0, top + 80, 72, 40};
+    for (int k = 0; k < 7; ++k) keys[20 + k] = {72 + k * 48, top + 80, 48, 40};
+    keys[28] = {408, top + 80, 72, 40};
+    keys[29] = {0, top + 120, 72, 40};
+    keys[30] = {72, top + 120, 72, 40};
+    keys[31] = {144, top + 120, 192, 40};
+    keys[32] = {336, top + 120, 144, 40};
+    return keys;
+}
+
+datakit::Bytes KeyboardSprite() {
+    SpriteBuilder s;
+    int const dy = -(kKeyboardHeight - 1);
+    std::vector<uint32_t> codes;
+    const char order[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890-/:;()$&@\".,?!'[]{}#%^*+=_\\|~<>";
+    for (const char* p = order; *p != 0; ++p) codes.push_back(static_cast<unsigned char>(*p));
+    for (uint32_t c : {0x20ACu, 0xA3u, 0xA5u, uint32_t('o'), uint32_t('.'), uint32_t(','), uint32_t('?'), uint32_t('!')}) {
+        codes.push_back(c);
+    }
+    int const glyphHeight = 18;
+    std::vector<datakit::GlyphBitmap> glyphs = datakit::RasteriseGlyphs(datakit::SampleLatinFontFile(), glyphHeight, codes);
+    // One module per glyph and colour, one per key size and look: the sprite's frame
+    // modules index at most 256 modules.
+    std::map<std::pair<size_t, int>, int> glyphCache;
+    std::map<std::pair<int, int>, int> boxCache;
+    auto keyBox = [&](int w, int h, bool pressed) {
+        auto key = std::make_pair(w, pressed ? 1 : 0);
+        auto found = boxCache.find(key);
+        if (found != boxCache.end()) return found->second;
+        int const m = pressed ? s.Module(w, h, Box(w, h, C_OLIVE, C_SAND, C_KHAKI))
+                              : s.Module(w, h, Box(w, h, C_BLACK, C_KHAKI, C_OLIVE));
+        boxCache[key] = m;
+        return m;
+    };
+    auto glyphModule = [&](size_t i, int colour) {
+        auto key = std::make_pair(i, colour);
+        auto found = glyphCache.find(key);
+        if (found != glyphCache.end()) return found->second;
+        datakit::GlyphBitmap const g = i < glyphs.size() ? glyphs[i] : datakit::GlyphBitmap{1, {0}};
+        int const w = g.width > 0 ? g.width : 1;
+        int const m = s.Module(12, glyphHeight, [=](int x, int y) {
+            int const gx = x - (12 - w) / 2;
+            if (gx < 0 || gx >= w) return static_cast<int>(C_NONE);
+            size_t const at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(gx);
+            return at < g.ink.size() && g.ink[at] != 0 ? colour : static_cast<int>(C_NONE);
+        });
+        glyphCache[key] = m;
+        return m;
+    };
+    // A word of glyphs as frame parts centred on (cx, cy) in frame coordinates.
+    auto label = [&](std::string const& text, int cx, int cy, int colour) {
+        std::vector<SpriteBuilder::Part> parts;
+        int x = cx - static_cast<int>(text.size()) * 6;
+        for (char c : text) {
+            size_t i = 0;
+            while (i < codes.size() && codes[i] != static_cast<unsigned char>(c)) ++i;
+            parts.push_back({glyphModule(i, colour), x, cy - glyphHeight / 2});
+            x += 12;
+        }
+        return parts;
+    };
+    std::vector<KeyRect> const keys = KeyboardKeys();
+    // 0: the plate and every key at rest, the layout keys' fixed labels.
+    // The plate in two halves: a module holds at most 65535 pixels.
+    PixelFn const plateLook = Box(480, kKeyboardHeight, C_DARK, C_OLIVE);
+    int const half = kKeyboardHeight / 2;
+    std::vector<SpriteBuilder::Part> plate = {
+        {s.Module(480, half, plateLook), 0, kKeyboardTop + dy},
+        {s.Module(480, kKeyboardHeight - half, [=](int x, int y) { return plateLook(x, y + half); }), 0,
+         kKeyboardTop + half + dy}};
+    for (int k = 1; k <= 32; ++k) {
+        KeyRect const r = keys[k];
+        plate.push_back({keyBox(r.w - 4, r.h - 4, false), r.x + 2, r.y + 2 + dy});
+    }
+    auto addLabel = [&](std::vector<SpriteBuilder::Part>& parts, std::string const& text, int key, int colour) {
+        KeyRect const r = keys[key];
+        for (auto const& part : label(text, r.x + r.w / 2, r.y + r.h / 2 + dy, colour)) parts.push_back(part);
+    };
+    addLabel(plate, "^", 27, C_SAND);
+    addLabel(plate, "<", 28, C_SAND);
+    addLabel(plate, "OK", 32, C_SAND);
+    s.Frame(0, plate);
+    for (int k = 1; k <= 32; ++k) {
+        KeyRect const r = keys[k];
+        s.Frame(k, {{keyBox(r.w - 4, r.h - 4, true), r.x + 2, r.y + 2 + dy}});
+    }
+    // The layout keys' labels: 36 "123" and 38 "ABC" at rest, 34 "ABC" pressed, 37 "#+=".
+    std::vector<SpriteBuilder::Part> pressed29 = {{keyBox(68, 36, true), keys[29].x + 2, keys[29].y + 2 + dy}};
+    addLabel(pressed29, "123", 29, C_WHITE);
+    s.Frame(29, pressed29);
+    std::vector<SpriteBuilder::Part> l34, l36, l37, l38;
+    addLabel(l34, "ABC", 29, C_WHITE);
+    addLabel(l36, "123", 29, C_SAND);
+    addLabel(l37, "#+=", 30, C_SAND);
+    addLabel(l38, "ABC", 29, C_SAND);
+    s.Frame(34, l34);
+    s.Frame(36, l36);
+    s.Frame(37, l37);
+    s.Frame(38, l38);
+    // The cancel button, top right: a cross in its box.
+    auto cross = [](int fill, int ink) {
+        return [=](int x, int y) {
+            int const c = Box(56, 36, fill, C_SAND)(x, y);
+            int const dx = x - 28, dy2 = y - 18;
+            bool const on = dx >= -9 && dx <= 9 && (dx - dy2 >= -1 && dx - dy2 <= 1 ? true : dx + dy2 >= -1 && dx + dy2 <= 1);
+            return on ? ink : c;
+        };
+    };
+    s.Frame(40, {{s.Module(56, 36, cross(C_BLACK, C_SAND)), 0, 0}});
+    s.Frame(33, {{s.Module(56, 36, cross(C_OLIVE, C_WHITE)), 0, 0}});
+    std::vector<SpriteBuilder::Part> resting, lit;
+    for (size_t i = 0; i < 101; ++i) {
+        resting.push_back({glyphModule(i, C_SAND), 0, 0});
+        lit.push_back({glyphModule(i, C_WHITE), 0, 0});
+    }
+    s.Frame(41, resting);
+    s.Frame(42, lit);
+    s.Frame(43, {{s.Module(200, 36, Box(200, 36, C_BLACK, C_KHAKI, C_DARK)), 0, 0}});
+    return s.Build();
+}
+
 datakit::Bytes SpritesArchive() {
     std::vector<datakit::Bytes> entries(56);
     entries[0] = InterfaceSprite();
@@ -722,6 +862,7 @@ datakit::Bytes SpritesArchive() {
     for (int e = 52; e <= 55; ++e) entries[e] = Picture(e);
     entries[51] = MapPictures();
     for (int e = 56; e <= 60; ++e) entries.push_back(UniformSheet(e));
+    entries[9] = KeyboardSprite();
     return datakit::Archive(entries);
 }
 
@@ -986,6 +1127,44 @@ std::vector<GuiItem> AboutLayout() {
             TouchArea(180, 272, 120, 38, kBackIconFrame, -1), TouchArea(40, 48, 400, 216, 1, -1)};
 }
 
+// The online pages. 28, the login page: the name and password boxes (1, 2), the switch's
+// label (3), the two fields (4, 5; placed by the page at x 100, 320 wide), log in, the
+// community and the password retrieval (6..8), the remember-me switch (9) and back (10).
+// 29, the login status: the message (1), back (2) and continue (3). 30, the online menu:
+// create, join, leaderboard (0..2) and back (3). 31, the leaderboard: column headers
+// (text areas 0..4), the five columns (5..9: rank, name, kills, score, deaths), the two
+// tabs (10, 11) and back (12).
+void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
+    l[28] = {Hidden(),
+             TextBox(230, 52, 190, 36, 1, 0, 1),
+             TextBox(230, 94, 190, 36, 1, 0, 1),
+             TextBox(20, 272, 170, 38, 1, 2, 0),
+             TouchArea(100, 52, 320, 36, -1, -1),
+             TouchArea(100, 94, 320, 36, -1, -1),
+             TouchArea(60, 140, 360, 38, kListButton, 0),
+             TouchArea(60, 182, 360, 38, kListButton, 0),
+             TouchArea(60, 224, 360, 38, kListButton, 0),
+             TouchArea(200, 276, 60, 30, 57, -1),
+             TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
+    // (item 1 is also where the multiplayer pages' wait panels write their text)
+    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1),
+             TouchArea(180, 272, 120, 38, kNextIconFrame, -1)};
+    l[30] = ListLayout(0, 3, 1, 76);
+    l[31] = {TextBox(10, 44, 50, 24, 1, 1, 0),  TextBox(60, 44, 150, 24, 1, 1, 0), TextBox(290, 44, 80, 24, 1, 1, 0),
+             TextBox(210, 44, 80, 24, 1, 1, 0), TextBox(370, 44, 100, 24, 1, 1, 0),
+             TextBox(10, 70, 50, 20, 1, 1, 0),  TextBox(60, 70, 150, 20, 1, 1, 0), TextBox(210, 70, 80, 20, 1, 1, 0),
+             TextBox(290, 70, 80, 20, 1, 1, 0), TextBox(370, 70, 100, 20, 1, 1, 0),
+             TouchArea(0, 272, 120, 38, kBottomButton, 1), TouchArea(120, 272, 120, 38, kBottomButton, 1),
+             TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
+    // 20, the friends list: the scroll arrows (0, 1), the list clip (2), the label (3), the
+    // name column (4, names end at its right edge), the row frame (5, one per friend, 40 px
+    // apart), back (6) and the list area (7).
+    l[20] = {GraphItem(450, 60, kMenuSlot, 62, -1, 1), GraphItem(450, 236, kMenuSlot, 63, -1, 1),
+             TextBox(50, 56, 380, 204, 0, 0, 0), TextBox(60, 272, 280, 38, 1, 0, 0),
+             TextBox(60, 56, 340, 38, 1, 2, 0), TouchArea(60, 56, 360, 38, kListButton, 0),
+             TouchArea(360, 272, 120, 38, kBackIconFrame, -1), TouchArea(50, 56, 380, 204, -1, -1)};
+}
+
 // ---- the multiplayer pages' layouts
 
 // Layout 19, the server list: the scroll arrows (0, 1), the list's clip (2), the column
@@ -1133,6 +1312,7 @@ std::vector<std::vector<GuiItem>> Layouts() {
     l[50] = PopupLayout();
     l[51] = ListLayout(1, 1, 1);
     l[52] = ListLayout(1, 1, 1);
+    OnlineLayouts(l);
     return l;
 }
 

@@ -4,7 +4,8 @@
 // lists public rooms of the room service on the same host (the chat server and its domains
 // come from the configuration service's reply). The social overlay reads its web service's
 // address and script version here itself, its keyboard the mail domain its '^' key types,
-// and its chat the chat server and domains (loopback).
+// and its chat the chat server and domains (loopback). The multiplayer menus look the online
+// service's host up ("OnlineHost") before they offer online play.
 #include "tools/datakit/OnlineConfig.h"
 #include "tools/datakit/SampleData.h"
 
@@ -23,6 +24,7 @@ SAMPLE_DATA(online) {
         {"ChatServer", "127.0.0.1"},
         {"ChatDomian", "localhost"},
         {"ChatRoomDomian", "conference.localhost"},
+        {"OnlineHost", "127.0.0.1:8376"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }

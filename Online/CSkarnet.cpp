@@ -1,3 +1,0 @@
-#include "Online/CSkarnet.h"
-
-CSkarnet* CSkarnet::s_instance = nullptr;

@@ -1,0 +1,253 @@
+// The online login page and its keyboard, the login status page and the leaderboard in the
+// real loop on the sample data set: typing through the sample keyboard's keys, the field
+// limits, cancel, the checks before a login, the status messages by result code, and the
+// leaderboard's rows around the player.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Online/SkarnLogin.h"
+#include "engine/ASprite.h"
+#include "engine/GLTrect.h"
+#include "engine/Sprite.h"
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
+#include "game/menus/MenuIds.h"
+#include "game/net/CLeaderboard.h"
+#include "game/net/CSkarnet.h"
+#include "game/net/MPOnline.h"
+#include "platform/Clock.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+// A scripted visit: each step waits until its condition holds, then taps (x, y) when given
+// and runs its check once the tap was released.
+struct Step {
+    std::string name;
+    std::function<bool(Main&)> ready;
+    std::function<void(Main&, int& x, int& y)> tap;   // null: no tap
+    std::function<void(Main&)> check;
+};
+
+struct Script {
+    std::vector<Step> steps;
+    size_t at = 0;
+    int turn = 0;
+    int x = -1, y = -1;
+    bool done() const { return at >= steps.size(); }
+};
+
+Script* s_script = nullptr;
+
+// The centre of key k of the sample keyboard (frame rectangles moved down by y0).
+void KeyCentre(Main& game, int key, int& x, int& y) {
+    ASprite* keyboard = game.m_sprites[9];
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_GT(keyboard->GetNumberOfFrames(), 43);
+    ASSERT_GT(keyboard->GetNumberOfFModules(key), 0) << key;
+    GLTrect plate, r;
+    keyboard->GetFrameRect(plate, 0, 0, 0, 0, 0, 0);
+    keyboard->GetFrameRect(r, key, 0, 0, 0, 0, 0);
+    x = (r.x0 + r.x1) / 2;
+    y = (r.y0 + r.y1) / 2 + plate.Height() - 1;
+}
+
+void AreaCentre(Main& game, int area, int& x, int& y) {
+    GUILevel* layout = game.GetGuiLevel(game.m_guiScreen);
+    ASSERT_NE(layout, nullptr);
+    x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+}
+
+Step Key(std::string name, int key, std::function<void(Main&)> check = nullptr) {
+    return {name, [](Main& g) { return g.m_keyboardField != 0; },
+            [key](Main& g, int& x, int& y) { KeyCentre(g, key, x, y); }, check};
+}
+
+Step Area(std::string name, int screen, int area, std::function<void(Main&)> check = nullptr) {
+    return {name, [screen](Main& g) { return g.m_guiScreen == screen && !g.m_listFading && g.m_pressedArea < 0; },
+            [area](Main& g, int& x, int& y) { AreaCentre(g, area, x, y); }, check};
+}
+
+class OnlinePagesTest : public SampleDataRun {
+protected:
+    void TearDown() override {
+        MP_SetOnlineLookup(nullptr);
+        MP_ResetOnlineCheck();
+        SampleDataRun::TearDown();
+    }
+
+    // Runs the loop from the title to the main menu, opens the login page over it with the
+    // front end made, then plays the script.
+    void Run(Script& script, int turns = 3000) {
+        s_script = &script;
+        static bool opened;
+        opened = false;
+        MP_SetOnlineLookup([](const char*, int) { return true; });
+        LoopRun loop;
+        loop.turns = turns;
+        loop.beforePoll = [](int t) {
+            Main* game = GetGame();
+            if (game == nullptr) return;
+            Script& s = *s_script;
+            if (!opened) {
+                if (game->m_state == GS_TITLE) Tap(t % 20 - 5);
+                if (game->m_state != GS_MENUS || game->m_listFading || game->m_guiScreen != SCREEN_MAIN_MENU) return;
+                ASSERT_EQ(MP_IsWLanEnabled2(), 1);
+                game->m_menu->PushMenu(MENU_ID_ONLINE_LOGIN, SCREEN_ONLINE_LOGIN, -1);
+                opened = true;
+                return;
+            }
+            if (s.done()) {
+                PushQuit();
+                return;
+            }
+            Step& step = s.steps[s.at];
+            if (s.turn == 0 && !step.ready(*game)) return;
+            if (s.turn == 0 && step.tap) step.tap(*game, s.x, s.y);
+            if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
+            if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
+            ++s.turn;
+            if (s.turn < (step.tap ? 8 : 1)) return;
+            SCOPED_TRACE(step.name);
+            if (step.check) step.check(*game);
+            s.turn = 0;
+            ++s.at;
+        };
+        EXPECT_EQ(0, RunLoop(loop));
+        EXPECT_TRUE(script.done()) << "stopped at step " << script.at << ": "
+                                   << (script.done() ? "" : script.steps[script.at].name);
+        s_script = nullptr;
+    }
+};
+
+std::string Name() {
+    return CSkarnet::Instance() != nullptr ? CSkarnet::Instance()->m_userName : "(none)";
+}
+std::string Password() {
+    return CSkarnet::Instance() != nullptr ? CSkarnet::Instance()->m_password : "(none)";
+}
+
+}  // namespace
+
+TEST_F(OnlinePagesTest, TypingTheLoginOnTheKeyboard) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    Script script;
+    auto& steps = script.steps;
+    steps.push_back(Area("the name field opens the keyboard", SCREEN_ONLINE_LOGIN, 4, [](Main& g) {
+        EXPECT_EQ(g.m_keyboardField, 1);
+        EXPECT_EQ(g.m_keyboardShift, 1);
+    }));
+    steps.push_back(Key("Q with shift on", 1, [](Main&) { EXPECT_EQ(Name(), "Q"); }));
+    steps.push_back(Key("shift off", 27));
+    steps.push_back(Key("w", 2, [](Main&) { EXPECT_EQ(Name(), "Qw"); }));
+    steps.push_back(Key("digits", 29, [](Main& g) { EXPECT_EQ(g.m_keyboardLayout, 1); }));
+    for (int i = 0; i < 13; ++i) steps.push_back(Key("digit", 1 + i % 10));
+    steps.push_back(Key("fifteen", 10, [](Main&) { EXPECT_EQ(Name(), "Qw12345678901230"); }));
+    steps.back().check = [](Main&) { EXPECT_EQ(Name(), "Qw1234567890120"); };
+    steps.push_back(Key("the 16th replaces the 15th", 5, [](Main&) { EXPECT_EQ(Name(), "Qw1234567890125"); }));
+    steps.push_back(Key("symbols", 30, [](Main& g) { EXPECT_EQ(g.m_keyboardLayout, 2); }));
+    steps.push_back(Key("delete", 28));
+    steps.push_back(Key("euro as UTF-8, cut on a character boundary", 19,
+                        [](Main&) { EXPECT_EQ(Name(), "Qw1234567890\xE2\x82\xAC"); }));
+    steps.push_back(Key("symbols to digits", 29, [](Main& g) { EXPECT_EQ(g.m_keyboardLayout, 1); }));
+    steps.push_back(Key("digits to letters", 29, [](Main& g) { EXPECT_EQ(g.m_keyboardLayout, 0); }));
+    steps.push_back(Key("done keeps the edit", 32, [](Main& g) {
+        EXPECT_EQ(g.m_keyboardField, 0);
+        EXPECT_EQ(Name(), "Qw1234567890\xE2\x82\xAC");
+    }));
+    steps.push_back(Area("the password field", SCREEN_ONLINE_LOGIN, 5));
+    steps.push_back(Key("a (shift on again at the page's opening state)", 11));
+    steps.push_back(Key("cancel", 1, nullptr));
+    // cancel: the button top right
+    steps.back().tap = [](Main& g, int& x, int& y) {
+        ASprite* keyboard = g.m_sprites[9];
+        GLTrect r;
+        keyboard->GetFrameRect(r, 40, 0, 0, 0, 0, 0);
+        x = 480 - r.Width() / 2;
+        y = (r.y0 + r.y1) / 2;
+    };
+    steps.back().check = [](Main& g) {
+        EXPECT_EQ(g.m_keyboardField, 0);
+        EXPECT_EQ(Password(), "");                        // restored
+        EXPECT_EQ(Name(), "Qw1234567890\xE2\x82\xAC");   // the other field kept
+    };
+    steps.push_back(Area("log in without a password", SCREEN_ONLINE_LOGIN, 6));
+    steps.push_back({"the status page says why", [](Main& g) { return g.m_guiScreen == SCREEN_LOGIN_STATUS; }, nullptr,
+                     [](Main& g) {
+        EXPECT_EQ(g.m_guiScreen, SCREEN_LOGIN_STATUS);
+        EXPECT_EQ(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK, 149);
+        SkarnLogin* login = CSkarnet::Instance()->GetLogin();
+        EXPECT_TRUE(login == nullptr || !login->IsRequestInProgress());   // no request
+    }});
+    Run(script);
+}
+
+TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
+    struct Case {
+        int rows, mine, first, last;
+    } const cases[] = {{30, 2, 0, 9}, {30, 28, 21, 30}, {9, 8, 0, 9}, {30, -1, 0, 30}, {12, 6, 2, 11}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " " + std::to_string(c.mine));
+        CLeaderboard board;
+        board.setLeaderboardSupplementalDataFieldsNumber(7);
+        std::string text;
+        for (int i = 0; i < c.rows; ++i) text += std::to_string(i + 1) + "|" + (i == c.mine ? "Bob" : "p" + std::to_string(i)) + "|1|2|3|4|5|6|7|";
+        text.pop_back();
+        board.processRankingAround(text.c_str());
+        int first = -1, last = -1;
+        Main::LeaderboardShownRows(board, "bob", first, last);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+    unsigned short out[32];
+    Main::FormatLeaderboardValue(out, 32, 1234567);
+    std::string shown(out, out + 9);
+    EXPECT_EQ(shown.substr(0, 7), "1.234 M");
+    Main::FormatLeaderboardValue(out, 32, 999999);
+    EXPECT_EQ(std::string(out, out + 6), "999999");
+}
+
+TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    Script script;
+    auto& steps = script.steps;
+    struct Case {
+        int code;
+        int message;
+    } const cases[] = {{CSkarnet::kNetworkLost, 150}, {7, 150}, {49, 153}, {67, 152}};
+    for (Case const& c : cases) {
+        steps.push_back({"a login typed", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && !g.m_listFading; },
+                         nullptr, [](Main&) {
+                             snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "bob");
+                             snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "secret");
+                         }});
+        steps.push_back(Area("log in", SCREEN_ONLINE_LOGIN, 6));
+        steps.push_back({"the service answers " + std::to_string(c.code),
+                         [](Main& g) { return g.m_guiScreen == SCREEN_LOGIN_STATUS; }, nullptr,
+                         [c](Main&) { CSkarnet::Instance()->m_resultCode = c.code; }});
+        steps.push_back({"its message", [](Main& g) { return !g.m_listFading; }, nullptr, [c](Main&) {
+                             EXPECT_EQ(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK, c.message);
+                             EXPECT_FALSE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][1] & Main::MENU_HIDDEN);
+                             EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][2] & Main::MENU_HIDDEN);
+                         }});
+        steps.push_back(Area("back", SCREEN_LOGIN_STATUS, 2));
+        steps.push_back({"the login page again", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN; }, nullptr,
+                         [c](Main&) {
+                             // after a refused login the fields and the stored login are empty;
+                             // other failures keep what was typed (nothing stored yet)
+                             bool const refused = c.code == 49 || c.code == 67;
+                             EXPECT_EQ(Password(), refused ? "" : "secret");
+                             EXPECT_EQ(Name(), refused ? "" : "bob");
+                             EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
+                         }});
+    }
+    Run(script);
+}
