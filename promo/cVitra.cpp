@@ -379,7 +379,7 @@ void cVitra::StateLoading(int message) {
             m_games[m_gameCounter]->CheckForStatus();
             m_games[m_gameCounter]->LoadRes();
             ++m_gameCounter;
-            if (m_gameCounter < m_gameCount) return;
+            return;
         }
         break;
     case 7: BuildList(kListWhatsNew); break;

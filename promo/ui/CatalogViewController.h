@@ -7,7 +7,7 @@ class VitraGame;
 // tap on a row opens the game page.
 class CatalogViewController : public UIViewController {
 public:
-    static int const kRowSlots = 512;
+    static constexpr int kRowSlots = 512;
 
     CatalogViewController();
     ~CatalogViewController();

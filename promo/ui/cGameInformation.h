@@ -8,7 +8,7 @@ class VitraGame;
 // scroll together. Shows the demo's data while the catalogue list shows its demo table.
 class cGameInformation : public UIViewController {
 public:
-    static int const kRest = 175;
+    static constexpr int kRest = 175;
 
     cGameInformation();
     ~cGameInformation();

@@ -18,6 +18,8 @@ SAMPLE_DATA(online) {
         {"PubRoomDomain", "conference.localhost"},
         {"SkarnetURL", "http://127.0.0.1:8380/ope/skarn.php"},
         {"SKNPHPVerNo", "3"},
+        {"CatalogueHost", "127.0.0.1:8382"},
+        {"CataloguePackageHost", "127.0.0.1:8383"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }
