@@ -322,9 +322,7 @@ void cVitra::StateAlloc(int message) {
         if (m_subtitleFont == nullptr) m_subtitleFont = LoadFont("sub_title", "sub_title_jp", 0);
         break;
     case 7:
-        for (VitraGame*& game : m_games) {
-            if (game == nullptr) game = new (VITRA_TAG) VitraGame();
-        }
+        CreateGameEntries();
         VitracStr::AllocStringBuffers();
         VitracStr::LoadTexts(m_language);
         InitTabs();
@@ -599,6 +597,12 @@ void cVitra::release() {
     default: break;
     }
     ++m_step;
+}
+
+void cVitra::CreateGameEntries() {
+    for (VitraGame*& game : m_games) {
+        if (game == nullptr) game = new (VITRA_TAG) VitraGame();
+    }
 }
 
 // ---- lists

@@ -125,6 +125,7 @@ public:
     bool InitVitraData();
 
     // ---- configuration and local files
+    void CreateGameEntries();  // the 100 empty entries the configuration fills
     void ReadConfig();
     void setPriceUpdatedValues();
     void savePricesStates();
