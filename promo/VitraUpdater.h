@@ -37,6 +37,7 @@ public:
     // or a resolution already running): the caller shows its popup.
     bool RequestLink(char const* url, bool buy);
     bool LinkBusy() const { return m_link.IsRunning() || m_linkDone.load(); }
+    bool LinkRunning() const { return m_link.IsRunning() && !m_linkDone.load(); }
 
     // Game thread, every frame: applies a finished request. Returns the link to open when a
     // link resolution ended this frame (null: none; *failed set when it gave no link).

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/GLDispatch.h"
+#include "platform/display/DisplayEGL.h"
+#include "tests/support/GLFixture.h"
 #include "platform/Clock.h"
 #include "promo/Vitra.h"
 #include "promo/VitraUpdater.h"
@@ -18,11 +20,16 @@ class CatalogueRunTest : public CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        GLDispatchInstallNull();
+        // The covers' hit tests and the pixels need a real context (Mesa's surfaceless EGL).
+        if (!OpenHeadlessPlatform()) GTEST_SKIP() << "no surfaceless EGL: " << DisplayEGL::LastError();
     }
-    void TearDown() override {
-        CatalogueTest::TearDown();
-        GLDispatchReset();
+    struct Rgb {
+        int r, g, b;
+    };
+    static Rgb Pixel(int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        DisplayEGL::ReadTargetPixel(x, y, p);
+        return Rgb{p[0], p[1], p[2]};
     }
 
     static cVitra* vitra() { return cVitra::s_vitraInstance; }
@@ -45,7 +52,7 @@ protected:
         cVitra* v = vitra();
         if (v == nullptr || v->updater() == nullptr) return false;
         VitraUpdater* u = v->updater();
-        return u->WorkerBusy() || u->LinkBusy();
+        return u->WorkerBusy() || u->LinkRunning();
     }
     // Frames until done() holds; false after maxFrames or 20 s of real waiting.
     bool Until(std::function<bool()> const& done, int maxFrames = 3000) {
