@@ -21,7 +21,9 @@ protected:
     void SetUp() override {
         CatalogueTest::SetUp();
         // The covers' hit tests and the pixels need a real context (Mesa's surfaceless EGL).
-        if (!OpenHeadlessPlatform()) GTEST_SKIP() << "no surfaceless EGL: " << DisplayEGL::LastError();
+        if (!OpenHeadlessPlatform()) {
+            GTEST_SKIP() << "no surfaceless EGL: " << DisplayEGL::LastError();
+        }
     }
     struct Rgb {
         int r, g, b;
