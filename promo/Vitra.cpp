@@ -42,50 +42,70 @@ void FormatDate(char* dst, std::size_t size) {
     localtime_r(&now, &local);
     int const fields[5] = {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
     char two[5][8];
-    for (int i = 0; i < 5; ++i) snprintf(two[i], sizeof two[i], "%d%d", (fields[i] / 10) % 10, fields[i] % 10);
-    snprintf(dst, size, "%d-%s-%s_%s:%s:%s", local.tm_year + 1900, two[0], two[1], two[2], two[3], two[4]);
+    for (int i = 0; i < 5; ++i) {
+        two[i][0] = static_cast<char>('0' + (fields[i] / 10) % 10);
+        two[i][1] = static_cast<char>('0' + fields[i] % 10);
+        two[i][2] = 0;
+    }
+    int const n = snprintf(dst, size, "%d-%s-%s_%s:%s:%s", local.tm_year + 1900, two[0], two[1], two[2], two[3],
+                           two[4]);
+    if (n < 0 || static_cast<std::size_t>(n) >= size) dst[0] = 0;
 }
 }
 
 void Vitra_SetTimeSource(VitraTimeSource source) { s_now = source != nullptr ? source : WallClock; }
 int Vitra_PingsRunning() { return s_pings.load(); }
 
+bool VitraReadPingIdentity(char const* folder, int langIdx, VitraPingIdentity* out) {
+    memset(out, 0, sizeof *out);
+    char path[kVitraPathSize];
+    snprintf(path, sizeof path, "%s/dateI", folder);
+    if (FILE* file = fopen(path, "rb")) {
+        std::size_t const n = fread(out->date, 1, sizeof out->date - 1, file);
+        out->date[n] = 0;
+        fclose(file);
+    }
+    snprintf(path, sizeof path, "%s/vitradata", folder);
+    FILE* data = fopen(path, "rb");
+    if (data == nullptr) return false;
+    unsigned char head[12];
+    memset(head, 0, sizeof head);
+    bool const ok = fread(head, 1, 12, data) == 12;
+    memcpy(out->game, head, 4);
+    memcpy(out->version, head + 5, 5);
+    int const count = static_cast<signed char>(head[11]);
+    int const index = langIdx >= 0 && langIdx < count ? langIdx : 0;
+    char first[3] = {0};
+    if (fseek(data, 12, SEEK_SET) != 0 || fread(first, 1, 2, data) != 2) first[0] = 0;
+    if (fseek(data, 12 + 2 * index, SEEK_SET) != 0 || fread(out->language, 1, 2, data) != 2) out->language[0] = 0;
+    fclose(data);
+    if (!LanguageCode(out->language)) memcpy(out->language, first, 3);
+    return ok && count >= 1 && VitraCodeValid(out->game) && LanguageCode(out->language);
+}
+
 void VitraSendGameInfo(int langIdx, char const* gameVersion, char const* folder) {
     if (folder == nullptr) return;
     char path[kVitraPathSize];
     // The date of the first ping, written before anything else: the catalogue opens only
     // once it exists.
-    char date[100];
-    memset(date, 0, sizeof date);
     snprintf(path, sizeof path, "%s/dateI", folder);
     if (FILE* file = fopen(path, "rb")) {
-        std::size_t const n = fread(date, 1, sizeof date - 1, file);
-        date[n] = 0;
         fclose(file);
     } else {
+        char date[64];
         FormatDate(date, sizeof date);
+        if (date[0] == 0) return;
         if (FILE* out = fopen(path, "wb")) {
             fwrite(date, 1, strlen(date), out);
             fclose(out);
         }
     }
-    snprintf(path, sizeof path, "%s/vitradata", folder);
-    FILE* data = fopen(path, "rb");
-    if (data == nullptr) return;
-    unsigned char head[12];
-    memset(head, 0, sizeof head);
-    bool const ok = fread(head, 1, 12, data) == 12;
-    char game[5] = {0}, version[6] = {0}, language[3] = {0};
-    memcpy(game, head, 4);
-    memcpy(version, head + 5, 5);
-    int const count = static_cast<signed char>(head[11]);
-    int const index = langIdx >= 0 && langIdx < count ? langIdx : 0;
-    char first[3] = {0};
-    if (fseek(data, 12, SEEK_SET) != 0 || fread(first, 1, 2, data) != 2) first[0] = 0;
-    if (fseek(data, 12 + 2 * index, SEEK_SET) != 0 || fread(language, 1, 2, data) != 2) language[0] = 0;
-    fclose(data);
-    if (!LanguageCode(language)) memcpy(language, first, 3);
-    if (!ok || !VitraCodeValid(game) || !LanguageCode(language)) return;
+    VitraPingIdentity id;
+    if (!VitraReadPingIdentity(folder, langIdx, &id)) return;
+    char const* game = id.game;
+    char const* version = id.version;
+    char const* language = id.language;
+    char const* date = id.date;
 
     char udid[128];
     memset(udid, 0, sizeof udid);

@@ -27,6 +27,17 @@ int isVitra_Unloading();
 // calling thread.
 void VitraInfoSender_sendInfo(char const* url);
 
+// What the ping names, read from folder: the game code, data version and language code of
+// "vitradata" (an index outside its table, or a malformed code, reads the first language)
+// and the date text of "dateI" (at most 99 bytes). False without a usable "vitradata".
+struct VitraPingIdentity {
+    char game[5];
+    char version[6];
+    char language[3];
+    char date[100];
+};
+bool VitraReadPingIdentity(char const* folder, int langIdx, VitraPingIdentity* out);
+
 // Whether the main menu offers the catalogue (its button is drawn disabled otherwise);
 // set by the code that opens it from the menus.
 bool Vitra_IsAvailable();
