@@ -21,6 +21,9 @@ public:
     void enableBackButton();
     void changeScreen();
     char const* category() const;
+    bool isChangingView() const { return m_changingView; }
+    void setChangingView(bool changing) { m_changingView = changing; }
+    int extra() const { return m_extra; }  // the constructor's second argument
     // The screenshots were released: the views drop them.
     void forgetShots();
 
