@@ -2,6 +2,7 @@
 // the popup, the cover flow and the local files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -286,6 +287,51 @@ TEST_F(CatalogueControllerTest, CoversStepByDragsAndTapsPickTheRightNeighbourFir
     Tap(static_cast<int>(cx), static_cast<int>(cy));
     EXPECT_EQ(vitra()->gamePage(), vitra()->currentView());
     EXPECT_TRUE(vitra()->gamePage()->active());
+}
+
+}
+
+namespace {
+
+TEST_F(CatalogueControllerTest, WithThePortsClosedItRunsOnTheInstalledConfigurationAndBuyShowsThePopup) {
+    WriteOconf(1, 1);
+    Open();
+    auto const start = std::chrono::steady_clock::now();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    auto timed = [&] {
+        auto const before = std::chrono::steady_clock::now();
+        int const open = Frame();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+        return open;
+    };
+    while (vitra()->currentState() != cVitra::kStateMain && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        timed();
+    }
+    ASSERT_EQ(cVitra::kStateMain, vitra()->currentState());
+    EXPECT_EQ(6, vitra()->gameCount());  // "VitraConfig"
+    EXPECT_FALSE(Exists("VitraCFG_EN_US"));
+    vitra()->bestSellersPage()->openGameInformation();
+    timed();
+    Tap(250, 130);  // buy
+    for (int i = 0; i < 40 && !vitra()->m_popupShown; ++i) {
+        timed();
+        struct timespec pause = {0, 2000000};
+        nanosleep(&pause, nullptr);
+    }
+    EXPECT_TRUE(vitra()->m_popupShown);
+    Tap(160, 450);  // its bar
+    for (int i = 0; i < 30; ++i) timed();
+    EXPECT_FALSE(vitra()->m_popupShown);
+    Clock::Advance(1000);
+    Vitra_BackKey();  // the game page
+    timed();
+    EXPECT_EQ(vitra()->bestSellersPage(), vitra()->currentView());
+    Clock::Advance(1000);
+    Vitra_BackKey();  // the catalogue
+    int frames = 0;
+    while (timed() != 0 && frames < 400) ++frames;
+    EXPECT_EQ(0, isVitra_Active() ? Vitra_update() : 0);
+    EXPECT_LT(slowest, std::chrono::milliseconds(500));
 }
 
 }
