@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Main.h"
+#include "platform/ApplicationImpl.h"
 #include "platform/EventLoop.h"
 #include "platform/Movie.h"
 #include "platform/display/DisplayEGL.h"
