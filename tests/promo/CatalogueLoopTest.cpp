@@ -46,15 +46,33 @@ protected:
     }
 };
 
-// A device point as the window reports it.
-void PushDevice(bool down, int dx, int dy) { PushMouseButton(down, dy, 320 - dx); }
+// A device point as the window shows it: upright in the catalogue's letterbox, else turned.
+void DeviceToWindow(int dx, int dy, int* wx, int* wy) {
+    if (DisplayEGL::IsUpright()) {
+        *wx = 133 + (dx * 320 + 479) / 480;
+        *wy = (dy * 320 + 479) / 480;
+    } else {
+        *wx = dy;
+        *wy = 320 - dx;
+    }
+}
+void PushDevice(bool down, int dx, int dy) {
+    int wx, wy;
+    DeviceToWindow(dx, dy, &wx, &wy);
+    PushMouseButton(down, wx, wy);
+}
 void MoveDevice(int dx, int dy, int fromX, int fromY) {
-    PushMouseMotion(dy, 320 - dx, dy - fromY, -(dx - fromX));
+    int wx, wy, fx, fy;
+    DeviceToWindow(dx, dy, &wx, &wy);
+    DeviceToWindow(fromX, fromY, &fx, &fy);
+    PushMouseMotion(wx, wy, wx - fx, wy - fy);
 }
 // A device point of the presented frame.
 uint32_t TargetRgb(int x, int y) {
     uint8_t p[4] = {0, 0, 0, 0};
-    DisplayEGL::ReadPresentedPixel(y, 320 - x, p);
+    int wx, wy;
+    DeviceToWindow(x, y, &wx, &wy);
+    DisplayEGL::ReadPresentedPixel(wx, wy, p);
     return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
 }
 
@@ -76,6 +94,8 @@ struct Scenario {
     int unloadingTurns = 0;
     int launches = 0;
     bool pixelsAgain = false;
+    bool upright = false, turnedAgain = false;
+    uint32_t bar = 1;
 };
 Scenario s_run;
 
@@ -123,7 +143,13 @@ void Step(int) {
         }
         break;
     case 2:  // What's new: the added game is on its cover flow
-        if (r.turn == 1) Tap(0), PushDevice(true, 200, 455);
+        if (r.turn == 1) {
+            r.upright = DisplayEGL::IsUpright();
+            uint8_t p[4] = {9, 9, 9, 9};
+            DisplayEGL::ReadPresentedPixel(20, 160, p);  // beside the upright page: black
+            r.bar = static_cast<uint32_t>(p[0] + p[1] + p[2]);
+            PushDevice(true, 200, 455);
+        }
         if (r.turn == 4) PushDevice(false, 200, 455);
         if (r.turn == 30) {
             VitraGame** list = v->GetGameList();
@@ -167,6 +193,7 @@ void Step(int) {
     case 5:
         if (r.turn == 60) {
             r.menuAgain = game->m_guiScreen == SCREEN_MAIN_MENU;
+            r.turnedAgain = !DisplayEGL::IsUpright();
             // The menu's background moves slowly: the same picture within a small difference.
             r.pixelsAgain = Near(TargetRgb(160, 100), r.menuPixels[0]) && Near(TargetRgb(100, 300), r.menuPixels[1]) &&
                             Near(TargetRgb(250, 420), r.menuPixels[2]);
@@ -195,6 +222,9 @@ TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
     EXPECT_EQ(6, s_run.phase);
     EXPECT_TRUE(s_run.frstNew);
     EXPECT_TRUE(s_run.frstCover);
+    EXPECT_TRUE(s_run.upright);
+    EXPECT_EQ(0u, s_run.bar);
+    EXPECT_TRUE(s_run.turnedAgain);
     EXPECT_GT(s_run.markPixel >> 16, 150u);  // the red mark on the added game's row
     EXPECT_TRUE(s_run.pageOpened);
     EXPECT_TRUE(s_run.bought);
