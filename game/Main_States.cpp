@@ -9,6 +9,7 @@
 #include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
 #include "platform/System.h"
+#include "platform/display/DisplayEGL.h"
 #include "promo/Vitra.h"
 
 void Main::Update() {
@@ -83,7 +84,9 @@ void Main::Update() {
     case GS_PROMO_CATALOGUE:
         if (m_stateStep == STEP_INIT) {
             m_catalogueClosed = false;
+            DisplayEGL::SetUpright(true);  // the catalogue's portrait pages, upright on a desktop
         } else if (m_stateStep == STEP_UPDATE && m_catalogueClosed) {
+            DisplayEGL::SetUpright(false);
             Vitra_release();
             SetOrientation(m_orientation, true);
             PlayMenuMusic(SND_MENU_MUSIC, true, false, -1);

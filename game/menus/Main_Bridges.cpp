@@ -3,7 +3,8 @@
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
 
-// STUB(promo): only enters the catalogue's state (102); no catalogue is opened.
+// STUB(social): only enters the catalogue's state (102); the catalogue's opening calls
+// (the ping, Vitra_init, Vitra_enter) are wired with the overlay's account screens.
 void Main::StartVitra(int) {
     setState(GS_PROMO_CATALOGUE);
 }

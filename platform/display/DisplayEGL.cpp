@@ -23,6 +23,7 @@ struct DisplayState {
     GLuint colorTexture = 0;
     GLuint depthBuffer = 0;
     int swapCount = 0;
+    bool upright = false;
     char error[256] = "";
 };
 DisplayState s;
@@ -185,11 +186,23 @@ bool Finish(bool ok) {
     return true;
 }
 
+// Upright: the portrait frame scaled to the window's height, centred between black bars.
+const int kUprightWidth = DisplayEGL::kTargetWidth * DisplayEGL::kWindowHeight / DisplayEGL::kTargetHeight;  // 213
+const int kUprightLeft = (DisplayEGL::kWindowWidth - kUprightWidth) / 2;                                 // 133
+
 void DrawTargetTurned() {
     // Window corner -> portrait texel: window (wx, wy) shows portrait (320 - wy, wx).
     static const GLfloat kPositions[] = {-1, 1, 1, 1, -1, -1, 1, -1};   // TL, TR, BL, BR
     static const GLfloat kTexCoords[] = {1, 1, 1, 0, 0, 1, 0, 0};
+    static const GLfloat kUprightTexCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
     glViewport(0, 0, DisplayEGL::kWindowWidth, DisplayEGL::kWindowHeight);
+    if (s.upright) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(1, 1, 1, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glViewport(kUprightLeft, 0, kUprightWidth, DisplayEGL::kWindowHeight);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -210,7 +223,7 @@ void DrawTargetTurned() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, kPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, kTexCoords);
+    glTexCoordPointer(2, GL_FLOAT, 0, s.upright ? kUprightTexCoords : kTexCoords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 }
@@ -273,9 +286,19 @@ void DisplayEGL::Swap() {
 }
 
 void DisplayEGL::WindowToDevice(int wx, int wy, int* dx, int* dy) {
+    if (s.upright) {
+        int const x = (wx - kUprightLeft) * kTargetHeight / kWindowHeight;
+        int const y = wy * kTargetHeight / kWindowHeight;
+        *dx = x < 0 ? 0 : (x >= kTargetWidth ? kTargetWidth - 1 : x);
+        *dy = y < 0 ? 0 : (y >= kTargetHeight ? kTargetHeight - 1 : y);
+        return;
+    }
     *dx = kWindowHeight - wy;
     *dy = wx;
 }
+
+void DisplayEGL::SetUpright(bool upright) { s.upright = upright; }
+bool DisplayEGL::IsUpright() { return s.upright; }
 
 bool DisplayEGL::ReadTargetPixel(int x, int y, uint8_t rgba[4]) {
     if (!s.open || x < 0 || y < 0 || x >= kTargetWidth || y >= kTargetHeight) {

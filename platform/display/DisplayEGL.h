@@ -29,8 +29,15 @@ public:
     static int SwapCount();
 
     // Landscape window point -> the device's portrait frame (the inverse of the game's
-    // default orientation turn (x, y) -> (y, 320 - x)).
+    // default orientation turn (x, y) -> (y, 320 - x)); upright, the inverse of the
+    // letterbox (points beside the picture go to its nearest edge).
     static void WindowToDevice(int wx, int wy, int* dx, int* dy);
+
+    // Upright presentation, for a portrait page that must not be read sideways on a
+    // desktop (the catalogue): the target is shown unturned, scaled to the window's height
+    // between black bars, and window points map back through that letterbox.
+    static void SetUpright(bool upright);
+    static bool IsUpright();
 
     // Pixel read-back, origin top left: the portrait target, and the presented window
     // surface (headless only; a window's back buffer is undefined after a swap).

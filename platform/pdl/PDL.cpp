@@ -140,7 +140,17 @@ PDL_Err PDL_GetUniqueID(char* buffer, int bufferLength) {
     return CopyOut(buffer, bufferLength, id) ? PDL_NOERROR : PDL_EOTHER;
 }
 
+namespace {
+char s_lastBrowserUrl[1024];
+int s_browserLaunches = 0;
+}
+
 PDL_Err PDL_LaunchBrowser(char const* url) {
     System::Println("Open in a browser: %s", url ? url : "");
+    snprintf(s_lastBrowserUrl, sizeof s_lastBrowserUrl, "%s", url ? url : "");
+    ++s_browserLaunches;
     return PDL_NOERROR;
 }
+
+char const* PDL_LastBrowserUrl() { return s_lastBrowserUrl; }
+int PDL_BrowserLaunches() { return s_browserLaunches; }

@@ -33,3 +33,5 @@ bool PDL_DebugEnabled();
 // What the stand-ins were last asked for (tests).
 bool PDL_ScreenTimeoutEnabled();
 int PDL_LastOrientation();
+char const* PDL_LastBrowserUrl();  // "" before the first
+int PDL_BrowserLaunches();

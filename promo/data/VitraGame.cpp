@@ -234,6 +234,14 @@ void VitraGame::CheckForStatus() {
     }
 }
 
+bool VitraGame::MarkDownloaded() {
+    bool const newly = !m_available;
+    m_available = m_upToDate = true;
+    m_resourcesLoaded = false;
+    m_packIndex = -1;
+    return newly;
+}
+
 FILE* VitraGame::OpenSource(bool checkFirstByte) {
     FILE* file = nullptr;
     if (m_packIndex >= 0 && m_packIndex < s_packCount && s_packs != nullptr) {

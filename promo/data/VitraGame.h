@@ -70,6 +70,9 @@ public:
     static int PackIndexForFile(char const* name);
 
     void CheckForStatus();
+    // Its package was just saved: available (true when it was not before), up to date, and
+    // read again from the file by the next LoadRes.
+    bool MarkDownloaded();
     void LoadRes();
     void LoadScreenshots();
     void ReleaseScreenshots();

@@ -44,6 +44,35 @@ TEST_F(DisplayTest, APortraitMarkAppearsWhereTheTurnPutsIt) {
     EXPECT_EQ(TargetPixel(1, 1).g, 255);
 }
 
+TEST_F(DisplayTest, UprightTheTargetIsShownUnturnedBetweenBlackBars) {
+    glColorMask(1, 1, 1, 1);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    MarkTargetPixel(0, 0, 1, 0, 0);  // top left of the page
+    MarkTargetPixel(1, 0, 1, 0, 0);
+    MarkTargetPixel(0, 1, 1, 0, 0);
+    MarkTargetPixel(1, 1, 1, 0, 0);
+    DisplayEGL::SetUpright(true);
+    DisplayEGL::Swap();
+    DisplayEGL::SetUpright(false);
+    EXPECT_EQ(PresentedPixel(133, 0).r, 255);
+    EXPECT_EQ(PresentedPixel(200, 160).b, 255);
+    EXPECT_EQ(PresentedPixel(20, 160).b, 0);   // the bars
+    EXPECT_EQ(PresentedPixel(470, 160).b, 0);
+    // Window points map back through the letterbox; beside it, to the nearest edge.
+    DisplayEGL::SetUpright(true);
+    struct Case {
+        int wx, wy, dx, dy;
+    } const cases[] = {{133, 0, 0, 0}, {240, 160, 160, 240}, {346, 319, 319, 478}, {10, 100, 0, 150}, {479, 5, 319, 7}};
+    for (Case const& c : cases) {
+        int dx = -1, dy = -1;
+        DisplayEGL::WindowToDevice(c.wx, c.wy, &dx, &dy);
+        EXPECT_EQ(c.dx, dx) << c.wx << "," << c.wy;
+        EXPECT_EQ(c.dy, dy) << c.wx << "," << c.wy;
+    }
+    DisplayEGL::SetUpright(false);
+}
+
 TEST(DisplayMapping, WindowPointsTurnIntoTheDevicePortraitFrame) {
     struct Case {
         int wx, wy, dx, dy;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Main.h"
+#include "platform/ApplicationImpl.h"
 #include "platform/EventLoop.h"
 #include "platform/Movie.h"
 #include "platform/display/DisplayEGL.h"
@@ -16,6 +17,24 @@ namespace {
 int s_state = 30;
 int StateHook() { return s_state; }
 
+// What reached the catalogue's entry points through the routes the game links.
+struct VitraCallCounts {
+    int backKey, touchMoved, touchPressed, touchReleased;
+};
+VitraCallCounts s_vitraCalls;
+VitraCallCounts& Vitra_CallCounts() { return s_vitraCalls; }
+void (*s_catalogueTouch)(int, int, int, int) = nullptr;
+void CountedBackKey() {
+    ++s_vitraCalls.backKey;
+    Vitra_BackKey();
+}
+void CountedCatalogueTouch(int finger, int kind, int x, int y) {
+    if (kind == TOUCH_PRESS) ++s_vitraCalls.touchPressed;
+    if (kind == TOUCH_MOVE) ++s_vitraCalls.touchMoved;
+    if (kind == TOUCH_RELEASE) ++s_vitraCalls.touchReleased;
+    s_catalogueTouch(finger, kind, x, y);
+}
+
 class EventLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,6 +44,11 @@ protected:
         run.canvasFactory = RecordingCanvas::Create;
         run.gameState = StateHook;
         LinkEventLoop();  // the game's routes to the overlay and the catalogue
+        ASSERT_EQ(g_loopRoutes.backKey, &Vitra_BackKey);
+        g_loopRoutes.backKey = CountedBackKey;
+        s_catalogueTouch = g_loopRoutes.catalogueTouch;
+        ASSERT_NE(s_catalogueTouch, nullptr);
+        g_loopRoutes.catalogueTouch = CountedCatalogueTouch;
     }
     void TearDown() override {
         StopMovie();

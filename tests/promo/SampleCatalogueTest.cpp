@@ -2,8 +2,10 @@
 // language's fonts, and the folder draws on Mesa.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/GLDispatch.h"
@@ -20,9 +22,28 @@
 #include "tools/datakit/SampleCatalogue.h"
 
 namespace {
+// A copy of the sample folder with its "demodata" unpacked, as the first opening leaves it.
 std::string Folder() {
-    char const* data = getenv("CORVANE_TEST_DATA");
-    return std::string(data != nullptr ? data : "") + "/vitra";
+    static std::string const folder = [] {
+        char const* data = getenv("CORVANE_TEST_DATA");
+        char pattern[] = "/tmp/corvane-sample-vitra-XXXXXX";
+        std::string const made = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        std::error_code error;
+        std::filesystem::copy(std::string(data != nullptr ? data : "") + "/vitra", made,
+                              std::filesystem::copy_options::recursive, error);
+        cVitra* vitra = new (VITRA_TAG) cVitra(made.c_str(), made.c_str(), 0);
+        cVitra::s_vitraDataLangs = 6;
+        vitra->UnpackDemoFiles();
+        delete vitra;
+        static char removeAtExit[64];
+        snprintf(removeAtExit, sizeof removeAtExit, "%s", made.c_str());
+        atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removeAtExit, ignored);
+        });
+        return made;
+    }();
+    return folder;
 }
 
 char const* const kFonts[4] = {"font_hud", "font_title", "font_info", "sub_title"};
@@ -97,7 +118,8 @@ TEST(SampleCatalogue, EveryFileLoadsAndEveryTextHasItsGlyphs) {
         }
         VitraGame::ReadPackIndex();
         EXPECT_EQ(36, VitraGame::s_packCount);
-        for (datakit::SampleCatalogueGame const& g : datakit::SampleCatalogueGames()) {
+        for (int k = 0; k < datakit::kSampleCataloguePackGames; ++k) {
+            datakit::SampleCatalogueGame const& g = datakit::SampleCatalogueGames()[static_cast<size_t>(k)];
             SCOPED_TRACE(g.code);
             VitraGame* game = new (VITRA_TAG) VitraGame();
             game->SetCode(g.code);

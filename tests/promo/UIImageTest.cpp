@@ -245,6 +245,7 @@ TEST_F(TextureTest, CoverHitTestFollowsItsCornersAndNotWhileUnloading) {
     EXPECT_TRUE(cover->pointInRect(150, 200));
     EXPECT_FALSE(cover->pointInRect(90, 200));
     m_vitra->setState(cVitra::kStateUnloading);
+    m_vitra->update();  // a requested state is entered by the next frame
     EXPECT_FALSE(cover->pointInRect(150, 200));
     delete cover;
 

@@ -250,5 +250,56 @@ std::vector<uint32_t> CatalogueLatinGlyphCodes() {
     return codes;
 }
 
+// ---- identity, configuration and demo files
+
+namespace {
+void PutText(Bytes& out, std::string const& text, size_t width) {
+    for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+}
 }
 
+Bytes VitraDataFile(std::string const& game, std::string const& version, std::vector<std::string> const& languages) {
+    Bytes out;
+    PutText(out, game, 5);
+    PutText(out, version, 6);
+    out.push_back(static_cast<uint8_t>(languages.size()));
+    for (std::string const& code : languages) PutText(out, code, 2);
+    return out;
+}
+
+Bytes CatalogueConfigFile(std::vector<CatalogueConfigGame> const& games, bool downloaded, std::string const& version) {
+    Bytes out;
+    auto number = [&](uint32_t v) { downloaded ? PutU16(out, v) : PutU32(out, v); };
+    if (!downloaded) PutText(out, version, 6);
+    number(static_cast<uint32_t>(games.size()));
+    for (CatalogueConfigGame const& g : games) {
+        PutText(out, g.code, 4);
+        PutText(out, g.demoCode, 4);
+        for (uint32_t p : g.priorities) number(p);
+        for (std::string const& list : g.lists) number(static_cast<uint32_t>(list.size()));
+        for (std::string const& list : g.lists) out.insert(out.end(), list.begin(), list.end());
+        if (downloaded) continue;
+        PutText(out, g.md5, 32);
+        out.push_back(static_cast<uint8_t>(g.url.size()));
+        out.insert(out.end(), g.url.begin(), g.url.end());
+        out.push_back(static_cast<uint8_t>(g.fileName.size()));
+        out.insert(out.end(), g.fileName.begin(), g.fileName.end());
+    }
+    return out;
+}
+
+Bytes CatalogueDemoData(std::vector<std::vector<CatalogueDemoFile>> const& games) {
+    Bytes out;
+    PutU32(out, static_cast<uint32_t>(games.size()));
+    for (auto const& files : games) {
+        for (CatalogueDemoFile const& f : files) {
+            PutU32(out, static_cast<uint32_t>(f.name.size()));
+            out.insert(out.end(), f.name.begin(), f.name.end());
+            PutU32(out, static_cast<uint32_t>(f.data.size()));
+            out.insert(out.end(), f.data.begin(), f.data.end());
+        }
+    }
+    return out;
+}
+
+}

@@ -72,4 +72,29 @@ BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes&
 // The character each glyph of the Latin fonts draws: glyph k shows codes[k] (149 glyphs).
 std::vector<uint32_t> CatalogueLatinGlyphCodes();
 
+// ---- identity, configuration and demo files
+// "vitradata": the game code (5 bytes), the data version (6 bytes), the language count and
+// the two-letter codes.
+Bytes VitraDataFile(std::string const& game, std::string const& version, std::vector<std::string> const& languages);
+
+// One game of a configuration. lists: votes, rating, demo votes, demo rating, demo price
+// and price, each "key:value;" pairs as stored.
+struct CatalogueConfigGame {
+    std::string code, demoCode;
+    uint32_t priorities[4] = {0, 0, 0, 0};  // catalogue, What's new, Best sellers, For you
+    std::string lists[6];
+    std::string md5, url, fileName;          // the default variant's package fields
+};
+// "VitraConfig" (u32 numbers, version text, package fields) or the downloaded
+// "VitraCFG_<lang>_<locale>" (u16 numbers, nothing else).
+Bytes CatalogueConfigFile(std::vector<CatalogueConfigGame> const& games, bool downloaded,
+                          std::string const& version = "v1.4.0");
+
+// "demodata": per game its demo files (the icon, then title and description per language).
+struct CatalogueDemoFile {
+    std::string name;
+    Bytes data;
+};
+Bytes CatalogueDemoData(std::vector<std::vector<CatalogueDemoFile>> const& games);
+
 }

@@ -115,6 +115,18 @@ std::vector<SampleCatalogueGame> const& SampleCatalogueGames() {
           "Dieciocho hoyos en tu bolsillo. Lee el viento, elige tu palo y mete la bola en campos de islas soleadas."},
          {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
          {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        // Served by the catalogue server only: the game a downloaded configuration adds.
+        {"FRST", "XXXX",
+         {"Frost Peak", "フロストピーク", "Frost Peak", "Frost Peak", "Frost Peak", "Frost Peak"},
+         {"Frost", "フロスト", "Frost", "Frost", "Frost", "Frost"},
+         {"Carve down the frozen north face. Chain tricks over crevasses, race the avalanche and claim every summit.",
+          "凍った北壁を滑り降りろ。クレバスの上でトリックをつなぎ、雪崩と競争して全ての頂上を制覇しよう。",
+          "Fahre die gefrorene Nordwand hinab. Verbinde Tricks über Gletscherspalten, rase der Lawine davon und erobere jeden Gipfel.",
+          "Dévalez la face nord gelée. Enchaînez les figures au-dessus des crevasses, battez l'avalanche et conquérez chaque sommet.",
+          "Scendi lungo la parete nord ghiacciata. Concatena acrobazie sopra i crepacci, batti la valanga e conquista ogni vetta.",
+          "Desciende por la cara norte helada. Encadena trucos sobre las grietas, gana a la avalancha y conquista cada cumbre."},
+         {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+         {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     };
     return games;
 }
@@ -125,13 +137,14 @@ struct GameLook {
     uint32_t top, bottom, accent;
     char const* genre;
 };
-GameLook const kLooks[6] = {
+GameLook const kLooks[7] = {
     {0x1B1045FFu, 0xD2386CFFu, 0xFFD23FFFu, "RACING"},
     {0x0B6E99FFu, 0x03243FFFu, 0xFF8C42FFu, "ADVENTURE"},
     {0x5A6B7DFFu, 0x2B2118FFu, 0xC0392BFFu, "STRATEGY"},
     {0x02010AFFu, 0x1E2A5AFFu, 0x6CE5E8FFu, "ACTION"},
     {0x3D1C5EFFu, 0x120724FFu, 0x9BF6FFFFu, "PUZZLE"},
     {0x7EC8F2FFu, 0xE8F6FFFFu, 0x2E8B3AFFu, "SPORTS"},
+    {0x9FC5E8FFu, 0xF4F9FFFFu, 0x1D4E89FFu, "SNOWBOARD"},
 };
 
 // The game's scene over the whole canvas: its world, as the cover and screenshots show it.
@@ -248,6 +261,21 @@ void Scene(Canvas& c, int game, int variant) {
             }
         c.Circle(fw * 0.5f, static_cast<float>(oy) - static_cast<float>(cell) * 0.6f, static_cast<float>(cell) * 0.4f,
                  0xFFFFFF60u);
+        break;
+    }
+    case 6: {  // the snowy peaks
+        c.Polygon({0, fh * 0.75f, fw * 0.3f, fh * 0.25f, fw * 0.55f, fh * 0.7f, 0, fh}, 0x5B7DA8FFu);
+        c.Polygon({fw * 0.35f, fh, fw * 0.7f, fh * 0.18f, fw, fh * 0.62f, fw, fh}, 0x3E5F8AFFu);
+        c.Polygon({fw * 0.62f, fh * 0.36f, fw * 0.7f, fh * 0.18f, fw * 0.78f, fh * 0.36f}, 0xFFFFFFFFu);
+        c.Polygon({fw * 0.22f, fh * 0.42f, fw * 0.3f, fh * 0.25f, fw * 0.38f, fh * 0.42f}, 0xFFFFFFFFu);
+        c.Polygon({0, fh * 0.82f, fw, fh * 0.7f, fw, fh, 0, fh}, 0xF4F9FFFFu);
+        float const rx = fw * (0.3f + 0.15f * static_cast<float>(variant));
+        c.Line(rx - fw * 0.06f, fh * 0.8f, rx + fw * 0.06f, fh * 0.77f, 3.0f, look.accent);
+        c.Circle(rx, fh * 0.74f, fw * 0.025f, 0xE63946FFu);
+        for (int k = 0; k < 14; ++k) {
+            c.Circle(fw * static_cast<float>((k * 37) % 100) / 100.0f, fh * static_cast<float>((k * 53 + variant * 17) % 60) / 100.0f,
+                     1.5f, 0xFFFFFFD0u);
+        }
         break;
     }
     default: {  // the island course
@@ -643,6 +671,87 @@ char const kCjkFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
 BSprite SampleCatalogueHudSprite(Bytes& png) { return HudSprite(png); }
 
+std::vector<CatalogueConfigGame> SampleCatalogueConfig(bool served) {
+    // Ranks: catalogue, What's new, Best sellers, For you (0: not on that page).
+    struct Row {
+        uint32_t ranks[4];
+        char const* votes;
+        char const* rating;
+        char const* demoVotes;
+        char const* demoRating;
+        char const* price;
+    };
+    static Row const rows[7] = {
+        {{1, 1, 1, 2}, "GB:402;US:1284;", "GB:8;US:9;", "US:311;", "US:8;", "$4.99"},
+        {{2, 2, 2, 0}, "US:1;", "US:7;", "", "", "$2.99"},
+        {{3, 0, 3, 1}, "US:845;", "US:8;", "", "", "$3.99"},
+        {{4, 3, 4, 3}, "US:2210;", "US:10;", "US:96;", "US:7;", "$5.99"},
+        {{5, 4, 5, 0}, "US:530;", "US:6;", "", "", "$0.99"},
+        {{6, 0, 0, 0}, "US:77;", "US:5;", "", "", "$1.99"},
+        {{7, 5, 0, 4}, "US:12;", "US:9;", "", "", "$3.99"},
+    };
+    std::vector<CatalogueConfigGame> games;
+    int const count = served ? 7 : kSampleCataloguePackGames;
+    for (int k = 0; k < count; ++k) {
+        SampleCatalogueGame const& g = SampleCatalogueGames()[static_cast<size_t>(k)];
+        Row const& row = rows[k];
+        CatalogueConfigGame c;
+        c.code = g.code;
+        c.demoCode = g.demoCode;
+        for (int i = 0; i < 4; ++i) c.priorities[i] = row.ranks[i];
+        if (served) {
+            c.lists[0] = row.votes;
+            c.lists[1] = row.rating;
+            c.lists[2] = row.demoVotes;
+            c.lists[3] = row.demoRating;
+        }
+        bool const demo = std::string(g.demoCode) != "XXXX";
+        c.lists[4] = demo ? "GB:Free;US:Free;" : "";
+        c.lists[5] = std::string("GB:") + (row.price + 1) + ";US:" + row.price + ";";
+        c.md5 = std::string(32, '0');
+        games.push_back(c);
+    }
+    return games;
+}
+
+Bytes SampleCatalogueDemoData() {
+    std::vector<std::vector<CatalogueDemoFile>> games;
+    for (SampleCatalogueGame const& game : SampleCatalogueGames()) {
+        if (std::string(game.demoCode) == "XXXX") continue;
+        std::vector<CatalogueDemoFile> files;
+        files.push_back({std::string(game.demoCode) + "_icon.png", DemoIcon(IndexOf(game))});
+        for (int language = 0; language < 6; ++language) {
+            std::string const suffix = std::string("_") + kSampleCatalogueLanguages[language] + ".txt";
+            files.push_back({std::string(game.demoCode) + "_gametitle" + suffix, Utf16TextFile(game.demoTitle[language])});
+            files.push_back(
+                {std::string(game.demoCode) + "_gamedescription" + suffix, Utf16TextFile(game.demoDescription[language])});
+        }
+        games.push_back(files);
+    }
+    return CatalogueDemoData(games);
+}
+
+bool WriteSampleCatalogueServer(std::string const& folder, std::string& error) {
+    mkdir(folder.c_str(), 0755);
+    auto write = [&](std::string const& name, Bytes const& bytes) {
+        if (!WriteFile(folder + "/" + name, bytes)) {
+            error = "cannot write " + folder + "/" + name;
+            return false;
+        }
+        return true;
+    };
+    if (!write("config", CatalogueConfigFile(SampleCatalogueConfig(true), true))) return false;
+    SampleCatalogueGame const& added = SampleCatalogueGames()[static_cast<size_t>(kSampleCataloguePackGames)];
+    for (int language = 0; language < 6; ++language) {
+        std::string const name = std::string(added.code) + "_" + kSampleCatalogueLanguages[language] + ".VTR";
+        if (!write(name, CatalogueGameFile(SampleCatalogueRecord(added, language)))) return false;
+    }
+    // The pack keeps the first game's English record under its locale's name, which a
+    // downloaded configuration does not use: the server has it under the plain name.
+    SampleCatalogueGame const& first = SampleCatalogueGames()[0];
+    return write(std::string(first.code) + "_EN.VTR", CatalogueGameFile(SampleCatalogueRecord(first, 0)));
+}
+
 bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
     mkdir(folder.c_str(), 0755);
     auto write = [&](std::string const& name, Bytes const& bytes) {
@@ -665,7 +774,8 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
     // The pack: a record per game and language; English under its locale for the first game.
     std::vector<std::pair<std::string, CatalogueGameRecord>> entries;
     for (int language = 0; language < 6; ++language) {
-        for (SampleCatalogueGame const& game : SampleCatalogueGames()) {
+        for (int g = 0; g < kSampleCataloguePackGames; ++g) {
+            SampleCatalogueGame const& game = SampleCatalogueGames()[static_cast<size_t>(g)];
             std::string name = std::string(game.code) + "_" + kSampleCatalogueLanguages[language];
             if (language == 0 && &game == &SampleCatalogueGames()[0]) name += "_US";
             entries.emplace_back(name + ".VTR", SampleCatalogueRecord(game, language));
@@ -673,19 +783,11 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
     }
     if (!write("textures", CatalogueTexturesPack(entries))) return false;
 
-    // Demo files.
-    for (SampleCatalogueGame const& game : SampleCatalogueGames()) {
-        if (std::string(game.demoCode) == "XXXX") continue;
-        if (!write(std::string(game.demoCode) + "_icon.png", DemoIcon(IndexOf(game)))) return false;
-        for (int language = 0; language < 6; ++language) {
-            std::string const suffix = std::string("_") + kSampleCatalogueLanguages[language] + ".txt";
-            if (!write(std::string(game.demoCode) + "_gametitle" + suffix, Utf16TextFile(game.demoTitle[language])) ||
-                !write(std::string(game.demoCode) + "_gamedescription" + suffix,
-                       Utf16TextFile(game.demoDescription[language]))) {
-                return false;
-            }
-        }
-    }
+    // Identity, the default configuration and the packed demo files.
+    std::vector<std::string> const codes(kSampleCatalogueLanguages, kSampleCatalogueLanguages + 6);
+    if (!write("vitradata", VitraDataFile("CORV", "1.0.5", codes))) return false;
+    if (!write("VitraConfig", CatalogueConfigFile(SampleCatalogueConfig(false), false))) return false;
+    if (!write("demodata", SampleCatalogueDemoData())) return false;
 
     // The HUD sprite.
     Bytes png;

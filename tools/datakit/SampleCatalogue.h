@@ -18,7 +18,10 @@ struct SampleCatalogueGame {
     char const* demoTitle[6];
     char const* demoDescription[6];
 };
+// The first kSampleCataloguePackGames are in the pack "textures"; the last one only on the
+// catalogue server, named by its configuration.
 std::vector<SampleCatalogueGame> const& SampleCatalogueGames();
+int const kSampleCataloguePackGames = 6;
 // The catalogue's language codes in language-index order.
 extern char const* const kSampleCatalogueLanguages[6];
 // The texts of "strings.bar": id -> six languages.
@@ -37,7 +40,16 @@ std::u16string SampleCatalogueJapaneseMap();
 // The HUD sprite "vitra_hud" and its picture.
 BSprite SampleCatalogueHudSprite(Bytes& png);
 
+// The configuration: the six packed games (the default "VitraConfig", no ratings), or all
+// seven with ratings and votes (what the catalogue server sends).
+std::vector<CatalogueConfigGame> SampleCatalogueConfig(bool served);
+// "demodata": the two demos' icons, titles and descriptions in the six languages.
+Bytes SampleCatalogueDemoData();
+
 // Writes every file of the folder; false with a message in error.
 bool WriteSampleCatalogue(std::string const& folder, std::string& error);
+// The catalogue server's content: "config" (the downloaded configuration), the seventh
+// game's packages "<code>_<lang>.VTR" and the first game's English package.
+bool WriteSampleCatalogueServer(std::string const& folder, std::string& error);
 
 }

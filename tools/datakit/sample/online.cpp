@@ -25,6 +25,8 @@ SAMPLE_DATA(online) {
         {"ChatDomian", "localhost"},
         {"ChatRoomDomian", "conference.localhost"},
         {"OnlineHost", "127.0.0.1:8376"},
+        {"CatalogueHost", "127.0.0.1:8382"},
+        {"CataloguePackageHost", "127.0.0.1:8383"},
     };
     return datakit::WriteFile(dir + "oconf.bar", datakit::OconfFile(pairs));
 }

@@ -1,0 +1,269 @@
+// The pages on the sample folder, driven by touches: the catalogue list, the cover pages
+// and the game page, and what they draw.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "promo/data/VitraGame.h"
+#include "promo/data/VitracStr.h"
+#include "promo/gfx/VitraTexture.h"
+#include "promo/ui/CatalogViewController.h"
+#include "promo/ui/WhatsNewViewController.h"
+#include "promo/ui/cGameInformation.h"
+#include "promo/util/TouchManager.h"
+#include "tests/promo/CatalogueDriver.h"
+#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/DataKit.h"
+#include "tools/datakit/SampleCatalogue.h"
+
+namespace {
+
+class CataloguePagesTest : public CatalogueRunTest {
+protected:
+    // The served configuration (ratings, votes) with the first game's package on the
+    // device and the seventh not: offline, nothing is downloaded.
+    void OpenServed(bool marker = false) {
+        WriteOconf(1, 1);
+        ASSERT_TRUE(datakit::WriteFile(PathOf("VitraCFG_EN_US"),
+                                       datakit::CatalogueConfigFile(datakit::SampleCatalogueConfig(true), true)));
+        std::error_code error;
+        std::filesystem::copy_file(ServerContent("SKRL_EN.VTR"), PathOf("SKRL_EN.VTR"), error);
+        ASSERT_FALSE(error);
+        if (marker) {
+            ASSERT_TRUE(datakit::WriteFile(PathOf("REEF_EN.save"), datakit::Bytes{'x'}));
+        }
+        Open();
+        ASSERT_TRUE(UntilState(cVitra::kStateMain));
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+    void Press(int x, int y) {
+        Vitra_touchPressed(0, x, y, 1);
+        Frame();
+    }
+    void Move(int x, int y) {
+        Vitra_touchMoved(0, x, y);
+        Frame();
+    }
+    void Release(int x, int y) {
+        Vitra_touchReleased(0, x, y);
+        Frame();
+    }
+    void Tab(int i) { Tap(80 * i + 40, 455); }
+    CatalogViewController* list() { return vitra()->cataloguePage(); }
+    cGameInformation* page() { return vitra()->gamePage(); }
+    int Zones() {
+        int n = 0;
+        while (vitra()->touches()->getTouchZone(n) != nullptr) ++n;
+        return n;
+    }
+    static std::wstring Text(UILabel const* label) { return label->text() != nullptr ? label->text() : L""; }
+};
+
+TEST_F(CataloguePagesTest, TheListScrollsWithinItsBoundsAndOnlyAStillPressOpensARow) {
+    OpenServed(true);
+    Tab(3);
+    ASSERT_EQ(list(), vitra()->currentView());
+    EXPECT_LE(Zones(), 39);
+    ASSERT_EQ(6, list()->numberOfRowsInSection());
+    EXPECT_FALSE(list()->row(1)->newMark->hidden());  // REEF was downloaded and not looked at
+    EXPECT_TRUE(list()->row(0)->newMark->hidden());
+    Rgb const mark = Pixel(44, 70 + 85 + 8);
+    EXPECT_GT(mark.r, 150);  // the red "NEW" mark
+    EXPECT_LT(mark.g, 120);
+
+    // Pulled down at the start: stays. Pushed up: the last icon stops at 363.
+    Press(160, 200);
+    Move(160, 260);
+    EXPECT_EQ(85.0f, list()->row(0)->icon->frame().y);
+    Move(160, 430);  // the tab bar starts at 436
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        for (int y = 410; y > 100; y -= 40) Move(160, y);
+        Release(160, 100);
+        if (stroke < 2) Press(160, 430);
+    }
+    EXPECT_EQ(363.0f, list()->row(5)->icon->frame().y);
+    EXPECT_EQ(2000, list()->flingDuration());
+    Clock::Advance(2001);
+    Frame();
+    EXPECT_EQ(0, list()->flingDuration());
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        Press(160, 90);
+        for (int y = 90; y < 430; y += 60) Move(160, y);
+        Release(160, 430);
+    }
+    Clock::Advance(2001);
+    Frame();
+    EXPECT_EQ(85.0f, list()->row(0)->icon->frame().y);
+
+    // A press on the header selects nothing; a move cancels the row, even back onto it.
+    Press(300, 70);
+    EXPECT_EQ(-1, list()->pressedRow());
+    EXPECT_TRUE(list()->backEnabled());
+    Release(300, 70);
+    Press(160, 85 + 70 + 30);
+    EXPECT_EQ(1, list()->pressedRow());
+    EXPECT_FALSE(list()->backEnabled());
+    Move(160, 85 + 70 + 31);
+    Move(160, 85 + 70 + 30);
+    EXPECT_EQ(-1, list()->pressedRow());
+    Release(160, 85 + 70 + 30);
+    EXPECT_EQ(list(), vitra()->currentView());
+
+    // A still press and release: the game's page; its marker is gone.
+    Tap(160, 85 + 70 + 30);
+    Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    EXPECT_EQ(std::wstring(L"Deep Reef"), Text(page()->title()));
+    EXPECT_FALSE(Exists("REEF_EN.save"));
+    EXPECT_EQ(std::wstring(L"1 ") + VitracStr::GetNSStringT(48), Text(page()->votes()));
+    EXPECT_FALSE(page()->star(0)->hidden());
+    EXPECT_LE(Zones(), 39);
+    Tap(40, 30);  // back
+    Frame();
+    ASSERT_EQ(list(), vitra()->currentView());
+    EXPECT_TRUE(list()->row(1)->newMark->hidden());
+}
+
+TEST_F(CataloguePagesTest, ADemoRowShowsTheDemoAndBackReturnsToTheDemoTable) {
+    OpenServed();
+    Tab(3);
+    Press(200, 55);  // the switch
+    Release(200, 55);
+    ASSERT_FALSE(list()->showsFullTable());
+    ASSERT_EQ(2, list()->numberOfRowsInSection());
+    Press(160, 200);
+    Move(160, 100);
+    EXPECT_EQ(85.0f, list()->row(0)->icon->frame().y);  // two rows never scroll
+    Release(160, 100);
+    Tap(160, 85 + 30);
+    Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    EXPECT_EQ(std::wstring(L"Skyline Rally Demo"), Text(page()->title()));
+    EXPECT_EQ(160.0f, page()->description()->frame().y);
+    // A demo description starts at 160 and may be pulled down by 15 pixels, not more.
+    Press(160, 300);
+    Move(160, 340);
+    EXPECT_EQ(175.0f, page()->description()->frame().y);
+    Release(160, 340);
+    Vitra_BackKey();
+    Frame();
+    ASSERT_EQ(list(), vitra()->currentView());
+    EXPECT_FALSE(list()->showsFullTable());
+}
+
+TEST_F(CataloguePagesTest, TheGamePageScrollsItsDescriptionBetweenItsBounds) {
+    OpenServed();
+    VitraGame* game = vitra()->GetGameList()[vitra()->GetGameIndex()];
+    ASSERT_NE(nullptr, game);
+    vitra()->bestSellersPage()->openGameInformation();
+    Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    EXPECT_EQ(175.0f, page()->description()->frame().y);
+    int const k = page()->screenshot()->frame().width < 200 ? -30 : 50;
+    EXPECT_EQ(175 + k - page()->description()->getHeight(), page()->lowerBound());
+    // Above 175 nothing drags; below, the finger drags, and buttons are dead meanwhile.
+    Press(160, 170);
+    Move(160, 100);
+    EXPECT_FALSE(page()->dragging());
+    Release(160, 100);
+    Press(160, 400);
+    EXPECT_TRUE(page()->dragging());
+    Frame();
+    EXPECT_FALSE(page()->buttonsEnabled());
+    for (int stroke = 0; stroke < 4; ++stroke) {
+        if (stroke > 0) Press(160, 430);
+        for (int y = 420; y > 10; y -= 30) Move(160, y);
+        if (stroke < 3) Release(160, 10);
+    }
+    EXPECT_EQ(static_cast<float>(page()->lowerBound()), page()->description()->frame().y);
+    Release(160, 10);
+    EXPECT_EQ(1000, page()->flingDuration());
+    EXPECT_TRUE(page()->buttonsEnabled());
+    Clock::Advance(1001);
+    Frame();
+    EXPECT_EQ(0, page()->flingDuration());
+    Press(160, 200);
+    Move(160, 400);
+    EXPECT_EQ(175.0f, page()->description()->frame().y);
+    Release(160, 400);
+}
+
+TEST_F(CataloguePagesTest, WithoutRatingsTheStarsAndVotesAreHidden) {
+    WriteOconf(1, 1);
+    Open();
+    ASSERT_TRUE(UntilState(cVitra::kStateMain));
+    vitra()->bestSellersPage()->openGameInformation();
+    Frame();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(page()->star(i)->hidden());
+    EXPECT_TRUE(page()->votes()->m_hiddenMark);
+}
+
+TEST_F(CataloguePagesTest, TheSlideshowStepsEvery4SecondsAndADragDisablesButtonsButNotBack) {
+    OpenServed();
+    WhatsNewViewController* best = vitra()->bestSellersPage();
+    ASSERT_EQ(best, vitra()->currentView());
+    ASSERT_NE(nullptr, best->game());
+    best->setGame(best->game());
+    uint32_t const start = Clock::Ticks();
+    auto at = [&](uint32_t ms) {
+        Clock::Set(start + ms);
+        Frame(0);
+    };
+    at(500);
+    EXPECT_EQ(0, best->slide());
+    UIImageView* shot = best->game()->IsLandscape(0) ? best->landscapeShot() : best->portraitShot();
+    EXPECT_NEAR(0.5f, shot->alpha(), 0.02f);
+    at(3500);
+    EXPECT_NEAR(0.5f, shot->alpha(), 0.02f);
+    at(4100);
+    EXPECT_EQ(1, best->slide());
+    at(8200);
+    EXPECT_EQ(2, best->slide());
+    at(12300);
+    EXPECT_EQ(0, best->slide());
+
+    Press(160, 300);  // the lower half: a cover drag
+    EXPECT_FALSE(best->buttonsEnabled());
+    Vitra_BackKey();
+    Frame();
+    Frame();  // the state asked for is entered by the next frame
+    EXPECT_EQ(cVitra::kStateUnloading, vitra()->currentState());
+}
+
+TEST_F(CataloguePagesTest, EachPageDrawsItsHeaderAndTheBestSellersItsMiddleCover) {
+    OpenServed();
+    for (int i = 0; i < 40; ++i) Frame();
+    Rgb const header = Pixel(300, 10);
+    EXPECT_GT(header.b, 0x55);  // the header bar over the darker background
+    VitraTexture* middle = vitra()->GetGameList()[vitra()->GetGameIndex()]->GetSplash();
+    ASSERT_NE(nullptr, middle);
+    int cx = 0, cy = 0;
+    for (float* corner : middle->corners) {
+        EXPECT_GE(corner[0], 0.0f);
+        EXPECT_LE(corner[0], 320.0f);
+        cx += static_cast<int>(corner[0]) / 4;
+        cy += static_cast<int>(corner[1]) / 4;
+    }
+    EXPECT_GT(cy, 240);  // the cover flow in the lower half
+    Rgb const cover = Pixel(cx, cy);
+    for (int tab : {1, 2, 3}) {
+        SCOPED_TRACE(tab);
+        Tab(tab);
+        for (int i = 0; i < 10; ++i) Frame();
+        Rgb const h = Pixel(300, 10);
+        EXPECT_GT(h.b, 0x55);
+        if (tab == 3) {
+            Rgb const noCover = Pixel(cx, cy);
+            EXPECT_NE(cover.r * 65536 + cover.g * 256 + cover.b, noCover.r * 65536 + noCover.g * 256 + noCover.b);
+        }
+    }
+    // The popup covers the lower half.
+    Rgb const before = Pixel(160, 430);
+    vitra()->showPopup();
+    for (int i = 0; i < 12; ++i) Frame();
+    Rgb const after = Pixel(160, 430);
+    EXPECT_NE(before.r * 65536 + before.g * 256 + before.b, after.r * 65536 + after.g * 256 + after.b);
+}
+
+}
