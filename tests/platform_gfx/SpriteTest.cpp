@@ -368,9 +368,11 @@ TEST_F(Sprites, SpriteAtScaleTwoCutsTheBorderAndKeepsTheTexelSize) {
 // texel right of its x). Indexed pictures of several widths on a narrow atlas, so that they
 // stand side by side and on two shelves, and a true-colour picture.
 TEST_F(Sprites, DataKitPicturesPaintWholeWithoutTheirNeighbours) {
+    // Index 0 transparent, then six colours told apart by their channels (pure magenta is the
+    // format's transparent colour).
     std::vector<uint32_t> const colours = {0x00FF00FFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
-                                           0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFFFFu};
-    auto index = [](int picture, int x, int y) { return 1 + (x + 2 * y + 3 * picture) % 7; };
+                                           0xFFFFFF00u, 0xFF00FFFFu, 0xFFFFFFFFu};
+    auto index = [](int picture, int x, int y) { return 1 + (x + 2 * y + 3 * picture) % 6; };
     int const widths[] = {1, 3, 7, 5, 2};
     int const h = 3;
     SpriteDef d;
@@ -388,9 +390,9 @@ TEST_F(Sprites, DataKitPicturesPaintWholeWithoutTheirNeighbours) {
     }
     atlas.Place(d);
     d.palettes = {colours};
-    // The true-colour picture: 5 x 2, every texel its own colour.
+    // The true-colour picture: 5 x 2, neighbours in different colours.
     std::vector<uint32_t> const argb = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu,
-                                        0xFFFF00FFu, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+                                        0xFFFFFFFFu, 0xFF00FFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     SpriteDef t;
     t.fmodules = {{0, 0, 0, 0}};
     t.frames = {{1, 0}};
