@@ -6,6 +6,7 @@
 #include "game/net/MatchWorld.h"
 #include "engine/GLTvec3D.h"
 #include "engine/ShaderMgr.h"
+#include "game/PlayerInput.h"
 #include "game/SaveFileFormat.h"
 #include "game/gui/GuiScreens.h"
 #include "game/menus/MenuIds.h"
@@ -222,6 +223,9 @@ public:
     // hooks, levels (Main_Level.cpp) and the level slots of the menus (menus/Main_Levels.cpp).
     void ResetInput();
     void ResetKeys();
+    // The frame's input as a value (PlayerInput.h), and its hand-over to the player actors.
+    PlayerInput ReadPlayerInput() const;
+    void HandPlayerInput();
     void ResetTouches();
     void InitDebugInfo();
     void DrawDebugMemory();

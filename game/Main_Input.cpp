@@ -6,7 +6,11 @@
 #include "engine/Math.h"
 #include "game/CInputJoystick.h"
 #include "game/Main.h"
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
+#include "game/entities/MCGlider.h"
+#include "game/entities/MCJeep.h"
+#include "game/entities/MCTank.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GUILevel.h"
 
@@ -214,6 +218,29 @@ void Main::ResetInput() {
     if (m_rightJoystick) m_rightJoystick->ResetJoystick();
     m_isFiring = false;
     m_isMoving = false;
+    HandPlayerInput();
+}
+
+PlayerInput Main::ReadPlayerInput() const {
+    PlayerInput in;
+    in.firing = m_isFiring;
+    in.keysHeld = m_keysHeld;
+    in.keysCurrent = m_keysCurrent;
+    in.keysLong = m_keysLong;
+    in.keysDouble = m_keysDouble;
+    in.keysPressed = m_keysPressedThisFrame;
+    in.keysReleased = m_keysReleasedThisFrame;
+    return in;
+}
+
+// Every player actor gets the value, not only the controlled one: the soldier on a jeep's
+// gun and the jeep both read it in the same frame.
+void Main::HandPlayerInput() {
+    const PlayerInput in = ReadPlayerInput();
+    MCActor* const actors[] = {m_player, m_mc, m_mcTank, m_mcJeep, m_mcGlider};
+    for (MCActor* actor : actors) {
+        if (actor != nullptr) actor->m_input = in;
+    }
 }
 
 void Main::LockControls(int mode) {

@@ -58,6 +58,7 @@ void Main::ResetKeys() {
     m_keysCurrent = 0;
     m_keysPressedEvents = 0;
     m_keysReleasedEvents = 0;
+    HandPlayerInput();
 }
 
 void Main::PreProcessKeys() {

@@ -21,6 +21,7 @@ void Main::Update() {
     PreProcessKeys();
     ProcessPhoneGestures();
     UpdateInput();
+    HandPlayerInput();  // the entities read this frame's input from here on
 
     MP3Menu_UpdateIPodPlayerState();
     CheckSoundEngineNeedsResume();

@@ -4,6 +4,7 @@
 
 #include "engine/C3DMatrix44.h"
 #include "engine/C3DAniPlayer.h"
+#include "game/entities/ActorStates.h"
 #include "game/entities/Entity.h"
 
 class ActorData;
@@ -25,10 +26,8 @@ typedef C3DExtraTransform EXTRA_TRANSFM;
 // PreProcess, UpdateState, UpdateAttack, UpdateMove, UpdateLife, CanTakeDamage and
 // UpdateBoxId are each derived class's own; the base bodies here only keep the classes that
 // do not override them yet buildable.
-class Actor : public Entity {
+class Actor : public Entity, public ActorStateRows {
 public:
-    // State ids shared by all state tables.
-    enum { STATE_IDLE = 0, STATE_VAULT = 16, STATE_NPC_DEATH = 19, STATE_DEAD = 20, STATE_UNSPAWNED = 21 };
     static const int kStateKeys = 32;
     enum { kMaxExtraTransforms = 8 };
     using ExtraTransform = EXTRA_TRANSFM;

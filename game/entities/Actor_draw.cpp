@@ -11,7 +11,6 @@
 
 namespace {
 const int kActorsDebugSwitch = 0;  // the debug switch that hides actors and shadows
-const int kGameStatePlaying = 20;
 
 // The ground face brightness of a cached terrain cell; false when the cell is not there.
 bool FaceBrightness(Main* game, int patch, int face, int& out) {
@@ -41,7 +40,7 @@ GLObjAnimation3D* PartModel(Actor* actor, int part) {
 void Actor::Render(bool alpha, bool gradedAlpha, C3DVector*) {
     if (m_game != nullptr && m_game->m_debugSwitches[kActorsDebugSwitch]) return;
     if (m_actorData == nullptr) return;
-    bool notPlaying = m_game != nullptr && m_game->m_state != kGameStatePlaying;
+    bool notPlaying = m_game != nullptr && m_game->m_state != GS_PLAY;
     for (int p = 0; p < m_actorData->m_partCount; ++p) {
         UpdateRavoMatrices(m_yaw, m_pitch, m_roll, p);
         GLObjAnimation3D* part = PartModel(this, p);

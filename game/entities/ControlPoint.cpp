@@ -79,7 +79,7 @@ void ControlPoint::Update() {
     Main* g = m_game;
     const int T = m_captureTime;
 
-    // 1. Visibility and flag colour along the timer.
+    // Visibility and flag colour along the timer.
     m_visible = IsVisible();
     if (m_visible && m_flag != nullptr) {
         m_flag->m_objPos = *m_pos;
@@ -93,12 +93,12 @@ void ControlPoint::Update() {
         m_flag->m_tintColor = (r << 16) | (gr << 8) | b;
     }
 
-    // 2. Only the host of a domination match runs the capture rules.
+    // Only the host of a domination match runs the capture rules.
     if (g == nullptr || !g->IsMultiplayerGame() || g->m_networkGame == nullptr) return;
     NetworkGame* net = g->m_networkGame;
     if (!net->IsDominationMatch() || !net->m_isHost) return;
 
-    // 3. Who stands at the point.
+    // Who stands at the point.
     const float r2 = m_captureRadius * m_captureRadius;
     bool side10 = false, side0 = false;
     for (int i = 0; i < NetworkGame::kPlayerSlots; ++i) {
@@ -116,7 +116,8 @@ void ControlPoint::Update() {
         }
     }
 
-    // 4. Direction.
+    // Which way the timer runs: toward the side that stands there alone; with nobody there,
+    // back toward the owner.
     int d = 0;
     if (side10 && !side0) {
         d = 1;
@@ -132,7 +133,7 @@ void ControlPoint::Update() {
         else d = m_captureTimer < 0 ? 1 : -1;
     }
 
-    // 5. Resolve.
+    // A full timer conquers the point; a timer crossing 0 frees it.
     if (m_captureTimer >= T && side10) {
         m_captureTimer = T;
         if (m_ownerFaction != 10)
@@ -149,7 +150,7 @@ void ControlPoint::Update() {
         m_captureTimer += d * g->m_clampedFrameTime;
     }
 
-    // 6.
+    // The timer stays within its capture time either way.
     if (m_captureTimer > T) m_captureTimer = T;
     if (m_captureTimer < -T) m_captureTimer = -T;
 }

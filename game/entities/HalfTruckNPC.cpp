@@ -15,7 +15,6 @@
 
 namespace {
 
-const int kSpawningState = 22;
 const int kGunnerPivot = 10;
 const int kGunYawPivot = 9, kGunPitchPivot = 11;
 const int kFrontWheels[2] = {6, 7};
@@ -158,7 +157,7 @@ void HalfTruckNPC::UpdateAttachedNPC() {
             return;
         }
         gunner->Init();
-        gunner->SetState(kSpawningState, m_yaw);
+        gunner->SetState(NPC_SPAWNING, m_yaw);
     }
     C3DVector pivot;
     GetPivotPosition(pivot, kGunnerPivot);

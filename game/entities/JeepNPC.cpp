@@ -16,7 +16,6 @@
 
 namespace {
 
-const int kGunnerState = 329, kDriverState = 327;
 const int kGunnerPivot = 13, kDriverPivot = 10;
 const int kGunYawPivot = 12, kGunPitchPivot = 14;
 const int kFrontWheels[2] = {6, 7}, kWheels[4] = {6, 7, 8, 9};
@@ -164,10 +163,10 @@ void JeepNPC::AttachNpc(int npc, bool driverSeat) {
     rider->m_currentWaypoint = -1;
     if (driverSeat) {
         m_driverIndex = npc;
-        rider->SetState(kDriverState, m_yaw);
+        rider->SetState(NPC_DRIVER_SEAT, m_yaw);
     } else {
         m_gunnerIndex = npc;
-        rider->SetState(kGunnerState, m_yaw);
+        rider->SetState(NPC_GUNNER_SEAT, m_yaw);
     }
     rider->HideWeapons();
     rider->m_flags |= kRiderFlags;

@@ -330,7 +330,7 @@ void MC::Update() {
 
 void MC::UpdateState() {
     ReloadWeapon(false);
-    if (m_state == 204 && m_game != nullptr && (m_game->m_keysCurrent & kHoldKeyBit) == 0) SetState(STATE_IDLE, m_yaw);
+    if (m_state == 204 && m_game != nullptr && (m_input.keysCurrent & kHoldKeyBit) == 0) SetState(STATE_IDLE, m_yaw);
     ActorState* s = Row(-1);
     const int type = s != nullptr ? s->m_type : -1;
     switch (type) {
@@ -478,32 +478,20 @@ bool IsZoomReentry(int state) { return state == 30 || state == 31 || state == 10
 void MC::SetState(int state, float yaw) {
     int R = state;
     float Y = yaw;
-    // 1. Zoomed idle.
+    // Zoomed idle.
     if (m_inZoom && m_state == 16 && R == STATE_IDLE) R = 257;
-    // 2.
+    // The base class enters the row; the row left is kept for the leave rules.
     int previous = m_state;
     Actor::SetState(R, Y);
-    // 3. Checkpoint restart.
-    if (R == 22 && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("soldier: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+    // Checkpoint restart.
+    if (R == STATE_RESTART && m_game != nullptr) {
+        if (!LoadRestartCheckpoint("soldier")) return;
         R = m_state;
         m_bodyYaw = m_cameraYaw;
         m_bodyYawTarget = m_bodyYaw;
         m_yaw = m_bodyYawTarget;
         Y = m_yaw;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
         RestoreMC();
         R = m_state;
         previous = m_state;
@@ -511,18 +499,18 @@ void MC::SetState(int state, float yaw) {
     ActorState* cur = Row(-1);
     ActorState* req = Row(R);
     if (cur == nullptr || req == nullptr) return;
-    // 4. Refusals.
+    // Refusals.
     if (R == m_state && (R == 102 || R == 103)) return;
     if (cur->m_kind == ActorState::KIND_DYING && req->m_kind != ActorState::KIND_DEAD) return;
     if (cur->m_kind == ActorState::KIND_DEAD) return;
-    // 5.
+    // Every dying row becomes the soldier's own dying row.
     if (req->m_kind == ActorState::KIND_DYING) {
         R = 19;
         req = Row(R);
     }
-    // 6.
+    // A row that carries him by its animation does not interrupt another.
     if (req->m_type == ActorState::TYPE_PATH && cur->m_type == ActorState::TYPE_PATH) return;
-    // 7. Shots from cover.
+    // Shots from cover.
     Weapon* w = CurrentWeapon();
     if (R == 42 || R == 43 || R == 110 || R == 111) {
         const bool bullets = w != nullptr && w->HasBullets();
@@ -532,7 +520,7 @@ void MC::SetState(int state, float yaw) {
         }
         if (!bullets) return;
     }
-    // 8. Attack rows.
+    // Attack rows.
     if (req->m_type == ActorState::TYPE_ATTACK) {
         if (m_pendingGrenade != -1 && !IsGrenadeState(R)) {
             R = 241;
@@ -551,7 +539,7 @@ void MC::SetState(int state, float yaw) {
             if (IsInDashMode()) ExitDash(false);
         }
     }
-    // 9. Mounted guns: weapon swap.
+    // Mounted guns: weapon swap.
     const int slotBefore = m_currentWeapon;
     const int variant = m_definition;
     if (IsInMGMode(R) && !IsInMGMode(m_state)) {
@@ -572,14 +560,14 @@ void MC::SetState(int state, float yaw) {
         SetCurrentWeapon(m_previousWeapon, false, true);
     }
     w = CurrentWeapon();
-    // 10.
+    // Leaving the jeep's gun shows the weapons again.
     if (m_state == 332) ShowWeapons();
-    // 11. Reload end and reload interruption.
+    // Reload end and reload interruption.
     if (m_currentWeapon == slotBefore && cur->m_kind == ActorState::KIND_RELOAD && !IsInMelee() &&
         !IsInHeadShotSpecialEffect() && w != nullptr) {
         if (R == cur->m_nextState) {
             if (w->CanReload()) {
-                if (req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr && !m_game->m_isFiring) {
+                if (req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr && !m_input.firing) {
                     const int t = GetActionForStateTrigger(R, 3, 19);
                     if (t >= 0) R = t;
                 }
@@ -600,7 +588,7 @@ void MC::SetState(int state, float yaw) {
             }
         }
     }
-    // 12. Zoom re-entry.
+    // Zoom re-entry.
     if (m_inZoom && IsZoomReentry(R)) {
         const int kept = m_state;
         m_state = R;
@@ -609,9 +597,9 @@ void MC::SetState(int state, float yaw) {
         if (m_state != R) return;
         m_state = kept;
     }
-    // 13. Fire released at low cover.
+    // Fire released at low cover.
     if (cur->m_type == ActorState::TYPE_HURT && req->m_type == ActorState::TYPE_ATTACK && m_game != nullptr &&
-        !m_game->m_isFiring) {
+        !m_input.firing) {
         if (req->m_side == 0) {
             R = 30;
         } else if (req->m_side == 1) {
@@ -622,7 +610,7 @@ void MC::SetState(int state, float yaw) {
         }
         req = Row(R);
     }
-    // 14. Vehicles.
+    // Vehicles.
     if (m_game != nullptr) {
         MCJeep* jeep = m_game->m_mcJeep;
         if (jeep != nullptr && m_state == 326 && R == 327) {
@@ -646,16 +634,16 @@ void MC::SetState(int state, float yaw) {
             }
         }
     }
-    // 15. Exit cover.
+    // Exit cover.
     if (IsInExitCover(R)) {
         if (R == 144) req->m_displayYawOffset = 180.0f;
         if (R == 145) req->m_displayYawOffset = -180.0f;
         m_pos->x -= 30.0f * Math::Cos(m_coverYaw);
         m_pos->y -= 30.0f * Math::Sin(m_coverYaw);
     }
-    // 16. High-cover shot guard.
+    // High-cover shot guard.
     if ((R == 110 || R == 111) && !CheckShootFromHighCover(R)) return;
-    // 17. Leaving side effects.
+    // Leaving side effects.
     if (m_state == 244 && m_coverEntityIdx >= 0) {
         const int cover = m_coverEntityIdx;
         const int face = m_coverFaceIdx;
@@ -692,7 +680,7 @@ void MC::SetState(int state, float yaw) {
         if (mgJeep != nullptr) mgJeep->StopFireAnimation();
     }
     if (m_state == 144 || m_state == 145 || m_state == 100 || m_state == 101) ExitFromCover(true);
-    // 18. Weapon change in progress.
+    // Weapon change in progress.
     if (IsChangingWeapon(m_state)) {
         if (IsChangingWeaponFirstPart(m_state) && !IsChangingWeaponFirstPart(R)) {
             SetCurrentWeapon(m_nextWeapon, false, true);
@@ -713,21 +701,21 @@ void MC::SetState(int state, float yaw) {
             }
         }
     }
-    // 19. The yaw.
+    // The yaw.
     if (Row(-1)->m_type == ActorState::TYPE_PATH) m_bodyFollowTime = 3000;
     if (IsInHighCover(R) && !IsInHighCoverTransition(R)) {
         m_yaw = m_inZoom ? m_cameraYaw : m_coverYaw;
     } else {
         m_yaw = Y;
     }
-    // 20. Carried-weapon model.
+    // Carried-weapon model.
     if (m_inZoom && m_actorWeapon != nullptr) {
         const bool reloadNow = req->m_kind == ActorState::KIND_RELOAD;
         const bool reloadBefore = Row(-1)->m_kind == ActorState::KIND_RELOAD;
         if (reloadNow && !reloadBefore) m_actorWeapon->SetCurrentModel(0);
         if (!reloadNow && reloadBefore) m_actorWeapon->SetCurrentModel(1);
     }
-    // 21. Rotate-transition remainder.
+    // Rotate-transition remainder.
     ActorState* prev = Row(previous);
     if (IsInHighCoverRotateTransition(previous) && req->m_kind != ActorState::KIND_HIT &&
         req->m_kind != ActorState::KIND_DYING && !m_rootMotion && m_displacement != 0.0f &&
@@ -737,7 +725,7 @@ void MC::SetState(int state, float yaw) {
         m_pos->x += left * Math::Cos(dir);
         m_pos->y += left * Math::Sin(dir);
     }
-    // 22. Entering the row.
+    // Entering the row.
     GLObjAnimation3D* first = m_models != nullptr && m_models[m_modelVariant] != nullptr ? m_models[m_modelVariant][0] : nullptr;
     if (req->m_kind == ActorState::KIND_DEAD) {
         if (first != nullptr && first->m_pRenderObject != nullptr) {
@@ -764,9 +752,9 @@ void MC::SetState(int state, float yaw) {
         SetDisplacement(firstAnim);
         if (req->m_animCount > 0 && req->m_anims != nullptr) req->m_anims[0] = firstAnim;
     }
-    // 23.
+    // The new row chooses its own state sound.
     m_stateSoundIndex = -1;
-    // 24. Dash.
+    // Dash.
     const int phase = m_dashFlags & 0xFF;
     if (phase != 0 && IsInCover(-1)) {
         ExitDash(false);
@@ -779,7 +767,7 @@ void MC::SetState(int state, float yaw) {
     } else if (phase == 6) {
         EnterOrExitDash();
     }
-    // 25. After a vault.
+    // After a vault.
     if (m_vaultCoverIdx >= 0 && previous == 184 && CheckEnterCover(m_vaultCoverIdx, false, 0, -1)) return;
     if (m_coverEntityIdx >= 0 && !IsInCover(-1) && !IsInThrowGrenade(-1)) ExitFromCover(false);
     if (IsInCrouchState(-1) && !IsInCrouchState(previous)) {
@@ -805,7 +793,7 @@ void MC::UpdateMove() {
     if (m_game == nullptr) return;
     ActorState* s = Row(-1);
     if (s == nullptr) return;
-    // 1. Movement released.
+    // Movement released.
     if (!m_game->m_isMoving && !IsInDashMode() && m_game->m_inputEnabled && !CinematicRunning(m_game) &&
         (s->m_kind == ActorState::KIND_MOVE || s->m_kind == ActorState::KIND_MOVE2)) {
         const int t = GetActionForStateTrigger(-1, 3, 22);
@@ -814,8 +802,8 @@ void MC::UpdateMove() {
             s = Row(-1);
         }
     }
-    // 2. Attack ended.
-    if (!m_game->m_isFiring && s->m_type == ActorState::TYPE_ATTACK) {
+    // Attack ended.
+    if (!m_input.firing && s->m_type == ActorState::TYPE_ATTACK) {
         GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
         if (first != nullptr) first->Update(m_animSpeed, true);
         if (IsAnimEnding()) {
@@ -826,20 +814,20 @@ void MC::UpdateMove() {
             }
         }
     }
-    // 3.
+    // Out of the rows that carry him, the vault's cover is forgotten.
     if (s->m_type != ActorState::TYPE_PATH) m_vaultCoverIdx = -1;
-    // 4.
+    // The stick turns him only in the moving, crouching, zoomed, throwing and weapon-change rows.
     const int st = m_state;
     const bool steering = (st >= 3 && st <= 14) || (st >= 25 && st <= 28) || (st >= 149 && st <= 179) ||
                           (st >= 259 && st <= 271) || st == 183 || IsInThrowGrenade(-1) || IsChangingWeapon(-1);
     if (!steering) m_stickYawOffset = 0.0f;
-    // 5, 6.
+    // The movement, then the mounted guns.
     UpdateMoveTopView();
     UpdateMG();
     UpdateFlak();
     UpdateMConTankMG();
     UpdateMConJeepMG();
-    // 7. Automatic reload.
+    // Automatic reload.
     Weapon* w = CurrentWeapon();
     if (w == nullptr || !w->HasBullets()) {
         UpdateEmptyWeapon();
@@ -848,7 +836,7 @@ void MC::UpdateMove() {
     const bool idleState = st == 0 || st == 147 || st == 29 || st == 30 || st == 31 || st == 104 || st == 105;
     const bool touching = (m_game->m_leftJoystick != nullptr && m_game->m_leftJoystick->m_touchIdx >= 0) ||
                           (m_game->m_rightJoystick != nullptr && m_game->m_rightJoystick->m_touchIdx >= 0);
-    if (w->CanReload() && m_game->m_keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
+    if (w->CanReload() && m_input.keysCurrent == 0 && !touching && idleState && !IsInMelee() &&
         !IsInHeadShotSpecialEffect() && !IsInSniperZoom() && !m_game->IsMultiplayerGame()) {
         m_autoReloadTime += m_game->m_frameTime;
         const int clipSize = WeaponTypeValue(w->m_type, WCOL_CLIP);
@@ -888,7 +876,7 @@ void MC::UpdateAttack() {
     UpdateMove();
     Weapon* w = CurrentWeapon();
     if (w == nullptr || w->IsGrenade() || m_game == nullptr) return;
-    if (!m_game->m_isFiring && !m_forceFire) return;
+    if (!m_input.firing && !m_forceFire) return;
     m_forceFire = false;
     if (w->HasBulletsInClip()) {
         w->FireWeapon();

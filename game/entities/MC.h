@@ -22,9 +22,10 @@ class SegmentPathConstraint;
 // One per level, made by the entity factory and deleted with the level. The constructor
 // allocates the owned vectors; nothing allocates during play.
 //
-// Files: MC.cpp (core, drawing, state machine, movement), MC_life.cpp (life and damage), MC_views.cpp (crouch,
-// zoom, sniper, camera views, reload and weapon change), MC_cover.cpp (covers, moving along
-// them, vaulting), MC_dash.cpp (dash, grenades, melee), MC_guns.cpp (mounted guns, boarding).
+// Files: MC.cpp (core, state machine, movement), MC_draw.cpp (drawing and the cross-hair),
+// MC_life.cpp (life and damage), MC_views.cpp (crouch, zoom, sniper, camera views, reload and
+// weapon change), MC_cover.cpp (covers, moving along them, vaulting), MC_dash.cpp (dash,
+// grenades, melee), MC_guns.cpp (mounted guns, boarding).
 class MC : public MCActor {
 public:
     static const int kCoverPathSegments = 10;
@@ -35,7 +36,8 @@ public:
     MC(KeldaFile* file, int levelIndex);
     ~MC() override;
 
-    // ---- overrides of the Entity, Actor and MCActor virtual operations (MC.cpp) ----
+    // ---- overrides of the Entity, Actor and MCActor virtual operations (MC.cpp; the life
+    // ones in MC_life.cpp, Render and RenderCrossHair in MC_draw.cpp) ----
     void LoadFromEntity(KeldaFile* file) override;
     void SaveState(BufferStream* out) override;
     void LoadState(BufferStream* in) override;
@@ -76,7 +78,7 @@ public:
     void UpdateHurt();
     void ReportDeath(int attacker, int weaponType);  // multiplayer: tells the match who killed him, with what
 
-    // ---- drawing (MC.cpp) ----
+    // ---- drawing (MC_draw.cpp) ----
     int SetShader(float groundColour, bool translucent, bool muzzleLight);
 
     // ---- movement and obstacle avoidance (MC.cpp) ----

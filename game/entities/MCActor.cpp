@@ -27,15 +27,13 @@
 #include "game/weapons/FlameThrower.h"
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
+#include "platform/System.h"
 #include "platform/GameState.h"
 
 namespace {
 
 
 // State ids the player actor tests.
-const int kStateSpawning = 22;
-const int kStateDying = 19;             // also the first state past the moving rows of the table
-const int kStateNoGrenadeButton = 192;
 
 const int kHeroMeleeMask = 0x1001101;  // NPC flags that keep a soldier out of the melee search
 const float kMeleeReach = 600.0f;
@@ -213,8 +211,9 @@ void MCActor::Update() {
     if (m_weaponCount > 0 && current != nullptr) {
         if (!IsJeep()) {
             current->m_isFiring = m_currentWeapon != m_grenadeSlot && !IsInDashMode() && IsInAttackState(-1) &&
-                                  (m_game->m_isFiring || m_forceFire);
+                                  (m_input.firing || m_forceFire);
         }
+        current->m_triggerHeld = m_input.firing;
         current->Update();
         current->UpdateMuzzle();
     }
@@ -235,7 +234,7 @@ void MCActor::Update() {
     s = CurrentState(-1);
     const int kindNow = s != nullptr ? s->m_kind : 0;
     if (m_life < 1 && kindNow != ActorState::KIND_DYING && kindNow != ActorState::KIND_DEAD) {
-        SetState(kStateDying, m_yaw);
+        SetState(SOLDIER_DYING, m_yaw);
     }
     if (m_headShotWindow > 0) m_headShotWindow -= dt;
     if (m_deathTime != -1) {
@@ -259,13 +258,13 @@ void MCActor::UpdateBoxId() {
 
 // The game's key bits for an event mode: 0 pressed this frame or down now, 1 tapped twice,
 // 2 held for 400 ms or more, 3 released this frame.
-static int KeyBitsForMode(Main* game, int mode) {
+static int KeyBitsForMode(const PlayerInput& input, int mode) {
     switch (mode) {
-    case 0: return game->m_keysPressedThisFrame | game->m_keysCurrent;
-    case 1: return game->m_keysDouble;
-    case 2: return game->m_keysLong;
-    case 3: return game->m_keysReleasedThisFrame;
-    default: return TPL_PLAYER_SOLDIER;
+    case 0: return input.keysPressed | input.keysCurrent;
+    case 1: return input.keysDouble;
+    case 2: return input.keysLong;
+    case 3: return input.keysReleased;
+    default: return 0;
     }
 }
 
@@ -285,7 +284,7 @@ void MCActor::PreProcess() {
         const int index = key & 0xFF;
         if (index >= kStateKeys) continue;
         const int mask = static_cast<int>(m_stateKeys[index]);
-        if ((KeyBitsForMode(m_game, mode) & mask) == 0) continue;
+        if ((KeyBitsForMode(m_input, mode) & mask) == 0) continue;
         // Only the first matching event counts, whether or not it changes the state.
         const int target = s->m_eventTargets[i];
         if (target == -1) {
@@ -295,8 +294,8 @@ void MCActor::PreProcess() {
             }
         } else if (mode == 3 && s->m_type == ActorState::TYPE_ATTACK) {
             // a release does not end an attack
-        } else if ((target == 30 || target == 31) && (m_game->m_keysPressedThisFrame & mask) == 0 &&
-                   (m_game->m_keysCurrent & ~mask) != 0) {
+        } else if ((target == SOLDIER_LOW_COVER_LEFT || target == SOLDIER_LOW_COVER_RIGHT) &&
+                   (m_input.keysPressed & mask) == 0 && (m_input.keysCurrent & ~mask) != 0) {
             // entering low cover needs a fresh press or no other key down
         } else {
             SetState(target, m_yaw);
@@ -388,7 +387,26 @@ bool MCActor::IsOnTankMG() { return false; }
 bool MCActor::IsOnJeepMG() { return false; }
 
 // The soldier's state machine reloads the last checkpoint on entering the spawning state.
-void MCActor::Respawn() { SetState(kStateSpawning, m_yaw); }
+void MCActor::Respawn() { SetState(STATE_RESTART, m_yaw); }
+
+bool MCActor::LoadRestartCheckpoint(char const* who) {
+    int result = -1;
+    if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
+        result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
+    }
+    if (result != -1) return true;
+    // Never half-restored: the level starts again from its beginning.
+    System::Print("%s: the checkpoint cannot be restored, the level restarts\n", who);
+    m_game->RestartLevel();
+    return false;
+}
+
+bool MCActor::TakeControlAfterRestart() {
+    MCActor* controlled = m_game->m_player;
+    m_game->FindMCActor();
+    m_game->m_redOverlay = 0.5f;
+    return m_game->m_player == controlled && m_game->m_player == this;
+}
 
 void MCActor::Respawn(int startEntity) {
     Entity* start = m_game->EntityAt(startEntity);
@@ -406,7 +424,7 @@ void MCActor::Respawn(int startEntity) {
     if (m_game->m_cinematicMgr != nullptr) m_game->m_cinematicMgr->Reset();
     if (m_game->m_effectObjectMgr != nullptr) m_game->m_effectObjectMgr->Reset();
     Bullet::ResetBulletPool();
-    m_state = kStateSpawning;
+    m_state = STATE_RESTART;
     SetState(STATE_IDLE, m_yaw);
 }
 
@@ -429,7 +447,9 @@ static bool StateAllowsHudThrow(ActorState* s) {
 bool MCActor::ShowIGMGrenade() {
     Weapon* grenade = WeaponAt(m_grenadeSlot);
     if (grenade == nullptr || grenade->m_slot == -1 || IsSniper() || IsInMGMode(-1)) return false;
-    if (m_state == 331 || m_state == 332 || m_state == kStateNoGrenadeButton || IsInFlakMode(-1)) return false;
+    if (m_state == SOLDIER_JEEP_GUN_MOUNT || m_state == SOLDIER_JEEP_GUN_LEAVE || m_state == SOLDIER_LEAVE_MG ||
+        IsInFlakMode(-1))
+        return false;
     return StateAllowsHudThrow(CurrentState(-1)) && GetGrenadeCount() > 0;
 }
 
@@ -855,9 +875,9 @@ void MCActor::SetDisplacement(int thirdPersonAnim) {
         if (m_displacement != 0.0f) {
             int reference = thirdPersonAnim;
             const bool walking = s->m_kind == ActorState::KIND_MOVE || s->m_kind == ActorState::KIND_MOVE2;
-            // The moving rows below 19 are measured against the walk (state 8) at this index.
-            if (m_state < kStateDying && walking && m_state != 8) {
-                ActorState* walk = CurrentState(8);
+            // The moving rows below 19 are measured against the walk at this index.
+            if (m_state < SOLDIER_DYING && walking && m_state != SOLDIER_WALK) {
+                ActorState* walk = CurrentState(SOLDIER_WALK);
                 if (walk != nullptr && m_animSet >= 0 && m_animSet < walk->m_animCount) {
                     reference = walk->m_anims[m_animSet];
                 }

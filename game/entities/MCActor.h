@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/C3DVector.h"
+#include "game/PlayerInput.h"
 #include "game/entities/Actor.h"
 
 class ActorWeapon;
@@ -130,6 +131,14 @@ public:
 
     // ---- frame, state and checkpoint (MCActor.cpp) ----
     void Teleport(int destination, int lookAt);
+    // The checkpoint restart row (STATE_RESTART), the same for every player actor, in two
+    // halves around the actor's own yaw reset. LoadRestartCheckpoint brings the level back
+    // from the last checkpoint; when it cannot be restored the level starts again from its
+    // beginning and it answers false (the state change stops). TakeControlAfterRestart gives
+    // control to the player-controlled actor and raises the dying screen's red overlay; false
+    // when control went to another actor (the state change stops).
+    bool LoadRestartCheckpoint(char const* who);
+    bool TakeControlAfterRestart();
     bool InFirstPersonView();
     float SetDisplayYaw();           // returns the offset RestoreDisplayYaw puts back
     void RestoreDisplayYaw(float offset);
@@ -237,6 +246,7 @@ public:
     int m_mgSceneObject = 0;
     int m_flakSceneObject = 0;
     int m_npcProximityTime = -1;
+    PlayerInput m_input;                // this frame's input, handed by Main::HandPlayerInput
     int m_deathTime = -1;               // -1, or time left until the actor is killed
     C3DVector* m_cameraTarget = nullptr;  // owned
     int m_mgWaypoint = -1;

@@ -12,7 +12,6 @@
 
 namespace {
 
-const int kStateMG = 187, kStateLeaveMG = 192, kStateFlak = 277;
 
 Waypoint* GunWaypoint(Main* game, int index) {
     return game != nullptr ? dynamic_cast<Waypoint*>(game->EntityAt(index)) : nullptr;
@@ -70,7 +69,7 @@ void MCActor::EnterMG() {
     if (w == nullptr) return;
     w->SetOccupied(0);
     if (IsInCover(-1)) ExitFromCover(true);
-    SetState(kStateMG, m_yaw);
+    SetState(SOLDIER_MG, m_yaw);
     SwapInHighDetail(m_game, w, Waypoint::m_MGHighPolyObjectIdx, m_mgSceneObject);
     m_cameraYaw = m_yaw = GunYaw(m_game, w, m_yaw);
 }
@@ -79,7 +78,7 @@ void MCActor::EnterFlak() {
     Waypoint* w = GunWaypoint(m_game, m_flakWaypoint);
     if (w == nullptr) return;
     w->SetOccupied(0);
-    SetState(kStateFlak, m_yaw);
+    SetState(SOLDIER_FLAK, m_yaw);
     SwapInHighDetail(m_game, w, Waypoint::m_cannonHighPolyObjectIdx, m_flakSceneObject);
     if (m_game != nullptr && static_cast<MCActor*>(m_game->m_mc) == this) {
         m_cameraYaw = m_yaw = Math::AddAngle(GunYaw(m_game, w, m_yaw), 270.0f);
@@ -100,7 +99,7 @@ void MCActor::ExitMG(bool changeState) {
     if (soldier != nullptr) soldier->UpdateMG();
     m_lastMgWaypoint = m_mgWaypoint;
     m_mgWaypoint = -1;
-    if (changeState) SetState(kStateLeaveMG, m_yaw);
+    if (changeState) SetState(SOLDIER_LEAVE_MG, m_yaw);
     StepBack(*this);
     SwapBack(m_game, w, m_mgSceneObject);
 }

@@ -14,14 +14,9 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
-#include "platform/System.h"
 
 namespace {
 
-const int kStateFlying = 8;
-const int kStateRefused = 18;
-const int kStateDestroyed = 19;
-const int kStateRestart = 22;
 const int kScriptedDamage = -9999;       // scripted damage reaches the glider whatever protects it
 const float kStartSpeed = 1200.0f;       // units per second
 const float kAccelerationPerPitch = 20.0f;
@@ -73,7 +68,7 @@ void MCGlider::Init() {
     Load();
     m_cameraYaw = m_yaw;
     m_cameraPitch = 0.0f;
-    SetState(kStateFlying, m_yaw);
+    SetState(VEHICLE_GLIDER_FLYING, m_yaw);
     Reset();
     SetFrame(0);
     m_speed = kStartSpeed;
@@ -125,8 +120,8 @@ void MCGlider::LoadState(BufferStream* in) {
     m_bankAngle = m_bankAngle < -45.0f ? -45.0f : (m_bankAngle > 45.0f ? 45.0f : m_bankAngle);
     m_cameraYaw = m_yaw;
     m_pitch = m_cameraPitch;
-    m_state = kStateFlying;  // a record taken while dying must not refuse the restart
-    SetState(kStateFlying, m_yaw);
+    m_state = VEHICLE_GLIDER_FLYING;  // a record taken while dying must not refuse the restart
+    SetState(VEHICLE_GLIDER_FLYING, m_yaw);
     ResetSlowMotion();
     m_stalled = false;
     m_stallWarned = false;
@@ -289,7 +284,7 @@ bool MCGlider::UpdateLife(int change, int attacker, int deathState, bool force, 
     if (m_life < 1) {
         ActorState* s = CurrentState(-1);
         if (s == nullptr || s->m_kind != ActorState::KIND_DEAD) {
-            int death = kStateDestroyed;
+            int death = VEHICLE_DESTROYED;
             if (s != nullptr && s->m_deathState >= 0) {
                 death = s->m_deathState;
             } else if (deathState >= 0) {
@@ -323,10 +318,10 @@ void MCGlider::UpdateLifeRegeneration() {
 // ---- states and camera ----
 
 void MCGlider::SetState(int state, float yaw) {
-    if (state == kStateRefused) return;
+    if (state == VEHICLE_GLIDER_REFUSED) return;
     ActorState* cur = CurrentState(-1);
     if (cur != nullptr && (cur->m_kind == ActorState::KIND_DYING || cur->m_kind == ActorState::KIND_DEAD) &&
-        state != kStateRestart) {
+        state != STATE_RESTART) {
         return;
     }
     Actor::SetState(state, yaw);
@@ -339,7 +334,7 @@ void MCGlider::SetState(int state, float yaw) {
         w->m_firstShot = true;
     }
     if (m_isControlled && !CinematicRunning(m_game)) SetCamera(state, -1);
-    if (state == kStateDestroyed) {
+    if (state == VEHICLE_DESTROYED) {
         EnterSlowMotion(0.5f);
         if (m_game != nullptr) {
             m_game->m_redOverlay = 0.0f;
@@ -348,24 +343,12 @@ void MCGlider::SetState(int state, float yaw) {
     } else {
         ResetSlowMotion();
     }
-    if (state == kStateRestart && m_game != nullptr) {
-        m_state = kStateRestart;
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("glider: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+    if (state == STATE_RESTART && m_game != nullptr) {
+        m_state = STATE_RESTART;
+        if (!LoadRestartCheckpoint("glider")) return;
         m_bodyYaw = m_bodyYawTarget = m_yaw = m_cameraYaw;
         m_pitch = 0.0f;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     m_state = state;
     ChooseAnim();

@@ -34,8 +34,6 @@ const int kDestroyedEffect = 11;
 const int kPivotWheels = 2, kPivotDriver = 10, kPivotGunner = 13, kPivotClimb = 17;
 const int kPartTurret = 12, kPartGun = 14;
 const int kPartWheels[4] = {6, 7, 8, 9};
-const int kStateStopped = 0, kStateReverse = 6, kStateForward = 8, kStateDestroyed = 19, kStateRestart = 22;
-const int kStateDriverSeat = 327, kStateGunnerSeat = 329;
 const float kGunArc = 60.0f;
 const float kGunnerFireArc = 10.0f;
 
@@ -213,9 +211,9 @@ void MCJeep::LoadState(BufferStream* in) {
     m_steerAngle = steer;
     m_wheelSpin = spin;
     m_cameraYaw = m_yaw;
-    m_state = kStateStopped;
+    m_state = STATE_IDLE;
     InitUnsavedVars();
-    SetState(kStateStopped, m_yaw);
+    SetState(STATE_IDLE, m_yaw);
 }
 
 // ---- frame ----
@@ -233,7 +231,7 @@ void MCJeep::Update() {
     if (m_game->m_player == this) {
         MCActor::Update();
         UpdateJeepParts();
-        Vehicle::UpdateAngles(this, kPivotWheels, 0, false);
+        Vehicle::UpdateAngles(this, kPivotWheels, 0, false, m_hullAngle);
         if (m_targetIndex < 0) {
             Objective::RemoveObjective(kTargetObjective);
         } else {
@@ -258,7 +256,7 @@ void MCJeep::Update() {
         const float dy = m_pos->y + climb.y - player->m_pos->y;
         player->m_jeepProximity = dx * dx + dy * dy >= 2500.0f ? 1 : 2;
     }
-    Vehicle::UpdateAngles(this, kPivotWheels, 0, false);
+    Vehicle::UpdateAngles(this, kPivotWheels, 0, false, m_hullAngle);
 }
 
 float MCJeep::SpeedFovBonus() const {
@@ -277,7 +275,7 @@ void MCJeep::UpdateInCinematic() {
 }
 
 void MCJeep::UpdateState() {
-    if (m_state == kStateDestroyed || m_state == STATE_DEAD) return;
+    if (m_state == VEHICLE_DESTROYED || m_state == STATE_DEAD) return;
     ActorState* s = CurrentState(-1);
     if (s != nullptr) {
         switch (s->m_type) {
@@ -312,17 +310,17 @@ void MCJeep::UpdateMoveInput() {
     const int realDt = m_game->m_realFrameTime;
     m_wantedDirection = m_hullAngle;
     m_acceleration = 0.0f;
-    const int keys = m_game->m_keysCurrent & kDirectionKeys;
+    const int keys = m_input.keysCurrent & kDirectionKeys;
     const bool input = keys != 0;
     if (input) m_wantedDirection = Math::SubAngle(static_cast<float>(Main::GetKeyAngle(keys)), 90.0f);
     float turn = Math::SubAngle(m_wantedDirection, m_hullAngle);
     bool reversing = false;
     if (turn < -120.0f || turn > 120.0f || m_wantedDirection < -90.0f || m_wantedDirection > 90.0f) {
         m_wantedDirection = Math::AddAngle(m_wantedDirection, 180.0f);
-        if (m_state != kStateReverse) SetState(kStateReverse, m_yaw);
+        if (m_state != VEHICLE_JEEP_REVERSE) SetState(VEHICLE_JEEP_REVERSE, m_yaw);
         reversing = true;
-    } else if (m_state != kStateForward) {
-        SetState(kStateForward, m_yaw);
+    } else if (m_state != VEHICLE_JEEP_FORWARD) {
+        SetState(VEHICLE_JEEP_FORWARD, m_yaw);
     }
     if (turn < -135.0f || turn > 135.0f) turn = 0.0f;
     if (m_wallSteer != 0.0f) {
@@ -343,7 +341,7 @@ void MCJeep::UpdateMoveInput() {
         const float next = m_speed > 0.0f ? m_speed - step : m_speed + step;
         if ((m_speed > 0.0f && next <= 0.0f) || (m_speed < 0.0f && next >= 0.0f)) {
             m_speed = 0.0f;
-            SetState(kStateStopped, m_yaw);
+            SetState(STATE_IDLE, m_yaw);
         } else {
             m_speed = next;
         }
@@ -571,7 +569,7 @@ void MCJeep::AttachNpc(int index, bool driverSeat) {
     Waypoint::SetWaypointOccupied(npc->m_currentWaypoint, false);
     npc->m_currentWaypoint = -1;
     (driverSeat ? m_driverIndex : m_gunnerIndex) = index;
-    npc->SetState(driverSeat ? kStateDriverSeat : kStateGunnerSeat, m_yaw);
+    npc->SetState(driverSeat ? NPC_DRIVER_SEAT : NPC_GUNNER_SEAT, m_yaw);
     npc->HideWeapons();
     npc->m_flags |= NPC::FLAG_RIDING;
 }
@@ -651,7 +649,7 @@ bool MCJeep::UpdateLife(int delta, int attacker, int deathState, bool force, int
     if (m_life < 1) {
         ActorState* s = CurrentState(-1);
         if (s == nullptr || s->m_kind != ActorState::KIND_DEAD) {
-            int death = deathState > 0 ? deathState : kStateDestroyed;
+            int death = deathState > 0 ? deathState : VEHICLE_DESTROYED;
             if (s != nullptr && s->m_deathState > 0) death = s->m_deathState;
             SetState(death, m_yaw);
         }
@@ -676,28 +674,17 @@ void MCJeep::Hurt(int hurtState) {
 }
 
 void MCJeep::SetState(int state, float yaw) {
-    if (state == kStateRestart && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("jeep: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+    if (state == STATE_RESTART && m_game != nullptr) {
+        if (!LoadRestartCheckpoint("jeep")) return;
         m_yaw = m_cameraYaw;
         yaw = m_cameraYaw;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     ActorState* cur = CurrentState(-1);
     if (cur != nullptr && cur->m_kind == ActorState::KIND_DEAD) return;
     Actor::SetState(state, yaw);
     if (m_isControlled && !CinematicRunning(m_game)) SetCamera(state, -1);
-    if (state == kStateDestroyed) {
+    if (state == VEHICLE_DESTROYED) {
         EnterSlowMotion(0.5f);
         if (m_game != nullptr) m_game->m_redOverlay = 0.0f;
         DetachNPC(false);

@@ -21,7 +21,6 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "platform/GameState.h"
-#include "platform/System.h"
 
 namespace {
 
@@ -41,11 +40,6 @@ const int kCameraPreset = 42;
 const int kShader = 16;
 const int kWreckEffect = 11;
 const float kWreckEffectScale = 4.0f;
-const int kStateIdle = 0;
-const int kStateDestroyed = 19;
-const int kStateDead = 20;
-const int kStateUnspawned = 21;
-const int kStateRestart = 22;
 const int kSoldierClimbPivot = 11;
 const int kScriptedDamage = -9999;     // scripted damage reaches the tank whatever protects it
 
@@ -135,9 +129,9 @@ void MCTank::LoadState(BufferStream* in) {
     if (!std::isfinite(m_hullAngle)) m_hullAngle = 0.0f;
     if (!std::isfinite(m_turretYaw)) m_turretYaw = m_yaw;
     m_cameraYaw = m_prevTurretYaw = m_turretYaw;
-    m_state = kStateIdle;
+    m_state = STATE_IDLE;
     InitUnsavedVars();
-    SetState(kStateIdle, m_yaw);
+    SetState(STATE_IDLE, m_yaw);
 }
 
 // ---- frame ----
@@ -145,11 +139,11 @@ void MCTank::LoadState(BufferStream* in) {
 void MCTank::Update() {
     if (m_game == nullptr || !m_active) return;
     if (m_game->m_state != GS_PLAY && m_game->m_state != GS_PLAYER_DEAD) return;
-    if (m_state == kStateDead) return;
+    if (m_state == STATE_DEAD) return;
     m_visible = true;
     if (CinematicRunning(m_game) || m_game->m_player != this) m_visible = IsVisible();
     if (m_isControlled) {
-        Vehicle::UpdateAngles(this, 5, 8, true);
+        Vehicle::UpdateAngles(this, 5, 8, true, m_hullAngle);
         CheckForMelee();
         MCActor::Update();
         UpdateTankMinigun();
@@ -166,11 +160,11 @@ void MCTank::Update() {
         const float dy = climb.y + m_pos->y - soldier->m_pos->y;
         controlled->m_tankProximity = dx * dx + dy * dy >= kClimbReach2 ? 3 : 4;
     }
-    Vehicle::UpdateAngles(this, 2, 0, false);
+    Vehicle::UpdateAngles(this, 2, 0, false, m_hullAngle);
 }
 
 void MCTank::UpdateState() {
-    if (m_state == kStateDestroyed || m_state == kStateDead) return;
+    if (m_state == VEHICLE_DESTROYED || m_state == STATE_DEAD) return;
     Weapon* cannon = Gun(0);
     ActorState* s = CurrentState(-1);
     if (cannon != nullptr && !cannon->HasBulletsInClip() && cannon->HasBullets() && s != nullptr &&
@@ -238,7 +232,7 @@ void MCTank::UpdateMoveInput() {
     float direction = m_stickYawOffset;
     m_acceleration = 0.0f;
     bool input = false;
-    const int keys = m_game->m_keysHeld & kDirectionKeys;
+    const int keys = m_input.keysHeld & kDirectionKeys;
     if (keys != 0) {
         input = true;
         m_acceleration = kAcceleration;
@@ -256,7 +250,7 @@ void MCTank::UpdateMoveInput() {
         m_speed -= kDeceleration * dt;
         if (m_speed != 0.0f && m_speed < kStopSpeed) {
             m_speed = 0.0f;
-            if (!IsReloading(-1) && !IsFireing()) SetState(kStateIdle, m_yaw);
+            if (!IsReloading(-1) && !IsFireing()) SetState(STATE_IDLE, m_yaw);
         }
         return;
     }
@@ -381,6 +375,7 @@ void MCTank::UpdateTankMinigun() {
     Weapon* gun = Gun(1);
     if (gun == nullptr || m_game == nullptr) return;
     m_currentWeapon = 1;
+    gun->m_triggerHeld = m_input.firing;
     gun->Update();
     gun->m_targetState = Weapon::TARGETING_NONE;
     gun->m_targetIdx = -1;
@@ -446,7 +441,7 @@ bool MCTank::UpdateLife(int change, int attacker, int deathState, bool force, in
     ActorState* s = CurrentState(-1);
     if (m_life < 1) {
         if (s == nullptr || s->m_kind != ActorState::KIND_DEAD) {
-            int death = kStateDestroyed;
+            int death = VEHICLE_DESTROYED;
             if (s != nullptr && s->m_deathState >= 0) {
                 death = s->m_deathState;
             } else if (deathState >= 0) {
@@ -480,22 +475,10 @@ bool MCTank::CanEnterMelee() { return m_life > 0; }
 
 void MCTank::SetState(int state, float yaw) {
     (void)yaw;
-    if (state == kStateRestart && m_game != nullptr) {
-        int result = -1;
-        if (m_game->m_checkpointData != nullptr && m_game->m_saveBuffer != nullptr) {
-            result = m_game->LoadCheckpointFromBuffer(*m_game->m_checkpointData, *m_game->m_saveBuffer);
-        }
-        if (result == -1) {
-            // Never half-restored: the level starts again from its beginning.
-            System::Print("tank: the checkpoint cannot be restored, the level restarts\n");
-            m_game->RestartLevel();
-            return;
-        }
+    if (state == STATE_RESTART && m_game != nullptr) {
+        if (!LoadRestartCheckpoint("tank")) return;
         m_yaw = m_cameraYaw;
-        MCActor* controlled = m_game->m_player;
-        m_game->FindMCActor();
-        m_game->m_redOverlay = 0.5f;
-        if (m_game->m_player != controlled || m_game->m_player != this) return;
+        if (!TakeControlAfterRestart()) return;
     }
     ActorState* cur = CurrentState(-1);
     if (cur != nullptr && cur->m_kind == ActorState::KIND_DEAD) return;
@@ -510,7 +493,7 @@ void MCTank::SetState(int state, float yaw) {
         cannon->ReloadWeapon();
     }
     if (m_isControlled && !CinematicRunning(m_game)) SetCamera(state, -1);
-    if (state == kStateDestroyed) {
+    if (state == VEHICLE_DESTROYED) {
         EnterSlowMotion(0.5f);
         if (m_game != nullptr) {
             m_game->m_redOverlay = 0.0f;
@@ -527,7 +510,7 @@ void MCTank::SetState(int state, float yaw) {
     }
     m_state = state;
     ChooseAnim();
-    SetStateAnim(false, state == kStateDead, state == kStateDead, false);
+    SetStateAnim(false, state == STATE_DEAD, state == STATE_DEAD, false);
     m_updatedAnimId = -1;
     if (m_game != nullptr) m_game->EnableInput(true);
 }
@@ -581,7 +564,7 @@ void MCTank::RenderCrossHair(bool mainPass) {
 }
 
 void MCTank::Render(bool, bool, C3DVector*) {
-    if (!m_visible || m_state == kStateUnspawned || m_game == nullptr) return;
+    if (!m_visible || m_state == STATE_UNSPAWNED || m_game == nullptr) return;
     const int shader = m_game->ForceShader(kShader);
     const bool allMaterials = C3DRenderMesh::s_renderAllMaterials;
     C3DRenderMesh::s_renderAllMaterials = true;

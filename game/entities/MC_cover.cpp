@@ -70,24 +70,26 @@ static float AlongFace(float x, float y) {
     return ((x - s_c1.x) * ex + (y - s_c1.y) * ey) / len;
 }
 
-static bool KeyHeld(Main* game, int bit) {
-    return game != nullptr && ((game->m_keysHeld | game->m_keysLong) & bit) != 0;
+static bool KeyHeld(const MC* mc, int bit) {
+    return mc->m_game != nullptr && ((mc->m_input.keysHeld | mc->m_input.keysLong) & bit) != 0;
 }
 
 // ---- covers ----
 
 bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
-    // 1. Not on a gun, nor in the rows that take no cover.
+    // Not on a gun, nor in the rows that take no cover.
     if (IsInMGMode(-1) || IsInFlakMode(-1)) return false;
-    if (m_state == 126 || m_state == 127 || m_state == 61 || m_state == 62) return false;
-    // 2. An enabled, standing cover within the soldier's height.
+    if (m_state == SOLDIER_NO_COVER_ENTRY_HIGH || m_state == SOLDIER_NO_COVER_ENTRY_HIGH2 ||
+        m_state == SOLDIER_NO_COVER_ENTRY_LOW || m_state == SOLDIER_NO_COVER_ENTRY_LOW2)
+        return false;
+    // An enabled, standing cover within the soldier's height.
     CollisionGeometry* g = CoverGeometry(m_game, cover);
     if (g == nullptr || m_coverPath == nullptr) return false;
     const int kind = g->m_geometryKind;
     if (kind != CollisionGeometry::KIND_HIGH_COVER && !IsLowKind(kind)) return false;
     if (g->IsCoverDestroyed() || !g->m_enabled) return false;
     if (g->m_corners[0]->z > m_pos->z + m_size->z || m_pos->z + 20.0f > g->m_corners[4]->z) return false;
-    // 3. The face.
+    // The face.
     if (face < 0 || face > 3) {
         C3DVector centre = g->m_center != nullptr ? *g->m_center : *g->m_pos;
         C3DVector point;
@@ -96,20 +98,20 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         if (found < 0 || found > 3) return false;
         face = found;
     }
-    // 4-5. Its ends, cut by 30.
+    // Its ends, cut by 30.
     float coverYaw = 0.0f;
     if (LoadFace(g, face, m_pos->z, coverYaw) < kMinFace2) return false;
-    // 6-7. Facing and the snap distance of the height class.
+    // Facing and the snap distance of the height class.
     const bool low = IsLowKind(kind);
     const float d = forced ? 0.0f : Math::SubAngleDistance(coverYaw, m_yaw);
     if (std::fabs(d) >= (low ? 60.0f : 45.0f)) return false;
     s_coverSegmentConstraint.Set(s_c1, s_c2, low ? 70.0f : 50.0f);
     const float length = s_coverSegmentConstraint.m_length;
     if (length < (low ? 30.0f : 10.0f)) return false;
-    // 8. Within the face.
+    // Within the face.
     const float t = AlongFace(m_pos->x, m_pos->y);
     if (!forced && (t < 0.0f || t >= length)) return false;
-    // 9. Onto the path, snapped to the face.
+    // Onto the path, snapped to the face.
     const int pathSide = IsInCoverLeftSide(-1) ? -1 : 1;
     s_coverSegmentConstraint.AttachToEntity(cover);
     m_coverPath->AddSegment(s_coverSegmentConstraint, pathSide);
@@ -118,7 +120,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
     m_coverPath->SnapToConstraint(*m_pos, snapped);
     m_pos->x = snapped.x;
     m_pos->y = snapped.y;
-    // 10-11. A snap ahead of a sideways step, or into a blocker of the other height class.
+    // A snap ahead of a sideways step, or into a blocker of the other height class.
     bool refused = !CheckEnterCoverSafePosition();
     if (!refused) {
         const int blocker = IsCollidingGeometry(17, cover);
@@ -133,7 +135,7 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         m_coverPath->RemoveSegment(m_coverPath->m_current, pathSide);
         return false;
     }
-    // 12. In cover. The face is kept only now, so a refused entry leaves the current cover's.
+    // In cover. The face is kept only now, so a refused entry leaves the current cover's.
     m_coverFaceIdx = face;
     m_coverYaw = coverYaw;
     m_coverEntityIdx = cover;
@@ -151,25 +153,24 @@ bool MC::CheckEnterCover(int cover, bool forced, int side, int face) {
         }
     }
     if (low) {
-        // 13.
+        // Low cover: already in it, only the camera follows; else enter it from the chosen end.
         if (IsInLowCover(-1)) {
             m_cameraFollowTime = kBlendTime;
         } else {
-            SetState(entrySide == -1 ? 39 : 40, m_yaw);
+            SetState(entrySide == -1 ? SOLDIER_ENTER_LOW_COVER_LEFT : SOLDIER_ENTER_LOW_COVER_RIGHT, m_yaw);
             m_bodyFollowTime = kBlendTime;
         }
     } else {
-        // 14.
+        // High cover: the same, and he faces the cover.
         if (forced && m_dashFlags == 0) m_cameraFollowTime = kBlendTime;
         if (IsInHighCover(-1)) {
             m_cameraFollowTime = kBlendTime;
         } else {
-            SetState(entrySide == -1 ? 102 : 103, m_yaw);
+            SetState(entrySide == -1 ? SOLDIER_ENTER_HIGH_COVER_LEFT : SOLDIER_ENTER_HIGH_COVER_RIGHT, m_yaw);
             if (m_cameraFollowTime <= 0) m_bodyFollowTime = kBlendTime;
         }
         m_yaw = m_coverYaw;
     }
-    // 15.
     if (m_game != nullptr) m_game->PlaySFX(kCoverSound, 0, false, true, -1, -1);
     return true;
 }
@@ -183,35 +184,35 @@ static float FrameDistance(MC* mc, GLObjAnimation3D* first) {
 }
 
 void MC::UpdateLowCoverTopView() {
-    // 1.
+    // Leaving the cover: the free movement takes over.
     if (IsInExitCover(-1)) {
         UpdateDefaultTopView();
         return;
     }
-    // 2. Turning away from the cover or back to it changes the posture.
+    // Turning away from the cover or back to it changes the posture.
     const float d = Math::SubAngleDistance(m_coverYaw, m_yaw);
     int remap = -1;
     if (std::fabs(d) > 90.0f) {
         switch (m_state) {
-        case 30: remap = 65; break;
-        case 31: remap = 66; break;
-        case 45: remap = 69; break;
-        case 46: remap = 70; break;
-        case 53: remap = 67; break;
-        case 54: remap = 68; break;
+        case SOLDIER_LOW_COVER_LEFT: remap = SOLDIER_LOW_COVER_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_RIGHT: remap = SOLDIER_LOW_COVER_AWAY_RIGHT; break;
+        case SOLDIER_LOW_COVER_SHOOT_LEFT: remap = SOLDIER_LOW_COVER_SHOOT_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_SHOOT_RIGHT: remap = SOLDIER_LOW_COVER_SHOOT_AWAY_RIGHT; break;
+        case SOLDIER_LOW_COVER_AIM_LEFT: remap = SOLDIER_LOW_COVER_AIM_AWAY_LEFT; break;
+        case SOLDIER_LOW_COVER_AIM_RIGHT: remap = SOLDIER_LOW_COVER_AIM_AWAY_RIGHT; break;
         default: break;
         }
     } else {
         switch (m_state) {
-        case 67: remap = 71; break;
-        case 68: remap = 72; break;
-        case 69: remap = 45; break;
-        case 70: remap = 46; break;
+        case SOLDIER_LOW_COVER_AIM_AWAY_LEFT: remap = SOLDIER_LOW_COVER_AIM_BACK_LEFT; break;
+        case SOLDIER_LOW_COVER_AIM_AWAY_RIGHT: remap = SOLDIER_LOW_COVER_AIM_BACK_RIGHT; break;
+        case SOLDIER_LOW_COVER_SHOOT_AWAY_LEFT: remap = SOLDIER_LOW_COVER_SHOOT_LEFT; break;
+        case SOLDIER_LOW_COVER_SHOOT_AWAY_RIGHT: remap = SOLDIER_LOW_COVER_SHOOT_RIGHT; break;
         default: break;
         }
     }
     if (remap >= 0) SetState(remap, m_yaw);
-    // 3. The sideways step along the face.
+    // The sideways step along the face.
     m_push.x = m_push.y = 0.0f;
     const float distance = FrameDistance(this, ModelPartOf(m_modelVariant));
     if (distance != 0.0f) {
@@ -222,19 +223,19 @@ void MC::UpdateLowCoverTopView() {
         }
         UpdateCoverMovement(moved.x - m_pos->x, moved.y - m_pos->y, true);
     }
-    // 4.
     UpdateLowCoverState();
 }
 
 void MC::UpdateHighCoverTopView() {
     if (m_game == nullptr) return;
-    // 1.
+    // The turns into and out of high cover play on their own.
     m_push.x = m_push.y = 0.0f;
-    if (m_state == 102 || m_state == 103 || m_state == 144 || m_state == 145) {
+    if (m_state == SOLDIER_ENTER_HIGH_COVER_LEFT || m_state == SOLDIER_ENTER_HIGH_COVER_RIGHT ||
+        m_state == SOLDIER_LEAVE_HIGH_COVER_LEFT || m_state == SOLDIER_LEAVE_HIGH_COVER_RIGHT) {
         UpdateHighCoverTransition(-1);
         return;
     }
-    // 2-3.
+    // The step along the face, facing the cover outside the first-person view.
     const float keptYaw = m_yaw;
     if (!InFirstPersonView()) m_yaw = m_coverYaw;
     float distance = 0.0f, dx = 0.0f, dy = 0.0f;
@@ -254,16 +255,19 @@ void MC::UpdateHighCoverTopView() {
         ComputeDisplacement(distance, dx, dy, m_game->m_frameTime);
         handOver = false;
     }
-    // 4.
+    // The yaw back; the animated position when the animation moves him.
     m_yaw = keptYaw;
     if (m_rootMotion) *m_pos = *m_anchor;
-    // 5-6.
+    // The step and the hand-over to the next face, then the leave key.
     if (distance != 0.0f) UpdateCoverMovement(dx, dy, handOver);
     UpdateHighCoverState();
-    // 7. The aim from high cover in the first-person view settles.
-    if (InFirstPersonView() && (m_state == 116 || m_state == 117)) {
+    // The aim from high cover in the first-person view settles.
+    if (InFirstPersonView() && (m_state == SOLDIER_HIGH_COVER_AIM_LEFT || m_state == SOLDIER_HIGH_COVER_AIM_RIGHT)) {
         GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
-        if (first != nullptr && first->IsAfterTime(500)) SetState(m_state == 116 ? 112 : 113, m_yaw);
+        if (first != nullptr && first->IsAfterTime(500)) {
+            SetState(m_state == SOLDIER_HIGH_COVER_AIM_LEFT ? SOLDIER_HIGH_COVER_TURN_LEFT : SOLDIER_HIGH_COVER_TURN_RIGHT,
+                     m_yaw);
+        }
     }
 }
 
@@ -271,8 +275,8 @@ void MC::UpdateHighCoverTransition(int state) {
     const int s = state < 0 ? m_state : state;
     ActorState* row = Row(s);
     if (row == nullptr || m_game == nullptr) return;
-    // 1. Entering: the display turns toward the follow-up row's, which is entered once close.
-    if (s == 102 || s == 103) {
+    // Entering: the display turns toward the follow-up row's, which is entered once close.
+    if (s == SOLDIER_ENTER_HIGH_COVER_LEFT || s == SOLDIER_ENTER_HIGH_COVER_RIGHT) {
         const int follow = row->m_nextState;
         if (follow < 0) return;
         ActorState* next = Row(follow);
@@ -283,8 +287,8 @@ void MC::UpdateHighCoverTransition(int state) {
         }
         return;
     }
-    if (s != 144 && s != 145) return;
-    // 2. Leaving: the display turns toward the camera as the row's animation plays.
+    if (s != SOLDIER_LEAVE_HIGH_COVER_LEFT && s != SOLDIER_LEAVE_HIGH_COVER_RIGHT) return;
+    // Leaving: the display turns toward the camera as the row's animation plays.
     const float r = Math::SubAngle(m_cameraYaw, m_coverYaw);
     int percent = 100;  // no animation to wait for
     GLObjAnimation3D* first = ModelPartOf(m_modelVariant);
@@ -294,7 +298,7 @@ void MC::UpdateHighCoverTransition(int state) {
         if (length > 0.0f) percent = static_cast<int>(channel.m_time * 100.0f / length);
     }
     row->m_displayYawOffset = Math::InterpolateAngle(row->m_displayYawOffset, r, percent);
-    // 3. The step away from the cover.
+    // The step away from the cover.
     if (m_displacement > 0.0f) {
         float step = 0.0f, dx = 0.0f, dy = 0.0f;
         ComputeDisplacement(step, dx, dy, m_game->m_frameTime);
@@ -318,7 +322,7 @@ void MC::UpdateHighCoverTransition(int state) {
             }
         }
     }
-    // 4. Turned round: free again.
+    // Turned round: free again.
     if (std::fabs(Math::SubAngleDistance(row->m_displayYawOffset, r)) < 2.0f) {
         m_yaw = m_cameraYaw;
         SetState(STATE_IDLE, m_yaw);
@@ -326,27 +330,27 @@ void MC::UpdateHighCoverTransition(int state) {
 }
 
 void MC::UpdateLowCoverState() {
-    // 1.
+    // Without a cover: leave the cover rows.
     if (m_coverEntityIdx < 0) {
-        if (m_state != 99) {
-            SetState(99, m_yaw);
+        if (m_state != SOLDIER_LEAVE_LOW_COVER) {
+            SetState(SOLDIER_LEAVE_LOW_COVER, m_yaw);
             ExitFromCover(true);
         }
         return;
     }
-    // 2.
-    if (m_state == 48 || m_state == 49) return;
-    // 3. A cover switched off (or gone) under him.
+    // Rows that read neither key.
+    if (m_state == SOLDIER_LOW_COVER_KEYS_OFF || m_state == SOLDIER_LOW_COVER_KEYS_OFF2) return;
+    // A cover switched off (or gone) under him.
     CollisionGeometry* g = CoverGeometry(m_game, m_coverEntityIdx);
     if (g == nullptr || !g->m_enabled) {
         ExitLowCover();
         return;
     }
-    // 4. The keys.
-    const bool vault = KeyHeld(m_game, kKeyForward);
-    const bool leave = !vault && (KeyHeld(m_game, kKeyBack) || (m_coverLocation == 1 && KeyHeld(m_game, kKeyLeft)) ||
-                                  (m_coverLocation == 2 && KeyHeld(m_game, kKeyRight)));
-    // 5.
+    // The keys.
+    const bool vault = KeyHeld(this, kKeyForward);
+    const bool leave = !vault && (KeyHeld(this, kKeyBack) || (m_coverLocation == 1 && KeyHeld(this, kKeyLeft)) ||
+                                  (m_coverLocation == 2 && KeyHeld(this, kKeyRight)));
+    // No key: the count starts again.
     if (!vault && !leave) {
         m_coverKeyTime = 0;
         return;
@@ -365,8 +369,8 @@ void MC::UpdateLowCoverState() {
 
 void MC::UpdateHighCoverState() {
     if (m_inZoom || m_game == nullptr) return;
-    const bool leave = KeyHeld(m_game, kKeyBack) || (m_coverLocation == 1 && KeyHeld(m_game, kKeyLeft)) ||
-                       (m_coverLocation == 2 && KeyHeld(m_game, kKeyRight));
+    const bool leave = KeyHeld(this, kKeyBack) || (m_coverLocation == 1 && KeyHeld(this, kKeyLeft)) ||
+                       (m_coverLocation == 2 && KeyHeld(this, kKeyRight));
     if (!leave) {
         m_coverKeyTime = 0;
         return;
@@ -393,13 +397,13 @@ bool MC::CheckShootFromHighCover(int state) {
 }
 
 void MC::ExitLowCover() {
-    SetState(m_inZoom ? 257 : 99, m_yaw);
+    SetState(m_inZoom ? SOLDIER_ZOOM_IDLE : SOLDIER_LEAVE_LOW_COVER, m_yaw);
     ExitFromCover(true);
 }
 
 void MC::ExitHighCover() {
-    if (m_inZoom) SetState(257, m_yaw);
-    SetState(IsInHighCoverRightSide(-1) ? 145 : 144, m_yaw);
+    if (m_inZoom) SetState(SOLDIER_ZOOM_IDLE, m_yaw);
+    SetState(IsInHighCoverRightSide(-1) ? SOLDIER_LEAVE_HIGH_COVER_RIGHT : SOLDIER_LEAVE_HIGH_COVER_LEFT, m_yaw);
     // A box that travels with a vehicle lies past the level's entities and the actor pool.
     if (m_game != nullptr && m_coverEntityIdx >= m_game->m_fileEntityCount + m_game->m_npcPoolSize) {
         m_displacement = 100.0f;
@@ -431,27 +435,27 @@ bool MC::IsBehindDestroyableCover() {
 // ---- moving along covers and vaulting ----
 
 void MC::UpdateCoverMovement(float dx, float dy, bool handOver) {
-    // 1.
+    // The step, on the ground unless vaulting.
     const float startX = m_pos->x, startY = m_pos->y;
     m_pos->x += dx;
     m_pos->y += dy;
     float h = m_pos->z;
     if (m_state != STATE_VAULT) h = GetTerrainHeight(m_pos->x, m_pos->y, m_pos->z, true, true);
     ActorState* row = Row(-1);
-    // 2.
+    // No ground, or a climb or drop too high: no step.
     if (h == kNoGround || std::fabs(h - m_pos->z) > kMaxStep) {
         m_pos->x = startX;
         m_pos->y = startY;
         h = m_pos->z;
     } else if (row == nullptr || row->m_type != ActorState::TYPE_PATH) {
-        // 4.
+        // On the ground: a geometry in the way is met (see below).
         const float z = m_pos->z;
         m_pos->z = h;
         const int g = IsCollidingGeometry(17, m_coverEntityIdx);
         m_pos->z = z;
         const float keptYaw = m_yaw;
         SetCoverSafePositionParams(m_pos->x, m_pos->y, m_yaw);
-        const bool left = KeyHeld(m_game, kKeyLeft);
+        const bool left = KeyHeld(this, kKeyLeft);
         const int dir = left ? -1 : 1;
         if (g >= 0) {
             const bool moved = handOver && g != m_coverEntityIdx &&
@@ -484,14 +488,14 @@ void MC::UpdateCoverMovement(float dx, float dy, bool handOver) {
         }
         ResetCoverSafePositionParams();
     }
-    // 6.
+    // He stands on the ground he reached.
     if (h != kNoGround) m_pos->z = h;
 }
 
 bool MC::CheckEnterNextCoverSegment(int direction) {
-    // 1.
+    // Not on a gun, and a next segment on that side.
     if (IsInMGMode(-1) || IsInFlakMode(-1) || m_coverPath == nullptr || !m_coverPath->HasSegment(direction)) return false;
-    // 2. A geometry gone from the path is dropped with everything beyond it.
+    // A geometry gone from the path is dropped with everything beyond it.
     m_coverPath->NextSegment(direction);
     const int index = m_coverPath->GetAttachedEntityIdx();
     CollisionGeometry* g = CoverGeometry(m_game, index);
@@ -499,7 +503,7 @@ bool MC::CheckEnterNextCoverSegment(int direction) {
         m_coverPath->RemoveSegment(m_coverPath->m_current, direction);
         return false;
     }
-    // 3.
+    // The next segment's cover.
     m_coverYaw = m_coverPath->GetSegmentAngle() + 90.0f;
     m_coverEntityIdx = index;
     m_coverKeyTime = 0;
@@ -508,13 +512,13 @@ bool MC::CheckEnterNextCoverSegment(int direction) {
     m_pos->x = snapped.x;
     m_pos->y = snapped.y;
     m_coverLocation = 0;
-    // 4. Up or down a height class (a kind-6 face changes none).
+    // Up or down a height class (a kind-6 face changes none).
     if (g->IsHighCover() && IsInLowCover(-1)) {
-        SetState(direction < 1 ? 55 : 56, m_yaw);
+        SetState(direction < 1 ? SOLDIER_LOW_TO_HIGH_COVER_LEFT : SOLDIER_LOW_TO_HIGH_COVER_RIGHT, m_yaw);
     } else if (g->m_geometryKind == CollisionGeometry::KIND_LOW_COVER && IsInHighCover(-1)) {
-        SetState(direction < 1 ? 118 : 119, m_yaw);
+        SetState(direction < 1 ? SOLDIER_HIGH_TO_LOW_COVER_LEFT : SOLDIER_HIGH_TO_LOW_COVER_RIGHT, m_yaw);
     }
-    // 5.
+    // He faces the new cover.
     m_yaw = m_coverYaw;
     m_cameraFollowTime = kBlendTime;
     return true;
@@ -545,7 +549,7 @@ bool MC::CheckEnterCoverSafePosition() {
 }
 
 bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
-    // 1.
+    // An entity that can be a cover, and he is free to vault.
     if (cover < 1) return false;
     const int frame = m_game != nullptr ? m_game->m_frameTime : 0;
     CollisionGeometry* g = CoverGeometry(m_game, cover);
@@ -554,7 +558,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
         m_coverKeyTime = 0;
         return false;
     }
-    // 2. The face ahead (segments only).
+    // The face ahead (segments only).
     C3DVector centre = g->m_center != nullptr ? *g->m_center : *g->m_pos;
     C3DVector point;
     int face = -1;
@@ -568,9 +572,9 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
     LoadFace(g, face, m_pos->z, coverYaw);
     const float d = Math::SubAngleDistance(coverYaw, m_yaw);
     const float keptYaw = m_yaw;
-    // 3. Back to the cover: the backward vault.
+    // Back to the cover: the backward vault.
     if (std::fabs(d) > 150.0f) {
-        const bool allowed = vaultState < 0 || vaultState == 184;
+        const bool allowed = vaultState < 0 || vaultState == SOLDIER_VAULT_BACK;
         m_yaw = Math::AddAngle(coverYaw, 180.0f);
         if (allowed && m_coverKeyTime > kKeyHoldTime && TryJumpOverLowCover(cover, face, m_yaw, 184, commit)) {
             if (commit) {
@@ -585,7 +589,7 @@ bool MC::CheckJumpOverLowCover(int cover, int vaultState, bool commit) {
         m_coverKeyTime += frame;
         return false;
     }
-    // 4. Facing it: the forward vault.
+    // Facing it: the forward vault.
     const bool allowed = vaultState < 0 || vaultState == STATE_VAULT;
     const float ex = s_c2.x - s_c1.x, ey = s_c2.y - s_c1.y;
     const float length = std::sqrt(ex * ex + ey * ey);

@@ -58,7 +58,6 @@ const float kGrenadeMaxRange = 2400.0f;
 const int kGrenadeReleaseTime = 160;     // msec into a holding animation
 const int kLeanOutEvent = 19;
 const int kFirstPersonHandPivot = 78;
-const int kStateThrowStart = 241;
 
 // Melee.
 const int kMeleeBuildUp = 500;           // unscaled msec
@@ -66,7 +65,6 @@ const int kMeleeSecondWindow = 1500;
 const float kMeleeSlowest = 0.2f;
 const float kMeleeSlowestThrowing = 0.5f;
 const int kMeleeStrikeTime = 600;        // msec of the strike animation before the hit
-const int kMeleeDeathState = 276;
 const float kMeleeReach2 = 40000.0f;     // 200 units
 const float kMeleeMaxRise = 60.0f;
 const uint32_t kMeleeRefusedFlags = NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NO_MELEE | NPC::FLAG_RIDING | NPC::FLAG_MP_SOLDIER;
@@ -74,8 +72,6 @@ const int kSoundMeleeLoop = 135;
 const int kSoundMeleeWindow = 144;
 const int kSoundMeleeStrike = 193;
 const int kAchievementMeleeKills = 5;
-const int kStateStrike = 300;
-const int kAttackerCharge = 298;
 
 // Tank melee.
 const float kClimbSearch2 = 250000.0f;   // 500 units
@@ -84,9 +80,6 @@ const int kPivotSideA = 10;
 const int kPivotSideB = 11;
 const int kPivotDeck = 12;
 const int kTankChargeTime = 4000;
-const int kStateClimb = 218;
-const int kStateOnTank = 219;
-const int kStateJumpOff = 221;
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -494,7 +487,7 @@ bool MC::TryEnterThrowGrenade(bool throwBack) {
         if (side == 0) m_coverSide = -1;
         if (side == 1) m_coverSide = 1;
     }
-    SetState(kStateThrowStart, m_yaw);
+    SetState(SOLDIER_GRENADE_THROW, m_yaw);
     return true;
 }
 
@@ -590,11 +583,11 @@ void MC::UpdateMelee() {
         const float toward = Math::SubAngle(Math::Atan2(a->m_pos->z - m_pos->z, GetDistanceTo(a)), 90.0f);
         m_cameraPitch = Math::InterpolateAngle(m_cameraPitch, toward, 25);
     }
-    if (m_state == kStateStrike) {
+    if (m_state == SOLDIER_MELEE) {
         GLObjAnimation3D* anim = ModelPartOf(m_modelVariant);
         if (anim != nullptr && anim->IsAfterTime(kMeleeStrikeTime)) {
             if (soldier != nullptr) soldier->ExitMelee();
-            a->UpdateLife(-2 * a->m_life, m_levelIndex, kMeleeDeathState, true);
+            a->UpdateLife(-2 * a->m_life, m_levelIndex, NPC_PLAYER_MELEE_DEATH, true);
             ExitMelee();
             m_game->UpdateAchievementValue(kAchievementMeleeKills, 1);
         }
@@ -620,7 +613,7 @@ void MC::UpdateMelee() {
         }
         case 2:
             if (!IsChargeState(a->m_state)) {
-                if (npc != nullptr) npc->SetState(kAttackerCharge);
+                if (npc != nullptr) npc->SetState(NPC_MELEE_STRIKE);
                 if (soldier != nullptr && a->IsInfantry()) soldier->m_bCanGiveMeleeDamage = false;
             }
             EnterSlowMotion(kMeleeSlowest);
@@ -638,7 +631,7 @@ void MC::UpdateMelee() {
             break;
         case 5:
             ResetSlowMotion();
-            SetState(kStateStrike, m_yaw);
+            SetState(SOLDIER_MELEE, m_yaw);
             if (soldier != nullptr) soldier->m_bCanGiveMeleeDamage = false;
             m_meleeTime = kMeleeBuildUp;
             m_meleePhase = -1;
@@ -648,12 +641,12 @@ void MC::UpdateMelee() {
             m_game->m_timeScale = Clamp(
                 kMeleeSlowest + 0.8f * static_cast<float>(kMeleeBuildUp - m_meleeTime) / kMeleeBuildUp, kMeleeSlowest, 1.0f);
             m_meleeTime -= realMs;
-            if (m_invulnerable && (IsAnimEnding() || m_state != kStateStrike)) {
+            if (m_invulnerable && (IsAnimEnding() || m_state != SOLDIER_MELEE)) {
                 StartMelee();
                 m_meleeTime = kMeleeSecondWindow;
                 m_meleePhase = 2;
                 m_game->m_timeScale = kMeleeSlowest;
-                if (npc != nullptr) npc->SetState(kAttackerCharge, m_yaw);
+                if (npc != nullptr) npc->SetState(NPC_MELEE_STRIKE, m_yaw);
             }
             break;
         default:
@@ -724,7 +717,7 @@ void MC::SetTankMelee() {
     C3DVector deck;
     tank->GetPivotPosition(deck, kPivotDeck);
     *m_pos = *tank->m_pos + deck;
-    SetState(kStateClimb, m_yaw);
+    SetState(SOLDIER_TANK_BOARD, m_yaw);
 }
 
 void MC::UpdateTankMelee() {
@@ -747,15 +740,15 @@ void MC::UpdateTankMelee() {
     p += *tank->m_pos;
     switch (m_tankMeleePhase) {
         case 1:
-            if (m_state != kStateClimb) {
-                SetState(kStateOnTank, m_yaw);
+            if (m_state != SOLDIER_TANK_BOARD) {
+                SetState(SOLDIER_ON_TANK, m_yaw);
                 m_tankMeleePhase = 2;
             }
             *m_pos = p;
             break;
         case 2:
             if (IsAnimEnding()) {
-                SetState(kStateJumpOff, m_yaw);
+                SetState(SOLDIER_TANK_JUMP_OFF, m_yaw);
                 m_tankMeleePhase = 3;
                 TankNPC* charged = dynamic_cast<TankNPC*>(tank);
                 if (charged != nullptr) charged->SetExplodeTimer(kTankChargeTime);
@@ -763,7 +756,7 @@ void MC::UpdateTankMelee() {
             *m_pos = p;
             break;
         case 3:
-            if (m_state != kStateJumpOff) {
+            if (m_state != SOLDIER_TANK_JUMP_OFF) {
                 C3DVector side;
                 tank->GetPivotPosition(side, m_climbTankSide ? kPivotSideA : kPivotSideB);
                 *m_pos = *tank->m_pos + side;

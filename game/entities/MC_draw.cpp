@@ -65,7 +65,7 @@ void MC::Render(bool, bool, C3DVector*) {
                          : nullptr;
     int32_t const* row = weapon != nullptr ? weapon->TypeRow() : nullptr;
 
-    // 1. skin, and in a match the faction texture on the body mesh
+    // Skin, and in a match the faction texture on the body mesh
     const int defs = game->m_actorDefinitionCount;
     const int listSize = 2 * game->m_actorTextureCapacity;
     const int i = m_definition + defs * view;
@@ -78,21 +78,21 @@ void MC::Render(bool, bool, C3DVector*) {
     if (ro != nullptr && game->IsMultiplayerGame() && !firstPerson && faction >= 0 && shownSkin >= 0)
         factionSwapped = ro->ReplaceTextureId(shownSkin, faction, kFactionMesh);
 
-    // 2. the muzzle light
+    // The muzzle light
     ActorState* state = CurrentState(-1);
     const bool light = weapon != nullptr && weapon->m_flashTimer > 0 && state != nullptr &&
                        state->m_type == ActorState::TYPE_ATTACK && !m_inZoom && row != nullptr &&
                        row[0] != kNoLightClass;
 
-    // 3. the shader, forced for the draw
+    // The shader, forced for the draw
     const float ground = GetGroundColor();
     const int shaderId = SetShader(ground, m_alpha < 1.0f, light);
     const int previousShader = game->ForceShader(shaderId);
 
-    // 4. first person is drawn in front of the world
+    // First person is drawn in front of the world
     if (firstPerson && g_gl.DepthRangef != nullptr) g_gl.DepthRangef(0.0f, kFirstPersonDepthFar);
 
-    // 5. the light: the skin again on unit 1, shifted to the light's origin
+    // The light: the skin again on unit 1, shifted to the light's origin
     const int weaponMesh = row != nullptr ? row[WCOL_MESH] : -1;
     if (light) {
         Texture* t = game->m_textureMgr != nullptr ? game->m_textureMgr->GetTexture(shownSkin) : nullptr;
@@ -111,7 +111,7 @@ void MC::Render(bool, bool, C3DVector*) {
         }
     }
 
-    // 6. the face of the local player's skin in a match
+    // The face of the local player's skin in a match
     const bool faces = game->IsMultiplayerGame() && !firstPerson && ro != nullptr;
     if (faces) {
         NetworkGame* net = game->m_networkGame;
@@ -121,7 +121,7 @@ void MC::Render(bool, bool, C3DVector*) {
         for (int m = kGearFirstMesh; m <= kGearLastMesh; ++m) SetUV(ro, m, 0, NPC::FACE_UV_RELATIVE_ORIGIN[s]);
     }
 
-    // 7. pose and draw
+    // Pose and draw
     SetAnimationYaw(0.0f);
     const float displayOffset = SetDisplayYaw();
     RotatePivot();
@@ -140,7 +140,7 @@ void MC::Render(bool, bool, C3DVector*) {
     Actor::ResetExtraTransforms();
     RestoreDisplayYaw(displayOffset);
 
-    // 8. the carried weapon in first person
+    // The carried weapon in first person
     if (firstPerson && m_actorWeapon != nullptr && !m_weaponsHidden) {
         const bool savedAll = C3DRenderMesh::s_renderAllMaterials;
         C3DRenderMesh::s_renderAllMaterials = true;
@@ -150,7 +150,7 @@ void MC::Render(bool, bool, C3DVector*) {
         C3DRenderMesh::s_renderAllMaterials = savedAll;
     }
 
-    // 9. undo, in reverse
+    // Undo, in reverse
     if (faces) {
         ResetUV(ro, 0, 0);
         for (int m = kGearFirstMesh; m <= kGearLastMesh; ++m) ResetUV(ro, m, 0);

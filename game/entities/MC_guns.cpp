@@ -22,8 +22,6 @@
 
 namespace {
 
-const int kStateTankClimb = 215, kStateTankClimbEnd = 216, kStateJeepGunMount = 331, kStateJeepGunLeave = 332;
-const int kStateEnterJeep = 326;
 const int kBoxNoSegments = 16;  // collision-box flag: left out of the segment tests
 const float kFixedTraverse = 45.0f, kJeepTraverse = 90.0f;
 
@@ -141,7 +139,7 @@ void MC::UpdateFlak() {
 }
 
 void MC::UpdateMConTankMG() {
-    if (m_mgTank == -1 || m_state == kStateTankClimb || m_state == kStateTankClimbEnd) return;
+    if (m_mgTank == -1 || m_state == SOLDIER_TANK_CLIMB || m_state == SOLDIER_TANK_CLIMB_END) return;
     TankNPC* tank = dynamic_cast<TankNPC*>(m_game->EntityAt(m_mgTank));
     SceneObject* gun = SceneObjectAt(m_game, m_mgTankObject);
     if (tank == nullptr || gun == nullptr || gun->m_anim == nullptr) return;
@@ -219,7 +217,7 @@ void MC::SetMConJeepMG(int jeepIndex) {
     jeep->m_active = false;
     if (CollisionGeometry* box = AttachedBox(m_game, jeep)) box->m_flags |= kBoxNoSegments;
     *m_pos = *jeep->m_pos + ModelPivot(jeep, 13);
-    SetState(kStateJeepGunMount, m_yaw);
+    SetState(SOLDIER_JEEP_GUN_MOUNT, m_yaw);
     HideWeapons();
 }
 
@@ -232,7 +230,7 @@ void MC::SetMCoffJeepMG() {
         if (CollisionGeometry* box = AttachedBox(m_game, jeep)) box->m_flags &= ~kBoxNoSegments;
     }
     m_mgJeep = -1;
-    SetState(kStateJeepGunLeave, m_yaw);
+    SetState(SOLDIER_JEEP_GUN_LEAVE, m_yaw);
 }
 
 void MC::SetMConTankMG(int tankIndex, int objectIndex) {
@@ -252,7 +250,7 @@ void MC::SetMConTankMG(int tankIndex, int objectIndex) {
     if (CollisionGeometry* box = AttachedBox(m_game, tank)) box->m_flags |= kBoxNoSegments;
     *m_pos = *tank->m_pos + ModelPivot(tank, 12);
     m_yaw = tank->m_yaw;
-    SetState(kStateTankClimb, m_yaw);
+    SetState(SOLDIER_TANK_CLIMB, m_yaw);
     HideWeapons();
 }
 
@@ -303,7 +301,7 @@ void MC::EnterJeep() {
     }
     if (jeep == nullptr) return;
     OrientTo(jeep);
-    SetState(kStateEnterJeep, m_yaw);
+    SetState(SOLDIER_ENTER_JEEP, m_yaw);
 }
 
 void MC::EnterTank() {
@@ -315,7 +313,7 @@ void MC::EnterTank() {
     if (tank == nullptr) return;
     m_yaw = tank->m_yaw;
     *m_pos = *tank->m_pos + ModelPivot(tank, 12);
-    SetState(kStateTankClimb, m_yaw);
+    SetState(SOLDIER_TANK_CLIMB, m_yaw);
 }
 
 // Neither vehicle has exit code of its own: control leaves it only through Main::SwitchControl.

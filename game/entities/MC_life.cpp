@@ -26,7 +26,6 @@ const int kCoverAimExposed = 6000;      // msec
 const int kRegenDelayCover = 3000;      // msec
 const int kRegenDelay = 5000;           // msec
 const int kHurtLockFrames = 10;
-const int kDefaultDeathState = 19;
 const uint32_t kNetworkedPlayer = NPC::FLAG_HOST_AI;  // bit 25: the entity plays for a match player
 
 int CurrentWeaponType(Actor* a) {
@@ -115,7 +114,7 @@ bool MC::UpdateLife(int change, int attacker, int deathState, bool force, int we
                 m_game->PlaySFX(kSoundDeath, 0, false, false, -1, kSoundFrequency);
             }
             if (m_inZoom) ExitZoom(false);
-            int death = kDefaultDeathState;
+            int death = SOLDIER_DYING;
             if (s != nullptr && s->m_deathState >= 0) {
                 death = s->m_deathState;
             } else if (deathState >= 0) {

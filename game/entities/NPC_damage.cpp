@@ -12,7 +12,6 @@
 
 namespace {
 
-const int kHeadShotDeathState = 272;
 const int kCorpseFadeMs = 1000;
 
 // The entity of a level index, null for an index outside the table.
@@ -44,7 +43,7 @@ bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, 
     if (m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr) {
         NetworkGame* net = m_game->m_networkGame;
         if (!net->m_remoteHurt &&
-            !net->OnPlayerHurt(m_netSlot, attacker, lifeChange, deathState == kHeadShotDeathState))
+            !net->OnPlayerHurt(m_netSlot, attacker, lifeChange, deathState == NPC_HEAD_SHOT_DEATH))
             return false;
     }
     m_life += lifeChange;

@@ -17,7 +17,6 @@ enum {
 };
 const int kKeepMoveMode = 1;
 const int kCalmMoveMode = 2;
-const int kJumpCoverState = 16;
 const int kPlaneRecord = 15;
 const float kNoForcedYaw = -1000.0f;
 
@@ -223,7 +222,7 @@ void NPC::UpdateWaypoint() {
             SetNextWaypoint(next);
             if ((Waypoint::GetWaypointFlags(ref) & SLOT_JUMP_COVER) != 0) {
                 m_savedMoveState = m_moveState;
-                newState = kJumpCoverState;
+                newState = STATE_VAULT;
             }
         }
     }

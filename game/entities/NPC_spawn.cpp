@@ -27,8 +27,6 @@
 
 namespace {
 
-const int kStateSpawning = 22;
-const int kStateParachute = 348;
 const int kDebugLabel = 99999;
 const int kPlayerNameLabel = -2;
 const int kFontColour = 0xFDE6AC;
@@ -150,7 +148,7 @@ void NPC::Spawn(int category, int waypointEntity, int slot, int person, int lod)
     if (m_flags & FLAG_AIRBORNE) SetPos(&pos);
     else SetPosOnGround(&pos);
 
-    SetState(kStateSpawning, m_yaw);
+    SetState(NPC_SPAWNING, m_yaw);
     SetCurrentWaypoint(ref);
     m_startWaypoint = ref;
     ActivateWeapons(true);
@@ -168,7 +166,7 @@ void NPC::Respawn(int entity) {
     m_yaw = e->m_yaw;
     C3DVector pos = *e->m_pos;
     SetPosOnGround(&pos);
-    m_state = kStateSpawning;
+    m_state = NPC_SPAWNING;
     SetState(0);
     m_flags &= ~(FLAG_DEAD | FLAG_DEATH_UNCOUNTED);
     m_alpha = 1.0f;
@@ -184,7 +182,7 @@ bool NPC::IsSpawned() { return m_state != STATE_UNSPAWNED; }
 void NPC::SetAsParachutist(int sceneObjectId) {
     m_flags |= FLAG_PARACHUTE_FALLING | FLAG_AIRBORNE;
     if (C3DVector* p = Waypoint::GetWaypointPos(m_currentWaypoint)) SetPos(p);
-    SetState(kStateParachute, m_yaw);
+    SetState(NPC_PARACHUTE, m_yaw);
     m_parachuteSwing = 0.0f;
     SceneMgr* scene = m_game != nullptr ? m_game->m_sceneMgr : nullptr;
     if (scene == nullptr || scene->m_objects == nullptr) return;

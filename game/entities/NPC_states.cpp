@@ -14,8 +14,6 @@
 
 namespace {
 
-const int kStateSpawning = 22;
-const int kStateGrenadeRelease = 243;
 const int kGrenadeReleaseMs = 100;
 const int kSfxMultiplayerDeath = 143;
 const float kInfantryDisplacementScale = 1.15f;
@@ -48,8 +46,8 @@ void NPC::SetState(int state, float yaw) {
     if (m_actorData == nullptr || state < 0 || state >= m_actorData->m_stateCount) return;
     const int oldState = m_state;
     int newState = state;
-    if (newState == kStateSpawning) {
-        newState = m_actorData->GetState(kStateSpawning)->m_nextState;
+    if (newState == NPC_SPAWNING) {
+        newState = m_actorData->GetState(NPC_SPAWNING)->m_nextState;
         // A next-state word outside the table leaves the NPC where it is.
         if (newState < 0 || newState >= m_actorData->m_stateCount) return;
     }
@@ -229,7 +227,7 @@ void NPC::UpdateState() {
     // his own.
     const bool remote = m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr &&
                         m_game->m_networkGame->RemotePlayerOf(this) != nullptr;
-    if (m_state == kStateGrenadeRelease && !remote) {
+    if (m_state == NPC_GRENADE_RELEASE && !remote) {
         GLObjAnimation3D* model = m_models != nullptr && m_modelVariant >= 0 && m_models[m_modelVariant] != nullptr
                                       ? m_models[m_modelVariant][0]
                                       : nullptr;

@@ -27,12 +27,6 @@ bool Soldier::m_bCanMeleeMC = true;
 
 namespace {
 
-enum {
-    kStateIdle = 0, kStateMeleeAbandoned = 2, kStateLowCoverJump = 16, kStateDying = 19, kStateEnterMG = 187,
-    kStateLeaveMG = 192, kStateTankBoard = 218, kStateTankAttack = 219, kStateOnTank = 220, kStateTankJumpOff = 221,
-    kStateTankKnockedOff = 222, kStateSpecialDying = 273, kStatePlayerMeleeDeath = 276, kStateFlak = 277,
-    kStateMeleeStart = 295, kStateMeleeRun = 296, kStateMeleeStrike = 298,
-};
 enum { kAiMG = 2, kAiFlak = 6 };
 enum { kWaypointFlak = 16, kWaypointMG = 17 };
 const int kChatterSound = 1344;
@@ -114,7 +108,7 @@ void Soldier::Init() {
 void Soldier::SetState(int state, float yaw) {
     Main* g = m_game;
     // A US soldier vaulting low cover near the player calls out, once per interval.
-    if (g != nullptr && !g->IsMultiplayerGame() && state == kStateLowCoverJump && m_definition == 4 &&
+    if (g != nullptr && !g->IsMultiplayerGame() && state == STATE_VAULT && m_definition == 4 &&
         g->m_player != nullptr && g->m_player->m_pos != nullptr &&
         Dist2(*m_pos, *g->m_player->m_pos) < 360000.0f &&
         g->m_totalPlayTime - g->m_lastShoutTime >= kChatterInterval) {
@@ -125,7 +119,7 @@ void Soldier::SetState(int state, float yaw) {
             g->m_lastShoutTime = g->m_totalPlayTime;
         }
     }
-    if (IsInMelee() && m_meleeStep == 5 && m_state == kStateMeleeStrike) {
+    if (IsInMelee() && m_meleeStep == 5 && m_state == NPC_MELEE_STRIKE) {
         SetMeleeStateAfterHit();
         return;
     }
@@ -210,8 +204,8 @@ int Soldier::GetDyingState() {
                     ? p->m_weapons[p->m_currentWeapon]
                     : nullptr;
     if (w != nullptr && w->m_targetIdx == m_levelIndex && w->m_lockTimer >= 1001 && g->Rand(0, 100) > 30)
-        return kStateSpecialDying;
-    return kStateDying;
+        return NPC_SPECIAL_DYING;
+    return STATE_NPC_DEATH;
 }
 
 int Soldier::DeathCryId() {
@@ -318,7 +312,7 @@ void Soldier::SetInMelee(int type) {
     EnableAi(true);
     m_meleeTimer = 0;
     m_meleeStep = 0;
-    SetState(kStateMeleeStart, m_yaw);
+    SetState(NPC_MELEE_START, m_yaw);
     g->m_meleeCooldown = kMeleeCooldown;
     m_forcedYaw = -1000.0f;
 }
@@ -338,7 +332,7 @@ void Soldier::CheckForMCProximity() {
 
 void Soldier::EnterMG(Waypoint* station) {
     m_stationWaypoint = station;
-    SetState(kStateEnterMG, m_yaw);
+    SetState(NPC_ENTER_MG, m_yaw);
     SceneObject* gun = StationGun();
     if (gun != nullptr && gun->m_anim != nullptr) m_yaw = gun->m_anim->GetYaw();
     SetWeaponType(m_currentWeapon, WCLASS_FIXED_MG);
@@ -346,7 +340,7 @@ void Soldier::EnterMG(Waypoint* station) {
 
 void Soldier::EnterFlak(Waypoint* station) {
     m_stationWaypoint = station;
-    SetState(kStateFlak, m_yaw);
+    SetState(NPC_FLAK, m_yaw);
     SceneObject* gun = StationGun();
     if (gun != nullptr && gun->m_anim != nullptr) m_yaw = Math::AddAngle(gun->m_anim->GetYaw(), 270.0f);
     m_flakPitch = 27.0f;
@@ -356,12 +350,12 @@ void Soldier::EnterFlak(Waypoint* station) {
 void Soldier::ExitMG() {
     SetWeaponType(m_currentWeapon, m_weaponKind);
     if (m_aiScriptState != nullptr) m_aiScriptState->finish();
-    SetState(kStateLeaveMG, m_yaw);
+    SetState(NPC_LEAVE_MG, m_yaw);
 }
 
 void Soldier::ExitFlak() {
     SetWeaponType(m_currentWeapon, m_weaponKind);
-    SetState(kStateIdle, m_yaw);
+    SetState(STATE_IDLE, m_yaw);
 }
 
 void Soldier::SetInMeleeReact(int type) {
@@ -374,7 +368,7 @@ void Soldier::SetInMeleeReact(int type) {
     m_meleeStep = 3;
     m_meleeTimer = 700;
     m_bCanGiveMeleeDamage = true;
-    SetState(kStateIdle, m_yaw);
+    SetState(STATE_IDLE, m_yaw);
     g->m_meleeCooldown = kMeleeCooldown;
     m_forcedYaw = -1000.0f;
 }
@@ -390,7 +384,7 @@ void Soldier::ExitMelee() {
 void Soldier::SetMeleeStateAfterHit() {
     m_meleeTimer = 0;
     m_meleeStep = 4;
-    NPC::SetState(kStateMeleeStrike, m_yaw);
+    NPC::SetState(NPC_MELEE_STRIKE, m_yaw);
     MC* soldier = m_game != nullptr ? m_game->m_mc : nullptr;
     if (soldier != nullptr) {
         soldier->m_meleeTime = 1500;
@@ -501,7 +495,7 @@ void Soldier::UpdateAI_MeleeNormal() {
                 m_meleeStep = 3;
                 m_bCanGiveMeleeDamage = true;
                 m_meleeTimer = 700;
-                SetState(partnerIsP ? kStateIdle : kStateMeleeStrike, m_yaw);
+                SetState(partnerIsP ? STATE_IDLE : NPC_MELEE_STRIKE, m_yaw);
                 if (!P->IsInMelee()) {
                     P->SetMelee(m_levelIndex);
                     P->SetCanReactToMelee(true);
@@ -509,7 +503,7 @@ void Soldier::UpdateAI_MeleeNormal() {
             } else if (m_moveBlocked || !P->CanEnterMelee() || std::fabs(m_pos->z - soldierZ) >= 60.0f) {
                 // Out of reach: the melee is abandoned.
                 m_meleeStep = 2;
-                SetState(kStateMeleeAbandoned, m_yaw);
+                SetState(NPC_MELEE_ABANDONED, m_yaw);
                 if (soldier != nullptr) soldier->ExitMelee();
                 m_bCanGiveMeleeDamage = true;
                 // Nothing would ever end a melee left here: the soldier stood frozen and no new
@@ -520,8 +514,8 @@ void Soldier::UpdateAI_MeleeNormal() {
                 ExitMelee();
                 if (walking) GotoWaypoint(m_currentWaypoint);
                 if (fighting) EnableAi(true);
-            } else if (m_state != kStateMeleeStart && !InMoveState()) {
-                SetState(kStateMeleeRun, m_yaw);
+            } else if (m_state != NPC_MELEE_START && !InMoveState()) {
+                SetState(NPC_MELEE_RUN, m_yaw);
             }
             break;
         }
@@ -531,7 +525,7 @@ void Soldier::UpdateAI_MeleeNormal() {
                 if (m_meleeTimer >= 701 && P->IsInMelee()) {
                     m_meleeTimer = 0;
                     m_meleeStep = 4;
-                    SetState(kStateMeleeStrike, m_yaw);
+                    SetState(NPC_MELEE_STRIKE, m_yaw);
                 }
             }
             break;
@@ -551,7 +545,7 @@ void Soldier::UpdateAI_MeleeNormal() {
             } else {
                 GLObjAnimation3D* body = MainPart();
                 if (m_bCanGiveMeleeDamage && body != nullptr && body->IsAfterTime(body->GetTotalTime() * 40 / 100)) {
-                    P->UpdateLife(-500, m_levelIndex, kStatePlayerMeleeDeath, false);
+                    P->UpdateLife(-500, m_levelIndex, NPC_PLAYER_MELEE_DEATH, false);
                     g->PlaySFX(kMeleeHitSound, 0, false, false, -1, -1);
                     m_meleeStep = 5;
                     m_bCanGiveMeleeDamage = false;
@@ -563,7 +557,7 @@ void Soldier::UpdateAI_MeleeNormal() {
             }
             break;
         case 5:
-            if (m_state != kStateMeleeStrike) SetMeleeStateAfterHit();
+            if (m_state != NPC_MELEE_STRIKE) SetMeleeStateAfterHit();
             break;
         case 6:
             ExitMelee();
@@ -607,17 +601,17 @@ void Soldier::UpdateAI_MeleeTank() {
     switch (m_meleeStep) {
         case 0:
             if (Dist2(*m_pos, *m_objectivePos) >= 2500.0f) {
-                if (m_state != kStateMeleeStart && !InMoveState()) SetState(kStateMeleeRun, m_yaw);
+                if (m_state != NPC_MELEE_START && !InMoveState()) SetState(NPC_MELEE_RUN, m_yaw);
             } else {
                 m_meleeStep = 7;
-                SetState(kStateTankBoard, m_yaw);
+                SetState(NPC_TANK_BOARD, m_yaw);
                 SetWeaponType(0, WCLASS_GRENADE);
                 m_flags |= FLAG_NO_TURN;
                 ride();
             }
             break;
         case 7:
-            if (m_state == kStateOnTank) {
+            if (m_state == NPC_ON_TANK) {
                 m_meleeStep = 8;
                 m_meleeTimer = 0;
             }
@@ -625,12 +619,12 @@ void Soldier::UpdateAI_MeleeTank() {
             break;
         case 8:
             if (controlledTank && ((m_tankSide == 1 && tank->IsTurretOnLeft()) || (m_tankSide == 0 && tank->IsTurretOnRight()))) {
-                SetState(kStateTankKnockedOff, m_yaw);
+                SetState(NPC_TANK_KNOCKED_OFF, m_yaw);
                 m_meleeStep = 9;
             } else {
                 m_meleeTimer += g->m_frameTime;
                 if (m_meleeTimer > 4000) {
-                    SetState(kStateTankAttack, facing);
+                    SetState(NPC_TANK_ATTACK, facing);
                     m_target = T->m_levelIndex;
                     m_meleeStep = 10;
                     // The charge is planted: the tank the player drives blows up 3000 ms from now. A tank
@@ -643,14 +637,14 @@ void Soldier::UpdateAI_MeleeTank() {
         case 10: {
             GLObjAnimation3D* body = MainPart();
             if (body != nullptr && body->IsAnimEnded()) {
-                SetState(kStateTankJumpOff, m_yaw);
+                SetState(NPC_TANK_JUMP_OFF, m_yaw);
                 m_meleeStep = 11;
             }
             ride();
             break;
         }
         case 11:
-            if (m_state != kStateTankJumpOff) m_meleeStep = 6;
+            if (m_state != NPC_TANK_JUMP_OFF) m_meleeStep = 6;
             break;
         case 6:
             SetWeaponType(0, m_weaponKind);

@@ -10,8 +10,7 @@
 #include "game/Main.h"
 #include "game/entities/EntityTemplates.h"
 #include "game/entities/ActorData.h"
-#include "game/entities/MCJeep.h"
-#include "game/entities/MCTank.h"
+#include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/scene/EffectsMgr.h"
 #include "game/weapons/Weapon.h"
@@ -32,16 +31,6 @@ C3DRenderObject* CurrentRenderObject(Actor* actor) {
     GLObjAnimation3D** parts = actor->m_models[row];
     GLObjAnimation3D* first = parts != nullptr ? parts[0] : nullptr;
     return first != nullptr ? first->m_pRenderObject : nullptr;
-}
-
-// The hull angle of the player's jeep and tank (drawn turned against the actor's yaw), else 0.
-float HullAngle(Actor* actor) {
-    if (actor->m_templateId == TPL_PLAYER_JEEP) {
-        if (MCJeep* jeep = dynamic_cast<MCJeep*>(actor)) return jeep->m_hullAngle;
-    } else if (actor->m_templateId == TPL_PLAYER_TANK) {
-        if (MCTank* tank = dynamic_cast<MCTank*>(actor)) return tank->m_hullAngle;
-    }
-    return 0.0f;
 }
 
 // A recoil value eased toward 0 by step, never past it.
@@ -91,30 +80,29 @@ float HeightToward(C3DVector const& from, C3DVector const& to, float dist) {
 
 }  // namespace
 
-void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops) {
+void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops, float hullAngle) {
     if (actor == nullptr) return;
     C3DRenderObject* model = CurrentRenderObject(actor);
     if (model == nullptr) return;
-    // 1. The four wheel pivots as offsets (the player's jeep and tank by their hull angle).
+    // The four wheel pivots as offsets (the player's jeep and tank by their hull angle).
     C3DVector w[4];
-    const float hull = HullAngle(actor);
     for (int k = 0; k < 4; ++k) {
-        if (hull != 0.0f) {
-            model->GetPivotPositionWithUpdateRotZ(firstWheelPivot + k, w[k], hull);
+        if (hullAngle != 0.0f) {
+            model->GetPivotPositionWithUpdateRotZ(firstWheelPivot + k, w[k], hullAngle);
         } else {
             model->GetPivotPositionWithUpdate(firstWheelPivot + k, w[k]);
         }
     }
-    // 2. A model without them.
+    // A model without them.
     if (w[0].x == 0.0f && w[0].y == 0.0f && w[0].z == 0.0f) return;
-    // 3-4. Size and collision box.
+    // Size and collision box.
     const float width = Math::GetDistance(w[0].x, w[0].y, w[1].x, w[1].y);
     const float length = Math::GetDistance(w[0].x, w[0].y, w[2].x, w[2].y);
     const bool tight = (Entity::m_game != nullptr && actor == Entity::m_game->m_player) ||
                        actor->m_templateId == TPL_PLAYER_JEEP;
     actor->m_size->x = length + 80.0f;
     actor->m_size->y = width + (tight ? 10.0f : 100.0f);
-    // 5-6. Into the world and onto the ground (W1, W2, W4, W3).
+    // Into the world and onto the ground (W1, W2, W4, W3).
     float h[4];
     for (int k : {0, 1, 3, 2}) {
         w[k] += *actor->m_pos;
@@ -122,7 +110,7 @@ void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide
         if (g != kNoGround) w[k].z = g;
         h[k] = w[k].z;
     }
-    // 7-8. The highest bump of each side lifts the wheel nearer to it.
+    // The highest bump of each side lifts the wheel nearer to it.
     if (samplesPerSide > 0) {
         C3DVector best;
         int sample = ScanBumps(actor, w[0], w[2], samplesPerSide, best);
@@ -142,7 +130,7 @@ void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide
             }
         }
     }
-    // 9-10. Roll and pitch, smoothed, with the recoil laid over them.
+    // Roll and pitch, smoothed, with the recoil laid over them.
     const float rollTarget =
         Math::InterpolateAngle(Math::Atan2(width, h[1] - h[0]), Math::Atan2(width, h[3] - h[2]), 50);
     actor->m_baseRoll = Math::InterpolateAngle(actor->m_baseRoll, rollTarget, 50);
@@ -151,7 +139,7 @@ void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide
         Math::InterpolateAngle(Math::Atan2(length, h[2] - h[0]), Math::Atan2(length, h[3] - h[1]), 50);
     actor->m_basePitch = Math::InterpolateAngle(actor->m_basePitch, pitchTarget, 50);
     actor->m_pitch = actor->m_basePitch - actor->m_fireRecoilPitch - actor->m_hitRecoilPitch;
-    // 11. The recoil fades.
+    // The recoil fades.
     if (actor->hasFireRecoil()) {
         const float step = static_cast<float>(FrameTime()) * actor->getFireFadeOutSpeed();
         actor->m_fireRecoilPitch = FadeToZero(actor->m_fireRecoilPitch, step);
@@ -162,7 +150,7 @@ void Vehicle::UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide
         actor->m_hitRecoilPitch = FadeToZero(actor->m_hitRecoilPitch, step);
         actor->m_hitRecoilRoll = FadeToZero(actor->m_hitRecoilRoll, step);
     }
-    // 12. Height.
+    // The height follows the wheels' mean.
     actor->m_pos->z = Math::InterpolateFloat(actor->m_pos->z, (h[0] + h[1] + h[2] + h[3]) / 4.0f, 50);
 }
 
@@ -180,7 +168,7 @@ void Vehicle::UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch
     if (actor == nullptr) return;
     Main* game = Entity::m_game;
     Entity* t = game != nullptr ? game->EntityAt(target) : nullptr;
-    // 1. No target (or none at that index): home.
+    // No target (or none at that index): home.
     if (t == nullptr) {
         if (std::fabs(gunYaw) > turnSpeed) {
             gunYaw += gunYaw > 0.0f ? -turnSpeed : turnSpeed;
@@ -190,7 +178,7 @@ void Vehicle::UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch
         }
         return;
     }
-    // 2. Toward the target, within 45 degrees of the hull.
+    // Toward the target, within 45 degrees of the hull.
     C3DVector const& p = *actor->m_pos;
     C3DVector const& q = *t->m_pos;
     float relative = Math::SubAngle(Math::Atan2(q.x - p.x, q.y - p.y), actor->m_yaw);
@@ -210,19 +198,19 @@ void Vehicle::UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch
 
 float Vehicle::UpdateRotation(Actor* actor, C3DVector* reference, float desiredYaw, bool forward, float& steerAngle,
                               int gain, float wheelBase, float rearOffset) {
-    // 1.
+    // No objective yaw, or no reference position: no turn.
     if (actor == nullptr || reference == nullptr || desiredYaw == 999.0f) return 0.0f;
     if (reference->x == kNoGround && reference->y == kNoGround && reference->z == kNoGround) return 0.0f;
     const float before = actor->m_yaw;
-    // 2. The steering target.
+    // The steering target.
     float d = Math::SubAngleDistance(desiredYaw, actor->m_yaw);
     if (std::fabs(d) < 20.0f) d *= 3.0f;
     if (d < -55.0f) d = -55.0f;
     if (d > 55.0f) d = 55.0f;
     if (std::fabs(d) < 5.0f) d = 0.0f;
-    // 3.
+    // The wheels turn toward it.
     steerAngle = Math::InterpolateAngle(steerAngle, d, 35);
-    // 4. The hull turns by the distance travelled on the steering circle.
+    // The hull turns by the distance travelled on the steering circle.
     if (steerAngle == 0.0f) {
         actor->m_yaw = desiredYaw;
     } else {
@@ -240,14 +228,13 @@ float Vehicle::UpdateRotation(Actor* actor, C3DVector* reference, float desiredY
             }
         }
     }
-    // 5.
     return before - actor->m_yaw;
 }
 
 void Vehicle::UpdateFire(Actor* actor, int target, float gunYaw, float halfArc) {
     Main* game = Entity::m_game;
     if (actor == nullptr || game == nullptr) return;
-    // 1.
+    // The target: the player without one.
     Entity* t = nullptr;
     if (target < 0) {
         t = game->m_player;
@@ -255,7 +242,7 @@ void Vehicle::UpdateFire(Actor* actor, int target, float gunYaw, float halfArc) 
         t = game->EntityAt(target);
     }
     if (t == nullptr) return;
-    // 2-3.
+    // Within the gun's arc.
     const float bearing = Math::Atan2(t->m_pos->x - actor->m_pos->x, t->m_pos->y - actor->m_pos->y);
     const float off = Math::SubAngle(Math::SubAngle(bearing, actor->m_yaw), gunYaw);
     if (std::fabs(off) >= halfArc) return;
@@ -268,16 +255,16 @@ void Vehicle::UpdateFire(Actor* actor, int target, float gunYaw, float halfArc) 
 
 void Vehicle::UpdateVehicleCorpse(NPC* npc, int explosionEffect, int pivot) {
     if (npc == nullptr) return;
-    // 1. No fade runs (removed at once, or faded out).
+    // No fade runs (removed at once, or faded out).
     if (npc->m_alpha < 0.0f) {
         npc->m_alpha = -1.0f;
         npc->m_corpseTime = 0;
         return;
     }
-    // 2.
+    // The wreck's burst comes some time after the timer starts.
     npc->m_corpseTime += FrameTime();
     if (npc->m_corpseTime <= kCorpseBurstTime) return;
-    // 3. The burst, once.
+    // The burst, once.
     if (npc->m_alpha >= 1.0f) {
         npc->StopNPCParticles();
         C3DVector point(0.0f, 0.0f, npc->m_size->z * 0.5f);
@@ -291,6 +278,6 @@ void Vehicle::UpdateVehicleCorpse(NPC* npc, int explosionEffect, int pivot) {
             game->PlayPositionalSfx(kBurstSound, point, false, false, -1);
         }
     }
-    // 4. The fade.
+    // The fade.
     npc->m_alpha = 1.0f - static_cast<float>(npc->m_corpseTime - kCorpseBurstTime) / kCorpseFadeTime;
 }

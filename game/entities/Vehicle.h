@@ -11,7 +11,10 @@ class NPC;
 // in. Angles in degrees, times in msec, positions in world units with z up.
 class Vehicle {
 public:
-    static void UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops);
+    // hullAngle: the hull's angle against the actor's yaw, for the player's jeep and tank that
+    // draw their hull turned; 0 for the others.
+    static void UpdateAngles(Actor* actor, int firstWheelPivot, int samplesPerSide, bool geometryTops,
+                             float hullAngle = 0.0f);
     static void SetFireRecoilAngles(Actor* actor, float shotDirection);
     static void UpdateAttack(Actor* actor, float shotDirection);
     static void UpdateGun(Actor* actor, int target, float& gunYaw, float& gunPitch, float turnSpeed);

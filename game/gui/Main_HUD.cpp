@@ -478,6 +478,7 @@ void Main::UpdateMeleeInterface() {}
 void Main::ClearDashPress() {
     m_keysHeld &= ~0x1000;
     m_keysReleasedThisFrame |= 0x1000;
+    HandPlayerInput();
     ClearPressedArea(SCREEN_HUD, A_DASH);
 }
 
@@ -577,7 +578,7 @@ void Main::UpdateSniperMovement(int area) {
     int level = (static_cast<int>(m_touchPos[slot].y) - y0) * 8 / h + 7;
     level = level < 7 ? 7 : level > 15 ? 15 : level;
     camera->m_fov = static_cast<float>(level);
-    if (level != old) PlaySFX(160, 0, false, false, -1, -1);
+    if (level != old) PlaySFX(SND_SNIPER_ZOOM_STEP, 0, false, false, -1, -1);
 }
 
 // ---- the pause page (screen 15)

@@ -156,7 +156,7 @@ void Main::PaintIGNormal() {
     Font* text = m_fonts[0];
     Font* title = m_fonts[1];
     bool const cutScene = CutScenePlays(*this);
-    if (a != nullptr && a->m_state == 22) DrawFillRect(0, m_redOverlay, 0, 0, 480, 320);
+    if (a != nullptr && a->m_state == Actor::STATE_RESTART) DrawFillRect(0, m_redOverlay, 0, 0, 480, 320);
     if (!cutScene) PaintEnemyName();
     OGL2DFlush();
     if (a != nullptr) {

@@ -279,7 +279,7 @@ bool Main::AbandonLevelLoad(char const* why) {
     if (m_lib != nullptr) m_lib->Close();
     UnloadLevelData();
     if (m_menu != nullptr) m_menu->SetPopup(kLevelUnreadableText);
-    setState(10);
+    setState(GS_MENUS_LOADING);
     return false;
 }
 

@@ -218,7 +218,7 @@ void Main::UpdatePlay() {
         StopAllMusicAndSounds(true, true);
         return;
     }
-    if (m_player != nullptr && m_player->m_state == 22) {
+    if (m_player != nullptr && m_player->m_state == Actor::STATE_RESTART) {
         m_redOverlay -= 0.2f;
         if (m_redOverlay < 0.0f) m_redOverlay = 0.0f;
     }

@@ -2,88 +2,97 @@
 // (Main::InitGUI, Main::UpdateGUI, Main::PaintGUI). Screens without a page do nothing.
 #include "game/Main.h"
 
-void Main::InitMenuPage(int screen) {
-    switch (screen) {
-    case 1: InitMainMenu(); break;
-    case 3: case 4: case 5: case 6: case 7: InitMMCampaigns(); break;
-    case 9: InitMMDifficulty(); break;
-    case 8: InitMMExtras(); break;
-    case 12: InitHelpMenu(); break;
-    case 13: InitAchievementsMenu(); break;
-    case 41: InitMMInfo(); break;
-    case 43: InitTrophiesMenu(); break;
-    case 44: InitAboutMenu(); break;
-    case 10: case 11: InitMMOptions(); break;
-    case 14: InitMMLanguage(); break;
-    case 18: InitConfirmMenu(); break;
-    case 33: InitStatusMenu(); break;
-    case 34: InitSoundMenu(); break;
-    case 35: InitGameSettingsMenu(); break;
-    case 36: InitVisualsMenu(); break;
-    case 37: InitFogEditMenu(); break;
-    case 38: InitAutoAimEditMenu(); break;
-    case 39: InitBloomEditMenu(); break;
-    case 46: Mp3Menu_Init(); break;
-    default: break;
-    }
+namespace {
+
+using PageStep = void (*)(Main&);
+
+template <void (Main::*Step)()>
+void Call(Main& main) {
+    (main.*Step)();
 }
 
-void Main::UpdateMenuPage(int screen) {
-    switch (screen) {
-    case 1: UpdateMainMenu(); break;
-    case 3: case 4: case 5: case 6: case 7: UpdateMMCampaigns(); break;
-    case 9: UpdateMMDifficulty(); break;
-    case 8: UpdateMMExtras(); break;
-    case 12: UpdateHelpMenu(); break;
-    case 13: UpdateAchievementsMenu(); break;
-    case 41: UpdateMMInfo(); break;
-    case 43: UpdateTrophiesMenu(); break;
-    case 44: UpdateAboutMenu(); break;
-    case 10: case 11: UpdateMMOptions(); break;
-    case 14: UpdateMMLanguage(); break;
-    case 18: UpdateConfirmMenu(); break;
-    case 33: UpdateStatusMenu(); break;
-    case 34: UpdateSoundMenu(); break;
-    case 35: UpdateGameSettingsMenu(); break;
-    case 36: UpdateVisualsMenu(); break;
-    case 37: UpdateFogEditMenu(); break;
-    case 38: UpdateAutoAimEditMenu(); break;
-    case 39: UpdateBloomEditMenu(); break;
-    case 16:
-        UpdateIGCinematic();
-        UpdateIGNormal(true);
-        UpdateDamageArrow();
-        UpdateObjectiveArrow();
-        break;
-    case 40: UpdateIGLoading(); break;
-    case 46: Mp3Menu_Update(); break;
-    default: break;
-    }
+// The HUD's frame: the cinematic, then play, then the damage and objective arrows.
+void UpdateHudPage(Main& main) {
+    main.UpdateIGCinematic();
+    main.UpdateIGNormal(true);
+    main.UpdateDamageArrow();
+    main.UpdateObjectiveArrow();
 }
 
-void Main::PaintMenuPage(int screen) {
-    switch (screen) {
-    case 1: PaintMainMenu(); break;
-    case 3: case 4: case 5: case 6: case 7: PaintMMCampaigns(); break;
-    case 9: PaintMMDifficulty(); break;
-    case 8: PaintMMExtras(); break;
-    case 12: PaintHelpMenu(); break;
-    case 13: PaintAchievementsMenu(); break;
-    case 41: PaintMMInfo(); break;
-    case 43: PaintTrophiesMenu(); break;
-    case 44: PaintAboutMenu(); break;
-    case 10: case 11: PaintMMOptions(); break;
-    case 14: PaintMMLanguage(); break;
-    case 18: PaintConfirmMenu(); break;
-    case 33: PaintStatusMenu(); break;
-    case 34: PaintSoundMenu(); break;
-    case 35: PaintGameSettingsMenu(); break;
-    case 36: PaintVisualsMenu(); break;
-    case 37: PaintFogEditMenu(); break;
-    case 38: PaintAutoAimEditMenu(); break;
-    case 39: PaintBloomEditMenu(); break;
-    case 46: Mp3Menu_Paint(); break;
-    case 40: PaintIGLoading(); break;
-    default: break;
-    }
+// One row per page: the screens it serves (first to last) and its three steps, null where
+// the page has none.
+struct MenuPage {
+    int first;
+    int last;
+    PageStep init;
+    PageStep update;
+    PageStep paint;
+};
+
+const MenuPage kMenuPages[] = {
+    {SCREEN_MAIN_MENU, SCREEN_MAIN_MENU,
+     Call<&Main::InitMainMenu>, Call<&Main::UpdateMainMenu>, Call<&Main::PaintMainMenu>},
+    {SCREEN_CAMPAIGNS, SCREEN_CAMPAIGN_FIRST + 3,  // the campaign list and the four campaigns
+     Call<&Main::InitMMCampaigns>, Call<&Main::UpdateMMCampaigns>, Call<&Main::PaintMMCampaigns>},
+    {SCREEN_EXTRAS, SCREEN_EXTRAS,
+     Call<&Main::InitMMExtras>, Call<&Main::UpdateMMExtras>, Call<&Main::PaintMMExtras>},
+    {SCREEN_DIFFICULTY, SCREEN_DIFFICULTY,
+     Call<&Main::InitMMDifficulty>, Call<&Main::UpdateMMDifficulty>, Call<&Main::PaintMMDifficulty>},
+    {SCREEN_OPTIONS, SCREEN_OPTIONS_IN_GAME,
+     Call<&Main::InitMMOptions>, Call<&Main::UpdateMMOptions>, Call<&Main::PaintMMOptions>},
+    {SCREEN_HELP, SCREEN_HELP,
+     Call<&Main::InitHelpMenu>, Call<&Main::UpdateHelpMenu>, Call<&Main::PaintHelpMenu>},
+    {SCREEN_ACHIEVEMENTS, SCREEN_ACHIEVEMENTS,
+     Call<&Main::InitAchievementsMenu>, Call<&Main::UpdateAchievementsMenu>,
+     Call<&Main::PaintAchievementsMenu>},
+    {SCREEN_LANGUAGE, SCREEN_LANGUAGE,
+     Call<&Main::InitMMLanguage>, Call<&Main::UpdateMMLanguage>, Call<&Main::PaintMMLanguage>},
+    {SCREEN_HUD, SCREEN_HUD, nullptr, UpdateHudPage, nullptr},
+    {SCREEN_CONFIRM, SCREEN_CONFIRM,
+     Call<&Main::InitConfirmMenu>, Call<&Main::UpdateConfirmMenu>, Call<&Main::PaintConfirmMenu>},
+    {SCREEN_STATUS, SCREEN_STATUS,
+     Call<&Main::InitStatusMenu>, Call<&Main::UpdateStatusMenu>, Call<&Main::PaintStatusMenu>},
+    {SCREEN_SOUND, SCREEN_SOUND,
+     Call<&Main::InitSoundMenu>, Call<&Main::UpdateSoundMenu>, Call<&Main::PaintSoundMenu>},
+    {SCREEN_GAME_SETTINGS, SCREEN_GAME_SETTINGS,
+     Call<&Main::InitGameSettingsMenu>, Call<&Main::UpdateGameSettingsMenu>,
+     Call<&Main::PaintGameSettingsMenu>},
+    {SCREEN_VISUALS, SCREEN_VISUALS,
+     Call<&Main::InitVisualsMenu>, Call<&Main::UpdateVisualsMenu>, Call<&Main::PaintVisualsMenu>},
+    {SCREEN_FOG_EDIT, SCREEN_FOG_EDIT,
+     Call<&Main::InitFogEditMenu>, Call<&Main::UpdateFogEditMenu>, Call<&Main::PaintFogEditMenu>},
+    {SCREEN_AUTO_AIM_EDIT, SCREEN_AUTO_AIM_EDIT,
+     Call<&Main::InitAutoAimEditMenu>, Call<&Main::UpdateAutoAimEditMenu>,
+     Call<&Main::PaintAutoAimEditMenu>},
+    {SCREEN_BLOOM_EDIT, SCREEN_BLOOM_EDIT,
+     Call<&Main::InitBloomEditMenu>, Call<&Main::UpdateBloomEditMenu>, Call<&Main::PaintBloomEditMenu>},
+    {SCREEN_LOADING, SCREEN_LOADING,
+     nullptr, Call<&Main::UpdateIGLoading>, Call<&Main::PaintIGLoading>},
+    {SCREEN_INFO, SCREEN_INFO,
+     Call<&Main::InitMMInfo>, Call<&Main::UpdateMMInfo>, Call<&Main::PaintMMInfo>},
+    {SCREEN_TROPHIES, SCREEN_TROPHIES,
+     Call<&Main::InitTrophiesMenu>, Call<&Main::UpdateTrophiesMenu>, Call<&Main::PaintTrophiesMenu>},
+    {SCREEN_ABOUT, SCREEN_ABOUT,
+     Call<&Main::InitAboutMenu>, Call<&Main::UpdateAboutMenu>, Call<&Main::PaintAboutMenu>},
+    {SCREEN_MUSIC_PLAYER, SCREEN_MUSIC_PLAYER,
+     Call<&Main::Mp3Menu_Init>, Call<&Main::Mp3Menu_Update>, Call<&Main::Mp3Menu_Paint>},
+};
+
+const MenuPage* FindMenuPage(int screen) {
+    for (const MenuPage& page : kMenuPages)
+        if (screen >= page.first && screen <= page.last) return &page;
+    return nullptr;
 }
+
+void RunStep(Main& main, int screen, PageStep MenuPage::*step) {
+    const MenuPage* page = FindMenuPage(screen);
+    if (page && page->*step) (page->*step)(main);
+}
+
+}  // namespace
+
+void Main::InitMenuPage(int screen) { RunStep(*this, screen, &MenuPage::init); }
+
+void Main::UpdateMenuPage(int screen) { RunStep(*this, screen, &MenuPage::update); }
+
+void Main::PaintMenuPage(int screen) { RunStep(*this, screen, &MenuPage::paint); }

@@ -40,7 +40,6 @@ const int kOneShotCauseEmitMs = 2000;
 // NPC flags and records that cast no blob shadow.
 const uint32_t kNpcDead = 0x4;
 const uint32_t kNpcParachute = 0x20000;
-const int kUnspawnedState = 21;
 const int kTargetableDefinition = 17;
 const int kGliderRecord = 14;
 const int kWaterTransporterRecord = 13;
@@ -289,7 +288,7 @@ void EffectsMgr::PushEffectsToRenderList(C3DMatrix44* clip, SceneRenderList* lis
 
 bool EffectsMgr::CastsShadow(NPC* npc) {
     if (npc->m_defHeightOffset > 0.0f) return false;  // flies or floats
-    if (npc->m_state == kUnspawnedState || !npc->m_visible) return false;
+    if (npc->m_state == Actor::STATE_UNSPAWNED || !npc->m_visible) return false;
     if ((npc->m_flags & (kNpcDead | kNpcParachute)) != 0) return false;
     if (npc->m_definition == kTargetableDefinition) return false;
     int record = npc->m_actorData != nullptr ? npc->m_actorData->m_recordIndex : -1;

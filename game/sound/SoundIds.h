@@ -30,6 +30,7 @@ enum {
     SND_MENU_CONFIRM = 146,
     SND_PAGE_OPEN = 147,
     SND_MENU_TOUCH = 148,
+    SND_SNIPER_ZOOM_STEP = 160,  // one click per step of the sniper zoom slider
     SND_SCRIPT_STOPPABLE = 194,
     SND_INTRO_VOICE_BASE = 200,
     SND_BRIEFING_VOICE = 1156,

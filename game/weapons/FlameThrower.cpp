@@ -18,7 +18,6 @@ namespace {
 const int kFlameRow = 4;
 const int kFlameEffect = 5;
 const int kFlameSound = 119, kFlameEndSound = 120;
-const int kBurnDeathState = 275;
 const int kBurnTime = 2000;  // msec the burnt body darkens over
 const int kTargetDefinition = 17;
 const int kKillsAchievement = 0, kZoomedBurnAchievement = 6;
@@ -151,7 +150,7 @@ void FlameThrower::GiveDamage() {
             if (!immune) npc->UpdateLife(-loss, -1, -1, false);
             continue;
         }
-        npc->Kill(kBurnDeathState);
+        npc->Kill(Actor::NPC_BURN_DEATH);
         npc->m_flags |= NPC::FLAG_BURNT;
         npc->m_burnTime = 0;
         npc->m_burnDuration = kBurnTime;

@@ -158,6 +158,7 @@ public:
     int m_type = -1;                 // row of WEAPON_TYPE; -1 none
     Actor* m_owner = nullptr;        // not owned
     bool m_isFiring = false;
+    bool m_triggerHeld = false;      // the owner's fire control this frame: heats a weapon that can overheat
     bool m_burstEndSoundPlayed = false;
     uint8_t m_targetState = TARGETING_NONE;
     uint8_t m_crossHairState = TARGETING_NONE;

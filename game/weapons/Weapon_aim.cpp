@@ -503,14 +503,14 @@ void Weapon::UpdateCrossHairPlayer() {
     MCActor* p = g->m_player;
     const int dt = g->m_frameTime;
 
-    // 1. spread
+    // The spread, by moving and firing
     UpdateSpread(m_spread, p->IsMoving(), p->IsInAttackState(-1), dt);
-    // 2.
+    // Only the weapon in his hands while the cross-hair shows.
     if (!p->ShowCrossHair() || p->m_weapons == nullptr || p->m_currentWeapon < 0 ||
         p->m_currentWeapon >= p->m_weaponCount || p->m_weapons[p->m_currentWeapon] != this)
         return;
 
-    // 3. the aim direction
+    // The aim direction
     const C3DVector oldTarget = m_targetPos;
     ComputeMuzzlePos(m_muzzlePos);
     // The preset's pitch offset, as the player camera tilts its view by it. (Its height,
@@ -518,28 +518,28 @@ void Weapon::UpdateCrossHairPlayer() {
     const float presetPitch = PresetValue(g, 2);
     m_yaw = p->m_cameraYaw;
     m_pitch = Math::NormAngle360(360.0f - (p->m_cameraPitch + presetPitch) + static_cast<float>(WeaponTypeValue(m_type, WCOL_AIM_PITCH_OFFSET)));
-    // 4.
+    // The aim reaches the target, or twice the auto-aim range without one.
     NPC* target = g != nullptr ? g->NpcAt(m_targetIdx) : nullptr;
     if (m_targetState == TARGETING_NONE || target == nullptr || target->m_pos == nullptr || m_owner->m_pos == nullptr)
         m_aimRange = 2.0f * m_autoTargetRange;
     else
         m_aimRange = Horizontal(*m_owner->m_pos, *target->m_pos);
-    // 5.
+    // The ray from the camera.
     m_aimOrigin = Along(CameraPos(g), m_yaw, m_pitch, PresetValue(g, 0));
     C3DVector ray = Along(m_aimOrigin, m_yaw, m_pitch, m_aimRange);
-    // 6.
+    // Auto-aim, or the camera stops centring.
     bool canAutoAim = CanAutoAim();
     if (!canAutoAim) ResetCameraAutoCenterTimer();
-    // 7.
+    // A look drag during a lock ends it (touch layout).
     const bool dragged = g->m_lookFlags != 0;
     if (dragged && m_autoAimStep == 2 && g->m_controlsLayout == 1) m_autoAimStep = 3;
-    // 8. search
+    // The closest enemy under the ray
     const int prevState = m_targetState, prevTarget = m_targetIdx, prevStep = m_autoAimStep;
     if (p->IsJeep())
         SearchClosestEnemyJeep(ray);
     else
         SearchClosestEnemy(ray, canAutoAim);
-    // 9.
+    // A lost target: the previous one kept while still under the ray.
     if (prevState == TARGETING_NONE) {
         m_cameraOnTarget = false;
     } else if (m_targetIdx < 0 || m_targetState == TARGETING_NONE) {
@@ -554,12 +554,12 @@ void Weapon::UpdateCrossHairPlayer() {
             }
         }
     }
-    // 10.
+    // An ally is never auto-aimed at.
     if (m_targetState == TARGETING_ALLY) canAutoAim = false;
     m_impactColumn = WCOL_IMPACT_ACTOR;
     target = g->NpcAt(m_targetIdx);
     bool raySet = false;
-    // 11. the held aim point on the target
+    // The held aim point on the target
     if (canAutoAim && m_targetState == TARGETING_LOCKED && (m_autoAimStep == 1 || m_autoAimStep == 2) &&
         target != nullptr) {
         UpdateTargetZOffset(-1);
@@ -570,7 +570,7 @@ void Weapon::UpdateCrossHairPlayer() {
     }
     const bool firstPerson = p->IsMCOnFoot() && p->InFirstPersonView();
     if (m_targetState == TARGETING_NONE) {
-        // 12. what the free aim meets
+        // What the free aim meets
         m_impactColumn = WCOL_IMPACT_NONE;
         C3DVector from = firstPerson ? m_muzzlePos : m_aimOrigin;
         const int box = m_owner->m_visBoxId;
@@ -590,27 +590,27 @@ void Weapon::UpdateCrossHairPlayer() {
             }
         }
     } else if (!raySet && p->IsJeep() && target != nullptr) {
-        // 13.
+        // The jeep aims at the target's pivot.
         UpdateTargetZOffset(-1);
         ray = ModelPos(target) + s_targetPivotPos;
         raySet = true;
     }
-    // 14.
+    // The look drag's cross-hair position wins.
     if (s_normalCrossSet)
         ray = s_normalCrossPos;
     else if (!raySet)
         ray = Along(m_aimOrigin, m_yaw, m_pitch, m_aimRange);
-    // 15. the hold runs out
+    // The hold runs out
     m_lockTimer -= dt;
     if (m_targetState != TARGETING_LOCKED && (m_lockTimer <= 0 || (m_lockTimer < kDragReleaseTime && dragged))) {
         m_autoAimStep = 0;
         m_lockTimer = 0;
         s_normalCrossSet = false;
     }
-    // 16. goal angles
+    // The yaw and pitch toward the aim point
     const float goalYaw = DirectionTo(m_aimOrigin, ray);
     const float goalPitch = 360.0f - (presetPitch + Math::Atan2(Horizontal(m_aimOrigin, ray), ray.z - m_aimOrigin.z));
-    // 17. speeds
+    // The camera and weapon turn speeds of the auto-aim step
     const int si = StepIndex(m_autoAimStep);
     float yawSpeed = m_kCameraSpeedAutoAim[si], pitchSpeed = yawSpeed;
     const float weaponSpeed = m_kWeaponSpeedAutoAim[si];
@@ -623,12 +623,12 @@ void Weapon::UpdateCrossHairPlayer() {
     }
     m_cameraAutoCenterTimer -= dt;
     if (m_cameraAutoCenterTimer < 0) m_cameraAutoCenterTimer = 0;
-    // 18. a fresh zoom turns in one go
+    // A fresh zoom turns in one go
     if (m_autoAimStep == 1 && p->m_inZoom && p->m_zoomTime <= kZoomLockTime && !m_cameraOnTarget) {
         yawSpeed = std::fabs(Math::SubAngle(goalYaw, p->m_zoomStartYaw)) * 200.0f;
         pitchSpeed = std::fabs(Math::SubAngle(goalPitch, p->m_zoomStartPitch)) * 200.0f;
     }
-    // 19. the aim point
+    // The aim point
     const int percent = m_kCrossHairSpeedAutoAim[si];
     m_targetPos.x = Math::InterpolateFloat(oldTarget.x, ray.x, percent);
     m_targetPos.y = Math::InterpolateFloat(oldTarget.y, ray.y, percent);
@@ -640,7 +640,7 @@ void Weapon::UpdateCrossHairPlayer() {
         m_targetPos.y = Math::InterpolateFloat(m_targetPos.y, ahead.y, 100 - percent);
         m_targetPos.z = Math::InterpolateFloat(m_targetPos.z, ahead.z, 100 - percent);
     }
-    // 20. the camera turn
+    // The camera turn
     bool snapped = false;
     bool turned = false;
     if (m_cameraAutoCenterTimer == 0 && m_autoAimStep != 0 && !(m_autoAimStep == 2 && !canAutoAim)) {
@@ -666,9 +666,9 @@ void Weapon::UpdateCrossHairPlayer() {
         turned = true;
     }
     if (turned && !p->IsVehicle() && !(p->IsInCover(-1) && !p->InFirstPersonView())) p->SetYaw(p->m_cameraYaw);
-    // 21.
+    // A look drag with the lock bit keeps the camera on the target.
     if ((g->m_lookFlags & 4) != 0) m_cameraOnTarget = true;
-    // 22. the held weapon's aim offsets
+    // The held weapon's aim offsets
     const float wstep = weaponSpeed * dt / 1000.0f;
     if (m_autoAimStep == 0 || snapped) {
         Math::InterpolateAngleWithSpeed(p->m_weaponAimYaw, 0.0f, wstep);
@@ -685,7 +685,7 @@ void Weapon::UpdateCrossHairPlayer() {
         p->m_weaponAimYaw = std::fmax(-10.0f, std::fmin(10.0f, p->m_weaponAimYaw));
         p->m_weaponAimPitch = std::fmax(-2.8f, std::fmin(4.0f, p->m_weaponAimPitch));
     }
-    // 23. the screen crosshair
+    // The screen crosshair
     if (m_autoAimStep == 0) {
         m_crossHairPos2dX = static_cast<float>(Math::InterpolateInt(static_cast<int>(m_crossHairPos2dX), 240, 50));
         m_crossHairPos2dY = static_cast<float>(Math::InterpolateInt(static_cast<int>(m_crossHairPos2dY), 160, 50));
@@ -695,7 +695,7 @@ void Weapon::UpdateCrossHairPlayer() {
         m_crossHairPos2dX = static_cast<float>(static_cast<int>(screen.x));
         m_crossHairPos2dY = static_cast<float>(static_cast<int>(screen.y + 0.5f));
     }
-    // 24.
+    // A locked target out of range shows as far.
     m_crossHairState = m_targetState == TARGETING_LOCKED && m_isTargetFar ? static_cast<uint8_t>(TARGETING_FAR) : m_targetState;
 }
 

@@ -60,7 +60,7 @@ void Weapon::Update() {
 
     // Heat: the player's weapons that can overheat (and have a capacity to measure it by).
     if (m_ownerKind == OWNER_PLAYER && row[WCOL_CAN_OVERHEAT] != 0 && row[WCOL_HEAT_CAPACITY] > 0 && game != nullptr) {
-        const bool heating = game->m_isFiring;
+        const bool heating = m_triggerHeld;
         const int threshold = row[WCOL_HEAT_THRESHOLD];
         float rate = 1.0f;
         if (!heating) rate = -static_cast<float>(m_heatPercent > threshold ? row[WCOL_COOLING_HOT] : row[WCOL_COOLING]) / 1000.0f;

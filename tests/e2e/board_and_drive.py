@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from player import CaseFailed, Player, main_program  # noqa: E402
+from player import run_case  # noqa: E402
 from route import Keys, angle_diff, next_player, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
@@ -64,17 +64,14 @@ def drive(p, jeep_entity):
         keys.release()
 
 
+def play(p):
+    p.new_game()
+    c = board_jeep(p)
+    drive(p, c.int("entity"))
+
+
 def main():
-    try:
-        with Player(main_program(), name="board_and_drive", budget=90) as p:
-            p.new_game()
-            c = board_jeep(p)
-            drive(p, c.int("entity"))
-    except CaseFailed as e:
-        print("board_and_drive: FAILED:", e)
-        return 1
-    print("board_and_drive: passed")
-    return 0
+    return run_case("board_and_drive", 90, play)
 
 
 if __name__ == "__main__":

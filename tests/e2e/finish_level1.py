@@ -11,8 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_and_drive import board_jeep  # noqa: E402
-from player import (GS_LEVEL_WON, GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, Player,  # noqa: E402
-                    main_program)
+from player import GS_LEVEL_WON, GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, run_case  # noqa: E402
 from route import drive_to  # noqa: E402
 
 EXIT = (900.0, 0.0)   # the road's east end, where the level's exit waits
@@ -86,19 +85,16 @@ def statistics(p):
     p.fail("taps did not leave the statistics page")
 
 
+def play(p):
+    p.new_game()
+    c = board_jeep(p)
+    reach_exit(p, c.int("entity"))
+    until_level_won(p)
+    statistics(p)
+
+
 def main():
-    try:
-        with Player(main_program(), name="finish_level1", budget=150) as p:
-            p.new_game()
-            c = board_jeep(p)
-            reach_exit(p, c.int("entity"))
-            until_level_won(p)
-            statistics(p)
-    except CaseFailed as e:
-        print("finish_level1: FAILED:", e)
-        return 1
-    print("finish_level1: passed")
-    return 0
+    return run_case("finish_level1", 150, play)
 
 
 if __name__ == "__main__":

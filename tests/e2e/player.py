@@ -599,3 +599,16 @@ def main_program():
         return sys.argv[1]
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.join(here, "..", "..", "build-release", "corvane")
+
+
+def run_case(name, budget, body):
+    """Runs body(p) on the program under test as the case NAME within BUDGET seconds; prints
+    whether it passed and returns the exit status."""
+    try:
+        with Player(main_program(), name=name, budget=budget) as p:
+            body(p)
+    except CaseFailed as e:
+        print("%s: FAILED:" % name, e)
+        return 1
+    print("%s: passed" % name)
+    return 0

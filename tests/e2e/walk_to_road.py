@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from player import CaseFailed, Player, main_program  # noqa: E402
+from player import run_case  # noqa: E402
 
 ROAD_EDGE_Y = -128.0  # the road runs along y = 0, 256 wide
 
@@ -35,16 +35,13 @@ def walk(p):
         p.key_up("w")
 
 
+def play(p):
+    p.new_game()
+    walk(p)
+
+
 def main():
-    try:
-        with Player(main_program(), name="walk_to_road", budget=60) as p:
-            p.new_game()
-            walk(p)
-    except CaseFailed as e:
-        print("walk_to_road: FAILED:", e)
-        return 1
-    print("walk_to_road: passed")
-    return 0
+    return run_case("walk_to_road", 60, play)
 
 
 if __name__ == "__main__":

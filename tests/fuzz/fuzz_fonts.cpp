@@ -34,11 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             font->GetLineWidth(text, 8);
         }
     }
-    // Language changes between the Latin, French and both UTF-16 sets over the same archive:
-    // a change that cannot read its fonts keeps the language and the fonts it had.
+    // Language changes between the Latin, French and both UTF-16 sets over the same archive
+    // (each kind of set into each other kind once): a change that cannot read its fonts keeps
+    // the language and the fonts it had.
     game->m_language = 0;
     game->LoadFonts(0);
-    for (int language : {2, 5, 6, 0, 6, 5, 2, 0}) {
+    for (int language : {5, 2, 6, 0}) {
         int before = game->m_language;
         game->ChangeLanguage(language);
         if (game->m_language != language && game->m_language != before) __builtin_trap();

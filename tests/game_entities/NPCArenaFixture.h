@@ -21,10 +21,13 @@
 
 namespace arena {
 
-// State ids of the table; those with a fixed meaning are where the game expects them.
+// State ids of the table: the rows with a fixed meaning are the game's (ActorStates.h), the
+// others this table's own.
 enum {
-    kIdle = 0, kAttack = 1, kMove = 2, kHurt = 4, kReload = 5, kHitReaction = 6, kMelee = 7, kWalk = 8,
-    kPathWalk = 9, kDying = 19, kDead = 20, kUnspawned = 21, kSpawning = 22, kDying2 = 23, kParachute = 348,
+    kIdle = Actor::STATE_IDLE, kDying = Actor::STATE_NPC_DEATH, kDead = Actor::STATE_DEAD,
+    kUnspawned = Actor::STATE_UNSPAWNED, kSpawning = Actor::NPC_SPAWNING, kDying2 = Actor::NPC_DEATH2,
+    kParachute = Actor::NPC_PARACHUTE,
+    kAttack = 1, kMove = 2, kHurt = 4, kReload = 5, kHitReaction = 6, kMelee = 7, kWalk = 8, kPathWalk = 9,
     kCount = 350
 };
 

@@ -102,6 +102,9 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
     PlayLoop run;
     run.turns = 8000;
     run.onTurn = [](Main& game, int turn) {
+        // One draw order for the whole fight, whatever the clock read when the game was made
+        // (tests before this one in the process move it).
+        if (turn == 1) game.SRand(1234);
         MC* mc = game.m_mc;
         if (mc == nullptr) return false;
         if (game.m_state == GS_PLAYER_DEAD) {
@@ -124,7 +127,6 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
             seen.boxHiddenAfter = box != nullptr && !box->m_enabled;
             return false;
         }
-        if (turn == 1) game.SRand(1234);
         // Melee is not this fight's business (the sample soldier's charge has no animation to
         // run on): the player's melee search stays on its countdown.
         game.m_meleeCooldown = 10000;

@@ -64,12 +64,12 @@ TEST_F(CoverLoopTest, TheSoldierTakesTheLowCoverMovesOnToTheHighOneAndVaultsTheL
         } else if (turn > 20 && turn < 60 && !seen.movedOn) {
             // Sideways to his left (east) along the face, facing it, with the left key held.
             mc->m_yaw = mc->m_coverYaw;
-            const int held = game.m_keysHeld;
-            game.m_keysHeld = 0x2000;
+            const int held = mc->m_input.keysHeld;
+            mc->m_input.keysHeld = 0x2000;
             C3DVector moved;
             mc->SetCoverLocation(mc->m_coverPath->MoveWithConstraint(*mc->m_pos, mc->m_coverYaw + 90.0f, 10.0f, moved, true));
             mc->UpdateCoverMovement(moved.x - mc->m_pos->x, moved.y - mc->m_pos->y, true);
-            game.m_keysHeld = held;
+            mc->m_input.keysHeld = held;
             seen.movedOn = mc->m_coverEntityIdx == seen.high;
             seen.where = *mc->m_pos;
             seen.location = mc->m_coverLocation;

@@ -105,7 +105,7 @@ protected:
         return n;
     }
     void Drive(int keys, int frames) {
-        game->m_keysCurrent = keys;
+        jeep->m_input.keysCurrent = keys;
         for (int k = 0; k < frames; ++k) jeep->UpdateMove();
     }
     void GiveWeapon(float autoTargetRange) {
@@ -153,7 +153,7 @@ TEST_F(JeepTest, TheStickDrivesForwardOrReversesRelativeToTheHull) {
         jeep->m_hullAngle = c.hull;
         jeep->m_steerAngle = 0.0f;
         jeep->m_speed = 0.0f;
-        game->m_keysCurrent = c.keys;
+        jeep->m_input.keysCurrent = c.keys;
         jeep->UpdateMoveInput();
         EXPECT_EQ(c.state, jeep->m_state);
         const int sign = jeep->m_steerAngle > 0.0f ? 1 : (jeep->m_steerAngle < 0.0f ? -1 : 0);
@@ -208,7 +208,7 @@ TEST_F(JeepTest, AWallAt30DegreesIsSlidAlongAndOneAt85Stops) {
         // The wall line crosses the jeep's path 400 units ahead.
         AddWall(400.0f, 0.0f, 2000.0f, c.wallYaw);
         bool steeredByWall = false;
-        game->m_keysCurrent = KEY_UP;
+        jeep->m_input.keysCurrent = KEY_UP;
         for (int k = 0; k < 40; ++k) {
             jeep->UpdateMove();
             steeredByWall = steeredByWall || jeep->m_wallSteer != 0.0f;

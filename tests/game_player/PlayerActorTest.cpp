@@ -90,11 +90,11 @@ TEST_F(KeyEvents, FirstMatchingEventOfItsModeDecides) {
         SetEvents(3, c.events);
         Row(3).m_type = c.type;
         player->m_state = 3;
-        game->m_keysCurrent = c.current;
-        game->m_keysPressedThisFrame = c.pressed;
-        game->m_keysDouble = c.twice;
-        game->m_keysLong = c.held;
-        game->m_keysReleasedThisFrame = c.released;
+        player->m_input.keysCurrent = c.current;
+        player->m_input.keysPressed = c.pressed;
+        player->m_input.keysDouble = c.twice;
+        player->m_input.keysLong = c.held;
+        player->m_input.keysReleased = c.released;
         player->m_models[0][0]->m_pRenderObject->m_player.m_channel.m_reachedEnd = c.animEnded ? 1 : 0;
         player->PreProcess();
         EXPECT_EQ(c.entered, player->entered);
@@ -104,7 +104,7 @@ TEST_F(KeyEvents, FirstMatchingEventOfItsModeDecides) {
 
 TEST_F(KeyEvents, InputBlockedWhileTheBlockTimeIsOneOrMore) {
     SetEvents(0, {{Event(0, kFireIndex), 5}});
-    game->m_keysCurrent = kFire;
+    player->m_input.keysCurrent = kFire;
     player->m_inputBlockTime = 50;
     player->PreProcess();  // 50 -> 10
     player->PreProcess();  // 10 -> -30
@@ -117,6 +117,24 @@ TEST_F(KeyEvents, InputBlockedWhileTheBlockTimeIsOneOrMore) {
     player->m_state = 0;
     player->m_inputBlockTime = MCActor::kHeadShotInputBlock;  // the head-shot slow motion
     for (int frame = 0; frame < 100; ++frame) player->PreProcess();
+    EXPECT_TRUE(player->entered.empty());
+}
+
+// The actor reads the input Main hands it, not Main's input fields; a reset of the input
+// within the frame (a cut-scene, a checkpoint reload) reaches it at once.
+TEST_F(KeyEvents, TheActorActsOnTheHandedInputAndAResetReachesItAtOnce) {
+    SetEvents(0, {{Event(0, kFireIndex), 5}});
+    game->m_keysCurrent = kFire;
+    player->PreProcess();
+    EXPECT_TRUE(player->entered.empty()) << "not handed yet";
+    game->HandPlayerInput();
+    player->PreProcess();
+    EXPECT_EQ(std::vector<int>{5}, player->entered);
+
+    player->entered.clear();
+    player->m_state = 0;
+    game->ResetInput();
+    player->PreProcess();
     EXPECT_TRUE(player->entered.empty());
 }
 

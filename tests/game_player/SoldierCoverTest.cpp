@@ -45,7 +45,7 @@ protected:
         SetUp();
     }
     SegmentPathConstraint& Path() { return *mc->m_coverPath; }
-    void Keys(int bits) { game->m_keysHeld = bits; }
+    void Keys(int bits) { mc->m_input.keysHeld = bits; }
 };
 
 TEST_F(CoverTest, EntryAcceptsFacingWithinTheLimitOfItsHeightClassAndFacesLongEnough) {

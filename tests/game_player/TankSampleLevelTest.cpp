@@ -38,14 +38,14 @@ TEST_F(TankSampleLevelTest, TheLevelsTankLoadsDrivesAndReloadsAfterAShot) {
 
     game->SwitchControl(tank, false);
     tank->SetCamera(0, -1);
-    game->m_keysHeld = 0x1000;  // stick up: ahead, along the camera
+    tank->m_input.keysHeld = 0x1000;  // stick up: ahead, along the camera
     for (int f = 0; f < 30; ++f) tank->Update();
     EXPECT_FLOAT_EQ(0.6f, tank->m_speed);
     // Ahead along its heading (west, as the level places it).
     EXPECT_LT(tank->m_pos->x, kTankX - 300.0f);
     EXPECT_NEAR(kTankY, tank->m_pos->y, 1.0f);
 
-    game->m_keysHeld = 0;
+    tank->m_input.keysHeld = 0;
     Weapon& cannon = *tank->m_weapons[0];
     ASSERT_TRUE(cannon.HasBulletsInClip());
     tank->SetState(2, tank->m_yaw);

@@ -107,7 +107,7 @@ protected:
 
     ActorState& Row(int id) { return *data->m_states[id]; }
     void Frame(int keys) {
-        game->m_keysHeld = keys;
+        tank->m_input.keysHeld = keys;
         tank->UpdateState();
     }
 

@@ -41,7 +41,7 @@ protected:
     // when a bullet left the clip this frame.
     bool Frame(Weapon& w, int dt, bool held, bool pull) {
         game->m_frameTime = dt;
-        game->m_isFiring = held;
+        w.m_triggerHeld = held;
         const int before = w.m_bulletsInClip;
         w.m_isFiring = held;
         if (pull) w.FireWeapon();
@@ -100,7 +100,7 @@ TEST_F(WeaponTest, HeavyGunOverheatsAtFullHeatSlowsDownAndHintsOnce) {
     EXPECT_EQ(1000, w.m_nextShotTimer);  // every overheated shot waits 1000 msec more
 
     // Released: overheated while cooling above 70 %, at 5 per msec; then cold again.
-    game->m_isFiring = false;
+    w.m_triggerHeld = false;
     w.m_isFiring = false;
     int frames = 0;
     while (w.m_isOverheated && frames < 1000) {

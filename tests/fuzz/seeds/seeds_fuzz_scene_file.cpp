@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cstddef>
+#include <set>
+#include <utility>
+
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/PatchWriter.h"
 #include "tools/datakit/SampleLevel.h"
@@ -25,8 +30,21 @@ FUZZ_SEEDS(fuzz_scene_file) {
     WriteSeed(dir, "objects_only", datakit::SceneBytes(objectsOnly));
     WriteSeed(dir, "empty", datakit::SceneBytes(datakit::SceneImage{}));
 
-    // The levels make-sample-data writes: sloped patches of two textures, sky and buildings.
+    // The levels make-sample-data writes, cut to a seed's size: their first patches (sloped,
+    // of two textures) and one object of each model and flags they place (sky, buildings,
+    // props). Whole levels run to 800 KB, which held the fuzzer to a few dozen inputs a second.
+    constexpr size_t kPatchesKept = 3;
+    constexpr size_t kObjectsKept = 24;
     for (datakit::sample::LevelBuilder const& l : datakit::sample::SampleLevels().levels) {
-        WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.SceneFile());
+        datakit::SceneImage const& whole = l.Scene();
+        datakit::SceneImage cut;
+        cut.patches.assign(whole.patches.begin(),
+                           whole.patches.begin() + static_cast<std::ptrdiff_t>(std::min(kPatchesKept, whole.patches.size())));
+        std::set<std::pair<int, int>> kinds;
+        for (SceneObjectRecord const& o : whole.objects) {
+            if (cut.objects.size() == kObjectsKept) break;
+            if (kinds.insert({o.modelId, o.flags}).second) cut.objects.push_back(o);
+        }
+        WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), datakit::SceneBytes(cut));
     }
 }
