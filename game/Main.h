@@ -634,7 +634,7 @@ public:
     bool m_fullMainMenu{};       // the main menu opens on menu 0 (else menu 1)
 
     // ---- touch input (Main_Input.cpp) ----
-    int m_touchQueue[kTouchQueueSize][4]{};  // finger id, x, y, type (0 press, 1 move, 2 release)
+    int m_touchQueue[kTouchQueueSize][4]{};  // finger id, x, y, type (0 press, 1 move, 2 release, 3 withdrawn)
     int m_touchQueueCount{};
     int m_touchQueueWrite{};
     int m_touchQueueRead{};
@@ -869,8 +869,15 @@ public:
     void UpdateNuvelo();
     void RenderNuvelo() {}              // the overlay draws itself inside UpdateNuvelo
     // Desktop controls: where the keyboard's finger goes on the move stick (device frame),
-    // false when no move stick of the in-play HUD takes a finger (Main_Platform.cpp).
+    // false when no move stick of the in-play HUD takes a finger; the stick's home until the
+    // stick has taken that finger, for a floating stick centres on where it first sees the
+    // finger (Main_Platform.cpp).
     bool KeyFingerPoint(int dirX, int dirY, int* x, int* y);
+    // Whether a finger owns a touch slot or has an event waiting in the ring, and its
+    // withdrawal: queued in turn with its other events, it frees the finger's slot with no
+    // release mark, so it never counts as a tap (Main_Input.cpp).
+    bool HoldsTouch(int id) const;
+    void WithdrawTouch(int id);
     void InitTextFields(bool refill);
     // ---- the online pages (menus/Main_OnlineLogin.cpp, menus/Main_OnlinePages.cpp) ----
     void InitMPOnlineLogin();

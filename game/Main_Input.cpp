@@ -16,7 +16,7 @@
 
 namespace {
 
-enum { TOUCH_PRESS = 0, TOUCH_MOVE = 1, TOUCH_RELEASE = 2 };
+enum { TOUCH_PRESS = 0, TOUCH_MOVE = 1, TOUCH_RELEASE = 2, TOUCH_WITHDRAWN = 3 };  // 3: the desktop keyboard finger withdrawn
 const int kFireBit = 0x10000;
 const int kFireHintBit = 0x40000;
 
@@ -66,6 +66,20 @@ void Main::pointerCancelled(int, int, int) {
     ResetTouches();
 }
 
+void Main::WithdrawTouch(int id) {
+    AppendTouch(*this, id, 0, 0, TOUCH_WITHDRAWN);
+}
+
+bool Main::HoldsTouch(int id) const {
+    for (int slot = 0; slot < kTouchSlots; ++slot) {
+        if (m_touchId[slot] == id) return true;
+    }
+    for (int k = 0; k < m_touchQueueCount; ++k) {
+        if (m_touchQueue[(m_touchQueueRead + k) % kTouchQueueSize][0] == id) return true;
+    }
+    return false;
+}
+
 // ---- the slots ----
 
 int Main::getTouchIdx(int id) {
@@ -111,6 +125,13 @@ void Main::PreProcessTouch() {
                 m_touchEnd[slot].x = x;
                 m_touchEnd[slot].y = y;
                 if (!m_touchConsumed[slot]) m_touchEnd[slot].z = 0;
+                m_touchConsumed[slot] = 0;
+                toFree[slot] = true;
+                break;
+            case TOUCH_WITHDRAWN:  // gone without a release mark
+                m_touchStart[slot].z = -1;
+                m_touchEnd[slot].z = -1;
+                m_touchPos[slot].z = -1;
                 m_touchConsumed[slot] = 0;
                 toFree[slot] = true;
                 break;

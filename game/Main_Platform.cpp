@@ -13,6 +13,7 @@
 #include "game/scene/LibEffects.h"
 #include "platform/ApplicationImpl.h"
 #include "platform/EventLoop.h"
+#include "platform/KeyControls.h"
 #include "platform/Movie.h"
 #include "platform/pdl/PDL.h"
 #include "promo/Vitra.h"
@@ -37,6 +38,15 @@ bool MoveStickPoint(int dirX, int dirY, int* x, int* y) {
     return game->KeyFingerPoint(dirX, dirY, x, y);
 }
 
+bool FingerHeld(int finger) {
+    Main* game = GetGame();
+    return game != nullptr && game->HoldsTouch(finger);
+}
+
+void WithdrawFinger(int finger) {
+    if (Main* game = GetGame()) game->WithdrawTouch(finger);
+}
+
 int ScreenOrientation() {
     Main* game = GetGame();
     return game != nullptr ? game->m_orientation : 4;
@@ -59,12 +69,16 @@ void LinkEventLoop() {
     g_loopRoutes.backKey = Vitra_BackKey;
     g_loopRoutes.moveStickPoint = MoveStickPoint;
     g_loopRoutes.orientation = ScreenOrientation;
+    g_loopRoutes.fingerHeld = FingerHeld;
+    g_loopRoutes.withdrawFinger = WithdrawFinger;
 }
 
 bool Main::KeyFingerPoint(int dirX, int dirY, int* x, int* y) {
     CInputJoystick const* stick = m_leftJoystick;
     if (m_state != GS_PLAY || m_guiScreen != SCREEN_HUD || stick == nullptr || !m_inputEnabled) return false;
     if (!stick->m_shown || stick->m_touchAreaId < 0 || stick->IsLook()) return false;
+    int const slot = stick->m_touchIdx;
+    if (slot < 0 || slot >= kTouchSlots || m_touchId[slot] != KeyControls::kFinger) dirX = dirY = 0;
     float reach = stick->m_distances[2] + 4.0f;
     if (dirX != 0 && dirY != 0) reach *= 0.70710678f;
     const int gx = stick->m_homeX + static_cast<int>(static_cast<float>(dirX) * reach);

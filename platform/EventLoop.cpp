@@ -20,7 +20,7 @@ bool g_active = true;
 int g_mouseX = 0;
 int g_mouseY = 0;
 LoopHooks g_loopHooks = {nullptr, 0, nullptr};
-LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 const int kEscapeKey = 27;
@@ -71,10 +71,14 @@ void ToDeviceFrame(SDL_Event& event) {
 // the tilt keys.
 void StepKeyControls(ApplicationImpl& app, int turn) {
     int kind, x, y;
-    if (KeyControls::StepFinger(g_loopRoutes.moveStickPoint, kind, x, y)) {
+    if (KeyControls::StepFinger(g_loopRoutes.moveStickPoint, g_loopRoutes.fingerHeld, kind, x, y)) {
         // Only play takes this finger (the game answers no stick elsewhere): it goes to the
         // game alone and leaves the mouse position as it is.
-        app.HandleTouchScreenEvent(KeyControls::kFinger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (kind == TOUCH_CANCEL) {
+            if (g_loopRoutes.withdrawFinger != nullptr) g_loopRoutes.withdrawFinger(KeyControls::kFinger);
+        } else {
+            app.HandleTouchScreenEvent(KeyControls::kFinger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
+        }
     }
     if (g_joystick) {
         g_accelX = SDL_JoystickGetAxis(g_joystick, 0);

@@ -35,6 +35,10 @@ struct LoopRoutes {
     // orientation for the tilt keys (2 or 4); unset: no keyboard finger, orientation 4.
     bool (*moveStickPoint)(int dirX, int dirY, int* x, int* y);
     int (*orientation)();
+    // Whether the game still holds a finger, and its withdrawal without a release (the
+    // keyboard finger once the game no longer takes it; see KeyControls::StepFinger).
+    bool (*fingerHeld)(int finger);
+    void (*withdrawFinger)(int finger);
 };
 extern LoopRoutes g_loopRoutes;
 

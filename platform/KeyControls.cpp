@@ -62,7 +62,8 @@ void MoveDirection(int bits, int& dirX, int& dirY) {
     dirY = ((bits & kDown) ? 1 : 0) - ((bits & kUp) ? 1 : 0);
 }
 
-bool StepFinger(StickPoint stick, int& kind, int& x, int& y) {
+bool StepFinger(StickPoint stick, FingerHeld held, int& kind, int& x, int& y) {
+    if (s_down && held != nullptr && !held(kFinger)) s_down = false;  // the game dropped it
     int dirX, dirY;
     MoveDirection(s_held, dirX, dirY);
     int px = 0, py = 0;
@@ -74,7 +75,7 @@ bool StepFinger(StickPoint stick, int& kind, int& x, int& y) {
     if (!wanted) {
         if (!s_down) return false;
         s_down = false;
-        kind = TOUCH_RELEASE;
+        kind = stick != nullptr && stick(0, 0, &px, &py) ? TOUCH_RELEASE : TOUCH_CANCEL;
         x = s_lastX;
         y = s_lastY;
         return true;

@@ -46,9 +46,16 @@ void MoveDirection(int bits, int& dirX, int& dirY);
 // Where finger 1 goes for a direction, in the device's portrait frame; (0, 0) is where it
 // presses. False when no move stick takes a finger now. The game answers it.
 typedef bool (*StickPoint)(int dirX, int dirY, int* x, int* y);
+// Whether the game still holds finger 1 (a touch slot or a waiting event of it). The game
+// drops every touch when a cut-scene starts or ends and when its state changes; a finger it
+// dropped is pressed anew while the keys stay down. Null: the game is not asked.
+typedef bool (*FingerHeld)(int finger);
 // One loop turn of the keyboard finger: true when finger 1 presses, moves or lifts this turn
-// (kind: TOUCH_PRESS, TOUCH_MOVE or TOUCH_RELEASE, at x, y in the device frame).
-bool StepFinger(StickPoint stick, int& kind, int& x, int& y);
+// (kind, at x, y in the device frame): TOUCH_PRESS, TOUCH_MOVE; TOUCH_RELEASE when the keys
+// are let go where the stick still takes the finger; TOUCH_CANCEL when the game no longer
+// takes it (another page, state or a locked stick): the finger is to be withdrawn without a
+// release, which would land as a tap on whatever the game shows then.
+bool StepFinger(StickPoint stick, FingerHeld held, int& kind, int& x, int& y);
 
 bool FingerDown();
 

@@ -1,6 +1,7 @@
 """Level 1 finished from a fresh save with the mouse and keys only: the player walks to the
 jeep, boards it with the use button, drives east along the road to the exit at its far end,
-lets the exit's scene and message run (a tap skips the scene), and when the level ends goes
+lets the exit's scene run with the up key held (once the scene is over the jeep drives on),
+comes back for the exit's message, and when the level ends goes
 through the statistics page with taps. Nothing overlooks the road's east end while the exit's
 scene and message hold the jeep there."""
 import math
@@ -19,11 +20,34 @@ SKIP = (240, 300)     # the cut-scene's skip band along the bottom of the screen
 
 def reach_exit(p, jeep):
     p.wait_event("player", 5, where=lambda e: e.int("entity") == jeep, after=p.mark())
+    e = None
     try:
-        drive_to(p, EXIT[0], EXIT[1], within=70, timeout=25, stop=lambda e: p.state() != GS_PLAY)
+        e = drive_to(p, EXIT[0], EXIT[1], within=70, timeout=25,
+                     stop=lambda e: p.state() != GS_PLAY or e.get("scene") == "1")
     except CaseFailed:
         if p.state() == GS_PLAY:
             raise
+    if e is not None and e.get("scene") == "1":
+        held_through_the_scene(p)
+
+
+def held_through_the_scene(p):
+    """The exit's scene holds the jeep at the exit's edge. The up key, put down while it runs
+    and held on, drives the jeep on once it is over: the game drops every touch when a scene
+    starts and ends, and the key's finger must come back rather than go dead."""
+    p.key_down("w")
+    try:
+        end = p.wait_event("player", 10, where=lambda e: e.get("scene") == "0", after=p.mark())
+        if end is None:
+            p.fail("the exit's scene did not end")
+        sx, sy, _ = end.floats("pos")
+        p.sleep(1.5)
+        x, y, _ = p.player().floats("pos")
+        if p.state() == GS_PLAY and math.hypot(x - sx, y - sy) < 100:
+            p.fail("after the exit's scene the held key did not drive the jeep on (from %.0f,%.0f to %.0f,%.0f)"
+                   % (sx, sy, x, y))
+    finally:
+        p.key_up("w")
 
 
 def until_level_won(p, timeout=40):

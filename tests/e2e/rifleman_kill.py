@@ -110,8 +110,9 @@ def main():
         hits = [e for e in p.events("damage") if e.int("npc") == victim and e.int("by") == kill.int("by")]
         shot = p.shot("after-kill")
         print("rifleman_kill: npc %d killed in %d hits; %s" % (victim, len(hits), kill))
-        # The player still sees play: the fire button (red, orange while it fires) is on the screen.
-        r, g, b = shot.pixel(445, 265)
+        # The player still sees play: the fire button (red, orange while it fires) is on the screen
+        # (a point of its disc clear of its cross).
+        r, g, b = shot.pixel(445, 250)
         if not (r > 150 and b < 60):
             p.fail("after the kill the fire button is not on the screen (pixel %s)" % ((r, g, b),))
 

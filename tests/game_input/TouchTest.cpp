@@ -58,6 +58,33 @@ TEST_F(InputTest, MarksOfATouchOverItsFrames) {
     EXPECT_EQ(-1, game->m_touchPos[slot].z);
 }
 
+// The desktop keyboard finger withdrawn (the game no longer takes it): its slot is freed in
+// turn with its other events and no release is reported, so it never lands as a tap. Whether
+// the game still holds a finger counts its slot and its waiting events.
+TEST_F(InputTest, AWithdrawnFingerLeavesNoTapAndHeldFollowsSlotAndRing) {
+    EXPECT_FALSE(game->HoldsTouch(1));
+    Press(1, 100, 100);
+    EXPECT_TRUE(game->HoldsTouch(1)) << "a press waiting in the ring";
+    game->PreProcessTouch();
+    int slot = game->getTouchIdx(1);
+    EXPECT_TRUE(game->HoldsTouch(1)) << "in its slot";
+    EXPECT_FALSE(game->HoldsTouch(0));
+    game->PostProcessKeys();
+    Drag(1, 110, 100);
+    game->WithdrawTouch(1);
+    game->PreProcessTouch();
+    EXPECT_FALSE(game->IsScreenTouched());
+    EXPECT_EQ(-1, game->m_touchEnd[slot].z);
+    EXPECT_EQ(-1, game->m_touchPos[slot].z);
+    EXPECT_EQ(-1, game->m_touchId[slot]);
+    EXPECT_FALSE(game->HoldsTouch(1));
+    // The game dropping every touch drops it as well.
+    Press(1, 100, 100);
+    game->PreProcessTouch();
+    game->ResetTouches();
+    EXPECT_FALSE(game->HoldsTouch(1));
+}
+
 TEST_F(InputTest, ConsumedTouchReportsNoRelease) {
     Press(1, 420, 260);
     game->PreProcessTouch();

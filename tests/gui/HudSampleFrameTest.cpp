@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "game/entities/MCActor.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
+#include "game/gui/Objective.h"
+#include "game/weapons/WeaponTypes.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 
 namespace {
@@ -95,4 +98,59 @@ TEST_F(HudSampleFrame, StickFireButtonAndWeaponPanelAtTheirLayoutPlaces) {
     EXPECT_GT(fire.r, fire.g + 80) << "the red fire button";
     // Elsewhere the scene shows through unchanged.
     EXPECT_LT(Diff(View(240, 210), bareMiddle), 10);
+}
+
+// Every weapon the panel can show has its own icon, fill bar and count marker in the sample
+// interface sprite, all inside the weapon plate (150 x 46 about the strip's centre) and the
+// band the panel clips to (18 px in from either side), and no weapon class shares a frame
+// with another or with the plate's own frames.
+TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
+    Sprite* s0 = game->m_sprites[0];
+    ASSERT_NE(nullptr, s0);
+    std::map<int, int> owner;  // frame: the class whose panel uses it
+    for (int f : {413, 415, 417, 418}) owner[f] = 0;
+    for (int type = 0; type < kWeaponTypes; ++type) {
+        int const icon = WeaponTypeValue(type, WCOL_HUD_ICON);
+        int const cls = WeaponTypeValue(type, WCOL_CLASS);
+        if (icon < 0) continue;
+        SCOPED_TRACE(type);
+        ASSERT_LT(icon + 2, s0->GetNumberOfFrames());
+        for (int f = icon; f <= icon + 2; ++f) {
+            auto const known = owner.find(f);
+            EXPECT_TRUE(known == owner.end() || known->second == cls) << "frame " << f << " is also class "
+                                                                    << known->second << "'s";
+            owner[f] = cls;
+        }
+        for (int f = icon; f <= icon + 1; ++f) {
+            GLTrect r;
+            s0->GetFrameRect(r, f, 0, 0, 0, 0, 0);
+            EXPECT_GE(r.x0, -75 + 18) << "frame " << f;
+            EXPECT_LE(r.x1, 75 - 18) << "frame " << f;
+            EXPECT_GE(r.y0, -23) << "frame " << f;
+            EXPECT_LE(r.y1, 23) << "frame " << f;
+            EXPECT_GT(r.x1 - r.x0, 1) << "frame " << f << " has a picture";
+        }
+        GLTrect q;  // where the counts end: on the plate
+        s0->GetFModuleRect(q, icon + 2, 0, 0, 0, 0, 0, 0);
+        EXPECT_LE(q.x1, 75 - 18);
+        EXPECT_GT(q.y1, -23 + 12) << "a line of text fits above it";
+        EXPECT_LE(q.y1, 23);
+    }
+}
+
+// The objectives' 2D markers hang over the point they mark (the target raised by the
+// objective's height): centred on it, their tip on it, nothing of them below it.
+TEST_F(HudSampleFrame, ObjectiveMarkersHangOverTheirPoint) {
+    Sprite* s0 = game->m_sprites[0];
+    ASSERT_NE(nullptr, s0);
+    for (int type = 0; type < Objective::kTypes; ++type) {
+        int const frame = Objective::OBJECTIVE_PARAMS[type][1];
+        if (frame < 0) continue;
+        SCOPED_TRACE(type);
+        GLTrect r;
+        s0->GetFrameRect(r, frame, 0, 0, 0, 0, 0);
+        EXPECT_EQ(0, r.y1) << "its foot on the point";
+        EXPECT_GE(r.y1 - r.y0, 16);
+        EXPECT_LE(r.x0 + r.x1 < 0 ? -(r.x0 + r.x1) : r.x0 + r.x1, 1) << "centred";
+    }
 }

@@ -13,6 +13,11 @@ namespace {
 
 bool s_stickThere = true;
 int s_stickCalls = 0;
+bool s_gameHolds = true;  // the game still holds the finger
+
+bool FakeHeld(int) {
+    return s_gameHolds;
+}
 
 // A stick at (100, 200) whose full push is 40 px.
 bool FakeStick(int dirX, int dirY, int* x, int* y) {
@@ -30,7 +35,7 @@ struct Step {
 
 Step StepOnce() {
     Step s{false, -1, -1, -1};
-    s.sent = KeyControls::StepFinger(FakeStick, s.kind, s.x, s.y);
+    s.sent = KeyControls::StepFinger(FakeStick, FakeHeld, s.kind, s.x, s.y);
     return s;
 }
 
@@ -40,6 +45,7 @@ protected:
         KeyControls::Reset();
         s_stickThere = true;
         s_stickCalls = 0;
+        s_gameHolds = true;
     }
     void TearDown() override { KeyControls::Reset(); }
 };
@@ -119,7 +125,7 @@ TEST_F(KeyControlsTest, NoStickOrFocusLossLiftsTheFinger) {
     ASSERT_TRUE(KeyControls::FingerDown());
     s_stickThere = false;  // play ended under the held key
     Step s = StepOnce();
-    EXPECT_EQ(TOUCH_RELEASE, s.kind);
+    EXPECT_EQ(TOUCH_CANCEL, s.kind) << "withdrawn: a release would be a tap on the next page";
     EXPECT_EQ(60, s.x);
     EXPECT_FALSE(StepOnce().sent) << "the key is still held, but nothing takes the finger";
 
@@ -131,7 +137,26 @@ TEST_F(KeyControlsTest, NoStickOrFocusLossLiftsTheFinger) {
 
     KeyControls::HandleKey(SDLK_s, true);
     int kind, x, y;
-    EXPECT_FALSE(KeyControls::StepFinger(nullptr, kind, x, y)) << "no game answering: no finger";
+    EXPECT_FALSE(KeyControls::StepFinger(nullptr, nullptr, kind, x, y)) << "no game answering: no finger";
+}
+
+// The game drops every touch when a cut-scene starts or ends: a finger it no longer holds is
+// pressed again at the stick's centre while the key stays down (a move alone would find no
+// touch to move, and the stick would stay idle under the held key).
+TEST_F(KeyControlsTest, AFingerTheGameDroppedPressesAgain) {
+    KeyControls::HandleKey(SDLK_w, true);
+    EXPECT_EQ(TOUCH_PRESS, StepOnce().kind);
+    EXPECT_EQ(TOUCH_MOVE, StepOnce().kind);
+    s_gameHolds = false;
+    Step s = StepOnce();
+    EXPECT_EQ(TOUCH_PRESS, s.kind);
+    EXPECT_EQ(200, s.y) << "at the centre";
+    s_gameHolds = true;
+    s = StepOnce();
+    EXPECT_EQ(TOUCH_MOVE, s.kind);
+    EXPECT_EQ(160, s.y) << "and out to the key's direction";
+    KeyControls::HandleKey(SDLK_w, false);
+    EXPECT_EQ(TOUCH_RELEASE, StepOnce().kind) << "let go on the stick: an ordinary release";
 }
 
 // The game's reading of the raw axes (orientation 4: x = ax, y = -ay; 2: x = -ax, y = ay;

@@ -362,3 +362,76 @@ TEST_F(Sprites, SpriteAtScaleTwoCutsTheBorderAndKeepsTheTexelSize) {
     EXPECT_EQ(35, OGL2DGetShader());  // opaque indexed sprite
     OGL2DReset();
 }
+
+// Pictures laid out by the data kit come back whole when painted one to one: every column,
+// the first and the last too, and nothing of a neighbour (painting reads a module from one
+// texel right of its x). Indexed pictures of several widths on a narrow atlas, so that they
+// stand side by side and on two shelves, and a true-colour picture.
+TEST_F(Sprites, DataKitPicturesPaintWholeWithoutTheirNeighbours) {
+    // Index 0 transparent, then six colours told apart by their channels (pure magenta is the
+    // format's transparent colour).
+    std::vector<uint32_t> const colours = {0x00FF00FFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                           0xFFFFFF00u, 0xFF00FFFFu, 0xFFFFFFFFu};
+    auto index = [](int picture, int x, int y) { return 1 + (x + 2 * y + 3 * picture) % 6; };
+    int const widths[] = {1, 3, 7, 5, 2};
+    int const h = 3;
+    SpriteDef d;
+    datakit::SpriteAtlas atlas(16);
+    int n = 0;
+    for (int w : widths) {
+        datakit::Bytes pixels;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) pixels.push_back(static_cast<uint8_t>(index(n, x, y)));
+        }
+        ASSERT_EQ(n, atlas.Add(w, h, pixels));
+        d.fmodules.push_back({n, 0, 0, 0});
+        d.frames.push_back({1, n});
+        ++n;
+    }
+    atlas.Place(d);
+    d.palettes = {colours};
+    // The true-colour picture: 5 x 2, neighbours in different colours.
+    std::vector<uint32_t> const argb = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu,
+                                        0xFFFFFFFFu, 0xFF00FFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    SpriteDef t;
+    t.fmodules = {{0, 0, 0, 0}};
+    t.frames = {{1, 0}};
+    datakit::TrueColourPicture(t, 1, 5, 2, argb);
+
+    Sprite indexed(1), trueColour(1);
+    LoadInto(indexed, datakit::SpriteResource(d));
+    LoadInto(trueColour, datakit::SpriteResource(t));
+    ASSERT_TRUE(indexed.HasTexture());
+    ASSERT_TRUE(trueColour.HasTexture());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    OGL2DAlloc();
+    OGLResetWrapperData(true);
+    OGL2DBeginDraw();
+    for (int k = 0; k < n; ++k) indexed.PaintFrame(k, 20 + 20 * k, 100, 0, 0, 0);
+    trueColour.PaintFrame(0, 20, 140, 0, 0, 0);
+    OGL2DEndDraw();
+    glFinish();
+    // Landscape (x, y) is portrait (319 - y, x) in the target.
+    auto seen = [this](int x, int y) {
+        GLTest::Rgba p = TargetPixel(319 - y, x);
+        return (p.r > 127 ? 0xFF0000u : 0u) | (p.g > 127 ? 0x00FF00u : 0u) | (p.b > 127 ? 0x0000FFu : 0u);
+    };
+    for (int k = 0; k < n; ++k) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = -1; x <= widths[k]; ++x) {
+                uint32_t const want = x < 0 || x == widths[k] ? 0u : colours[index(k, x, y)] & 0xFFFFFFu;
+                EXPECT_EQ(want, seen(20 + 20 * k + x, 100 + y)) << "picture " << k << " at " << x << "," << y;
+            }
+        }
+    }
+    for (int y = 0; y < 2; ++y) {
+        for (int x = -1; x <= 5; ++x) {
+            uint32_t const want = x < 0 || x == 5 ? 0u : argb[y * 5 + x] & 0xFFFFFFu;
+            EXPECT_EQ(want, seen(20 + x, 140 + y)) << "true colour at " << x << "," << y;
+        }
+    }
+    OGL2DReset();
+}

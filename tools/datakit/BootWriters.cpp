@@ -12,21 +12,18 @@ namespace datakit {
 
 Bytes PictureSprite(int width, int height, uint32_t colour, uint32_t accent) {
     SpriteDef d;
-    d.modules = {{0, 0, width, height}};
     d.fmodules = {{0, 0, 0, 0}};
     d.frames = {{1, 0}};
-    d.pixelFormat = 3;  // 565: opaque pictures
-    d.tcWidth = width;
-    d.tcHeight = height;
-    d.argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), colour);
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height), colour);
     int border = width / 60 > 0 ? width / 60 : 1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             bool frame = x < border || y < border || x >= width - border || y >= height - border;
             bool band = y >= height * 2 / 5 && y < height / 2 && x >= width / 8 && x < width * 7 / 8;
-            if (frame || band) d.argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = accent;
+            if (frame || band) argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = accent;
         }
     }
+    TrueColourPicture(d, 3, width, height, argb);  // 565: opaque pictures
     return SpriteResource(d);
 }
 
@@ -64,13 +61,9 @@ struct Canvas {
 // One full-picture module painted by frame 0, 565 pixels (opaque).
 Bytes PictureResource(Canvas const& c) {
     SpriteDef d;
-    d.modules = {{0, 0, c.w, c.h}};
     d.fmodules = {{0, 0, 0, 0}};
     d.frames = {{1, 0}};
-    d.pixelFormat = 3;
-    d.tcWidth = c.w;
-    d.tcHeight = c.h;
-    d.argb = c.px;
+    TrueColourPicture(d, 3, c.w, c.h, c.px);
     return SpriteResource(d);
 }
 

@@ -226,23 +226,17 @@ Bytes FontSprite(std::vector<GlyphBitmap> const& glyphs, int height, int spacing
     std::vector<GlyphBitmap> all;
     all.push_back(GlyphBitmap{spaceWidth, std::vector<uint8_t>((size_t)(spaceWidth * height), 0)});
     all.insert(all.end(), glyphs.begin(), glyphs.end());
-    const int rowWidth = 500;
-    int x = 0, y = 0;
+    SpriteAtlas atlas(500);
     for (size_t i = 0; i < all.size(); ++i) {
         int w = all[i].width;
-        if (x + w + 1 > rowWidth) {
-            x = 0;
-            y += height + 1;
-        }
-        d.modules.push_back({x, y, w, height});
-        x += w + 1;
         Bytes block((size_t)(w * height));
         for (size_t k = 0; k < block.size(); ++k) block[k] = all[i].ink[k] ? 1 : 0;
-        d.moduleIndices.push_back(block);
+        atlas.Add(w, height, block);
         int index = (int)i;
         int high = (index >> 8) & 3;
         d.fmodules.push_back({index & 0xFF, i == 0 ? spacing : 0, i == 0 ? lineSpacing : 0, high << 6});
     }
+    atlas.Place(d);
     d.flags = all.size() > 255 ? SPRITE_WIDE_INDICES : 0;
     d.frames.push_back({(int)all.size(), 0});
     d.pixelFormat = SPRITE_PIXELS_INDEXED;

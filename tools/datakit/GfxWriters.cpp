@@ -170,6 +170,58 @@ Bytes PvrtcSolidLevels(int width, int height, int bpp, int levels, int r5, int g
     return w.bytes();
 }
 
+int SpriteAtlas::Add(int w, int h, Bytes const& indices) {
+    // Each picture takes w + 2 columns (its module, its edge column, the free column) and
+    // h + 1 rows.
+    if (m_x > 0 && m_x + w + 2 > m_rowWidth) {
+        m_x = 0;
+        m_y += m_rowHeight;
+        m_rowHeight = 0;
+    }
+    m_pictures.push_back({m_x, m_y, w, h, indices});
+    m_x += w + 2;
+    if (h + 1 > m_rowHeight) m_rowHeight = h + 1;
+    return static_cast<int>(m_pictures.size()) - 1;
+}
+
+void SpriteAtlas::Place(SpriteDef& d) const {
+    d.modules.clear();
+    d.moduleIndices.clear();
+    auto at = [](Picture const& p, int x, int y) -> uint8_t {
+        size_t const i = static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x);
+        return i < p.indices.size() ? p.indices[i] : 0;
+    };
+    for (Picture const& p : m_pictures) {
+        d.modules.push_back({p.x, p.y, p.w, p.h});
+        Bytes block(static_cast<size_t>(p.w) * static_cast<size_t>(p.h));
+        for (int y = 0; y < p.h; ++y) {
+            for (int x = 0; x < p.w; ++x) block[static_cast<size_t>(y * p.w + x)] = at(p, x > 0 ? x - 1 : 0, y);
+        }
+        d.moduleIndices.push_back(block);
+    }
+    for (Picture const& p : m_pictures) {
+        if (p.w <= 0 || p.h <= 0) continue;
+        d.modules.push_back({p.x + p.w, p.y, 1, p.h});
+        Bytes edge(static_cast<size_t>(p.h));
+        for (int y = 0; y < p.h; ++y) edge[static_cast<size_t>(y)] = at(p, p.w - 1, y);
+        d.moduleIndices.push_back(edge);
+    }
+}
+
+void TrueColourPicture(SpriteDef& d, int pixelFormat, int width, int height, std::vector<uint32_t> const& argb) {
+    d.pixelFormat = pixelFormat;
+    d.modules = {{0, 0, width, height}, {width, 0, 1, height}};
+    d.tcWidth = width + 1;
+    d.tcHeight = height;
+    d.argb.assign(static_cast<size_t>(width + 1) * static_cast<size_t>(height), 0u);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x <= width; ++x) {
+            size_t const from = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x > 0 ? x - 1 : 0);
+            if (from < argb.size()) d.argb[static_cast<size_t>(y) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)] = argb[from];
+        }
+    }
+}
+
 Bytes SpriteResource(SpriteDef const& d) {
     bool wide = d.flags == SPRITE_WIDE_INDICES;
     ByteWriter w;

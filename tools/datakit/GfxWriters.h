@@ -88,6 +88,34 @@ struct SpriteDef {
 
 Bytes SpriteResource(SpriteDef const& def);
 
+// Lays indexed pictures into a sprite's atlas the way painting reads them back. Painting
+// samples a module from one texel right of its x, so a picture w wide sits one column to the
+// right in its module: the module's column 0 repeats the picture's first column, its columns
+// 1 to w - 1 hold the picture's columns 0 to w - 2, and the picture's last column is a
+// one-column module of its own just right of it. Those edge modules come after every picture
+// (Place), so the pictures keep the numbers Add gave them. A free texel column and row
+// separate neighbours, so a module drawn scaled or turned blends only with its own edge.
+class SpriteAtlas {
+public:
+    explicit SpriteAtlas(int rowWidth) : m_rowWidth(rowWidth) {}
+    // Adds a w x h picture of palette indices (row by row); returns its module number.
+    int Add(int w, int h, Bytes const& indices);
+    // The modules and their pixel blocks, pictures first.
+    void Place(SpriteDef& d) const;
+
+private:
+    struct Picture { int x, y, w, h; Bytes indices; };
+    std::vector<Picture> m_pictures;
+    int m_rowWidth;
+    int m_x = 0, m_y = 0, m_rowHeight = 0;
+};
+
+// A true-colour picture (W x H ARGB values, row by row) as the sprite's pixels, laid out the
+// same way: each row is stored one texel to the right behind a copy of its first texel, and
+// a one-column module right of the picture keeps that column inside the atlas. Sets the
+// modules (module 0 the picture), the format's pixel fields and the picture size.
+void TrueColourPicture(SpriteDef& d, int pixelFormat, int width, int height, std::vector<uint32_t> const& argb);
+
 // ---- fonts
 struct FontSet {
     Bytes latinMap;          // entry 0

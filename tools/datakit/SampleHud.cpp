@@ -123,7 +123,81 @@ GuiItem Anchor(int x, int y) {
     return GraphItem(x, y, kSlot, 0, -1, 0);
 }
 
+
+// The weapon icons: silhouettes of a few filled rectangles in a 58 x 16 box, seen from the
+// side with the muzzle to the right.
+const int kIconWidth = 58;
+const int kIconHeight = 16;
+const int kBarWidth = 110;
+const int kWeaponClasses = 20;
+
+struct Rect { int x0, y0, x1, y1; };  // inclusive
+typedef std::vector<Rect> Shape;
+
+Shape WeaponShape(int cls) {
+    switch (cls) {
+    case 1:  // pistol: slide, grip, trigger guard
+        return {{18, 3, 40, 7}, {20, 8, 26, 14}, {27, 8, 30, 8}, {30, 8, 30, 10}, {38, 2, 39, 2}};
+    case 2:  // submachine gun: body, short barrel, folded stock, straight magazine, grip
+        return {{14, 4, 40, 8}, {40, 5, 52, 6}, {2, 4, 14, 5}, {2, 9, 14, 10}, {2, 4, 3, 10},
+                {30, 9, 33, 15}, {18, 9, 21, 13}};
+    case 3:  // bazooka: the tube, its two grips and the sight
+        return {{1, 5, 56, 10}, {0, 4, 2, 11}, {20, 11, 23, 15}, {36, 11, 39, 14}, {30, 2, 33, 4}};
+    case 4:  // sniper rifle: stock, body, long barrel, the scope on its mounts
+        return {{0, 6, 14, 12}, {14, 6, 34, 9}, {34, 7, 57, 8}, {16, 1, 32, 3}, {19, 4, 20, 5}, {28, 4, 29, 5},
+                {22, 10, 25, 14}};
+    case 5:  // flame thrower: the tank, the hose and the nozzle
+        return {{2, 3, 12, 13}, {12, 8, 18, 9}, {18, 6, 50, 9}, {50, 5, 57, 10}, {28, 10, 31, 14}};
+    case 6:  // assault rifle: stock, body, barrel, curved magazine, grip
+        return {{0, 5, 12, 11}, {12, 4, 38, 8}, {38, 5, 56, 6}, {28, 9, 31, 12}, {30, 12, 33, 15},
+                {18, 9, 21, 13}, {46, 3, 47, 4}};
+    case 7:  // launcher: the tube and the warhead in it
+        return {{6, 6, 44, 9}, {44, 4, 52, 11}, {52, 5, 57, 10}, {14, 10, 17, 14}, {26, 10, 29, 13}};
+    case 8:  // grenade: body, lever and ring
+        return {{22, 4, 34, 14}, {24, 2, 32, 3}, {33, 1, 36, 2}, {37, 3, 38, 5}};
+    case 10:  // flak: two long barrels over the carriage
+        return {{2, 8, 22, 14}, {16, 3, 57, 4}, {16, 7, 57, 8}, {16, 3, 24, 8}};
+    case 14:  // tank cannon: the turret and the long barrel with its muzzle brake
+        return {{2, 4, 24, 13}, {6, 2, 18, 3}, {24, 7, 52, 9}, {52, 6, 57, 10}};
+    case 15:
+    case 16:  // a plane's guns: two barrels side by side
+        return {{4, 3, 26, 6}, {26, 4, 57, 5}, {4, 10, 26, 13}, {26, 11, 57, 12}};
+    case 17:  // bomb: body and fins
+        return {{14, 4, 48, 11}, {48, 5, 52, 10}, {4, 2, 14, 3}, {4, 12, 14, 13}, {8, 4, 14, 11}};
+    case 18:  // flare: the cartridge and its flame
+        return {{12, 5, 40, 10}, {40, 6, 44, 9}, {46, 4, 48, 11}, {50, 6, 54, 9}};
+    default:  // machine guns: stock, receiver, perforated jacket, bipod
+        return {{0, 4, 10, 9}, {10, 3, 30, 8}, {30, 4, 52, 7}, {52, 5, 57, 6}, {16, 9, 19, 13},
+                {36, 8, 37, 14}, {44, 8, 45, 14}};
+    }
+}
+
+// A figure's pixels: fill inside, a one-pixel C_BLACK outline around, so that it reads on
+// any ground.
+Pixels Outlined(std::function<bool(int, int)> const& inside, int fill) {
+    return [inside, fill](int x, int y) {
+        if (inside(x, y)) return fill;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (inside(x + dx, y + dy)) return static_cast<int>(C_BLACK);
+            }
+        }
+        return static_cast<int>(C_NONE);
+    };
+}
+
+Pixels Outlined(Shape const& shape) {
+    return Outlined([shape](int x, int y) {
+        for (Rect const& r : shape) {
+            if (In(x, r.x0, r.x1) && In(y, r.y0, r.y1)) return true;
+        }
+        return false;
+    }, C_LIGHT);
+}
+
 }  // namespace
+
+int WeaponIconFrame(int weaponClass) { return 417 + 3 * weaponClass; }
 
 std::vector<GuiItem> HudLayout() {
     std::vector<GuiItem> items(86, Anchor(0, 0));
@@ -245,16 +319,61 @@ void AddHudArt(ArtSink& s) {
     s.Frame(418, {{s.Module(150, 46, Box(150, 46, C_OLIVE, C_SAND)), -75, -23}});
     s.Frame(413, {{s.Module(10, 16, [](int x, int y) { return In(y, 8 - x, 8 + x) ? C_SAND : C_NONE; }), -72, -8}});
     s.Frame(415, {{s.Module(10, 16, [](int x, int y) { return In(y, x - 1, 16 - x) ? C_SAND : C_NONE; }), 62, -8}});
-    int rifle = s.Module(60, 14, [](int x, int y) {
-        bool barrel = In(y, 3, 5) && x >= 30, body = In(y, 3, 8) && In(x, 8, 40), stock = In(y, 4, 12) && x < 10;
-        bool grip = In(x, 22, 26) && In(y, 8, 13);
-        return barrel || body || stock || grip ? C_LIGHT : C_NONE;
-    });
-    int bar = s.Module(100, 5, [](int, int) { return C_LIGHT; });
-    s.Frame(1, {{rifle, -30, -12}});                      // icon of the rifle (class 1)
-    s.Frame(2, {{bar, -50, 8}});                          // its fill bar
-    s.Frame(4, {{bar, -50, 8}});
-    s.Frame(5, {{s.Module(4, 4, [](int, int) { return C_NONE; }), 50, 20}});
+    // The weapons' icons, fill bars and count markers (frames F, F + 1 and F + 2 from the
+    // icon frame F = 417 + 3 x the weapon class of the weapon-type table): a light silhouette
+    // with a dark outline on the plate's left, the counts right-aligned beside it, the bar
+    // along the plate's foot. Everything stays inside the band the panel clips to.
+    int bar = s.Module(kBarWidth, 4, [](int, int y) { return y == 0 ? C_SAND : C_LIGHT; });
+    int marker = s.Module(1, 1, [](int, int) { return C_NONE; });
+    for (int cls = 1; cls <= kWeaponClasses; ++cls) {
+        Shape const shape = WeaponShape(cls);
+        int icon = s.Module(kIconWidth, kIconHeight, Outlined(shape));
+        int const f = WeaponIconFrame(cls);
+        s.Frame(f, {{icon, -55, -19}});
+        s.Frame(f + 1, {{bar, -kBarWidth / 2, 13}});
+        s.Frame(f + 2, {{marker, 54, 8}});  // the counts end at the module's right and bottom
+    }
+    // Crosshairs, white so that the weapon's tint colours them: 140 to 144 a ring with four
+    // ticks, wider as the spread grows; 148 the machine guns' square bracket; 152 the
+    // launchers' post and bar; 494 and 495 the arms of the multiplayer crosshair (to the right
+    // and below its centre, mirrored for the other two) and 515 the cover mark.
+    for (int k = 0; k < 5; ++k) {
+        int const r = 9 + k, size = 2 * r + 9;
+        s.Frame(140 + k, {{s.Module(size, size, Outlined([r, size](int x, int y) {
+                               int const dx = 2 * x - (size - 1), dy = 2 * y - (size - 1), d = dx * dx + dy * dy;
+                               bool const ring = d <= 4 * r * r && d >= 4 * (r - 1) * (r - 1);
+                               bool const tick = (In(dx, -1, 1) && In(dy < 0 ? -dy : dy, 2 * r + 2, 2 * r + 8)) ||
+                                                 (In(dy, -1, 1) && In(dx < 0 ? -dx : dx, 2 * r + 2, 2 * r + 8));
+                               return ring || tick || (In(dx, -1, 1) && In(dy, -1, 1));
+                           }, C_WHITE)), -size / 2, -size / 2}});
+    }
+    s.Frame(148, {{s.Module(30, 30, Outlined([](int x, int y) {
+                       bool const side = (In(x, 2, 3) || In(x, 26, 27)) && In(y, 2, 27) && !In(y, 9, 20);
+                       bool const edge = (In(y, 2, 3) || In(y, 26, 27)) && In(x, 2, 27) && !In(x, 9, 20);
+                       return side || edge || (In(x, 14, 15) && In(y, 14, 15));
+                   }, C_WHITE)), -15, -15}});
+    s.Frame(152, {{s.Module(34, 30, Outlined([](int x, int y) {
+                       return (In(y, 14, 15) && (In(x, 2, 11) || In(x, 22, 31))) || (In(x, 16, 17) && In(y, 16, 27)) ||
+                              (In(x, 16, 17) && In(y, 12, 13));
+                   }, C_WHITE)), -17, -15}});
+    s.Frame(494, {{s.Module(10, 4, Outlined([](int x, int y) { return In(x, 1, 8) && In(y, 1, 2); }, C_WHITE)), 0, -2}});
+    s.Frame(495, {{s.Module(4, 10, Outlined([](int x, int y) { return In(x, 1, 2) && In(y, 1, 8); }, C_WHITE)), -2, 0}});
+    s.Frame(515, {{s.Module(12, 12, Outlined([](int x, int y) { return In(y, 1, 3) && In(x, 1, 10); }, C_WHITE)), -6, 14}});
+    // Objective markers 156 to 164 (the 2D frames of the objective types 0, 9, 1 to 7): each
+    // hangs over the point the objective marks, its tip on it. Over an enemy (types 0 and 9)
+    // a red arrowhead; over a place or a thing a sand pin.
+    int arrowhead = s.Module(22, 18, Outlined([](int x, int y) {
+        int const ax = x < 11 ? 10 - x : x - 11;  // from the middle, both halves alike
+        return In(y, 1, 16) && ax <= (16 - y) * 10 / 15 && !(In(y, 1, 6) && ax <= (6 - y) * 4 / 5);
+    }, C_RED));
+    int pin = s.Module(20, 28, Outlined([](int x, int y) {
+        int const dx = 2 * x - 19, dy = y - 9;
+        bool const head = dx * dx + 4 * dy * dy <= 4 * 64 && dx * dx + 4 * dy * dy > 4 * 9;
+        bool const point = In(y, 12, 26) && (dx < 0 ? -dx : dx) <= (26 - y) * 12 / 14;
+        return head || (point && dx * dx + 4 * dy * dy > 4 * 9);
+    }, C_SAND));
+    for (int f : {156, 157}) s.Frame(f, {{arrowhead, -11, -18}});
+    for (int f = 158; f <= 164; ++f) s.Frame(f, {{pin, -10, -28}});
     // Grenade-direction arrows 499 to 506, one per 45 degree sector.
     for (int k = 0; k < 8; ++k) {
         s.Frame(499 + k, {{s.Module(32, 32, Disc(16, C_NONE, C_RED, Pointer(k * 45.0f + 22.5f - 90.0f, 12, C_RED))), -16, -16}});

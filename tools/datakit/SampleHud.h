@@ -19,6 +19,10 @@ struct ArtSink {
     virtual void Anim(int index, std::vector<int> const& frames, int time) = 0;
 };
 
+// The HUD icon frame of a weapon class in the interface sprite, as column 20 of the
+// weapon-type table names it; its fill bar and count marker follow it.
+int WeaponIconFrame(int weaponClass);
+
 std::vector<datakit::GuiItem> HudLayout();
 void AddHudArt(ArtSink& sink);
 

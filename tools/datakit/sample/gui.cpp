@@ -54,8 +54,9 @@ const std::vector<uint32_t> kPalette = {
 
 typedef std::function<int(int x, int y)> PixelFn;
 
-// Builds one sprite: modules shelf-packed into a 1024 px wide atlas, frames placed at
-// fixed numbers (unused numbers get an invisible 1 x 1 frame), animations of frames < 256.
+// Builds one sprite: modules laid into a 1024 px wide atlas (datakit::SpriteAtlas), frames
+// placed at fixed numbers (unused numbers get an invisible 1 x 1 frame), animations of
+// frames < 256.
 class SpriteBuilder {
 public:
     SpriteBuilder() {
@@ -64,20 +65,11 @@ public:
         m_blank = Module(1, 1, [](int, int) { return C_NONE; });
     }
     int Module(int w, int h, PixelFn const& pixel) {
-        if (m_x + w > 1024) {
-            m_x = 0;
-            m_y += m_rowHeight;
-            m_rowHeight = 0;
-        }
-        m_def.modules.push_back({m_x, m_y, w, h});
         datakit::Bytes block(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) block[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(pixel(x, y));
         }
-        m_def.moduleIndices.push_back(block);
-        m_x += w;
-        if (h > m_rowHeight) m_rowHeight = h;
-        return static_cast<int>(m_def.modules.size()) - 1;
+        return m_atlas.Add(w, h, block);
     }
     struct Part { int module, ox, oy; };
     void Frame(int index, std::vector<Part> const& parts) {
@@ -92,6 +84,7 @@ public:
         for (int f : frames) m_anims[index].push_back({f, time});
     }
     datakit::Bytes Build() {
+        m_atlas.Place(m_def);
         for (size_t f = 0; f < m_frames.size(); ++f) {
             std::vector<Part> parts = m_set[f] ? m_frames[f] : std::vector<Part>{{m_blank, 0, 0}};
             m_def.frames.push_back({static_cast<int>(parts.size()), static_cast<int>(m_def.fmodules.size())});
@@ -107,10 +100,10 @@ public:
 
 private:
     datakit::SpriteDef m_def;
+    datakit::SpriteAtlas m_atlas{1024};
     std::vector<std::vector<Part>> m_frames;
     std::vector<bool> m_set;
     std::vector<std::vector<std::pair<int, int>>> m_anims;
-    int m_x = 0, m_y = 0, m_rowHeight = 0;
     int m_blank = 0;
 };
 
