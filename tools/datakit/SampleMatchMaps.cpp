@@ -144,12 +144,12 @@ LevelBuilder BuildMatchMap(const MatchMapPlan& plan, ScriptWorldMap* map) {
     placed.playerStart = kMatchAlliedStart;
     placed.finalCheckpoint = -1;
     for (const MatchTrigger& t : plan.triggers) {
-        TriggerSpec spec;
-        spec.box = BoxOn(plan, t.x, t.y, t.sx * 2.0f, t.sy * 2.0f, 2000);
-        spec.box.pos[2] -= 500;
-        spec.script = t.slot;
-        spec.oneShot = t.oneShot;
-        placed.triggerOfSlot[t.slot] = level.AddRecord(TPL_TRIGGER, TriggerParams(spec));
+        TriggerSpec trigger;
+        trigger.box = BoxOn(plan, t.x, t.y, t.sx * 2.0f, t.sy * 2.0f, 2000);
+        trigger.box.pos[2] -= 500;
+        trigger.script = t.slot;
+        trigger.oneShot = t.oneShot;
+        placed.triggerOfSlot[t.slot] = level.AddRecord(TPL_TRIGGER, TriggerParams(trigger));
         ++next;
     }
     std::vector<std::pair<int, ParticleEmitterSpec>> emitters = plan.emitters;
@@ -163,9 +163,9 @@ LevelBuilder BuildMatchMap(const MatchMapPlan& plan, ScriptWorldMap* map) {
             level.AddRecord(TPL_FILLER, {});
             ++next;
         }
-        ParticleEmitterSpec spec = e.second;
-        spec.pos = MatchGround(plan, spec.pos[0], spec.pos[1]);
-        Expect(L, level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(spec)), next++, "an emitter");
+        ParticleEmitterSpec emitter = e.second;
+        emitter.pos = MatchGround(plan, emitter.pos[0], emitter.pos[1]);
+        Expect(L, level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(emitter)), next++, "an emitter");
         placed.kinds[e.first] = 'p';
     }
     placed.recordCount = next;
