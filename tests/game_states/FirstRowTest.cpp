@@ -314,6 +314,10 @@ TEST_F(SampleRunTest, EveryScreenWithAPageIsInTheFirstRowTable) {
     // pages, and screen 23, which no page opens. The multiplayer walk and the two-game
     // scenario tap them.
     for (int screen : {19, 23, 25, 26, 27, 32, 48}) listed.insert(screen);
+    // The online pages (friends, login, status, online menu, leaderboard) act only for a
+    // player signed in to the online service; their scenarios against the test services tap
+    // them.
+    for (int screen : {20, 28, 29, 30, 31}) listed.insert(screen);
     for (int screen : pages) {
         EXPECT_TRUE(listed.count(screen)) << "screen " << screen << " has a page but no row in the first-row table";
     }

@@ -270,6 +270,7 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
         int area = -1;
         int screen = -1;
         int backArea = -1;
+        bool overlay = false;  // the entry opened the social overlay (its own screens, its Back)
         std::vector<std::string> faults;
         std::vector<int> pagesSeen;
         bool done = false;
@@ -311,7 +312,13 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
         } else if (walk.phase == 1 && walk.turn == 60) {
             std::string what = "entry " + std::to_string(walk.entry) + (walk.byKey ? " (key)" : "");
             walk.backArea = -1;
-            if (popup) {
+            walk.overlay = false;
+            if (game->m_state == GS_SOCIAL_OVERLAY) {
+                // The overlay's first screen, its Back button at the foot on the left.
+                walk.overlay = true;
+                walk.backArea = 0;
+                if (LightPixels(0, 0, 480, 320) < 50) walk.faults.push_back(what + ": the overlay draws next to nothing");
+            } else if (popup) {
                 walk.screen = 50;
                 walk.backArea = 3;
                 if (LightPixels(228, 191, 24, 18) == 0) walk.faults.push_back(what + ": the popup's OK shows no tick");
@@ -352,6 +359,10 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
             if (walk.backArea >= 0 && walk.turn == 1 && walk.byKey) {
                 PushKey(true, SDLK_ESCAPE);
                 PushKey(false, SDLK_ESCAPE);
+            } else if (walk.overlay && !walk.byKey) {
+                // Pressed for eight frames (its menu counts more than five), then let go.
+                if (walk.turn == 1) PushMouseButton(true, 60, 268);
+                if (walk.turn == 9) PushMouseButton(false, 60, 268);
             } else if (walk.backArea >= 0 && !walk.byKey) {
                 TapArea(*game, walk.screen, walk.backArea, walk.turn - 1);
             }

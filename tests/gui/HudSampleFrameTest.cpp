@@ -4,6 +4,7 @@
 // with the same frame drawn with the HUD hidden.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -152,5 +153,40 @@ TEST_F(HudSampleFrame, ObjectiveMarkersHangOverTheirPoint) {
         EXPECT_EQ(0, r.y1) << "its foot on the point";
         EXPECT_GE(r.y1 - r.y0, 16);
         EXPECT_LE(r.x0 + r.x1 < 0 ? -(r.x0 + r.x1) : r.x0 + r.x1, 1) << "centred";
+    }
+}
+
+// A speaker's name is set from the edge of his portrait's first piece, rightwards on the left
+// side and leftwards on the right (up to 78 pixels wide): in each of the message box's four
+// places it stays on the screen and off every piece of the portrait at its height.
+TEST_F(HudSampleFrame, SpeakerNamesStandBesideTheirFacesOnTheScreen) {
+    Sprite* s0 = game->m_sprites[0];
+    ASSERT_NE(nullptr, s0);
+    GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
+    auto x = [&](int item) { return hud->GetParamValue(item, GUILevel::PARAM_X); };
+    struct Side {
+        int frame, boxX;
+        bool right;
+    } const sides[] = {{177, x(71), false}, {177, x(72), false}, {384, 480 - x(71), true}, {384, x(73), true}};
+    for (Side const& side : sides) {
+        for (int face = 0; face < 10; ++face) {
+            int const portrait = side.frame + 2 + face;
+            SCOPED_TRACE(testing::Message() << "frame " << portrait << " at x " << side.boxX);
+            GLTrect first;
+            s0->GetFModuleRect(first, portrait, 0, 0, 0, 0, 0, 0);
+            int const edge = side.boxX + first.x1;
+            int const from = side.right ? edge - 78 : edge;
+            int const to = side.right ? edge : edge + 78;
+            EXPECT_GE(from, 0);
+            EXPECT_LE(to, 480);
+            int const nameY = (first.y0 + first.y1) / 2;
+            for (int m = 0; m < s0->GetNumberOfFModules(portrait); ++m) {
+                GLTrect piece;
+                s0->GetFModuleRect(piece, portrait, m, 0, 0, 0, 0, 0);
+                if (nameY < piece.y0 || nameY > piece.y1) continue;
+                int const overlap = std::min(to, side.boxX + piece.x1) - std::max(from, side.boxX + piece.x0);
+                EXPECT_LE(overlap, 1) << "the name over piece " << m;
+            }
+        }
     }
 }

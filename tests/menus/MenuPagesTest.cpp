@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "platform/display/DisplayEGL.h"
 #include "promo/Vitra.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
@@ -92,6 +93,7 @@ protected:
         for (int slot = 0; slot < Main::kSpriteSlots; ++slot) game->FreeSpecificSprite(slot);
         game.reset();
         Main::ResetMenuItems();
+        DisplayEGL::SetUpright(false);  // a case that ends in the catalogue's state turned it upright
         MainTest::TearDown();
     }
 

@@ -27,6 +27,7 @@
 #include "platform/GameState.h"
 #include "platform/KeyControls.h"
 #include "platform/ProgramEntry.h"
+#include "platform/display/DisplayEGL.h"
 #include "support/LoopRunner.h"
 
 namespace twoproc {
@@ -312,6 +313,10 @@ Setup GameSetup(std::string const& dataDir, Handler extra) {
         }
         GLDispatchInstallNull();
         KeyControls::Reset();
+        // The menu table and the display as the program starts: the parent's earlier tests may
+        // have changed them.
+        Main::ResetMenuItems();
+        DisplayEGL::SetUpright(false);
         g_isRunning = true;
         g_active = true;
         s_child->app = new ApplicationImpl();

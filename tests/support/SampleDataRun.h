@@ -20,7 +20,8 @@ protected:
         namespace fs = std::filesystem;
         for (fs::directory_entry const& entry : fs::directory_iterator(data)) {
             std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && (entry.path().extension() == ".bin" || name == "oconf.bar")) {
+            std::string const ext = entry.path().extension().string();
+            if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
                 ASSERT_EQ(0, symlink(entry.path().c_str(), (m_dir.path() + name).c_str())) << name;
             }
         }

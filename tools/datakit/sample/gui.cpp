@@ -64,6 +64,7 @@ public:
         m_def.palettes = {kPalette};
         m_blank = Module(1, 1, [](int, int) { return C_NONE; });
     }
+    int Blank() const { return m_blank; }  // an invisible 1 x 1 piece
     int Module(int w, int h, PixelFn const& pixel) {
         datakit::Bytes block(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
@@ -640,7 +641,9 @@ datakit::Bytes InterfaceSprite() {
     s.Frame(176, {{more, 104, 46}});
     s.Frame(383, {{more, -116, 46}});
     for (int f : {187, 188}) s.Frame(f, {{head, 0, -42}});
-    for (int f = 386; f <= 395; ++f) s.Frame(f, {{head, -40, -42}});
+    // A right-side face's first piece is an empty point just left of the head: the speaker's
+    // name ends at its right edge, so it stands beside the head and clear of the screen edge.
+    for (int f = 386; f <= 395; ++f) s.Frame(f, {{s.Blank(), -46, -22}, {head, -40, -42}});
     for (int n = 1; n <= 3; ++n) {
         int plate = s.Module(152, 16 * n + 4, Box(152, 16 * n + 4, C_SHADE, C_KHAKI));
         s.Frame(167 + 2 * n, {{plate, -3, -2}});
