@@ -335,7 +335,7 @@ int NetworkGame::OpenFrame() {
 
 void NetworkGame::AddMessage(int frame, NetworkData::Entry* record, int flags) {
     if (frame < 0 || frame >= m_frameCount) return;
-    m_frames[frame]->AddMessage(record, flags, Now() - m_timeBase);
+    m_frames[frame]->AddMessage(record, flags, ClockDiff(Now(), m_timeBase));
 }
 
 void NetworkGame::CloseFrame(int frame) {
@@ -696,7 +696,7 @@ int NetworkGame::TimeOf(int kind) {
 }
 
 int NetworkGame::MatchTime() const {
-    return Now() - m_timeBase;
+    return ClockDiff(Now(), m_timeBase);
 }
 
 // ---- the per-frame update --------------------------------------------------------------

@@ -446,6 +446,9 @@ public:
     // came from (a session that outlives the game object then only forgets them).
     bool PoolAlive() const;
     int TimeBase() const { return m_timeBase; }
+    // The match clock counts in 32-bit milliseconds that wrap: a peer's time (any value the
+    // wire holds) and ours are subtracted modulo 2^32, never overflowing.
+    static int ClockDiff(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
     void SetTimeBase(int base) { m_timeBase = base; }
     int ProbeIndex(int device) const { return device >= 0 && device < DEVICE_COUNT ? m_probeIndex[device] : -1; }
     int ProbeTrip(int device, int k) const { return m_probeTrip[device][k]; }

@@ -10,7 +10,7 @@ void NetworkGame::ProbeClocks() {
         CommDevice* device = DeviceAt(d);
         if (!IsTaken(device) || device->m_state != DEVICE_CONNECTED) continue;
         if (p < PROBES) {
-            m_probeTrip[d][p] = -MatchTime();
+            m_probeTrip[d][p] = ClockDiff(0, MatchTime());
             SendGameSignal(SIGNAL_REQUEST_TIME, p, 0, d);
             ++p;
         } else if (p < PROBES + PROBE_GRACE) {
@@ -47,13 +47,13 @@ void NetworkGame::OnReceiveTime(CommDevice* device, NetworkUserData::Time const&
         int const k = record.probeIndex;
         if (d < 0 || d >= DEVICE_COUNT || k >= PROBES) return;
         int const r = MatchTime();
-        m_probeOffset[d][k] = (r - m_probeTrip[d][k]) / 2 - record.time;
-        m_probeTrip[d][k] += r;
+        m_probeOffset[d][k] = ClockDiff(ClockDiff(r, m_probeTrip[d][k]) / 2, record.time);
+        m_probeTrip[d][k] = static_cast<int>(static_cast<uint32_t>(m_probeTrip[d][k]) + static_cast<uint32_t>(r));
         return;
     }
     if (!FromHost(device) || record.probeIndex != 255) return;
     if (m_timeBase == 0) {
-        m_timeBase = -record.time;
+        m_timeBase = ClockDiff(0, record.time);
         m_clockSynced = true;
     }
 }

@@ -155,7 +155,7 @@ void NetworkGame::OnReceiveSignal(CommDevice* device, NetworkUserData::Signal co
         NetworkUserData::Time answer;
         answer.id = 0;
         answer.probeIndex = static_cast<unsigned char>(value);
-        answer.time = System::CurrentTimeMillis() - m_timeBase;
+        answer.time = ClockDiff(System::CurrentTimeMillis(), m_timeBase);
         Send(&answer, true, 0, ALL_CONNECTED);
         break;
     }
@@ -240,7 +240,7 @@ void NetworkGame::FillFrameData(NetworkUserData::PlayerFrameData& out, Actor* c,
 
 void NetworkGame::SendMCFrameData() {
     if (!m_isHost && !m_connected) return;
-    int const time = System::CurrentTimeMillis() - m_timeBase;
+    int const time = ClockDiff(System::CurrentTimeMillis(), m_timeBase);
     int frame = OpenFrame();
     NetworkPlayer* me = GetThisPlayer();
     Actor* mine = World()->MatchPlayerCharacter();
@@ -264,7 +264,7 @@ void NetworkGame::SendMCFrameData() {
 }
 
 void NetworkGame::SendServerFrameData() {
-    int const time = System::CurrentTimeMillis() - m_timeBase;
+    int const time = ClockDiff(System::CurrentTimeMillis(), m_timeBase);
     int frame = OpenFrame();
     for (int i = 0; i < m_playerCount; ++i) {
         Actor* c = m_players[i].GetNPC();

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/LobbyServerFixture.h"
+#include "tests/support/TwoProcessMatch.h"
 
 using namespace datakit::lobby;
 
@@ -369,6 +370,8 @@ TEST_F(FrontEndTest, TheLaunchedLobbyHandsItsGameServerToTheMatch) {
 
     NetworkGame session;
     session.m_isLocal = false;
+    // A port of its own, not the game's: other test programs running beside this one use it.
+    session.SetStationPort(twoproc::Harness::FreeUdpPort());
     online->m_session = &session;
     struct Case {
         const char* address;
