@@ -402,8 +402,12 @@ datakit::Bytes MenuBackgroundSprite() {
     // Overlay: a thin band of haze across the horizon.
     int haze = s.Module(240, 6, [](int x, int) { return x % 4 == 0 ? C_KHAKI : C_NONE; });
     s.Frame(3, Tiled(haze, 240, 6, 0, 160, 480, 6));
-    int bar = s.Module(240, 40, Box(240, 40, C_BLACK, C_OLIVE));
-    s.Frame(4, Tiled(bar, 240, 40, 0, 0, 480, 40));
+    // The title bar: one box across the screen, drawn as two halves (a piece is at most 255
+    // pixels wide) that leave no seam under the centred title.
+    auto barHalf = [](int side) {
+        return [side](int x, int y) { return y == 0 || y == 39 || x == side ? C_OLIVE : C_BLACK; };
+    };
+    s.Frame(4, {{s.Module(240, 40, barHalf(0)), 0, 0}, {s.Module(240, 40, barHalf(239)), 240, 0}});
     int foot = s.Module(240, 8, Solid(C_OLIVE));
     s.Frame(5, Tiled(foot, 240, 8, 0, 312, 480, 8));
     AddTrophyPictures(s);
