@@ -36,8 +36,17 @@ std::vector<std::string> Names(List<_PLAYER*>& members) {
 
 class FrontEndTest : public LobbyTest {
 protected:
+    bool m_loggedIn = false;
+
     void TearDown() override {
         online.reset();
+        if (m_loggedIn) {
+            // The front end's end sends the lobby its finish request (3): wait for it here, so
+            // it does not reach the server during the next test of this program.
+            LobbyRequest request;
+            while (lobby.Next(request, 3000) && request.id != 3) {
+            }
+        }
         MP_SetOnlineLookup(nullptr);
         MP_ResetOnlineCheck();
         LobbyTest::TearDown();
@@ -94,6 +103,7 @@ protected:
 
     // Up to the lobby login: IsOnline only once the lobby's login reply is in.
     void LogIn() {
+        m_loggedIn = true;
         WebLogin();
         EXPECT_FALSE(online->IsOnline());
         lobby.Reply(5, 0, {Str("welcome"), Str("TAGLONGER")});
