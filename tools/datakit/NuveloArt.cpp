@@ -8,6 +8,7 @@
 
 #include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/NuveloArtKit.h"
 
 namespace datakit {
 
@@ -63,46 +64,7 @@ Bytes NvlAtlas::Gtx() const {
     return GtxTexture(0x1908, 0x1401, m_width, height, data);  // GL_RGBA, GL_UNSIGNED_BYTE
 }
 
-namespace {
-
-// A sprite under construction: frames of pictures placed at screen (or frame) positions.
-class SpriteBuilder {
-public:
-    SpriteBuilder(int textureWidth, int frames) : m_atlas(textureWidth), m_frames(static_cast<size_t>(frames)) {}
-
-    int Module(Canvas const& picture) {
-        m_tables.modules.push_back(m_atlas.Add(picture));
-        return static_cast<int>(m_tables.modules.size()) - 1;
-    }
-    void Place(int frame, int module, int x, int y) { m_frames[static_cast<size_t>(frame)].push_back({module, x, y, 0}); }
-    // A frame of one picture at (x, y); its rectangle is the picture's.
-    void Picture(int frame, Canvas const& picture, int x, int y) {
-        Place(frame, Module(picture), x, y);
-        SetRect(frame, x, y, picture.width(), picture.height());
-    }
-    void SetRect(int frame, int x, int y, int w, int h) { m_rects[frame] = {x, y, w, h}; }
-
-    NvlArt Build() {
-        for (size_t f = 0; f < m_frames.size(); ++f) {
-            NvlSpriteFrame frame;
-            frame.first = static_cast<int>(m_tables.fmodules.size());
-            frame.count = static_cast<int>(m_frames[f].size());
-            auto rect = m_rects.find(static_cast<int>(f));
-            if (rect != m_rects.end()) {
-                for (int k = 0; k < 4; ++k) frame.rect[k] = rect->second[static_cast<size_t>(k)];
-            }
-            for (NvlSpriteFModule const& fm : m_frames[f]) m_tables.fmodules.push_back(fm);
-            m_tables.frames.push_back(frame);
-        }
-        return NvlArt{NvlSprite(m_tables), m_atlas.Gtx()};
-    }
-
-private:
-    NvlAtlas m_atlas;
-    NvlSpriteTables m_tables;
-    std::vector<std::vector<NvlSpriteFModule>> m_frames;
-    std::map<int, std::vector<int>> m_rects;
-};
+namespace nvlart {
 
 bool InRound(int i, int j, int w, int h, int r) {
     int cx = i < r ? r : (i >= w - r ? w - r - 1 : i);
@@ -120,17 +82,8 @@ void RoundGradient(Canvas& c, int x, int y, int w, int h, int r, uint32_t top, u
     }
 }
 
-// Colours (0xRRGGBBAA).
-const uint32_t kWhite = 0xFFFFFFFFu;
-const uint32_t kFaceTop = 0x3C5470FFu, kFaceBottom = 0x22324AFFu;        // a button at rest
-const uint32_t kPressedTop = 0x6FA8E8FFu, kPressedBottom = 0x3C72B4FFu;  // held down
-const uint32_t kEdge = 0x8FB4DCFFu, kPressedEdge = 0xE0F0FFFFu;
-const uint32_t kPanelTop = 0x24344AF4u, kPanelBottom = 0x141E2CF4u;
-const uint32_t kAccent = 0xF08008FFu;
-const uint32_t kShade = 0x00000060u;
-
 // A button face: shadow, gradient, a lighter rim and a gloss on the upper half.
-Canvas Button(int w, int h, bool pressed, int radius = 8) {
+Canvas Button(int w, int h, bool pressed, int radius) {
     Canvas c(w, h, 0xFFFFFF00u);
     RoundGradient(c, 1, 2, w - 2, h - 2, radius, kShade, kShade);
     RoundGradient(c, 0, pressed ? 1 : 0, w - 1, h - 2, radius, pressed ? kPressedTop : kFaceTop,
@@ -280,8 +233,6 @@ void MenuFrames(SpriteBuilder& s) {
     s.Picture(309, shift(false, false, kWhite), 0, 0);
 }
 
-}  // namespace
-
 // The Login page: 14 the title band, 31 the sign-in panel, 108 the user-name and password
 // fields with their icons (the page tints frame 0 as its background under them).
 void LoginPageFrames(SpriteBuilder& s) {
@@ -326,10 +277,16 @@ void LoginPageFrames(SpriteBuilder& s) {
     s.SetRect(108, 96, 86, 280, 110);
 }
 
+}  // namespace nvlart
+
 NvlArt NvlMenuArt() {
+    using namespace nvlart;
     SpriteBuilder s(1024, kNvlMenuFrames);
     MenuFrames(s);
     LoginPageFrames(s);
+    AccountMenuFrames(s);
+    ProfileFrames(s);
+    SocialScreenFrames(s);
     return s.Build();
 }
 
