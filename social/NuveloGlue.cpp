@@ -3,8 +3,14 @@
 #include "engine/GameLink.h"
 #include "platform/ProgramEntry.h"
 #include "social/CNuvelo.h"
+#include "social/NuveloGameHooks.h"
 
 CNuvelo* NuveloInstance = nullptr;
+
+NuveloGameHooks& GetNuveloGameHooks() {
+    static NuveloGameHooks hooks;
+    return hooks;
+}
 
 void loadNuvelo(int language) {
     void* game = g_gameLink.game;  // opaque to the overlay
