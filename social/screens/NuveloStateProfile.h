@@ -79,8 +79,9 @@ public:
     char const* GetAvatarId() const { return m_avatarId; }
     char const* GetPickedAvatarId() const { return m_pickedAvatarId; }
     int GetChosenAvatar() const { return m_chosenAvatar; }
-    char const* GetEmail() const { return m_email; }
-    char const* GetUserName() const { return m_userName; }
+    // The edited texts, written in place as the text edit screen does.
+    char* GetEmail() { return m_email; }
+    char* GetUserName() { return m_userName; }
     bool GetEmailFlag() const { return m_emailFlag; }
     bool IsRelogin() const { return m_relogin; }
     bool IsPasswordDone() const { return m_passwordDone; }
