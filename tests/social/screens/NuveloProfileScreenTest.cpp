@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/display/DisplayEGL.h"
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChat.h"
 #include "social/Online/NuveloUser.h"
@@ -57,16 +58,21 @@ protected:
         ASSERT_TRUE(OpenHeadlessPlatform());
         ASSERT_EQ(NuveloState::m_instanceCount, 0) << "screens left over from an earlier test";
         NuveloState::ResetSharedForTests();
-        std::vector<std::string> texts;
-        for (int i = 0; i < 245; ++i) texts.push_back("s" + std::to_string(i));
-        datakit::Bytes offsets, block;
-        std::string error;
-        ASSERT_TRUE(datakit::NvlStringTable(texts, offsets, block, error)) << error;
-        ASSERT_TRUE(datakit::WriteFile(SavePath("nvl_str.pak"),
-                                       datakit::NvlPack({{"EN.off", offsets}, {"EN.bin", block}}, 0)));
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr);
-        for (char const* pack : {"nvl_res.pak", "nvl_font.pak"}) {
+        std::vector<char const*> packs = {"nvl_res.pak", "nvl_font.pak"};
+        if (m_sampleTexts) {
+            packs.push_back("nvl_str.pak");
+        } else {
+            std::vector<std::string> texts;
+            for (int i = 0; i < 245; ++i) texts.push_back("s" + std::to_string(i));
+            datakit::Bytes offsets, block;
+            std::string error;
+            ASSERT_TRUE(datakit::NvlStringTable(texts, offsets, block, error)) << error;
+            ASSERT_TRUE(datakit::WriteFile(SavePath("nvl_str.pak"),
+                                           datakit::NvlPack({{"EN.off", offsets}, {"EN.bin", block}}, 0)));
+        }
+        for (char const* pack : packs) {
             std::string from = std::string(data) + "/" + pack;
             ASSERT_EQ(access(from.c_str(), R_OK), 0) << from << ": build the sample_data target";
             ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
@@ -91,7 +97,7 @@ protected:
     // reply read before any screen observes it), then a new profile screen on top.
     Profile* Open(datakit::NvlUserInfo const& user, char const* password) {
         server.Clear();
-        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, 0, m_token, true));
+        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, m_language, m_token, true));
         EXPECT_EQ(m_nuvelo->Update(), 0);
         nuvelo::SkarnUser* account = NuveloState::m_sk_user;
         EXPECT_NE(account, nullptr);
@@ -175,6 +181,12 @@ protected:
     }
     std::string FileText(char const* name) const { return ReadFileText(SavePath(name)); }
 
+    void Fill(char const* old, char const* fresh, char const* confirmation) {
+        snprintf(m_profile->GetOldPassword(), Profile::kNameSize, "%s", old);
+        snprintf(m_profile->GetNewPassword(), Profile::kNameSize, "%s", fresh);
+        snprintf(m_profile->GetConfirmation(), Profile::kNameSize, "%s", confirmation);
+    }
+
     // The account most tests open.
     static datakit::NvlUserInfo Alice() {
         datakit::NvlUserInfo u;
@@ -190,6 +202,8 @@ protected:
     std::unique_ptr<CNuvelo> m_nuvelo;
     Profile* m_profile = nullptr;
     char m_token[16] = "token";
+    bool m_sampleTexts = false;   // the sample "nvl_str.pak" in place of "s<i>"
+    int m_language = 0;
 };
 
 TEST_F(ProfileScreenTest, BuildsFromTheUserObject) {
@@ -660,11 +674,6 @@ TEST_F(AvatarPickerTest, AFailedListShowsItsErrorAndOpensNoPicker) {
 
 class PasswordFormTest : public ProfileScreenTest {
 protected:
-    void Fill(char const* old, char const* fresh, char const* confirmation) {
-        snprintf(m_profile->GetOldPassword(), Profile::kNameSize, "%s", old);
-        snprintf(m_profile->GetNewPassword(), Profile::kNameSize, "%s", fresh);
-        snprintf(m_profile->GetConfirmation(), Profile::kNameSize, "%s", confirmation);
-    }
     void TapOk() { TapItem(Profile::kItemPasswordOk); }
 };
 
@@ -820,6 +829,90 @@ TEST_F(ProfileScreenTest, AFailedStepEndsTheChainAndKeepsTheEdits) {
     EXPECT_EQ(NextFid(300), "");
     // No terms record of a name is touched by a failed change.
     EXPECT_EQ(access(SavePath("gcTime_alicia").c_str(), F_OK), -1);
+}
+
+// The views as the player sees them: the sample pictures and texts, drawn by the real GL
+// graphics. With CORVANE_SHOTS set, each view is also written there as a PNG.
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+class ProfileLookTest : public AvatarPickerTest {
+protected:
+    ProfileLookTest() { m_sampleTexts = true; }
+    static Rgba Landscape(int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+    void Shot(std::string const& name) {
+        char const* dir = getenv("CORVANE_SHOTS");
+        if (dir == nullptr || dir[0] == '\0') return;
+        datakit::Canvas c(480, 320, 0);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                Rgba p = Landscape(x, y);
+                c.Plot(x, y, (uint32_t(p.r) << 24) | (uint32_t(p.g) << 16) | (uint32_t(p.b) << 8) | 0xFFu);
+            }
+        EXPECT_TRUE(datakit::WriteFile(std::string(dir) + "/" + name + ".png", c.Png()));
+    }
+    static bool Dark(Rgba p) { return p.r < 60 && p.g < 70 && p.b < 90; }
+};
+
+TEST_F(ProfileLookTest, EveryViewIsDrawnFromTheSampleData) {
+    for (int language : {0, 2}) {
+        SCOPED_TRACE(language);
+        m_language = language;
+        std::string suffix = language == 0 ? "" : "-de";
+        datakit::NvlUserInfo user = Alice();
+        Profile* p = Open(user, "secret1");
+        CacheAvatar("s3-2010-01-01_10-00-00", 0xE0A020FFu);
+        delete g_pAvatarImage;
+        g_pAvatarImage = NuveloState::LoadPicFromLocal("s3-2010-01-01 10@00@00");
+        TapItem(Profile::kItemEmailFlag);
+        Frame();
+        Shot("profile-main" + suffix);
+        EXPECT_TRUE(Dark(Landscape(300, 300)));              // the backdrop
+        Rgba avatar = Landscape(60, 70);              // the player's picture, 92 x 92
+        EXPECT_GT(avatar.r, 200);
+        EXPECT_LT(avatar.b, 60);
+        EXPECT_FALSE(Dark(Landscape(338, 92)));              // Germany's flag, half size
+        EXPECT_FALSE(Dark(Landscape(183, 93)));              // an edit button
+        EXPECT_GT(Landscape(122 + 11, 254 + 12).g, 200);     // the ticked e-mail box
+
+        std::vector<datakit::NvlAvatarEntry> list = Custom(13);
+        list[1].state = 1;
+        list[2].state = 2;
+        OpenPicker(list);
+        Press(CellX(2), CellY(0));
+        Release(CellX(2), CellY(0));
+        Frames(20);
+        Shot("profile-avatars" + suffix);
+        Rgba dot = Landscape(p->GetPage() == 0 ? (486 - 30) / 2 + 4 : 0, 259);
+        EXPECT_GT(dot.r, 200);   // the current page's dot
+        EXPECT_LT(dot.b, 80);
+        Rgba cell = Landscape(CellX(1) - 10, CellY(0));
+        EXPECT_FALSE(Dark(cell));
+        p->OnMenuItemClicked(0);
+
+        TapItem(Profile::kItemCountry);
+        Press(57 + 96 * 3 + 20, 101 + 78 + 20);
+        Release(57 + 96 * 3 + 20, 101 + 78 + 20);
+        Frames(20);
+        Shot("profile-countries" + suffix);
+        EXPECT_FALSE(Dark(Landscape(40, 30)));   // the picked flag in the preview
+        p->OnMenuItemClicked(0);
+
+        TapItem(Profile::kItemPassword);
+        Fill("secret1", "abc", "abd");
+        Frame();
+        Shot("profile-password" + suffix);
+        EXPECT_GT(Landscape(240, 96).b, 150);   // the first field's rim, below its label
+        TapItem(Profile::kItemPasswordOk);
+        Frame();
+        Shot("profile-message" + suffix);
+        m_nuvelo.reset();
+    }
 }
 
 }  // namespace
