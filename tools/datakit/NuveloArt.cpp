@@ -131,11 +131,11 @@ void MenuFrames(SpriteBuilder& s) {
     // aligned; Go's label sits centred above its rectangle.
     for (int pressed = 0; pressed < 2; ++pressed) {
         Canvas back = Button(102, 40, pressed != 0, 10);
-        Arrow(back, 18.0f, 19.0f, 9.0f, false, kWhite);
+        Arrow(back, 18.0f, 16.0f, 8.0f, false, kWhite);
         s.Place(8 + pressed, s.Module(back), 11, 249);
         s.SetRect(8 + pressed, 12, 251, 100, 36);
         Canvas go = Button(66, 40, pressed != 0, 10);
-        Arrow(go, 33.0f, 19.0f, 10.0f, true, pressed ? kWhite : kAccent);
+        Arrow(go, 33.0f, 16.0f, 9.0f, true, pressed ? kWhite : kAccent);
         s.Place(10 + pressed, s.Module(go), 405, 249);
         s.SetRect(10 + pressed, 406, 251, 64, 36);
     }
