@@ -157,6 +157,10 @@ void NuveloStateProfile::ShowMessage(int titleString, char const* text, int prev
     m_subState = PROFILE_MESSAGE;
 }
 
+void NuveloStateProfile::ShowError(char const* text, int previous) {
+    ShowMessage(kStringError, text, previous);
+}
+
 void NuveloStateProfile::PushEdit(int titleString, char* target, bool masked, unsigned maxLength) {
     char title[128];
     CopyText(title, sizeof(title), nuvelo::GetString(titleString, -1));

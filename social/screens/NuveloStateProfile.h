@@ -107,7 +107,7 @@ public:
 
 private:
     void ShowMessage(int titleString, char const* text, int previous);
-    void ShowError(char const* text, int previous) { ShowMessage(22, text, previous); }
+    void ShowError(char const* text, int previous);   // titled as an error
     void PushEdit(int titleString, char* target, bool masked, unsigned maxLength);
     void SendNextAfterUserInfo();   // 71, else 81
     void SaveProfile(char const* name, char const* password);
