@@ -51,6 +51,15 @@ std::string FieldAfter(ServedRequest const& request, std::string const& key) {
     return "<none>";
 }
 
+// Stands in for the overlay's main menu below the profile: the screen the profile returns to.
+class MenuStandIn : public NuveloState {
+public:
+    explicit MenuStandIn(NuveloStateHandler* handler) : NuveloState(handler, false) {}
+    void SwitchState() override {}
+    int State() override { return kMenu; }
+    bool IsProcess() override { return false; }
+};
+
 class ProfileScreenTest : public OnlineTest {
 protected:
     void SetUp() override {
@@ -93,8 +102,9 @@ protected:
         ASSERT_TRUE(datakit::WriteFile(SavePath("oconf.bar"), datakit::OconfFile(pairs)));
     }
 
-    // The overlay with Login at the bottom, the user object holding the account (its 81
-    // reply read before any screen observes it), then a new profile screen on top.
+    // The overlay with Login at the bottom and a stand-in for the main menu, the user object
+    // holding the account (its 81 reply read before any screen observes it), then a new
+    // profile screen on top.
     Profile* Open(datakit::NvlUserInfo const& user, char const* password) {
         server.Clear();
         m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, m_language, m_token, true));
@@ -111,6 +121,7 @@ protected:
         EXPECT_TRUE(server.Next(served));
         account->setPassword(password);
         account->RegisterObserver(nullptr);
+        EXPECT_TRUE(m_nuvelo->PushNuveloState(new MenuStandIn(m_nuvelo.get())));
         Profile* profile = new Profile(m_nuvelo.get());
         EXPECT_TRUE(m_nuvelo->PushNuveloState(profile));
         m_profile = profile;
@@ -233,7 +244,7 @@ TEST_F(ProfileScreenTest, GoWithNothingChangedReadsTheUserAgainAndCloses) {
     EXPECT_TRUE(Until([&] { return !ProfileOnTop(); }));
     EXPECT_EQ(NextFid(), "81");
     EXPECT_EQ(NextFid(300), "");
-    EXPECT_EQ(m_nuvelo->GetCurState()->State(), NuveloState::kLogin);
+    EXPECT_EQ(m_nuvelo->GetCurState()->State(), NuveloState::kMenu);
     EXPECT_NE(s_debugText.find("[NuveloStateProfile] Reget user info OK!\n"), std::string::npos);
 }
 
@@ -727,9 +738,9 @@ TEST_F(PasswordFormTest, ChecksComeBeforeTheRequest) {
 }
 
 TEST_F(PasswordFormTest, AChangedPasswordIsKeptAndStored) {
+    Profile* p = Open(Alice(), "secret1");
     NuveloState::m_bAutoLogin = true;
     ASSERT_EQ(CNuvelo::SaveUserInfo(true, "alice", "secret1", 77), 1);
-    Profile* p = Open(Alice(), "secret1");
     TapItem(Profile::kItemPassword);
     // A failure first: its text over the form, the form again when closed.
     server.Reply("50", datakit::WebReply('f', 50, false, {"49"}));
@@ -776,11 +787,11 @@ TEST_F(ProfileScreenTest, ANewNameRunsTheChainMovesTheTermsRecordAndLogsTheChatI
                         {"ChatRoomDomian", "conference.localhost"},
                         {"ChatCACert", prosody.CACert()}});
     ASSERT_TRUE(datakit::WriteFile(SavePath("gcTime_profileold"), datakit::Bytes{'1', '2', '3', '4', '5'}));
-    ASSERT_EQ(CNuvelo::SaveUserInfo(false, "profileold", "profile-pw", 0), 1);
 
     datakit::NvlUserInfo user = Alice();
     user.name = "profileold";
     Profile* p = Open(user, "profile-pw");
+    ASSERT_EQ(CNuvelo::SaveUserInfo(false, "profileold", "profile-pw", 0), 1);
     snprintf(p->GetUserName(), Profile::kNameSize, "%s", "profilenew");
     snprintf(p->GetEmail(), Profile::kEmailSize, "%s", "new@example.org");
     datakit::NvlUserInfo renamed = user;
