@@ -781,6 +781,7 @@ TEST_F(ProfileScreenTest, ANewNameRunsTheChainMovesTheTermsRecordAndLogsTheChatI
         GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
     }
     ASSERT_TRUE(prosody.Running()) << prosody.Failure();
+    // Only the new name has a chat account: the chat comes back only under it.
     ASSERT_TRUE(prosody.Register("profilenew", "profile-pw"));
     WriteOverlayConfig({{"ChatServer", "127.0.0.1:" + std::to_string(prosody.Port())},
                         {"ChatDomian", "localhost"},
