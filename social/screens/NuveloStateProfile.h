@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "social/gfx/NuveloTouchRect.h"
 #include "social/shell/NuveloState.h"
 
@@ -106,6 +108,7 @@ public:
     bool IsRightArrowHeld() const { return m_rightArrowHeld; }
 
 private:
+    static void CopyBounded(char* dst, size_t size, char const* src);
     void ShowMessage(int titleString, char const* text, int previous);
     void ShowError(char const* text, int previous);   // titled as an error
     void PushEdit(int titleString, char* target, bool masked, unsigned maxLength);
