@@ -243,6 +243,13 @@ void NuveloStateProfile::OnMenuItemClicked(int id) {
     }
 }
 
+void NuveloStateProfile::BackKey() {
+    if (m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE) {
+        return;
+    }
+    OnMenuItemClicked(0);
+}
+
 bool NuveloStateProfile::CheckProfile() {
     int code = 0;
     if (m_userName[0] == '\0') {

@@ -255,6 +255,8 @@ TEST_F(ProfileScreenTest, WaitingTakesNoTouchAndAFailureShowsItsTextOverTheView)
     ASSERT_TRUE(Waiting());
     EXPECT_TRUE(p->IsProcess());
     TapBack();   // not even Back reacts while waiting
+    m_nuvelo->handleBackKey();
+    Frame();
     EXPECT_TRUE(ProfileOnTop());
     EXPECT_TRUE(Waiting());
     EXPECT_EQ(NextFid(), "81");
@@ -269,6 +271,14 @@ TEST_F(ProfileScreenTest, WaitingTakesNoTouchAndAFailureShowsItsTextOverTheView)
     Release(470, 10);
     EXPECT_EQ(p->GetSubState(), Profile::PROFILE_MAIN);
     EXPECT_TRUE(ProfileOnTop());
+    // Back from the keyboard leaves a picker first, then the screen.
+    TapItem(Profile::kItemCountry);
+    m_nuvelo->handleBackKey();
+    Frame();
+    EXPECT_EQ(p->GetSubState(), Profile::PROFILE_MAIN);
+    m_nuvelo->handleBackKey();
+    Frames(2);
+    EXPECT_FALSE(ProfileOnTop());
 }
 
 TEST_F(ProfileScreenTest, InputChecksRefuseBeforeAnythingIsSent) {
