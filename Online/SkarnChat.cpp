@@ -19,16 +19,6 @@ void Replace(char*& field, const char* value) {
     field = SKN_API_STRNEW(value);
 }
 
-std::string Lower(const char* text) {
-    std::string out = text != nullptr ? text : "";
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 const SknXmppChatStyle kGameChat = {::SKN_DEBUG_OUT, false, false};
 }
 
@@ -184,8 +174,8 @@ SkarnChatRoom* SkarnChat::CreateChatRoom(char* name, char* nick) {
     if (m_client == nullptr || !SknXmppNameOk(name) || !SknXmppNameOk(nick)) {
         return nullptr;
     }
-    std::string lower = Lower(name);
-    std::string jid = lower + "@" + SknStr(m_conferenceDomain);
+    std::string lower;
+    std::string jid = RoomAddress(name, lower);
     SkarnChatRoom* room = new SkarnChatRoom(this, jid.c_str(), lower.c_str(), nick);
     room->Join();
     return room;
@@ -195,7 +185,7 @@ SkarnChatRoom* SkarnChat::AcceptRoomInvitation(char* room, char* nick) {
     if (m_client == nullptr || !SknXmppRoomTextOk(room) || !SknXmppNameOk(nick)) {
         return nullptr;
     }
-    std::string lower = Lower(room);
+    std::string lower = SknXmppLower(room);
     std::string name = lower.substr(0, lower.find('@'));
     SkarnChatRoom* joined = new SkarnChatRoom(this, lower.c_str(), name.c_str(), nick);
     joined->Join();
@@ -206,7 +196,7 @@ int SkarnChat::RejectRoomInvitation(char* room, char* inviter, char* nick) {
     if (m_client == nullptr || !SknXmppRoomTextOk(room) || !SknXmppNameOk(nick) || inviter == nullptr) {
         return 1;
     }
-    SendDecline(Lower(room), Lower(inviter).c_str());
+    SendDecline(SknXmppLower(room), SknXmppLower(inviter).c_str());
     return 1;
 }
 

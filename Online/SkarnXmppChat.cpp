@@ -19,16 +19,6 @@ const char* Str(const char* text) {
     return text != nullptr ? text : "";
 }
 
-std::string Lower(const char* text) {
-    std::string out = Str(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 std::string RoomText(gloox::MUCRoom* room) {
     return room->name() + "@" + room->service();
 }
@@ -90,7 +80,7 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
     m_roomHandler = new SkarnChatRoomHandler(this);
     m_discoverHandler = new SkarnChatDiscoverHandler(this);
 
-    std::string jid = Lower(user) + "@" + Str(m_domain) + "/SkarnChat";
+    std::string jid = SknXmppLower(user) + "@" + Str(m_domain) + "/SkarnChat";
     m_client = new gloox::Client(gloox::JID(jid), Str(password), port);
     m_client->setPresence(gloox::Presence::Available, 5, "");
     if (!host.empty()) {
@@ -320,7 +310,7 @@ int SknXmppChat::AddGroup(char*, char* group) {
 // ---- rooms
 
 std::string SknXmppChat::RoomAddress(const char* room, std::string& name) const {
-    std::string address = Lower(room);
+    std::string address = SknXmppLower(room);
     name = address.substr(0, address.find('@'));
     if (address.find('@') == std::string::npos) {
         address += std::string("@") + Str(m_conferenceDomain);

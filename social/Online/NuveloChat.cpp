@@ -20,16 +20,6 @@ const char* Str(const char* text) {
     return text != nullptr ? text : "";
 }
 
-std::string Lower(const char* text) {
-    std::string out = Str(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 const SknXmppChatStyle kOverlayChat = {nuvelo::SKN_DEBUG_OUT, true, true};
 }  // namespace
 
@@ -202,7 +192,7 @@ int SkarnChat::RejectRoomInvitation(char* room, char* inviter, char* nick) {
         return 1;
     }
     std::string name;
-    SendDecline(RoomAddress(room, name), Lower(inviter).c_str());
+    SendDecline(RoomAddress(room, name), SknXmppLower(inviter).c_str());
     return 1;
 }
 
