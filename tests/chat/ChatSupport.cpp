@@ -1,17 +1,6 @@
 #include "tests/chat/ChatSupport.h"
 
-#include <gloox/tag.h>
-#include <time.h>
-
 #include <algorithm>
-
-namespace {
-uint64_t NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-}
-}
 
 bool ChatRecorder::Has(std::string const& line) const {
     return std::find(events.begin(), events.end(), line) != events.end();
@@ -71,27 +60,6 @@ bool ChatUser::Login(std::string user, std::string password) {
     return chat.Login(&user[0], &password[0]);
 }
 
-RawPeer::RawPeer(std::string const& user, std::string const& resource)
-    : m_client(new gloox::Client(gloox::JID(user + "@localhost/" + resource), user + "-pw", TestProsody().Port())) {
-    m_client->setServer("127.0.0.1");
-    m_client->registerConnectionListener(this);
-    m_client->registerMessageHandler(this);
-}
-
-RawPeer::~RawPeer() {
-    m_client->disconnect();
-}
-
-bool RawPeer::Connect() {
-    return m_client->connect(false);
-}
-
-void RawPeer::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
-    gloox::Tag* tag = message.tag();
-    raw.push_back(tag != nullptr ? tag->xml() : std::string());
-    delete tag;
-}
-
 void ChatTest::SetUp() {
     OnlineTest::SetUp();
     if (HasFatalFailure()) {
@@ -109,21 +77,7 @@ void ChatTest::SetUp() {
 
 bool ChatTest::Pump(std::vector<SkarnChat*> chats, std::function<bool()> const& done, std::vector<RawPeer*> peers,
                     int timeoutMs) {
-    uint64_t end = NowMs() + static_cast<uint64_t>(timeoutMs);
-    while (!done()) {
-        if (NowMs() > end) {
-            return false;
-        }
-        for (SkarnChat* chat : chats) {
-            chat->Update();
-        }
-        for (RawPeer* peer : peers) {
-            peer->Pump();
-        }
-        timespec pause{0, 2 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    return true;
+    return PumpChats(chats, peers, done, timeoutMs);
 }
 
 void ChatTest::Settle(std::vector<SkarnChat*> chats, std::vector<RawPeer*> peers, int ms) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Online/SkarnChat.h"
+#include "tests/support/ChatRawPeer.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
@@ -53,24 +54,10 @@ struct ChatUser {
 };
 
 // A plain library client on the test server, accepting the test certificate.
-class RawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
+class RawPeer : public ChatRawPeer {
 public:
-    explicit RawPeer(std::string const& user, std::string const& resource = "raw");
-    ~RawPeer() override;
-    bool Connect();
-    gloox::Client& client() { return *m_client; }
-    void Pump() { m_client->recv(10); }
-    std::vector<std::string> raw;   // every message as XML
-
-    void onConnect() override { m_connected = true; }
-    void onDisconnect(gloox::ConnectionError) override { m_connected = false; }
-    bool onTLSConnect(const gloox::CertInfo&) override { return true; }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override;
-    bool connected() const { return m_connected; }
-
-private:
-    std::unique_ptr<gloox::Client> m_client;
-    bool m_connected = false;
+    explicit RawPeer(std::string const& user, std::string const& resource = "raw")
+        : ChatRawPeer(user, resource, false) {}
 };
 
 class ChatTest : public OnlineTest {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "social/Online/NuveloChat.h"
+#include "tests/support/ChatRawPeer.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
@@ -49,24 +50,11 @@ struct OverlayChat {
     bool Login(std::string user, std::string password) { return chat.Login(&user[0], &password[0]); }
 };
 
-class OverlayRawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
+// The far side, its recorded XML keeping chat states and message events.
+class OverlayRawPeer : public ChatRawPeer {
 public:
-    explicit OverlayRawPeer(std::string const& user, std::string const& resource = "raw");
-    ~OverlayRawPeer() override;
-    bool Connect() { return m_client->connect(false); }
-    gloox::Client& client() { return *m_client; }
-    void Pump() { m_client->recv(10); }
-    std::vector<std::string> raw;   // every message as XML
-
-    void onConnect() override { m_connected = true; }
-    void onDisconnect(gloox::ConnectionError) override { m_connected = false; }
-    bool onTLSConnect(const gloox::CertInfo&) override { return true; }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override;
-    bool connected() const { return m_connected; }
-
-private:
-    std::unique_ptr<gloox::Client> m_client;
-    bool m_connected = false;
+    explicit OverlayRawPeer(std::string const& user, std::string const& resource = "raw")
+        : ChatRawPeer(user, resource, true) {}
 };
 
 class OverlayChatTest : public OnlineTest {
