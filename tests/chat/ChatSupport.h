@@ -12,34 +12,19 @@
 #include <vector>
 
 #include "Online/SkarnChat.h"
+#include "tests/support/ChatEventLines.h"
 #include "tests/support/ChatRawPeer.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
-class ChatRecorder : public SkarnChatObserver, public SkarnChatRoomObserver {
+// Both observers of the game's chat, each event recorded as a line of text.
+class GameChatObservers : public SkarnChatObserver, public SkarnChatRoomObserver {};
+
+class ChatRecorder : public ChatEventLines<GameChatObservers> {
 public:
-    std::vector<std::string> events;
-    bool Has(std::string const& line) const;
-    int Count(std::string const& prefix) const;
-    void Clear() { events.clear(); }
-
-    void OnChatConnected() override { events.push_back("connected"); }
-    void OnChatDisconnect(int error, int detail) override;
-    void OnChatRoster(const char* jid, const char* name, const char* group, int subscription) override;
-    void OnChatRosterPresence(const char* jid, const char* name, const char* group, int presence) override;
-    void OnChatSession(char* jid) override { events.push_back(std::string("session ") + jid); }
-    void OnChatMessage(char* from, char* body) override;
-    void OnChatAddBuddy(const char* jid) override { events.push_back(std::string("add ") + jid); }
-    void OnChatRemoveBuddy(const char* jid) override { events.push_back(std::string("remove ") + jid); }
-    void OnChatBuddyRequest(const char* jid, const char* message) override;
-
-    void OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
-                              const char* inviterName) override;
-    void OnChatRoomMessage(const char* room, const char* nick, const char* message) override;
-    void OnChatRoomFound(const char* jid, const char* name) override;
-    void OnChatRoomPresence(const char* room, const char* nick, int code) override;
-    void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) override;
-    void OnChatRoomConfigResult(const char* room, bool success) override;
+    void OnChatDisconnect(int error, int detail) override {
+        events.push_back("disconnect " + std::to_string(error) + " " + std::to_string(detail));
+    }
 };
 
 // A SkarnChat with its recorder, both observers registered.

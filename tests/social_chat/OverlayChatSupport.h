@@ -12,32 +12,15 @@
 #include <vector>
 
 #include "social/Online/NuveloChat.h"
+#include "tests/support/ChatEventLines.h"
 #include "tests/support/ChatRawPeer.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
-class ChatEvents : public NuveloRecorder {
+class ChatEvents : public ChatEventLines<NuveloRecorder> {
 public:
-    std::vector<std::string> events;
-    bool Has(std::string const& line) const;
-    int Count(std::string const& prefix) const;
-    std::string First(std::string const& prefix) const;
-    void Clear() { events.clear(); }
-
-    void OnChatConnected() override { events.push_back("connected"); }
     void OnChatDisconnect(int error) override { events.push_back("disconnect " + std::to_string(error)); }
-    void OnChatRosterPresence(char const* jid, char const* name, char const* group, int presence) override;
-    void OnChatSession(char* key) override { events.push_back(std::string("session ") + key); }
-    void OnChatMessage(char* from, char* body) override;
-    void OnChatAddBuddy(char const* jid) override { events.push_back(std::string("add ") + jid); }
-    void OnChatRemoveBuddy(char const* jid) override { events.push_back(std::string("remove ") + jid); }
-    void OnChatBuddyRequest(char const* jid, char const* text) override;
-    void OnChatRoomInvitation(char const* room, char const* inviter, char const* reason, char const* password,
-                              char const* inviterName) override;
-    void OnChatRoomMessage(char const* room, char const* nick, char const* message) override;
-    void OnChatRoomFound(char const* jid, char const* name) override;
-    void OnChatRoomPresence(char const* room, char const* nick, int status) override;
 };
 
 struct OverlayChat {
