@@ -5,14 +5,10 @@ bool ChatUser::Login(std::string user, std::string password) {
 }
 
 void ChatTest::SetUp() {
-    OnlineTest::SetUp();
-    if (HasFatalFailure()) {
+    ChatServerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) {
         return;
     }
-    if (!prosody.Running() && prosody.NotInstalled()) {
-        GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
-    }
-    ASSERT_TRUE(prosody.Running()) << "the chat server did not start: " << prosody.Failure();
     WriteOconf({{"PubRoomDomain", "conference.localhost"}, {"ChatCACert", prosody.CACert()}});
     LoadServiceConfig("", {{"ChatServer", "127.0.0.1:" + std::to_string(prosody.Port())},
                            {"ChatDomain", "localhost"},

@@ -13,7 +13,7 @@
 
 #include "Online/SkarnChat.h"
 #include "tests/support/ChatEventLines.h"
-#include "tests/support/ChatRawPeer.h"
+#include "tests/support/ChatFixture.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
@@ -45,7 +45,7 @@ public:
         : ChatRawPeer(user, resource, false) {}
 };
 
-class ChatTest : public OnlineTest {
+class ChatTest : public ChatServerTest {
 protected:
     void SetUp() override;
     // Updates every chat and peer until done holds; false after timeoutMs of real time.
@@ -54,6 +54,4 @@ protected:
     // Updates for a while so late stanzas can arrive (bounded, then true).
     void Settle(std::vector<SkarnChat*> chats, std::vector<RawPeer*> peers = {}, int ms = 400);
     bool LoginAndWait(ChatUser& user, std::string const& name);
-
-    ProsodyServer& prosody = TestProsody();
 };

@@ -1,14 +1,10 @@
 #include "tests/social_chat/OverlayChatSupport.h"
 
 void OverlayChatTest::SetUp() {
-    OnlineTest::SetUp();
-    if (HasFatalFailure()) {
+    ChatServerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) {
         return;
     }
-    if (!prosody.Running() && prosody.NotInstalled()) {
-        GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
-    }
-    ASSERT_TRUE(prosody.Running()) << "the chat server did not start: " << prosody.Failure();
     WriteChatOconf(prosody.CACert());
 }
 

@@ -13,7 +13,7 @@
 
 #include "social/Online/NuveloChat.h"
 #include "tests/support/ChatEventLines.h"
-#include "tests/support/ChatRawPeer.h"
+#include "tests/support/ChatFixture.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
@@ -40,7 +40,7 @@ public:
         : ChatRawPeer(user, resource, true) {}
 };
 
-class OverlayChatTest : public OnlineTest {
+class OverlayChatTest : public ChatServerTest {
 protected:
     void SetUp() override;
     // The chat keys of "oconf.bar" for the test server, with this certificate authority.
@@ -49,6 +49,4 @@ protected:
               std::vector<OverlayRawPeer*> peers = {}, int timeoutMs = 10000);
     void Settle(std::vector<nuvelo::SkarnChat*> chats, std::vector<OverlayRawPeer*> peers = {}, int ms = 300);
     bool LoginAndWait(OverlayChat& user, std::string const& name);
-
-    ProsodyServer& prosody = TestProsody();
 };

@@ -1,11 +1,10 @@
-#include "tests/support/ChatRawPeer.h"
+#include "tests/support/ChatFixture.h"
 
 #include <gloox/chatstate.h>
 #include <gloox/messageevent.h>
 #include <gloox/tag.h>
 #include <time.h>
 
-#include "tests/support/ProsodyFixture.h"
 
 namespace {
 uint64_t NowMs() {
@@ -13,6 +12,17 @@ uint64_t NowMs() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
 }
+}
+
+void ChatServerTest::SetUp() {
+    OnlineTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    if (!prosody.Running() && prosody.NotInstalled()) {
+        GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
+    }
+    ASSERT_TRUE(prosody.Running()) << "the chat server did not start: " << prosody.Failure();
 }
 
 ChatRawPeer::ChatRawPeer(std::string const& user, std::string const& resource, bool readEvents)

@@ -1,7 +1,8 @@
 #pragma once
-// The far side of the chat tests: a plain library client on the test chat server that
-// accepts the test certificate and records every message as XML; and the bounded real-time
-// pumping both chats' tests share.
+// What the game's and the overlay's chat tests share: the test chat server's fixture (skipped
+// where the machine has no chat server), the far side (a plain library client on it that
+// accepts the test certificate and records every message as XML) and bounded real-time
+// pumping.
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
 #include <gloox/message.h>
@@ -11,6 +12,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/ProsodyFixture.h"
+#include "tests/support/WebServiceFixture.h"
+
+// Skips where the machine has no chat server; fails when it does not start.
+class ChatServerTest : public OnlineTest {
+protected:
+    void SetUp() override;
+
+    ProsodyServer& prosody = TestProsody();
+};
 
 class ChatRawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
 public:
