@@ -13,6 +13,9 @@
 #include "social/gfx/NuveloFont.h"
 #include "social/gfx/NuveloGraphics.h"
 #include "social/gfx/StringManager.h"
+#include "social/screens/NuveloStateEdit.h"
+#include "social/screens/NuveloStateFriends.h"
+#include "social/screens/NuveloStateMenu.h"
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 
@@ -1111,18 +1114,26 @@ void NuveloStateMessage::PaintMessageWrite() {
 // ---- other screens ----------------------------------------------------------------------
 
 void NuveloStateMessage::NotifyUnreadCount(int count) {
-    // STUB(social): the main menu's icon-badge hook
-    (void)count;
+    NuveloStateMenu::changeIconBadgeNumber(count);
 }
 
+// The edit screen writes the text straight into target when the player confirms it.
 void NuveloStateMessage::OpenEditor(char const* title, char* target, int maxLength, bool multiLine) {
-    // STUB(social): the text edit screen
-    (void)title;
-    (void)target;
-    (void)maxLength;
-    (void)multiLine;
+    char titleCopy[64];
+    snprintf(titleCopy, sizeof titleCopy, "%s", title != nullptr ? title : "");
+    PushOrDrop(new NuveloStateEdit(m_handler, titleCopy, target, false, static_cast<unsigned int>(maxLength),
+                                   multiLine));
 }
 
+// The friends screen in pick mode writes the chosen name into the recipient field.
 void NuveloStateMessage::OpenFriendPicker() {
-    // STUB(social): the friends screen in pick mode
+    PushOrDrop(new NuveloStateFriends(m_handler, m_recipient));
+}
+
+// A full stack refuses the screen: it goes, and this screen observes the online objects again.
+void NuveloStateMessage::PushOrDrop(NuveloState* screen) {
+    if (!m_handler->PushNuveloState(screen)) {
+        delete screen;
+        RegisterOnlineObject();
+    }
 }

@@ -111,6 +111,7 @@ private:
     void NotifyUnreadCount(int count);
     void OpenEditor(char const* title, char* target, int maxLength, bool multiLine);
     void OpenFriendPicker();
+    void PushOrDrop(NuveloState* screen);
     void DecodeInPlace(char* text, int capacity);
     int TextLineHeight();
     int TextLineSpacing();
