@@ -313,6 +313,12 @@ void NuveloStateMenu::SwitchState() {
     StartRefresh();
 }
 
+void NuveloStateMenu::BackKey() {
+    if (m_view == MENU_MAIN) {
+        OnMenuItemClicked(0);
+    }
+}
+
 // ---- buttons
 
 void NuveloStateMenu::OnMenuItemClicked(int id) {
@@ -459,6 +465,13 @@ void NuveloStateMenu::OnRequestFailure(int request, int code) {
         m_messageBox->SetTitle(nuvelo::GetString(kStrErrorTitle, -1));
         m_messageBox->SetText(GetErrorString(code));
         m_view = MENU_MESSAGE;
+    }
+    // A refresh that failed ends: the next one starts a full period later, not at once.
+    bool refreshStep =
+        request == kRequestReputation || request == kRequestMessageCount || request == kRequestFriendCount;
+    if (refreshStep && m_bRefreshRunning) {
+        m_bRefreshRunning = false;
+        m_refreshTime = nuvelo::SKN_API_GET_TIME();
     }
     switch (request) {
         case kRequestFriendCount:

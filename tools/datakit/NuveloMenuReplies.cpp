@@ -41,7 +41,7 @@ std::string NvlFriendCountFields(int count) {
 
 namespace {
 std::string ListHead(size_t count) {
-    return std::to_string(count) + "|0|" + std::to_string(count) + "|";
+    return "c|" + std::to_string(count) + "|l|";
 }
 }  // namespace
 

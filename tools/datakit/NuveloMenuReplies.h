@@ -48,11 +48,11 @@ struct NvlMessageHeader {
     std::string title, sender, senderNumber, created;
     int read;
 };
-// "count|start|total|" then one "id^type^title^sender^number^created^read" field per header,
+// "c|count|l|" then one "id^type^title^sender^number^created^read" field per header,
 // each followed by '|'.
 std::string NvlMessageHeaderFields(std::vector<NvlMessageHeader> const& headers);
 
-// A friend list (61): "count|start|total|" then one field per friend: number, name,
+// A friend list (61): "c|count|l|" then one field per friend: number, name,
 // country, "reputation,bad,good", trophy score, online state, current game, trophies,
 // language, avatar id, avatar time, '^'-separated; each field followed by '|'.
 struct NvlFriend {

@@ -7,6 +7,7 @@
 //   "region f 500 ..." at its screen place; every frame measures 60 x 40 (the buttons'
 //   touch size);
 // - fonts 0..13: the glyph of character c is a 10 x 12 module at texture (c - 32, font).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,16 +113,24 @@ public:
         }
         return out;
     }
-    // The characters drawn in a font among calls, in drawing order.
+    // The characters drawn in a font among calls, as read: top line first, left to right.
     static std::string Text(std::vector<std::string> const& calls, int font) {
-        std::string out;
+        struct Glyph {
+            int y, x;
+            char c;
+        };
+        std::vector<Glyph> glyphs;
         for (std::string const& call : calls) {
             int sx, sy, w, h, t, x, y;
             if (sscanf(call.c_str(), "region %d %d %d %d %d %d %d", &sx, &sy, &w, &h, &t, &x, &y) == 7 &&
                 sy == font && w == 10 && h == 12) {
-                out += static_cast<char>(sx + 32);
+                glyphs.push_back({y, x, static_cast<char>(sx + 32)});
             }
         }
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](Glyph const& a, Glyph const& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        std::string out;
+        for (Glyph const& g : glyphs) out += g.c;
         return out;
     }
 
