@@ -1002,7 +1002,7 @@ void NuveloStateMessage::PaintList(bool sent) {
         y += m_rowHeight;
         PaintFrame(m_handler, 94, 0, y + 47 + rowShift);
     }
-    g->ResetClip();
+    g->SetClip(0, 0, 480, 320);  // the whole screen again
     if (m_offset > 0) {
         PaintFrame(m_handler, 152, 0, -3);
     }
@@ -1015,7 +1015,7 @@ void NuveloStateMessage::PaintHScoreBar() {
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
     g->SetClip(105, 120, 280, 154);
     PaintFrame(m_handler, 182, 376, 110);
-    g->ResetClip();
+    g->SetClip(0, 0, 480, 320);  // the whole screen again
     PaintFrame(m_handler, 98, 370, 110 + m_thumbPos);
 }
 
@@ -1074,7 +1074,7 @@ void NuveloStateMessage::PaintMessageRead() {
     if (m_lineCount >= 8) {
         PaintHScoreBar();
     }
-    g->ResetClip();
+    g->SetClip(0, 0, 480, 320);  // the whole screen again
     m_readMenu->Repaint(m_handler);
     NuveloState::Paint();
 }
@@ -1106,7 +1106,7 @@ void NuveloStateMessage::PaintMessageWrite() {
         font->DrawPage(g, m_display, kTextLeft, kTextTop - m_offset, 20, 0);
         PaintHScoreBar();
     }
-    g->ResetClip();
+    g->SetClip(0, 0, 480, 320);  // the whole screen again
     m_writeMenu->Repaint(m_handler);
     NuveloState::Paint();
 }

@@ -600,7 +600,7 @@ void NuveloStateTrophy::PaintCover(int slot) {
             PaintFrame(m_handler, 149, b + 308, 132);
             PaintFrame(m_handler, 98, b + 302, 126 + ThumbOffset(game));
         }
-        g->ResetClip();
+        g->SetClip(0, 0, 480, 320);  // the whole screen again
     }
     g->EndDraw3D();
 }
