@@ -129,23 +129,11 @@ bool Inside(nuvelo::_TouchRect const& rect, nuvelo::_event const& event) {
     return rect.Contain(nuvelo::_TouchPoint{event.x, event.y});
 }
 
-// Reply 75 holds the titles of type-2 messages in Base64: each becomes its decoded bytes in
-// the title buffer itself, cut to what the buffer holds.
 void DecodeBase64Titles(nuvelo::SkarnMessage* messages) {
     for (int i = 0; i < messages->getMsgListCount(); ++i) {
-        char* title = messages->getMsgTitle(i);
-        if (title == nullptr || messages->getMsgType(i) != kBase64TitleType) continue;
-        char* decoded = nullptr;
-        int length = 0;
-        base64_decode(title, static_cast<int>(strnlen(title, kTitleSize - 1)), decoded, length);
-        if (decoded == nullptr || length < 0) {
-            delete[] decoded;
-            continue;
+        if (messages->getMsgType(i) == kBase64TitleType) {
+            NuveloStateMenu::DecodeMessageTitle(messages->getMsgTitle(i), kTitleSize);
         }
-        if (length > kTitleSize - 1) length = kTitleSize - 1;
-        memcpy(title, decoded, static_cast<size_t>(length));
-        title[length] = '\0';
-        delete[] decoded;
     }
 }
 
@@ -177,6 +165,19 @@ void FillFormat(char* out, size_t size, char const* format, char const* const* a
 }  // namespace
 
 void NuveloStateMenu::changeIconBadgeNumber(int) {}
+
+void NuveloStateMenu::DecodeMessageTitle(char* title, int size) {
+    if (title == nullptr || size <= 0) return;
+    char* decoded = nullptr;
+    int length = 0;
+    base64_decode(title, static_cast<int>(strnlen(title, static_cast<size_t>(size - 1))), decoded, length);
+    if (decoded != nullptr && length >= 0) {
+        if (length > size - 1) length = size - 1;
+        memcpy(title, decoded, static_cast<size_t>(length));
+        title[length] = '\0';
+    }
+    delete[] decoded;
+}
 
 NuveloStateMenu::NuveloStateMenu(NuveloStateHandler* handler)
     : NuveloState(handler, true),

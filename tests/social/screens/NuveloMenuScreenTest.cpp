@@ -229,6 +229,30 @@ TEST_F(MenuScreenTest, MessageTitlesOfTypeTwoAreDecodedInPlace) {
     EXPECT_STREQ(messages->getMsgTitle(3), "");
 }
 
+TEST(NuveloMenuTitles, DecodedInTheirOwnBuffer) {
+    struct Case {
+        const char* title;
+        int size;   // of the buffer as the decoder is told
+        std::string expected;
+    } const cases[] = {
+        {"SGVsbG8=", 64, "Hello"},
+        {"SGVsbG8=", 9, "Hello"},       // a buffer the text just fills
+        {"SGVsbG8=", 4, ""},            // only what lies in the buffer is read: "SGV", unfinished
+        {"", 64, ""},
+        {"SGk", 64, ""},                // an unfinished group is not decoded
+        {"SGVsbG8gdGhlcmU", 64, "Hello the"},
+        {"SGkASGk=", 64, "Hi"},         // a NUL decoded ends the text
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        char buffer[64] = {};
+        snprintf(buffer, sizeof(buffer), "%s", c.title);
+        NuveloStateMenu::DecodeMessageTitle(buffer, c.size);
+        EXPECT_EQ(std::string(buffer), c.expected);
+    }
+    NuveloStateMenu::DecodeMessageTitle(nullptr, 64);   // nothing to do
+}
+
 TEST_F(MenuScreenTest, IconsSendTheirRequestsAndOpenTheirScreens) {
     CNuvelo::BindTrophyAccount(kAccount);   // the trophy file is this account's: no question
     std::string games = datakit::NvlGameListFields({{1207, "Corvane", 3}});
