@@ -59,6 +59,9 @@ public:
     // A "year-month-day hour:minute:second" text in the order and separators of a language
     // (-1: the overlay's), numbers below 10 padded; at most size bytes with the NUL.
     static void GetDateTimeStrByLang(const char* date, char* out, int size, int language);
+    // Base64 text in a buffer of capacity bytes replaced by what it decodes to, with a NUL;
+    // the decoded text is cut to the buffer.
+    static void DecodeInPlace(char* text, int capacity);
     bool IsTouchInLinkArea(int x, int y);
     int GetNewMsgCount();
     void ChangeOffset(int offset);
@@ -112,7 +115,6 @@ private:
     void OpenEditor(char const* title, char* target, int maxLength, bool multiLine);
     void OpenFriendPicker();
     void PushOrDrop(NuveloState* screen);
-    void DecodeInPlace(char* text, int capacity);
     int TextLineHeight();
     int TextLineSpacing();
 

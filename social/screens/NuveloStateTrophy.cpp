@@ -37,23 +37,6 @@ void PaintFrame(NuveloStateHandler* handler, int frame, int x, int y) {
     }
 }
 
-// Decoded PNG bytes as a new image; no image for nothing to decode.
-nuvelo::CGLImage* ImageFromBase64(char const* text, int length, char*& bytes, int& byteCount) {
-    bytes = nullptr;
-    byteCount = 0;
-    if (text == nullptr || length <= 0) {
-        return nullptr;
-    }
-    base64_decode(text, length, bytes, byteCount);
-    if (bytes == nullptr || byteCount <= 0) {
-        delete[] bytes;
-        bytes = nullptr;
-        byteCount = 0;
-        return nullptr;
-    }
-    return new nuvelo::CGLImage(bytes, byteCount);
-}
-
 TrophyInfo* FindTrophy(TrophyInfo* list, int count, int id) {
     for (int i = 0; list != nullptr && i < count; ++i) {
         if (list[i].id == id) {
@@ -125,6 +108,55 @@ TrophyInfo* NuveloStateTrophy::processTrophyList(char* text, int length, int& co
 
 bool NuveloStateTrophy::HasTheTrophy(TrophyInfo* list, int count, int id) {
     return ::HasTheTrophy(list, count, id) != 0;
+}
+
+nuvelo::CGLImage* NuveloStateTrophy::DecodeIcon(char const* text, int length, char*& bytes, int& byteCount) {
+    bytes = nullptr;
+    byteCount = 0;
+    if (text == nullptr || length <= 0) {
+        return nullptr;
+    }
+    base64_decode(text, length, bytes, byteCount);
+    if (bytes == nullptr || byteCount <= 0) {
+        delete[] bytes;
+        bytes = nullptr;
+        byteCount = 0;
+        return nullptr;
+    }
+    // Bytes that are no picture are neither shown nor cached: the icon is asked for again on
+    // the next visit.
+    nuvelo::CGLImage* image = new nuvelo::CGLImage(bytes, byteCount);
+    if (image->GetWidth() == 0) {
+        delete image;
+        delete[] bytes;
+        bytes = nullptr;
+        byteCount = 0;
+        return nullptr;
+    }
+    return image;
+}
+
+bool NuveloStateTrophy::GameIconText(char const* reply, int length, int& start, int& iconLength) {
+    start = 2;
+    iconLength = 0;
+    if (reply == nullptr || length <= 2) {
+        return false;
+    }
+    int field = 0;
+    int fourthLength = 0;
+    for (int i = 0; i < length && reply[i] != '\0'; ++i) {
+        if (reply[i] == '|') {
+            ++field;
+        } else if (field == 3) {
+            ++fourthLength;
+        }
+    }
+    iconLength = length - 5 - fourthLength;
+    if (iconLength <= 0 || iconLength > length - start) {
+        iconLength = 0;
+        return false;
+    }
+    return true;
 }
 
 int NuveloStateTrophy::GetPageLines(int game) {
@@ -242,30 +274,20 @@ void NuveloStateTrophy::OnGameIcon(char* data, int length) {
         return;
     }
     NuveloGameInfo& game = m_playerGames[m_iconIndex];
-    if (data != nullptr && length > 2) {
-        int field = 0;
-        int fourthLength = 0;
-        for (int i = 0; i < length && data[i] != '\0'; ++i) {
-            if (data[i] == '|') {
-                ++field;
-            } else if (field == 3) {
-                ++fourthLength;
-            }
+    int start = 0;
+    int iconLength = 0;
+    if (GameIconText(data, length, start, iconLength)) {
+        char* bytes = nullptr;
+        int byteCount = 0;
+        nuvelo::CGLImage* icon = DecodeIcon(data + start, iconLength, bytes, byteCount);
+        if (icon != nullptr) {
+            delete game.icon;
+            game.icon = icon;
+            char name[kCacheNameSize];
+            snprintf(name, sizeof name, "Game-%d.png", game.pid);
+            SaveFileToLocal(name, bytes, byteCount);
         }
-        int const iconLength = length - 5 - fourthLength;
-        if (iconLength > 0 && iconLength <= length - 2) {
-            char* bytes = nullptr;
-            int byteCount = 0;
-            nuvelo::CGLImage* icon = ImageFromBase64(data + 2, iconLength, bytes, byteCount);
-            if (icon != nullptr) {
-                delete game.icon;
-                game.icon = icon;
-                char name[kCacheNameSize];
-                snprintf(name, sizeof name, "Game-%d.png", game.pid);
-                SaveFileToLocal(name, bytes, byteCount);
-            }
-            delete[] bytes;
-        }
+        delete[] bytes;
     }
     ++m_iconIndex;
     LoadGameIcon();
@@ -281,7 +303,7 @@ void NuveloStateTrophy::OnTrophyIcon(char* data, int length) {
         char* bytes = nullptr;
         int byteCount = 0;
         int const textLength = data != nullptr ? static_cast<int>(strnlen(data, static_cast<size_t>(length > 0 ? length : 0))) : 0;
-        nuvelo::CGLImage* icon = ImageFromBase64(data, textLength, bytes, byteCount);
+        nuvelo::CGLImage* icon = DecodeIcon(data, textLength, bytes, byteCount);
         if (icon != nullptr) {
             delete trophy.icon;
             trophy.icon = icon;

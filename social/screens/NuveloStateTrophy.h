@@ -2,6 +2,9 @@
 #include "social/shell/NuveloState.h"
 
 class NuveloGameInfo;
+namespace nuvelo {
+class CGLImage;
+}
 struct TrophyInfo;
 
 // The trophy carousel: one page per game of the player's game list, drawn in perspective in
@@ -41,6 +44,13 @@ public:
     void LoadCurTrophyIcon();
     void PaintCover(int slot);
     bool HandleEventView(nuvelo::_event event);
+
+    // Where a game icon reply ("a|<Base64>|c|d") holds its Base64 text: the third character on,
+    // as long as the other fields leave; false when nothing is left for it.
+    static bool GameIconText(char const* reply, int length, int& start, int& iconLength);
+    // Base64 text decoded into PNG bytes (bytes: new[], the caller's) and an image made from
+    // them; null and no bytes when nothing decodes.
+    static nuvelo::CGLImage* DecodeIcon(char const* text, int length, char*& bytes, int& byteCount);
 
     // The game shown at a carousel position (0 in the middle, then alternating sides), -1 past
     // either end of the list.

@@ -149,7 +149,7 @@ TEST_F(TrophyScreenTest, TheChainAsksInOrderAndCachesWhatItDownloads) {
     Script(86, datakit::NvlTrophyListFields(Trophies(5, 1)));
     Script(86, datakit::NvlTrophyListFields(Trophies(7, 2)));
     Script(84, datakit::NvlTrophyIconFields(gold));
-    Script(84, "");  // no icon
+    Script(84, datakit::NvlTrophyIconFields(datakit::Bytes{'n', 'o', 'p', 'e'}));  // no picture
     Load();
 
     std::vector<std::string> asked = Asked();
