@@ -192,6 +192,7 @@ int CNuvelo::Update() {
         top = GetCurState();
     }
     if (m_pDisconnect != nullptr && top->State() != NuveloState::kDisconnect) {
+        m_pDisconnect->SetLastState(top);   // the screen it was raised over may have gone since
         if (PushNuveloState(m_pDisconnect)) {
             m_pDisconnect = nullptr;
         }

@@ -1,48 +1,68 @@
 #include "social/screens/NuveloStateDisconnect.h"
 
 #include "social/CNuvelo.h"
-#include "social/gfx/NuveloFont.h"
-#include "social/gfx/NuveloGraphics.h"
+#include "social/Online/NuveloChat.h"
+#include "social/Online/NuveloLogin.h"
 #include "social/gfx/StringManager.h"
-#include "social/screens/NuveloStateLogin.h"
 #include "social/shell/NuveloMenu.h"
+#include "social/shell/NuveloMessageBox.h"
+
+namespace {
+const int kTitleText = 22;
+const int kLostText = 174;
+const int kElsewhereText = 242;
+}  // namespace
 
 NuveloStateDisconnect::NuveloStateDisconnect(NuveloStateHandler* handler, NuveloState* last)
-    : NuveloState(handler, true), m_last(last), m_title(nuvelo::GetString(22, -1)), m_text(nullptr) {
-    m_text = nuvelo::GetString(m_bLoginFromOtherPlace ? 242 : 174, -1);
-    m_bLoginFromOtherPlace = false;
-    if (m_menu != nullptr) {
-        m_menu->SetAllVisible(false);
+    : NuveloState(handler, true), m_last(last) {
+    if (m_messageBox == nullptr) {
+        m_messageBox = new CNuveloMessageBox(nullptr, nullptr);
     }
+    m_messageBox->SetText(nuvelo::GetString(m_bLoginFromOtherPlace ? kElsewhereText : kLostText, -1));
+    m_bLoginFromOtherPlace = false;
+    m_messageBox->SetTitle(nuvelo::GetString(kTitleText, -1));
+    if (m_menu != nullptr) {
+        m_menu->SetAllVisible(false);   // the box has no buttons: a release anywhere closes it
+    }
+}
+
+char const* NuveloStateDisconnect::GetTitle() const {
+    return m_messageBox != nullptr ? m_messageBox->GetTitle() : nullptr;
+}
+
+char const* NuveloStateDisconnect::GetText() const {
+    return m_messageBox != nullptr ? m_messageBox->GetText() : nullptr;
 }
 
 bool NuveloStateDisconnect::HandleEvent(nuvelo::_event event) {
     if (event.phase != nuvelo::_event::kReleased) {
-        return false;
+        return true;
     }
-    // Everything above Login goes; Login is the new top.
+    // Back to Login, the popup first; the uncovered screens are not switched in. Popped
+    // screens are deleted by the overlay at its next frame, this one included.
     while (m_handler->GetCurState() != nullptr && m_handler->GetCurState()->State() != kLogin) {
-        m_handler->PopNuveloState(false);
+        if (!m_handler->PopNuveloState(false)) {
+            break;
+        }
     }
-    if (m_handler->GetCurState() == nullptr) {
-        m_handler->PushNuveloState(new NuveloStateLogin(m_handler));
+    if (m_sk_login != nullptr) {
+        m_sk_login->SetLoggedIn(false);
     }
-    m_iKeepFailedCount = 0;
+    if (m_sk_chat != nullptr) {
+        m_sk_chat->Logout();
+    }
     return true;
 }
 
 void NuveloStateDisconnect::Paint() {
-    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
-    if (g == nullptr) {
-        return;
+    if (m_last != nullptr) {
+        m_last->Paint();
     }
-    g->SetARGBColor(0xC0000000u);
-    g->FillRect(60, 90, 360, 140);
-    if (CNuveloFont* font = m_handler->GetFont(3)) {
-        font->DrawString(g, m_title, 240, 100, 17);
+    if (m_messageBox != nullptr) {
+        m_messageBox->Repaint(m_handler);
     }
-    if (CNuveloFont* font = m_handler->GetFont(1)) {
-        font->InitPage(m_text, 330);
-        font->DrawPage(g, m_text, 240, 140, 17, 0);
-    }
+}
+
+void NuveloStateDisconnect::UpdateAnimation() {
+    NuveloState::UpdateAnimation();
 }

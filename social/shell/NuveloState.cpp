@@ -24,6 +24,7 @@
 #include "social/shell/NuveloMessageBox.h"
 
 nuvelo::CGLImage* g_pAvatarImage = nullptr;
+char nvl_country[3] = {};
 
 nuvelo::SkarnLogin* NuveloState::m_sk_login = nullptr;
 nuvelo::SkarnMessage* NuveloState::m_sk_message = nullptr;

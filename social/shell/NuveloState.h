@@ -16,6 +16,8 @@ class SkarnUserFriend;
 
 // The avatar picture the screens share; the overlay object deletes it.
 extern nuvelo::CGLImage* g_pAvatarImage;
+// The player's two-letter country code, empty until the registration or the profile sets it.
+extern char nvl_country[3];
 
 // The base of every overlay screen: the Back and Go menu, the online objects all screens
 // share (made with the first screen, deleted with the last), the observer defaults (the
