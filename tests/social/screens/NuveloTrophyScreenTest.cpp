@@ -324,3 +324,24 @@ TEST_F(TrophyScreenTest, PagesAreDrawnFarFirstAndTheCentreOnTop) {
     ASSERT_EQ(g_translations.size(), 3u);
     EXPECT_EQ(g_translations.back(), "30.00 -161.00 435.68");
 }
+
+TEST_F(TrophyScreenTest, AChainCutByAPopupGoesOnWhenTheScreenIsBack) {
+    Games({{5, "Alpha", 0}});
+    Cache("Game-5.png", red);
+    Open();
+    screen->UpdateAnimation();  // asks for the player's trophies
+    ASSERT_EQ(screen->GetPendingRequest(), 87);
+    // A popup over the screen cancels what is in flight; closing it switches back.
+    handler.PushNuveloState(new BottomScreen(&handler));
+    static_cast<NuveloState*>(handler.GetCurState())->CancelRequest();
+    EXPECT_FALSE(Busy());
+    Asked();  // a cancelled request that reached the server anyway has had its answer
+    handler.PopNuveloState(true);
+    Script(87, datakit::NvlTrophyListFields(Trophies(1, 1)));
+    Script(86, datakit::NvlTrophyListFields(Trophies(1, 2)));
+    Script(84, datakit::NvlTrophyIconFields(gold));
+    Settle();
+    EXPECT_EQ(screen->GetPendingRequest(), 0);
+    EXPECT_EQ(screen->GetGameTrophies()[0].trophyCount, 2);
+    EXPECT_NE(screen->GetPlayerGames()[0].trophyList[0].icon, nullptr);
+}
