@@ -107,6 +107,7 @@ protected:
         ASSERT_EQ(NuveloState::m_sk_login->SendLogin("bob", "pw", 0, 1, false, nullptr, "EN", nullptr), 1);
         ASSERT_TRUE(PumpUntilIdle(*NuveloState::m_sk_login));
         NuveloState::m_sk_login->SetLoggedIn(false);   // no keep-alive in these tests
+        NuveloState::m_sk_user->setPassword("pw");     // as Login keeps it
         server.Reply("81", Reply(81, datakit::NvlUserInfoFields(Own())));
         ASSERT_EQ(NuveloState::m_sk_user->sendGetUserInfo(nullptr), 1);
         ASSERT_TRUE(PumpUntilIdle(*NuveloState::m_sk_user));
@@ -136,6 +137,10 @@ protected:
     bool RunTo(int view) {
         return Run([&] { return m_nuvelo->GetCurState() != menu || menu->GetView() == view; }) &&
                m_nuvelo->GetCurState() == menu;
+    }
+    // Frames until a screen of that number is on top.
+    bool RunToScreen(int state) {
+        return Run([&] { return m_nuvelo->GetCurState()->State() == state; });
     }
     // The function ids of the requests the server has seen since the last look.
     std::vector<int> Requests() {
@@ -196,8 +201,9 @@ TEST_F(MenuScreenTest, NewMessagesOpenWithTheNoticeAReleaseInsideAsksForTheMessa
             server.Reply("75", Reply(75, datakit::NvlMessageHeaderFields({})));
             EXPECT_TRUE(menu->HandleEvent(Touch(_event::kReleased, 240, 160)));
             EXPECT_EQ(menu->GetView(), NuveloStateMenu::MENU_PROCESS);
-            EXPECT_TRUE(RunTo(NuveloStateMenu::MENU_MAIN));
-            EXPECT_EQ(Requests(), std::vector<int>{75});
+            EXPECT_TRUE(RunToScreen(NuveloState::kMessage));
+            EXPECT_EQ(menu->GetView(), NuveloStateMenu::MENU_MAIN);
+            EXPECT_EQ(Requests().at(0), 75);
         }
         m_nuvelo.reset();
     }
@@ -213,8 +219,8 @@ TEST_F(MenuScreenTest, MessageTitlesOfTypeTwoAreDecodedInPlace) {
                                      {4, 2, "", "ann", "7", "2026-01-02 03:04:05", 0},
                                  })));
     TapItem(NuveloStateMenu::kItemMessages);
-    ASSERT_TRUE(RunTo(NuveloStateMenu::MENU_MAIN));
-    EXPECT_EQ(Requests(), std::vector<int>{75});
+    ASSERT_TRUE(RunToScreen(NuveloState::kMessage));
+    EXPECT_EQ(Requests().at(0), 75);
     nuvelo::SkarnMessage* messages = NuveloState::m_sk_message;
     ASSERT_EQ(messages->getMsgListCount(), 4);
     EXPECT_STREQ(messages->getMsgTitle(0), "Hello there");
@@ -223,67 +229,90 @@ TEST_F(MenuScreenTest, MessageTitlesOfTypeTwoAreDecodedInPlace) {
     EXPECT_STREQ(messages->getMsgTitle(3), "");
 }
 
+TEST(NuveloMenuTitles, DecodedInTheirOwnBuffer) {
+    struct Case {
+        const char* title;
+        int size;   // of the buffer as the decoder is told
+        std::string expected;
+    } const cases[] = {
+        {"SGVsbG8=", 64, "Hello"},
+        {"SGVsbG8=", 9, "Hello"},       // a buffer the text just fills
+        {"SGVsbG8=", 4, ""},            // only what lies in the buffer is read: "SGV", unfinished
+        {"", 64, ""},
+        {"SGk", 64, ""},                // an unfinished group is not decoded
+        {"SGVsbG8gdGhlcmU", 64, "Hello the"},
+        {"SGkASGk=", 64, "Hi"},         // a NUL decoded ends the text
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        char buffer[64] = {};
+        snprintf(buffer, sizeof(buffer), "%s", c.title);
+        NuveloStateMenu::DecodeMessageTitle(buffer, c.size);
+        EXPECT_EQ(std::string(buffer), c.expected);
+    }
+    NuveloStateMenu::DecodeMessageTitle(nullptr, 64);   // nothing to do
+}
+
 TEST_F(MenuScreenTest, IconsSendTheirRequestsAndOpenTheirScreens) {
     CNuvelo::BindTrophyAccount(kAccount);   // the trophy file is this account's: no question
+    std::string games = datakit::NvlGameListFields({{1207, "Corvane", 3}});
     struct Case {
         int item;
         std::vector<std::pair<int, std::string>> replies;
-        std::vector<int> requests;
-        int screen;   // State() of the screen pushed, 0 for none
+        std::vector<int> requests;   // the menu's, before the screen opens
+        int screen;                  // State() of the screen pushed
     } const cases[] = {
         {NuveloStateMenu::kItemFriends,
-         {{63, datakit::NvlGameListFields({{1207, "Corvane", 3}})},
-          {61, datakit::NvlFriendListFields({Friend("ann")})}},
+         {{63, games}, {61, datakit::NvlFriendListFields({Friend("ann")})}},
          {63, 61},
          NuveloState::kFriends},
-        {NuveloStateMenu::kItemProfile, {{81, datakit::NvlUserInfoFields(Own())}}, {81},
-         0},
-        {NuveloStateMenu::kItemTrophies, {{63, datakit::NvlGameListFields({{1207, "Corvane", 3}})}}, {63}, 0},
+        {NuveloStateMenu::kItemProfile, {{81, datakit::NvlUserInfoFields(Own())}}, {81}, NuveloState::kProfile},
+        {NuveloStateMenu::kItemTrophies, {{63, games}}, {63}, NuveloState::kTrophy},
+        {NuveloStateMenu::kItemMessages, {{75, datakit::NvlMessageHeaderFields({})}}, {75}, NuveloState::kMessage},
         {NuveloStateMenu::kItemChat, {}, {}, NuveloState::kChat},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.item);
         Open();
         for (auto const& r : c.replies) server.Reply(std::to_string(r.first), Reply(r.first, r.second));
-        std::vector<int> states;
         TapItem(c.item);
-        ASSERT_TRUE(Run([&] {
-            NuveloState* top = m_nuvelo->GetCurState();
-            if (top != menu && (states.empty() || states.back() != top->State())) states.push_back(top->State());
-            return top == menu && menu->GetView() != NuveloStateMenu::MENU_PROCESS && !menu->IsRefreshRunning();
-        }));
+        ASSERT_TRUE(RunToScreen(c.screen));
+        EXPECT_EQ(menu->GetView(), NuveloStateMenu::MENU_MAIN);
         std::vector<int> seen = Requests();
-        // A screen closed over the menu makes it refresh: 67, 74, 73 follow (unscripted here).
-        if (c.screen != 0) {
-            EXPECT_EQ(states, std::vector<int>{c.screen});
-            ASSERT_GE(seen.size(), c.requests.size() + 1);
-            EXPECT_EQ(seen[c.requests.size()], 67);
-            seen.resize(c.requests.size());
-        } else {
-            EXPECT_TRUE(states.empty());
-        }
-        EXPECT_EQ(seen, c.requests);
+        ASSERT_GE(seen.size(), c.requests.size());
+        EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + static_cast<long>(c.requests.size())), c.requests);
         m_nuvelo.reset();
     }
+}
+
+TEST_F(MenuScreenTest, AScreenClosingOverTheMenuStartsARefresh) {
+    Open();
+    TapItem(NuveloStateMenu::kItemChat);   // the chat screen closes itself at once here
+    ASSERT_TRUE(Run([&] { return m_nuvelo->GetCurState() == menu && menu->IsRefreshRunning(); }));
+    EXPECT_EQ(menu->GetView(), NuveloStateMenu::MENU_PROCESS);
+    ServedRequest served;
+    ASSERT_TRUE(Run([&] { return server.Next(served, 5); }));
+    EXPECT_EQ(served.fields.at(1), "67");
 }
 
 TEST_F(MenuScreenTest, TheTrophyAccountQuestion) {
     struct Case {
         int bound;            // account in "trophy.sav"; -2 for no file
+        bool earned;          // trophy 0 earned on this device
         const char* question;
         bool yes;
         std::vector<int> requests;
     } const cases[] = {
-        {-2, "bind Corvane to Corvane?", true, {63, 86, 63}},
-        {-1, "bind Corvane to Corvane?", false, {63}},
-        {777, "s197", true, {63, 63}},
+        {-2, false, "bind Corvane to Corvane?", true, {63, 86, 63}},
+        {-1, true, "bind Corvane to Corvane?", true, {63, 86, 85, 81, 63}},
+        {-1, false, "bind Corvane to Corvane?", false, {63}},
+        {777, true, "s197", true, {63, 63}},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.bound);
+        SCOPED_TRACE(std::to_string(c.bound) + (c.earned ? " earned" : ""));
         remove(SavePath("trophy.sav").c_str());
-        if (c.bound != -2) {
-            CNuvelo::BindTrophyAccount(c.bound);
-        }
+        if (c.bound != -2) CNuvelo::BindTrophyAccount(c.bound);
+        if (c.earned) CNuvelo::NotifyTrophy(0);
         Open();
         std::string games = datakit::NvlGameListFields({{1207, "Corvane", 3}});
         server.Reply("63", Reply(63, games));
@@ -295,12 +324,33 @@ TEST_F(MenuScreenTest, TheTrophyAccountQuestion) {
         // Only the confirm buttons answer now.
         TapItem(NuveloStateMenu::kItemProfile);
         EXPECT_EQ(menu->GetView(), NuveloStateMenu::MENU_CONFIRM);
-        server.Reply("86", Reply(86, "5^Gold^Win^30^x"));
+        server.Reply("86", Reply(86, "5^Gold^Win^30^x|6^Silver^Try^10^y"));
+        server.Reply("85", Reply(85, ""));
+        server.Reply("81", Reply(81, datakit::NvlUserInfoFields(Own())));
         server.Reply("63", Reply(63, games));
         Confirm(c.yes ? CNuveloMessageBox::kConfirmAccept : CNuveloMessageBox::kConfirmDecline);
-        ASSERT_TRUE(RunTo(NuveloStateMenu::MENU_MAIN));
-        EXPECT_EQ(Requests(), c.requests);
-        EXPECT_EQ(CNuvelo::ReadTrophyAccount(), c.yes ? kAccount : (c.bound == -2 ? -1 : c.bound));
+        if (c.yes) {
+            ASSERT_TRUE(RunToScreen(NuveloState::kTrophy));
+        } else {
+            ASSERT_TRUE(RunTo(NuveloStateMenu::MENU_MAIN));
+        }
+        std::vector<ServedRequest> served;
+        ServedRequest one;
+        while (server.Next(one, 100)) served.push_back(one);
+        ASSERT_GE(served.size(), c.requests.size());
+        for (size_t i = 0; i < c.requests.size(); ++i) {
+            EXPECT_EQ(served[i].fields.at(1), std::to_string(c.requests[i])) << i;
+            if (c.requests[i] == 85) {
+                EXPECT_NE(served[i].text.find("|t|5|"), std::string::npos) << served[i].text;   // trophy 0's id
+            }
+        }
+        EXPECT_EQ(CNuvelo::ReadTrophyAccount(), c.yes ? kAccount : c.bound);
+        unsigned char* flags = CNuvelo::LoadTrophyData(kAccount);
+        if (c.yes) {
+            ASSERT_NE(flags, nullptr);
+            EXPECT_EQ(flags[0], c.earned && c.bound == -1 ? 1 : 0);   // another account's are cleared
+        }
+        delete[] flags;
         m_nuvelo.reset();
     }
 }
