@@ -80,8 +80,11 @@ void PaintFrame(NuveloStateHandler* handler, int frame, int x, int y) {
     }
 }
 
+// At most size - 1 characters of name (null: none) and a NUL.
 void CopyName(char* out, int size, char const* name) {
-    snprintf(out, static_cast<size_t>(size), "%s", name != nullptr ? name : "");
+    size_t length = name != nullptr ? strnlen(name, static_cast<size_t>(size) - 1) : 0;
+    memcpy(out, name != nullptr ? name : "", length);
+    out[length] = '\0';
 }
 
 bool IsLinkBreak(char c) {
@@ -1120,7 +1123,7 @@ void NuveloStateMessage::NotifyUnreadCount(int count) {
 // The edit screen writes the text straight into target when the player confirms it.
 void NuveloStateMessage::OpenEditor(char const* title, char* target, int maxLength, bool multiLine) {
     char titleCopy[64];
-    snprintf(titleCopy, sizeof titleCopy, "%s", title != nullptr ? title : "");
+    CopyName(titleCopy, sizeof titleCopy, title);
     PushOrDrop(new NuveloStateEdit(m_handler, titleCopy, target, false, static_cast<unsigned int>(maxLength),
                                    multiLine));
 }

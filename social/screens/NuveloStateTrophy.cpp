@@ -88,7 +88,10 @@ NuveloStateTrophy::NuveloStateTrophy(NuveloStateHandler* handler)
     }
     for (int i = 0; i < m_gameCount; ++i) {
         NuveloGameInfo& game = m_playerGames[i];
-        snprintf(game.name, sizeof game.name, "%s", m_sk_user->getUserGameName(i) != nullptr ? m_sk_user->getUserGameName(i) : "");
+        char const* name = m_sk_user->getUserGameName(i);
+        size_t length = name != nullptr ? strnlen(name, sizeof game.name - 1) : 0;
+        memcpy(game.name, name != nullptr ? name : "", length);
+        game.name[length] = '\0';
         char const* pid = m_sk_user->getUserGamePID(i);
         game.pid = pid != nullptr ? nuvelo::SKN_API_ATOI(pid) : 0;
         game.trophy = m_sk_user->getUserGameTrophy(i);

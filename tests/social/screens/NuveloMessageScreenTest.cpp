@@ -499,3 +499,57 @@ TEST_F(MessageScreenTest, TheFormOpensTheEditorAndTheFriendPicker) {
     EXPECT_EQ(screen->GetSubState(), NuveloStateMessage::MESSAGE_WRITE);
     EXPECT_EQ(handler.GetCurState()->State(), NuveloState::kFriends);
 }
+
+TEST_F(MessageScreenTest, AFlungListSlowsDownAndRestsOnARow) {
+    std::vector<NvlMessageHeader> headers;
+    for (int i = 0; i < 12; ++i) {
+        headers.push_back(Header(i + 1, 1, "t", "ann"));
+    }
+    OpenInbox(headers);
+    screen->HandleEvent(Touch(_event::kPressed, 200, 220));
+    screen->UpdateAnimation();
+    screen->HandleEvent(Touch(_event::kHeld, 200, 190));
+    screen->UpdateAnimation();
+    EXPECT_EQ(screen->GetSpeed(), 30);
+    screen->HandleEvent(Touch(_event::kReleased, 200, 190));
+    int previous = screen->GetOffset();
+    int frames = 0;
+    for (; frames < 60 && screen->GetSpeed() != 0; ++frames) {
+        screen->UpdateAnimation();
+        EXPECT_GE(screen->GetOffset(), previous);  // never turns back
+        previous = screen->GetOffset();
+    }
+    EXPECT_EQ(screen->GetSpeed(), 0);
+    EXPECT_GT(screen->GetOffset(), 30);
+    EXPECT_EQ(screen->GetOffset() % 46, 0);
+    EXPECT_LT(frames, 60);
+}
+
+TEST_F(MessageScreenTest, TheThumbScrollsALongMessageToItsEnd) {
+    OpenInbox({Header(5, 1, "x", "ann")});
+    Tap(200, 60);
+    std::string body;
+    for (int line = 0; line < 20; ++line) {
+        body += "line " + std::to_string(line) + "\n";
+    }
+    Script(76, datakit::NvlMessageBodyFields(body, false));
+    Script(61, datakit::NvlFriendListFields({}));
+    Settle();
+    ASSERT_EQ(screen->GetSubState(), NuveloStateMessage::MESSAGE_READ);
+    screen->Paint();
+    handler.Calls();
+    ASSERT_GT(screen->GetLineCount(), 7);
+    CNuveloFont* font = handler.GetFont(6);
+    int const range = font->GetLineHeight() * (screen->GetLineCount() - 7) - font->GetLineSpacing();
+
+    EXPECT_TRUE(screen->HandleEvent(Touch(_event::kPressed, 375, 110)));
+    EXPECT_TRUE(screen->HandleEvent(Touch(_event::kHeld, 375, 274)));
+    EXPECT_EQ(screen->GetOffset(), range);
+    EXPECT_EQ(screen->GetThumbPosition(), 154);
+    EXPECT_TRUE(screen->HandleEvent(Touch(_event::kHeld, 375, 400)));  // held past the end
+    EXPECT_EQ(screen->GetOffset(), range);
+    EXPECT_TRUE(screen->HandleEvent(Touch(_event::kReleased, 375, 400)));
+    // Dragging the text itself moves it the other way.
+    Drag(200, 150, 250);
+    EXPECT_EQ(screen->GetOffset(), range - 100);
+}

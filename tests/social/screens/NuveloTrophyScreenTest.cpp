@@ -3,16 +3,21 @@
 // scrolling a grid and picking a trophy, and where the pages are drawn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/GLDispatch.h"
+#include "platform/display/DisplayEGL.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/screens/NuveloGameInfo.h"
 #include "social/screens/NuveloStateTrophy.h"
 #include "social/screens/NuveloTrophyInfo.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tests/support/GLFixture.h"
 #include "tools/datakit/NuveloMessageReplies.h"
 
 using datakit::NvlTrophy;
@@ -323,4 +328,93 @@ TEST_F(TrophyScreenTest, PagesAreDrawnFarFirstAndTheCentreOnTop) {
     screen->Paint();
     ASSERT_EQ(g_translations.size(), 3u);
     EXPECT_EQ(g_translations.back(), "30.00 -161.00 435.68");
+}
+
+TEST_F(TrophyScreenTest, AChainCutByAPopupGoesOnWhenTheScreenIsBack) {
+    Games({{5, "Alpha", 0}});
+    Cache("Game-5.png", red);
+    Open();
+    screen->UpdateAnimation();  // asks for the player's trophies
+    ASSERT_EQ(screen->GetPendingRequest(), 87);
+    // A popup over the screen cancels what is in flight; closing it switches back.
+    handler.PushNuveloState(new BottomScreen(&handler));
+    static_cast<NuveloState*>(handler.GetCurState())->CancelRequest();
+    EXPECT_FALSE(Busy());
+    Asked();  // a cancelled request that reached the server anyway has had its answer
+    handler.PopNuveloState(true);
+    Script(87, datakit::NvlTrophyListFields(Trophies(1, 1)));
+    Script(86, datakit::NvlTrophyListFields(Trophies(1, 2)));
+    Script(84, datakit::NvlTrophyIconFields(gold));
+    Settle();
+    EXPECT_EQ(screen->GetPendingRequest(), 0);
+    EXPECT_EQ(screen->GetGameTrophies()[0].trophyCount, 2);
+    EXPECT_NE(screen->GetPlayerGames()[0].trophyList[0].icon, nullptr);
+}
+
+struct Rgb {
+    uint8_t r, g, b, a;
+};
+
+// The carousel drawn by the overlay itself on the GL target, with the sample pictures.
+class TrophyPagesOnTarget : public OnlineTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
+    void SetUp() override {
+        OnlineTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        for (char const* pack : {"nvl_str.pak", "nvl_res.pak", "nvl_font.pak"}) {
+            std::string from = std::string(data) + "/" + pack;
+            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
+            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
+        }
+        ASSERT_EQ(NuveloState::m_instanceCount, 0);
+        NuveloState::ResetSharedForTests();
+    }
+    void TearDown() override {
+        NuveloState::ResetSharedForTests();
+        OnlineTest::TearDown();
+    }
+    // A pixel of the landscape screen, read from the portrait target.
+    static Rgb Pixel(int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+TEST_F(TrophyPagesOnTarget, TheCentrePageShowsItsIconOverThePanel) {
+    CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
+    overlay.Initialize();
+    NuveloState::m_sk_user->SetUID("42");
+    NuveloState::m_sk_user->sendGetUserGameList(nullptr, 0, 0);
+    server.Reply("63", datakit::WebReply('f', 63, true, {datakit::NvlGameListFields({{11, "Corvane", 800}})}));
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [] { return !NuveloState::m_sk_user->IsRequestInProgress(); }));
+    ASSERT_TRUE(datakit::WriteFile(SavePath("Game-11.png"), datakit::NvlIconPng(57, 0xCC2020)));
+    auto* trophies = new NuveloStateTrophy(&overlay);
+    ASSERT_TRUE(overlay.PushNuveloState(trophies));
+    server.Reply("87", datakit::WebReply('f', 87, true, {""}));
+    server.Reply("86", datakit::WebReply('f', 86, true, {datakit::NvlTrophyListFields(Trophies(1, 4))}));
+    overlay.Update();
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [&] { return trophies->GetPendingRequest() == 0; }));
+    overlay.Update();
+
+    struct Probe {
+        int x, y;
+        char const* what;
+        bool (*holds)(Rgb);
+    } probes[] = {
+        {112, 57, "the game icon", [](Rgb p) { return p.r > 150 && p.g < 80 && p.b < 80; }},
+        {240, 125, "the page's panel", [](Rgb p) { return p.b > p.r && p.r < 90 && p.g < 110; }},
+        {470, 10, "the background", [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }},
+    };
+    for (Probe const& probe : probes) {
+        Rgb p = Pixel(probe.x, probe.y);
+        EXPECT_TRUE(probe.holds(p)) << probe.what << " at " << probe.x << "," << probe.y << ": " << int(p.r) << " "
+                                    << int(p.g) << " " << int(p.b);
+    }
 }
