@@ -14,6 +14,8 @@
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
@@ -275,6 +277,24 @@ TEST_F(CampaignLevelCases, LevelOne) {
         EXPECT_EQ(2, spawnedAt);
         EXPECT_EQ(62, hintAt) << "the look task's hint, with the script's last rows";
         EXPECT_EQ(62, pass);
+
+        // The opening's last row posts the look task: once the player has turned past 15
+        // degrees each way, the game runs slot 8 itself, with no trigger behind it.
+        ASSERT_EQ(1, game->m_tutorialTaskCount);
+        MCActor* p = game->m_player;
+        const float yaw = p->GetYaw();
+        p->m_bodyYaw = yaw + 20.0f;
+        game->m_lookFlags = 1;
+        game->UpdateTutorial();
+        EXPECT_EQ(-1, game->m_tutorialScript) << "turned one way only";
+        p->m_bodyYaw = yaw - 20.0f;
+        game->m_lookFlags = 2;
+        game->UpdateTutorial();
+        EXPECT_EQ(8, game->m_tutorialScript);
+        EXPECT_EQ(0, game->m_tutorialTaskCount);
+        game->UpdateTutorial();
+        EXPECT_EQ(-1, game->m_tutorialScript) << "slot 8 ran to its end";
+        game->m_lookFlags = 0;
     }
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
@@ -326,6 +346,38 @@ TEST_F(CampaignLevelCases, LevelTwo) {
             EXPECT_EQ(std::min(run, 3), game->m_achievements[1]);
             EXPECT_EQ(run >= 3, game->IsAchievementCompleted(1));
         }
+    }
+    {
+        SCOPED_TRACE("slot 102: run by the 5,000 ms countdown of slot 101; a skip during the countdown takes "
+                     "the countdown's slot and slot 102 never runs");
+        Frames(100);
+        ASSERT_NE(nullptr, game->m_sceneMgr);
+        SceneObject* animated = game->m_sceneMgr->m_objects[582];  // the scene object slot 102 animates
+        ASSERT_NE(nullptr, animated);
+        animated->m_scriptState = -1;
+        game->SetCountdownTimer(5000, 102);  // slot 101's row
+        int frames = 0;
+        while (game->m_countdownScript == 102 && frames < 100) {
+            game->UpdateCountdownTimer();
+            ++frames;
+        }
+        EXPECT_EQ(51, frames) << "the first pass after 5,000 ms runs all three rows and ends";
+        EXPECT_EQ(0, animated->m_scriptState);
+
+        animated->m_scriptState = -1;
+        game->SetCountdownTimer(5000, 102);
+        if (game->m_cinematicMgr == nullptr) game->m_cinematicMgr = new CinematicMgr();
+        Trigger* opening = Fire(0);  // its cut-scene's skip script is slot 1
+        for (int k = 0; k < 10; ++k) {
+            opening->Update();
+            game->UpdateCountdownTimer();
+        }
+        ASSERT_TRUE(game->m_cinematicMgr->m_running);
+        ASSERT_EQ(102, game->m_countdownScript) << "1,000 ms into the countdown";
+        game->UpdateSkipCinematic();
+        EXPECT_EQ(-1, game->m_countdownScript) << "the skip script ran in the countdown's slot and freed it";
+        for (int k = 0; k < 60; ++k) game->UpdateCountdownTimer();
+        EXPECT_EQ(-1, animated->m_scriptState) << "slot 102 never ran";
     }
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
