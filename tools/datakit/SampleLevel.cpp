@@ -88,6 +88,32 @@ int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
     return static_cast<int>(m_records.size()) - 1;
 }
 
+int LevelBuilder::TemplateOf(int index) const {
+    return index >= 0 && index < RecordCount() ? m_records[static_cast<size_t>(index)].templateId : -1;
+}
+
+bool LevelBuilder::HasPatchAt(int x0, int y0) const {
+    for (PatchImage const& p : m_scene.patches) {
+        if (!p.vertices.empty() && p.vertices[0][0] == x0 && p.vertices[0][1] == y0) return true;
+    }
+    return false;
+}
+
+bool LevelBuilder::AddToLevelSettingsPool(int param, int extra) {
+    for (Record& r : m_records) {
+        if (r.templateId != TPL_LEVEL_SETTINGS) continue;
+        if (param < 0 || param >= 12 || static_cast<size_t>(param) >= r.params.size()) return false;
+        Bytes& b = r.params[static_cast<size_t>(param)].bytes;
+        if (b.size() != 4) return false;
+        int32_t v;
+        memcpy(&v, b.data(), 4);
+        v += extra;
+        memcpy(b.data(), &v, 4);
+        return true;
+    }
+    return false;
+}
+
 int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
     std::vector<Param> p;
     for (int n : s.poolSizes) p.push_back(IntParam(n));            // 0-11
