@@ -1,8 +1,8 @@
-// Levels 1 and 2 as the world builder makes them from their scripts (pools for every unit
-// type they spawn), loaded through every load step and toured: every trigger slot through
-// the trigger the builder made for it (a slot another runner reaches: as the game runs its
-// own slot script), 100 ms frames, to its end, with no record the scripts name missing;
-// the slots that end the mission are the ones that hold a mission-ending command.
+// Levels 1 and 2 on their own worlds: the sample level under every record its scripts name
+// (pools for every unit type they spawn), loaded through every load step and toured: every
+// trigger slot through the trigger that runs it (a slot another runner reaches: as the game
+// runs its own slot script), 100 ms frames, to its end, with no record the scripts name
+// missing; the slots that end the mission are the ones that hold a mission-ending command.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -22,6 +22,7 @@
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
 
@@ -29,12 +30,14 @@ namespace {
 
 using namespace datakit::sample;
 
-ScriptWorldLayout TourLayout(int level) {
-    ScriptWorldLayout layout;
-    layout.level = level;
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 3000, 0}}};
-    UseCampaignPools(&layout, 6, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
-    return layout;
+// The sample level as the data set makes it, then on the world builder.
+bool LevelOnItsScripts(int level, LevelBuilder* world, ScriptWorldMap* map, std::string* error) {
+    static const SampleLevelSet s_made = SampleLevels();
+    for (const LevelBuilder& own : s_made.levels) {
+        if (own.LevelId() == level) return BuildSampleLevelOnScripts(own, world, map, error);
+    }
+    *error = "no sample level " + std::to_string(level);
+    return false;
 }
 
 class CampaignLevelTour : public SampleLevelFrame, public ::testing::WithParamInterface<int> {
@@ -42,11 +45,9 @@ protected:
     void SetUp() override {
         MainTest::SetUp();
         const int level = GetParam();
-        const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-        const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
         LevelBuilder world(level);
         std::string error;
-        ASSERT_TRUE(BuildScriptWorld(&triggers, &waypoints, TourLayout(level), &world, &map, &error)) << error;
+        ASSERT_TRUE(LevelOnItsScripts(level, &world, &map, &error)) << error;
         LoadSampleLevel(true, true, level, &world);
         game->m_frameTime = 100;
         game->m_realFrameTime = 100;
@@ -120,11 +121,9 @@ class CampaignLevelCases : public SampleLevelFrame {
 protected:
     void Build(int level) {
         MainTest::SetUp();
-        const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-        const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
         LevelBuilder world(level);
         std::string error;
-        ASSERT_TRUE(BuildScriptWorld(&triggers, &waypoints, TourLayout(level), &world, &map, &error)) << error;
+        ASSERT_TRUE(LevelOnItsScripts(level, &world, &map, &error)) << error;
         LoadSampleLevel(true, true, level, &world);
         ASSERT_NE(nullptr, game->m_player);
         game->m_state = GS_PLAY;

@@ -167,7 +167,9 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
         LevelSettingsSpec settings;
         settings.poolSizes[1] = 2;
         level->AddLevelSettings(settings);                                 // 0
-        level->AddRecord(TPL_TRIGGER, TriggerParams(TriggerSpec()));       // 1
+        TriggerSpec runsSlotOne;
+        runsSlotOne.script = 1;
+        level->AddRecord(TPL_TRIGGER, TriggerParams(runsSlotOne));         // 1
         level->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(WaypointSpec()));  // 2
         level->AddPlayerStart({{-500, -500, 0}}, 0);                       // 3
         level->AddSceneObject(kObjHouse, {{0, 0, 0}}, 0, 0);
@@ -176,7 +178,7 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
     ScriptWorldMap map;
     std::string error;
     ASSERT_TRUE(Build("script 0 a\nFreeze(1)\nSpawnUnits(3, 1, 2, 0, -1, -1)\nEnable(3)\nUnfreezeWp(6, 0)\n"
-                      "HideMaxObject(2, 0)\n",
+                      "HideMaxObject(2, 0)\nscript 1 b\n",
                       "", layout, &level, &map, &error))
         << error;
     EXPECT_EQ(4, map.ownRecords);
@@ -200,8 +202,9 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
     EXPECT_EQ(1, settings);
     EXPECT_EQ(1, players);
     EXPECT_EQ(6, KeldaParams::Int(&file, 0, 1)) << "its two soldiers and the four the spawn needs";
+    EXPECT_EQ(1, map.triggerOfSlot.at(1)) << "its own trigger runs slot 1; the route has none for it";
     EXPECT_EQ(map.triggerOfSlot.at(0), map.startTrigger);
-    EXPECT_GT(map.startTrigger, 6);
+    EXPECT_EQ(map.recordCount - 3, map.startTrigger) << "one route trigger, then the box and the checkpoint";
 
     // A name its record cannot serve fails, naming the row.
     EXPECT_FALSE(Build("script 0 a\nTriggerStartParticles(1)\n", "", layout, &level, &map, &error));

@@ -92,6 +92,14 @@ int LevelBuilder::TemplateOf(int index) const {
     return index >= 0 && index < RecordCount() ? m_records[static_cast<size_t>(index)].templateId : -1;
 }
 
+bool LevelBuilder::IntParamOf(int index, int param, int32_t* value) const {
+    if (index < 0 || index >= RecordCount() || param < 0) return false;
+    std::vector<Param> const& params = m_records[static_cast<size_t>(index)].params;
+    if (static_cast<size_t>(param) >= params.size() || params[static_cast<size_t>(param)].bytes.size() != 4) return false;
+    memcpy(value, params[static_cast<size_t>(param)].bytes.data(), 4);
+    return true;
+}
+
 bool LevelBuilder::HasPatchAt(int x0, int y0) const {
     for (PatchImage const& p : m_scene.patches) {
         if (!p.vertices.empty() && p.vertices[0][0] == x0 && p.vertices[0][1] == y0) return true;

@@ -128,6 +128,8 @@ public:
     // whether a terrain patch starts at (x0, y0).
     int RecordCount() const { return static_cast<int>(m_records.size()); }
     int TemplateOf(int index) const;
+    // A 4-byte parameter of a record; false when there is none.
+    bool IntParamOf(int index, int param, int32_t* value) const;
     int BoxCount() const { return static_cast<int>(m_boxRecords.size()); }
     bool HasPatchAt(int x0, int y0) const;
     // Adds `extra` to a pool-size parameter (0-11) of the level settings record; false when

@@ -290,6 +290,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // layout trigger and no other runner reaches.
     std::set<int> layoutSlots;
     for (const auto& t : layout.triggerSlots) layoutSlots.insert(t.second);
+    // The level's own triggers run the slots their records name.
+    for (int index = 0; index < ownRecords; ++index) {
+        int32_t slot = -1;
+        if (out->TemplateOf(index) != TPL_TRIGGER || !out->IntParamOf(index, kTriggerScriptParam, &slot) || slot < 0)
+            continue;
+        layoutSlots.insert(slot);
+        result.triggerOfSlot.emplace(slot, index);
+    }
     std::vector<int> routeSlots;
     if (triggers != nullptr) {
         for (const ParsedScript& script : triggers->scripts) {
