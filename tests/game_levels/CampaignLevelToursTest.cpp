@@ -32,7 +32,7 @@ using namespace datakit::sample;
 
 // The sample level as the data set makes it, then on the world builder.
 bool LevelOnItsScripts(int level, LevelBuilder* world, ScriptWorldMap* map, std::string* error) {
-    static const SampleLevelSet s_made = SampleLevels();
+    static const SampleLevelSet s_made = SampleLevelsBeforeScripts();
     for (const LevelBuilder& own : s_made.levels) {
         if (own.LevelId() == level) return BuildSampleLevelOnScripts(own, world, map, error);
     }

@@ -11,7 +11,7 @@ namespace {
 
 datakit::sample::LevelBuilder Level01TourWorld(datakit::sample::ScriptWorldMap* map) {
     using namespace datakit::sample;
-    static const SampleLevelSet s_made = SampleLevels();
+    static const SampleLevelSet s_made = SampleLevelsBeforeScripts();
     LevelBuilder level(kSampleLevel);
     std::string error;
     for (const LevelBuilder& own : s_made.levels) {

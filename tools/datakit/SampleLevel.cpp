@@ -22,6 +22,7 @@
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
@@ -803,6 +804,20 @@ void SetLevel1RiflemanPool(int riflemen) { s_level1Riflemen = riflemen; }
 int Level1RiflemanPool() { return s_level1Riflemen; }
 
 SampleLevelSet SampleLevels() {
+    SampleLevelSet set = SampleLevelsBeforeScripts();
+    // Levels 1 and 2 under every record their scripts name (SampleLevelsOnScripts.cpp).
+    for (LevelBuilder& level : set.levels) {
+        if (level.LevelId() != kSampleLevel && level.LevelId() != kSampleLevel2) continue;
+        LevelBuilder built(level.LevelId());
+        std::string error;
+        if (!BuildSampleLevelOnScripts(level, &built, nullptr, &error))
+            throw std::logic_error("level " + std::to_string(level.LevelId()) + ": " + error);
+        level = built;
+    }
+    return set;
+}
+
+SampleLevelSet SampleLevelsBeforeScripts() {
     SampleLevelSet set;
     set.models = {
         {kObjCrate, CrateGeometry(), {}, CrateStandIn()},

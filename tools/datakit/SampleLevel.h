@@ -162,6 +162,9 @@ struct SampleLevelSet {
 };
 
 SampleLevelSet SampleLevels();
+// The set with levels 1 and 2 as their own builders make them, before the world builder puts
+// every record their scripts name under them (SampleLevelsOnScripts.h).
+SampleLevelSet SampleLevelsBeforeScripts();
 // The size of level 1's rifleman pool (6 in the shipped set). A larger pool is a variant for
 // measuring heavy fights (make-sample-data --riflemen N), never shipped.
 void SetLevel1RiflemanPool(int riflemen);
