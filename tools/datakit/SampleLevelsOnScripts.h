@@ -11,8 +11,9 @@
 namespace datakit {
 namespace sample {
 
-// Where that road runs (x east, y north) and how far it lies from the level's centre.
-const float kOnScriptsRoadWestX = 6144.0f, kOnScriptsRoadEastX = 12144.0f, kOnScriptsRoadNorthY = 3000.0f;
+// Where that road runs (x east, y north): far beyond every view distance from the level, so
+// that nothing of it is drawn there.
+const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnScriptsRoadNorthY = 3000.0f;
 
 ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own);
 // False with the builder's message when the level's scripts and its own records disagree.

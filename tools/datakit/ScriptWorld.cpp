@@ -391,6 +391,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             ParticleEmitterSpec e;
             e.pos = at;
             e.extent = {{50, 50, 50}};
+            // Beside a world of the level's own, an emitter waits for the script that starts
+            // it: the level's frames spend nothing on smoke nobody there can see.
+            e.enabled = ownRecords == 0;
             out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
