@@ -1,8 +1,8 @@
-// Levels 1 and 2 as the world builder makes them from their scripts (pools for every unit
-// type they spawn), loaded through every load step and toured: every trigger slot through
-// the trigger the builder made for it (a slot another runner reaches: as the game runs its
-// own slot script), 100 ms frames, to its end, with no record the scripts name missing;
-// the slots that end the mission are the ones that hold a mission-ending command.
+// Levels 1 and 2 on their own worlds: the sample level under every record its scripts name
+// (pools for every unit type they spawn), loaded through every load step and toured: every
+// trigger slot through the trigger that runs it (a slot another runner reaches: as the game
+// runs its own slot script), 100 ms frames, to its end, with no record the scripts name
+// missing; the slots that end the mission are the ones that hold a mission-ending command.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -14,12 +14,15 @@
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/SceneObject.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
 
@@ -27,12 +30,14 @@ namespace {
 
 using namespace datakit::sample;
 
-ScriptWorldLayout TourLayout(int level) {
-    ScriptWorldLayout layout;
-    layout.level = level;
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 3000, 0}}};
-    UseCampaignPools(&layout, 6, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
-    return layout;
+// The sample level as the data set makes it, then on the world builder.
+bool LevelOnItsScripts(int level, LevelBuilder* world, ScriptWorldMap* map, std::string* error) {
+    static const SampleLevelSet s_made = SampleLevelsBeforeScripts();
+    for (const LevelBuilder& own : s_made.levels) {
+        if (own.LevelId() == level) return BuildSampleLevelOnScripts(own, world, map, error);
+    }
+    *error = "no sample level " + std::to_string(level);
+    return false;
 }
 
 class CampaignLevelTour : public SampleLevelFrame, public ::testing::WithParamInterface<int> {
@@ -40,11 +45,9 @@ protected:
     void SetUp() override {
         MainTest::SetUp();
         const int level = GetParam();
-        const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-        const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
         LevelBuilder world(level);
         std::string error;
-        ASSERT_TRUE(BuildScriptWorld(&triggers, &waypoints, TourLayout(level), &world, &map, &error)) << error;
+        ASSERT_TRUE(LevelOnItsScripts(level, &world, &map, &error)) << error;
         LoadSampleLevel(true, true, level, &world);
         game->m_frameTime = 100;
         game->m_realFrameTime = 100;
@@ -118,11 +121,9 @@ class CampaignLevelCases : public SampleLevelFrame {
 protected:
     void Build(int level) {
         MainTest::SetUp();
-        const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-        const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);
         LevelBuilder world(level);
         std::string error;
-        ASSERT_TRUE(BuildScriptWorld(&triggers, &waypoints, TourLayout(level), &world, &map, &error)) << error;
+        ASSERT_TRUE(LevelOnItsScripts(level, &world, &map, &error)) << error;
         LoadSampleLevel(true, true, level, &world);
         ASSERT_NE(nullptr, game->m_player);
         game->m_state = GS_PLAY;
@@ -275,6 +276,24 @@ TEST_F(CampaignLevelCases, LevelOne) {
         EXPECT_EQ(2, spawnedAt);
         EXPECT_EQ(62, hintAt) << "the look task's hint, with the script's last rows";
         EXPECT_EQ(62, pass);
+
+        // The opening's last row posts the look task: once the player has turned past 15
+        // degrees each way, the game runs slot 8 itself, with no trigger behind it.
+        ASSERT_EQ(1, game->m_tutorialTaskCount);
+        MCActor* p = game->m_player;
+        const float yaw = p->GetYaw();
+        p->m_bodyYaw = yaw + 20.0f;
+        game->m_lookFlags = 1;
+        game->UpdateTutorial();
+        EXPECT_EQ(-1, game->m_tutorialScript) << "turned one way only";
+        p->m_bodyYaw = yaw - 20.0f;
+        game->m_lookFlags = 2;
+        game->UpdateTutorial();
+        EXPECT_EQ(8, game->m_tutorialScript);
+        EXPECT_EQ(0, game->m_tutorialTaskCount);
+        game->UpdateTutorial();
+        EXPECT_EQ(-1, game->m_tutorialScript) << "slot 8 ran to its end";
+        game->m_lookFlags = 0;
     }
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
@@ -326,6 +345,38 @@ TEST_F(CampaignLevelCases, LevelTwo) {
             EXPECT_EQ(std::min(run, 3), game->m_achievements[1]);
             EXPECT_EQ(run >= 3, game->IsAchievementCompleted(1));
         }
+    }
+    {
+        SCOPED_TRACE("slot 102: run by the 5,000 ms countdown of slot 101; a skip during the countdown takes "
+                     "the countdown's slot and slot 102 never runs");
+        Frames(100);
+        ASSERT_NE(nullptr, game->m_sceneMgr);
+        SceneObject* animated = game->m_sceneMgr->m_objects[582];  // the scene object slot 102 animates
+        ASSERT_NE(nullptr, animated);
+        animated->m_scriptState = -1;
+        game->SetCountdownTimer(5000, 102);  // slot 101's row
+        int frames = 0;
+        while (game->m_countdownScript == 102 && frames < 100) {
+            game->UpdateCountdownTimer();
+            ++frames;
+        }
+        EXPECT_EQ(51, frames) << "the first pass after 5,000 ms runs all three rows and ends";
+        EXPECT_EQ(0, animated->m_scriptState);
+
+        animated->m_scriptState = -1;
+        game->SetCountdownTimer(5000, 102);
+        if (game->m_cinematicMgr == nullptr) game->m_cinematicMgr = new CinematicMgr();
+        Trigger* opening = Fire(0);  // its cut-scene's skip script is slot 1
+        for (int k = 0; k < 10; ++k) {
+            opening->Update();
+            game->UpdateCountdownTimer();
+        }
+        ASSERT_TRUE(game->m_cinematicMgr->m_running);
+        ASSERT_EQ(102, game->m_countdownScript) << "1,000 ms into the countdown";
+        game->UpdateSkipCinematic();
+        EXPECT_EQ(-1, game->m_countdownScript) << "the skip script ran in the countdown's slot and freed it";
+        for (int k = 0; k < 60; ++k) game->UpdateCountdownTimer();
+        EXPECT_EQ(-1, animated->m_scriptState) << "slot 102 never ran";
     }
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }

@@ -50,9 +50,14 @@ TEST_F(SampleLevel2Test, LoadsWithItsGroundItsUniformAndTheMountedGunCloseUp) {
     EXPECT_EQ(110, game->m_levelActorTextures[0]);
     EXPECT_EQ(110, game->m_levelActorTextures[n]);
     EXPECT_NE(nullptr, textures->GetTexture(kL2UniformTexture)) << "the swapped-in uniform is loaded";
-    ASSERT_GE(game->m_poolKindCount, 1);
-    EXPECT_EQ(4, game->m_poolKinds[0].definition);
-    EXPECT_EQ(6, game->m_poolKinds[0].end);
+    // (The riflemen of the other definitions are the pool the level's scripts spawn on their
+    // own road.)
+    int village = -1;
+    for (int k = 0; k < game->m_poolKindCount; ++k) {
+        if (game->m_poolKinds[k].definition == 4) village = k;
+    }
+    ASSERT_GE(village, 0);
+    EXPECT_EQ(6, game->m_poolKinds[village].end - (village > 0 ? game->m_poolKinds[village - 1].end : 0));
 
     // The mounted gun's station found the close-up (resource 251) and hid it until used.
     ASSERT_GE(Waypoint::m_MGHighPolyObjectIdx, 0);
@@ -88,9 +93,15 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     } freed{records};
 
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel2];
-    // The scripts the sample level runs: its records' slots and the slots those hand on.
+    // The scripts the sample level runs: its own records' slots (before those the world
+    // builder adds for the level's scripts) and the slots those hand on.
+    int own = 0;
+    for (LevelBuilder const& l : SampleLevelsBeforeScripts().levels) {
+        if (l.LevelId() == kSampleLevel2) own = l.RecordCount();
+    }
+    ASSERT_GT(own, 0);
     std::set<int> reached[2];
-    ReachedScriptSlots(&records, tables, reached);
+    ReachedScriptSlots(&records, tables, reached, own);
     int checked = 0;
     for (int table = 0; table < 2; ++table) {
         const int count = table == 0 ? tables.triggerCount : tables.waypointCount;

@@ -110,14 +110,28 @@ struct LevelFile {
         for (int g = 0; g < file.m_groupCount && file.m_groups != nullptr; ++g) delete file.m_groups[g];
         delete[] file.m_groups;
     }
+    int limit = -1;  // only the records before it, when set
     std::vector<int> Records(int templateId) {
         std::vector<int> out;
-        for (int e = 0; e < file.GetEntityCount(); ++e) {
+        const int count = limit >= 0 ? std::min(limit, file.GetEntityCount()) : file.GetEntityCount();
+        for (int e = 0; e < count; ++e) {
             if (file.GetTemplateId(e) == templateId) out.push_back(e);
         }
         return out;
     }
 };
+
+// Level 1's own records and patches: those before the ones the world builder adds for its
+// scripts (their records, their road and its ground).
+const datakit::sample::LevelBuilder& OwnLevel1() {
+    static const datakit::sample::LevelBuilder own = [] {
+        for (const auto& level : datakit::sample::SampleLevelsBeforeScripts().levels) {
+            if (level.LevelId() == datakit::sample::kSampleLevel) return level;
+        }
+        return datakit::sample::LevelBuilder(datakit::sample::kSampleLevel);
+    }();
+    return own;
+}
 
 }  // namespace
 
@@ -190,7 +204,9 @@ TEST_F(SampleLevelTest, SceneReadsBackAsASlopedTerrainAndPlacedObjects) {
     BufferStream in(1, static_cast<int>(scene.size()), scene.data());
     uint8_t patches = 0;
     ASSERT_EQ(1, in.Read(&patches, 1));
-    EXPECT_EQ(16, patches);  // the level's four and the ring of hills round them
+    const int own = static_cast<int>(OwnLevel1().Scene().patches.size());
+    EXPECT_EQ(16, own);  // the level's four and the ring of hills round them
+    EXPECT_EQ(own + 40, patches) << "and the flat ground under its scripts' road";
     unsigned char header[14];
     ASSERT_EQ(14, in.Read(header, 14));
 
@@ -198,7 +214,7 @@ TEST_F(SampleLevelTest, SceneReadsBackAsASlopedTerrainAndPlacedObjects) {
     Terrain terrain;
     terrain.m_terrainTextureMgr = &textures;
     ASSERT_EQ(0, terrain.LoadFromFile(in, patches));
-    for (int p = 0; p < patches; ++p) {
+    for (int p = 0; p < own; ++p) {
         Mesh* m = terrain.m_patches[p];
         ASSERT_EQ(2, m->m_numGroups);
         EXPECT_EQ(kGrassTexture, m->m_groupTexture[0]->m_textureId);
@@ -271,12 +287,18 @@ TEST_F(SampleLevelTest, LevelEntitiesHoldTheSettingsBoxesCoversCheckpointsAndTri
         // the player's jeep and the second gun (SampleVehicles.h): two static objects, a station
         {TPL_PLAYER_JEEP, 1},
     };
+    // The level's own records come first; the world builder's for its scripts follow them,
+    // with one more visibility box (over the scripts' road) and the final checkpoint past it.
+    level.limit = OwnLevel1().RecordCount();
     int total = 0;
     for (auto const& c : counts) {
-        EXPECT_EQ(c.count, file->GetEntityCount(c.templateId)) << "template " << c.templateId;
+        EXPECT_EQ(static_cast<size_t>(c.count), level.Records(c.templateId).size()) << "template " << c.templateId;
         total += c.count;
     }
-    EXPECT_EQ(total, file->GetEntityCount());
+    EXPECT_EQ(total, level.limit);
+    EXPECT_EQ(5, file->GetEntityCount(TPL_VISIBILITY_BOX));
+    EXPECT_EQ(3, file->GetEntityCount(TPL_CHECKPOINT));
+    EXPECT_EQ(1, file->GetEntityCount(TPL_LEVEL_SETTINGS));
 
     // Settings: fog on, the view distances, the dome alone in layer 1, both cloud rings in
     // layer 2, each ring with its own spin.

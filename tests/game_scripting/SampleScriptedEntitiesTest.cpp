@@ -105,7 +105,12 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     const int records = file->GetEntityCount();
     // The slots the level's records run, and those their scripts hand to other runners.
     std::set<int> reached[2];
-    ReachedScriptSlots(file.get(), kLevelScriptTables[kSampleLevel], reached);
+    int own = 0;  // the level's own records, before those the world builder adds for its scripts
+    for (LevelBuilder const& l : SampleLevelsBeforeScripts().levels) {
+        if (l.LevelId() == kSampleLevel) own = l.RecordCount();
+    }
+    ASSERT_GT(own, 0);
+    ReachedScriptSlots(file.get(), kLevelScriptTables[kSampleLevel], reached, own);
     const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
     struct Table {

@@ -22,6 +22,7 @@
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/ScriptRecords.h"
 #include "ScriptedEntitiesFixture.h"
 #include "game/entities/EntityTemplates.h"
 
@@ -154,6 +155,62 @@ TEST(ScriptWorld, WaypointsGetTheSlotsTheirRowsNameAndFillersStandBelow) {
     // The pool of the spawned type is in the level settings.
     EXPECT_EQ(TPL_LEVEL_SETTINGS, file.GetTemplateId(map.playerStart - 1));
     EXPECT_EQ(4, KeldaParams::Int(&file, map.playerStart - 1, 1));
+}
+
+// A level with a world of its own keeps it: its records first, serving the names that fall
+// on them; its settings take the pools, its player start stays; the scripts' records follow.
+TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
+    using namespace datakit::sample;
+    ScriptWorldLayout layout = Layout(1);
+    layout.pools[3] = {1, 4};
+    layout.ownWorld = [](LevelBuilder* level) {
+        LevelSettingsSpec settings;
+        settings.poolSizes[1] = 2;
+        level->AddLevelSettings(settings);                                 // 0
+        TriggerSpec runsSlotOne;
+        runsSlotOne.script = 1;
+        level->AddRecord(TPL_TRIGGER, TriggerParams(runsSlotOne));         // 1
+        level->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(WaypointSpec()));  // 2
+        level->AddPlayerStart({{-500, -500, 0}}, 0);                       // 3
+        level->AddSceneObject(kObjHouse, {{0, 0, 0}}, 0, 0);
+    };
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nFreeze(1)\nSpawnUnits(3, 1, 2, 0, -1, -1)\nEnable(3)\nUnfreezeWp(6, 0)\n"
+                      "HideMaxObject(2, 0)\nscript 1 b\n",
+                      "", layout, &level, &map, &error))
+        << error;
+    EXPECT_EQ(4, map.ownRecords);
+    EXPECT_EQ(3, map.playerStart);
+    EXPECT_EQ(3, map.sceneObjectCount);
+    EXPECT_EQ(3u, level.Scene().objects.size()) << "the house, then fillers for scene objects 1 and 2";
+
+    KeldaFile file;
+    datakit::Bytes bytes = level.EntityFile();
+    BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+    ASSERT_TRUE(file.Load(s));
+    ASSERT_EQ(map.recordCount, file.GetEntityCount());
+    const int expected[] = {TPL_LEVEL_SETTINGS, TPL_TRIGGER, TPL_FIRST_WAYPOINT, TPL_PLAYER_SOLDIER,
+                            TPL_FILLER,         TPL_FILLER,  TPL_FIRST_WAYPOINT};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(expected[k], file.GetTemplateId(k)) << k;
+    int settings = 0, players = 0;
+    for (int k = 0; k < map.recordCount; ++k) {
+        settings += file.GetTemplateId(k) == TPL_LEVEL_SETTINGS ? 1 : 0;
+        players += file.GetTemplateId(k) == TPL_PLAYER_SOLDIER ? 1 : 0;
+    }
+    EXPECT_EQ(1, settings);
+    EXPECT_EQ(1, players);
+    EXPECT_EQ(6, KeldaParams::Int(&file, 0, 1)) << "its two soldiers and the four the spawn needs";
+    EXPECT_EQ(1, map.triggerOfSlot.at(1)) << "its own trigger runs slot 1; the route has none for it";
+    EXPECT_EQ(map.triggerOfSlot.at(0), map.startTrigger);
+    EXPECT_EQ(map.recordCount - 3, map.startTrigger) << "one route trigger, then the box and the checkpoint";
+
+    // A name its record cannot serve fails, naming the row.
+    EXPECT_FALSE(Build("script 0 a\nTriggerStartParticles(1)\n", "", layout, &level, &map, &error));
+    EXPECT_NE(std::string::npos, error.find("level01_triggers.txt:2: TriggerStartParticles needs a particle emitter at "
+                                            "level entity 1, but the level's own record"))
+        << error;
 }
 
 // Cut-scene cameras the layout does not place look at the level's own ground: their path

@@ -2,6 +2,8 @@
 // The script slots a level's records run (the trigger slots its triggers name, the waypoint
 // slots its waypoints name) and, through their scripts, the slots those hand on: skip and
 // countdown scripts, destruction scripts and actor scripts. [0] triggers, [1] waypoints.
+// `records` >= 0 looks at the first records only (a level's own, before those the world
+// builder adds for its scripts).
 #include <set>
 
 #include "game/entities/KeldaFile.h"
@@ -9,9 +11,11 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 
-inline void ReachedScriptSlots(KeldaFile* file, const LevelScriptTables& tables, std::set<int> reached[2]) {
+inline void ReachedScriptSlots(KeldaFile* file, const LevelScriptTables& tables, std::set<int> reached[2],
+                               int records = -1) {
     const int kTrigger = 1, kWaypointFirst = 3, kWaypointLast = 15;  // record templates
-    for (int i = 0; i < file->GetEntityCount(); ++i) {
+    const int count = records >= 0 && records < file->GetEntityCount() ? records : file->GetEntityCount();
+    for (int i = 0; i < count; ++i) {
         const int tpl = file->GetTemplateId(i);
         if (tpl == kTrigger) reached[0].insert(KeldaParams::Int(file, i, 14));
         if (tpl >= kWaypointFirst && tpl <= kWaypointLast) reached[1].insert(KeldaParams::Int(file, i, 1));

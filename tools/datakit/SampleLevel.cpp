@@ -22,6 +22,7 @@
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
@@ -86,6 +87,40 @@ int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
     }
     m_records.push_back({templateId, params});
     return static_cast<int>(m_records.size()) - 1;
+}
+
+int LevelBuilder::TemplateOf(int index) const {
+    return index >= 0 && index < RecordCount() ? m_records[static_cast<size_t>(index)].templateId : -1;
+}
+
+bool LevelBuilder::IntParamOf(int index, int param, int32_t* value) const {
+    if (index < 0 || index >= RecordCount() || param < 0) return false;
+    std::vector<Param> const& params = m_records[static_cast<size_t>(index)].params;
+    if (static_cast<size_t>(param) >= params.size() || params[static_cast<size_t>(param)].bytes.size() != 4) return false;
+    memcpy(value, params[static_cast<size_t>(param)].bytes.data(), 4);
+    return true;
+}
+
+bool LevelBuilder::HasPatchAt(int x0, int y0) const {
+    for (PatchImage const& p : m_scene.patches) {
+        if (!p.vertices.empty() && p.vertices[0][0] == x0 && p.vertices[0][1] == y0) return true;
+    }
+    return false;
+}
+
+bool LevelBuilder::AddToLevelSettingsPool(int param, int extra) {
+    for (Record& r : m_records) {
+        if (r.templateId != TPL_LEVEL_SETTINGS) continue;
+        if (param < 0 || param >= 12 || static_cast<size_t>(param) >= r.params.size()) return false;
+        Bytes& b = r.params[static_cast<size_t>(param)].bytes;
+        if (b.size() != 4) return false;
+        int32_t v;
+        memcpy(&v, b.data(), 4);
+        v += extra;
+        memcpy(b.data(), &v, 4);
+        return true;
+    }
+    return false;
 }
 
 int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
@@ -769,6 +804,20 @@ void SetLevel1RiflemanPool(int riflemen) { s_level1Riflemen = riflemen; }
 int Level1RiflemanPool() { return s_level1Riflemen; }
 
 SampleLevelSet SampleLevels() {
+    SampleLevelSet set = SampleLevelsBeforeScripts();
+    // Levels 1 and 2 under every record their scripts name (SampleLevelsOnScripts.cpp).
+    for (LevelBuilder& level : set.levels) {
+        if (level.LevelId() != kSampleLevel && level.LevelId() != kSampleLevel2) continue;
+        LevelBuilder built(level.LevelId());
+        std::string error;
+        if (!BuildSampleLevelOnScripts(level, &built, nullptr, &error))
+            throw std::logic_error("level " + std::to_string(level.LevelId()) + ": " + error);
+        level = built;
+    }
+    return set;
+}
+
+SampleLevelSet SampleLevelsBeforeScripts() {
     SampleLevelSet set;
     set.models = {
         {kObjCrate, CrateGeometry(), {}, CrateStandIn()},

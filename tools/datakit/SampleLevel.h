@@ -124,6 +124,18 @@ public:
     int AddVisibilityBox(BoxSpec const& box, std::vector<int> const& neighbours, bool enabled = true);
     void AddGroup(std::vector<uint16_t> const& members) { m_groups.push_back(members); }
 
+    // What is there so far: records, the template of one (-1 outside), visibility boxes, and
+    // whether a terrain patch starts at (x0, y0).
+    int RecordCount() const { return static_cast<int>(m_records.size()); }
+    int TemplateOf(int index) const;
+    // A 4-byte parameter of a record; false when there is none.
+    bool IntParamOf(int index, int param, int32_t* value) const;
+    int BoxCount() const { return static_cast<int>(m_boxRecords.size()); }
+    bool HasPatchAt(int x0, int y0) const;
+    // Adds `extra` to a pool-size parameter (0-11) of the level settings record; false when
+    // there is no such record or parameter.
+    bool AddToLevelSettingsPool(int param, int extra);
+
     // The level-entity file: a template table up to the highest template id used (unused
     // ids parameterless), box lists resolved to record indices and padded to one length.
     Bytes EntityFile() const;
@@ -150,6 +162,9 @@ struct SampleLevelSet {
 };
 
 SampleLevelSet SampleLevels();
+// The set with levels 1 and 2 as their own builders make them, before the world builder puts
+// every record their scripts name under them (SampleLevelsOnScripts.h).
+SampleLevelSet SampleLevelsBeforeScripts();
 // The size of level 1's rifleman pool (6 in the shipped set). A larger pool is a variant for
 // measuring heavy fights (make-sample-data --riflemen N), never shipped.
 void SetLevel1RiflemanPool(int riflemen);

@@ -29,6 +29,7 @@ struct TriggerSpec {
     bool oneShot = false;
 };
 std::vector<Param> TriggerParams(TriggerSpec const& t);
+enum { kTriggerScriptParam = 14 };
 
 // Waypoint: 0 enabled, 1 script slot, 2 slot count, 3 initially occupied, 4..9, 11, 12,
 // 15..21, 24 flag parameters (set through `flagParams`), 10 kind, 13 cover kind, 14 start

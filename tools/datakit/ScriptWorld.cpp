@@ -81,6 +81,20 @@ int RunnerSlotArg(int id, char* runner) {
     }
 }
 
+// The record kind a template gives (ScriptRecordKind letters): what a script may name it as.
+char KindOfTemplate(int templateId) {
+    if (templateId == TPL_TRIGGER) return 't';
+    if (templateId >= TPL_FIRST_WAYPOINT && templateId <= TPL_LAST_WAYPOINT) return 'w';
+    if (templateId == TPL_PARTICLE_EMITTER) return 'p';
+    if (templateId == TPL_BULLET_GENERATOR) return 'g';
+    if (templateId == TPL_GEOMETRY) return 'c';
+    if (templateId == TPL_PLAYER_SOLDIER || templateId == TPL_PLAYER_GLIDER || templateId == TPL_PLAYER_TANK ||
+        templateId == TPL_PLAYER_JEEP || templateId == TPL_PLAYER_ALLIED || templateId == TPL_PLAYER_JAPANESE)
+        return 'v';
+    if (templateId == TPL_FILLER || templateId < 0) return '-';
+    return 'e';  // an entity of another kind: it serves 'a' only
+}
+
 struct Need {
     char kind = 'a';
     std::string where;  // the first command that asked for this kind
@@ -155,6 +169,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (layout.route.size() < 2) return fail("the layout's route needs a start and an end");
     *out = LevelBuilder(layout.level);
     ScriptWorldMap result;
+    if (layout.ownWorld) layout.ownWorld(out);
+    const int ownRecords = out->RecordCount();
+    const int ownObjects = static_cast<int>(out->Scene().objects.size());
+    result.ownRecords = ownRecords;
 
     std::map<int, Need> needs;           // level-entity index -> kind
     std::map<int, int> slotCounts;       // waypoint -> slots
@@ -252,12 +270,34 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Entity 0 may be named as a soldier to control: the player's own soldier, whose record
     // then stands first.
     // Any other soldier a script hands control to stands beside the route, out of control.
-    const bool playerFirst = needs.count(0) != 0 && needs[0].kind == 'v';
+    const bool playerFirst = ownRecords == 0 && needs.count(0) != 0 && needs[0].kind == 'v';
+    // The level's own records serve the names that fall on them.
+    for (const auto& n : needs) {
+        if (n.first >= ownRecords) break;
+        const char have = KindOfTemplate(out->TemplateOf(n.first));
+        const bool serves = n.second.kind == 'a' ? have != '-' : ScriptRecordKindServes(n.second.kind, have);
+        if (!serves)
+            return fail(n.second.where + " needs " + KindName(n.second.kind) + " at level entity " +
+                        std::to_string(n.first) + ", but the level's own record there is of template " +
+                        std::to_string(out->TemplateOf(n.first)));
+    }
+    for (const auto& t : layout.triggerSlots) {
+        if (t.first < ownRecords)
+            return fail("the layout's trigger " + std::to_string(t.first) + " falls on the level's own records");
+    }
 
     // The trigger slots run by triggers of their own along the route: every slot that no
     // layout trigger and no other runner reaches.
     std::set<int> layoutSlots;
     for (const auto& t : layout.triggerSlots) layoutSlots.insert(t.second);
+    // The level's own triggers run the slots their records name.
+    for (int index = 0; index < ownRecords; ++index) {
+        int32_t slot = -1;
+        if (out->TemplateOf(index) != TPL_TRIGGER || !out->IntParamOf(index, kTriggerScriptParam, &slot) || slot < 0)
+            continue;
+        layoutSlots.insert(slot);
+        result.triggerOfSlot.emplace(slot, index);
+    }
     std::vector<int> routeSlots;
     if (triggers != nullptr) {
         for (const ParsedScript& script : triggers->scripts) {
@@ -307,10 +347,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     style.onPath = [](int, int) { return false; };
     if (layout.terrain) style = layout.terrain();
     for (int x = static_cast<int>(std::floor((minX - 512) / 1024)) * 1024; x < maxX + 512; x += 1024) {
-        for (int y = static_cast<int>(std::floor((minY - 512) / 1024)) * 1024; y < maxY + 512; y += 1024)
-            out->AddPatch(TerrainPatch(x, y, style));
+        for (int y = static_cast<int>(std::floor((minY - 512) / 1024)) * 1024; y < maxY + 512; y += 1024) {
+            if (!out->HasPatchAt(x, y)) out->AddPatch(TerrainPatch(x, y, style));
+        }
     }
-    for (int k = 0; k <= highestObject; ++k) {
+    for (int k = ownObjects; k <= highestObject; ++k) {
         const std::array<float, 3> p = Aside(k);
         out->AddSceneObject(layout.sceneModel, {{p[0], p[1] + 20000.0f, 0.0f}}, 0.0f, 0);
     }
@@ -323,6 +364,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         const auto found = needs.find(index);
         const char kind = found == needs.end() ? '-' : found->second.kind;
         if (kind != '-') result.kinds[index] = kind;
+        if (index < ownRecords) continue;
         if (index == 0 && playerFirst) {
             result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
             continue;
@@ -349,6 +391,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             ParticleEmitterSpec e;
             e.pos = at;
             e.extent = {{50, 50, 50}};
+            // Beside a world of the level's own, an emitter waits for the script that starts
+            // it: the level's frames spend nothing on smoke nobody there can see.
+            e.enabled = ownRecords == 0;
             out->AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(e));
         } else if (kind == 'g') {
             BulletGeneratorSpec g;
@@ -414,11 +459,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
     }
 
-    // One visibility box over the whole world: every trigger sees the player.
+    // One visibility box over the whole world: every trigger sees the player. A level with
+    // boxes of its own keeps them for its ground; the new box covers the route and the
+    // waypoints beside it, and sees itself.
     BoxSpec all;
     all.pos = {{(minX + maxX) / 2.0f, (minY + maxY) / 2.0f, -2000.0f}};
-    all.extent = {{maxX - minX + 80000.0f, maxY - minY + 80000.0f, 8000.0f}};
-    out->AddVisibilityBox(all, {0});
+    const float margin = ownRecords == 0 ? 80000.0f : 6000.0f;
+    all.extent = {{maxX - minX + margin, maxY - minY + margin, 8000.0f}};
+    out->AddVisibilityBox(all, {out->BoxCount()});
 
     BoxSpec end;
     end.pos = layout.route.back();
@@ -430,9 +478,25 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             return fail("the layout's pool for unit type " + std::to_string(pool.first) + " names no pool parameter");
         settings.poolSizes[static_cast<size_t>(pool.second.first)] += pool.second.second;
     }
-    const int settingsRecord = out->AddLevelSettings(settings);
-    if (!playerFirst) result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
-    result.recordCount = playerFirst ? settingsRecord + 1 : result.playerStart + 1;
+    int ownSettings = -1, ownPlayer = -1;
+    for (int index = 0; index < ownRecords; ++index) {
+        if (ownSettings < 0 && out->TemplateOf(index) == TPL_LEVEL_SETTINGS) ownSettings = index;
+        if (ownPlayer < 0 && out->TemplateOf(index) == TPL_PLAYER_SOLDIER) ownPlayer = index;
+    }
+    if (ownSettings >= 0) {
+        for (size_t param = 0; param < settings.poolSizes.size(); ++param) {
+            const int extra = settings.poolSizes[param] - layout.settings.poolSizes[param];
+            if (extra != 0) out->AddToLevelSettingsPool(static_cast<int>(param), extra);
+        }
+    } else {
+        out->AddLevelSettings(settings);
+    }
+    if (ownPlayer >= 0) {
+        result.playerStart = ownPlayer;
+    } else if (!playerFirst) {
+        result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+    }
+    result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
     return true;
 }

@@ -26,6 +26,7 @@
 //   a final checkpoint (type 2) closes the route. Every waypoint script no actor-script
 //   command reaches runs at a waypoint of its own beside the route.
 // - After the named records: the level settings and the player's start.
+// - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
 namespace datakit {
 namespace sample {
@@ -60,6 +61,13 @@ struct ScriptWorldLayout {
     std::function<TerrainStyle()> terrain;
     LevelSettingsSpec settings;
     std::function<void(LevelBuilder*)> dress;
+    // A level that has a world of its own (its hand-made records, scene and terrain) keeps it:
+    // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
+    // named index among its records must be one of a kind that serves every command naming it;
+    // the scripts' other records, the fillers and the route follow it. Its level settings take
+    // the pools and its player start stays; patches are cut only where it has none, and the
+    // route's visibility box covers the route alone, which should stand off its own ground.
+    std::function<void(LevelBuilder*)> ownWorld;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
@@ -79,6 +87,7 @@ enum { kTargetableObjectType = 21 };  // the unit type of the targetable objects
 struct ScriptWorldMap {
     int recordCount = 0;
     int sceneObjectCount = 0;
+    int ownRecords = 0;                 // the level's own records, 0 up (ScriptWorldLayout::ownWorld)
     int startTrigger = -1;
     int finalCheckpoint = -1;
     int playerStart = -1;
