@@ -28,21 +28,21 @@
 namespace {
 
 // Requests.
-const int kRegister = 11;
-const int kLogin = 15;
-const int kKeepAlive = 16;
-const int kLogout = 17;
-const int kRetrievePassword = 52;
-const int kGameList = 63;
-const int kFriendsCount = 73;
-const int kMessageCount = 74;
-const int kUserInfo = 81;
-const int kAwardTrophy = 85;
-const int kGameTrophyList = 86;
-const int kAdvertisement = 88;
-const int kTerms = 98;
-const int kAttention = 99;
-const int kDownloadAvatar = 101;
+const int kReqRegister = 11;
+const int kReqLogin = 15;
+const int kReqKeepAlive = 16;
+const int kReqLogout = 17;
+const int kReqRetrievePassword = 52;
+const int kReqGameList = 63;
+const int kReqFriendsCount = 73;
+const int kReqMessageCount = 74;
+const int kReqUserInfo = 81;
+const int kReqAwardTrophy = 85;
+const int kReqGameTrophyList = 86;
+const int kReqAdvertisement = 88;
+const int kReqTerms = 98;
+const int kReqAttention = 99;
+const int kReqDownloadAvatar = 101;
 
 // Menu items.
 enum {
@@ -813,7 +813,7 @@ void NuveloStateLogin::PushEdit(int title, char* text, bool masked, unsigned max
 }
 
 void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
-    if (id == kKeepAlive) {
+    if (id == kReqKeepAlive) {
         NuveloState::OnRequestSuccess(id, data, length);
         return;
     }
@@ -823,10 +823,10 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
     }
     nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] OnRequestSuccess, fun_id = %d\n", id);
     switch (id) {
-        case kLogin:
+        case kReqLogin:
             TakeLoginReply(data, length);
             break;
-        case kRegister:
+        case kReqRegister:
             m_messageBox->SetTitle(Text(241));
             m_messageBox->SetText(Text(205));
             m_messageBox->SetButtonType(1);
@@ -837,7 +837,7 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
             m_requestTime = -1;
             WriteConditionFile();   // the terms accepted before registering hold for the new account
             break;
-        case kRetrievePassword:
+        case kReqRetrievePassword:
             m_messageBox->SetTitle(Text(241));
             m_messageBox->SetText(Text(186));
             m_prevSubState = ONLINE_FORGET;
@@ -846,33 +846,33 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
             m_awaitingReply = false;
             m_requestTime = -1;
             break;
-        case kTerms: TakeTerms(data, length); break;
-        case kAttention: m_sk_userFriend->sendGetUserFriendsCount(); break;
-        case kFriendsCount: m_sk_message->SendGetMessageCount(-1, 1); break;
-        case kMessageCount:
-        case kGameList: m_sk_user->sendGetGameTrophyList(-1); break;
-        case kGameTrophyList:
+        case kReqTerms: TakeTerms(data, length); break;
+        case kReqAttention: m_sk_userFriend->sendGetUserFriendsCount(); break;
+        case kReqFriendsCount: m_sk_message->SendGetMessageCount(-1, 1); break;
+        case kReqMessageCount:
+        case kReqGameList: m_sk_user->sendGetGameTrophyList(-1); break;
+        case kReqGameTrophyList:
             delete[] m_trophyList;
             m_trophyList = processTrophyList(data, length, m_trophyCount);
             if (UploadTrophyData(m_trophyList, m_trophyCount) < 0) {
                 m_sk_user->sendGetUserInfo(nullptr);
             }
             break;
-        case kAwardTrophy: m_sk_user->sendGetUserInfo(nullptr); break;
-        case kUserInfo: TakeUserInfo(); break;
-        case kDownloadAvatar: TakeAvatar(data, length); break;
-        case kAdvertisement: TakeAdvertisement(data, length); break;
-        case kLogout: SetSubState(ONLINE_LOGIN); break;
+        case kReqAwardTrophy: m_sk_user->sendGetUserInfo(nullptr); break;
+        case kReqUserInfo: TakeUserInfo(); break;
+        case kReqDownloadAvatar: TakeAvatar(data, length); break;
+        case kReqAdvertisement: TakeAdvertisement(data, length); break;
+        case kReqLogout: SetSubState(ONLINE_LOGIN); break;
         default: break;
     }
 }
 
 void NuveloStateLogin::OnRequestFailure(int id, int code) {
-    if (id == kLogout) {
+    if (id == kReqLogout) {
         SetSubState(ONLINE_LOGIN);
         return;
     }
-    if (id == kKeepAlive) {
+    if (id == kReqKeepAlive) {
         NuveloState::OnRequestFailure(id, code);
         return;
     }
@@ -883,10 +883,10 @@ void NuveloStateLogin::OnRequestFailure(int id, int code) {
     SetSubState(ONLINE_MESSAGE);
     nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] OnRequestFailure: %d\n", id);
     switch (id) {
-        case kLogin: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login failed!!!\n"); break;
-        case kRegister: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Register failed!!!\n"); break;
-        case kRetrievePassword: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Retrieval password failed!!!\n"); break;
-        case kTerms: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Get general condition failed!!!\n"); break;
+        case kReqLogin: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login failed!!!\n"); break;
+        case kReqRegister: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Register failed!!!\n"); break;
+        case kReqRetrievePassword: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Retrieval password failed!!!\n"); break;
+        case kReqTerms: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Get general condition failed!!!\n"); break;
         default: NuveloState::OnRequestFailure(id, code); break;
     }
 }
