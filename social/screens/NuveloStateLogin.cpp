@@ -92,6 +92,7 @@ const int kFrameTermsPanel = 96;
 const int kFrameThumb = 98;
 const int kFrameLoginFields = 108;
 const int kFrameContinueOn = 209;     // + 3 x the picture set; +1 pressed, +2 disabled
+const unsigned kGroundTint = 0xFF101A28u;
 
 // The terms page's text window and scroll bar.
 const int kTextX = 30;
@@ -807,6 +808,16 @@ void NuveloStateLogin::OnMenuItemClicked(int id) {
     }
 }
 
+void NuveloStateLogin::BackKey() {
+    if (m_subState == ONLINE_PROCESS || m_subState == ONLINE_MESSAGE) {
+        return;
+    }
+    NuveloMenuItem* back = Item(m_menu, kItemBack);
+    if (back != nullptr && back->IsVisible() && back->IsEnable()) {
+        OnMenuItemClicked(kItemBack);
+    }
+}
+
 void NuveloStateLogin::PushEdit(int title, char* text, bool masked, unsigned maximum) {
     m_handler->PushNuveloState(
         new NuveloStateEdit(m_handler, const_cast<char*>(Text(title)), text, masked, maximum, false));
@@ -1086,11 +1097,26 @@ void NuveloStateLogin::PaintField(int id, NuveloMenu* menu, char const* text, bo
     }
 }
 
+// Frame 0 is one white tile over the screen: the pages tint it to their dark ground.
+void NuveloStateLogin::PaintBackground() {
+    CNuveloASprite* sprite = m_handler->GetASprite(0);
+    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    if (sprite == nullptr || g == nullptr) {
+        return;
+    }
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(kGroundTint);
+    sprite->PaintFrame(g, kFrameBackground, 0, 0, 0, 0, 0);
+    g->EnableTextureBlend(false);
+    g->SetARGBColor(0xFFFFFFFFu);
+}
+
 void NuveloStateLogin::PaintLogin() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel, kFrameLoginFields}) {
+        for (int frame : {kFrameTitleBand, kFramePanel, kFrameLoginFields}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
     }
@@ -1106,8 +1132,9 @@ void NuveloStateLogin::PaintLogin() {
 void NuveloStateLogin::PaintRegister() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel, kFrameRegisterPanel}) {
+        for (int frame : {kFrameTitleBand, kFramePanel, kFrameRegisterPanel}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
     }
@@ -1134,8 +1161,9 @@ void NuveloStateLogin::PaintForget() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
     NuveloMenuItem* item = Item(m_forgetMenu, kItemForgetName);
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel}) {
+        for (int frame : {kFrameTitleBand, kFramePanel}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
         if (item != nullptr) {
@@ -1160,8 +1188,8 @@ void NuveloStateLogin::PaintForget() {
 void NuveloStateLogin::PaintProtocol() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        sprite->PaintFrame(g, kFrameBackground, 0, 0, 0, 0, 0);
         sprite->PaintFrame(g, kFrameTermsPanel, 0, 0, 0, 0, 0);
         g->BeginScale(0.55f, 0.55f, 295, 8);
         sprite->PaintFrame(g, kFramePanel, 211, -10, 0, 0, 0);

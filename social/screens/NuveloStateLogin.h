@@ -49,6 +49,8 @@ public:
     void UpdateAnimation() override;
     int State() override { return kLogin; }
     bool IsProcess() override { return m_subState == ONLINE_PROCESS; }
+    // The back gesture: the page's Back, never while waiting or over a message.
+    void BackKey() override;
 
     void SetSubState(OnlineSubState state);
     void SetEmailFlag(bool on);
@@ -111,6 +113,7 @@ private:
     void SetTermsAccepted(bool on);
     bool HandleProtocolScroll(nuvelo::_event const& event);
     void ClampScroll(int upper);
+    void PaintBackground();
     void PaintPage(OnlineSubState page);
     void PaintField(int id, NuveloMenu* menu, char const* text, bool masked, int dy, int anchor, int cut);
 

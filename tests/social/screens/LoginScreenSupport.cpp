@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/display/DisplayEGL.h"
 #include "social/shell/NuveloState.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tools/datakit/DataKit.h"
@@ -99,4 +101,24 @@ std::string LoginScreenTest::Field(std::vector<std::string> const& fields, std::
 
 void LoginScreenTest::Write(std::string const& name, std::string const& text) {
     ASSERT_TRUE(datakit::WriteFile(SavePath(name.c_str()), datakit::Bytes(text.begin(), text.end())));
+}
+
+LoginPixel LandscapePixel(int x, int y) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    DisplayEGL::ReadTargetPixel(319 - y, x, p);
+    return LoginPixel{p[0], p[1], p[2]};
+}
+
+void ShotLandscape(char const* name) {
+    char const* shots = getenv("CORVANE_HUD_SHOTS");
+    if (shots == nullptr) return;
+    FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
+    if (f == nullptr) return;
+    fprintf(f, "P6\n480 320\n255\n");
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            LoginPixel p = LandscapePixel(x, y);
+            fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
+        }
+    fclose(f);
 }

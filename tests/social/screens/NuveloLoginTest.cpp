@@ -3,6 +3,7 @@
 // page with its scrolling, and the helpers other screens use.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -372,6 +373,7 @@ TEST_F(LoginScreenTest, ThumbLengthFollowsTheTextHeight) {
             ASSERT_GT(h, 160);
             ASSERT_LT(h, 2560);
             EXPECT_EQ(login->GetThumbLength(), 25600 / h);
+            ShotLandscape("login_terms");
         } else {
             ASSERT_GT(h, 2560);
             EXPECT_EQ(login->GetThumbLength(), 10);   // raised when painted
@@ -667,4 +669,41 @@ TEST_F(LoginScreenTest, FieldsOpenTheEditScreenAndBackLeavesTheOverlay) {
     login->SetSubState(Login::ONLINE_LOGIN);
     login->OnMenuItemClicked(0);
     EXPECT_EQ(m_nuvelo->Update(), 1);   // the stack is empty: the overlay ends
+}
+
+// ---- painting
+
+TEST_F(LoginScreenTest, PagesPaintTheirFieldsButtonsAndTyping) {
+    Login* login = Open(0);
+    ASSERT_NE(login, nullptr);
+    strcpy(login->GetUserName(), "playerone");
+    strcpy(login->GetPassword(), "abc");
+    Frames(2);
+    ShotLandscape("login_page");
+    LoginPixel ground = LandscapePixel(20, 150), field = LandscapePixel(300, 100), logIn = LandscapePixel(300, 300);
+    EXPECT_LT(ground.Sum(), 150);                                 // the dark ground
+    EXPECT_GT(logIn.r, logIn.b + 60);                              // the orange log-in button
+    EXPECT_GT(std::abs(field.b - ground.b) + std::abs(field.g - ground.g), 10);   // a field's box
+    // The typed name is drawn in the first field's input line, the password as stars in
+    // the second's.
+    int name = 0, stars = 0;
+    for (int x = 66; x < 170; ++x) {
+        for (int dy = -4; dy <= 4; ++dy) {
+            name += LandscapePixel(x, 133 + dy).Sum() > 400;
+            stars += LandscapePixel(x, 188 + dy).Sum() > 400;
+        }
+    }
+    EXPECT_GT(name, 5);
+    EXPECT_GT(stars, 2);
+
+    login->SetSubState(Login::ONLINE_REGISTER);
+    Frames(1);
+    ShotLandscape("login_register");
+    login->SetSubState(Login::ONLINE_FORGET);
+    Frames(1);
+    ShotLandscape("login_forget");
+    login->SetSubState(Login::ONLINE_LOGIN);
+    login->OnMenuItemClicked(256);   // empty fields: the message over the page
+    Frames(1);
+    ShotLandscape("login_message");
 }
