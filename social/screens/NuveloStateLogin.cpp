@@ -593,6 +593,25 @@ void NuveloStateLogin::LoginChat() {
 
 // ---- the login chain
 
+void NuveloStateLogin::ReadLoginTokens(char const* data, int length, char* stamp, bool& hasStamp, char* number,
+                                       bool& hasNumber) {
+    hasStamp = false;
+    hasNumber = false;
+    std::vector<std::string> tokens = Tokens(data, length);
+    size_t bars = tokens.empty() ? 0 : tokens.size() - 1;
+    for (size_t i = 0; i < bars; ++i) {
+        if (tokens[i] == "gct") {
+            Copy(stamp, kStampSize, Token(tokens, i + 1).c_str());
+            hasStamp = true;
+            ++i;
+        } else if (tokens[i] == "un") {
+            Copy(number, kStampSize, Token(tokens, i + 1).c_str());
+            hasNumber = true;
+            ++i;
+        }
+    }
+}
+
 void NuveloStateLogin::TakeLoginReply(char const* data, int length) {
     m_sk_user->setPassword(m_password);
     char const* uid = m_sk_login->GetUID();
@@ -603,20 +622,18 @@ void NuveloStateLogin::TakeLoginReply(char const* data, int length) {
     SaveProfile();
 
     if (data != nullptr && length > 0 && data[0] != '\0') {
-        std::vector<std::string> tokens = Tokens(data, length);
-        size_t bars = tokens.size() - 1;
-        for (size_t i = 0; i < bars; ++i) {
-            if (tokens[i] == "gct") {
-                delete[] m_conditionStamp;
-                m_conditionStamp = new char[kStampSize]();
-                Copy(m_conditionStamp, kStampSize, Token(tokens, i + 1).c_str());
-                ++i;
-            } else if (tokens[i] == "un") {
-                char number[kStampSize] = {};
-                Copy(number, sizeof(number), Token(tokens, i + 1).c_str());
-                m_sk_user->setUserNumber(number);
-                ++i;
-            }
+        char stamp[kStampSize];
+        char number[kStampSize];
+        bool hasStamp = false;
+        bool hasNumber = false;
+        ReadLoginTokens(data, length, stamp, hasStamp, number, hasNumber);
+        if (hasStamp) {
+            delete[] m_conditionStamp;
+            m_conditionStamp = new char[kStampSize]();
+            Copy(m_conditionStamp, kStampSize, stamp);
+        }
+        if (hasNumber) {
+            m_sk_user->setUserNumber(number);
         }
         if (!ConditionAccepted()) {
             m_termsAfterLogin = true;

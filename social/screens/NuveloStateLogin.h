@@ -68,6 +68,12 @@ public:
     // freed and set to null in every case.
     static int UploadTrophyData(TrophyInfo*& list, int count);
 
+    // The conditions stamp ("gct") and user number ("un") of a login reply: each key's
+    // following token, read from the first length bytes, into kStampSize bytes (cut to fit,
+    // always terminated). The last of each key counts; a missing one leaves its flag false.
+    static void ReadLoginTokens(char const* data, int length, char* stamp, bool& hasStamp, char* number,
+                                bool& hasNumber);
+
     OnlineSubState GetSubState() const { return m_subState; }
     OnlineSubState GetPrevSubState() const { return m_prevSubState; }
     int GetErrorCode() const { return m_errorCode; }

@@ -598,6 +598,7 @@ TEST_F(LoginScreenTest, RepliesNotAwaitedAreDroppedAndTouchesWaitForTheReply) {
     for (int phase : {E::kPressed, E::kHeld, E::kReleased}) {
         EXPECT_FALSE(login->HandleEvent(Touch(phase, 30, 270)));
     }
+    login->BackKey();   // Escape neither
     Frames(10);
     EXPECT_EQ(m_nuvelo->GetCurState(), login);
     EXPECT_EQ(login->GetSubState(), Login::ONLINE_PROCESS);
@@ -666,7 +667,14 @@ TEST_F(LoginScreenTest, FieldsOpenTheEditScreenAndBackLeavesTheOverlay) {
         m_nuvelo->PopNuveloState(false);
         Frames(1);
     }
-    login->SetSubState(Login::ONLINE_LOGIN);
+    // Back on the registration and forgotten-password pages: the login page, emptied.
+    for (Login::OnlineSubState page : {Login::ONLINE_REGISTER, Login::ONLINE_FORGET}) {
+        login->SetSubState(page);
+        strcpy(login->GetUserName(), "jack");
+        login->BackKey();
+        EXPECT_EQ(login->GetSubState(), Login::ONLINE_LOGIN);
+        EXPECT_STREQ(login->GetUserName(), "");
+    }
     login->OnMenuItemClicked(0);
     EXPECT_EQ(m_nuvelo->Update(), 1);   // the stack is empty: the overlay ends
 }
