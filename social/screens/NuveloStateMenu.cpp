@@ -18,28 +18,15 @@
 #include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateFriends.h"
+#include "social/screens/NuveloStateLogin.h"
+#include "social/screens/NuveloStateMessage.h"
+#include "social/screens/NuveloStateProfile.h"
+#include "social/screens/NuveloStateTrophy.h"
+#include "social/screens/NuveloTrophyInfo.h"
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 
 namespace {
-
-// ---- the neighbours this screen opens or reads, in one place
-
-// STUB(social): the messages screen; until it exists the icon's reply opens nothing.
-NuveloState* NewMessageScreen(NuveloStateHandler*) { return nullptr; }
-// STUB(social): the trophy screen; until it exists the trophy road ends on the main page.
-NuveloState* NewTrophyScreen(NuveloStateHandler*) { return nullptr; }
-// STUB(social): the profile screen; until it exists the profile road ends on the main page.
-NuveloState* NewProfileScreen(NuveloStateHandler*) { return nullptr; }
-// STUB(social): the trophy records' reader; until it exists a trophy list reads as empty.
-TrophyInfo* ReadTrophyList(char*, int, int& count) {
-    count = 0;
-    return nullptr;
-}
-// STUB(social): Login's trophy upload; until it exists there is nothing to upload (-1).
-int UploadTrophies(TrophyInfo*&, int) { return -1; }
-// STUB(social): the trophy records' owner frees them; none are read yet.
-void FreeTrophies(TrophyInfo*& list) { list = nullptr; }
 
 // ---- requests
 const int kRequestKeepAlive = 16;
@@ -142,23 +129,11 @@ bool Inside(nuvelo::_TouchRect const& rect, nuvelo::_event const& event) {
     return rect.Contain(nuvelo::_TouchPoint{event.x, event.y});
 }
 
-// Reply 75 holds the titles of type-2 messages in Base64: each becomes its decoded bytes in
-// the title buffer itself, cut to what the buffer holds.
 void DecodeBase64Titles(nuvelo::SkarnMessage* messages) {
     for (int i = 0; i < messages->getMsgListCount(); ++i) {
-        char* title = messages->getMsgTitle(i);
-        if (title == nullptr || messages->getMsgType(i) != kBase64TitleType) continue;
-        char* decoded = nullptr;
-        int length = 0;
-        base64_decode(title, static_cast<int>(strnlen(title, kTitleSize - 1)), decoded, length);
-        if (decoded == nullptr || length < 0) {
-            delete[] decoded;
-            continue;
+        if (messages->getMsgType(i) == kBase64TitleType) {
+            NuveloStateMenu::DecodeMessageTitle(messages->getMsgTitle(i), kTitleSize);
         }
-        if (length > kTitleSize - 1) length = kTitleSize - 1;
-        memcpy(title, decoded, static_cast<size_t>(length));
-        title[length] = '\0';
-        delete[] decoded;
     }
 }
 
@@ -190,6 +165,19 @@ void FillFormat(char* out, size_t size, char const* format, char const* const* a
 }  // namespace
 
 void NuveloStateMenu::changeIconBadgeNumber(int) {}
+
+void NuveloStateMenu::DecodeMessageTitle(char* title, int size) {
+    if (title == nullptr || size <= 0) return;
+    char* decoded = nullptr;
+    int length = 0;
+    base64_decode(title, static_cast<int>(strnlen(title, static_cast<size_t>(size - 1))), decoded, length);
+    if (decoded != nullptr && length >= 0) {
+        if (length > size - 1) length = size - 1;
+        memcpy(title, decoded, static_cast<size_t>(length));
+        title[length] = '\0';
+    }
+    delete[] decoded;
+}
 
 NuveloStateMenu::NuveloStateMenu(NuveloStateHandler* handler)
     : NuveloState(handler, true),
@@ -249,7 +237,7 @@ NuveloStateMenu::NuveloStateMenu(NuveloStateHandler* handler)
 NuveloStateMenu::~NuveloStateMenu() {
     delete m_mainMenu;
     delete m_confirmMenu;
-    FreeTrophies(m_trophyList);
+    delete[] m_trophyList;
 }
 
 int NuveloStateMenu::GetNewMsgCount() {
@@ -313,6 +301,12 @@ void NuveloStateMenu::SwitchState() {
     StartRefresh();
 }
 
+void NuveloStateMenu::BackKey() {
+    if (m_view == MENU_MAIN) {
+        OnMenuItemClicked(0);
+    }
+}
+
 // ---- buttons
 
 void NuveloStateMenu::OnMenuItemClicked(int id) {
@@ -371,7 +365,7 @@ void NuveloStateMenu::CheckTrophyAccount() {
     int account = m_sk_user != nullptr ? m_sk_user->getUserNumber() : -1;
     if (bound == account) {
         m_view = MENU_MAIN;
-        if (NuveloState* trophies = NewTrophyScreen(m_handler)) m_handler->PushNuveloState(trophies);
+        m_handler->PushNuveloState(new NuveloStateTrophy(m_handler));
         return;
     }
     char const* game = m_sk_user != nullptr ? m_sk_user->getUserGameName(0) : nullptr;
@@ -426,7 +420,7 @@ void NuveloStateMenu::OnRequestSuccess(int request, char* payload, int length) {
         case kRequestMessageHeaders:
             DecodeBase64Titles(m_sk_message);
             m_view = MENU_MAIN;
-            if (NuveloState* messages = NewMessageScreen(m_handler)) m_handler->PushNuveloState(messages);
+            m_handler->PushNuveloState(new NuveloStateMessage(m_handler, nullptr));
             break;
         case kRequestUserInfo:
             if (m_bAwardDone) {
@@ -434,7 +428,7 @@ void NuveloStateMenu::OnRequestSuccess(int request, char* payload, int length) {
                 StartRequest(kRequestGameList);
             } else {
                 m_view = MENU_MAIN;
-                if (NuveloState* profile = NewProfileScreen(m_handler)) m_handler->PushNuveloState(profile);
+                m_handler->PushNuveloState(new NuveloStateProfile(m_handler));
             }
             break;
         case kRequestAward:
@@ -442,9 +436,10 @@ void NuveloStateMenu::OnRequestSuccess(int request, char* payload, int length) {
             m_bAwardDone = true;
             break;
         case kRequestGameTrophies:
-            FreeTrophies(m_trophyList);
-            m_trophyList = ReadTrophyList(payload, length, m_trophyCount);
-            if (UploadTrophies(m_trophyList, m_trophyCount) < 0) {
+            delete[] m_trophyList;
+            m_trophyList = NuveloStateTrophy::processTrophyList(payload, length, m_trophyCount);
+            // The upload frees the list; below 0 there was nothing to award.
+            if (NuveloStateLogin::UploadTrophyData(m_trophyList, m_trophyCount) < 0) {
                 StartRequest(kRequestGameList);
             }
             break;
@@ -459,6 +454,13 @@ void NuveloStateMenu::OnRequestFailure(int request, int code) {
         m_messageBox->SetTitle(nuvelo::GetString(kStrErrorTitle, -1));
         m_messageBox->SetText(GetErrorString(code));
         m_view = MENU_MESSAGE;
+    }
+    // A refresh that failed ends: the next one starts a full period later, not at once.
+    bool refreshStep =
+        request == kRequestReputation || request == kRequestMessageCount || request == kRequestFriendCount;
+    if (refreshStep && m_bRefreshRunning) {
+        m_bRefreshRunning = false;
+        m_refreshTime = nuvelo::SKN_API_GET_TIME();
     }
     switch (request) {
         case kRequestFriendCount:

@@ -49,6 +49,8 @@ public:
     int State() override { return kMenu; }
     bool IsProcess() override { return m_view == MENU_PROCESS; }
     void PaintAvatar(nuvelo::CGLImage* image, int x, int y, int width, int height) override;
+    // The back gesture: Back, on the main page only (this screen always holds a box).
+    void BackKey() override;
 
     // The second count (new) of the six message kinds.
     int GetNewMsgCount();
@@ -57,6 +59,9 @@ public:
     void PaintReputationDetail();
     // Receives the new-message count for the application's icon; nothing on this platform.
     static void changeIconBadgeNumber(int count);
+    // A received title in Base64 (message type 2) becomes its decoded bytes in its own
+    // buffer of size bytes, cut to size - 1 and ended with a NUL.
+    static void DecodeMessageTitle(char* title, int size);
 
     int GetView() const { return m_view; }
     NuveloMenu* GetMainMenu() const { return m_mainMenu; }

@@ -1,0 +1,132 @@
+// The main menu and the text edit screen on the sample packs under a GL context: the pages
+// cover the screen, the icons stand out from the page, the stars and the edit line show.
+// With CORVANE_HUD_SHOTS set, each page is also written there as a PPM picture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "social/CNuvelo.h"
+#include "social/gfx/NuveloGraphics.h"
+#include "social/gfx/NuveloImage.h"
+#include "social/screens/NuveloStateEdit.h"
+#include "social/screens/NuveloStateMenu.h"
+#include "tests/support/GLFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class MenuSample : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ASSERT_EQ(NuveloState::m_instanceCount, 0);
+        NuveloState::ResetSharedForTests();
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        m_dir.reset(new TempProgramDir);
+        for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
+            std::string from = std::string(data) + "/" + pack;
+            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
+            ASSERT_EQ(symlink(from.c_str(), (m_dir->path() + pack).c_str()), 0);
+        }
+        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, 0, m_token, true));
+        ASSERT_EQ(m_nuvelo->Update(), 0);
+    }
+    void TearDown() override {
+        m_nuvelo.reset();
+        m_dir.reset();
+    }
+    // The portrait target holds the landscape picture turned: landscape (x, y) is target
+    // (319 - y, x).
+    static Rgba Landscape(int x, int y) { return TargetPixel(319 - y, x); }
+    static int Sum(Rgba p) { return p.r + p.g + p.b; }
+    static int Distance(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    static void Shot(char const* name) {
+        char const* shots = getenv("CORVANE_HUD_SHOTS");
+        if (shots == nullptr) return;
+        FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
+        if (f == nullptr) return;
+        fprintf(f, "P6\n480 320\n255\n");
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                Rgba p = Landscape(x, y);
+                fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
+            }
+        fclose(f);
+    }
+    // The share of sampled points that are not black.
+    static int LitPercent() {
+        int lit = 0, all = 0;
+        for (int y = 0; y < 320; y += 8)
+            for (int x = 0; x < 480; x += 8, ++all) lit += Sum(Landscape(x, y)) > 40;
+        return lit * 100 / all;
+    }
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<CNuvelo> m_nuvelo;
+    char m_token[8] = "t";
+};
+
+}  // namespace
+
+TEST_F(MenuSample, TheMainPage) {
+    auto* menu = new NuveloStateMenu(m_nuvelo.get());
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(menu));
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    Shot("nvl_menu");
+    EXPECT_GT(LitPercent(), 95);
+    Rgba page = Landscape(300, 88);   // between the icons' rows
+    for (int x : {286, 360, 434}) {
+        for (int y : {30, 116}) {
+            EXPECT_GT(Distance(Landscape(x, y), page), 30) << x << "," << y;   // each icon's face
+        }
+    }
+    // The leaderboard button is shown for the game's overlay.
+    EXPECT_GT(Distance(Landscape(300, 294), Landscape(300, 276)), 20);
+    // The placeholder avatar.
+    delete g_pAvatarImage;
+    g_pAvatarImage = new nuvelo::CGLImage();
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    Shot("nvl_menu_no_photo");
+    EXPECT_GT(Sum(Landscape(68, 60)), 300);   // the silhouette
+    delete g_pAvatarImage;
+    g_pAvatarImage = nullptr;
+
+    // The new-message notice and the reputation detail, each over the dimmed page.
+    struct View {
+        char const* shot;
+        void (NuveloStateMenu::*paint)();
+    } const views[] = {{"nvl_menu_notice", &NuveloStateMenu::PaintNotify},
+                       {"nvl_menu_reputation", &NuveloStateMenu::PaintReputationDetail}};
+    for (View const& v : views) {
+        SCOPED_TRACE(v.shot);
+        nuvelo::CNuveloGraphics* g = m_nuvelo->GetGraphics();
+        g->BeginDraw2D(320, 480);
+        g->ResetClip();
+        (menu->*v.paint)();
+        g->EndDraw2D();
+        Shot(v.shot);
+        EXPECT_LT(Sum(Landscape(460, 300)), Sum(page) / 2 + 10);   // the page dimmed
+        EXPECT_GT(Sum(Landscape(250, 90)), Sum(Landscape(460, 300)) + 60);   // the panel's title strip
+    }
+}
+
+TEST_F(MenuSample, TheEditScreen) {
+    char target[16] = "pilot_7";
+    char title[] = "User name";
+    auto* edit = new NuveloStateEdit(m_nuvelo.get(), title, target, false, 15, false);
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(edit));
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    Shot("nvl_edit");
+    EXPECT_GT(LitPercent(), 95);
+    // The field is dark, and the line's light letters sit on it.
+    int light = 0;
+    for (int x = 115; x < 200; ++x)
+        for (int y = 113; y < 135; ++y) light += Sum(Landscape(x, y)) > 450;
+    EXPECT_GT(light, 40);
+    EXPECT_LT(Sum(Landscape(360, 135)), 200);
+}
