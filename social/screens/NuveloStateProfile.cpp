@@ -30,11 +30,6 @@ const int kRequestAvatarList = 103;
 
 const int kStringError = 22;
 
-// A bounded copy that always ends with a NUL.
-void CopyText(char* dst, size_t size, char const* src) {
-    snprintf(dst, size, "%s", src != nullptr ? src : "");
-}
-
 nuvelo::_TouchRect MakeRect(int x, int y, int w, int h) {
     nuvelo::_TouchRect r;
     r.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
@@ -74,9 +69,9 @@ NuveloStateProfile::NuveloStateProfile(NuveloStateHandler* handler)
     memset(m_confirmation, 0, sizeof(m_confirmation));
     m_pickedAvatarId[0] = '\0';
     if (m_sk_user != nullptr) {
-        CopyText(m_email, sizeof(m_email), m_sk_user->getEmail());
-        CopyText(m_userName, sizeof(m_userName), m_sk_user->getUserName());
-        CopyText(m_avatarId, sizeof(m_avatarId), m_sk_user->getAvatarId());
+        CopyBounded(m_email, sizeof(m_email), m_sk_user->getEmail());
+        CopyBounded(m_userName, sizeof(m_userName), m_sk_user->getUserName());
+        CopyBounded(m_avatarId, sizeof(m_avatarId), m_sk_user->getAvatarId());
         m_country = CountryToIndex(const_cast<char*>(m_sk_user->getCountry()));
     }
     m_avatarPreview = MakeRect(28, 18, 0, 0);
@@ -121,7 +116,7 @@ NuveloStateProfile::NuveloStateProfile(NuveloStateHandler* handler)
     }
     ClearPickerAnimation();
     if (m_sk_user != nullptr) {
-        CopyText(m_pickedAvatarId, sizeof(m_pickedAvatarId), m_sk_user->getAvatarId());
+        CopyBounded(m_pickedAvatarId, sizeof(m_pickedAvatarId), m_sk_user->getAvatarId());
     }
 }
 
@@ -157,9 +152,23 @@ void NuveloStateProfile::ShowMessage(int titleString, char const* text, int prev
     m_subState = PROFILE_MESSAGE;
 }
 
+// At most size - 1 characters of src (none for null) and the terminating NUL.
+void NuveloStateProfile::CopyBounded(char* dst, size_t size, char const* src) {
+    if (dst == nullptr || size == 0) {
+        return;
+    }
+    size_t n = src != nullptr ? strnlen(src, size - 1) : 0;
+    memcpy(dst, src != nullptr ? src : "", n);
+    dst[n] = '\0';
+}
+
+void NuveloStateProfile::ShowError(char const* text, int previous) {
+    ShowMessage(kStringError, text, previous);
+}
+
 void NuveloStateProfile::PushEdit(int titleString, char* target, bool masked, unsigned maxLength) {
     char title[128];
-    CopyText(title, sizeof(title), nuvelo::GetString(titleString, -1));
+    CopyBounded(title, sizeof(title), nuvelo::GetString(titleString, -1));
     NuveloStateEdit* edit = new NuveloStateEdit(m_handler, title, target, masked, maxLength, false);
     if (!m_handler->PushNuveloState(edit)) {
         delete edit;
@@ -232,6 +241,13 @@ void NuveloStateProfile::OnMenuItemClicked(int id) {
     default:
         break;
     }
+}
+
+void NuveloStateProfile::BackKey() {
+    if (m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE) {
+        return;
+    }
+    OnMenuItemClicked(0);
 }
 
 bool NuveloStateProfile::CheckProfile() {
@@ -318,7 +334,7 @@ void NuveloStateProfile::OnRequestSuccess(int request, char* payload, int length
         nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Change username OK!\n");
         SaveProfile(m_userName, m_sk_user->getPassword());
         char oldName[kNameSize];
-        CopyText(oldName, sizeof(oldName), m_sk_user->getUserName());
+        CopyBounded(oldName, sizeof(oldName), m_sk_user->getUserName());
         MoveTermsRecord(oldName, m_userName);
         m_relogin = true;
         if (!SendChangeUserInfo()) {
@@ -336,7 +352,7 @@ void NuveloStateProfile::OnRequestSuccess(int request, char* payload, int length
         delete g_pAvatarImage;
         g_pAvatarImage = LoadPicFromLocal(id);
         if (id != nullptr) {
-            CopyText(m_sk_user->getAvatarId(), nuvelo::SkarnUser::kAvatarIdSize, id);
+            CopyBounded(m_sk_user->getAvatarId(), nuvelo::SkarnUser::kAvatarIdSize, id);
         }
         m_sk_user->sendGetUserInfo(nullptr);
         break;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "social/gfx/NuveloTouchRect.h"
 #include "social/shell/NuveloState.h"
 
@@ -57,6 +59,9 @@ public:
     void UpdateAnimation() override;
     int State() override { return kProfile; }
     bool IsProcess() override { return m_subState == PROFILE_PROCESS; }
+    // The back gesture is the bottom menu's Back of the view shown; nothing while waiting or
+    // while a message is up.
+    void BackKey() override;
 
     void SetEmailFlag(bool flag);
     // The first failing input check shows its message (sub-state 8) and gives false.
@@ -79,8 +84,9 @@ public:
     char const* GetAvatarId() const { return m_avatarId; }
     char const* GetPickedAvatarId() const { return m_pickedAvatarId; }
     int GetChosenAvatar() const { return m_chosenAvatar; }
-    char const* GetEmail() const { return m_email; }
-    char const* GetUserName() const { return m_userName; }
+    // The edited texts, written in place as the text edit screen does.
+    char* GetEmail() { return m_email; }
+    char* GetUserName() { return m_userName; }
     bool GetEmailFlag() const { return m_emailFlag; }
     bool IsRelogin() const { return m_relogin; }
     bool IsPasswordDone() const { return m_passwordDone; }
@@ -105,8 +111,9 @@ public:
     bool IsRightArrowHeld() const { return m_rightArrowHeld; }
 
 private:
+    static void CopyBounded(char* dst, size_t size, char const* src);
     void ShowMessage(int titleString, char const* text, int previous);
-    void ShowError(char const* text, int previous) { ShowMessage(22, text, previous); }
+    void ShowError(char const* text, int previous);   // titled as an error
     void PushEdit(int titleString, char* target, bool masked, unsigned maxLength);
     void SendNextAfterUserInfo();   // 71, else 81
     void SaveProfile(char const* name, char const* password);

@@ -80,7 +80,7 @@ int NuveloStateProfile::CountryItemX(int p) const {
 
 void NuveloStateProfile::InitSelAvatarData() {
     m_selection = m_chosenAvatar + 1;
-    snprintf(m_pickedAvatarId, sizeof(m_pickedAvatarId), "%s", m_avatarId);
+    CopyBounded(m_pickedAvatarId, sizeof(m_pickedAvatarId), m_avatarId);
     m_itemCount = m_avatarCount + 1;
     m_itemSize = 56;
     m_itemSpacing = 20;
@@ -138,7 +138,7 @@ void NuveloStateProfile::OnAvatarList() {
     };
     int found = find();
     if (found < 0) {
-        snprintf(m_avatarId, sizeof(m_avatarId), "%s", m_sk_user->getAvatarId());
+        CopyBounded(m_avatarId, sizeof(m_avatarId), m_sk_user->getAvatarId());
         found = find();
     }
     if (found >= 0) {
@@ -265,7 +265,7 @@ void NuveloStateProfile::UpdatePicker() {
             if (avatars) {
                 m_selection = m_flyTarget;
                 char const* id = m_sk_user->getUserAvatarId(m_selection - 1);
-                snprintf(m_pickedAvatarId, sizeof(m_pickedAvatarId), "%s", id != nullptr ? id : "");
+                CopyBounded(m_pickedAvatarId, sizeof(m_pickedAvatarId), id);
             } else {
                 m_selection = m_flyTarget + 1;
             }
@@ -494,7 +494,7 @@ void NuveloStateProfile::PickerMenuItem(int id) {
     if (id == 1) {
         if (m_subState == PROFILE_AVATAR) {
             m_chosenAvatar = m_selection - 1;
-            snprintf(m_avatarId, sizeof(m_avatarId), "%s", m_pickedAvatarId);
+            CopyBounded(m_avatarId, sizeof(m_avatarId), m_pickedAvatarId);
         } else {
             m_country = m_selection;
         }

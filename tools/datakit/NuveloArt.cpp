@@ -126,16 +126,17 @@ void MenuFrames(SpriteBuilder& s) {
         for (int x = 0; x < 480; x += 32) s.Place(0, tile, x, y);
     s.SetRect(0, 0, 0, 480, 320);
 
-    // 8..11: Back and Go at the foot of every screen. Back's label ends at its rectangle's
-    // right edge, top aligned; Go's label sits centred above its rectangle.
+    // 8..11: Back and Go at the foot of every screen, each face within its rectangle (rows
+    // of a page reach down to y 250). Back's label ends at its rectangle's right edge, top
+    // aligned; Go's label sits centred above its rectangle.
     for (int pressed = 0; pressed < 2; ++pressed) {
-        Canvas back = Button(116, 60, pressed != 0, 12);
-        Arrow(back, 22.0f, 30.0f, 11.0f, false, kWhite);
-        s.Place(8 + pressed, s.Module(back), 4, 227);
+        Canvas back = Button(102, 40, pressed != 0, 10);
+        Arrow(back, 18.0f, 16.0f, 8.0f, false, kWhite);
+        s.Place(8 + pressed, s.Module(back), 11, 249);
         s.SetRect(8 + pressed, 12, 251, 100, 36);
-        Canvas go = Button(76, 60, pressed != 0, 12);
-        Arrow(go, 38.0f, 42.0f, 11.0f, true, pressed ? kWhite : kAccent);
-        s.Place(10 + pressed, s.Module(go), 400, 227);
+        Canvas go = Button(66, 40, pressed != 0, 10);
+        Arrow(go, 33.0f, 16.0f, 9.0f, true, pressed ? kWhite : kAccent);
+        s.Place(10 + pressed, s.Module(go), 405, 249);
         s.SetRect(10 + pressed, 406, 251, 64, 36);
     }
 

@@ -28,6 +28,9 @@ public:
         SetRect(frame, x, y, picture.width(), picture.height());
     }
     void SetRect(int frame, int x, int y, int w, int h) { m_rects[frame] = {x, y, w, h}; }
+    // Whether a frame has pictures already: a frame several screen families draw is added
+    // by the first.
+    bool Defined(int frame) const { return !m_frames[static_cast<size_t>(frame)].empty(); }
 
     NvlArt Build() {
         for (size_t f = 0; f < m_frames.size(); ++f) {
