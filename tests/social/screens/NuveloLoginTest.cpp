@@ -21,6 +21,8 @@
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/LoginScreenSupport.h"
 #include "tests/support/ProsodyFixture.h"
+#include "tools/datakit/NuveloMenuReplies.h"
+#include "tools/datakit/NuveloMessageReplies.h"
 #include "tools/datakit/NuveloReplies.h"
 #include "tools/datakit/NuveloWriters.h"
 #include "tools/datakit/OnlineConfig.h"
@@ -158,7 +160,7 @@ protected:
         Script(99, "Welcome|");
         Script(73, "2|");
         Script(74, "");
-        Script(86, datakit::NvlTrophyListPayload({{11, "First", "a", 10, ""}, {12, "Second", "b", 20, ""},
+        Script(86, datakit::NvlTrophyListFields({{11, "First", "a", 10, ""}, {12, "Second", "b", 20, ""},
                                                   {13, "Third", "c", 30, ""}}));
         Script(85, "");
         datakit::NvlUserInfo info;
@@ -167,7 +169,7 @@ protected:
         info.email = "two@example.org";
         info.country = "DE";
         info.avatarId = "face77";
-        Script(81, datakit::NvlUserInfoPayload(info));
+        Script(81, datakit::NvlUserInfoFields(info));
         Script(101, datakit::NvlAvatarPayload(m_png));
         datakit::RssItem item{"Big sale", "All maps", "http://example.org/ad", "42", "png", "1234", "300", "50", "3"};
         Script(88, datakit::RssDocument({{"Channel", "http://example.org", "news", {item}}}));
@@ -245,7 +247,7 @@ TEST_F(LoginChainTest, AwardsOnlyTheEarnedTrophiesOfThisAccount) {
     NuveloState::m_sk_user = nullptr;   // none yet: no upload
     TrophyInfo* list = nullptr;
     int count = 0;
-    std::string text = datakit::NvlTrophyListPayload({{11, "a", "", 10, ""}, {12, "b", "", 20, ""}, {13, "c", "", 30, ""}});
+    std::string text = datakit::NvlTrophyListFields({{11, "a", "", 10, ""}, {12, "b", "", 20, ""}, {13, "c", "", 30, ""}});
     list = processTrophyList(text.c_str(), static_cast<int>(text.size()), count);
     EXPECT_EQ(Login::UploadTrophyData(list, count), -1);
     EXPECT_EQ(list, nullptr);
