@@ -345,7 +345,7 @@ void LoginPageFrames(SpriteBuilder& s) {
     Canvas track(8, 150, 0xFFFFFF00u);
     RoundGradient(track, 0, 0, 8, 150, 4, 0x4A5E7AFFu, 0x3A4C66FFu);
     track.RoundFrame(0, 0, 8, 150, 4, 1, 0x8FB4DCB0u);
-    s.Picture(95, track, 448, 65);
+    s.Picture(95, track, 0, 0);   // painted at its place on the page
 
     // Continue, in each language's picture set: EN, DE, FR, SP, IT.
     char const* const kContinue[5] = {"CONTINUE", "WEITER", "CONTINUER", "CONTINUAR", "CONTINUA"};
