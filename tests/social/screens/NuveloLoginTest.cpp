@@ -17,6 +17,7 @@
 #include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateEdit.h"
 #include "social/screens/NuveloTrophyInfo.h"
+#include "social/shell/NuveloInputBox.h"
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/LoginScreenSupport.h"
@@ -716,4 +717,66 @@ TEST_F(LoginScreenTest, PagesPaintTheirFieldsButtonsAndTyping) {
     login->OnMenuItemClicked(256);   // empty fields: the message over the page
     Frames(1);
     ShotLandscape("login_message");
+}
+
+// ---- the real loop: typed on the overlay's keyboard, then the whole chain
+
+
+class LoginLoopTest : public LoginChainTest {
+protected:
+    // A touch at a landscape point through the overlay's touch pad, held for some frames.
+    void TapAt(int x, int y, int holdFrames) {
+        m_nuvelo->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), true);
+        Frames(holdFrames);
+        m_nuvelo->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), false);
+        Frames(2);
+    }
+    void TapItem(NuveloMenu* menu, int id) {
+        nuvelo::_TouchRect r = menu->GetItemById(id)->GetRect();
+        TapAt(r.x + r.width / 2, r.y + r.height / 2, 8);
+    }
+    // Opens the field's edit screen, types the text key by key and confirms.
+    void TypeInto(Login* login, int item, std::string const& text) {
+        TapItem(login->GetPageMenu(Login::ONLINE_LOGIN), item);
+        auto* edit = dynamic_cast<NuveloStateEdit*>(m_nuvelo->GetCurState());
+        ASSERT_NE(edit, nullptr);
+        NuveloInputBox* box = edit->GetInputBox();
+        for (char c : text) {
+            int key = -1;
+            for (int k = 0; k < box->GetKeyCount() && key < 0; ++k) {
+                if (box->GetKeyChar(k) == c) key = k;
+            }
+            ASSERT_GE(key, 0) << c;
+            nuvelo::_TouchRect r = box->GetKeyRect(key);
+            TapAt(r.x + r.width / 2, r.y + r.height / 2, 2);
+        }
+        TapItem(edit->GetEditMenu(), 1);
+        Frames(2);
+        ASSERT_EQ(m_nuvelo->GetCurState(), login);
+    }
+};
+
+TEST_F(LoginLoopTest, NameAndPasswordTypedOnTheKeyboardThenTheChainToTheMenu) {
+    ASSERT_TRUE(TestProsody().Register("typist", "typepass"));
+    Write("gcTime_typist", "2026-01");
+    Login* login = Open();
+    ASSERT_NE(login, nullptr);
+    TypeInto(login, 259, "typist");
+    EXPECT_STREQ(login->GetUserName(), "typist");
+    TypeInto(login, 260, "typepass");
+    EXPECT_STREQ(login->GetPassword(), "typepass");
+    Frames(1);
+    ShotLandscape("login_typed");
+    ScriptChain(11, "typist");
+    TapItem(login->GetPageMenu(Login::ONLINE_LOGIN), 256);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(RunToMenu());
+    ASSERT_EQ(login->GetSubState(), Login::ONLINE_LOGIN) << login->GetErrorCode();
+    EXPECT_EQ(m_nuvelo->GetCurState()->State(), NuveloState::kMenu);
+    ASSERT_TRUE(NextRequest(15, fields));
+    EXPECT_EQ(Field(fields, "u"), "typist");
+    EXPECT_EQ(Field(fields, "p"), "typepass");
+    // Not asked to remember: the file keeps the name and stamp, no password.
+    datakit::Bytes expected = datakit::NvlProfileImage(false, "typist", "", 11);
+    EXPECT_EQ(FileText("profile.sav"), std::string(expected.begin(), expected.end()));
 }
