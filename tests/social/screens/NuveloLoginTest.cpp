@@ -243,7 +243,7 @@ TEST_F(LoginChainTest, RunsEveryRequestInOrderThenOpensTheMenu) {
     EXPECT_EQ(ids, (std::vector<int>{15, 99, 73, 74, 86, 81, 88}));
 }
 
-TEST_F(LoginChainTest, AwardsOnlyTheEarnedTrophiesOfThisAccount) {
+TEST_F(LoginScreenTest, AwardsOnlyTheEarnedTrophiesOfThisAccount) {
     ASSERT_TRUE(datakit::WriteFile(SavePath("trophy.sav"), datakit::NvlTrophyImage(77, {0, 2})));
     NuveloState::m_sk_user = nullptr;   // none yet: no upload
     TrophyInfo* list = nullptr;
