@@ -677,7 +677,14 @@ void NuveloStateLogin::TakeAvatar(char const* data, int length) {
         base64_decode(data + 1, textLength, png, pngLength);
         if (png != nullptr && pngLength > 0) {
             g_pAvatarImage = new nuvelo::CGLImage(png, pngLength);
-            SavePicToLocal(m_sk_user->getAvatarId(), png, pngLength);
+            if (g_pAvatarImage->GetWidth() > 0) {
+                SavePicToLocal(m_sk_user->getAvatarId(), png, pngLength);
+            } else {
+                // Bytes that are no picture are neither shown nor cached: the next login
+                // asks for the avatar again.
+                delete g_pAvatarImage;
+                g_pAvatarImage = nullptr;
+            }
         }
         delete[] png;
     }

@@ -607,6 +607,41 @@ TEST_F(LoginScreenTest, RepliesNotAwaitedAreDroppedAndTouchesWaitForTheReply) {
     EXPECT_EQ(login->GetSubState(), Login::ONLINE_PROCESS);
 }
 
+TEST_F(LoginScreenTest, OnlyAPictureIsShownAndCachedAsTheAvatar) {
+    datakit::Bytes png = datakit::PngRgba(2, 2, {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu});
+    struct {
+        char const* what;
+        std::string reply;
+        bool picture;
+    } const cases[] = {{"a picture", datakit::NvlAvatarPayload(png), true},
+                       {"no picture", datakit::NvlAvatarPayload(datakit::Bytes{'n', 'o', 't', ' ', 'p', 'n', 'g'}), false},
+                       {"empty", "", false}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(SavePath("face9.png").c_str());
+        server.Clear();
+        Script(15, datakit::NvlLoginPayload("u5", 3, "", ""));
+        for (int fid : {99, 73, 74, 86}) Script(fid, "");
+        datakit::NvlUserInfo info;
+        info.name = "kim";
+        info.avatarId = "face9";
+        Script(81, datakit::NvlUserInfoFields(info));
+        Script(101, c.reply);
+        server.Silent("88");
+        Login* login = Open();
+        ASSERT_NE(login, nullptr);
+        strcpy(login->GetUserName(), "kim");
+        strcpy(login->GetPassword(), "pw");
+        login->OnMenuItemClicked(256);
+        std::vector<std::string> fields;
+        ASSERT_TRUE(NextRequest(88, fields, 10000));   // the chain goes on in every case
+        ASSERT_NE(g_pAvatarImage, nullptr);
+        EXPECT_EQ(g_pAvatarImage->IsNull(), !c.picture);   // else the no-picture frame
+        EXPECT_EQ(FileText("face9.png").size(), c.picture ? png.size() : 0u);
+        m_nuvelo.reset();
+    }
+}
+
 TEST_F(LoginScreenTest, EmptyFieldsAreRefusedBeforeSending) {
     Login* login = Open();
     ASSERT_NE(login, nullptr);
