@@ -28,21 +28,21 @@
 namespace {
 
 // Requests.
-const int kRegister = 11;
-const int kLogin = 15;
-const int kKeepAlive = 16;
-const int kLogout = 17;
-const int kRetrievePassword = 52;
-const int kGameList = 63;
-const int kFriendsCount = 73;
-const int kMessageCount = 74;
-const int kUserInfo = 81;
-const int kAwardTrophy = 85;
-const int kGameTrophyList = 86;
-const int kAdvertisement = 88;
-const int kTerms = 98;
-const int kAttention = 99;
-const int kDownloadAvatar = 101;
+const int kReqRegister = 11;
+const int kReqLogin = 15;
+const int kReqKeepAlive = 16;
+const int kReqLogout = 17;
+const int kReqRetrievePassword = 52;
+const int kReqGameList = 63;
+const int kReqFriendsCount = 73;
+const int kReqMessageCount = 74;
+const int kReqUserInfo = 81;
+const int kReqAwardTrophy = 85;
+const int kReqGameTrophyList = 86;
+const int kReqAdvertisement = 88;
+const int kReqTerms = 98;
+const int kReqAttention = 99;
+const int kReqDownloadAvatar = 101;
 
 // Menu items.
 enum {
@@ -92,6 +92,7 @@ const int kFrameTermsPanel = 96;
 const int kFrameThumb = 98;
 const int kFrameLoginFields = 108;
 const int kFrameContinueOn = 209;     // + 3 x the picture set; +1 pressed, +2 disabled
+const unsigned kGroundTint = 0xFF101A28u;
 
 // The terms page's text window and scroll bar.
 const int kTextX = 30;
@@ -592,6 +593,25 @@ void NuveloStateLogin::LoginChat() {
 
 // ---- the login chain
 
+void NuveloStateLogin::ReadLoginTokens(char const* data, int length, char* stamp, bool& hasStamp, char* number,
+                                       bool& hasNumber) {
+    hasStamp = false;
+    hasNumber = false;
+    std::vector<std::string> tokens = Tokens(data, length);
+    size_t bars = tokens.empty() ? 0 : tokens.size() - 1;
+    for (size_t i = 0; i < bars; ++i) {
+        if (tokens[i] == "gct") {
+            Copy(stamp, kStampSize, Token(tokens, i + 1).c_str());
+            hasStamp = true;
+            ++i;
+        } else if (tokens[i] == "un") {
+            Copy(number, kStampSize, Token(tokens, i + 1).c_str());
+            hasNumber = true;
+            ++i;
+        }
+    }
+}
+
 void NuveloStateLogin::TakeLoginReply(char const* data, int length) {
     m_sk_user->setPassword(m_password);
     char const* uid = m_sk_login->GetUID();
@@ -602,20 +622,18 @@ void NuveloStateLogin::TakeLoginReply(char const* data, int length) {
     SaveProfile();
 
     if (data != nullptr && length > 0 && data[0] != '\0') {
-        std::vector<std::string> tokens = Tokens(data, length);
-        size_t bars = tokens.size() - 1;
-        for (size_t i = 0; i < bars; ++i) {
-            if (tokens[i] == "gct") {
-                delete[] m_conditionStamp;
-                m_conditionStamp = new char[kStampSize]();
-                Copy(m_conditionStamp, kStampSize, Token(tokens, i + 1).c_str());
-                ++i;
-            } else if (tokens[i] == "un") {
-                char number[kStampSize] = {};
-                Copy(number, sizeof(number), Token(tokens, i + 1).c_str());
-                m_sk_user->setUserNumber(number);
-                ++i;
-            }
+        char stamp[kStampSize];
+        char number[kStampSize];
+        bool hasStamp = false;
+        bool hasNumber = false;
+        ReadLoginTokens(data, length, stamp, hasStamp, number, hasNumber);
+        if (hasStamp) {
+            delete[] m_conditionStamp;
+            m_conditionStamp = new char[kStampSize]();
+            Copy(m_conditionStamp, kStampSize, stamp);
+        }
+        if (hasNumber) {
+            m_sk_user->setUserNumber(number);
         }
         if (!ConditionAccepted()) {
             m_termsAfterLogin = true;
@@ -659,7 +677,14 @@ void NuveloStateLogin::TakeAvatar(char const* data, int length) {
         base64_decode(data + 1, textLength, png, pngLength);
         if (png != nullptr && pngLength > 0) {
             g_pAvatarImage = new nuvelo::CGLImage(png, pngLength);
-            SavePicToLocal(m_sk_user->getAvatarId(), png, pngLength);
+            if (g_pAvatarImage->GetWidth() > 0) {
+                SavePicToLocal(m_sk_user->getAvatarId(), png, pngLength);
+            } else {
+                // Bytes that are no picture are neither shown nor cached: the next login
+                // asks for the avatar again.
+                delete g_pAvatarImage;
+                g_pAvatarImage = nullptr;
+            }
         }
         delete[] png;
     }
@@ -807,13 +832,23 @@ void NuveloStateLogin::OnMenuItemClicked(int id) {
     }
 }
 
+void NuveloStateLogin::BackKey() {
+    if (m_subState == ONLINE_PROCESS || m_subState == ONLINE_MESSAGE) {
+        return;
+    }
+    NuveloMenuItem* back = Item(m_menu, kItemBack);
+    if (back != nullptr && back->IsVisible() && back->IsEnable()) {
+        OnMenuItemClicked(kItemBack);
+    }
+}
+
 void NuveloStateLogin::PushEdit(int title, char* text, bool masked, unsigned maximum) {
     m_handler->PushNuveloState(
         new NuveloStateEdit(m_handler, const_cast<char*>(Text(title)), text, masked, maximum, false));
 }
 
 void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
-    if (id == kKeepAlive) {
+    if (id == kReqKeepAlive) {
         NuveloState::OnRequestSuccess(id, data, length);
         return;
     }
@@ -823,10 +858,10 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
     }
     nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] OnRequestSuccess, fun_id = %d\n", id);
     switch (id) {
-        case kLogin:
+        case kReqLogin:
             TakeLoginReply(data, length);
             break;
-        case kRegister:
+        case kReqRegister:
             m_messageBox->SetTitle(Text(241));
             m_messageBox->SetText(Text(205));
             m_messageBox->SetButtonType(1);
@@ -837,7 +872,7 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
             m_requestTime = -1;
             WriteConditionFile();   // the terms accepted before registering hold for the new account
             break;
-        case kRetrievePassword:
+        case kReqRetrievePassword:
             m_messageBox->SetTitle(Text(241));
             m_messageBox->SetText(Text(186));
             m_prevSubState = ONLINE_FORGET;
@@ -846,33 +881,33 @@ void NuveloStateLogin::OnRequestSuccess(int id, char* data, int length) {
             m_awaitingReply = false;
             m_requestTime = -1;
             break;
-        case kTerms: TakeTerms(data, length); break;
-        case kAttention: m_sk_userFriend->sendGetUserFriendsCount(); break;
-        case kFriendsCount: m_sk_message->SendGetMessageCount(-1, 1); break;
-        case kMessageCount:
-        case kGameList: m_sk_user->sendGetGameTrophyList(-1); break;
-        case kGameTrophyList:
+        case kReqTerms: TakeTerms(data, length); break;
+        case kReqAttention: m_sk_userFriend->sendGetUserFriendsCount(); break;
+        case kReqFriendsCount: m_sk_message->SendGetMessageCount(-1, 1); break;
+        case kReqMessageCount:
+        case kReqGameList: m_sk_user->sendGetGameTrophyList(-1); break;
+        case kReqGameTrophyList:
             delete[] m_trophyList;
             m_trophyList = processTrophyList(data, length, m_trophyCount);
             if (UploadTrophyData(m_trophyList, m_trophyCount) < 0) {
                 m_sk_user->sendGetUserInfo(nullptr);
             }
             break;
-        case kAwardTrophy: m_sk_user->sendGetUserInfo(nullptr); break;
-        case kUserInfo: TakeUserInfo(); break;
-        case kDownloadAvatar: TakeAvatar(data, length); break;
-        case kAdvertisement: TakeAdvertisement(data, length); break;
-        case kLogout: SetSubState(ONLINE_LOGIN); break;
+        case kReqAwardTrophy: m_sk_user->sendGetUserInfo(nullptr); break;
+        case kReqUserInfo: TakeUserInfo(); break;
+        case kReqDownloadAvatar: TakeAvatar(data, length); break;
+        case kReqAdvertisement: TakeAdvertisement(data, length); break;
+        case kReqLogout: SetSubState(ONLINE_LOGIN); break;
         default: break;
     }
 }
 
 void NuveloStateLogin::OnRequestFailure(int id, int code) {
-    if (id == kLogout) {
+    if (id == kReqLogout) {
         SetSubState(ONLINE_LOGIN);
         return;
     }
-    if (id == kKeepAlive) {
+    if (id == kReqKeepAlive) {
         NuveloState::OnRequestFailure(id, code);
         return;
     }
@@ -883,10 +918,10 @@ void NuveloStateLogin::OnRequestFailure(int id, int code) {
     SetSubState(ONLINE_MESSAGE);
     nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] OnRequestFailure: %d\n", id);
     switch (id) {
-        case kLogin: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login failed!!!\n"); break;
-        case kRegister: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Register failed!!!\n"); break;
-        case kRetrievePassword: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Retrieval password failed!!!\n"); break;
-        case kTerms: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Get general condition failed!!!\n"); break;
+        case kReqLogin: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login failed!!!\n"); break;
+        case kReqRegister: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Register failed!!!\n"); break;
+        case kReqRetrievePassword: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Retrieval password failed!!!\n"); break;
+        case kReqTerms: nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Get general condition failed!!!\n"); break;
         default: NuveloState::OnRequestFailure(id, code); break;
     }
 }
@@ -1086,11 +1121,26 @@ void NuveloStateLogin::PaintField(int id, NuveloMenu* menu, char const* text, bo
     }
 }
 
+// Frame 0 is one white tile over the screen: the pages tint it to their dark ground.
+void NuveloStateLogin::PaintBackground() {
+    CNuveloASprite* sprite = m_handler->GetASprite(0);
+    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    if (sprite == nullptr || g == nullptr) {
+        return;
+    }
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(kGroundTint);
+    sprite->PaintFrame(g, kFrameBackground, 0, 0, 0, 0, 0);
+    g->EnableTextureBlend(false);
+    g->SetARGBColor(0xFFFFFFFFu);
+}
+
 void NuveloStateLogin::PaintLogin() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel, kFrameLoginFields}) {
+        for (int frame : {kFrameTitleBand, kFramePanel, kFrameLoginFields}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
     }
@@ -1106,8 +1156,9 @@ void NuveloStateLogin::PaintLogin() {
 void NuveloStateLogin::PaintRegister() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel, kFrameRegisterPanel}) {
+        for (int frame : {kFrameTitleBand, kFramePanel, kFrameRegisterPanel}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
     }
@@ -1134,8 +1185,9 @@ void NuveloStateLogin::PaintForget() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
     NuveloMenuItem* item = Item(m_forgetMenu, kItemForgetName);
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        for (int frame : {kFrameBackground, kFrameTitleBand, kFramePanel}) {
+        for (int frame : {kFrameTitleBand, kFramePanel}) {
             sprite->PaintFrame(g, frame, 0, 0, 0, 0, 0);
         }
         if (item != nullptr) {
@@ -1160,8 +1212,8 @@ void NuveloStateLogin::PaintForget() {
 void NuveloStateLogin::PaintProtocol() {
     CNuveloASprite* sprite = m_handler->GetASprite(0);
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    PaintBackground();
     if (sprite != nullptr && g != nullptr) {
-        sprite->PaintFrame(g, kFrameBackground, 0, 0, 0, 0, 0);
         sprite->PaintFrame(g, kFrameTermsPanel, 0, 0, 0, 0, 0);
         g->BeginScale(0.55f, 0.55f, 295, 8);
         sprite->PaintFrame(g, kFramePanel, 211, -10, 0, 0, 0);

@@ -49,6 +49,8 @@ public:
     void UpdateAnimation() override;
     int State() override { return kLogin; }
     bool IsProcess() override { return m_subState == ONLINE_PROCESS; }
+    // The back gesture: the page's Back, never while waiting or over a message.
+    void BackKey() override;
 
     void SetSubState(OnlineSubState state);
     void SetEmailFlag(bool on);
@@ -65,6 +67,12 @@ public:
     // (request 85). Returns the sum of their values, or -1 when nothing was sent; the list is
     // freed and set to null in every case.
     static int UploadTrophyData(TrophyInfo*& list, int count);
+
+    // The conditions stamp ("gct") and user number ("un") of a login reply: each key's
+    // following token, read from the first length bytes, into kStampSize bytes (cut to fit,
+    // always terminated). The last of each key counts; a missing one leaves its flag false.
+    static void ReadLoginTokens(char const* data, int length, char* stamp, bool& hasStamp, char* number,
+                                bool& hasNumber);
 
     OnlineSubState GetSubState() const { return m_subState; }
     OnlineSubState GetPrevSubState() const { return m_prevSubState; }
@@ -111,6 +119,7 @@ private:
     void SetTermsAccepted(bool on);
     bool HandleProtocolScroll(nuvelo::_event const& event);
     void ClampScroll(int upper);
+    void PaintBackground();
     void PaintPage(OnlineSubState page);
     void PaintField(int id, NuveloMenu* menu, char const* text, bool masked, int dy, int anchor, int cut);
 

@@ -234,48 +234,132 @@ void MenuFrames(SpriteBuilder& s) {
     s.Picture(309, shift(false, false, kWhite), 0, 0);
 }
 
-// The Login page: 14 the title band, 31 the sign-in panel, 108 the user-name and password
-// fields with their icons (the page tints frame 0 as its background under them).
+// The Login screen's pages: 14 the title band, 31 the overlay's emblem and name (also drawn
+// small on the terms page), 108 the login page's two fields, 15 the registration page's four,
+// 25/26 log in, 27/28 register (also create), 29/30 forgotten password, 84/85 send, 95 the
+// terms page's scroll track, 96 the terms page, 209..223 continue in each language's
+// picture set (enabled, pressed, disabled).
+namespace {
+
+// A text field: a dark box with its label's strip on top and the input line below.
+Canvas Field(int w, int h) {
+    Canvas c(w, h, 0xFFFFFF00u);
+    RoundGradient(c, 1, 2, w - 1, h - 2, 9, kShade, kShade);
+    RoundGradient(c, 0, 0, w - 1, h - 2, 9, kPanelTop, kPanelBottom);
+    c.RoundFrame(0, 0, w - 1, h - 2, 9, 1, kEdge);
+    RoundGradient(c, 5, h - 27, w - 11, 22, 6, 0x0A121CFFu, 0x16222FFFu);
+    c.RoundFrame(5, h - 27, w - 11, 22, 6, 1, 0x8FB4DC70u);
+    return c;
+}
+
+// An icon button with the label above it (the label is the menu's text).
+Canvas IconButton(bool pressed, int icon) {
+    Canvas c = Button(62, 65, pressed, 10);
+    uint32_t ink = pressed ? kWhite : 0xDCE8F6FFu;
+    if (icon == 0) {   // register: a person and a plus
+        c.Circle(25.0f, 22.0f, 8.0f, ink);
+        RoundGradient(c, 12, 33, 26, 16, 8, ink, ink);
+        c.Fill(41, 30, 12, 4, kAccent);
+        c.Fill(45, 26, 4, 12, kAccent);
+    } else if (icon == 1) {   // forgotten password: a key
+        c.Circle(22.0f, 30.0f, 9.0f, ink);
+        c.Circle(22.0f, 30.0f, 4.0f, kFaceBottom);
+        c.Fill(29, 28, 22, 5, ink);
+        c.Fill(44, 33, 4, 7, ink);
+        c.Fill(38, 33, 4, 5, ink);
+    } else {   // send: an envelope
+        c.Fill(14, 20, 34, 24, ink);
+        c.Line(14.0f, 20.0f, 31.0f, 34.0f, 2.5f, kFaceBottom);
+        c.Line(48.0f, 20.0f, 31.0f, 34.0f, 2.5f, kFaceBottom);
+    }
+    return c;
+}
+
+}  // namespace
+
 void LoginPageFrames(SpriteBuilder& s) {
     Canvas band(480, 48, 0xFFFFFF00u);
     band.Gradient(0, 0, 480, 44, 0x2C4466FFu, 0x182436FFu);
     band.Fill(0, 44, 480, 2, kAccent);
     band.Fill(0, 46, 480, 2, 0x00000050u);
-    band.Circle(26.0f, 22.0f, 13.0f, kAccent);
-    band.Circle(26.0f, 22.0f, 10.0f, 0x2C4466FFu);
-    band.Circle(22.0f, 19.0f, 4.0f, kWhite);
-    band.Circle(31.0f, 25.0f, 4.0f, kWhite);
-    band.Line(22.0f, 19.0f, 31.0f, 25.0f, 2.0f, kWhite);
     s.Picture(14, band, 0, 0);
 
-    Canvas panel(344, 154, 0xFFFFFF00u);
-    RoundGradient(panel, 3, 4, 341, 150, 14, 0x00000070u, 0x00000070u);
-    RoundGradient(panel, 0, 0, 340, 150, 14, kPanelTop, kPanelBottom);
-    panel.RoundFrame(0, 0, 340, 150, 14, 2, kEdge);
-    panel.Fill(16, 74, 308, 1, 0x8FB4DC50u);
-    s.Picture(31, panel, 68, 66);
+    // The emblem: two linked nodes in a ring, and the name beside it.
+    Canvas logo(190, 40, 0xFFFFFF00u);
+    logo.Circle(20.0f, 20.0f, 16.0f, kAccent);
+    logo.Circle(20.0f, 20.0f, 13.0f, 0x2C4466FFu);
+    logo.Line(14.0f, 15.0f, 26.0f, 25.0f, 2.5f, kWhite);
+    logo.Circle(14.0f, 15.0f, 4.5f, kWhite);
+    logo.Circle(26.0f, 25.0f, 4.5f, kWhite);
+    logo.Text(44, 9, "NUVELO", 22, kWhite);
+    s.Picture(31, logo, 12, 4);
 
-    auto field = [] {
-        Canvas c(232, 34, 0xFFFFFF00u);
-        RoundGradient(c, 0, 0, 232, 34, 7, 0xE8EEF6FFu, 0xFFFFFFFFu);
-        c.RoundFrame(0, 0, 232, 34, 7, 1, kEdge);
-        c.Fill(8, 3, 216, 2, 0x00000018u);
-        return c;
-    };
-    Canvas user(36, 36, 0xFFFFFF00u);
-    user.Circle(18.0f, 11.0f, 8.0f, kEdge);
-    RoundGradient(user, 4, 21, 28, 15, 10, kEdge, 0x6A8CB4FFu);
-    Canvas lock(36, 36, 0xFFFFFF00u);
-    lock.RoundFrame(9, 2, 18, 20, 8, 3, kEdge);
-    RoundGradient(lock, 5, 14, 26, 20, 4, kEdge, 0x6A8CB4FFu);
-    lock.Circle(18.0f, 23.0f, 3.0f, kPanelBottom);
-    lock.Fill(17, 23, 3, 6, kPanelBottom);
-    int fieldModule = s.Module(field());
-    s.Place(108, s.Module(user), 96, 86);
-    s.Place(108, fieldModule, 144, 87);
-    s.Place(108, s.Module(lock), 96, 160);
-    s.Place(108, fieldModule, 144, 161);
-    s.SetRect(108, 96, 86, 280, 110);
+    // Login page: the fields of items 259 and 260.
+    Canvas field = Field(366, 53);
+    int wide = s.Module(field);
+    s.Place(108, wide, 58, 92);
+    s.Place(108, wide, 58, 149);
+    s.SetRect(108, 58, 92, 366, 110);
+
+    // Registration page: the fields of items 513..516.
+    int narrow = s.Module(Field(200, 48));
+    s.Place(15, narrow, 36, 98);
+    s.Place(15, narrow, 243, 98);
+    s.Place(15, narrow, 35, 155);
+    s.Place(15, narrow, 243, 155);
+    s.SetRect(15, 35, 98, 408, 105);
+
+    // Log in: a wide accent button, a door arrow left of the centred label.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        Canvas b(163, 63, 0xFFFFFF00u);
+        RoundGradient(b, 2, 3, 161, 60, 14, kShade, kShade);
+        RoundGradient(b, 0, pressed, 160, 59, 14, pressed ? 0xFFB050FFu : 0xF09030FFu,
+                      pressed ? 0xD07010FFu : 0xB05A00FFu);
+        b.RoundFrame(0, pressed, 160, 59, 14, 2, 0xFFD8A0FFu);
+        RoundGradient(b, 4, 2 + pressed, 152, 26, 11, 0xFFFFFF38u, 0xFFFFFF08u);
+        Arrow(b, 26.0f, 30.0f + static_cast<float>(pressed), 12.0f, true, kWhite);
+        s.Picture(25 + pressed, b, 174, 250);
+    }
+    // Register (drawn 65 pixels to the left of its place on the login page) and forgotten
+    // password, each under its label.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        s.Picture(27 + pressed, IconButton(pressed != 0, 0), 406, 249);
+        s.Picture(29 + pressed, IconButton(pressed != 0, 1), 406, 249);
+    }
+    // Send: Go's place on the forgotten-password page, below its label.
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        Canvas send = Button(64, 40, pressed != 0, 10);
+        send.Fill(17, 9, 30, 20, pressed ? kWhite : 0xDCE8F6FFu);
+        send.Line(17.0f, 9.0f, 32.0f, 21.0f, 2.5f, kFaceBottom);
+        send.Line(47.0f, 9.0f, 32.0f, 21.0f, 2.5f, kFaceBottom);
+        s.Picture(84 + pressed, send, 406, 251);
+    }
+
+    // Terms page: the band, the text's panel and its scroll track.
+    Canvas terms(480, 244, 0xFFFFFF00u);
+    terms.Gradient(0, 0, 480, 44, 0x2C4466FFu, 0x182436FFu);
+    terms.Fill(0, 44, 480, 2, kAccent);
+    RoundGradient(terms, 20, 54, 442, 174, 12, kPanelTop, kPanelBottom);
+    terms.RoundFrame(20, 54, 442, 174, 12, 2, kEdge);
+    s.Picture(96, terms, 0, 0);
+    Canvas track(8, 150, 0xFFFFFF00u);
+    RoundGradient(track, 0, 0, 8, 150, 4, 0x4A5E7AFFu, 0x3A4C66FFu);
+    track.RoundFrame(0, 0, 8, 150, 4, 1, 0x8FB4DCB0u);
+    s.Picture(95, track, 0, 0);   // painted at its place on the page
+
+    // Continue, in each language's picture set: EN, DE, FR, SP, IT.
+    char const* const kContinue[5] = {"CONTINUE", "WEITER", "CONTINUER", "CONTINUAR", "CONTINUA"};
+    for (int set = 0; set < 5; ++set) {
+        for (int look = 0; look < 3; ++look) {   // enabled, pressed, disabled
+            Canvas b(113, 28, 0xFFFFFF00u);
+            bool off = look == 2;
+            RoundGradient(b, 0, 0, 113, 28, 8, off ? 0x4A5462FFu : (look == 1 ? 0xFFB050FFu : 0xF09030FFu),
+                          off ? 0x343C48FFu : (look == 1 ? 0xD07010FFu : 0xB05A00FFu));
+            b.RoundFrame(0, 0, 113, 28, 8, 1, off ? 0x7A8494FFu : 0xFFD8A0FFu);
+            b.Text(56, 8, kContinue[set], 13, off ? 0xA0A8B4FFu : kWhite, true);
+            s.Picture(209 + 3 * set + look, b, 355, 276);
+        }
+    }
 }
 
 }  // namespace nvlart
