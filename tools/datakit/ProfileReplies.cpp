@@ -2,28 +2,6 @@
 
 namespace datakit {
 
-std::string UserInfoFields(NvlUserInfo const& user) {
-    std::vector<std::string> values = {user.number,
-                                       user.name,
-                                       user.email,
-                                       std::to_string(user.emailFlag),
-                                       user.country,
-                                       user.avatar,
-                                       user.avatarTime,
-                                       std::to_string(user.reputation),
-                                       user.firstName,
-                                       user.lastName,
-                                       std::to_string(user.sex),
-                                       user.birthday,
-                                       std::to_string(user.onlineTime),
-                                       std::to_string(user.trophies)};
-    std::string text;
-    for (std::string const& value : values) {
-        text += "k|" + value + "|";
-    }
-    return text;
-}
-
 std::string AvatarListFields(std::vector<NvlAvatarEntry> const& avatars) {
     std::string text;
     for (NvlAvatarEntry const& a : avatars) {

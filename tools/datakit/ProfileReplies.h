@@ -3,28 +3,13 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
+#include "tools/datakit/NuveloMenuReplies.h"
 
 // Payloads of the overlay's profile replies, as the web services send them after "r|s|":
-// the user information (81), the avatar list (103) and one avatar picture (101).
+// the avatar list (103) and one avatar picture (101).
 namespace datakit {
 
-struct NvlUserInfo {
-    std::string number = "1234";
-    std::string name;
-    std::string email;
-    int emailFlag = 0;
-    std::string country = "US";
-    std::string avatar;        // the avatar id as stored by the service (a stock id without its time)
-    std::string avatarTime;    // the avatar's last change, "YYYY-MM-DD hh:mm:ss"
-    int reputation = 0;
-    std::string firstName, lastName;
-    int sex = 0;
-    std::string birthday;
-    int onlineTime = 0;
-    int trophies = 0;
-};
-// Reply 81's fields: fourteen "k|value" pairs in the order of NvlUserInfo, each closed by '|'.
-std::string UserInfoFields(NvlUserInfo const& user);
+// The user information (81) is NvlUserInfo / NvlUserInfoFields in NuveloMenuReplies.h.
 
 struct NvlAvatarEntry {
     std::string id;      // stock ids begin with 's'

@@ -114,7 +114,7 @@ protected:
         if (account == nullptr) return nullptr;
         NuveloRecorder reader;
         account->RegisterObserver(&reader);
-        server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(user)}));
+        server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(user)}));
         account->sendGetUserInfo(nullptr);
         EXPECT_TRUE(PumpUntil([&] { account->Update(); }, [&] { return !reader.reports.empty(); }));
         ServedRequest served;
@@ -201,11 +201,12 @@ protected:
     // The account most tests open.
     static datakit::NvlUserInfo Alice() {
         datakit::NvlUserInfo u;
+        u.number = "1234";
         u.name = "alice";
         u.email = "alice@example.org";
         u.emailFlag = 0;
         u.country = "DE";
-        u.avatar = "s3";
+        u.avatarId = "s3";
         u.avatarTime = "2010-01-01 10:00:00";
         return u;
     }
@@ -239,7 +240,7 @@ TEST_F(ProfileScreenTest, BuildsFromTheUserObject) {
 
 TEST_F(ProfileScreenTest, GoWithNothingChangedReadsTheUserAgainAndCloses) {
     Open(Alice(), "secret1");
-    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(Alice())}));
+    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(Alice())}));
     TapGo();
     EXPECT_TRUE(Until([&] { return !ProfileOnTop(); }));
     EXPECT_EQ(NextFid(), "81");
@@ -390,7 +391,7 @@ TEST_F(ProfileScreenTest, CountryOnlySendsTheThreeUserFields) {
     EXPECT_EQ(p->GetCountry(), 3);
 
     server.Reply("82", Ack(82));
-    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(Alice())}));
+    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(Alice())}));
     TapGo();
     ASSERT_TRUE(Until([&] { return !ProfileOnTop(); }));
     ServedRequest r;
@@ -589,7 +590,7 @@ TEST_F(AvatarPickerTest, ATapFliesToThePreviewAndGoTakesIt) {
 
     // The save chain sends the avatar, then reads the user again.
     server.Reply("71", Ack(71));
-    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(Alice())}));
+    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(Alice())}));
     TapGo();
     ASSERT_TRUE(Until([&] { return !ProfileOnTop(); }));
     ServedRequest r;
@@ -617,13 +618,13 @@ TEST_F(AvatarPickerTest, ADragEndsAFlightAndDropsItsPick) {
 
 TEST_F(AvatarPickerTest, ACaseOnlyDifferenceIsNoAvatarChange) {
     datakit::NvlUserInfo user = Alice();
-    user.avatar = "abc123";
+    user.avatarId = "abc123";
     Profile* p = Open(user, "secret1");
     OpenPicker({{"av0", "", 0}, {"ABC123", "", 0}});
     EXPECT_EQ(p->GetChosenAvatar(), 1);
     EXPECT_EQ(p->GetSelection(), 2);
     p->OnMenuItemClicked(1);
-    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(user)}));
+    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(user)}));
     TapGo();
     ASSERT_TRUE(Until([&] { return !ProfileOnTop(); }));
     EXPECT_EQ(NextFid(), "81");
@@ -810,7 +811,7 @@ TEST_F(ProfileScreenTest, ANewNameRunsTheChainMovesTheTermsRecordAndLogsTheChatI
     renamed.email = "new@example.org";
     server.Reply("14", Ack(14));
     server.Reply("82", Ack(82));
-    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::UserInfoFields(renamed)}));
+    server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(renamed)}));
     TapGo();
     ASSERT_TRUE(Until([&] { return p->IsRelogin(); }));
     EXPECT_TRUE(ProfileOnTop());
