@@ -1147,8 +1147,9 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TouchArea(200, 276, 60, 30, 57, -1),
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
     // (item 1 is also where the multiplayer pages' wait panels write their text)
-    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1),
-             TouchArea(180, 272, 120, 38, kNextIconFrame, -1)};
+    // (back and continue apart: a hidden entry's area still takes the touches on it)
+    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
+             TouchArea(340, 272, 120, 38, kNextIconFrame, -1)};
     l[30] = ListLayout(0, 3, 1, 76);
     l[31] = {TextBox(10, 44, 50, 24, 1, 1, 0),  TextBox(60, 44, 150, 24, 1, 1, 0), TextBox(290, 44, 80, 24, 1, 1, 0),
              TextBox(210, 44, 80, 24, 1, 1, 0), TextBox(370, 44, 100, 24, 1, 1, 0),

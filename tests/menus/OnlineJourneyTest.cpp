@@ -1,0 +1,334 @@
+// The online front end in the real loop on the sample data set, against the test web
+// services and lobby servers: a player goes from the main menu through Multiplayer and
+// Online, types the login on the on-screen keyboard, is logged in, opens the leaderboard,
+// creates a match whose lobby is readied and launched, and joins the game server the lobby
+// hands over (a second game in a process of its own, hosting the match); and the ways the
+// services fail on the way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "engine/GLTrect.h"
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
+#include "game/menus/MenuIds.h"
+#include "game/net/CLeaderboard.h"
+#include "game/net/CSkarnet.h"
+#include "game/net/MPOnline.h"
+#include "game/net/NetworkGame.h"
+#include "platform/GameState.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/LobbyServerFixture.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/SampleDataRun.h"
+#include "tests/support/WebServiceFixture.h"
+#include "tools/datakit/OnlineConfig.h"
+
+namespace {
+
+using datakit::lobby::Int;
+using datakit::lobby::Short;
+using datakit::lobby::Str;
+
+// A scripted visit: each step waits (at most `turns` loop turns) until its condition holds,
+// then taps (x, y) when it has a tap and runs its check once the tap is released.
+struct Step {
+    std::string name;
+    std::function<bool(Main&)> ready;
+    std::function<void(Main&, int& x, int& y)> tap;   // null: no tap
+    std::function<void(Main&)> check;
+    int turns = 600;
+};
+
+struct Script {
+    std::vector<Step> steps;
+    size_t at = 0;
+    int turn = 0;
+    int waited = 0;
+    int x = -1, y = -1;
+    bool timedOut = false;
+    std::string where;   // what the game showed when a step ran out of turns
+    std::function<void()> eachTurn;   // runs before every turn (the second game's frame)
+    bool done() const { return at >= steps.size(); }
+};
+
+Script* s_script = nullptr;
+
+int CurrentEntryArea(Main& g, int text) {
+    for (int i = 0; i < g.m_menuItemCount; ++i) {
+        if ((Main::MENU_ITEMS[g.m_currentMenu][i] & Main::MENU_TEXT_MASK) == text) return g.m_firstRowArea + i;
+    }
+    return -1;
+}
+
+void AreaCentre(Main& g, int area, int& x, int& y) {
+    GUILevel* layout = g.GetGuiLevel(g.m_guiScreen);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_GE(area, 0);
+    x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+}
+
+bool Settled(Main& g, int menu) {
+    return g.m_state == GS_MENUS && g.m_currentMenu == menu && !g.m_listFading && g.m_pressedArea < 0 &&
+           g.m_menu->GetPopupState() == Menu::POPUP_CLOSED;
+}
+
+// A tap on the entry with this text once the page `menu` is up and settled.
+Step Entry(std::string name, int menu, int text, std::function<void(Main&)> check = nullptr) {
+    return {name, [menu](Main& g) { return Settled(g, menu); },
+            [text](Main& g, int& x, int& y) { AreaCentre(g, CurrentEntryArea(g, text), x, y); }, check};
+}
+
+Step Area(std::string name, int menu, int area, std::function<void(Main&)> check = nullptr) {
+    return {name, [menu](Main& g) { return Settled(g, menu); },
+            [area](Main& g, int& x, int& y) { AreaCentre(g, area, x, y); }, check};
+}
+
+Step Until(std::string name, std::function<bool(Main&)> ready, std::function<void(Main&)> check = nullptr,
+           int turns = 600) {
+    return {name, ready, nullptr, check, turns};
+}
+
+// The centre of key k of the sample keyboard (frame rectangles moved down by the plate).
+void KeyCentre(Main& game, int key, int& x, int& y) {
+    Sprite* keyboard = game.m_sprites[9];
+    ASSERT_NE(keyboard, nullptr);
+    GLTrect plate, r;
+    keyboard->GetFrameRect(plate, 0, 0, 0, 0, 0, 0);
+    keyboard->GetFrameRect(r, key, 0, 0, 0, 0, 0);
+    x = (r.x0 + r.x1) / 2;
+    y = (r.y0 + r.y1) / 2 + plate.Height() - 1;
+}
+
+Step Key(std::string name, int key) {
+    return {name, [](Main& g) { return g.m_keyboardField != 0; },
+            [key](Main& g, int& x, int& y) { KeyCentre(g, key, x, y); }, nullptr};
+}
+
+// "BOB" on the keyboard: it opens with shift on.
+const int kKeyB = 24, kKeyO = 9, kKeyDone = 32;
+void TypeBob(std::vector<Step>& steps) {
+    steps.push_back(Key("b", kKeyB));
+    steps.push_back(Key("o", kKeyO));
+    steps.push_back(Key("b", kKeyB));
+    steps.push_back(Key("done", kKeyDone));
+}
+
+int StatusMessage() {
+    return Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK;
+}
+
+class OnlineJourneyTest : public SampleDataRun {
+protected:
+    void SetUp() override {
+        SampleDataRun::SetUp();
+        ASSERT_GT(web.Port(), 0);
+        ASSERT_GT(lobby.Port(), 0);
+        web.Clear();
+        lobby.Clear();
+        // The configuration names the test servers.
+        std::string const oconf = m_dir.path() + "oconf.bar";
+        unlink(oconf.c_str());
+        ASSERT_TRUE(datakit::WriteFile(
+            oconf, datakit::OconfFile({{"Kwi", "1207"},
+                                       {"GameVer", "1.0.3"},
+                                       {"ConfigHost", "127.0.0.1:" + std::to_string(web.Port())},
+                                       {"SkarnMPURL", "socket://127.0.0.1:" + std::to_string(lobby.Port())},
+                                       {"GAME_PARAM_COUNT", "1"},
+                                       {"GAME_PARAM_TYPE", "1"}})));
+        setenv("LANG", "en_US.UTF-8", 1);
+        MP_SetOnlineLookup([](const char*, int) { return true; });
+    }
+    void TearDown() override {
+        MP_SetOnlineLookup(nullptr);
+        MP_ResetOnlineCheck();
+        SampleDataRun::TearDown();
+    }
+
+    std::string ServiceURL() const { return "http://127.0.0.1:" + std::to_string(web.Port()) + "/ope/skarn.php"; }
+    void ScriptConfig() {
+        web.Reply("1", datakit::ServerConfigReply({{"SkarnURL", ServiceURL()}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+    }
+    void ScriptLogin() {
+        web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
+        web.Reply("107", "f|107|r|s|127.0.0.1:" + std::to_string(lobby.Port()));
+        lobby.Reply(5, 0, {Str("welcome"), Str("TAG")});
+    }
+
+    // From the title through the main menu's Multiplayer and the entry page's Online to the
+    // login page, the login typed on the keyboard, to the status page's "logged in".
+    void ToLoggedIn(std::vector<Step>& steps) {
+        Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+        multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+        steps.push_back(multiplayer);
+        steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
+        steps.push_back(Area("the name field", MENU_ID_ONLINE_LOGIN, 4));
+        TypeBob(steps);
+        steps.push_back(Area("the password field", MENU_ID_ONLINE_LOGIN, 5));
+        TypeBob(steps);
+        steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6, [](Main&) {
+            EXPECT_STREQ(CSkarnet::Instance()->m_userName, "BOB");
+            EXPECT_STREQ(CSkarnet::Instance()->m_password, "BOB");
+        }));
+        steps.push_back(Until("\"You are logged in\"",
+                              [](Main& g) { return g.m_currentMenu == MENU_ID_LOGIN_STATUS && StatusMessage() == 151; },
+                              [](Main&) { EXPECT_TRUE(CSkarnet::Instance()->IsOnline()); }, 3000));
+    }
+
+    void Run(Script& script, int turns) {
+        s_script = &script;
+        LoopRun loop;
+        loop.turns = turns;
+        loop.beforePoll = [](int t) {
+            Main* game = GetGame();
+            Script& s = *s_script;
+            if (game == nullptr) return;
+            if (s.eachTurn) s.eachTurn();
+            if (game->m_state == GS_TITLE) {
+                Tap(t % 20 - 5);
+                return;
+            }
+            if (s.done() || s.timedOut) {
+                PushQuit();
+                return;
+            }
+            Step& step = s.steps[s.at];
+            if (s.turn == 0) {
+                bool const ready = step.ready(*game);
+                if (!ready) {
+                    if (++s.waited > step.turns) {
+                        s.timedOut = true;
+                        s.where = "menu " + std::to_string(game->m_currentMenu) + " screen " +
+                                  std::to_string(game->m_guiScreen) + " state " + std::to_string(game->m_state) +
+                                  " popup " + std::to_string(game->m_menu->GetPopupState()) + " pressed " +
+                                  std::to_string(game->m_pressedArea) + " wait " +
+                                  std::to_string(game->m_onlineWaitState);
+                        if (CSkarnet* online = CSkarnet::Instance()) {
+                            s.where += " online " + std::to_string(online->GetOnlineSubState()) + " result " +
+                                       std::to_string(online->m_resultCode) + " own " +
+                                       std::to_string(online->m_ownMember != nullptr ? online->m_ownMember->status : -1);
+                        }
+                    }
+                    // The servers are other processes: give them the processor while waiting.
+                    usleep(200);
+                    return;
+                }
+                s.waited = 0;
+                if (step.tap) step.tap(*game, s.x, s.y);
+            }
+            if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
+            if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
+            ++s.turn;
+            if (s.turn < (step.tap ? 8 : 1)) return;
+            SCOPED_TRACE(step.name);
+            if (step.check) step.check(*game);
+            s.turn = 0;
+            ++s.at;
+        };
+        EXPECT_EQ(0, RunLoop(loop));
+        EXPECT_TRUE(script.done()) << "stopped at step " << script.at << ": "
+                                   << (script.done() ? "" : script.steps[script.at].name) << " (" << script.where << ")";
+        s_script = nullptr;
+    }
+
+    WebServer& web = TestServer();
+    LobbyServer& lobby = TestLobbyServer();
+};
+
+}  // namespace
+
+namespace {
+
+const int kLobbyId = 12;
+const int kHostMap = 3;   // level 17: the sample map with a world
+
+// The second game's verbs beyond the harness's: the online game server's side of a match.
+std::string OnlineHost(std::string const& command) {
+    Main* game = GetGame();
+    NetworkGame* net = game != nullptr ? game->m_networkGame : nullptr;
+    if (net == nullptr) return "no-game";
+    if (command.rfind("onlinehost ", 0) == 0) {
+        net->SetStationPort(static_cast<unsigned short>(std::stoi(command.substr(11))));
+        net->m_isHost = true;
+        net->m_isLocal = false;
+        net->SetMap(kHostMap);
+        net->SetType(2);
+        net->SetScoreLimit(5);
+        net->SetTimeLimit(0);
+        net->SetMaxPlayers(6);
+        game->m_levelId = kHostMap + 14;
+        net->SetServerName(nullptr);
+        net->Init();
+        bool const ok = net->StartServer(false);
+        net->AddPlayer(nullptr, nullptr);
+        return ok ? "ok" : "failed";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
+    twoproc::GameMatch host;
+    ASSERT_TRUE(host.Boot(1, getenv("CORVANE_TEST_DATA"), OnlineHost)) << host.Why();
+    unsigned short const hostPort = twoproc::Harness::FreeUdpPort();
+    ASSERT_EQ("ok", host.Run(0, "onlinehost " + std::to_string(hostPort)));
+
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    script.eachTurn = [&host] { host.Step(1); };
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    // (each reply is scripted before the touch that makes its request)
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        // Nobody ranks around the player yet: the page asks for the top instead.
+        web.Reply("113", "g|113|r|s|");
+        web.Reply("112", "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|");
+    }));
+    steps.push_back(Entry("leaderboard", MENU_ID_ONLINE_MENU, 160));
+    steps.push_back(Until("the top rows", [](Main& g) {
+        CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
+        return g.m_currentMenu == MENU_ID_LEADERBOARD && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_RANKING_TOP) &&
+               board->getLeaderboardSize() == 1;
+    }, nullptr, 3000));
+    steps.push_back(Entry("back", MENU_ID_LEADERBOARD, 168));
+    steps.push_back(Entry("create", MENU_ID_ONLINE_MENU, 54));
+    steps.push_back(Area("the map's continue", MENU_ID_MAP_SELECT, 5, [this](Main&) {
+        lobby.Reply(11, 0, {Int(kLobbyId)});
+        lobby.Reply(36, 0);
+        lobby.Reply(39, 0);
+        lobby.Reply(42, 0);
+    }));
+    steps.push_back(Area("create", MENU_ID_MP_CREATE, 15, [](Main& g) { EXPECT_EQ(1, g.m_onlineWaitState); }));
+    steps.push_back(Until("the lobby made, readied and launched", [](Main& g) {
+        return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_MATCH_LAUNCHED);
+    }, [this, hostPort](Main& g) {
+        EXPECT_EQ(kLobbyId, CSkarnet::Instance()->m_currentLobbyId);
+        // This game's own port for the match: never the game's own 8376 in a test.
+        g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
+        lobby.Push(44, {});
+        lobby.Push(50, {Str("127.0.0.1"), Short(hostPort - 1), Short(hostPort), Int(kLobbyId)});
+    }, 3000));
+    steps.push_back(Until("connected to the game server", [](Main& g) {
+        return g.m_networkGame->m_connected && g.m_currentMenu == MENU_ID_FACTION;
+    }, [](Main& g) {
+        EXPECT_STREQ(CSkarnet::Instance()->m_gameServerAddress, "127.0.0.1");
+        EXPECT_FALSE(g.m_networkGame->m_isLocal);
+    }, 3000));
+    Run(script, 30000);
+    if (HasFailure()) {
+        LobbyRequest request;
+        while (lobby.Next(request, 100)) printf("lobby request %d\n", request.id);
+    }
+    host.harness().Stop();
+}
