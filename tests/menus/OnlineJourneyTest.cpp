@@ -5,6 +5,7 @@
 // hands over (a second game in a process of its own, hosting the match); and the ways the
 // services fail on the way.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,10 +58,24 @@ struct Script {
     bool timedOut = false;
     std::string where;   // what the game showed when a step ran out of turns
     std::function<void()> eachTurn;   // runs before every turn (the second game's frame)
+    bool timing = false;               // while set, the longest real time between two turns
+    double longestTurnMs = 0;
+    std::chrono::steady_clock::time_point last;
     bool done() const { return at >= steps.size(); }
 };
 
 Script* s_script = nullptr;
+
+double CpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage use;
+        getrusage(who, &use);
+        total += static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                 static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
 
 int CurrentEntryArea(Main& g, int text) {
     for (int i = 0; i < g.m_menuItemCount; ++i) {
@@ -184,6 +199,19 @@ protected:
                               [](Main&) { EXPECT_TRUE(CSkarnet::Instance()->IsOnline()); }, 3000));
     }
 
+    // To the login page with the login already in the fields, and its log-in touch.
+    void ToLogIn(std::vector<Step>& steps) {
+        Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+        multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+        steps.push_back(multiplayer);
+        steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
+        steps.push_back(Until("the login page", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }, [](Main&) {
+            snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "BOB");
+            snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "BOB");
+        }));
+        steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6));
+    }
+
     void Run(Script& script, int turns) {
         s_script = &script;
         LoopRun loop;
@@ -192,6 +220,12 @@ protected:
             Main* game = GetGame();
             Script& s = *s_script;
             if (game == nullptr) return;
+            auto const now = std::chrono::steady_clock::now();
+            if (s.timing) {
+                double const ms = std::chrono::duration<double, std::milli>(now - s.last).count();
+                if (ms > s.longestTurnMs) s.longestTurnMs = ms;
+            }
+            s.last = now;
             if (s.eachTurn) s.eachTurn();
             if (game->m_state == GS_TITLE) {
                 Tap(t % 20 - 5);
@@ -278,6 +312,7 @@ std::string OnlineHost(std::string const& command) {
 }  // namespace
 
 TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
+    double const cpuAtStart = CpuSeconds();
     twoproc::GameMatch host;
     ASSERT_TRUE(host.Boot(1, getenv("CORVANE_TEST_DATA"), OnlineHost)) << host.Why();
     unsigned short const hostPort = twoproc::Harness::FreeUdpPort();
@@ -320,15 +355,99 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
         lobby.Push(50, {Str("127.0.0.1"), Short(hostPort - 1), Short(hostPort), Int(kLobbyId)});
     }, 3000));
     steps.push_back(Until("connected to the game server", [](Main& g) {
-        return g.m_networkGame->m_connected && g.m_currentMenu == MENU_ID_FACTION;
-    }, [](Main& g) {
+        return g.m_networkGame->m_connected && Settled(g, MENU_ID_FACTION);
+    }, [this](Main& g) {
         EXPECT_STREQ(CSkarnet::Instance()->m_gameServerAddress, "127.0.0.1");
         EXPECT_FALSE(g.m_networkGame->m_isLocal);
+        EXPECT_EQ(g.m_guiScreen, SCREEN_FACTION_OTHER_MAP) << "the game server's map";
+        // ann is online, bob (state 4) is not
+        web.Reply("61", "f|61|r|s|x|2|y|9^ann^de^4.5,1,2^10^2^game^3^deu^k^t|8^bob^fr^7^0^4^^0^fr^^");
     }, 3000));
+    steps.push_back(Entry("the friends list", MENU_ID_FACTION, 156));
+    steps.push_back({"invite the first friend shown",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_FRIENDS_LIST) && g.GetMPFriendsListCount() == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [](Main& g, int& x, int& y) { AreaCentre(g, 5, x, y); },
+                     [](Main& g) {
+                         EXPECT_STREQ(g.m_nvlFriendName, "ann");
+                         EXPECT_EQ(g.m_currentMenu, MENU_ID_FACTION);
+                     },
+                     600});
+    steps.push_back(Entry("the faction's continue", MENU_ID_FACTION, 57));
+    steps.push_back(Entry("the skin's continue", MENU_ID_SKIN_SELECT, 59, [&host](Main& g) {
+        EXPECT_TRUE(g.m_networkGame->m_localReady);
+        EXPECT_EQ(2, g.m_multiplayerMode) << "a client of the game server";
+        host.Run(0, "ready");
+    }));
+    steps.push_back(Until("the level loads on both", [&host](Main& g) {
+        return g.m_state == GS_LEVEL_LOADING && host.Field(0, "state") == GS_LEVEL_LOADING;
+    }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 3000));
     Run(script, 30000);
     if (HasFailure()) {
         LobbyRequest request;
         while (lobby.Next(request, 100)) printf("lobby request %d\n", request.id);
     }
     host.harness().Stop();
+    double const cpu = CpuSeconds() - cpuAtStart;
+    printf("scenario CPU time, both games: %.1f s\n", cpu);
+    EXPECT_LT(cpu, 60.0);
+}
+
+// ---- the services down
+
+TEST_F(OnlineJourneyTest, RefusedConfigurationFailsTheLoginAndBackReturnsToTheLoginPage) {
+    web.Reply("1", "f|1|r|e|5");
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.push_back(Until("the status says the service failed",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 150; }));
+    steps.push_back(Entry("back", MENU_ID_LOGIN_STATUS, 168));
+    steps.push_back(Until("the login page again", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); },
+                          [](Main&) { EXPECT_FALSE(CSkarnet::Instance()->IsOnline()); }));
+    Run(script, 6000);
+}
+
+TEST_F(OnlineJourneyTest, TheLobbyServerClosingOnTheOnlineMenuShowsTheLostConnection) {
+    ScriptConfig();
+    web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
+    web.Reply("107", "f|107|r|s|127.0.0.1:" + std::to_string(lobby.Port()));
+    lobby.Reply(5, 0, {Str("welcome"), Str("TAG")});
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.push_back(Until("\"You are logged in\"",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151; }));
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59));
+    steps.push_back(Until("the online menu", [](Main& g) { return Settled(g, MENU_ID_ONLINE_MENU); },
+                          [this](Main&) { lobby.CloseNow(); }));
+    steps.push_back(Until("the lost connection's status over the login page",
+                          [](Main& g) { return g.m_currentMenu == MENU_ID_STATUS_HOST_LOST; },
+                          [](Main& g) {
+                              EXPECT_EQ(g.m_menu->GetParentMenu(), MENU_ID_ONLINE_LOGIN);
+                              EXPECT_EQ(g.m_networkGame->m_connectionType, 0);
+                              EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
+                          },
+                          3000));
+    Run(script, 8000);
+}
+
+TEST_F(OnlineJourneyTest, ASilentServerNeverHoldsALoopTurn) {
+    ScriptConfig();
+    web.Silent("15");
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.back().check = [](Main&) { s_script->timing = true; };
+    // The login waits on the silent server for 400 turns: every turn goes on at once.
+    for (int i = 0; i < 400; ++i) {
+        steps.push_back(Until("waiting", [](Main& g) { return g.m_currentMenu == MENU_ID_LOGIN_STATUS; }));
+    }
+    steps.back().check = [](Main&) {
+        EXPECT_EQ(StatusMessage(), 154) << "still logging in";
+        EXPECT_LT(s_script->longestTurnMs, 200.0);
+    };
+    Run(script, 6000);
 }
