@@ -29,6 +29,7 @@
 #include "tests/support/LobbyServerFixture.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/WebServiceFixture.h"
 #include "tools/datakit/OnlineConfig.h"
@@ -187,6 +188,13 @@ protected:
         steps.push_back(multiplayer);
         steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
         steps.push_back(Area("the name field", MENU_ID_ONLINE_LOGIN, 4));
+        steps.push_back(Until("the keyboard drawn", [](Main& g) { return g.m_keyboardField != 0; }, [](Main& g) {
+            // a key's cap is lighter than the plate around it
+            int x, y;
+            KeyCentre(g, kKeyB, x, y);
+            EXPECT_GT(Read(x, y - 8).Sum(), 0);
+            EXPECT_GT(Read(x, y).DiffFrom(Read(x, 4)), 8) << "the key drawn over the page";
+        }));
         TypeBob(steps);
         steps.push_back(Area("the password field", MENU_ID_ONLINE_LOGIN, 5));
         TypeBob(steps);
@@ -328,14 +336,32 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
     steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
         // Nobody ranks around the player yet: the page asks for the top instead.
         web.Reply("113", "g|113|r|s|");
-        web.Reply("112", "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|");
+        web.Reply("112", "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|2|BOB|0|3|0|0|0|500|0|");
     }));
     steps.push_back(Entry("leaderboard", MENU_ID_ONLINE_MENU, 160));
     steps.push_back(Until("the top rows", [](Main& g) {
         CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
-        return g.m_currentMenu == MENU_ID_LEADERBOARD && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_RANKING_TOP) &&
-               board->getLeaderboardSize() == 1;
+        return Settled(g, MENU_ID_LEADERBOARD) && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_RANKING_TOP) &&
+               board->getLeaderboardSize() == 2;
     }, nullptr, 3000));
+    steps.push_back(Until("drawn, the player's row in green", [](Main&) { return true; }, [](Main& g) {
+        GUILevel* layout = g.GetGuiLevel(SCREEN_LEADERBOARD);
+        int const top = layout->GetParamValue(5, GUILevel::PARAM_Y);
+        int const height = layout->GetParamValue(5, GUILevel::PARAM_H);
+        auto green = [](int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = 10; x < 470; ++x) {
+                    Px const p = Read(x, y);
+                    if (p.g > 150 && p.r < 100 && p.b < 100) ++n;
+                }
+            }
+            return n;
+        };
+        Shot("leaderboard");
+        EXPECT_EQ(0, green(top, top + height)) << "ann's row";
+        EXPECT_GT(green(top + height, top + 2 * height + 4), 20) << "the player's row";
+    }));
     steps.push_back(Entry("back", MENU_ID_LEADERBOARD, 168));
     steps.push_back(Entry("create", MENU_ID_ONLINE_MENU, 54));
     steps.push_back(Area("the map's continue", MENU_ID_MAP_SELECT, 5, [this](Main&) {
@@ -360,8 +386,8 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
         EXPECT_STREQ(CSkarnet::Instance()->m_gameServerAddress, "127.0.0.1");
         EXPECT_FALSE(g.m_networkGame->m_isLocal);
         EXPECT_EQ(g.m_guiScreen, SCREEN_FACTION_OTHER_MAP) << "the game server's map";
-        // ann is online, bob (state 4) is not
-        web.Reply("61", "f|61|r|s|x|2|y|9^ann^de^4.5,1,2^10^2^game^3^deu^k^t|8^bob^fr^7^0^4^^0^fr^^");
+        // bob (state 4) is offline and not listed: the first row drawn is ann's
+        web.Reply("61", "f|61|r|s|x|2|y|8^bob^fr^7^0^4^^0^fr^^|9^ann^de^4.5,1,2^10^2^game^3^deu^k^t");
     }, 3000));
     steps.push_back(Entry("the friends list", MENU_ID_FACTION, 156));
     steps.push_back({"invite the first friend shown",
