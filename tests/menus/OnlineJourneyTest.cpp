@@ -37,6 +37,8 @@
 namespace {
 
 using datakit::lobby::Int;
+using datakit::lobby::LobbyListFields;
+using datakit::lobby::MemberListFields;
 using datakit::lobby::Short;
 using datakit::lobby::Str;
 
@@ -419,6 +421,61 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
     double const cpu = CpuSeconds() - cpuAtStart;
     printf("scenario CPU time, both games: %.1f s\n", cpu);
     EXPECT_LT(cpu, 60.0);
+}
+
+// ---- the overlay's requests to go online
+
+TEST_F(OnlineJourneyTest, TheOverlaysAutoStartOpensItsPageRightAfterTheLogin) {
+    struct Case {
+        int type;
+        std::vector<int> menus;   // the stack's top after the login
+    } const cases[] = {{2, {MENU_ID_ONLINE_MENU, MENU_ID_SERVER_LIST}},
+                       {4, {MENU_ID_ONLINE_MENU, MENU_ID_LEADERBOARD}},
+                       {1, {MENU_ID_ONLINE_MENU, MENU_ID_MAP_SELECT}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.type);
+        web.Clear();
+        lobby.Clear();
+        MP_ResetOnlineCheck();
+        ScriptConfig();
+        ScriptLogin();
+        // joining a friend: the friend's lobby is in the list the server list asks for
+        lobby.Reply(96, 0, LobbyListFields({{6, "cid|1", "x", 1, 0, 0, 0, 1, 0, "300|10|0|4|2|1|0|1|0"},
+                                            {7, "ann|1", "x", 1, 0, 0, 0, 2, 0, "600|20|1|8|1|3|1|0|1"}},
+                                           true));
+        Script script;
+        auto& steps = script.steps;
+        ToLogIn(steps);
+        steps.pop_back();   // the login page sends the login by itself for the overlay
+        steps.back().check = [c](Main& g) {
+            snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "BOB");
+            snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "BOB");
+            g.m_nvlOnlineGameState = 2;
+            g.m_autoStartGameType = c.type;
+            snprintf(g.m_nvlFriendName, sizeof(g.m_nvlFriendName), "ann");
+        };
+        steps.push_back(Until("its page", [c](Main& g) {
+            int const depth = g.m_menu->GetDepth();
+            return depth >= 2 && g.m_menu->m_menuIds[depth - 2] == c.menus[0] &&
+                   g.m_menu->m_menuIds[depth - 1] == c.menus[1] &&
+                   (c.type != 2 || g.m_onlineWaitState == 3);
+        }, [c](Main& g) {
+            EXPECT_EQ(g.m_nvlOnlineGameState, 0);
+            if (c.type == 2) {
+                ASSERT_NE(CSkarnet::Instance()->m_currentLobby, CSkarnet::Instance()->m_lobbyList.end());
+                EXPECT_EQ((*CSkarnet::Instance()->m_currentLobby)->id, 7) << "the friend's lobby, joined";
+            }
+        }, 3000));
+        Run(script, 6000);
+        if (c.type == 2) {
+            LobbyRequest request;
+            bool joined = false;
+            while (!joined && lobby.Next(request, 2000)) joined = request.id == 15;
+            ASSERT_TRUE(joined);
+            EXPECT_EQ(request.fields["lobby"], "7");
+            EXPECT_EQ(request.fields["user_param"], std::string("0") + std::string(19, '\0'));
+        }
+    }
 }
 
 // ---- the services down
