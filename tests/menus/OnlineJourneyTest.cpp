@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "Online/SkarnSereverConfig.h"
 #include "engine/GLTrect.h"
+#include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
@@ -165,10 +166,13 @@ protected:
                                        {"GAME_PARAM_TYPE", "1"}})));
         setenv("LANG", "en_US.UTF-8", 1);
         MP_SetOnlineLookup([](const char*, int) { return true; });
+        SkarnSereverConfig::ResetConfiguration();
     }
     void TearDown() override {
         MP_SetOnlineLookup(nullptr);
         MP_ResetOnlineCheck();
+        // The configuration loaded from the test server names it: not for the next test.
+        SkarnSereverConfig::ResetConfiguration();
         SampleDataRun::TearDown();
     }
 
