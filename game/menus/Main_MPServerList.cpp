@@ -463,10 +463,14 @@ void Main::PaintMPServerListMenu() {
         if (small != nullptr) {
             small->DrawStringLimitWidth(name, P(l, ITEM_NAME, GUILevel::PARAM_W), m_listColumnX[0], y,
                                         Font::ANCHOR_VCENTER);
-            small->DrawString(GetString(105 + (type >= 0 && type <= 2 ? type : 0)), m_listColumnX[1], y,
-                              Font::ANCHOR_VCENTER);
-            small->DrawString(GetString(66 + (level >= 14 && level <= 18 ? level : 14)), m_listColumnX[2], y,
-                              Font::ANCHOR_VCENTER);
+            // Each column ends where the next begins: a long name in some language is cut, never
+            // written over its neighbour.
+            small->DrawStringLimitWidth(GetString(105 + (type >= 0 && type <= 2 ? type : 0)),
+                                        m_listColumnX[2] - m_listColumnX[1] - 4, m_listColumnX[1], y,
+                                        Font::ANCHOR_VCENTER);
+            small->DrawStringLimitWidth(GetString(66 + (level >= 14 && level <= 18 ? level : 14)),
+                                        m_listColumnX[3] - m_listColumnX[2] - (lobby != nullptr ? 16 : 4),
+                                        m_listColumnX[2], y, Font::ANCHOR_VCENTER);
             __wsprintf(text, 64, "%d/%d", players, most);
             small->DrawString(text, m_listColumnX[3], y,
                               lobby != nullptr ? Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER : Font::ANCHOR_VCENTER);

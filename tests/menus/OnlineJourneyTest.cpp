@@ -427,6 +427,66 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
     EXPECT_LT(cpu, 60.0);
 }
 
+TEST_F(OnlineJourneyTest, JoiningALobbyFromTheServerListWaitsForItsGameServer) {
+    twoproc::GameMatch host;
+    ASSERT_TRUE(host.Boot(1, getenv("CORVANE_TEST_DATA"), OnlineHost)) << host.Why();
+    unsigned short const hostPort = twoproc::Harness::FreeUdpPort();
+    ASSERT_EQ("ok", host.Run(0, "onlinehost " + std::to_string(hostPort)));
+
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    script.eachTurn = [&host] { host.Step(1); };
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        // a full lobby (hidden) before ann's
+        lobby.Reply(96, 0, LobbyListFields({{6, "cid|1", "x", 1, 0, 0, 0, 2, 0, "300|10|0|2|0|15|0|1|0"},
+                                            {kLobbyId, "ann", "x", 1, 0, 0, 0, 1, 0, "0|10|2|6|10|17|1|1|1"}},
+                                           true));
+    }));
+    steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
+    steps.push_back({"the lobby's join button",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [this](Main& g, int& x, int& y) {
+                         // the one row drawn: the lobby's name and its join button
+                         Shot("server_list");
+                         GUILevel* layout = g.GetGuiLevel(SCREEN_SERVER_LIST);
+                         int lit = 0;
+                         for (int px = layout->GetParamValue(7, GUILevel::PARAM_X); px < 200; ++px) {
+                             for (int py = 82; py < 102; ++py) lit += Read(px, py).Sum() > 450 ? 1 : 0;
+                         }
+                         EXPECT_GT(lit, 20) << "the lobby's name";
+                         lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
+                         AreaCentre(g, 12, x, y);
+                     },
+                     [](Main& g) {
+                         EXPECT_EQ(3, g.m_onlineWaitState);
+                         EXPECT_EQ(kLobbyId, (*CSkarnet::Instance()->m_currentLobby)->id);
+                     },
+                     600});
+    steps.push_back(Until("in the lobby", [](Main&) {
+        return CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    }, [this, hostPort](Main& g) {
+        EXPECT_EQ(kLobbyId, CSkarnet::Instance()->m_currentLobbyId);
+        g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
+        // ann launches: the lobby server hands the game server over
+        lobby.Push(44, {});
+        lobby.Push(50, {Str("127.0.0.1"), Short(hostPort - 1), Short(hostPort), Int(kLobbyId)});
+    }, 3000));
+    steps.push_back(Until("connected to the game server", [](Main& g) {
+        return g.m_networkGame->m_connected && Settled(g, MENU_ID_FACTION);
+    }, [](Main& g) {
+        EXPECT_EQ(0, g.m_onlineWaitState);
+        EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_FACTION][4] & Main::MENU_HIDDEN) << "friends are the creator's";
+    }, 3000));
+    Run(script, 20000);
+    host.harness().Stop();
+}
+
 // ---- the overlay's requests to go online
 
 TEST_F(OnlineJourneyTest, TheOverlaysAutoStartOpensItsPageRightAfterTheLogin) {
