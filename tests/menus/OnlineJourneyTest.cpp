@@ -26,6 +26,7 @@
 #include "game/net/MPOnline.h"
 #include "game/net/NetworkGame.h"
 #include "platform/GameState.h"
+#include "platform/System.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LobbyServerFixture.h"
 #include "tests/support/LoopRunner.h"
@@ -51,6 +52,7 @@ struct Step {
     std::function<void(Main&, int& x, int& y)> tap;   // null: no tap
     std::function<void(Main&)> check;
     int turns = 600;
+    std::function<void(Main&)> whileHeld;   // runs while the tap's finger is still down
 };
 
 struct Script {
@@ -104,17 +106,17 @@ bool Settled(Main& g, int menu) {
 // A tap on the entry with this text once the page `menu` is up and settled.
 Step Entry(std::string name, int menu, int text, std::function<void(Main&)> check = nullptr) {
     return {name, [menu](Main& g) { return Settled(g, menu); },
-            [text](Main& g, int& x, int& y) { AreaCentre(g, CurrentEntryArea(g, text), x, y); }, check};
+            [text](Main& g, int& x, int& y) { AreaCentre(g, CurrentEntryArea(g, text), x, y); }, check, 600, nullptr};
 }
 
 Step Area(std::string name, int menu, int area, std::function<void(Main&)> check = nullptr) {
     return {name, [menu](Main& g) { return Settled(g, menu); },
-            [area](Main& g, int& x, int& y) { AreaCentre(g, area, x, y); }, check};
+            [area](Main& g, int& x, int& y) { AreaCentre(g, area, x, y); }, check, 600, nullptr};
 }
 
 Step Until(std::string name, std::function<bool(Main&)> ready, std::function<void(Main&)> check = nullptr,
            int turns = 600) {
-    return {name, ready, nullptr, check, turns};
+    return {name, ready, nullptr, check, turns, nullptr};
 }
 
 // The centre of key k of the sample keyboard (frame rectangles moved down by the plate).
@@ -130,7 +132,7 @@ void KeyCentre(Main& game, int key, int& x, int& y) {
 
 Step Key(std::string name, int key) {
     return {name, [](Main& g) { return g.m_keyboardField != 0; },
-            [key](Main& g, int& x, int& y) { KeyCentre(g, key, x, y); }, nullptr};
+            [key](Main& g, int& x, int& y) { KeyCentre(g, key, x, y); }, nullptr, 600, nullptr};
 }
 
 // "BOB" on the keyboard: it opens with shift on.
@@ -141,6 +143,18 @@ void TypeBob(std::vector<Step>& steps) {
     steps.push_back(Key("b", kKeyB));
     steps.push_back(Key("done", kKeyDone));
 }
+
+// The summed colour of a rectangle of the presented frame.
+long RegionSum(int x0, int y0, int w, int h) {
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) sum += Read(x, y).Sum();
+    }
+    return sum;
+}
+
+long s_keyLook = 0;        // the B key as drawn before it is pressed
+long s_passwordLook = 0;   // the password box while its last character shows
 
 int StatusMessage() {
     return Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK;
@@ -200,10 +214,25 @@ protected:
             KeyCentre(g, kKeyB, x, y);
             EXPECT_GT(Read(x, y - 8).Sum(), 0);
             EXPECT_GT(Read(x, y).DiffFrom(Read(x, 4)), 8) << "the key drawn over the page";
+            s_keyLook = RegionSum(x - 16, y - 14, 32, 28);
         }));
         TypeBob(steps);
+        steps[steps.size() - 4].whileHeld = [](Main& g) {
+            int x, y;
+            KeyCentre(g, kKeyB, x, y);
+            EXPECT_NE(RegionSum(x - 16, y - 14, 32, 28), s_keyLook) << "the pressed key's look";
+        };
         steps.push_back(Area("the password field", MENU_ID_ONLINE_LOGIN, 5));
         TypeBob(steps);
+        // the last character typed shows for a second, then a star
+        steps[steps.size() - 2].check = [](Main& g) {
+            ASSERT_LE(System::CurrentTimeMillis() - g.m_lastKeyTime, 1000);
+            s_passwordLook = RegionSum(220, 94, 200, 36);
+        };
+        // (the frame read is the one drawn in the turn before)
+        steps.insert(steps.end() - 1, Until("a second later", [](Main& g) {
+            return System::CurrentTimeMillis() - g.m_lastKeyTime > 1200;
+        }, [](Main&) { EXPECT_NE(RegionSum(220, 94, 200, 36), s_passwordLook) << "the last character hidden"; }));
         steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6, [](Main&) {
             EXPECT_STREQ(CSkarnet::Instance()->m_userName, "BOB");
             EXPECT_STREQ(CSkarnet::Instance()->m_password, "BOB");
@@ -274,6 +303,10 @@ protected:
                 if (step.tap) step.tap(*game, s.x, s.y);
             }
             if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
+            if (step.tap && s.turn == 2 && step.whileHeld) {
+                SCOPED_TRACE(step.name);
+                step.whileHeld(*game);
+            }
             if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
             ++s.turn;
             if (s.turn < (step.tap ? 8 : 1)) return;
@@ -406,7 +439,7 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
                          EXPECT_STREQ(g.m_nvlFriendName, "ann");
                          EXPECT_EQ(g.m_currentMenu, MENU_ID_FACTION);
                      },
-                     600});
+                     600, nullptr});
     steps.push_back(Entry("the faction's continue", MENU_ID_FACTION, 57));
     steps.push_back(Entry("the skin's continue", MENU_ID_SKIN_SELECT, 59, [&host](Main& g) {
         EXPECT_TRUE(g.m_networkGame->m_localReady);
@@ -467,7 +500,7 @@ TEST_F(OnlineJourneyTest, JoiningALobbyFromTheServerListWaitsForItsGameServer) {
                          EXPECT_EQ(3, g.m_onlineWaitState);
                          EXPECT_EQ(kLobbyId, (*CSkarnet::Instance()->m_currentLobby)->id);
                      },
-                     600});
+                     600, nullptr});
     steps.push_back(Until("in the lobby", [](Main&) {
         return CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
     }, [this, hostPort](Main& g) {
