@@ -119,7 +119,7 @@ int LobbyCount(CSkarnet& online) {
     return n;
 }
 
-// The lobby at place p of the list, and that place as an iterator (the list's end when none).
+// The lobby at place p of the list; the list's end when there is none.
 List<_LOBBY*>::Iterator LobbyAt(CSkarnet& online, int p) {
     auto it = online.m_lobbyList.begin();
     for (int i = 0; it != online.m_lobbyList.end() && i < p; ++i) ++it;
@@ -172,7 +172,7 @@ void ServerListJoinWait(Main& game, int released) {
     } else if (game.m_onlineWaitState == kWaitJoin) {
         if (online->m_resultCode == kJoinRefusedFull || online->m_resultCode == kJoinRefusedGone) {
             game.m_menu->PushMenu(online->m_resultCode == kJoinRefusedFull ? kStatusLobbyFull : kStatusLobbyGone,
-                             SCREEN_STATUS, -1);
+                                  SCREEN_STATUS, -1);
             game.m_onlineWaitState = 0;
             online->m_resultCode = 0;
         } else if (NetworkComms::CommDevice* server = online->GameServerDevice(*net)) {
