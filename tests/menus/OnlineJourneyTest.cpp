@@ -153,6 +153,22 @@ long RegionSum(int x0, int y0, int w, int h) {
     return sum;
 }
 
+// How many pixels of a rectangle are bright (text, a frame's light edge).
+int BrightIn(int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) n += Read(x, y).Sum() > 450 ? 1 : 0;
+    }
+    return n;
+}
+
+// The multiplayer pages' wait panel: its message in the popup's box, the cancel button.
+void ExpectWaitPanel() {
+    EXPECT_GT(BrightIn(110, 90, 260, 120), 30) << "the wait message";
+    EXPECT_EQ(BrightIn(120, 95, 240, 40), 0) << "the page's entries hidden under the panel";
+    EXPECT_GT(BrightIn(20, 272, 120, 38), 30) << "the cancel button";
+}
+
 long s_keyLook = 0;        // the B key as drawn before it is pressed
 long s_passwordLook = 0;   // the password box while its last character shows
 
@@ -409,7 +425,11 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
         lobby.Reply(39, 0);
         lobby.Reply(42, 0);
     }));
-    steps.push_back(Area("create", MENU_ID_MP_CREATE, 15, [](Main& g) { EXPECT_EQ(1, g.m_onlineWaitState); }));
+    steps.push_back(Area("create", MENU_ID_MP_CREATE, 15, [](Main& g) {
+        EXPECT_EQ(1, g.m_onlineWaitState);
+        Shot("lobby_wait");
+        ExpectWaitPanel();
+    }));
     steps.push_back(Until("the lobby made, readied and launched", [](Main& g) {
         return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_MATCH_LAUNCHED);
     }, [this, hostPort](Main& g) {
@@ -505,6 +525,7 @@ TEST_F(OnlineJourneyTest, JoiningALobbyFromTheServerListWaitsForItsGameServer) {
         return CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
     }, [this, hostPort](Main& g) {
         EXPECT_EQ(kLobbyId, CSkarnet::Instance()->m_currentLobbyId);
+        ExpectWaitPanel();
         g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
         // ann launches: the lobby server hands the game server over
         lobby.Push(44, {});
