@@ -241,6 +241,9 @@ NetworkGame::~NetworkGame() {
     for (NetworkPlayer& slot : m_players) {
         if (slot.grenade != nullptr) Factory()->Free(slot.grenade);
         slot.grenade = nullptr;
+        // The soldiers are the level's: the game object unloads its level before it deletes
+        // the session, so an ending session lets go of them without reaching into them.
+        slot.character = nullptr;
         slot.Clean(true);
     }
 }

@@ -466,9 +466,10 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
         EXPECT_EQ(2, g.m_multiplayerMode) << "a client of the game server";
         host.Run(0, "ready");
     }));
-    steps.push_back(Until("the level loads on both", [&host](Main& g) {
-        return g.m_state == GS_LEVEL_LOADING && host.Field(0, "state") == GS_LEVEL_LOADING;
-    }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 3000));
+    auto loaded = [](int state) { return state == GS_LEVEL_READY || state == GS_PLAY; };
+    steps.push_back(Until("the level loads on both", [&host, loaded](Main& g) {
+        return loaded(g.m_state) && loaded(host.Field(0, "state"));
+    }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 6000));
     Run(script, 30000);
     if (HasFailure()) {
         LobbyRequest request;
