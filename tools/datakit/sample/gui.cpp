@@ -1169,17 +1169,18 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
 // ---- the multiplayer pages' layouts
 
 // Layout 19, the server list: the scroll arrows (0, 1), the list's clip (2), the column
-// headers (3 to 6), the columns (7 name, 8 type, 9 map, 10 players; their x), the first row's
-// outline (11) and join button (12), back (13), the list's touch area (14), refresh (15).
+// headers (3 to 6; the small font, so the longer languages' headers fit their columns), the
+// columns (7 name, 8 type, 9 map, 10 players; their x), the first row's outline (11) and join
+// button (12), back (13), the list's touch area (14), refresh (15).
 std::vector<GuiItem> ServerListLayout() {
     int const top = 72, rowH = 40;
     return {GraphItem(450, top + 2, kMenuSlot, 62, -1, 1),
             GraphItem(450, top + 5 * rowH - 16, kMenuSlot, 63, -1, 1),
             TextBox(10, top, 460, 5 * rowH, 0, 0, 0),
-            TextBox(20, 44, 96, 26, 1, 0, 1),
-            TextBox(120, 44, 124, 26, 1, 0, 1),
-            TextBox(248, 44, 86, 26, 1, 0, 1),
-            TextBox(334, 44, 46, 26, 1, 0, 1),
+            TextBox(20, 44, 96, 26, 1, 0, 0),
+            TextBox(120, 44, 124, 26, 1, 0, 0),
+            TextBox(248, 44, 86, 26, 1, 0, 0),
+            TextBox(334, 44, 46, 26, 1, 0, 0),
             TextBox(20, top, 96, rowH, 1, 0, 0),
             TextBox(120, top, 124, rowH, 1, 0, 0),
             TextBox(248, top, 86, rowH, 1, 0, 0),
