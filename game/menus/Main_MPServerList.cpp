@@ -84,6 +84,25 @@ bool Valid(GLTvec3D const& p) {
     return p.z == 0;
 }
 
+// A button's label, right-aligned at xRight within `room` pixels: in the large font when it
+// fits, else in the small one (some languages' words are long), which may also use the
+// button's side margins; never past that. The small font's glyphs go back to the list's
+// text colour afterwards.
+void DrawButtonLabel(Font* large, Font* small, Sprite* smallGlyphs, unsigned short* text, int xRight, int y, int room,
+                     unsigned int colour, float alpha) {
+    int const anchor = Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER;
+    if (large != nullptr && (small == nullptr || large->GetLineWidth(text, 0xFFFF) <= room)) {
+        large->DrawStringLimitWidth(text, room, xRight, y, anchor);
+        return;
+    }
+    if (small == nullptr) return;
+    if (smallGlyphs != nullptr) smallGlyphs->SetConstColor(colour);
+    small->SetAlpha(alpha);
+    small->DrawStringLimitWidth(text, room + 12, xRight + 6, y, anchor);
+    small->SetAlpha(1.0f);
+    if (smallGlyphs != nullptr) smallGlyphs->SetConstColor(kColourText);
+}
+
 // ---- online rows: the lobby server's lobby list
 
 // The front end when the list shows lobbies (an online match), else none.
@@ -479,11 +498,11 @@ void Main::PaintMPServerListMenu() {
                 y - P(l, ITEM_ROW, GUILevel::PARAM_H) / 2);
         bool const joinLit = m_touchedArea == kJoinBase + p;
         frameAt(ITEM_JOIN, joinLit ? 1 : 0, m_listColumnX[5], y - P(l, ITEM_JOIN, GUILevel::PARAM_H) / 2);
-        if (large != nullptr) {
-            if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(joinLit ? kColourText : kColourEntry);
-            large->DrawString(GetString(55), m_listColumnX[5] + P(l, ITEM_JOIN, GUILevel::PARAM_W) - 10, y,
-                              Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER);
-        }
+        unsigned int const joinColour = joinLit ? kColourText : kColourEntry;
+        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(joinColour);
+        DrawButtonLabel(large, small, m_textFontSprite, GetString(55),
+                        m_listColumnX[5] + P(l, ITEM_JOIN, GUILevel::PARAM_W) - 10, y,
+                        P(l, ITEM_JOIN, GUILevel::PARAM_W) - 20, joinColour, 1.0f);
         y += m_listRowHeight;
         return true;
     });
@@ -492,6 +511,8 @@ void Main::PaintMPServerListMenu() {
     frameAt(ITEM_BACK, m_touchedArea == kBackId ? 1 : 0, P(l, ITEM_BACK, GUILevel::PARAM_X),
             P(l, ITEM_BACK, GUILevel::PARAM_Y));
     int const rx = P(l, ITEM_REFRESH, GUILevel::PARAM_X), ry = P(l, ITEM_REFRESH, GUILevel::PARAM_Y);
+    unsigned int refreshColour = kColourEntry;
+    float refreshAlpha = 1.0f;
     if (m_refreshDelay >= 1) {
         frameAt(ITEM_REFRESH, 0, rx, ry);
         if (m_frameCounter % 32 < 15 && small != nullptr) {
@@ -499,18 +520,19 @@ void Main::PaintMPServerListMenu() {
             small->DrawStringWrapped(GetString(117), 470, 240, 310, Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM, false,
                                      0, -1);
         }
-        if (large != nullptr) large->SetAlpha(0.5f);
-        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(kColourEntry);
+        refreshAlpha = 0.5f;
     } else {
         bool const lit = m_touchedArea == kRefreshId;
         frameAt(ITEM_REFRESH, lit ? 1 : 0, rx, ry);
-        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(lit ? kColourText : kColourEntry);
+        refreshColour = lit ? kColourText : kColourEntry;
     }
-    if (large != nullptr) {
-        large->DrawString(GetString(63), rx + P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 10,
-                          ry + P(l, ITEM_REFRESH, GUILevel::PARAM_H) / 2, Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER);
-        large->SetAlpha(1.0f);
-    }
+    if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(refreshColour);
+    if (large != nullptr) large->SetAlpha(refreshAlpha);
+    // (the button's art keeps its refresh sign at the left: the label stays right of it)
+    DrawButtonLabel(large, small, m_textFontSprite, GetString(63), rx + P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 10,
+                    ry + P(l, ITEM_REFRESH, GUILevel::PARAM_H) / 2, P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 40,
+                    refreshColour, refreshAlpha);
+    if (large != nullptr) large->SetAlpha(1.0f);
     if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(kColourText);
 }
 
