@@ -59,6 +59,52 @@ void ClearPress(Main& game) {
     game.m_pressedArea = -1;
     game.m_pressedAnimDone = false;
 }
+
+// The online creator's wait (m_onlineWaitState): 1 the lobby is made and waits for every
+// member to be ready, 3 its match is launched and waits for the game server.
+const int kLobbyWaitReady = 1;
+const int kLobbyWaitServer = 3;
+const int kLobbyCancelArea = 16;   // the wait panel's cancel button
+
+void UpdateLobbySetUp(Main& game, int released) {
+    NetworkGame* net = game.m_networkGame;
+    CSkarnet* online = CSkarnet::Instance();
+    unsigned const now = static_cast<unsigned>(System::CurrentTimeMillis());
+    if (online == nullptr || now - online->m_menuTimeStamp > static_cast<unsigned>(net->TimeOf(4))) {
+        net->DisconnectClient();
+        game.m_menu->PushMenu(MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
+        game.m_onlineWaitState = 0;
+        return;
+    }
+    if (game.m_onlineWaitState == kLobbyWaitReady) {
+        bool allReady = true;
+        for (auto it = online->m_memberList.begin(); it != online->m_memberList.end(); ++it) {
+            if ((*it)->status == kPlayerInLobby) allReady = false;
+        }
+        if (game.m_lobbyReadySent == 0 && online->m_ownMember != nullptr &&
+            online->m_ownMember->status == kPlayerInLobby) {
+            online->SetReady();
+            game.m_lobbyReadySent = 1;
+        }
+        // Launched only from inside the made lobby: before the lobby server's reply (or
+        // after a refusal) there are no members, and nothing to launch.
+        if (allReady && online->m_ownMember != nullptr && !online->IsInState(CSkarnet::ONLINE_WAITING)) {
+            online->LaunchLobbyGame();
+            game.m_onlineWaitState = kLobbyWaitServer;
+        }
+    } else if (game.m_onlineWaitState == kLobbyWaitServer) {
+        if (NetworkComms::CommDevice* server = online->GameServerDevice(*net)) {
+            bool const started = net->ConnectToServer(server);
+            game.m_menu->PushMenu(started ? MENU_ID_STATUS_JOIN_WAIT : MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
+            game.m_onlineWaitState = 0;
+        }
+    }
+    if (game.m_onlineWaitState != 0 && released == kLobbyCancelArea) {
+        net->DisconnectClient();
+        game.m_onlineWaitState = 0;
+        game.m_menu->ChangeMenu(MENU_ID_MP_CREATE, SCREEN_MP_CREATE, -1);
+    }
+}
 }  // namespace
 
 // ---- map choice
@@ -207,10 +253,7 @@ void Main::UpdateMPCreateMenu() {
     }
     SetEntryDisabled(MENU_ID_MP_CREATE, 95, net->IsClassicDeathMatch());
     if (m_onlineWaitState != 0) {
-        // STUB(online-front-end): the lobby set-up (waits 1 and 3) is the online front end's;
-        // without it the lobby server is unreachable and the wait ends at once.
-        m_onlineWaitState = 0;
-        m_menu->SetPopup(150);
+        UpdateLobbySetUp(*this, released);
         ClearPress(*this);
         return;
     }
@@ -264,10 +307,15 @@ void Main::UpdateMPCreateMenu() {
     case 54:
         if (net->IsDominationMatch()) net->SetScoreLimit(0);
         if (!net->m_isLocal) {
-            // STUB(online-front-end): the lobby request goes out through the online front end.
             m_lobbyReadySent = 0;
-            m_onlineWaitState = 1;
-            m_onlineRequestTime = static_cast<int>(System::CurrentTimeMillis());
+            if (CSkarnet* online = CSkarnet::Instance()) {
+                MPGameSettings const* settings = net->Settings();
+                online->CreateLobby(net->GetTimeLimit(), net->GetScoreLimit(), net->GetType(), net->GetMaxPlayers(),
+                                    net->GetPlayerFaction(-1), settings->map, net->GetAutoAimMode(),
+                                    net->IsLifeRegenerationOn(), net->GetTeamAutoBalance());
+                online->m_menuTimeStamp = static_cast<unsigned>(System::CurrentTimeMillis());
+            }
+            m_onlineWaitState = kLobbyWaitReady;
         } else {
             m_levelId = net->Settings()->map;
             net->SetServerName(nullptr);
@@ -291,6 +339,21 @@ void Main::UpdateMPCreateMenu() {
 }
 
 void Main::PaintMPCreateMenu() {
+    if (m_onlineWaitState != 0) {
+        RenderMenuBGNoEffects();
+        PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
+        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(kColourText);
+        PaintTextAreaItem(SCREEN_LOGIN_STATUS, 116, 1, -1, -1, -1, 0, 0);
+        GUILevel* l = GetGuiLevel(SCREEN_MP_CREATE);
+        Sprite* menu = m_sprites != nullptr ? m_sprites[5] : nullptr;
+        if (menu != nullptr && l != nullptr) {
+            int const lit = m_touchedArea == kLobbyCancelArea ? 1 : 0;
+            menu->PaintFrame(P(l, kLobbyCancelArea, GUILevel::PARAM_BUTTON_FRAME) + lit,
+                             P(l, kLobbyCancelArea, GUILevel::PARAM_X), P(l, kLobbyCancelArea, GUILevel::PARAM_Y), 0, 0,
+                             0);
+        }
+        return;
+    }
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
@@ -363,8 +426,7 @@ void Main::UpdateMPChooseFactionMenu() {
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         return;
     case 156:
-        // STUB(online-front-end): the friends list page is the online front end's.
-        m_menu->SetPopup(150);
+        m_menu->PushMenu(MENU_ID_FRIENDS_LIST, SCREEN_FRIENDS_LIST, -1);
         break;
     case 168:
         if (net->m_isHost) {

@@ -1,9 +1,16 @@
 // The server list (menu 55, screen 19) and the server information page (menu 62, screen 25).
-// The list draws and touches its rows itself: one row per discovered host that still has
-// room, dragged vertically, each row opening the host's information and carrying its own
-// join button. Row ids count the hidden (full) hosts too, so an id names a host by its place
-// in the discovered list.
+// The list draws and touches its rows itself: one row per match that still has room (a
+// discovered host on the local network, a lobby of the lobby server online), dragged
+// vertically, each row opening the match's information and carrying its own join button.
+// Row ids count the hidden (full) matches too, so an id names a match by its place in its
+// source list. An online join is a request to the lobby server; the list then waits for the
+// game server the lobby server hands over and connects to it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Font.h"
 #include "engine/OGL2D.h"
@@ -16,6 +23,7 @@
 #include "game/net/NetworkGame.h"
 #include "game/sound/SoundIds.h"
 #include "game/net/CSkarnet.h"
+#include "platform/System.h"
 
 namespace {
 const int kFirstArea = 7;
@@ -30,6 +38,12 @@ const int kRefreshId = 1;
 const int kListId = 2;
 const int kPopupFull = 114;
 const int kPopupLobbyGone = 157;
+const int kStatusLobbyFull = 26;   // the lobby server refused the join: the lobby is full
+const int kStatusLobbyGone = 27;   // ... the lobby no longer exists
+const int kJoinRefusedFull = 16398;
+const int kJoinRefusedGone = 16399;
+const int kWaitJoin = 3;           // m_onlineWaitState: a join was sent, waiting for the game server
+const int kOverlayJoinFriend = 2;  // m_nvlOnlineGameState: the overlay asked to join a friend's lobby
 const int kMenuSprite = 5;
 const int kRowPlateFrame = 81;
 const unsigned int kColourText = 0xFDE6AC;
@@ -69,17 +83,143 @@ void CopyName(unsigned short* out, unsigned short const* in) {
 bool Valid(GLTvec3D const& p) {
     return p.z == 0;
 }
+
+// A button's label, right-aligned at xRight within `room` pixels: in the large font when it
+// fits, else in the small one (some languages' words are long), which may also use the
+// button's side margins; never past that. The small font's glyphs go back to the list's
+// text colour afterwards.
+void DrawButtonLabel(Font* large, Font* small, Sprite* smallGlyphs, unsigned short* text, int xRight, int y, int room,
+                     unsigned int colour, float alpha) {
+    int const anchor = Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER;
+    if (large != nullptr && (small == nullptr || large->GetLineWidth(text, 0xFFFF) <= room)) {
+        large->DrawStringLimitWidth(text, room, xRight, y, anchor);
+        return;
+    }
+    if (small == nullptr) return;
+    if (smallGlyphs != nullptr) smallGlyphs->SetConstColor(colour);
+    small->SetAlpha(alpha);
+    small->DrawStringLimitWidth(text, room + 12, xRight + 6, y, anchor);
+    small->SetAlpha(1.0f);
+    if (smallGlyphs != nullptr) smallGlyphs->SetConstColor(kColourText);
+}
+
+// ---- online rows: the lobby server's lobby list
+
+// The front end when the list shows lobbies (an online match), else none.
+CSkarnet* OnlineRows(NetworkGame const* net) {
+    return net != nullptr && !net->m_isLocal ? CSkarnet::Instance() : nullptr;
+}
+
+// A lobby's parameter text: time limit, score limit, match type, maximum players, the
+// creator's faction, level, auto-aim, life regeneration, team auto-balance.
+enum { LP_TIME = 0, LP_SCORE, LP_TYPE, LP_MAX_PLAYERS, LP_FACTION, LP_LEVEL, LP_AUTO_AIM, LP_REGEN, LP_BALANCE,
+       LP_COUNT };
+
+// False (fields 0) when the text is missing or has fewer than nine numbers.
+bool ReadLobbyParams(_LOBBY const* lobby, int (&out)[LP_COUNT]) {
+    std::memset(out, 0, sizeof(out));
+    if (lobby == nullptr || lobby->gameParams == nullptr) return false;
+    int const n = std::sscanf(lobby->gameParams, "%d|%d|%d|%d|%d|%d|%d|%d|%d", &out[0], &out[1], &out[2], &out[3],
+                              &out[4], &out[5], &out[6], &out[7], &out[8]);
+    if (n == LP_COUNT) return true;
+    std::memset(out, 0, sizeof(out));
+    return false;
+}
+
+// Room left: a lobby whose parameters cannot be read has no known room and is not offered.
+bool LobbyHasRoom(_LOBBY const* lobby) {
+    int f[LP_COUNT];
+    return ReadLobbyParams(lobby, f) && lobby->memberCount < f[LP_MAX_PLAYERS];
+}
+
+int LobbyCount(CSkarnet& online) {
+    int n = 0;
+    for (auto it = online.m_lobbyList.begin(); it != online.m_lobbyList.end(); ++it) ++n;
+    return n;
+}
+
+// The lobby at place p of the list; the list's end when there is none.
+List<_LOBBY*>::Iterator LobbyAt(CSkarnet& online, int p) {
+    auto it = online.m_lobbyList.begin();
+    for (int i = 0; it != online.m_lobbyList.end() && i < p; ++i) ++it;
+    return p >= 0 ? it : online.m_lobbyList.end();
+}
+
+// Rows of the list's source, shown and hidden.
+int RowTotal(NetworkGame* net) {
+    if (net == nullptr) return 0;
+    if (net->m_isLocal) return net->DiscoveredCount();
+    CSkarnet* online = OnlineRows(net);
+    return online != nullptr ? LobbyCount(*online) : 0;
+}
+
+// Walks the source's rows in order, calling visit(p, lobby or null) for each shown one.
+template <typename Visit>
+void ForShownRows(NetworkGame* net, Visit visit) {
+    if (net == nullptr) return;
+    if (net->m_isLocal) {
+        for (int p = 0; p < net->DiscoveredCount(); ++p) {
+            if (HostShown(HostSettings(*net, p)) && !visit(p, static_cast<_LOBBY*>(nullptr))) return;
+        }
+        return;
+    }
+    CSkarnet* online = OnlineRows(net);
+    if (online == nullptr) return;
+    int p = 0;
+    for (auto it = online->m_lobbyList.begin(); it != online->m_lobbyList.end(); ++it, ++p) {
+        if (LobbyHasRoom(*it) && !visit(p, *it)) return;
+    }
+}
+
+// The join request for a lobby ("0" in a 20-byte user parameter); the lobby's match is
+// then awaited by the server list (m_onlineWaitState 3) from the request time on.
+void SendLobbyJoin(CSkarnet& online, _LOBBY const& lobby) {
+    online.JoinLobby(lobby.id);
+    online.m_menuTimeStamp = static_cast<unsigned>(System::CurrentTimeMillis());
+}
+
+// The wait after an online join: the lobby server's refusal, the game server's arrival (the
+// match session then finds it as a station and the list connects to it), the time-out, or
+// the player's back. Nothing else of the page reacts meanwhile.
+void ServerListJoinWait(Main& game, int released) {
+    NetworkGame* net = game.m_networkGame;
+    CSkarnet* online = CSkarnet::Instance();
+    unsigned const now = static_cast<unsigned>(System::CurrentTimeMillis());
+    if (online == nullptr || now - online->m_menuTimeStamp > static_cast<unsigned>(net->TimeOf(4))) {
+        game.m_menu->PushMenu(MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
+        game.m_onlineWaitState = 0;
+    } else if (game.m_onlineWaitState == kWaitJoin) {
+        if (online->m_resultCode == kJoinRefusedFull || online->m_resultCode == kJoinRefusedGone) {
+            game.m_menu->PushMenu(online->m_resultCode == kJoinRefusedFull ? kStatusLobbyFull : kStatusLobbyGone,
+                                  SCREEN_STATUS, -1);
+            game.m_onlineWaitState = 0;
+            online->m_resultCode = 0;
+        } else if (NetworkComms::CommDevice* server = online->GameServerDevice(*net)) {
+            bool const started = net->ConnectToServer(server);
+            game.m_menu->PushMenu(started ? MENU_ID_STATUS_JOIN_WAIT : MENU_ID_STATUS_JOIN_FAILED, SCREEN_STATUS, -1);
+            game.m_onlineWaitState = 0;
+        }
+    }
+    if (game.m_onlineWaitState != 0 && released == kBackId) {
+        net->DisconnectClient();
+        online->GetLobbyList();
+        game.m_onlineWaitState = 0;
+        game.m_menu->ChangeMenu(MENU_ID_SERVER_LIST, SCREEN_SERVER_LIST, -1);
+    }
+    game.m_pressedArea = -1;
+    game.m_pressedAnimDone = false;
+}
 }  // namespace
 
-// Rows of the list's source (the online lobby list is the online front end's; without it
-// there are none): every host, or only those shown.
+// Rows of the list's source: every host or lobby, or only those shown.
 int Main::ServerListRowCount(bool shownOnly) {
     NetworkGame* net = m_networkGame;
-    if (net == nullptr || !net->m_isLocal) return 0;  // STUB(online-front-end): no lobby rows
+    if (!shownOnly) return RowTotal(net);
     int n = 0;
-    for (int i = 0; i < net->DiscoveredCount(); ++i) {
-        if (!shownOnly || HostShown(HostSettings(*net, i))) ++n;
-    }
+    ForShownRows(net, [&n](int, _LOBBY*) {
+        ++n;
+        return true;
+    });
     return n;
 }
 
@@ -106,22 +246,18 @@ int Main::GetTouchArea_ServerList(GLTvec3D* point) {
     if (l == nullptr || point == nullptr) return -1;
     int const x = point->x, y = point->y;
     int dy = static_cast<int>(m_scrollPos - m_scrollBase);
-    NetworkGame* net = m_networkGame;
-    int const rows = net != nullptr && net->m_isLocal ? net->DiscoveredCount() : 0;
-    for (int p = 0; p < rows; ++p) {
-        if (!HostShown(HostSettings(*net, p))) continue;
-        int hit = -1;
+    int hit = -1;
+    ForShownRows(m_networkGame, [&](int p, _LOBBY*) {
         if (InRect(l, ITEM_ROW, x, y, dy)) {
             hit = kRowBase + p;
         } else if (InRect(l, ITEM_JOIN, x, y, dy)) {
             hit = kJoinBase + p;
         }
-        if (hit >= 0) {
-            if (InRect(l, ITEM_CLIP, x, y, 0)) return hit;
-            break;
-        }
         dy += m_listRowHeight;
-    }
+        return hit < 0;
+    });
+    // A row scrolled out of the list's window is not there: the buttons below it answer.
+    if (hit >= 0 && InRect(l, ITEM_CLIP, x, y, 0)) return hit;
     if (InRect(l, ITEM_BACK, x, y, 0)) return kBackId;
     if (InRect(l, ITEM_REFRESH, x, y, 0)) return kRefreshId;
     if (InRect(l, ITEM_LIST, x, y, 0)) return kListId;
@@ -192,6 +328,28 @@ bool Main::UpdateDrag_ServerList(int listArea, int clipItem, int firstArea) {
 void Main::UpdateMPServerListMenu() {
     NetworkGame* net = m_networkGame;
     if (m_refreshDelay < 0 && UpdateLobbyConnectionStatus() == 0) return;
+    CSkarnet* online = OnlineRows(net);
+    if (m_onlineWaitState == 0 && m_nvlOnlineGameState == kOverlayJoinFriend) {
+        // The overlay asked to join a friend: the friend's lobby is named after the friend
+        // (the lobby name up to its last '|').
+        if (online == nullptr || (online->m_resultCode != 0 && online->m_resultCode != -1)) {
+            m_nvlOnlineGameState = 0;
+            return;
+        }
+        if (online->IsInState(CSkarnet::ONLINE_WAITING)) return;
+        for (auto it = online->m_lobbyList.begin(); it != online->m_lobbyList.end(); ++it) {
+            char const* name = (*it)->name != nullptr ? (*it)->name : "";
+            char const* cut = std::strrchr(name, '|');
+            size_t const length = cut != nullptr ? static_cast<size_t>(cut - name) : std::strlen(name);
+            if (length != std::strlen(m_nvlFriendName) || std::strncmp(name, m_nvlFriendName, length) != 0) continue;
+            online->m_currentLobby = it;
+            SendLobbyJoin(*online, **it);
+            m_onlineWaitState = kWaitJoin;
+            break;
+        }
+        m_nvlOnlineGameState = 0;
+        return;
+    }
     UpdateGrid();
     if (m_listFading) return;
     m_refreshDelay -= m_frameTime;
@@ -208,11 +366,7 @@ void Main::UpdateMPServerListMenu() {
     }
     if (net == nullptr) return;
     if (m_onlineWaitState != 0) {
-        // STUB(online-front-end): an online join waits for the game server; the online front
-        // end answers it. Without one the service is unreachable: the wait ends at once.
-        m_onlineWaitState = 0;
-        m_menu->SetPopup(150);
-        m_pressedArea = -1;
+        ServerListJoinWait(*this, released);
         return;
     }
     if (released == kBackId) {
@@ -224,7 +378,7 @@ void Main::UpdateMPServerListMenu() {
         return;
     }
     if (released == kRefreshId && m_refreshDelay < 0) {
-        if (!net->m_isLocal && CSkarnet::Instance() != nullptr) CSkarnet::Instance()->GetLobbyList();
+        if (online != nullptr) online->GetLobbyList();
         m_refreshDelay = net->TimeOf(5);
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         return;
@@ -235,8 +389,22 @@ void Main::UpdateMPServerListMenu() {
     bool const join = released >= 32768;
     int const p = join ? released - kJoinBase : released - kRowBase;
     if (!net->m_isLocal) {
-        // STUB(online-front-end): no lobby rows; a lobby that is not there is gone.
-        m_menu->SetPopup(kPopupLobbyGone);
+        if (online != nullptr && online->m_lobbyList.begin() != online->m_lobbyList.end()) {
+            online->m_currentLobby = LobbyAt(*online, p);
+            if (online->m_currentLobby == online->m_lobbyList.end()) {
+                // The row's lobby went with the last list: ask for a fresh one.
+                m_menu->SetPopup(kPopupLobbyGone);
+                online->GetLobbyList();
+                m_refreshDelay = net->TimeOf(5);
+            } else if (!join) {
+                m_menu->PushMenu(MENU_ID_SERVER_INFO, SCREEN_SERVER_INFO, -1);
+            } else if (LobbyHasRoom(*online->m_currentLobby)) {
+                SendLobbyJoin(*online, **online->m_currentLobby);
+                m_onlineWaitState = kWaitJoin;
+            } else {
+                m_menu->SetPopup(kPopupFull);
+            }
+        }
     } else if (!join) {
         net->SetPickedServerGS(p);
         m_menu->PushMenu(MENU_ID_SERVER_INFO, SCREEN_SERVER_INFO, -1);
@@ -290,41 +458,61 @@ void Main::PaintMPServerListMenu() {
                  P(l, ITEM_CLIP, GUILevel::PARAM_W), P(l, ITEM_CLIP, GUILevel::PARAM_H));
     int y = static_cast<int>(m_scrollPos);
     if (m_textFontSprite != nullptr) m_textFontSprite->SetConstColor(kColourText);
-    NetworkGame* net = m_networkGame;
-    int const rows = net != nullptr && net->m_isLocal ? net->DiscoveredCount() : 0;
     unsigned short text[64];
-    for (int p = 0; p < rows; ++p) {
-        NetworkUserData::GameSettings* gs = HostSettings(*net, p);
-        if (!HostShown(gs)) continue;
+    ForShownRows(m_networkGame, [&](int p, _LOBBY* lobby) {
+        int type = 0, level = 14, players = 0, most = 0;
+        unsigned short name[32];
+        if (lobby != nullptr) {
+            int f[LP_COUNT];
+            ReadLobbyParams(lobby, f);
+            type = f[LP_TYPE];
+            level = f[LP_LEVEL];
+            players = lobby->memberCount;
+            most = f[LP_MAX_PLAYERS];
+            __wsprintf(name, 32, "%s", lobby->name != nullptr ? lobby->name : "");
+        } else {
+            NetworkUserData::GameSettings* gs = HostSettings(*m_networkGame, p);
+            type = gs->matchType;
+            level = gs->map;
+            players = gs->playerCount;
+            most = gs->playerLimit;
+            CopyName(name, gs->serverName);
+        }
         if (menu != nullptr) menu->PaintFrame(kRowPlateFrame, 0, y, 0, 0, 0);
         if (small != nullptr) {
-            unsigned short name[32];
-            CopyName(name, gs->serverName);
             small->DrawStringLimitWidth(name, P(l, ITEM_NAME, GUILevel::PARAM_W), m_listColumnX[0], y,
                                         Font::ANCHOR_VCENTER);
-            int const type = gs->matchType <= 2 ? gs->matchType : 0;
-            small->DrawString(GetString(105 + type), m_listColumnX[1], y, Font::ANCHOR_VCENTER);
-            int const level = gs->map >= 14 && gs->map <= 18 ? gs->map : 14;
-            small->DrawString(GetString(66 + level), m_listColumnX[2], y, Font::ANCHOR_VCENTER);
-            __wsprintf(text, 64, "%d/%d", gs->playerCount, gs->playerLimit);
-            small->DrawString(text, m_listColumnX[3], y, Font::ANCHOR_VCENTER);
+            // Each column ends where the next begins: a long name in some language is cut, never
+            // written over its neighbour.
+            small->DrawStringLimitWidth(GetString(105 + (type >= 0 && type <= 2 ? type : 0)),
+                                        m_listColumnX[2] - m_listColumnX[1] - 4, m_listColumnX[1], y,
+                                        Font::ANCHOR_VCENTER);
+            small->DrawStringLimitWidth(GetString(66 + (level >= 14 && level <= 18 ? level : 14)),
+                                        m_listColumnX[3] - m_listColumnX[2] - (lobby != nullptr ? 16 : 4),
+                                        m_listColumnX[2], y, Font::ANCHOR_VCENTER);
+            __wsprintf(text, 64, "%d/%d", players, most);
+            small->DrawString(text, m_listColumnX[3], y,
+                              lobby != nullptr ? Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER : Font::ANCHOR_VCENTER);
         }
         frameAt(ITEM_ROW, m_touchedArea == kRowBase + p ? 1 : 0, m_listColumnX[4],
                 y - P(l, ITEM_ROW, GUILevel::PARAM_H) / 2);
         bool const joinLit = m_touchedArea == kJoinBase + p;
         frameAt(ITEM_JOIN, joinLit ? 1 : 0, m_listColumnX[5], y - P(l, ITEM_JOIN, GUILevel::PARAM_H) / 2);
-        if (large != nullptr) {
-            if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(joinLit ? kColourText : kColourEntry);
-            large->DrawString(GetString(55), m_listColumnX[5] + P(l, ITEM_JOIN, GUILevel::PARAM_W) - 10, y,
-                              Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER);
-        }
+        unsigned int const joinColour = joinLit ? kColourText : kColourEntry;
+        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(joinColour);
+        DrawButtonLabel(large, small, m_textFontSprite, GetString(55),
+                        m_listColumnX[5] + P(l, ITEM_JOIN, GUILevel::PARAM_W) - 10, y,
+                        P(l, ITEM_JOIN, GUILevel::PARAM_W) - 20, joinColour, 1.0f);
         y += m_listRowHeight;
-    }
+        return true;
+    });
     OGL2DResetClip();
 
     frameAt(ITEM_BACK, m_touchedArea == kBackId ? 1 : 0, P(l, ITEM_BACK, GUILevel::PARAM_X),
             P(l, ITEM_BACK, GUILevel::PARAM_Y));
     int const rx = P(l, ITEM_REFRESH, GUILevel::PARAM_X), ry = P(l, ITEM_REFRESH, GUILevel::PARAM_Y);
+    unsigned int refreshColour = kColourEntry;
+    float refreshAlpha = 1.0f;
     if (m_refreshDelay >= 1) {
         frameAt(ITEM_REFRESH, 0, rx, ry);
         if (m_frameCounter % 32 < 15 && small != nullptr) {
@@ -332,18 +520,19 @@ void Main::PaintMPServerListMenu() {
             small->DrawStringWrapped(GetString(117), 470, 240, 310, Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM, false,
                                      0, -1);
         }
-        if (large != nullptr) large->SetAlpha(0.5f);
-        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(kColourEntry);
+        refreshAlpha = 0.5f;
     } else {
         bool const lit = m_touchedArea == kRefreshId;
         frameAt(ITEM_REFRESH, lit ? 1 : 0, rx, ry);
-        if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(lit ? kColourText : kColourEntry);
+        refreshColour = lit ? kColourText : kColourEntry;
     }
-    if (large != nullptr) {
-        large->DrawString(GetString(63), rx + P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 10,
-                          ry + P(l, ITEM_REFRESH, GUILevel::PARAM_H) / 2, Font::ANCHOR_RIGHT | Font::ANCHOR_VCENTER);
-        large->SetAlpha(1.0f);
-    }
+    if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(refreshColour);
+    if (large != nullptr) large->SetAlpha(refreshAlpha);
+    // (the button's art keeps its refresh sign at the left: the label stays right of it)
+    DrawButtonLabel(large, small, m_textFontSprite, GetString(63), rx + P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 10,
+                    ry + P(l, ITEM_REFRESH, GUILevel::PARAM_H) / 2, P(l, ITEM_REFRESH, GUILevel::PARAM_W) - 40,
+                    refreshColour, refreshAlpha);
+    if (large != nullptr) large->SetAlpha(1.0f);
     if (m_titleFontSprite != nullptr) m_titleFontSprite->SetConstColor(kColourText);
 }
 
@@ -383,8 +572,17 @@ void Main::UpdateMPServerInfoMenu() {
     case 55:
         PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
         if (!net->m_isLocal) {
-            // STUB(online-front-end): no lobby is ever picked without the online front end.
-            m_menu->SetPopup(kPopupLobbyGone);
+            CSkarnet* online = OnlineRows(net);
+            if (online == nullptr || online->m_currentLobby == online->m_lobbyList.end()) {
+                m_menu->SetPopup(kPopupLobbyGone);
+            } else if (!LobbyHasRoom(*online->m_currentLobby)) {
+                m_menu->SetPopup(kPopupFull);
+            } else {
+                // The server list below waits for the lobby's game server.
+                SendLobbyJoin(*online, **online->m_currentLobby);
+                m_onlineWaitState = kWaitJoin;
+                m_menu->PopMenu(1);
+            }
         } else {
             NetworkUserData::GameSettings* gs = net->GetPickedServerGS();
             if (gs->playerCount >= gs->playerLimit) {

@@ -6,6 +6,7 @@
 #include "Online/SkarnLobbyBodies.h"
 #include "Online/SkarnMPBaseObserver.h"
 #include "Online/SkarnObserver.h"
+#include "game/net/NetworkComms.h"
 
 class CLeaderboard;
 class CLobbyParameterAndQuery;
@@ -89,9 +90,18 @@ public:
     // Lobby side.
     void ClearLobbyList();
     virtual void GetLobbyList();
-    void CreateLobby(int timeLimit, int scoreLimit, int matchType, int maxMembers, int faction, int map, bool autoAim,
+    virtual void CreateLobby(int timeLimit, int scoreLimit, int matchType, int maxMembers, int faction, int map, bool autoAim,
                      bool lifeRegeneration, bool teamAutoBalance);
     virtual void LeaveFromLobby();
+    // The pages' lobby requests: join a listed lobby (user parameter "0"), mark the own
+    // member ready, launch the lobby's match. Each leaves the front end waiting (sub-state 9)
+    // where the lobby server answers.
+    virtual void JoinLobby(int lobbyId);
+    virtual void SetReady();
+    virtual void LaunchLobbyGame();
+    // The launched match's game server as the match session knows it: the device at the
+    // handed-over address and second port, once the session has found a station; else none.
+    NetworkComms::CommDevice* GameServerDevice(NetworkGame& net) const;
     void InitGameServerSocket();
     void DisGameServerSocket();
     void FreeMembers();

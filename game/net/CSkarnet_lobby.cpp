@@ -95,6 +95,30 @@ void CSkarnet::LeaveFromLobby() {
     m_subState = ONLINE_WAITING;
 }
 
+void CSkarnet::JoinLobby(int lobbyId) {
+    char userParam[20] = "0";
+    if (m_lobby != nullptr) m_lobby->mpSendJoinLobby(lobbyId, 2, userParam, static_cast<int>(sizeof(userParam)));
+    m_subState = ONLINE_WAITING;
+}
+
+void CSkarnet::SetReady() {
+    if (m_lobby != nullptr) m_lobby->mpSendSetPlayerStatus(kPlayerReady);
+}
+
+void CSkarnet::LaunchLobbyGame() {
+    m_subState = ONLINE_WAITING;
+    if (m_lobby != nullptr) m_lobby->mpSendLaunchLobbyGame();
+}
+
+NetworkComms::CommDevice* CSkarnet::GameServerDevice(NetworkGame& net) const {
+    if (net.DiscoveredCount() < 1 || m_gameServerAddress[0] == '\0') return nullptr;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_gameServerPort2);
+    if (inet_pton(AF_INET, m_gameServerAddress, &address.sin_addr) != 1) return nullptr;
+    return net.GetDeviceByAddress(&address);
+}
+
 void CSkarnet::InitGameServerSocket() {
     // The game server's socket carries no traffic of its own: only the address is kept.
     memset(m_gameServerAddress, 0, sizeof(m_gameServerAddress));

@@ -241,6 +241,9 @@ NetworkGame::~NetworkGame() {
     for (NetworkPlayer& slot : m_players) {
         if (slot.grenade != nullptr) Factory()->Free(slot.grenade);
         slot.grenade = nullptr;
+        // The soldiers are the level's: the game object unloads its level before it deletes
+        // the session, so an ending session lets go of them without reaching into them.
+        slot.character = nullptr;
         slot.Clean(true);
     }
 }
@@ -686,10 +689,12 @@ int NetworkGame::TimeOf(int kind) {
         return !m_lan ? 500 : radio ? 300 : 120;
     case 3:   // keep-alive service period
         return !m_lan ? 400 : radio ? 500 : 200;
+    // The menus' times follow the match they set up: an online match is online before its
+    // transport is (the link turns online only when the game server is handed over).
     case 4:   // wait for the game server of an online match
-        return !m_lan ? 45000 : 0;
+        return !m_lan || !m_isLocal ? 45000 : 0;
     case 5:   // server list refresh interval
-        return !m_lan ? 10000 : radio ? 60000 : 12000;
+        return !m_lan || !m_isLocal ? 10000 : radio ? 60000 : 12000;
     default:
         return NetworkComms::TimeOf(kind);
     }

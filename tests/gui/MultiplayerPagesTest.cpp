@@ -3,6 +3,9 @@
 // map, faction and skin pages, the end of a match and the score table.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +30,55 @@ PDL_Err FakeNetInfo(char const*, NETinfo*) {
     return g_netUp ? PDL_NOERROR : PDL_EOTHER;
 }
 
+// The front end with its lobby requests recorded instead of sent.
 struct RecordingOnline : CSkarnet {
-    int uploads = 0;
+    int uploads = 0, lobbyLists = 0, readies = 0, launches = 0;
+    std::vector<int> joins;
+    std::vector<int> created;   // the nine integers of the last CreateLobby
     void UploadScore(int, int, int, int, int) override { ++uploads; }
+    void GetLobbyList() override { ++lobbyLists; }
+    void JoinLobby(int id) override {
+        joins.push_back(id);
+        SetOnlineSubState(ONLINE_WAITING);
+    }
+    void CreateLobby(int time, int score, int type, int most, int faction, int level, bool aim, bool regen,
+                     bool balance) override {
+        created = {time, score, type, most, faction, level, aim, regen, balance};
+        SetOnlineSubState(ONLINE_WAITING);
+    }
+    void SetReady() override { ++readies; }
+    void LaunchLobbyGame() override {
+        ++launches;
+        SetOnlineSubState(ONLINE_WAITING);
+    }
+    ~RecordingOnline() override {
+        ClearLobbyList();
+        FreeMembers();
+    }
+
+    static char* Text(char const* text) {
+        char* out = new char[strlen(text) + 1];
+        memcpy(out, text, strlen(text) + 1);
+        return out;
+    }
+    void AddLobby(int id, char const* name, char const* params, int members) {
+        _LOBBY* lobby = new _LOBBY();
+        lobby->id = id;
+        lobby->name = Text(name);
+        lobby->gameParams = Text(params);
+        lobby->memberCount = members;
+        m_lobbyList.push_back(lobby);
+        m_currentLobby = m_lobbyList.begin();
+    }
+    _PLAYER* AddMember(char const* name, unsigned char status) {
+        _PLAYER* member = new _PLAYER();
+        member->name = Text(name);
+        member->tag = Text("");
+        member->userParam = Text("");
+        member->status = status;
+        m_memberList.push_back(member);
+        return member;
+    }
 };
 
 class MultiplayerPagesTest : public GuiTest {
@@ -653,3 +702,209 @@ TEST_F(ScoreTableTest, WithoutAMatchTheTableWaitsAndSaysWhenTheLinkWasLost) {
 }
 
 }  // namespace
+
+// ---- online: lobbies, the join's wait for the game server, the creator's lobby set-up
+
+class OnlineMatchPagesTest : public MultiplayerPagesTest {
+protected:
+    void SetUp() override {
+        MultiplayerPagesTest::SetUp();
+        CSkarnet::SetInstance(&online);
+    }
+    void GoOnline() {
+        net().m_isLocal = false;
+        online.SetOnlineSubState(CSkarnet::ONLINE_LOBBY_LIST);
+    }
+    unsigned Now() const { return static_cast<unsigned>(System::CurrentTimeMillis()); }
+    // The game server: a host on the in-memory network the session has found, named as
+    // the lobby server names it (dotted address, second port).
+    void GameServerFound() {
+        net().m_isLocal = true;
+        StartSearching();
+        MatchStation& server = AddHost(6);
+        net().m_isLocal = false;
+        sockaddr_in at = server.Address();
+        inet_ntop(AF_INET, &at.sin_addr, online.m_gameServerAddress, sizeof(online.m_gameServerAddress));
+        online.m_gameServerPort2 = ntohs(at.sin_port);
+    }
+    RecordingOnline online;
+};
+
+TEST_F(OnlineMatchPagesTest, FullLobbiesAreHiddenButCountedAndARowOrJoinPicksItsOwnLobby) {
+    GoOnline();
+    online.AddLobby(11, "ann", "10|0|2|4|10|15|1|1|1", 1);
+    online.AddLobby(12, "bob", "10|0|2|2|10|16|1|1|1", 2);   // full
+    online.AddLobby(13, "cid", "20|5|0|6|0|17|0|1|1", 3);
+    online.AddLobby(14, "dan", "not numbers", 0);             // no known room
+    EXPECT_EQ(4, game->ServerListRowCount(false));
+    EXPECT_EQ(2, game->ServerListRowCount(true));
+
+    Open(MENU_ID_SERVER_LIST, SCREEN_SERVER_LIST);
+    TapAt(200, 92 + 40);   // the second row drawn
+    ASSERT_EQ(MENU_ID_SERVER_INFO, game->m_currentMenu);
+    ASSERT_NE(online.m_currentLobby, online.m_lobbyList.end());
+    EXPECT_EQ(13, (*online.m_currentLobby)->id);
+    EXPECT_TRUE(online.joins.empty());
+
+    game->m_menu->PopMenu(1);
+    Frames(8);
+    TapAt(427, 92);   // the first row's join button
+    EXPECT_EQ(std::vector<int>{11}, online.joins);
+    EXPECT_EQ(11, (*online.m_currentLobby)->id);
+    EXPECT_EQ(3, game->m_onlineWaitState);
+    EXPECT_EQ(Now(), online.m_menuTimeStamp);
+    EXPECT_TRUE(online.IsInState(CSkarnet::ONLINE_WAITING));
+}
+
+TEST_F(OnlineMatchPagesTest, TheInformationPageJoinsThePickedLobbyAndReturnsToTheWaitingList) {
+    GoOnline();
+    online.AddLobby(11, "ann", "10|0|2|4|10|15|1|1|1", 1);
+    online.AddLobby(12, "bob", "10|0|2|2|10|16|1|1|1", 2);
+    struct Case {
+        int picked;   // place in the list, -1 none
+        int popup;
+        bool joins;
+    } const cases[] = {{0, -1, true}, {1, 114, false}, {-1, 157, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.picked);
+        online.joins.clear();
+        game->m_onlineWaitState = 0;
+        online.m_currentLobby = online.m_lobbyList.begin();
+        if (c.picked < 0) online.m_currentLobby = online.m_lobbyList.end();
+        if (c.picked == 1) ++online.m_currentLobby;
+        game->m_menu->ResetMenu();
+        game->m_menu->PushMenu(MENU_ID_SERVER_LIST, SCREEN_SERVER_LIST, -1);
+        game->m_menu->PushMenu(MENU_ID_SERVER_INFO, SCREEN_SERVER_INFO, -1);
+        Frames(8);
+        Act(7);   // 55 join
+        EXPECT_EQ(c.popup, Popup());
+        EXPECT_EQ(c.joins ? std::vector<int>{11} : std::vector<int>{}, online.joins);
+        EXPECT_EQ(c.joins ? 3 : 0, game->m_onlineWaitState);
+        EXPECT_EQ(c.joins ? MENU_ID_SERVER_LIST : MENU_ID_SERVER_INFO, game->m_currentMenu);
+        if (c.joins) {
+            Frames(8);
+            EXPECT_EQ(3, game->m_onlineWaitState) << "the list reopened under the join keeps waiting";
+        }
+        game->m_menu->ExitPopup();
+        for (int i = 0; i < 30 && Popup() >= 0; ++i) Frame();
+    }
+}
+
+TEST_F(OnlineMatchPagesTest, AJoinsWaitEndsByRefusalTimeOutBackOrTheGameServer) {
+    enum Outcome { FULL, GONE, TIME_OUT, BACK, SERVER, NO_ADDRESS };
+    struct Case {
+        Outcome outcome;
+        int menu;   // the page shown afterwards
+        int wait;
+    } const cases[] = {{FULL, 26, 0},
+                       {GONE, 27, 0},
+                       {TIME_OUT, MENU_ID_STATUS_JOIN_FAILED, 0},
+                       {BACK, MENU_ID_SERVER_LIST, 0},
+                       {SERVER, MENU_ID_STATUS_JOIN_WAIT, 0},
+                       {NO_ADDRESS, MENU_ID_SERVER_LIST, 3}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        GoOnline();
+        online.m_resultCode = 0;
+        online.lobbyLists = 0;
+        online.m_gameServerAddress[0] = '\0';
+        if (c.outcome == SERVER) GameServerFound();
+        game->m_onlineWaitState = 3;
+        online.m_menuTimeStamp = Now();
+        Open(MENU_ID_SERVER_LIST, SCREEN_SERVER_LIST);
+        int const depth = game->m_menu->GetDepth();
+        switch (c.outcome) {
+        case FULL: online.m_resultCode = 16398; break;
+        case GONE: online.m_resultCode = 16399; break;
+        case TIME_OUT:
+            Clock::Advance(45000);
+            Frame();
+            EXPECT_EQ(3, game->m_onlineWaitState) << "45 s are allowed";
+            Clock::Advance(1);
+            break;
+        case BACK: TapAt(80, 291); break;
+        default: break;
+        }
+        Frame();
+        EXPECT_EQ(c.menu, game->m_currentMenu);
+        EXPECT_EQ(c.wait, game->m_onlineWaitState);
+        EXPECT_EQ(0, online.m_resultCode);
+        EXPECT_EQ(c.outcome == BACK ? 1 : 0, online.lobbyLists);
+        if (c.outcome == BACK) {
+            EXPECT_EQ(depth, game->m_menu->GetDepth()) << "the list reopened in place";
+        }
+        if (c.outcome == SERVER) {
+            EXPECT_TRUE(net().m_connecting || net().m_connected);
+        }
+        hosts.clear();
+        net().DisconnectClient();
+    }
+}
+
+TEST_F(OnlineMatchPagesTest, TheCreatorsLobbyIsMadeReadiedLaunchedAndItsGameServerJoined) {
+    GoOnline();
+    snprintf(online.m_userName, CSkarnet::kNameSize, "ann");
+    game->m_mpType = 0;
+    game->m_mpTimeLimit = 20;
+    Open(MENU_ID_MP_CREATE, SCREEN_MP_CREATE);
+    Act(15);   // 54 create
+    std::vector<int> const nine = {20, 0, 0, 6, net().GetPlayerFaction(-1), net().Settings()->map, 1, 1, 1};
+    EXPECT_EQ(nine, online.created);
+    EXPECT_EQ(1, game->m_onlineWaitState);
+    EXPECT_EQ(Now(), online.m_menuTimeStamp);
+    Frames(3);
+    EXPECT_EQ(0, online.launches) << "no launch before the lobby server made the lobby";
+
+    // The lobby is made: its creator is marked ready once; a member not ready holds the launch.
+    online.m_ownMember = online.AddMember("ann", kPlayerInLobby);
+    _PLAYER* bob = online.AddMember("bob", kPlayerInLobby);
+    online.SetOnlineSubState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    Frames(3);
+    EXPECT_EQ(1, online.readies);
+    EXPECT_EQ(0, online.launches);
+    online.m_ownMember->status = kPlayerReady;
+    bob->status = kPlayerReady;
+    Frame();
+    EXPECT_EQ(1, online.launches);
+    EXPECT_EQ(1, online.readies);
+    EXPECT_EQ(3, game->m_onlineWaitState);
+    Frames(3);
+    EXPECT_EQ(MENU_ID_MP_CREATE, game->m_currentMenu) << "no game server yet";
+
+    GameServerFound();
+    Frame();
+    EXPECT_EQ(MENU_ID_STATUS_JOIN_WAIT, game->m_currentMenu);
+    EXPECT_EQ(0, game->m_onlineWaitState);
+    EXPECT_TRUE(net().m_connecting || net().m_connected);
+}
+
+TEST_F(OnlineMatchPagesTest, TheCreatorsWaitEndsByCancelOrTimeOut) {
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "time-out");
+        GoOnline();
+        Open(MENU_ID_MP_CREATE, SCREEN_MP_CREATE);
+        Act(15);
+        ASSERT_EQ(1, game->m_onlineWaitState);
+        if (cancel) {
+            TapAt(80, 291);   // the wait panel's cancel
+        } else {
+            Clock::Advance(45001);
+            Frame();
+        }
+        EXPECT_EQ(0, game->m_onlineWaitState);
+        EXPECT_EQ(cancel ? MENU_ID_MP_CREATE : MENU_ID_STATUS_JOIN_FAILED, game->m_currentMenu);
+        EXPECT_EQ(0, online.launches);
+    }
+}
+
+TEST_F(OnlineMatchPagesTest, TheCreatorsFactionPageOpensTheFriendsList) {
+    GoOnline();
+    net().m_isHost = true;
+    game->m_menu->ResetMenu();
+    game->m_menu->PushMenu(MENU_ID_MP_CREATE, SCREEN_MP_CREATE, -1);
+    game->m_menu->PushMenu(MENU_ID_FACTION, SCREEN_FACTION, -1);
+    Frames(8);
+    Act(16);   // 156 friends
+    EXPECT_EQ(MENU_ID_FRIENDS_LIST, game->m_currentMenu);
+    EXPECT_EQ(-1, Popup());
+}

@@ -187,6 +187,19 @@ TEST_F(OnlinePagesTest, TypingTheLoginOnTheKeyboard) {
         SkarnLogin* login = CSkarnet::Instance()->GetLogin();
         EXPECT_TRUE(login == nullptr || !login->IsRequestInProgress());   // no request
     }});
+    steps.push_back(Area("back", SCREEN_LOGIN_STATUS, 2));
+    steps.push_back({"a password without a name", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && !g.m_listFading; },
+                     nullptr, [](Main&) {
+                         CSkarnet::Instance()->m_userName[0] = '\0';
+                         snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "secret");
+                     }});
+    steps.push_back(Area("log in without a name", SCREEN_ONLINE_LOGIN, 6));
+    steps.push_back({"the status page asks for the name", [](Main& g) { return g.m_guiScreen == SCREEN_LOGIN_STATUS; },
+                     nullptr, [](Main&) {
+                         EXPECT_EQ(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK, 148);
+                         SkarnLogin* login = CSkarnet::Instance()->GetLogin();
+                         EXPECT_TRUE(login == nullptr || !login->IsRequestInProgress());
+                     }});
     Run(script);
 }
 

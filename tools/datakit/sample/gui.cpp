@@ -1147,8 +1147,9 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TouchArea(200, 276, 60, 30, 57, -1),
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
     // (item 1 is also where the multiplayer pages' wait panels write their text)
-    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(180, 272, 120, 38, kBackIconFrame, -1),
-             TouchArea(180, 272, 120, 38, kNextIconFrame, -1)};
+    // (back and continue apart: a hidden entry's area still takes the touches on it)
+    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
+             TouchArea(340, 272, 120, 38, kNextIconFrame, -1)};
     l[30] = ListLayout(0, 3, 1, 76);
     l[31] = {TextBox(10, 44, 50, 24, 1, 1, 0),  TextBox(60, 44, 150, 24, 1, 1, 0), TextBox(290, 44, 80, 24, 1, 1, 0),
              TextBox(210, 44, 80, 24, 1, 1, 0), TextBox(370, 44, 100, 24, 1, 1, 0),
@@ -1168,21 +1169,22 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
 // ---- the multiplayer pages' layouts
 
 // Layout 19, the server list: the scroll arrows (0, 1), the list's clip (2), the column
-// headers (3 to 6), the columns (7 name, 8 type, 9 map, 10 players; their x), the first row's
-// outline (11) and join button (12), back (13), the list's touch area (14), refresh (15).
+// headers (3 to 6; the small font, so the longer languages' headers fit their columns), the
+// columns (7 name, 8 type, 9 map, 10 players; their x), the first row's outline (11) and join
+// button (12), back (13), the list's touch area (14), refresh (15).
 std::vector<GuiItem> ServerListLayout() {
     int const top = 72, rowH = 40;
     return {GraphItem(450, top + 2, kMenuSlot, 62, -1, 1),
             GraphItem(450, top + 5 * rowH - 16, kMenuSlot, 63, -1, 1),
             TextBox(10, top, 460, 5 * rowH, 0, 0, 0),
-            TextBox(20, 44, 120, 26, 1, 0, 1),
-            TextBox(146, 44, 130, 26, 1, 0, 1),
-            TextBox(282, 44, 60, 26, 1, 0, 1),
-            TextBox(330, 44, 70, 26, 1, 0, 1),
-            TextBox(20, top, 120, rowH, 1, 0, 0),
-            TextBox(146, top, 130, rowH, 1, 0, 0),
-            TextBox(282, top, 60, rowH, 1, 0, 0),
-            TextBox(346, top, 34, rowH, 1, 0, 0),
+            TextBox(20, 44, 96, 26, 1, 0, 0),
+            TextBox(120, 44, 124, 26, 1, 0, 0),
+            TextBox(248, 44, 86, 26, 1, 0, 0),
+            TextBox(334, 44, 46, 26, 1, 0, 0),
+            TextBox(20, top, 96, rowH, 1, 0, 0),
+            TextBox(120, top, 124, rowH, 1, 0, 0),
+            TextBox(248, top, 86, rowH, 1, 0, 0),
+            TextBox(352, top, 28, rowH, 1, 0, 0),
             TouchArea(10, top + 2, 370, 36, kServerRowFrame, -1),
             TouchArea(384, top + 2, 86, 36, kJoinButtonFrame, -1),
             TouchArea(20, 272, 120, 38, kBackIconFrame, -1),

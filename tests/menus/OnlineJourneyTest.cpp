@@ -1,0 +1,655 @@
+// The online front end in the real loop on the sample data set, against the test web
+// services and lobby servers: a player goes from the main menu through Multiplayer and
+// Online, types the login on the on-screen keyboard, is logged in, opens the leaderboard,
+// creates a match whose lobby is readied and launched, and joins the game server the lobby
+// hands over (a second game in a process of its own, hosting the match); and the ways the
+// services fail on the way.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Online/SkarnSereverConfig.h"
+#include "engine/GLTrect.h"
+#include "engine/Sprite.h"
+#include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
+#include "game/menus/MenuIds.h"
+#include "game/net/CLeaderboard.h"
+#include "game/net/CSkarnet.h"
+#include "game/net/MPOnline.h"
+#include "game/net/NetworkGame.h"
+#include "platform/GameState.h"
+#include "platform/System.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/LobbyServerFixture.h"
+#include "tests/support/LoopRunner.h"
+#include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
+#include "tests/support/SampleDataRun.h"
+#include "tests/support/WebServiceFixture.h"
+#include "tools/datakit/OnlineConfig.h"
+
+namespace {
+
+using datakit::lobby::Int;
+using datakit::lobby::LobbyListFields;
+using datakit::lobby::MemberListFields;
+using datakit::lobby::Short;
+using datakit::lobby::Str;
+
+// A scripted visit: each step waits (at most `turns` loop turns) until its condition holds,
+// then taps (x, y) when it has a tap and runs its check once the tap is released.
+struct Step {
+    std::string name;
+    std::function<bool(Main&)> ready;
+    std::function<void(Main&, int& x, int& y)> tap;   // null: no tap
+    std::function<void(Main&)> check;
+    int turns = 600;
+    std::function<void(Main&)> whileHeld;   // runs while the tap's finger is still down
+};
+
+struct Script {
+    std::vector<Step> steps;
+    size_t at = 0;
+    int turn = 0;
+    int waited = 0;
+    int x = -1, y = -1;
+    bool timedOut = false;
+    std::string where;   // what the game showed when a step ran out of turns
+    std::function<void()> eachTurn;   // runs before every turn (the second game's frame)
+    bool timing = false;               // while set, the longest real time between two turns
+    double longestTurnMs = 0;
+    std::chrono::steady_clock::time_point last;
+    bool done() const { return at >= steps.size(); }
+};
+
+Script* s_script = nullptr;
+
+double CpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage use;
+        getrusage(who, &use);
+        total += static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                 static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+int CurrentEntryArea(Main& g, int text) {
+    for (int i = 0; i < g.m_menuItemCount; ++i) {
+        if ((Main::MENU_ITEMS[g.m_currentMenu][i] & Main::MENU_TEXT_MASK) == text) return g.m_firstRowArea + i;
+    }
+    return -1;
+}
+
+void AreaCentre(Main& g, int area, int& x, int& y) {
+    GUILevel* layout = g.GetGuiLevel(g.m_guiScreen);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_GE(area, 0);
+    x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+    y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+}
+
+bool Settled(Main& g, int menu) {
+    return g.m_state == GS_MENUS && g.m_currentMenu == menu && !g.m_listFading && g.m_pressedArea < 0 &&
+           g.m_menu->GetPopupState() == Menu::POPUP_CLOSED;
+}
+
+// A tap on the entry with this text once the page `menu` is up and settled.
+Step Entry(std::string name, int menu, int text, std::function<void(Main&)> check = nullptr) {
+    return {name, [menu](Main& g) { return Settled(g, menu); },
+            [text](Main& g, int& x, int& y) { AreaCentre(g, CurrentEntryArea(g, text), x, y); }, check, 600, nullptr};
+}
+
+Step Area(std::string name, int menu, int area, std::function<void(Main&)> check = nullptr) {
+    return {name, [menu](Main& g) { return Settled(g, menu); },
+            [area](Main& g, int& x, int& y) { AreaCentre(g, area, x, y); }, check, 600, nullptr};
+}
+
+Step Until(std::string name, std::function<bool(Main&)> ready, std::function<void(Main&)> check = nullptr,
+           int turns = 600) {
+    return {name, ready, nullptr, check, turns, nullptr};
+}
+
+// The centre of key k of the sample keyboard (frame rectangles moved down by the plate).
+void KeyCentre(Main& game, int key, int& x, int& y) {
+    Sprite* keyboard = game.m_sprites[9];
+    ASSERT_NE(keyboard, nullptr);
+    GLTrect plate, r;
+    keyboard->GetFrameRect(plate, 0, 0, 0, 0, 0, 0);
+    keyboard->GetFrameRect(r, key, 0, 0, 0, 0, 0);
+    x = (r.x0 + r.x1) / 2;
+    y = (r.y0 + r.y1) / 2 + plate.Height() - 1;
+}
+
+Step Key(std::string name, int key) {
+    return {name, [](Main& g) { return g.m_keyboardField != 0; },
+            [key](Main& g, int& x, int& y) { KeyCentre(g, key, x, y); }, nullptr, 600, nullptr};
+}
+
+// "BOB" on the keyboard: it opens with shift on.
+const int kKeyB = 24, kKeyO = 9, kKeyDone = 32;
+void TypeBob(std::vector<Step>& steps) {
+    steps.push_back(Key("b", kKeyB));
+    steps.push_back(Key("o", kKeyO));
+    steps.push_back(Key("b", kKeyB));
+    steps.push_back(Key("done", kKeyDone));
+}
+
+// The summed colour of a rectangle of the presented frame.
+long RegionSum(int x0, int y0, int w, int h) {
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) sum += Read(x, y).Sum();
+    }
+    return sum;
+}
+
+// How many pixels of a rectangle are bright (text, a frame's light edge).
+int BrightIn(int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) n += Read(x, y).Sum() > 450 ? 1 : 0;
+    }
+    return n;
+}
+
+// The multiplayer pages' wait panel: its message in the popup's box, the cancel button.
+void ExpectWaitPanel() {
+    EXPECT_GT(BrightIn(110, 90, 260, 120), 30) << "the wait message";
+    EXPECT_EQ(BrightIn(120, 95, 240, 40), 0) << "the page's entries hidden under the panel";
+    EXPECT_GT(BrightIn(20, 272, 120, 38), 30) << "the cancel button";
+}
+
+long s_keyLook = 0;        // the B key as drawn before it is pressed
+long s_passwordLook = 0;   // the password box while its last character shows
+
+int StatusMessage() {
+    return Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK;
+}
+
+class OnlineJourneyTest : public SampleDataRun {
+protected:
+    void SetUp() override {
+        SampleDataRun::SetUp();
+        ASSERT_GT(web.Port(), 0);
+        ASSERT_GT(lobby.Port(), 0);
+        web.Clear();
+        lobby.Clear();
+        // The configuration names the test servers.
+        std::string const oconf = m_dir.path() + "oconf.bar";
+        unlink(oconf.c_str());
+        ASSERT_TRUE(datakit::WriteFile(
+            oconf, datakit::OconfFile({{"Kwi", "1207"},
+                                       {"GameVer", "1.0.3"},
+                                       {"ConfigHost", "127.0.0.1:" + std::to_string(web.Port())},
+                                       {"SkarnMPURL", "socket://127.0.0.1:" + std::to_string(lobby.Port())},
+                                       {"GAME_PARAM_COUNT", "1"},
+                                       {"GAME_PARAM_TYPE", "1"}})));
+        setenv("LANG", "en_US.UTF-8", 1);
+        MP_SetOnlineLookup([](const char*, int) { return true; });
+        SkarnSereverConfig::ResetConfiguration();
+    }
+    void TearDown() override {
+        MP_SetOnlineLookup(nullptr);
+        MP_ResetOnlineCheck();
+        // The configuration loaded from the test server names it: not for the next test.
+        SkarnSereverConfig::ResetConfiguration();
+        SampleDataRun::TearDown();
+    }
+
+    std::string ServiceURL() const { return "http://127.0.0.1:" + std::to_string(web.Port()) + "/ope/skarn.php"; }
+    void ScriptConfig() {
+        web.Reply("1", datakit::ServerConfigReply({{"SkarnURL", ServiceURL()}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
+    }
+    void ScriptLogin() {
+        web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
+        web.Reply("107", "f|107|r|s|127.0.0.1:" + std::to_string(lobby.Port()));
+        lobby.Reply(5, 0, {Str("welcome"), Str("TAG")});
+    }
+
+    // From the title through the main menu's Multiplayer and the entry page's Online to the
+    // login page, the login typed on the keyboard, to the status page's "logged in".
+    void ToLoggedIn(std::vector<Step>& steps) {
+        Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+        multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+        steps.push_back(multiplayer);
+        steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
+        steps.push_back(Area("the name field", MENU_ID_ONLINE_LOGIN, 4));
+        steps.push_back(Until("the keyboard drawn", [](Main& g) { return g.m_keyboardField != 0; }, [](Main& g) {
+            // a key's cap is lighter than the plate around it
+            int x, y;
+            KeyCentre(g, kKeyB, x, y);
+            EXPECT_GT(Read(x, y - 8).Sum(), 0);
+            EXPECT_GT(Read(x, y).DiffFrom(Read(x, 4)), 8) << "the key drawn over the page";
+            s_keyLook = RegionSum(x - 16, y - 14, 32, 28);
+        }));
+        TypeBob(steps);
+        steps[steps.size() - 4].whileHeld = [](Main& g) {
+            int x, y;
+            KeyCentre(g, kKeyB, x, y);
+            EXPECT_NE(RegionSum(x - 16, y - 14, 32, 28), s_keyLook) << "the pressed key's look";
+        };
+        steps.push_back(Area("the password field", MENU_ID_ONLINE_LOGIN, 5));
+        TypeBob(steps);
+        // the last character typed shows for a second, then a star
+        steps[steps.size() - 2].check = [](Main& g) {
+            ASSERT_LE(System::CurrentTimeMillis() - g.m_lastKeyTime, 1000);
+            s_passwordLook = RegionSum(220, 94, 200, 36);
+        };
+        // (the frame read is the one drawn in the turn before)
+        steps.insert(steps.end() - 1, Until("a second later", [](Main& g) {
+            return System::CurrentTimeMillis() - g.m_lastKeyTime > 1200;
+        }, [](Main&) { EXPECT_NE(RegionSum(220, 94, 200, 36), s_passwordLook) << "the last character hidden"; }));
+        steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6, [](Main&) {
+            EXPECT_STREQ(CSkarnet::Instance()->m_userName, "BOB");
+            EXPECT_STREQ(CSkarnet::Instance()->m_password, "BOB");
+        }));
+        steps.push_back(Until("\"You are logged in\"",
+                              [](Main& g) { return g.m_currentMenu == MENU_ID_LOGIN_STATUS && StatusMessage() == 151; },
+                              [](Main&) { EXPECT_TRUE(CSkarnet::Instance()->IsOnline()); }, 3000));
+    }
+
+    // To the login page with the login already in the fields, and its log-in touch.
+    void ToLogIn(std::vector<Step>& steps) {
+        Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+        multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+        steps.push_back(multiplayer);
+        steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
+        steps.push_back(Until("the login page", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }, [](Main&) {
+            snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "BOB");
+            snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "BOB");
+        }));
+        steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6));
+    }
+
+    void Run(Script& script, int turns) {
+        s_script = &script;
+        LoopRun loop;
+        loop.turns = turns;
+        loop.beforePoll = [](int t) {
+            Main* game = GetGame();
+            Script& s = *s_script;
+            if (game == nullptr) return;
+            auto const now = std::chrono::steady_clock::now();
+            if (s.timing) {
+                double const ms = std::chrono::duration<double, std::milli>(now - s.last).count();
+                if (ms > s.longestTurnMs) s.longestTurnMs = ms;
+            }
+            s.last = now;
+            if (s.eachTurn) s.eachTurn();
+            if (game->m_state == GS_TITLE) {
+                Tap(t % 20 - 5);
+                return;
+            }
+            if (s.done() || s.timedOut) {
+                PushQuit();
+                return;
+            }
+            Step& step = s.steps[s.at];
+            if (s.turn == 0) {
+                bool const ready = step.ready(*game);
+                if (!ready) {
+                    if (++s.waited > step.turns) {
+                        s.timedOut = true;
+                        s.where = "menu " + std::to_string(game->m_currentMenu) + " screen " +
+                                  std::to_string(game->m_guiScreen) + " state " + std::to_string(game->m_state) +
+                                  " popup " + std::to_string(game->m_menu->GetPopupState()) + " pressed " +
+                                  std::to_string(game->m_pressedArea) + " wait " +
+                                  std::to_string(game->m_onlineWaitState);
+                        if (CSkarnet* online = CSkarnet::Instance()) {
+                            s.where += " online " + std::to_string(online->GetOnlineSubState()) + " result " +
+                                       std::to_string(online->m_resultCode) + " own " +
+                                       std::to_string(online->m_ownMember != nullptr ? online->m_ownMember->status : -1);
+                        }
+                    }
+                    // The servers are other processes: give them the processor while waiting.
+                    usleep(200);
+                    return;
+                }
+                s.waited = 0;
+                if (step.tap) step.tap(*game, s.x, s.y);
+            }
+            if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
+            if (step.tap && s.turn == 2 && step.whileHeld) {
+                SCOPED_TRACE(step.name);
+                step.whileHeld(*game);
+            }
+            if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
+            ++s.turn;
+            if (s.turn < (step.tap ? 8 : 1)) return;
+            SCOPED_TRACE(step.name);
+            if (step.check) step.check(*game);
+            s.turn = 0;
+            ++s.at;
+        };
+        EXPECT_EQ(0, RunLoop(loop));
+        EXPECT_TRUE(script.done()) << "stopped at step " << script.at << ": "
+                                   << (script.done() ? "" : script.steps[script.at].name) << " (" << script.where << ")";
+        s_script = nullptr;
+    }
+
+    WebServer& web = TestServer();
+    LobbyServer& lobby = TestLobbyServer();
+};
+
+}  // namespace
+
+namespace {
+
+const int kLobbyId = 12;
+const int kHostMap = 3;   // level 17: the sample map with a world
+
+// The second game's verbs beyond the harness's: the online game server's side of a match.
+std::string OnlineHost(std::string const& command) {
+    Main* game = GetGame();
+    NetworkGame* net = game != nullptr ? game->m_networkGame : nullptr;
+    if (net == nullptr) return "no-game";
+    if (command.rfind("onlinehost ", 0) == 0) {
+        net->SetStationPort(static_cast<unsigned short>(std::stoi(command.substr(11))));
+        net->m_isHost = true;
+        net->m_isLocal = false;
+        net->SetMap(kHostMap);
+        net->SetType(2);
+        net->SetScoreLimit(5);
+        net->SetTimeLimit(0);
+        net->SetMaxPlayers(6);
+        game->m_levelId = kHostMap + 14;
+        net->SetServerName(nullptr);
+        net->Init();
+        bool const ok = net->StartServer(false);
+        net->AddPlayer(nullptr, nullptr);
+        return ok ? "ok" : "failed";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
+    double const cpuAtStart = CpuSeconds();
+    twoproc::GameMatch host;
+    ASSERT_TRUE(host.Boot(1, getenv("CORVANE_TEST_DATA"), OnlineHost)) << host.Why();
+    unsigned short const hostPort = twoproc::Harness::FreeUdpPort();
+    ASSERT_EQ("ok", host.Run(0, "onlinehost " + std::to_string(hostPort)));
+
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    script.eachTurn = [&host] { host.Step(1); };
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    // (each reply is scripted before the touch that makes its request)
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        // Nobody ranks around the player yet: the page asks for the top instead.
+        web.Reply("113", "g|113|r|s|");
+        web.Reply("112", "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|2|BOB|0|3|0|0|0|500|0|");
+    }));
+    steps.push_back(Entry("leaderboard", MENU_ID_ONLINE_MENU, 160));
+    steps.push_back(Until("the top rows", [](Main& g) {
+        CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
+        return Settled(g, MENU_ID_LEADERBOARD) && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_RANKING_TOP) &&
+               board->getLeaderboardSize() == 2;
+    }, nullptr, 3000));
+    steps.push_back(Until("drawn, the player's row in green", [](Main&) { return true; }, [](Main& g) {
+        GUILevel* layout = g.GetGuiLevel(SCREEN_LEADERBOARD);
+        int const top = layout->GetParamValue(5, GUILevel::PARAM_Y);
+        int const height = layout->GetParamValue(5, GUILevel::PARAM_H);
+        auto green = [](int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = 10; x < 470; ++x) {
+                    Px const p = Read(x, y);
+                    if (p.g > 150 && p.r < 100 && p.b < 100) ++n;
+                }
+            }
+            return n;
+        };
+        Shot("leaderboard");
+        EXPECT_EQ(0, green(top, top + height)) << "ann's row";
+        EXPECT_GT(green(top + height, top + 2 * height + 4), 20) << "the player's row";
+    }));
+    steps.push_back(Entry("back", MENU_ID_LEADERBOARD, 168));
+    steps.push_back(Entry("create", MENU_ID_ONLINE_MENU, 54));
+    steps.push_back(Area("the map's continue", MENU_ID_MAP_SELECT, 5, [this](Main&) {
+        lobby.Reply(11, 0, {Int(kLobbyId)});
+        lobby.Reply(36, 0);
+        lobby.Reply(39, 0);
+        lobby.Reply(42, 0);
+    }));
+    steps.push_back(Area("create", MENU_ID_MP_CREATE, 15, [](Main& g) {
+        EXPECT_EQ(1, g.m_onlineWaitState);
+        Shot("lobby_wait");
+        ExpectWaitPanel();
+    }));
+    steps.push_back(Until("the lobby made, readied and launched", [](Main& g) {
+        return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_MATCH_LAUNCHED);
+    }, [this, hostPort](Main& g) {
+        EXPECT_EQ(kLobbyId, CSkarnet::Instance()->m_currentLobbyId);
+        // This game's own port for the match: never the game's own 8376 in a test.
+        g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
+        lobby.Push(44, {});
+        lobby.Push(50, {Str("127.0.0.1"), Short(hostPort - 1), Short(hostPort), Int(kLobbyId)});
+    }, 3000));
+    steps.push_back(Until("connected to the game server", [](Main& g) {
+        return g.m_networkGame->m_connected && Settled(g, MENU_ID_FACTION);
+    }, [this](Main& g) {
+        EXPECT_STREQ(CSkarnet::Instance()->m_gameServerAddress, "127.0.0.1");
+        EXPECT_FALSE(g.m_networkGame->m_isLocal);
+        EXPECT_EQ(g.m_guiScreen, SCREEN_FACTION_OTHER_MAP) << "the game server's map";
+        // bob (state 4) is offline and not listed: the first row drawn is ann's
+        web.Reply("61", "f|61|r|s|x|2|y|8^bob^fr^7^0^4^^0^fr^^|9^ann^de^4.5,1,2^10^2^game^3^deu^k^t");
+    }, 3000));
+    steps.push_back(Entry("the friends list", MENU_ID_FACTION, 156));
+    steps.push_back({"invite the first friend shown",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_FRIENDS_LIST) && g.GetMPFriendsListCount() == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [](Main& g, int& x, int& y) { AreaCentre(g, 5, x, y); },
+                     [](Main& g) {
+                         EXPECT_STREQ(g.m_nvlFriendName, "ann");
+                         EXPECT_EQ(g.m_currentMenu, MENU_ID_FACTION);
+                     },
+                     600, nullptr});
+    steps.push_back(Entry("the faction's continue", MENU_ID_FACTION, 57));
+    steps.push_back(Entry("the skin's continue", MENU_ID_SKIN_SELECT, 59, [&host](Main& g) {
+        EXPECT_TRUE(g.m_networkGame->m_localReady);
+        EXPECT_EQ(2, g.m_multiplayerMode) << "a client of the game server";
+        host.Run(0, "ready");
+    }));
+    auto loaded = [](int state) { return state == GS_LEVEL_READY || state == GS_PLAY; };
+    steps.push_back(Until("the level loads on both", [&host, loaded](Main& g) {
+        return loaded(g.m_state) && loaded(host.Field(0, "state"));
+    }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 6000));
+    Run(script, 30000);
+    if (HasFailure()) {
+        LobbyRequest request;
+        while (lobby.Next(request, 100)) printf("lobby request %d\n", request.id);
+    }
+    host.harness().Stop();
+    double const cpu = CpuSeconds() - cpuAtStart;
+    printf("scenario CPU time, both games: %.1f s\n", cpu);
+    EXPECT_LT(cpu, 60.0);
+}
+
+TEST_F(OnlineJourneyTest, JoiningALobbyFromTheServerListWaitsForItsGameServer) {
+    twoproc::GameMatch host;
+    ASSERT_TRUE(host.Boot(1, getenv("CORVANE_TEST_DATA"), OnlineHost)) << host.Why();
+    unsigned short const hostPort = twoproc::Harness::FreeUdpPort();
+    ASSERT_EQ("ok", host.Run(0, "onlinehost " + std::to_string(hostPort)));
+
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    script.eachTurn = [&host] { host.Step(1); };
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        // a full lobby (hidden) before ann's
+        lobby.Reply(96, 0, LobbyListFields({{6, "cid|1", "x", 1, 0, 0, 0, 2, 0, "300|10|0|2|0|15|0|1|0"},
+                                            {kLobbyId, "ann", "x", 1, 0, 0, 0, 1, 0, "0|10|2|6|10|17|1|1|1"}},
+                                           true));
+    }));
+    steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
+    steps.push_back({"the lobby's join button",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [this](Main& g, int& x, int& y) {
+                         // the one row drawn: the lobby's name and its join button
+                         Shot("server_list");
+                         GUILevel* layout = g.GetGuiLevel(SCREEN_SERVER_LIST);
+                         int lit = 0;
+                         for (int px = layout->GetParamValue(7, GUILevel::PARAM_X); px < 200; ++px) {
+                             for (int py = 82; py < 102; ++py) lit += Read(px, py).Sum() > 450 ? 1 : 0;
+                         }
+                         EXPECT_GT(lit, 20) << "the lobby's name";
+                         lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
+                         AreaCentre(g, 12, x, y);
+                     },
+                     [](Main& g) {
+                         EXPECT_EQ(3, g.m_onlineWaitState);
+                         EXPECT_EQ(kLobbyId, (*CSkarnet::Instance()->m_currentLobby)->id);
+                     },
+                     600, nullptr});
+    steps.push_back(Until("in the lobby", [](Main&) {
+        return CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    }, [this, hostPort](Main& g) {
+        EXPECT_EQ(kLobbyId, CSkarnet::Instance()->m_currentLobbyId);
+        ExpectWaitPanel();
+        g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
+        // ann launches: the lobby server hands the game server over
+        lobby.Push(44, {});
+        lobby.Push(50, {Str("127.0.0.1"), Short(hostPort - 1), Short(hostPort), Int(kLobbyId)});
+    }, 3000));
+    steps.push_back(Until("connected to the game server", [](Main& g) {
+        return g.m_networkGame->m_connected && Settled(g, MENU_ID_FACTION);
+    }, [](Main& g) {
+        EXPECT_EQ(0, g.m_onlineWaitState);
+        EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_FACTION][4] & Main::MENU_HIDDEN) << "friends are the creator's";
+    }, 3000));
+    Run(script, 20000);
+    host.harness().Stop();
+}
+
+// ---- the overlay's requests to go online
+
+TEST_F(OnlineJourneyTest, TheOverlaysAutoStartOpensItsPageRightAfterTheLogin) {
+    struct Case {
+        int type;
+        std::vector<int> menus;   // the stack's top after the login
+    } const cases[] = {{2, {MENU_ID_ONLINE_MENU, MENU_ID_SERVER_LIST}},
+                       {4, {MENU_ID_ONLINE_MENU, MENU_ID_LEADERBOARD}},
+                       {1, {MENU_ID_ONLINE_MENU, MENU_ID_MAP_SELECT}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.type);
+        web.Clear();
+        lobby.Clear();
+        MP_ResetOnlineCheck();
+        ScriptConfig();
+        ScriptLogin();
+        // joining a friend: the friend's lobby is in the list the server list asks for
+        lobby.Reply(96, 0, LobbyListFields({{6, "cid|1", "x", 1, 0, 0, 0, 1, 0, "300|10|0|4|2|1|0|1|0"},
+                                            {7, "ann|1", "x", 1, 0, 0, 0, 2, 0, "600|20|1|8|1|3|1|0|1"}},
+                                           true));
+        Script script;
+        auto& steps = script.steps;
+        ToLogIn(steps);
+        steps.pop_back();   // the login page sends the login by itself for the overlay
+        steps.back().check = [c](Main& g) {
+            snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "BOB");
+            snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "BOB");
+            g.m_nvlOnlineGameState = 2;
+            g.m_autoStartGameType = c.type;
+            snprintf(g.m_nvlFriendName, sizeof(g.m_nvlFriendName), "ann");
+        };
+        steps.push_back(Until("its page", [c](Main& g) {
+            int const depth = g.m_menu->GetDepth();
+            return depth >= 2 && g.m_menu->m_menuIds[depth - 2] == c.menus[0] &&
+                   g.m_menu->m_menuIds[depth - 1] == c.menus[1] &&
+                   (c.type != 2 || g.m_onlineWaitState == 3);
+        }, [c](Main& g) {
+            EXPECT_EQ(g.m_nvlOnlineGameState, 0);
+            if (c.type == 2) {
+                ASSERT_NE(CSkarnet::Instance()->m_currentLobby, CSkarnet::Instance()->m_lobbyList.end());
+                EXPECT_EQ((*CSkarnet::Instance()->m_currentLobby)->id, 7) << "the friend's lobby, joined";
+            }
+        }, 3000));
+        Run(script, 6000);
+        if (c.type == 2) {
+            LobbyRequest request;
+            bool joined = false;
+            while (!joined && lobby.Next(request, 2000)) joined = request.id == 15;
+            ASSERT_TRUE(joined);
+            EXPECT_EQ(request.fields["lobby"], "7");
+            EXPECT_EQ(request.fields["user_param"], std::string("0") + std::string(19, '\0'));
+        }
+    }
+}
+
+// ---- the services down
+
+TEST_F(OnlineJourneyTest, RefusedConfigurationFailsTheLoginAndBackReturnsToTheLoginPage) {
+    web.Reply("1", "f|1|r|e|5");
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.push_back(Until("the status says the service failed",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 150; }));
+    steps.push_back(Entry("back", MENU_ID_LOGIN_STATUS, 168));
+    steps.push_back(Until("the login page again", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); },
+                          [](Main&) { EXPECT_FALSE(CSkarnet::Instance()->IsOnline()); }));
+    Run(script, 6000);
+}
+
+TEST_F(OnlineJourneyTest, TheLobbyServerClosingOnTheOnlineMenuShowsTheLostConnection) {
+    ScriptConfig();
+    web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
+    web.Reply("107", "f|107|r|s|127.0.0.1:" + std::to_string(lobby.Port()));
+    lobby.Reply(5, 0, {Str("welcome"), Str("TAG")});
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.push_back(Until("\"You are logged in\"",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151; }));
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59));
+    steps.push_back(Until("the online menu", [](Main& g) { return Settled(g, MENU_ID_ONLINE_MENU); },
+                          [this](Main&) { lobby.CloseNow(); }));
+    steps.push_back(Until("the lost connection's status over the login page",
+                          [](Main& g) { return g.m_currentMenu == MENU_ID_STATUS_HOST_LOST; },
+                          [](Main& g) {
+                              EXPECT_EQ(g.m_menu->GetParentMenu(), MENU_ID_ONLINE_LOGIN);
+                              EXPECT_EQ(g.m_networkGame->m_connectionType, 0);
+                              EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
+                          },
+                          3000));
+    Run(script, 8000);
+}
+
+TEST_F(OnlineJourneyTest, ASilentServerNeverHoldsALoopTurn) {
+    ScriptConfig();
+    web.Silent("15");
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.back().check = [](Main&) { s_script->timing = true; };
+    // The login waits on the silent server for 400 turns: every turn goes on at once.
+    for (int i = 0; i < 400; ++i) {
+        steps.push_back(Until("waiting", [](Main& g) { return g.m_currentMenu == MENU_ID_LOGIN_STATUS; }));
+    }
+    steps.back().check = [](Main&) {
+        EXPECT_EQ(StatusMessage(), 154) << "still logging in";
+        EXPECT_LT(s_script->longestTurnMs, 200.0);
+    };
+    Run(script, 6000);
+}
