@@ -9,6 +9,9 @@
 #include "game/net/CSkarnet.h"
 #include "game/net/NetworkGame.h"
 #include "platform/Movie.h"
+#include "social/CNuvelo.h"
+#include "social/NuveloGameHooks.h"
+#include "social/NuveloGlue.h"
 #include "tests/game_states/StatesFixture.h"
 
 namespace {
@@ -81,6 +84,26 @@ TEST_F(OverlayRequestTest, ARequestWaitsThroughLoadingThenOpensTheLoginPagesOver
     Frame(*game);
     ExpectLoginPagesOverTheMainMenu(*game);
     EXPECT_EQ(Main::AUTO_START_JOIN, game->m_autoStartGameType);
+}
+
+// The overlay asks through the hooks the game gave it when it started; its end brings the
+// menus back, and the same frame goes online.
+TEST_F(OverlayRequestTest, TheOverlaysLeaderboardRequestOpensTheLoginPagesAsItEnds) {
+    auto game = GameAtMainMenu();
+    game->StartNuvelo();
+    ASSERT_EQ(GS_SOCIAL_OVERLAY, game->m_state);
+    ASSERT_NE(nullptr, GetNuveloInstance());
+    NuveloEnterLeaderBoard();
+    EXPECT_EQ(Main::NVL_GO_ONLINE, game->m_nvlOnlineGameState);
+    EXPECT_EQ(Main::AUTO_START_LEADERBOARD, game->m_autoStartGameType);
+    Frame(*game);
+    EXPECT_EQ(GS_SOCIAL_OVERLAY, game->m_state) << "nothing happens while the overlay runs";
+    EXPECT_EQ(1, game->m_menu->GetDepth());
+    GetNuveloInstance()->TerminateGame();
+    Frame(*game);
+    EXPECT_EQ(nullptr, GetNuveloInstance());
+    EXPECT_EQ(GS_MENUS, game->m_state);
+    ExpectLoginPagesOverTheMainMenu(*game);
 }
 
 TEST_F(OverlayRequestTest, InAMatchTheRequestLeavesItAndReloadsTheMenusFirst) {
