@@ -3,6 +3,7 @@
 // opens it) or the invitation of a friend: a chat-room invitation when the friend plays this
 // game online now, an online message otherwise. Polled once per frame, never waiting.
 #include <cstdio>
+#include <cstring>
 
 #include "Online/SkarnChat.h"
 #include "Online/SkarnChatRoom.h"
@@ -67,7 +68,11 @@ void Main::NVLGoOnline() {
 }
 
 void Main::NVLSendInviteMessage(char* friendName) {
-    snprintf(m_nvlFriendName, sizeof m_nvlFriendName, "%s", friendName != nullptr ? friendName : "");
+    // The login status page passes the friend's name from m_nvlFriendName itself: copy
+    // through a buffer of its own, never from a text onto itself.
+    char name[sizeof m_nvlFriendName];
+    snprintf(name, sizeof name, "%s", friendName != nullptr ? friendName : "");
+    memcpy(m_nvlFriendName, name, sizeof name);
     CSkarnet* online = CSkarnet::Instance();
     if (online == nullptr || online->GetUser() == nullptr) {
         m_nvlOnlineGameState = NVL_IDLE;
