@@ -100,8 +100,12 @@ TEST_F(CatalogueEntryTest, TheGameOpensItWithItsLanguageIndexAfterThePing) {
         CatalogueRequest request;
         ASSERT_TRUE(server.Next(request));
         EXPECT_EQ(PingRequest(c.code, "2027-03-05_09:04:07"), request.raw);
-        Vitra_release();
-        game.m_state = GS_MENUS;
+        // Closed as the frame finds it: the state releases it and returns to the menus.
+        game.m_catalogueClosed = true;
+        game.Update();
+        EXPECT_EQ(GS_MENUS, game.m_state);
+        EXPECT_EQ(0, isVitra_Active());
+        EXPECT_FALSE(DisplayEGL::IsUpright());
     }
 }
 
