@@ -86,7 +86,8 @@ void Main::NVLSendInviteMessage(char* friendName) {
 void Main::NVLUpdateOnlineState() {
     switch (m_nvlOnlineGameState) {
     case NVL_GO_ONLINE:
-        if (m_state > GS_MENUS_LOADING && m_state <= 100 && m_state != GS_LEVEL_LOADING) NVLGoOnline();
+        // Not while the menus or a level load, nor while the overlay or the catalogue runs.
+        if (m_state > GS_MENUS_LOADING && m_state <= GS_MUSIC_PLAYER && m_state != GS_LEVEL_LOADING) NVLGoOnline();
         return;
     case NVL_INVITE_STATE:
     case NVL_INVITE_CHAT:
