@@ -1,15 +1,11 @@
 #include "Online/SkarnChat.h"
 
-#include <gloox/disco.h>
-#include <gloox/message.h>
 #include <gloox/rostermanager.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "Online/Porting.h"
 #include "Online/SkarnChatRoom.h"
-#include "Online/SkarnChatSession.h"
 #include "Online/SkarnConfigFile.h"
 #include "Online/SkarnSereverConfig.h"
 #include "Online/SkarnXmpp.h"
@@ -17,51 +13,23 @@
 
 namespace {
 const char* const kConfigName = "oconf.bar";
-const char* const kSystemCAs = "/etc/ssl/certs/ca-certificates.crt";
 
 void Replace(char*& field, const char* value) {
     delete[] field;
     field = SKN_API_STRNEW(value);
 }
 
-std::string Lower(const char* text) {
-    std::string out = text != nullptr ? text : "";
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
+const SknXmppChatStyle kGameChat = {::SKN_DEBUG_OUT, false, false};
 }
 
-SkarnChat::SkarnChat()
-    : m_chatObserver(nullptr),
-      m_chatRoomObserver(nullptr),
-      m_domain(nullptr),
-      m_roomDomain(nullptr),
-      m_pubRoomDomain(nullptr),
-      m_server(nullptr),
-      m_caCert(nullptr),
-      m_client(nullptr),
-      m_lastRecv(gloox::ConnNoError),
-      m_sessionHandler(nullptr),
-      m_roomHandler(nullptr),
-      m_discoverHandler(nullptr),
-      m_connected(false),
-      m_disconnectReported(false),
-      m_keepAliveTime(0) {
+SkarnChat::SkarnChat() : SknXmppChat(kGameChat), m_pubRoomDomain(nullptr) {
     LoadConfig();
     CreateHttp();
 }
 
 SkarnChat::~SkarnChat() {
-    ReleaseClient();
-    delete[] m_domain;
-    delete[] m_roomDomain;
-    delete[] m_server;
+    Logout();
     delete[] m_pubRoomDomain;
-    delete[] m_caCert;
 }
 
 bool SkarnChat::RegisterChatObserver(SkarnChatObserver* observer) {
@@ -70,7 +38,7 @@ bool SkarnChat::RegisterChatObserver(SkarnChatObserver* observer) {
 }
 
 bool SkarnChat::RegisterChatRoomObserver(SkarnChatRoomObserver* observer) {
-    m_chatRoomObserver = observer;
+    m_roomObserver = observer;
     return true;
 }
 
@@ -98,22 +66,6 @@ bool SkarnChat::LoadConfig() {
     return true;
 }
 
-int SkarnChat::SetServer(const char* server) {
-    delete[] m_server;
-    m_server = (server != nullptr && server[0] != '\0') ? SKN_API_STRNEW(server) : nullptr;
-    return 1;
-}
-
-int SkarnChat::SetDomain(const char* domain) {
-    Replace(m_domain, domain);
-    return 1;
-}
-
-int SkarnChat::SetConferenceDomain(const char* domain) {
-    Replace(m_roomDomain, domain);
-    return 1;
-}
-
 // ---- connection life
 
 bool SkarnChat::Login(char* user, char* password) {
@@ -131,32 +83,9 @@ bool SkarnChat::Login(char* user, char* password) {
     } else {
         host = SknStr(m_domain);
     }
-    m_connected = true;
-    m_disconnectReported = false;
-    m_keepAliveTime = SKN_API_GET_TIME();
-    m_sessionHandler = new SkarnChatSessionHandler(this);
-    m_roomHandler = new SkarnChatRoomHandler(this);
-    m_discoverHandler = new SkarnChatDiscoverHandler(this);
-
-    std::string jid = Lower(user) + "@" + SknStr(m_domain) + "/SkarnChat";
+    std::string jid = MakeClient(user, password, host, port);
     SKN_DEBUG_OUT("Login Jid is: %s\n", jid.c_str());
-    m_client = new gloox::Client(gloox::JID(jid), SknStr(password), port);
-    m_client->setPresence(gloox::Presence::Available, 5, "");
-    if (m_server != nullptr) {
-        m_client->setServer(host);
-    }
-    m_client->registerConnectionListener(this);
-    m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
-    m_client->rosterManager()->registerRosterListener(this, false);
-    m_client->registerStanzaExtension(new SknXmppInvitationStanza());
-    m_client->registerMessageHandler(m_roomHandler);
-    m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "Win32");
-    m_client->disco()->setIdentity("client", "skarnet");
-    m_client->disco()->registerDiscoHandler(m_discoverHandler);
-    gloox::StringList cas;
-    cas.push_back(m_caCert != nullptr && m_caCert[0] != '\0' ? m_caCert : kSystemCAs);
-    SknXmppUseCertificateAuthorities(m_client, SknStr(m_domain), cas);
-    SKN_DEBUG_OUT("[SkarnChat] certificate authorities: %s\n", cas.front().c_str());
+    SKN_DEBUG_OUT("[SkarnChat] certificate authorities: %s\n", CertificateAuthorities());
     if (host.empty()) {
         SKN_DEBUG_OUT("[SkarnChat] no chat host\n");
         return false;
@@ -164,39 +93,16 @@ bool SkarnChat::Login(char* user, char* password) {
     return m_client->connect(false);
 }
 
-void SkarnChat::ReleaseClient() {
-    for (SkarnChatRoom* room : m_rooms) {
-        room->Detach();
-    }
-    m_rooms.clear();
-    delete m_sessionHandler;
-    m_sessionHandler = nullptr;
-    delete m_roomHandler;
-    m_roomHandler = nullptr;
-    if (m_client != nullptr && m_discoverHandler != nullptr) {
-        m_client->disco()->removeDiscoHandler(m_discoverHandler);
-    }
-    delete m_discoverHandler;
-    m_discoverHandler = nullptr;
-    delete m_client;
-    m_client = nullptr;
-    m_connected = false;
-}
-
-void SkarnChat::Logout() {
-    ReleaseClient();
-}
-
 void SkarnChat::LogoutInMMO() {
     if (m_client != nullptr) {
         m_client->disconnect();
     }
-    ReleaseClient();
+    Logout();
 }
 
 void SkarnChat::Update() {
     if (m_connected && m_client != nullptr) {
-        m_lastRecv = m_client->recv(10);
+        m_lastError = m_client->recv(10);
         if (m_client != nullptr && ShouldSendKeepAlive()) {
             SendKeepAliveMessage();
         }
@@ -205,7 +111,7 @@ void SkarnChat::Update() {
 }
 
 bool SkarnChat::ShouldSendKeepAlive() const {
-    return static_cast<int32_t>(SKN_API_GET_TIME() - m_keepAliveTime) > kKeepAliveMs;
+    return static_cast<int32_t>(SKN_API_GET_TIME() - m_lastKeepAlive) > kKeepAliveMs;
 }
 
 void SkarnChat::SendKeepAliveMessage() {
@@ -214,25 +120,10 @@ void SkarnChat::SendKeepAliveMessage() {
     }
     SKN_DEBUG_OUT("[SkarnChat] keep-alive\n");
     m_client->whitespacePing();
-    m_keepAliveTime = SKN_API_GET_TIME();
-}
-
-void SkarnChat::AddLiveRoom(SkarnChatRoom* room) {
-    m_rooms.push_back(room);
-}
-
-void SkarnChat::RemoveLiveRoom(SkarnChatRoom* room) {
-    m_rooms.erase(std::remove(m_rooms.begin(), m_rooms.end(), room), m_rooms.end());
+    m_lastKeepAlive = SKN_API_GET_TIME();
 }
 
 // ---- connection callbacks
-
-void SkarnChat::onConnect() {
-    SKN_DEBUG_OUT("[SkarnChat] Connected!!!\n");
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatConnected();
-    }
-}
 
 void SkarnChat::onDisconnect(gloox::ConnectionError error) {
     SKN_DEBUG_OUT("[SkarnChat] Disconnected: %d\n", static_cast<int>(error));
@@ -247,20 +138,9 @@ void SkarnChat::onDisconnect(gloox::ConnectionError error) {
     } else if (error == gloox::ConnAuthenticationFailed && m_client != nullptr) {
         detail = static_cast<int>(m_client->authError());
     }
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatDisconnect(static_cast<int>(error), detail);
+    if (GetChatObserver() != nullptr) {
+        GetChatObserver()->OnChatDisconnect(static_cast<int>(error), detail);
     }
-}
-
-bool SkarnChat::onTLSConnect(const gloox::CertInfo& info) {
-    SKN_DEBUG_OUT("[SkarnChat] status: %d\nissuer: %s\npeer: %s\nprotocol: %s\nmac: %s\ncipher: %s\ncompression: %s\n",
-                  info.status, info.issuer.c_str(), info.server.c_str(), info.protocol.c_str(), info.mac.c_str(),
-                  info.cipher.c_str(), info.compression.c_str());
-    if (info.status != gloox::CertOk) {
-        SKN_DEBUG_OUT("[SkarnChat] certificate refused\n");
-        return false;
-    }
-    return true;
 }
 
 // ---- roster
@@ -288,147 +168,14 @@ void SkarnChat::handleRoster(const gloox::Roster& roster) {
     }
 }
 
-void SkarnChat::handleRosterPresence(const gloox::RosterItem& item, const std::string& resource,
-                                     gloox::Presence::PresenceType presence, const std::string&) {
-    std::string jid = item.jidJID().full();
-    int code = SknXmppPresenceCode(presence);
-    SKN_DEBUG_OUT("[SkarnChat] presence received: %s/%s -- %d\n", jid.c_str(), resource.c_str(), code);
-    if (m_chatObserver == nullptr) {
-        return;
-    }
-    for (std::string const& group : item.groups()) {
-        m_chatObserver->OnChatRosterPresence(jid.c_str(), item.name().c_str(), group.c_str(), code);
-    }
-}
-
-void SkarnChat::handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
-                                   gloox::Presence::PresenceType presence, const std::string&) {
-    SKN_DEBUG_OUT("[SkarnChat] self presence received: %s/%s -- %d\n", item.jidJID().full().c_str(), resource.c_str(),
-                  SknXmppPresenceCode(presence));
-}
-
-void SkarnChat::handleItemSubscribed(const gloox::JID& jid) {
-    SKN_DEBUG_OUT("[SkarnChat] subscribed %s\n", jid.bare().c_str());
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatAddBuddy(jid.full().c_str());
-    }
-}
-
-void SkarnChat::handleItemRemoved(const gloox::JID& jid) {
-    SKN_DEBUG_OUT("[SkarnChat] removed %s\n", jid.bare().c_str());
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatRemoveBuddy(jid.full().c_str());
-    }
-}
-
-void SkarnChat::handleItemAdded(const gloox::JID& jid) {
-    SKN_DEBUG_OUT("[SkarnChat] added %s\n", jid.bare().c_str());
-}
-
-void SkarnChat::handleItemUpdated(const gloox::JID& jid) {
-    SKN_DEBUG_OUT("[SkarnChat] updated %s\n", jid.bare().c_str());
-}
-
-void SkarnChat::handleItemUnsubscribed(const gloox::JID& jid) {
-    SKN_DEBUG_OUT("[SkarnChat] unsubscribed %s\n", jid.bare().c_str());
-}
-
-bool SkarnChat::handleSubscriptionRequest(const gloox::JID& jid, const std::string& message) {
-    std::string bare = jid.bare();
-    SKN_DEBUG_OUT("[SkarnChat] subscription: %s\n", bare.c_str());
-    for (size_t i = 0; i < m_pending.size(); ++i) {
-        if (m_pending[i].jid == bare) {
-            _SkarnBuddyRequest entry = m_pending[i];
-            m_pending.erase(m_pending.begin() + static_cast<long>(i));
-            AcceptBuddyRequest(&entry.jid[0], &entry.name[0], &entry.group[0]);
-            return true;
-        }
-    }
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatBuddyRequest(bare.c_str(), message.c_str());
-    }
-    return true;
-}
-
-bool SkarnChat::handleUnsubscriptionRequest(const gloox::JID& jid, const std::string&) {
-    SKN_DEBUG_OUT("[SkarnChat] unsubscription: %s\n", jid.bare().c_str());
-    return true;
-}
-
-void SkarnChat::handleNonrosterPresence(const gloox::Presence& presence) {
-    SKN_DEBUG_OUT("[SkarnChat] received presence from entity not in the roster: %s\n", presence.from().full().c_str());
-}
-
-void SkarnChat::handleRosterError(const gloox::IQ&) {
-    SKN_DEBUG_OUT("[SkarnChat] an roster-related error occured\n");
-}
-
-// ---- buddies
-
-int SkarnChat::AddBuddy(char* jid, char* name, char* group, char* message) {
-    if (m_client == nullptr || jid == nullptr) {
-        return 1;
-    }
-    bool found = false;
-    for (_SkarnBuddyRequest& entry : m_pending) {
-        if (entry.jid == jid) {
-            entry.name = SknStr(name);
-            entry.group = SknStr(group);
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        m_pending.push_back({jid, SknStr(name), SknStr(group)});
-    }
-    gloox::StringList groups;
-    groups.push_back(SknStr(group));
-    m_client->rosterManager()->subscribe(gloox::JID(jid), SknStr(name), groups, SknStr(message));
-    return 1;
-}
-
-int SkarnChat::AcceptBuddyRequest(char* jid, char* name, char* group) {
-    if (m_client == nullptr || jid == nullptr) {
-        return 1;
-    }
-    m_client->rosterManager()->ackSubscriptionRequest(gloox::JID(jid), true);
-    gloox::StringList groups;
-    groups.push_back(SknStr(group));
-    m_client->rosterManager()->subscribe(gloox::JID(jid), SknStr(name), groups, "");
-    return 1;
-}
-
-int SkarnChat::RejectBuddyRequest(char* jid) {
-    if (m_client != nullptr && jid != nullptr) {
-        m_client->rosterManager()->ackSubscriptionRequest(gloox::JID(jid), false);
-    }
-    return 1;
-}
-
-int SkarnChat::RemoveBuddy(char* jid) {
-    if (m_client != nullptr && jid != nullptr) {
-        m_client->rosterManager()->remove(gloox::JID(jid));
-    }
-    return 1;
-}
-
-int SkarnChat::AddGroup(char*, char* group) {
-    if (m_client != nullptr) {
-        gloox::StringList groups;
-        groups.push_back(SknStr(group));
-        m_client->rosterManager()->add(gloox::JID(""), "", groups);
-    }
-    return 1;
-}
-
 // ---- rooms
 
 SkarnChatRoom* SkarnChat::CreateChatRoom(char* name, char* nick) {
     if (m_client == nullptr || !SknXmppNameOk(name) || !SknXmppNameOk(nick)) {
         return nullptr;
     }
-    std::string lower = Lower(name);
-    std::string jid = lower + "@" + SknStr(m_roomDomain);
+    std::string lower;
+    std::string jid = RoomAddress(name, lower);
     SkarnChatRoom* room = new SkarnChatRoom(this, jid.c_str(), lower.c_str(), nick);
     room->Join();
     return room;
@@ -438,7 +185,7 @@ SkarnChatRoom* SkarnChat::AcceptRoomInvitation(char* room, char* nick) {
     if (m_client == nullptr || !SknXmppRoomTextOk(room) || !SknXmppNameOk(nick)) {
         return nullptr;
     }
-    std::string lower = Lower(room);
+    std::string lower = SknXmppLower(room);
     std::string name = lower.substr(0, lower.find('@'));
     SkarnChatRoom* joined = new SkarnChatRoom(this, lower.c_str(), name.c_str(), nick);
     joined->Join();
@@ -449,19 +196,8 @@ int SkarnChat::RejectRoomInvitation(char* room, char* inviter, char* nick) {
     if (m_client == nullptr || !SknXmppRoomTextOk(room) || !SknXmppNameOk(nick) || inviter == nullptr) {
         return 1;
     }
-    std::string lower = Lower(room);
-    std::string lowerInviter = Lower(inviter);
-    std::string name = lower.substr(0, lower.find('@'));
-    SkarnChatRoom temporary(this, lower.c_str(), name.c_str(), nick);
-    temporary.Decline(&lower[0], &lowerInviter[0], nick);
+    SendDecline(SknXmppLower(room), SknXmppLower(inviter).c_str());
     return 1;
-}
-
-void SkarnChat::ListRooms(const char* domain) {
-    if (m_client == nullptr || m_discoverHandler == nullptr || domain == nullptr || domain[0] == '\0') {
-        return;
-    }
-    m_client->disco()->getDiscoItems(gloox::JID(domain), "", m_discoverHandler, 0);
 }
 
 int SkarnChat::ListPubChatRoom() {
@@ -469,54 +205,25 @@ int SkarnChat::ListPubChatRoom() {
     return 1;
 }
 
-int SkarnChat::ListChatRoom() {
-    ListRooms(m_roomDomain);
-    return 1;
-}
-
-// ---- one-to-one messages
+// ---- one-to-one messages and room events
 
 int SkarnChat::SendChatMessage(char* user, char* text) {
-    if (m_client == nullptr || m_sessionHandler == nullptr || !SknXmppNameOk(user) || text == nullptr) {
-        return 0;
-    }
-    m_connected = true;
-    std::string jid = std::string(user) + "@" + SknStr(m_domain);
-    SKN_DEBUG_OUT("[SkarnChat] Send [%d characters] to [%s]\n", static_cast<int>(strlen(text)), jid.c_str());
-    m_sessionHandler->SendChatMessage(&jid[0], text);
-    m_keepAliveTime = SKN_API_GET_TIME();
-    return 1;
+    return SendToUser(user, text) ? 1 : 0;
 }
 
-void SkarnChat::OnChatSessionCreated(char* key) {
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatSession(key);
+void SkarnChat::OnChatMUCInvitation(const char* room, const char* inviter, const char* reason, const char* body,
+                                    const char* password, bool, const char* inviterName) {
+    SKN_DEBUG_OUT("[SkarnChat] invitation room=%s form [%d characters] invitee=%s reason=[%d characters] "
+                  "body=[%d characters] password=[%d characters]\n",
+                  room, static_cast<int>(strlen(inviterName)), inviter, static_cast<int>(strlen(reason)),
+                  static_cast<int>(strlen(body)), static_cast<int>(strlen(password)));
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomInvitation(room, inviter, reason, password, inviterName);
     }
 }
 
-void SkarnChat::OnChatMessageArrived(char* from, char* body) {
-    SKN_DEBUG_OUT("[SkarnChat] received [%d characters] from [%s]\n", static_cast<int>(strlen(body)), from);
-    if (m_chatObserver != nullptr) {
-        m_chatObserver->OnChatMessage(from, body);
+void SkarnChat::OnChatMUCInviteDecline(gloox::MUCRoom* room, const char* address, const char* reason) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomInvitationDecline((room->name() + "@" + room->service()).c_str(), address, reason);
     }
-}
-
-// ---- room-list results
-
-void SkarnChatDiscoverHandler::handleDiscoInfo(const gloox::JID&, const gloox::Disco::Info&, int) {
-    SKN_DEBUG_OUT("[SkarnChatDiscoverHandler] handleDiscoInfoResult\n");
-}
-
-void SkarnChatDiscoverHandler::handleDiscoItems(const gloox::JID&, const gloox::Disco::Items& items, int) {
-    SKN_DEBUG_OUT("[SkarnChatDiscoverHandler] handleDiscoItemsResult\n");
-    SkarnChatRoomObserver* observer = m_chat->GetChatRoomObserver();
-    for (SknXmppListedRoom const& room : SknXmppReadRoomList(items)) {
-        if (observer != nullptr) {
-            observer->OnChatRoomFound(room.jid.c_str(), room.name.c_str());
-        }
-    }
-}
-
-void SkarnChatDiscoverHandler::handleDiscoError(const gloox::JID&, const gloox::Error*, int) {
-    SKN_DEBUG_OUT("[SkarnChatDiscoverHandler] handleDiscoError\n");
 }

@@ -7,10 +7,8 @@
 #include <gloox/messagesession.h>
 
 #include "Online/Porting.h"
-#include "Online/SkarnChat.h"
+#include "Online/SkarnXmppChat.h"
 
-// The event filter asks the peer for every event (offline, delivered, displayed, composing:
-// 0xf) on each message it sends.
 
 SkarnChatSessionHandler::~SkarnChatSessionHandler() {
     for (auto& entry : m_sessions) {
@@ -19,6 +17,8 @@ SkarnChatSessionHandler::~SkarnChatSessionHandler() {
     m_sessions.clear();
 }
 
+// The message receiver, then the event filter (asking the peer for every event: offline,
+// delivered, displayed, composing) and the chat-state filter, each with its receiver.
 void SkarnChatSessionHandler::SetUp(SkarnChatSession& record, gloox::MessageSession* session) {
     record.session = session;
     record.messageHandler = new SkarnChatMessageHandler(m_chat);
@@ -74,9 +74,10 @@ void SkarnChatSessionHandler::SendChatMessage(char* key, char* text) {
 
 void SkarnChatSessionHandler::handleMessageSession(gloox::MessageSession* session) {
     std::string key = session->target().username() + "@" + session->target().server();
-    SKN_DEBUG_OUT("[SkarnChatSessionHandler] handleMessageSession %s\n", key.c_str());
+    m_chat->DebugOut()("[SkarnChatSessionHandler] handleMessageSession %s\n", key.c_str());
     auto found = m_sessions.find(key);
     if (found != m_sessions.end()) {
+        // The partner's conversation goes on under the same key, in the new session.
         End(found->second);
         SetUp(found->second, session);
         return;
@@ -86,11 +87,12 @@ void SkarnChatSessionHandler::handleMessageSession(gloox::MessageSession* sessio
 }
 
 void SkarnChatMessageHandler::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
-    SKN_DEBUG_OUT("[SkarnChatMessageHandler] handleMessage type=%d subject=[%d characters] message=[%d characters]\n",
-                  static_cast<int>(message.subtype()), static_cast<int>(message.subject().size()),
-                  static_cast<int>(message.body().size()));
+    m_chat->DebugOut()(
+        "[SkarnChatMessageHandler] handleMessage type=%d subject=[%d characters] message=[%d characters]\n",
+        static_cast<int>(message.subtype()), static_cast<int>(message.subject().size()),
+        static_cast<int>(message.body().size()));
     if (message.body().empty()) {
-        return;
+        return;   // a bare event or chat-state notice: nothing to show
     }
     std::string from = message.from().username() + "@" + message.from().server();
     std::string body = message.body();
@@ -98,11 +100,11 @@ void SkarnChatMessageHandler::handleMessage(const gloox::Message& message, gloox
 }
 
 void SkarnChatEventHandler::handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event) {
-    (void)m_chat;
-    SKN_DEBUG_OUT("[SkarnChatEventHandler] handleMessageEvent %d from %s\n", static_cast<int>(event), from.full().c_str());
+    m_chat->DebugOut()("[SkarnChatEventHandler] handleMessageEvent %d from %s\n", static_cast<int>(event),
+                       from.full().c_str());
 }
 
 void SkarnChatStateHandler::handleChatState(const gloox::JID& from, gloox::ChatStateType state) {
-    (void)m_chat;
-    SKN_DEBUG_OUT("[SkarnChatStateHandler] handleChatState %d from %s\n", static_cast<int>(state), from.full().c_str());
+    m_chat->DebugOut()("[SkarnChatStateHandler] handleChatState %d from %s\n", static_cast<int>(state),
+                       from.full().c_str());
 }

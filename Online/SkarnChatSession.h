@@ -1,6 +1,7 @@
 #pragma once
-// One-to-one message sessions of SkarnChat: one record per peer, keyed by the bare JID text
-// exactly as built (no case folding), whichever side opened it.
+// One-to-one message sessions of a chat (the game's and the overlay's): one library session
+// per partner, keyed by the partner's bare address text exactly as built (no case folding),
+// whichever side opened it, with its message, event and chat-state receivers.
 #include <gloox/chatstatehandler.h>
 #include <gloox/messageeventhandler.h>
 #include <gloox/messagehandler.h>
@@ -13,39 +14,39 @@ namespace gloox {
 class MessageEventFilter;
 class ChatStateFilter;
 }
-class SkarnChat;
+class SknXmppChat;
 
 class SkarnChatMessageHandler : public gloox::MessageHandler {
 public:
-    explicit SkarnChatMessageHandler(SkarnChat* chat) : m_chat(chat) {}
+    explicit SkarnChatMessageHandler(SknXmppChat* chat) : m_chat(chat) {}
     void handleMessage(const gloox::Message& message, gloox::MessageSession* session) override;
 
 private:
-    SkarnChat* m_chat;
+    SknXmppChat* m_chat;
 };
 
 class SkarnChatEventHandler : public gloox::MessageEventHandler {
 public:
-    explicit SkarnChatEventHandler(SkarnChat* chat) : m_chat(chat) {}
+    explicit SkarnChatEventHandler(SknXmppChat* chat) : m_chat(chat) {}
     void handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event) override;
 
 private:
-    SkarnChat* m_chat;
+    SknXmppChat* m_chat;
 };
 
 class SkarnChatStateHandler : public gloox::ChatStateHandler {
 public:
-    explicit SkarnChatStateHandler(SkarnChat* chat) : m_chat(chat) {}
+    explicit SkarnChatStateHandler(SknXmppChat* chat) : m_chat(chat) {}
     void handleChatState(const gloox::JID& from, gloox::ChatStateType state) override;
 
 private:
-    SkarnChat* m_chat;
+    SknXmppChat* m_chat;
 };
 
 struct SkarnChatSession {
-    gloox::MessageSession* session = nullptr;
-    gloox::MessageEventFilter* eventFilter = nullptr;
-    gloox::ChatStateFilter* stateFilter = nullptr;
+    gloox::MessageSession* session = nullptr;            // the client's; released through it
+    gloox::MessageEventFilter* eventFilter = nullptr;    // deleted with the session
+    gloox::ChatStateFilter* stateFilter = nullptr;       // deleted with the session
     SkarnChatEventHandler* eventHandler = nullptr;
     SkarnChatStateHandler* stateHandler = nullptr;
     SkarnChatMessageHandler* messageHandler = nullptr;
@@ -53,8 +54,10 @@ struct SkarnChatSession {
 
 class SkarnChatSessionHandler : public gloox::MessageSessionHandler {
 public:
-    explicit SkarnChatSessionHandler(SkarnChat* chat) : m_chat(chat) {}
+    explicit SkarnChatSessionHandler(SknXmppChat* chat) : m_chat(chat) {}
     ~SkarnChatSessionHandler() override;
+    SkarnChatSessionHandler(SkarnChatSessionHandler const&) = delete;
+    SkarnChatSessionHandler& operator=(SkarnChatSessionHandler const&) = delete;
 
     void SendChatMessage(char* key, char* text);
     void handleMessageSession(gloox::MessageSession* session) override;
@@ -66,6 +69,6 @@ private:
     void SetUp(SkarnChatSession& record, gloox::MessageSession* session);
     void End(SkarnChatSession& record);
 
-    SkarnChat* m_chat;
+    SknXmppChat* m_chat;
     std::map<std::string, SkarnChatSession> m_sessions;
 };

@@ -34,6 +34,16 @@ int SknXmppRoomPresenceCode(int presenceCode) {
     }
 }
 
+std::string SknXmppLower(const char* text) {
+    std::string out = text != nullptr ? text : "";
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 bool SknXmppNameOk(const char* name) {
     if (name == nullptr || name[0] == '\0') {
         return false;

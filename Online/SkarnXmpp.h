@@ -27,6 +27,9 @@ int SknXmppPresenceCode(gloox::Presence::PresenceType type);
 // unknown 0 (no event).
 int SknXmppRoomPresenceCode(int presenceCode);
 
+// The text with ASCII capitals made small ("" for null): names and addresses as signed in.
+std::string SknXmppLower(const char* text);
+
 const int kSknXmppNameMax = 63;
 // A user name, room name or nick: 1..63 characters, no '@' or '/' (either would address
 // someone else once cut into a JID).

@@ -149,16 +149,18 @@ TEST_F(ChatTest, LoginFailuresAndCertificates) {
     EXPECT_FALSE(closed.Login("playerone", "playerone-pw"));
     closed.chat.Logout();
 
-    // A certificate authority that did not sign the server's certificate: the connection ends
-    // before authentication.
-    WriteOconf({{"PubRoomDomain", "conference.localhost"}, {"ChatCACert", prosody.OtherCACert()}});
-    size_t logBefore = prosody.LogText().size();
-    ChatUser refused;
-    ASSERT_TRUE(refused.Login("playertwo", "playertwo-pw"));
-    ASSERT_TRUE(Pump({&refused.chat}, [&] { return refused.events.Count("disconnect ") > 0; }));
-    EXPECT_TRUE(refused.events.Has("disconnect " + std::to_string(gloox::ConnTlsFailed) + " -1"));
-    EXPECT_FALSE(refused.events.Has("connected"));
-    Settle({}, {}, 200);
-    EXPECT_EQ(prosody.LogText().substr(logBefore).find("Authenticated as playertwo"), std::string::npos);
-    refused.chat.Logout();
+    // A certificate authority that did not sign the server's certificate, or none of the
+    // chat's own (only the system's then): the connection ends before authentication.
+    for (std::string const& authority : {prosody.OtherCACert(), std::string()}) {
+        WriteOconf({{"PubRoomDomain", "conference.localhost"}, {"ChatCACert", authority}});
+        size_t logBefore = prosody.LogText().size();
+        ChatUser refused;
+        ASSERT_TRUE(refused.Login("playertwo", "playertwo-pw"));
+        ASSERT_TRUE(Pump({&refused.chat}, [&] { return refused.events.Count("disconnect ") > 0; })) << authority;
+        EXPECT_TRUE(refused.events.Has("disconnect " + std::to_string(gloox::ConnTlsFailed) + " -1")) << authority;
+        EXPECT_FALSE(refused.events.Has("connected"));
+        Settle({}, {}, 200);
+        EXPECT_EQ(prosody.LogText().substr(logBefore).find("Authenticated as playertwo"), std::string::npos);
+        refused.chat.Logout();
+    }
 }

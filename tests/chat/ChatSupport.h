@@ -12,33 +12,19 @@
 #include <vector>
 
 #include "Online/SkarnChat.h"
+#include "tests/support/ChatEventLines.h"
+#include "tests/support/ChatFixture.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
-class ChatRecorder : public SkarnChatObserver, public SkarnChatRoomObserver {
+// Both observers of the game's chat, each event recorded as a line of text.
+class GameChatObservers : public SkarnChatObserver, public SkarnChatRoomObserver {};
+
+class ChatRecorder : public ChatEventLines<GameChatObservers> {
 public:
-    std::vector<std::string> events;
-    bool Has(std::string const& line) const;
-    int Count(std::string const& prefix) const;
-    void Clear() { events.clear(); }
-
-    void OnChatConnected() override { events.push_back("connected"); }
-    void OnChatDisconnect(int error, int detail) override;
-    void OnChatRoster(const char* jid, const char* name, const char* group, int subscription) override;
-    void OnChatRosterPresence(const char* jid, const char* name, const char* group, int presence) override;
-    void OnChatSession(char* jid) override { events.push_back(std::string("session ") + jid); }
-    void OnChatMessage(char* from, char* body) override;
-    void OnChatAddBuddy(const char* jid) override { events.push_back(std::string("add ") + jid); }
-    void OnChatRemoveBuddy(const char* jid) override { events.push_back(std::string("remove ") + jid); }
-    void OnChatBuddyRequest(const char* jid, const char* message) override;
-
-    void OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
-                              const char* inviterName) override;
-    void OnChatRoomMessage(const char* room, const char* nick, const char* message) override;
-    void OnChatRoomFound(const char* jid, const char* name) override;
-    void OnChatRoomPresence(const char* room, const char* nick, int code) override;
-    void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) override;
-    void OnChatRoomConfigResult(const char* room, bool success) override;
+    void OnChatDisconnect(int error, int detail) override {
+        events.push_back("disconnect " + std::to_string(error) + " " + std::to_string(detail));
+    }
 };
 
 // A SkarnChat with its recorder, both observers registered.
@@ -53,27 +39,13 @@ struct ChatUser {
 };
 
 // A plain library client on the test server, accepting the test certificate.
-class RawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
+class RawPeer : public ChatRawPeer {
 public:
-    explicit RawPeer(std::string const& user, std::string const& resource = "raw");
-    ~RawPeer() override;
-    bool Connect();
-    gloox::Client& client() { return *m_client; }
-    void Pump() { m_client->recv(10); }
-    std::vector<std::string> raw;   // every message as XML
-
-    void onConnect() override { m_connected = true; }
-    void onDisconnect(gloox::ConnectionError) override { m_connected = false; }
-    bool onTLSConnect(const gloox::CertInfo&) override { return true; }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override;
-    bool connected() const { return m_connected; }
-
-private:
-    std::unique_ptr<gloox::Client> m_client;
-    bool m_connected = false;
+    explicit RawPeer(std::string const& user, std::string const& resource = "raw")
+        : ChatRawPeer(user, resource, false) {}
 };
 
-class ChatTest : public OnlineTest {
+class ChatTest : public ChatServerTest {
 protected:
     void SetUp() override;
     // Updates every chat and peer until done holds; false after timeoutMs of real time.
@@ -82,6 +54,4 @@ protected:
     // Updates for a while so late stanzas can arrive (bounded, then true).
     void Settle(std::vector<SkarnChat*> chats, std::vector<RawPeer*> peers = {}, int ms = 400);
     bool LoginAndWait(ChatUser& user, std::string const& name);
-
-    ProsodyServer& prosody = TestProsody();
 };

@@ -126,12 +126,15 @@ TEST_F(OverlayChatTest, RoomsInvitationsAndPresences) {
     ASSERT_TRUE(Pump(chats, [&] { return Holds(peer.raw, "invite"); }, {&peer}));
     EXPECT_FALSE(Holds(peer.raw, "invitorName"));
 
-    // A decline never joins the room.
+    // A decline never joins the room; it reaches the inviter's room, and no overlay observer.
     one.events.Clear();
     char roomText[] = "Room@Conference.localhost", inviter[] = "playerone@localhost", nickTwo[] = "Two";
     EXPECT_EQ(two.chat.RejectRoomInvitation(roomText, inviter, nickTwo), 1);
+    ASSERT_TRUE(Pump(chats, [&] { return s_debugText.find("handleMUCInviteDecline Invitee playertwo@localhost") !=
+                                         std::string::npos; }, {&peer}));
     Settle(chats, {&peer}, 300);
     EXPECT_EQ(one.events.Count("room-presence "), 0);
+    EXPECT_EQ(one.events.Count("decline "), 0);
 
     // Joining: the history arrives as a room message; presences reach the other side.
     std::unique_ptr<nuvelo::SkarnChatRoom> joined(two.chat.AcceptRoomInvitation(roomText, nickTwo));

@@ -1,98 +1,10 @@
 #include "tests/social_chat/OverlayChatSupport.h"
 
-#include <gloox/chatstate.h>
-#include <gloox/messageevent.h>
-#include <gloox/tag.h>
-#include <time.h>
-
-#include <algorithm>
-
-namespace {
-uint64_t NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-}
-}
-
-bool ChatEvents::Has(std::string const& line) const {
-    return std::find(events.begin(), events.end(), line) != events.end();
-}
-
-int ChatEvents::Count(std::string const& prefix) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](std::string const& e) {
-        return e.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
-
-std::string ChatEvents::First(std::string const& prefix) const {
-    for (std::string const& e : events) {
-        if (e.compare(0, prefix.size(), prefix) == 0) {
-            return e;
-        }
-    }
-    return "";
-}
-
-void ChatEvents::OnChatRosterPresence(char const* jid, char const* name, char const* group, int presence) {
-    events.push_back(std::string("presence ") + jid + "|" + name + "|" + group + "|" + std::to_string(presence));
-}
-
-void ChatEvents::OnChatMessage(char* from, char* body) {
-    events.push_back(std::string("message ") + from + "|" + body);
-}
-
-void ChatEvents::OnChatBuddyRequest(char const* jid, char const* text) {
-    events.push_back(std::string("request ") + jid + "|" + text);
-}
-
-void ChatEvents::OnChatRoomInvitation(char const* room, char const* inviter, char const* reason,
-                                      char const* password, char const* inviterName) {
-    events.push_back(std::string("invitation ") + room + "|" + inviter + "|" + reason + "|" + password + "|" +
-                     inviterName);
-}
-
-void ChatEvents::OnChatRoomMessage(char const* room, char const* nick, char const* message) {
-    events.push_back(std::string("room-message ") + room + "|" + nick + "|" + message);
-}
-
-void ChatEvents::OnChatRoomFound(char const* jid, char const* name) {
-    events.push_back(std::string("found ") + jid + "|" + name);
-}
-
-void ChatEvents::OnChatRoomPresence(char const* room, char const* nick, int status) {
-    events.push_back(std::string("room-presence ") + room + "|" + nick + "|" + std::to_string(status));
-}
-
-OverlayRawPeer::OverlayRawPeer(std::string const& user, std::string const& resource)
-    : m_client(new gloox::Client(gloox::JID(user + "@localhost/" + resource), user + "-pw", TestProsody().Port())) {
-    m_client->setServer("127.0.0.1");
-    m_client->registerConnectionListener(this);
-    m_client->registerMessageHandler(this);
-    // So that the recorded XML keeps the chat states and message events.
-    m_client->registerStanzaExtension(new gloox::ChatState(gloox::ChatStateInvalid));
-    m_client->registerStanzaExtension(new gloox::MessageEvent(0));
-}
-
-OverlayRawPeer::~OverlayRawPeer() {
-    m_client->disconnect();
-}
-
-void OverlayRawPeer::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
-    gloox::Tag* tag = message.tag();
-    raw.push_back(tag != nullptr ? tag->xml() : std::string());
-    delete tag;
-}
-
 void OverlayChatTest::SetUp() {
-    OnlineTest::SetUp();
-    if (HasFatalFailure()) {
+    ChatServerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) {
         return;
     }
-    if (!prosody.Running() && prosody.NotInstalled()) {
-        GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
-    }
-    ASSERT_TRUE(prosody.Running()) << "the chat server did not start: " << prosody.Failure();
     WriteChatOconf(prosody.CACert());
 }
 
@@ -105,21 +17,7 @@ void OverlayChatTest::WriteChatOconf(std::string const& caCert) {
 
 bool OverlayChatTest::Pump(std::vector<nuvelo::SkarnChat*> chats, std::function<bool()> const& done,
                            std::vector<OverlayRawPeer*> peers, int timeoutMs) {
-    uint64_t end = NowMs() + static_cast<uint64_t>(timeoutMs);
-    while (!done()) {
-        if (NowMs() > end) {
-            return false;
-        }
-        for (nuvelo::SkarnChat* chat : chats) {
-            chat->Update();
-        }
-        for (OverlayRawPeer* peer : peers) {
-            peer->Pump();
-        }
-        timespec pause{0, 2 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    return true;
+    return PumpChats(chats, peers, done, timeoutMs);
 }
 
 void OverlayChatTest::Settle(std::vector<nuvelo::SkarnChat*> chats, std::vector<OverlayRawPeer*> peers, int ms) {

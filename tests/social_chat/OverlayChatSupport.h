@@ -12,31 +12,15 @@
 #include <vector>
 
 #include "social/Online/NuveloChat.h"
+#include "tests/support/ChatEventLines.h"
+#include "tests/support/ChatFixture.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
-class ChatEvents : public NuveloRecorder {
+class ChatEvents : public ChatEventLines<NuveloRecorder> {
 public:
-    std::vector<std::string> events;
-    bool Has(std::string const& line) const;
-    int Count(std::string const& prefix) const;
-    std::string First(std::string const& prefix) const;
-    void Clear() { events.clear(); }
-
-    void OnChatConnected() override { events.push_back("connected"); }
     void OnChatDisconnect(int error) override { events.push_back("disconnect " + std::to_string(error)); }
-    void OnChatRosterPresence(char const* jid, char const* name, char const* group, int presence) override;
-    void OnChatSession(char* key) override { events.push_back(std::string("session ") + key); }
-    void OnChatMessage(char* from, char* body) override;
-    void OnChatAddBuddy(char const* jid) override { events.push_back(std::string("add ") + jid); }
-    void OnChatRemoveBuddy(char const* jid) override { events.push_back(std::string("remove ") + jid); }
-    void OnChatBuddyRequest(char const* jid, char const* text) override;
-    void OnChatRoomInvitation(char const* room, char const* inviter, char const* reason, char const* password,
-                              char const* inviterName) override;
-    void OnChatRoomMessage(char const* room, char const* nick, char const* message) override;
-    void OnChatRoomFound(char const* jid, char const* name) override;
-    void OnChatRoomPresence(char const* room, char const* nick, int status) override;
 };
 
 struct OverlayChat {
@@ -49,27 +33,14 @@ struct OverlayChat {
     bool Login(std::string user, std::string password) { return chat.Login(&user[0], &password[0]); }
 };
 
-class OverlayRawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
+// The far side, its recorded XML keeping chat states and message events.
+class OverlayRawPeer : public ChatRawPeer {
 public:
-    explicit OverlayRawPeer(std::string const& user, std::string const& resource = "raw");
-    ~OverlayRawPeer() override;
-    bool Connect() { return m_client->connect(false); }
-    gloox::Client& client() { return *m_client; }
-    void Pump() { m_client->recv(10); }
-    std::vector<std::string> raw;   // every message as XML
-
-    void onConnect() override { m_connected = true; }
-    void onDisconnect(gloox::ConnectionError) override { m_connected = false; }
-    bool onTLSConnect(const gloox::CertInfo&) override { return true; }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override;
-    bool connected() const { return m_connected; }
-
-private:
-    std::unique_ptr<gloox::Client> m_client;
-    bool m_connected = false;
+    explicit OverlayRawPeer(std::string const& user, std::string const& resource = "raw")
+        : ChatRawPeer(user, resource, true) {}
 };
 
-class OverlayChatTest : public OnlineTest {
+class OverlayChatTest : public ChatServerTest {
 protected:
     void SetUp() override;
     // The chat keys of "oconf.bar" for the test server, with this certificate authority.
@@ -78,6 +49,4 @@ protected:
               std::vector<OverlayRawPeer*> peers = {}, int timeoutMs = 10000);
     void Settle(std::vector<nuvelo::SkarnChat*> chats, std::vector<OverlayRawPeer*> peers = {}, int ms = 300);
     bool LoginAndWait(OverlayChat& user, std::string const& name);
-
-    ProsodyServer& prosody = TestProsody();
 };

@@ -154,12 +154,15 @@ TEST_F(OverlayChatTest, BuddyRequestsAndRosterPresencePerGroup) {
 }
 
 TEST_F(OverlayChatTest, CertificateAuthority) {
-    WriteChatOconf(prosody.OtherCACert());
-    OverlayChat refused;
-    ASSERT_TRUE(refused.Login("playertwo", "playertwo-pw"));
-    ASSERT_TRUE(Pump({&refused.chat}, [&] { return refused.events.Count("disconnect") > 0; }));
-    EXPECT_EQ(refused.events.events.back(), "disconnect " + std::to_string(gloox::ConnTlsFailed));
-    EXPECT_FALSE(refused.events.Has("connected"));
+    // Another authority, or an empty "ChatCACert" (the system's authorities only): refused.
+    for (std::string const& authority : {prosody.OtherCACert(), std::string()}) {
+        WriteChatOconf(authority);
+        OverlayChat refused;
+        ASSERT_TRUE(refused.Login("playertwo", "playertwo-pw"));
+        ASSERT_TRUE(Pump({&refused.chat}, [&] { return refused.events.Count("disconnect") > 0; })) << authority;
+        EXPECT_EQ(refused.events.events.back(), "disconnect " + std::to_string(gloox::ConnTlsFailed)) << authority;
+        EXPECT_FALSE(refused.events.Has("connected"));
+    }
     WriteChatOconf(prosody.CACert());
     OverlayChat signedIn;
     EXPECT_TRUE(LoginAndWait(signedIn, "playertwo"));

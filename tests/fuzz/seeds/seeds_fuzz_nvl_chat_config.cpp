@@ -1,22 +1,13 @@
-// Seeds of the overlay chat's configuration reading: the sample file's keys, with CR LF line
+// Seeds of the overlay chat's configuration reading: the sample file, with CR LF line
 // ends, a blank line hiding keys, and keys without values.
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/SampleOnline.h"
 
 FUZZ_SEEDS(fuzz_nvl_chat_config) {
-    datakit::ConfigPairs sample = {
-        {"Kwi", "1207"},
-        {"GameVer", "1.0.3"},
-        {"ConfigHost", "127.0.0.1:8380"},
-        {"SkarnetURL", "http://127.0.0.1:8380/ope/skarn.php"},
-        {"SKNPHPVerNo", "3"},
-        {"ChatServer", "127.0.0.1"},
-        {"ChatDomian", "localhost"},
-        {"ChatRoomDomian", "conference.localhost"},
-    };
-    WriteSeed(dir, "sample", datakit::OconfFile(sample));
+    WriteSeed(dir, "sample", datakit::OconfFile(datakit::SampleOconfPairs()));
     std::string crlf = "ChatServer: host.example:5223\r\nChatDomian:d \r\n\r\nChatRoomDomian:hidden\r\n";
     WriteSeed(dir, "crlf_blank", datakit::Bytes(crlf.begin(), crlf.end()));
     std::string bare = "ChatServer\nChatServer :x\nChatDomian:\n";

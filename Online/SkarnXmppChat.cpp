@@ -1,0 +1,578 @@
+#include "Online/SkarnXmppChat.h"
+
+#include <gloox/chatstate.h>
+#include <gloox/disco.h>
+#include <gloox/message.h>
+#include <gloox/messageevent.h>
+#include <gloox/mucroom.h>
+#include <gloox/rostermanager.h>
+
+#include <algorithm>
+
+#include "Online/SkarnChatSession.h"
+#include "Online/SkarnXmpp.h"
+
+namespace {
+const char* const kSystemCAs = "/etc/ssl/certs/ca-certificates.crt";
+
+const char* Str(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+std::string RoomText(gloox::MUCRoom* room) {
+    return room->name() + "@" + room->service();
+}
+
+void Replace(char*& field, const char* value) {
+    delete[] field;
+    field = SKN_API_STRNEW(value);
+}
+}  // namespace
+
+SknXmppChat::SknXmppChat(SknXmppChatStyle const& style)
+    : m_chatObserver(nullptr),
+      m_roomObserver(nullptr),
+      m_domain(nullptr),
+      m_conferenceDomain(nullptr),
+      m_server(nullptr),
+      m_caCert(nullptr),
+      m_client(nullptr),
+      m_lastError(gloox::ConnNoError),
+      m_sessionHandler(nullptr),
+      m_roomHandler(nullptr),
+      m_discoverHandler(nullptr),
+      m_connected(false),
+      m_disconnectReported(false),
+      m_lastKeepAlive(0),
+      m_style(style) {}
+
+SknXmppChat::~SknXmppChat() {
+    Logout();
+    delete[] m_domain;
+    delete[] m_conferenceDomain;
+    delete[] m_server;
+    delete[] m_caCert;
+}
+
+int SknXmppChat::SetServer(const char* server) {
+    delete[] m_server;
+    m_server = (server != nullptr && server[0] != '\0') ? SKN_API_STRNEW(server) : nullptr;
+    return 1;
+}
+
+int SknXmppChat::SetDomain(const char* domain) {
+    Replace(m_domain, domain);
+    return 1;
+}
+
+int SknXmppChat::SetConferenceDomain(const char* domain) {
+    Replace(m_conferenceDomain, domain);
+    return 1;
+}
+
+// ---- session
+
+std::string SknXmppChat::MakeClient(const char* user, const char* password, std::string const& host, int port) {
+    m_connected = true;
+    m_disconnectReported = false;
+    m_lastKeepAlive = SKN_API_GET_TIME();
+    m_sessionHandler = new SkarnChatSessionHandler(this);
+    m_roomHandler = new SkarnChatRoomHandler(this);
+    m_discoverHandler = new SkarnChatDiscoverHandler(this);
+
+    std::string jid = SknXmppLower(user) + "@" + Str(m_domain) + "/SkarnChat";
+    m_client = new gloox::Client(gloox::JID(jid), Str(password), port);
+    m_client->setPresence(gloox::Presence::Available, 5, "");
+    if (!host.empty()) {
+        m_client->setServer(host);
+    }
+    m_client->registerConnectionListener(this);
+    m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
+    m_client->rosterManager()->registerRosterListener(this, false);
+    m_client->registerStanzaExtension(new SknXmppInvitationStanza());
+    if (m_style.readPartnerEvents) {
+        // The session filters read what a partner asks for: message events and chat states.
+        m_client->registerStanzaExtension(new gloox::MessageEvent(0));
+        m_client->registerStanzaExtension(new gloox::ChatState(gloox::ChatStateInvalid));
+    }
+    m_client->registerMessageHandler(m_roomHandler);
+    m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "Win32");
+    m_client->disco()->setIdentity("client", "skarnet");
+    m_client->disco()->registerDiscoHandler(m_discoverHandler);
+    gloox::StringList authorities;
+    authorities.push_back(CertificateAuthorities());
+    SknXmppUseCertificateAuthorities(m_client, Str(m_domain), authorities);
+    return jid;
+}
+
+const char* SknXmppChat::CertificateAuthorities() const {
+    return m_caCert != nullptr && m_caCert[0] != '\0' ? m_caCert : kSystemCAs;
+}
+
+void SknXmppChat::Logout() {
+    for (SknXmppChatRoom* room : m_liveRooms) {
+        room->Detach();
+    }
+    m_liveRooms.clear();
+    delete m_sessionHandler;
+    m_sessionHandler = nullptr;
+    delete m_roomHandler;
+    m_roomHandler = nullptr;
+    if (m_client != nullptr && m_discoverHandler != nullptr) {
+        m_client->disco()->removeDiscoHandler(m_discoverHandler);
+    }
+    delete m_discoverHandler;
+    m_discoverHandler = nullptr;
+    delete m_client;
+    m_client = nullptr;
+    m_connected = false;
+}
+
+bool SknXmppChat::SendToUser(char* user, char* text) {
+    if (m_client == nullptr || m_sessionHandler == nullptr || !SknXmppNameOk(user) || text == nullptr) {
+        return false;
+    }
+    m_connected = true;
+    std::string partner = std::string(user) + "@" + Str(m_domain);
+    m_style.debugOut("[SkarnChat] Send [%d characters] to [%s]\n", static_cast<int>(strlen(text)), partner.c_str());
+    m_sessionHandler->SendChatMessage(&partner[0], text);
+    m_lastKeepAlive = SKN_API_GET_TIME();
+    return true;
+}
+
+void SknXmppChat::AddLiveRoom(SknXmppChatRoom* room) {
+    m_liveRooms.push_back(room);
+}
+
+void SknXmppChat::RemoveLiveRoom(SknXmppChatRoom* room) {
+    m_liveRooms.erase(std::remove(m_liveRooms.begin(), m_liveRooms.end(), room), m_liveRooms.end());
+}
+
+// ---- connection callbacks
+
+void SknXmppChat::onConnect() {
+    m_style.debugOut("[SkarnChat] Connected!!!\n");
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatConnected();
+    }
+}
+
+bool SknXmppChat::onTLSConnect(const gloox::CertInfo& info) {
+    m_style.debugOut("[SkarnChat] status: %d\nissuer: %s\npeer: %s\nprotocol: %s\nmac: %s\ncipher: %s\ncompression: %s\n",
+                     info.status, info.issuer.c_str(), info.server.c_str(), info.protocol.c_str(), info.mac.c_str(),
+                     info.cipher.c_str(), info.compression.c_str());
+    if (info.status != gloox::CertOk) {
+        m_style.debugOut("[SkarnChat] certificate refused\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- roster
+
+void SknXmppChat::handleItemAdded(const gloox::JID& jid) {
+    m_style.debugOut("[SkarnChat] added %s\n", jid.bare().c_str());
+}
+
+void SknXmppChat::handleItemSubscribed(const gloox::JID& jid) {
+    m_style.debugOut("[SkarnChat] subscribed %s\n", jid.bare().c_str());
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatAddBuddy(jid.full().c_str());
+    }
+}
+
+void SknXmppChat::handleItemRemoved(const gloox::JID& jid) {
+    m_style.debugOut("[SkarnChat] removed %s\n", jid.bare().c_str());
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatRemoveBuddy(jid.full().c_str());
+    }
+}
+
+void SknXmppChat::handleItemUpdated(const gloox::JID& jid) {
+    m_style.debugOut("[SkarnChat] updated %s\n", jid.bare().c_str());
+}
+
+void SknXmppChat::handleItemUnsubscribed(const gloox::JID& jid) {
+    m_style.debugOut("[SkarnChat] unsubscribed %s\n", jid.bare().c_str());
+}
+
+void SknXmppChat::handleRoster(const gloox::Roster&) {}
+
+void SknXmppChat::handleRosterPresence(const gloox::RosterItem& item, const std::string& resource,
+                                       gloox::Presence::PresenceType presence, const std::string&) {
+    std::string jid = item.jidJID().full();
+    int code = SknXmppPresenceCode(presence);
+    m_style.debugOut("[SkarnChat] presence received: %s/%s -- %d\n", jid.c_str(), resource.c_str(), code);
+    if (m_chatObserver == nullptr) {
+        return;
+    }
+    for (std::string const& group : item.groups()) {
+        m_chatObserver->OnChatRosterPresence(jid.c_str(), item.name().c_str(), group.c_str(), code);
+    }
+}
+
+void SknXmppChat::handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
+                                     gloox::Presence::PresenceType presence, const std::string&) {
+    m_style.debugOut("[SkarnChat] self presence received: %s/%s -- %d\n", item.jidJID().full().c_str(),
+                     resource.c_str(), SknXmppPresenceCode(presence));
+}
+
+bool SknXmppChat::handleSubscriptionRequest(const gloox::JID& jid, const std::string& message) {
+    std::string bare = jid.bare();
+    m_style.debugOut("[SkarnChat] subscription: %s\n", bare.c_str());
+    for (size_t i = 0; i < m_buddyRequests.size(); ++i) {
+        if (m_buddyRequests[i].jid == bare) {
+            // Asked for by this user: granted without asking the observer.
+            _SkarnBuddyRequest entry = m_buddyRequests[i];
+            m_buddyRequests.erase(m_buddyRequests.begin() + static_cast<long>(i));
+            AcceptBuddyRequest(&entry.jid[0], &entry.name[0], &entry.group[0]);
+            return true;
+        }
+    }
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatBuddyRequest(bare.c_str(), message.c_str());
+    }
+    return true;
+}
+
+bool SknXmppChat::handleUnsubscriptionRequest(const gloox::JID& jid, const std::string&) {
+    m_style.debugOut("[SkarnChat] unsubscription: %s\n", jid.bare().c_str());
+    return true;
+}
+
+void SknXmppChat::handleNonrosterPresence(const gloox::Presence& presence) {
+    m_style.debugOut("[SkarnChat] received presence from entity not in the roster: %s\n",
+                     presence.from().full().c_str());
+}
+
+void SknXmppChat::handleRosterError(const gloox::IQ&) {
+    m_style.debugOut("[SkarnChat] an roster-related error occured\n");
+}
+
+// ---- buddies
+
+int SknXmppChat::AddBuddy(char* jid, char* name, char* group, char* message) {
+    if (m_client == nullptr || jid == nullptr) {
+        return 1;
+    }
+    bool found = false;
+    for (_SkarnBuddyRequest& entry : m_buddyRequests) {
+        if (entry.jid == jid) {
+            entry.name = Str(name);
+            entry.group = Str(group);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        m_buddyRequests.push_back({jid, Str(name), Str(group)});
+    }
+    gloox::StringList groups;
+    groups.push_back(Str(group));
+    m_client->rosterManager()->subscribe(gloox::JID(jid), Str(name), groups, Str(message));
+    return 1;
+}
+
+int SknXmppChat::AcceptBuddyRequest(char* jid, char* name, char* group) {
+    if (m_client == nullptr || jid == nullptr) {
+        return 1;
+    }
+    m_client->rosterManager()->ackSubscriptionRequest(gloox::JID(jid), true);
+    gloox::StringList groups;
+    groups.push_back(Str(group));
+    m_client->rosterManager()->subscribe(gloox::JID(jid), Str(name), groups, "");
+    return 1;
+}
+
+int SknXmppChat::RejectBuddyRequest(char* jid) {
+    if (m_client != nullptr && jid != nullptr) {
+        m_client->rosterManager()->ackSubscriptionRequest(gloox::JID(jid), false);
+    }
+    return 1;
+}
+
+int SknXmppChat::RemoveBuddy(char* jid) {
+    if (m_client != nullptr && jid != nullptr) {
+        m_client->rosterManager()->remove(gloox::JID(jid));
+    }
+    return 1;
+}
+
+int SknXmppChat::AddGroup(char*, char* group) {
+    if (m_client != nullptr) {
+        gloox::StringList groups;
+        groups.push_back(Str(group));
+        m_client->rosterManager()->add(gloox::JID(""), "", groups);
+    }
+    return 1;
+}
+
+// ---- rooms
+
+std::string SknXmppChat::RoomAddress(const char* room, std::string& name) const {
+    std::string address = SknXmppLower(room);
+    name = address.substr(0, address.find('@'));
+    if (address.find('@') == std::string::npos) {
+        address += std::string("@") + Str(m_conferenceDomain);
+    }
+    return address;
+}
+
+void SknXmppChat::SendDecline(std::string const& room, const char* inviter) {
+    if (m_client != nullptr && inviter != nullptr) {
+        m_client->send(SknXmppDeclineTag(gloox::JID(room).bare(), gloox::JID(inviter).bare()));
+    }
+}
+
+void SknXmppChat::ListRooms(const char* domain) {
+    if (m_client != nullptr && m_discoverHandler != nullptr && domain != nullptr && domain[0] != '\0') {
+        m_client->disco()->getDiscoItems(gloox::JID(domain), "", m_discoverHandler, 0);
+    }
+}
+
+int SknXmppChat::ListChatRoom() {
+    ListRooms(m_conferenceDomain);
+    return 1;
+}
+
+// ---- forwarding
+
+void SknXmppChat::OnChatSessionCreated(char* key) {
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatSession(key);
+    }
+}
+
+void SknXmppChat::OnChatMessageArrived(char* from, char* message) {
+    m_style.debugOut("[SkarnChat] received [%d characters] from [%s]\n", static_cast<int>(strlen(message)), from);
+    if (m_chatObserver != nullptr) {
+        m_chatObserver->OnChatMessage(from, message);
+    }
+}
+
+void SknXmppChat::OnChatMUCMessage(gloox::MUCRoom* room, const char* nick, const char* message, bool, const char*,
+                                   bool) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomMessage(RoomText(room).c_str(), Str(nick), Str(message));
+    }
+}
+
+void SknXmppChat::OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::MUCRoomParticipant& participant,
+                                               int presence) {
+    int code = SknXmppRoomPresenceCode(presence);
+    if (code == 0 || m_roomObserver == nullptr) {
+        return;
+    }
+    std::string nick = participant.nick != nullptr ? participant.nick->resource() : std::string();
+    m_roomObserver->OnChatRoomPresence(RoomText(room).c_str(), nick.c_str(), code);
+}
+
+void SknXmppChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomConfigResult(RoomText(room).c_str(), success);
+    }
+}
+
+void SknXmppChat::OnChatMUCDiscover(const char* address, const char* name) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomFound(Str(address), Str(name));
+    }
+}
+
+void SknXmppChat::OnChatMUCInfo(int features, const char* name) {
+    if (m_style.logRoomInfo) {
+        m_style.debugOut("[SkarnChatRoomHandler] handleMUCInfo features: %d, name: %s\n", features, Str(name));
+    }
+}
+
+// ---- one room
+
+SknXmppChatRoom::SknXmppChatRoom(SknXmppChat* chat, std::string const& jid, std::string const& name,
+                                 std::string const& nick)
+    : m_chat(chat), m_room(nullptr), m_name(SKN_API_STRNEW(name.c_str())), m_jid(SKN_API_STRNEW(jid.c_str())) {
+    SkarnChatRoomHandler* handler = chat->GetRoomHandler();
+    m_room = new SknXmppRoom(chat->GetClient(), gloox::JID(jid + "/" + nick), handler, handler);
+    chat->AddLiveRoom(this);
+}
+
+SknXmppChatRoom::~SknXmppChatRoom() {
+    if (m_chat != nullptr) {
+        m_chat->RemoveLiveRoom(this);
+    }
+    delete[] m_name;
+    delete[] m_jid;
+    delete m_room;   // a room still joined and attached leaves on the way
+}
+
+void SknXmppChatRoom::Detach() {
+    m_room->DisconnectLeave();
+    m_chat = nullptr;
+}
+
+bool SknXmppChatRoom::IsJoined() const {
+    return m_room->Joined();
+}
+
+void SknXmppChatRoom::Join() {
+    if (m_chat != nullptr && m_room->Attached()) {
+        m_room->join();
+    }
+}
+
+void SknXmppChatRoom::Leave() {
+    if (m_chat != nullptr && m_chat->IsConnected() && m_room->Attached()) {
+        m_room->leave("");
+    } else {
+        m_room->DisconnectLeave();
+    }
+}
+
+int SknXmppChatRoom::SendChatMessage(char* message) {
+    if (m_chat != nullptr && m_room->Attached() && m_room->Joined() && message != nullptr) {
+        m_room->send(message);
+    }
+    return 1;
+}
+
+bool SknXmppChatRoom::InviteUser(char* user, const char* reason, const char* inviterName, bool logLine) {
+    if (m_chat == nullptr || !SknXmppNameOk(user)) {
+        return false;
+    }
+    std::string invitee = std::string(user) + "@" + Str(m_chat->GetDomain());
+    if (logLine) {
+        m_chat->DebugOut()("[SkarnChatRoom] invite %s (reason %d characters, name %d characters)\n", invitee.c_str(),
+                           static_cast<int>(strlen(Str(reason))), static_cast<int>(strlen(Str(inviterName))));
+    }
+    return m_room->InviteWithName(gloox::JID(invitee), Str(reason), false, Str(inviterName));
+}
+
+void SknXmppChatRoom::Decline(char* room, char* inviter, char*) {
+    if (m_chat != nullptr && room != nullptr) {
+        m_chat->SendDecline(room, inviter);
+    }
+}
+
+void SknXmppChatRoom::SetName(char* name) {
+    delete[] m_name;
+    m_name = SKN_API_STRNEW(name);
+}
+
+// ---- room events
+
+void SkarnChatRoomHandler::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
+    const SknXmppInvitationStanza* raw =
+        message.findExtension<SknXmppInvitationStanza>(SknXmppInvitationStanza::kType);
+    SknXmppInvitation invitation;
+    if (raw == nullptr || !SknXmppReadInvitation(raw->message(), invitation)) {
+        return;
+    }
+    handleMUCInvitation(invitation.room.c_str(), invitation.from.c_str(), invitation.reason.c_str(),
+                        invitation.body.c_str(), invitation.password.c_str(), invitation.cont,
+                        invitation.inviterName.c_str());
+}
+
+void SkarnChatRoomHandler::handleMUCInvitation(const char* room, const char* from, const char* reason,
+                                               const char* body, const char* password, bool cont,
+                                               const char* inviterName) {
+    m_chat->DebugOut()("[SkarnChatMUCHandler] handleMUCInvitation\n");
+    m_chat->OnChatMUCInvitation(room, from, reason, body, password, cont, inviterName);
+}
+
+void SkarnChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room,
+                                                        const gloox::MUCRoomParticipant participant,
+                                                        const gloox::Presence& presence) {
+    SknXmppDebugOut out = m_chat->DebugOut();
+    std::string nick = participant.nick != nullptr ? participant.nick->resource() : std::string();
+    int code = SknXmppPresenceCode(presence.presence());
+    if (code == 1) {
+        out("[SkarnChatRoomHandler] handleMUCParticipantPresence ! %s is in the room, too\n", nick.c_str());
+    } else if (code == 6) {
+        out("[SkarnChatRoomHandler] handleMUCParticipantPresence ! %s left the room\n", nick.c_str());
+    } else {
+        out("[SkarnChatRoomHandler] handleMUCParticipantPresence Presence is %d of %s\n", code, nick.c_str());
+    }
+    m_chat->OnChatMUCParticipantPresence(room, participant, code);
+}
+
+void SkarnChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox::Message& message, bool priv) {
+    std::string nick = message.from().resource();
+    bool history = message.when() != nullptr;
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCMessage %s said: [%d characters] (history: %s, private: %s)\n",
+                       nick.c_str(), static_cast<int>(message.body().size()), history ? "yes" : "no",
+                       priv ? "yes" : "no");
+    m_chat->OnChatMUCMessage(room, nick.c_str(), message.body().c_str(), history, "", priv);
+}
+
+bool SkarnChatRoomHandler::handleMUCRoomCreation(gloox::MUCRoom* room) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCRoomCreation %s didn't exist, beeing created.\n",
+                       room->name().c_str());
+    return true;   // an instant room with the server's defaults
+}
+
+void SkarnChatRoomHandler::handleMUCSubject(gloox::MUCRoom*, const std::string& nick, const std::string& subject) {
+    if (!nick.empty()) {
+        m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCSubject %s has set the subject to: [%d characters]\n",
+                           nick.c_str(), static_cast<int>(subject.size()));
+    } else {
+        m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCSubject Subject: [%d characters]\n",
+                           static_cast<int>(subject.size()));
+    }
+}
+
+void SkarnChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const gloox::JID& invitee,
+                                                  const std::string& reason) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCInviteDecline Invitee %s declined invitation. reason given: "
+                       "[%d characters]\n",
+                       invitee.full().c_str(), static_cast<int>(reason.size()));
+    m_chat->OnChatMUCInviteDecline(room, invitee.full().c_str(), reason.c_str());
+}
+
+void SkarnChatRoomHandler::handleMUCError(gloox::MUCRoom*, gloox::StanzaError error) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCError !!!!!!!!got an error: %d", static_cast<int>(error));
+}
+
+void SkarnChatRoomHandler::handleMUCInfo(gloox::MUCRoom*, int features, const std::string& name,
+                                         const gloox::DataForm*) {
+    m_chat->OnChatMUCInfo(features, name.c_str());
+}
+
+void SkarnChatRoomHandler::handleMUCItems(gloox::MUCRoom*, const gloox::Disco::ItemList& items) {
+    for (const gloox::Disco::Item* item : items) {
+        m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCItems %s -- %s is an item here\n", item->name().c_str(),
+                           item->jid().full().c_str());
+    }
+}
+
+void SkarnChatRoomHandler::handleMUCConfigList(gloox::MUCRoom*, const gloox::MUCListItemList&, gloox::MUCOperation) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCConfigList\n");
+}
+
+void SkarnChatRoomHandler::handleMUCConfigForm(gloox::MUCRoom*, const gloox::DataForm&) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCConfigForm\n");
+}
+
+void SkarnChatRoomHandler::handleMUCConfigResult(gloox::MUCRoom* room, bool success, gloox::MUCOperation operation) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCConfigResult\n");
+    m_chat->OnChatMUCConfigResult(room, success, static_cast<int>(operation));
+}
+
+void SkarnChatRoomHandler::handleMUCRequest(gloox::MUCRoom*, const gloox::DataForm&) {
+    m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCRequest\n");
+}
+
+// ---- room-list answers
+
+void SkarnChatDiscoverHandler::handleDiscoInfo(const gloox::JID&, const gloox::Disco::Info&, int) {
+    m_chat->DebugOut()("[SkarnChatDiscoverHandler] handleDiscoInfoResult\n");
+}
+
+void SkarnChatDiscoverHandler::handleDiscoItems(const gloox::JID&, const gloox::Disco::Items& items, int) {
+    m_chat->DebugOut()("[SkarnChatDiscoverHandler] handleDiscoItemsResult\n");
+    for (SknXmppListedRoom const& room : SknXmppReadRoomList(items)) {
+        m_chat->OnChatMUCDiscover(room.jid.c_str(), room.name.c_str());
+    }
+}
+
+void SkarnChatDiscoverHandler::handleDiscoError(const gloox::JID&, const gloox::Error*, int) {
+    m_chat->DebugOut()("[SkarnChatDiscoverHandler] handleDiscoError\n");
+}
