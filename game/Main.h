@@ -921,12 +921,29 @@ public:
     int m_keyboardShift = 1;
     int m_lastKeyTime = 0;
     int m_loginAction = 0;
-    // The overlay's requests to the online pages: 2 go online now, 3 resume after a failed
-    // login; the automatic start (1 invite and host, 2 join a friend, 4 leaderboard) and the
-    // friend it names.
+    // The overlay's request, carried out by NVLUpdateOnlineState every frame
+    // (Main_FrontEndSeam.cpp): go online, then open what m_autoStartGameType names for the
+    // friend m_nvlFriendName (at most 15 characters), or send that friend the invitation.
+    enum NvlOnlineGameState {
+        NVL_IDLE = 0,
+        NVL_GO_ONLINE = 1,        // asked; waits for an eligible game state
+        NVL_GOING_ONLINE = 2,     // the login pages log in at the overlay's request
+        NVL_LOGIN_FAILED = 3,     // wrong name or password: the next log-in resumes
+        NVL_INVITE_STATE = 4,     // invitation: the friend's online state was asked
+        NVL_INVITE_CHAT = 5,      // invitation: the chat login runs
+        NVL_INVITE_LOGOUT = 6,    // invitation sent: the chat logs out
+    };
+    enum AutoStartGameType {
+        AUTO_START_INVITE = 1,      // invite the friend and host (the map choice)
+        AUTO_START_JOIN = 2,        // join the friend (the server list)
+        AUTO_START_LEADERBOARD = 4,
+    };
+    static const int m_nuvelo_lang[kLanguages];    // overlay language by game language
+    static const int m_cvvitra_lang[kLanguages];   // catalogue language by game language
     int m_nvlOnlineGameState = 0;
     int m_autoStartGameType = 0;
-    char m_nvlFriendName[64] = {};
+    char m_nvlFriendName[16] = {};
+    void NVLGoOnline();
     void ChangeLanguage(int language);  // menus/Main_Language.cpp
     int m_menuTitleText = 0;           // title text id of the multiplayer menu pages
 
@@ -968,6 +985,9 @@ public:
     void UnsetAchievementFailed(int id);
     void StartVitra(int language);
     void StartNuvelo();
+    void FreeResBeforeVitra();
+    // The main menu offers the catalogue when its folder is in the program directory.
+    bool IsCatalogueInstalled() const;
     int m_catalogueDelay{-1};          // updates before the promotion catalogue starts, -1 none
     int m_overlayDelay{-1};            // updates before the social overlay starts, -1 none
     int m_pendingLevelId{-1};          // level chosen while the new-game confirmation is open
@@ -1442,6 +1462,9 @@ private:
 };
 
 Main* GetGame();
+// The overlay's two requests to the game (menus/Main_Bridges.cpp), through its hook table.
+void autoStartGame(int type, char const* friendName);
+void enterLeaderBoard();
 // The HUD painter's text buffer for formatted counts (256 UTF-16 units).
 extern unsigned short g_stringBuffer[256];
 // Fills the event loop's routes to the social overlay and the promotion catalogue

@@ -12,10 +12,6 @@
 #include "platform/System.h"
 #include "social/NuveloGlue.h"
 
-// STUB(social): the overlay's requests to play with a friend or open the leaderboard are
-// not carried out yet.
-void Main::NVLUpdateOnlineState() {}
-
 // The overlay runs itself in state 101: set up on entry, one frame of it per update; it is
 // destroyed with the update that reports its end.
 void Main::InitializeNuvelo() {

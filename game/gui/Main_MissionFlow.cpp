@@ -208,7 +208,7 @@ int Main::UpdateLobbyConnectionStatus() {
     bool const onlineMatch = m_networkGame != nullptr && m_networkGame->IsOnline();
     if (!onlineMatch || online == nullptr || !IsLostConnectionCode(online->m_resultCode)) return 1;
     int const code = online->m_resultCode;
-    // STUB(social): the overlay's online request state is not kept yet, so nothing to clear.
+    m_nvlOnlineGameState = NVL_IDLE;  // the overlay's request ends with the connection
     m_networkGame->m_connectionType = 0;
     online->m_resultCode = 0;
     if (m_networkGame->m_connecting || m_networkGame->m_connected) m_networkGame->DisconnectClient();

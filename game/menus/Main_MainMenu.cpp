@@ -8,7 +8,6 @@
 #include "game/gui/Menu.h"
 #include "game/net/MPOnline.h"
 #include "game/sound/SoundIds.h"
-#include "promo/Vitra.h"
 
 namespace {
 const int kFirstArea = 5;
@@ -26,7 +25,7 @@ void Main::InitMainMenu() {
     EnableMenuItem(1, true, -1);
     EnableMenuItem(10, true, -1);
     // Without a catalogue to show, its button stays on the menu, drawn disabled.
-    EnableMenuItem(4, Vitra_IsAvailable(), MENU_DISABLED);
+    EnableMenuItem(4, IsCatalogueInstalled(), MENU_DISABLED);
     // Hidden entries at the top of the list raise it so the first shown entry is on top.
     int const* row = MENU_ITEMS[m_currentMenu];  // 0 or 1
     int leading = m_menuItemCount - m_menuBottomButtonCount - 1;

@@ -185,12 +185,6 @@ void Main::PaintMPOnlineLoginStatus() {
     PaintMenu(m_guiScreen, m_firstRowArea, false, false);
 }
 
-// STUB(social): the overlay's invitation road (chat room, online message) is the overlay's;
-// here the invitation is only noted.
-void Main::NVLSendInviteMessage(char* friendName) {
-    snprintf(m_nvlFriendName, sizeof(m_nvlFriendName), "%s", friendName != nullptr ? friendName : "");
-}
-
 // ---- online menu
 
 void Main::InitMPOnlineMenu() {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "game/Main.h"
 #include "promo/util/VitraUtils.h"
 #include "tests/promo/CatalogueDriver.h"
 #include "tools/datakit/CatalogueWriters.h"
@@ -72,6 +73,40 @@ TEST_F(CatalogueEntryTest, LanguageIndexReadsItsCodeAndAnIndexPastTheTableReadsT
     CatalogueRequest request;
     ASSERT_TRUE(server.Next(request));
     EXPECT_NE(std::string::npos, request.raw.find("&lg=EN&"));
+}
+
+// The game opens the catalogue from its own folder with the catalogue's language index of
+// the game language: the ping first (the catalogue then finds its date), the set-up, the
+// start, then the catalogue's state.
+TEST_F(CatalogueEntryTest, TheGameOpensItWithItsLanguageIndexAfterThePing) {
+    ASSERT_TRUE(datakit::WriteFile(PathOf("vitradata"),
+                                   datakit::VitraDataFile("CORV", "1.0.5", {"EN", "XX", "DE", "FR", "IT", "ES"})));
+    Main game(nullptr);
+    struct Case {
+        int gameLanguage, index;
+        char const* code;
+    } const cases[] = {{0, 0, "EN"}, {1, 2, "DE"}, {2, 3, "FR"}, {3, 4, "IT"},
+                       {4, 5, "ES"}, {5, 0, "EN"}, {6, 0, "EN"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.gameLanguage);
+        testing::internal::CaptureStdout();
+        game.StartVitra(c.gameLanguage);
+        std::string const out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string::npos, out.find("VitraSendGameInfo")) << out;
+        EXPECT_EQ(GS_PROMO_CATALOGUE, game.m_state);
+        ASSERT_NE(nullptr, vitra());
+        EXPECT_EQ(c.index, vitra()->language());
+        EXPECT_TRUE(Exists("dateI"));
+        CatalogueRequest request;
+        ASSERT_TRUE(server.Next(request));
+        EXPECT_EQ(PingRequest(c.code, "2027-03-05_09:04:07"), request.raw);
+        // Closed as the frame finds it: the state releases it and returns to the menus.
+        game.m_catalogueClosed = true;
+        game.Update();
+        EXPECT_EQ(GS_MENUS, game.m_state);
+        EXPECT_EQ(0, isVitra_Active());
+        EXPECT_FALSE(DisplayEGL::IsUpright());
+    }
 }
 
 TEST_F(CatalogueEntryTest, AStalledServerNeverHoldsTheCaller) {

@@ -1,5 +1,5 @@
 // The catalogue in the real loop on the sample data and the test servers, on the settable
-// clock: from the main menu through the opening calls into the catalogue, a configuration
+// clock: from the main menu's entry into the catalogue, a configuration
 // naming one more game, its package and the reload, the tabs, a drag, a row, its page and
 // the buy link, then back twice and out to the main menu again.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/Main.h"
+#include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "platform/display/DisplayEGL.h"
 #include "platform/pdl/PDL.h"
@@ -96,7 +97,23 @@ struct Scenario {
     bool pixelsAgain = false;
     bool upright = false, turnedAgain = false;
     uint32_t bar = 1;
+    bool entryEnabled = false;
+    int entryX = -1, entryY = -1, tapTurn = 0;
 };
+
+// The window point of the main menu's catalogue entry (text 4); whether it is enabled.
+bool CatalogueEntry(Main& game, int* x, int* y) {
+    GUILevel* layout = game.GetGuiLevel(SCREEN_MAIN_MENU);
+    for (int i = 0; layout != nullptr && i < game.m_menuItemCount; ++i) {
+        int const entry = Main::MENU_ITEMS[game.m_currentMenu][i];
+        if ((entry & Main::MENU_TEXT_MASK) != 4) continue;
+        int const area = game.m_firstRowArea + i;
+        *x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+        *y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+        return (entry & (Main::MENU_DISABLED | Main::MENU_HIDDEN)) == 0;
+    }
+    return false;
+}
 Scenario s_run;
 
 bool WorkerRunning() {
@@ -123,17 +140,18 @@ void Step(int) {
     case 0:  // title to the main menu
         if (game->m_state == GS_TITLE) Tap(r.turn % 30 - 5);
         if (game->m_state == GS_MENUS && game->m_guiScreen == SCREEN_MAIN_MENU && !game->m_listFading &&
-            r.turn > 60) {
+            r.turn > 60 && r.tapTurn == 0) {
             r.menuPixels[0] = TargetRgb(160, 100);
             r.menuPixels[1] = TargetRgb(100, 300);
             r.menuPixels[2] = TargetRgb(250, 420);
-            // The opening calls the menus make, then the catalogue's state.
-            VitraSendGameInfo(game->m_language, const_cast<char*>("1.0.5"), r.folder.c_str());
-            Vitra_init(r.folder.c_str(), r.folder.c_str());
-            Vitra_enter(game->m_language);
-            game->StartVitra(game->m_language);
-            next();
+            // The main menu's catalogue entry: offered, since the program directory holds
+            // the catalogue's folder.
+            r.entryEnabled = CatalogueEntry(*game, &r.entryX, &r.entryY);
+            r.tapTurn = r.turn;
+            PushMouseButton(true, r.entryX, r.entryY);
         }
+        if (r.tapTurn > 0 && r.turn == r.tapTurn + 6) PushMouseButton(false, r.entryX, r.entryY);
+        if (r.tapTurn > 0 && game->m_state == GS_PROMO_CATALOGUE) next();
         break;
     case 1:  // the configuration, both packages and the reloads
         if (v != nullptr && v->currentState() == cVitra::kStateMain && v->gameCount() == 7 &&
@@ -220,6 +238,7 @@ TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
     loop.beforePoll = Step;
     RunLoop(loop);
     EXPECT_EQ(6, s_run.phase);
+    EXPECT_TRUE(s_run.entryEnabled);
     EXPECT_TRUE(s_run.frstNew);
     EXPECT_TRUE(s_run.frstCover);
     EXPECT_TRUE(s_run.upright);

@@ -1,4 +1,4 @@
-// The overlay in the real loop on the sample data: the main menu opens it (state 101), its
+// The overlay in the real loop on the sample data: the main menu's entry opens it (state 101), its
 // Login form shows with Back at the foot, and a tap on Back ends it: the menus come back and
 // draw. Opened again, the back gesture (Escape) leaves it the same way.
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <string>
 
 #include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/net/MPOnline.h"
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
 #include "social/shell/NuveloState.h"
@@ -21,11 +24,26 @@ namespace {
 struct Seen {
     bool opened = false, loginOnTop = false, backFramed = false, closed = false, menusDrawn = false;
     bool reopened = false, closedByKey = false;
+    bool tapped = false, entryFound = false;
+    int tapTurn = 0, entryX = -1, entryY = -1;
     int lit = 0;
     int turnsInOverlay = 0, menuTurnsAfter = 0;
 };
 Seen seen;
 int s_lastState, s_turn;
+
+// The window point of the main menu's entry of text id text; false when it is not there.
+bool EntryCentre(Main& game, int text, int* x, int* y) {
+    GUILevel* layout = game.GetGuiLevel(SCREEN_MAIN_MENU);
+    for (int i = 0; layout != nullptr && i < game.m_menuItemCount; ++i) {
+        if ((Main::MENU_ITEMS[game.m_currentMenu][i] & Main::MENU_TEXT_MASK) != text) continue;
+        int const area = game.m_firstRowArea + i;
+        *x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+        *y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
@@ -45,6 +63,7 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
     seen = Seen();
     s_lastState = -1;
     s_turn = 0;
+    MP_SetOnlineLookup([](const char*, int) { return true; });  // the service's host resolves
     LoopRun loop;
     loop.turns = 900;
     loop.beforePoll = [](int) {
@@ -60,9 +79,14 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
             Tap(s_turn - 5);
             break;
         case GS_MENUS:
-            if (!seen.opened && s_turn == 30) {
-                game->StartNuvelo();
-                seen.opened = true;
+            if (!seen.tapped && s_turn >= 30 && !game->m_listFading) {
+                // The main menu's social entry (text 10): the overlay starts after its delay.
+                seen.entryFound = EntryCentre(*game, 10, &seen.entryX, &seen.entryY);
+                PushMouseButton(true, seen.entryX, seen.entryY);
+                seen.tapped = true;
+                seen.tapTurn = s_turn;
+            } else if (seen.tapped && !seen.opened && s_turn == seen.tapTurn + 6) {
+                PushMouseButton(false, seen.entryX, seen.entryY);
             } else if (seen.closed && !seen.reopened && ++seen.menuTurnsAfter == 10) {
                 Shot("overlay_after");
                 int lit = 0;
@@ -77,6 +101,7 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
             }
             break;
         case GS_SOCIAL_OVERLAY: {
+            seen.opened = true;
             ++seen.turnsInOverlay;
             CNuvelo* overlay = GetNuveloInstance();
             if (overlay == nullptr) break;
@@ -107,8 +132,11 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
         }
     };
     RunLoop(loop);
+    MP_SetOnlineLookup(nullptr);
+    MP_ResetOnlineCheck();
     Main::ResetMenuItems();
-    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.entryFound);
+    EXPECT_TRUE(seen.opened) << "the social entry opens the overlay";
     EXPECT_TRUE(seen.loginOnTop);
     EXPECT_TRUE(seen.backFramed);
     EXPECT_GT(seen.lit, 100) << "the Login page draws more than a few pixels";
