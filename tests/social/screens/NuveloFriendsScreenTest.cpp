@@ -2,6 +2,7 @@
 // selection, pick mode, adding a friend, the avatar downloads, the detail view with deletion
 // and reputation, the comparison chain with its icon caches, and the invitation to chat.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,11 +18,14 @@
 #include "social/screens/NuveloTrophyInfo.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tests/support/GLFixture.h"
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnHttp.h"
 #include "Online/SkarnSocket.h"
 #include "Online/SkarnWebComponent.h"
 #include "platform/Clock.h"
+#include "platform/display/DisplayEGL.h"
+#include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/NuveloMessageReplies.h"
 
 // From the profile replies' builders (their header's user record clashes with the main
@@ -689,4 +693,147 @@ TEST_F(FriendsScreenTest, AFailedListKeepsTheInvitationForTheNextOne) {
     ASSERT_NE(handler.GetCurState(), screen);
     EXPECT_EQ(handler.GetCurState()->State(), NuveloState::kChat);
     EXPECT_EQ(screen->GetSubState(), Friends::FRIENDS_DETAIL);
+}
+
+// ---- the views on the GL target ----------------------------------------------------------
+
+// The views drawn by the overlay itself on the GL target with the sample pictures and texts.
+// With CORVANE_SHOTS set, each view is also written there as a PNG.
+class FriendsOnTarget : public OnlineTest {
+protected:
+    struct Rgb {
+        uint8_t r, g, b;
+    };
+    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
+    void SetUp() override {
+        OnlineTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        for (char const* pack : {"nvl_str.pak", "nvl_res.pak", "nvl_font.pak"}) {
+            std::string from = std::string(data) + "/" + pack;
+            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
+            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
+        }
+        ASSERT_EQ(NuveloState::m_instanceCount, 0);
+        NuveloState::ResetSharedForTests();
+    }
+    void TearDown() override {
+        NuveloState::ResetSharedForTests();
+        OnlineTest::TearDown();
+    }
+    static Rgb Pixel(int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));
+        return {p[0], p[1], p[2]};
+    }
+    void Shot(std::string const& name) {
+        char const* dir = getenv("CORVANE_SHOTS");
+        if (dir == nullptr || dir[0] == '\0') return;
+        datakit::Canvas c(480, 320, 0);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                Rgb p = Pixel(x, y);
+                c.Plot(x, y, (uint32_t(p.r) << 24) | (uint32_t(p.g) << 16) | (uint32_t(p.b) << 8) | 0xFFu);
+            }
+        EXPECT_TRUE(datakit::WriteFile(std::string(dir) + "/" + name + ".png", c.Png()));
+    }
+    void Reply(int fid, std::string const& payload) { server.Reply(std::to_string(fid), datakit::WebReply('f', fid, true, {payload})); }
+    void Pump(CNuvelo& overlay) {
+        ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [] {
+            return !NuveloState::m_sk_user->IsRequestInProgress() && !NuveloState::m_sk_userFriend->IsRequestInProgress();
+        }));
+        overlay.Update();
+    }
+};
+
+TEST_F(FriendsOnTarget, TheListDetailAndComparisonAreDrawnFromTheSampleData) {
+    CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
+    overlay.Initialize();
+    for (auto* c : std::initializer_list<nuvelo::SkarnWebComponent*>{NuveloState::m_sk_user, NuveloState::m_sk_userFriend}) {
+        c->SetUID("42");
+    }
+    datakit::NvlUserInfo me;
+    me.number = "42";
+    me.name = "Corporal";
+    me.totalTrophy = 640;
+    NuveloState::m_sk_user->sendGetUserInfo(nullptr);
+    Reply(81, datakit::NvlUserInfoFields(me));
+    std::vector<NvlFriend> pals = {Pal("Ann_Marsh", 2, "4.5"), Pal("Bertrand", 3, "3"), Pal("Chiara", 1, "1.5"),
+                                   Pal("Dmitri", 4, "0"), Pal("Ellen", 1, "2")};
+    pals[0].country = "GB";
+    pals[1].game = "Corvane";
+    pals[1].country = "FR";
+    pals[2].country = "IT";
+    pals[0].avatarId = "avann";
+    ASSERT_TRUE(datakit::WriteFile(SavePath("avann.png"), datakit::NvlIconPng(64, 0x40A0E0)));
+    NuveloState::m_sk_userFriend->sendGetUserFriends(0, 0);
+    Reply(61, datakit::NvlFriendListFields(pals));
+    Pump(overlay);
+    auto* friends = new NuveloStateFriends(&overlay, nullptr);
+    ASSERT_TRUE(overlay.PushNuveloState(friends));
+    overlay.Update();
+    Shot("friends-list");
+    struct Probe {
+        int x, y;
+        char const* what;
+        bool (*holds)(Rgb);
+    };
+    auto check = [&](std::vector<Probe> const& probes) {
+        for (Probe const& probe : probes) {
+            Rgb p = Pixel(probe.x, probe.y);
+            EXPECT_TRUE(probe.holds(p)) << probe.what << " at " << probe.x << "," << probe.y << ": " << int(p.r)
+                                        << " " << int(p.g) << " " << int(p.b);
+        }
+    };
+    check({{122, 85, "Ann's photo", [](Rgb p) { return p.b > 180 && p.r < 100; }},
+           {445, 84, "Ann's green dot", [](Rgb p) { return p.g > 140 && p.r < 100; }}});
+
+    friends->HandleEvent(nuvelo::_event{true, _event::kPressed, 200, 80});
+    friends->HandleEvent(nuvelo::_event{false, _event::kReleased, 200, 80});
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_DETAIL);
+    overlay.Update();
+    Shot("friends-detail");
+    check({{60, 60, "the large photo", [](Rgb p) { return p.b > 180 && p.r < 100; }}});
+
+    Reply(67, datakit::NvlReputationFields("4.5", 1, 9));
+    friends->HandleEvent(nuvelo::_event{true, _event::kPressed, 200, 60});
+    Pump(overlay);
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_EVALUATE);
+    Shot("friends-rate");
+
+    friends->HandleEvent(nuvelo::_event{true, _event::kPressed, 10, 10});
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_DETAIL);
+    for (int pid : {11, 12}) {
+        ASSERT_TRUE(datakit::WriteFile(SavePath(("Game-" + std::to_string(pid) + ".png").c_str()),
+                                       datakit::NvlIconPng(57, pid == 11 ? 0xCC2020 : 0x20A040)));
+    }
+    ASSERT_TRUE(datakit::WriteFile(SavePath("Trophy-1.png"), datakit::NvlIconPng(48, 0xE0B030)));
+    Reply(63, datakit::NvlGameListFields({{11, "Corvane", 640}, {12, "Harbour Run", 120}, {13, "Other", 0}}));
+    Reply(63, datakit::NvlGameListFields({{12, "Harbour Run", 300}, {11, "Corvane", 910}}));
+    std::vector<NvlTrophy> all = {{1, "First Blood", "Win a match", 10},
+                                  {2, "Tank Buster", "Destroy ten tanks", 20},
+                                  {3, "Sharpshooter", "Hit from far away", 30}};
+    Reply(87, datakit::NvlTrophyListFields({all[0]}));
+    Reply(87, datakit::NvlTrophyListFields({all[0], all[1]}));
+    Reply(87, "");
+    Reply(87, "");
+    Reply(86, datakit::NvlTrophyListFields(all));
+    Reply(86, "");
+    friends->OnMenuItemClicked(NuveloStateFriends::kItemCompare);
+    Pump(overlay);
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_COMPARE);
+    Shot("friends-compare");
+    check({{226, 180, "the first game's icon", [](Rgb p) { return p.r > 150 && p.g < 80; }}});
+
+    friends->HandleEvent(nuvelo::_event{true, _event::kPressed, 200, 175});
+    friends->HandleEvent(nuvelo::_event{false, _event::kReleased, 200, 175});
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_COMPARE_DETAIL);
+    Reply(84, datakit::NvlTrophyIconFields(datakit::NvlIconPng(48, 0x9040C0)));
+    Pump(overlay);
+    Shot("friends-compare-trophies");
+    check({{80, 150, "the first trophy's icon", [](Rgb p) { return p.r > 180 && p.g > 140 && p.b < 100; }}});
 }
