@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "social/Online/NuveloChat.h"
+#include "social/Online/NuveloChatRoom.h"
 #include "social/Online/NuveloUser.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/screens/NuveloGameInfo.h"
@@ -18,6 +20,7 @@
 #include "social/screens/NuveloTrophyInfo.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tests/support/ChatFixture.h"
 #include "tests/support/GLFixture.h"
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnHttp.h"
@@ -119,6 +122,19 @@ protected:
         Tap(200, 58 + 50 * i + 20);
         ASSERT_EQ(screen->GetSubState(), Friends::FRIENDS_DETAIL);
         ASSERT_EQ(screen->GetSelFriend(), i);
+    }
+    // German texts "d<id>" for the ids from 100 to 199 (the rest as in English).
+    void GermanTexts() {
+        std::string const offsets = ReadFileText(SavePath("EN.off"));
+        ASSERT_TRUE(datakit::WriteFile(SavePath("DE.off"), datakit::Bytes(offsets.begin(), offsets.end())));
+        // Same lengths, other words ("s159" -> "d159"): the offsets hold.
+        std::string de = ReadFileText(SavePath("EN.bin"));
+        for (size_t at = de.find("s1"); at != std::string::npos; at = de.find("s1", at + 1)) {
+            de[at] = 'd';
+        }
+        ASSERT_TRUE(datakit::WriteFile(SavePath("DE.bin"), datakit::Bytes(de.begin(), de.end())));
+        overlay->GetStringManager()->load(2);
+        ASSERT_STREQ(nuvelo::GetString(159, 2), "d159");
     }
     char const* BoxTitle() { return screen->GetMessageBox()->GetTitle(); }
     char const* BoxText() { return screen->GetMessageBox()->GetText(); }
@@ -647,16 +663,7 @@ TEST_F(FriendsScreenTest, AnInvitationFindsTheFriendAgainOrSaysTheyAreGone) {
 
     // Renamed in letter case only, not on the chat: an online message of type 2, in the
     // friend's language.
-    std::string const offsets = ReadFileText(SavePath("EN.off"));
-    ASSERT_TRUE(datakit::WriteFile(SavePath("DE.off"), datakit::Bytes(offsets.begin(), offsets.end())));
-    // Same lengths, other words ("s159" -> "d159"): the offsets hold.
-    std::string de = ReadFileText(SavePath("EN.bin"));
-    for (size_t at = de.find("s1"); at != std::string::npos; at = de.find("s1", at + 1)) {
-        de[at] = 'd';
-    }
-    ASSERT_TRUE(datakit::WriteFile(SavePath("DE.bin"), datakit::Bytes(de.begin(), de.end())));
-    overlay->GetStringManager()->load(2);
-    ASSERT_STREQ(nuvelo::GetString(159, 2), "d159");
+    GermanTexts();
 
     NvlFriend ann = Pal("ANN", 3);
     ann.language = "DE";
@@ -693,6 +700,59 @@ TEST_F(FriendsScreenTest, AFailedListKeepsTheInvitationForTheNextOne) {
     ASSERT_NE(handler.GetCurState(), screen);
     EXPECT_EQ(handler.GetCurState()->State(), NuveloState::kChat);
     EXPECT_EQ(screen->GetSubState(), Friends::FRIENDS_DETAIL);
+}
+
+TEST_F(FriendsScreenTest, AFriendOnTheChatGetsANewRoomAndTheInvitationInTheirLanguage) {
+    ProsodyServer& prosody = TestProsody();
+    if (!prosody.Running() && prosody.NotInstalled()) {
+        GTEST_SKIP() << "no chat server on this machine: " << prosody.Failure();
+    }
+    ASSERT_TRUE(prosody.Running()) << prosody.Failure();
+    WriteOconf({{"SkarnetURL", ServiceURL()},
+                {"SKNPHPVerNo", "12"},
+                {"ChatServer", "127.0.0.1:" + std::to_string(prosody.Port())},
+                {"ChatDomian", "localhost"},
+                {"ChatRoomDomian", "conference.localhost"},
+                {"ChatCACert", prosody.CACert()}});
+    nuvelo::SkarnChat* chat = NuveloState::m_sk_chat;
+    ASSERT_EQ(chat->LoadConfig(), 1);
+    char user[] = "playerone", password[] = "playerone-pw";
+    ASSERT_TRUE(chat->Login(user, password));
+    ChatRawPeer peer("rawpeer", "raw", false);
+    ASSERT_TRUE(peer.Connect());
+    ASSERT_TRUE(PumpChatsUntil([&] { chat->Update(); peer.Pump(); },
+                               [&] { return chat->IsConnected() && peer.connected(); }, 10000));
+    GermanTexts();
+
+    NvlFriend pal = Pal("RawPeer", 2);
+    pal.language = "DE";
+    List({Pal("ann"), pal});
+    Open();
+    OpenDetail(1);
+    Script(61, datakit::NvlFriendListFields({Pal("ann"), pal}));
+    screen->OnMenuItemClicked(Friends::kItemInvite);
+    Settle();
+    EXPECT_EQ(Summary(Asked()), (std::vector<std::string>{"61"}));
+    EXPECT_EQ(screen->GetSubState(), Friends::FRIENDS_DETAIL);
+    auto* chatScreen = dynamic_cast<NuveloStateChat*>(handler.GetCurState());
+    ASSERT_NE(chatScreen, nullptr);
+    ASSERT_NE(chatScreen->GetRoom(), nullptr);
+    EXPECT_STREQ(chatScreen->GetRoom()->GetJid(), "1-me@conference.localhost");
+    ASSERT_TRUE(PumpChatsUntil([&] { chat->Update(); peer.Pump(); },
+                               [&] {
+                                   for (std::string const& xml : peer.raw) {
+                                       if (xml.find("d159") != std::string::npos) return true;
+                                   }
+                                   return false;
+                               },
+                               10000))
+        << testing::PrintToString(peer.raw);
+    std::string invitation;
+    for (std::string const& xml : peer.raw) {
+        if (xml.find("d159") != std::string::npos) invitation = xml;
+    }
+    // The room's mediated invitation, with the friend's text as its reason.
+    EXPECT_NE(invitation.find("from='1-me@conference.localhost'"), std::string::npos) << invitation;
 }
 
 // ---- the views on the GL target ----------------------------------------------------------
