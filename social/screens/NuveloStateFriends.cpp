@@ -469,9 +469,24 @@ void NuveloStateFriends::UpdateAnimation() {
         break;
     }
     NuveloState::UpdateAnimation();
-    // Other requests of the user object (reputation, comparison, icons) replace a download
-    // in flight: once the object is idle again the avatars carry on.
-    if (m_state != FRIENDS_PROCESS && m_sk_user != nullptr && !m_sk_user->IsRequestInProgress()) {
+    ResumeDownloads();
+}
+
+// The user object has one request in flight: a new one (reputation, the comparison, an
+// icon, the cancelling of a screen closed above) replaces the download it held. Once it is
+// idle again the downloads carry on: the chosen game's trophy icons, then the common games'
+// icons, then the avatars.
+void NuveloStateFriends::ResumeDownloads() {
+    if (m_state == FRIENDS_PROCESS || m_sk_user == nullptr || m_sk_user->IsRequestInProgress()) {
+        return;
+    }
+    bool const comparing = m_state == FRIENDS_COMPARE || m_state == FRIENDS_COMPARE_DETAIL;
+    if (comparing && m_commonGames != nullptr && m_trophyIconGame >= 0 && m_trophyIconGame < m_commonCount &&
+        m_trophyIconIndex >= 0 && m_trophyIconIndex < m_commonTrophyTotal[m_trophyIconGame]) {
+        LoadTrophyIcon();
+    } else if (comparing && m_commonGames != nullptr && m_iconIndex >= 0 && m_iconIndex < m_commonCount) {
+        LoadGameIcon();
+    } else {
         UpdateFriendAvatar();
     }
 }

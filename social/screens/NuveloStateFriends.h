@@ -110,6 +110,7 @@ public:
 private:
     bool ValidFriend(int i) const { return i >= 0 && i < m_count[0]; }
     void ShowMessage(char const* title, char const* text);
+    void ResumeDownloads();
     void CheckAddName();
     void ReleaseComparison();
     NuveloGameInfo* ReadGameList(int& count);

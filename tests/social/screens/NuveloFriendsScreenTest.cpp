@@ -579,6 +579,43 @@ TEST_F(CompareTest, TheChainBuildsCommonGamesAndLoadsOnlyTheIconsItNeeds) {
     EXPECT_EQ(screen->GetCount(Friends::SCROLL_GAMES), 1);
 }
 
+TEST_F(CompareTest, GameIconsCutByChoosingAGameGoOnOnceItsTrophyIconsAreIn) {
+    List({Pal("ann")});
+    Open();
+    OpenDetail(0);
+    Script(63, datakit::NvlGameListFields({{11, "Alpha", 1}, {13, "Gamma", 2}}));
+    Script(63, datakit::NvlGameListFields({{11, "Alpha", 3}, {13, "Gamma", 4}}));
+    Script(87, datakit::NvlTrophyListFields(Trophies({1})));
+    Script(87, "");
+    Script(87, "");
+    Script(87, "");
+    Script(86, datakit::NvlTrophyListFields(Trophies({1, 2})));
+    Script(86, "");
+    server.Silent("90");
+    screen->OnMenuItemClicked(Friends::kItemCompare);
+    ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] {
+        return screen->GetSubState() == Friends::FRIENDS_COMPARE &&
+               NuveloState::m_sk_user->GetHttp()->GetSocket()->GetState() == SKSOCKET_STATE_WAIT_RESPONSE;
+    }));
+    // The first game's icon is on its way when the game is chosen: its trophy icon goes first.
+    Script(84, datakit::NvlTrophyIconFields(gold));
+    Script(90, datakit::NvlGameIconFields(red));
+    Script(90, datakit::NvlGameIconFields(red));
+    Tap(200, 174);
+    ASSERT_EQ(screen->GetSubState(), Friends::FRIENDS_COMPARE_DETAIL);
+    Settle();
+    std::vector<std::string> order;
+    for (std::string const& text : Asked()) {
+        std::string const f = Field(text, "f");
+        order.push_back(f + ":" + Field(text, f == "84" ? "t" : "p"));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"63:", "63:", "87:11", "87:11", "87:13", "87:13", "86:11", "86:13",
+                                               "90:11", "84:1", "90:11", "90:13"}));
+    EXPECT_NE(screen->GetCommonGames()[0].icon, nullptr);
+    EXPECT_NE(screen->GetCommonGames()[1].icon, nullptr);
+    EXPECT_NE(screen->GetCommonGames()[0].trophyList[0].icon, nullptr);
+}
+
 TEST_F(CompareTest, NoCommonGameGivesAnEmptyViewAndAFailedListReturnsToTheDetail) {
     List({Pal("ann")});
     Open();
