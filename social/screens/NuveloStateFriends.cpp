@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChat.h"
@@ -248,16 +249,18 @@ void NuveloStateFriends::OnAvatar(char* data, int length) {
         if (open) {
             m_avatars[index] = new nuvelo::CGLImage();
         }
-    } else {
+    } else if (open) {
+        // Bytes that are no picture give the default avatar and are not cached: the next
+        // visit asks again.
         char* bytes = nullptr;
         int byteCount = 0;
-        base64_decode(data + 1, length - 1, bytes, byteCount);
-        if (open) {
-            m_avatars[index] = bytes != nullptr && byteCount > 0 ? new nuvelo::CGLImage(bytes, byteCount)
-                                                                 : new nuvelo::CGLImage();
-            if (bytes != nullptr && byteCount > 0) {
-                SavePicToLocal(m_sk_userFriend->GetAvatarId(index), bytes, byteCount);
-            }
+        int const textLength = static_cast<int>(strnlen(data + 1, static_cast<size_t>(length - 1)));
+        nuvelo::CGLImage* image = NuveloStateTrophy::DecodeIcon(data + 1, textLength, bytes, byteCount);
+        if (image != nullptr) {
+            m_avatars[index] = image;
+            SavePicToLocal(m_sk_userFriend->GetAvatarId(index), bytes, byteCount);
+        } else {
+            m_avatars[index] = new nuvelo::CGLImage();
         }
         delete[] bytes;
     }
@@ -859,18 +862,17 @@ void NuveloStateFriends::SendInvitation() {
         if (m_sk_chat == nullptr) {
             return;
         }
-        char const* user = m_sk_user->getUserName();
-        char room[64];
-        char nick[32];
-        snprintf(room, sizeof room, "1-%s", user != nullptr ? user : "");
-        snprintf(nick, sizeof nick, "%s", user != nullptr ? user : "");
-        nuvelo::SkarnChatRoom* chatRoom = m_sk_chat->CreateChatRoom(room, nick);
-        char invitee[kNameSize * 2];
-        snprintf(invitee, sizeof invitee, "%s", m_sk_userFriend->GetName(found));
-        char lowered[kNameSize * 2];
-        nuvelo::SkarnChat::ToLower(invitee, lowered);
+        // The room "1-<user>", the nick the user name, the friend invited by the lower-cased
+        // name: each whole, whatever its length (the chat refuses a name it cannot take).
+        std::string const user = m_sk_user->getUserName() != nullptr ? m_sk_user->getUserName() : "";
+        std::string room = "1-" + user;
+        std::string nick = user;
+        nuvelo::SkarnChatRoom* chatRoom = m_sk_chat->CreateChatRoom(&room[0], &nick[0]);
+        char const* name = m_sk_userFriend->GetName(found);
+        std::string lowered(name != nullptr ? strlen(name) + 1 : 1, '\0');
+        nuvelo::SkarnChat::ToLower(name != nullptr ? name : "", &lowered[0]);
         if (chatRoom != nullptr) {
-            chatRoom->Invite(lowered, const_cast<char*>(text), nick);
+            chatRoom->Invite(&lowered[0], const_cast<char*>(text), &nick[0]);
         }
         NuveloState* chat = new NuveloStateChat(m_handler, chatRoom);
         if (!m_handler->PushNuveloState(chat)) {

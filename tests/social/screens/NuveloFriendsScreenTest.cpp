@@ -294,11 +294,12 @@ TEST_F(FriendsScreenTest, AnAddedNameIsCheckedBeforeItIsSent) {
 TEST_F(FriendsScreenTest, AvatarsComeFromTheCacheThenOneDownloadAtATime) {
     datakit::Bytes const blue = datakit::NvlIconPng(64, 0x2040C0);
     ASSERT_TRUE(datakit::WriteFile(SavePath("av1.png"), blue));
-    std::vector<NvlFriend> pals = Pals(4);
+    std::vector<NvlFriend> pals = Pals(5);
     pals[0].avatarId = "av0";
     pals[1].avatarId = "av1";  // cached
     pals[2].avatarId = "av2";
     pals[3].avatarId = "av3";
+    pals[4].avatarId = "av4";
     List(pals);
     server.Silent("101");
     Open();
@@ -315,13 +316,17 @@ TEST_F(FriendsScreenTest, AvatarsComeFromTheCacheThenOneDownloadAtATime) {
     EXPECT_EQ(screen->GetSubState(), Friends::FRIENDS_LIST);  // no word of it
     Script(101, "1003", false);                               // a server error: the default
     Script(101, "");                                          // no picture: the default
+    Script(101, "x" + datakit::Base64(datakit::Bytes{'n', 'o', 'p', 'e'}));  // no PNG: the same
     Settle();
-    EXPECT_EQ(Summary(Asked(), "d"), (std::vector<std::string>{"101:av0", "101:av0", "101:av2", "101:av3"}));
+    EXPECT_EQ(Summary(Asked(), "d"),
+              (std::vector<std::string>{"101:av0", "101:av0", "101:av2", "101:av3", "101:av4"}));
     ASSERT_NE(screen->GetAvatar(0), nullptr);
     EXPECT_FALSE(screen->GetAvatar(0)->IsNull());
     EXPECT_TRUE(screen->GetAvatar(2)->IsNull());
     EXPECT_TRUE(screen->GetAvatar(3)->IsNull());
+    EXPECT_TRUE(screen->GetAvatar(4)->IsNull());
     EXPECT_EQ(ReadFileText(SavePath("av0.png")), std::string(blue.begin(), blue.end()));
+    EXPECT_TRUE(ReadFileText(SavePath("av4.png")).empty());
     EXPECT_EQ(screen->GetSubState(), Friends::FRIENDS_LIST);
 }
 
