@@ -939,3 +939,30 @@ TEST_F(FriendsOnTarget, TheListDetailAndComparisonAreDrawnFromTheSampleData) {
     Shot("friends-compare-trophies");
     check({{80, 150, "the first trophy's icon", [](Rgb p) { return p.r > 180 && p.g > 140 && p.b < 100; }}});
 }
+
+TEST_F(FriendsOnTarget, TheDetailButtonsCarryTheirLabelsInEveryLanguage) {
+    for (int language : {2, 3, 4, 5}) {
+        SCOPED_TRACE(language);
+        {
+            CNuvelo overlay(nullptr, nullptr, nullptr, language, nullptr, true);
+            overlay.Initialize();
+            NuveloState::m_sk_userFriend->SetUID("42");
+            NuveloState::m_sk_userFriend->sendGetUserFriends(0, 0);
+            Reply(61, datakit::NvlFriendListFields({Pal("Ann_Marsh", 2, "4")}));
+            Pump(overlay);
+            auto* friends = new NuveloStateFriends(&overlay, nullptr);
+            ASSERT_TRUE(overlay.PushNuveloState(friends));
+            friends->HandleEvent(nuvelo::_event{true, _event::kPressed, 200, 80});
+            friends->HandleEvent(nuvelo::_event{false, _event::kReleased, 200, 80});
+            ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_DETAIL);
+            overlay.Update();
+            Shot("friends-detail-" + std::to_string(language));
+            // Each button's face, left of its label, is lit.
+            for (auto const& at : {std::make_pair(230, 190), std::make_pair(140, 255), std::make_pair(300, 255)}) {
+                Rgb p = Pixel(at.first, at.second);
+                EXPECT_GT(p.r + p.g + p.b, 120) << at.first << "," << at.second;
+            }
+        }
+        NuveloState::ResetSharedForTests();
+    }
+}
