@@ -372,6 +372,7 @@ NvlArt NvlMenuArt() {
     AccountMenuFrames(s);
     ProfileFrames(s);
     SocialScreenFrames(s);
+    FriendsFrames(s);
     return s.Build();
 }
 
