@@ -579,7 +579,8 @@ TEST_F(OnlineJourneyTest, TheOverlaysAutoStartOpensItsPageRightAfterTheLogin) {
                    g.m_menu->m_menuIds[depth - 1] == c.menus[1] &&
                    (c.type != 2 || g.m_onlineWaitState == 3);
         }, [c](Main& g) {
-            EXPECT_EQ(g.m_nvlOnlineGameState, 0);
+            // Hosting with a friend invites the friend next: the request asks the friend's state.
+            EXPECT_EQ(g.m_nvlOnlineGameState, c.type == 1 ? int(Main::NVL_INVITE_STATE) : int(Main::NVL_IDLE));
             if (c.type == 2) {
                 ASSERT_NE(CSkarnet::Instance()->m_currentLobby, CSkarnet::Instance()->m_lobbyList.end());
                 EXPECT_EQ((*CSkarnet::Instance()->m_currentLobby)->id, 7) << "the friend's lobby, joined";
