@@ -143,6 +143,15 @@ void C3DMatrix44::FromQuat43(float x, float y, float z, float w) {
     m[10] = 1.0f - 2.0f * x * x - 2.0f * y * y;
 }
 
+void C3DMatrix44::SetRotateTranslate43(float x, float y, float z, float w, float tx, float ty, float tz) {
+    FromQuat43(x, y, z, w);
+    m[3] = m[7] = m[11] = 0.0f;
+    m[12] = tx;
+    m[13] = ty;
+    m[14] = tz;
+    m[15] = 1.0f;
+}
+
 void C3DMatrix44::SetFromQuaternionAndPosition(C3DVec4D const& q, C3DVector& p) {
     FromQuat(q.x, q.y, q.z, q.w);
     SetTranslationOnly(p.x, p.y, p.z);

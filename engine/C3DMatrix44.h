@@ -36,6 +36,9 @@ public:
 
     // The transpose of FromQuat's rotation into the 3 x 3 part only.
     void FromQuat43(float x, float y, float z, float w);
+    // The rotation of quaternion (x, y, z, w) followed by the translation (tx, ty, tz), made
+    // at once: equal to SetIdentity, Rotate(x, y, z, w) and Translate(tx, ty, tz) in turn.
+    void SetRotateTranslate43(float x, float y, float z, float w, float tx, float ty, float tz);
     void FromQuat43(C3DQuat& q) { FromQuat43(q.x, q.y, q.z, q.w); }
     void SetTranslationOnly(float x, float y, float z) { m[12] = x; m[13] = y; m[14] = z; }
     void GetTranslationOnly(C3DVector& v) const { v.Set(m[12], m[13], m[14]); }

@@ -27,19 +27,34 @@ enum { kSlots = 24, kMaxVertices = 12288, kMaxIndices = 3 * kMaxVertices };
 // A texture, a shader and its constant colour; or, where the shader only multiplies the
 // texture by that colour and the colour is one of bytes, the colour goes with the vertices
 // (perVertex), so actors of different brightness share one draw.
+// A lit look also samples texture `light` on the second unit, at coordinates of their own
+// carried by the vertices after the rest (x y z u v [colour] u1 v1).
 struct Look {
     unsigned texture;
     int shader;
     float color[4];
     int stride;
     bool perVertex;
+    bool lit;
+    unsigned light;
 
     bool operator==(Look const& o) const {
-        if (texture != o.texture || shader != o.shader || stride != o.stride || perVertex != o.perVertex) return false;
+        if (texture != o.texture || shader != o.shader || stride != o.stride || perVertex != o.perVertex ||
+            lit != o.lit || (lit && light != o.light))
+            return false;
         return perVertex || (color[0] == o.color[0] && color[1] == o.color[1] && color[2] == o.color[2] &&
                              color[3] == o.color[3]);
     }
 };
+
+// A slot's vertex bytes: kMaxVertices of the widest one-texture layout; a lit look's wider
+// vertices fit fewer.
+size_t const kSlotBytes = static_cast<size_t>(kMaxVertices) * C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE;
+int Capacity(Look const& look) { return static_cast<int>(kSlotBytes / static_cast<size_t>(look.stride)); }
+bool HasColor(Look const& look) {
+    int const base = look.lit ? look.stride - 8 : look.stride;
+    return base == C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE;
+}
 
 struct Slot {
     Look look;
@@ -70,7 +85,7 @@ void MakeSlots() {
     for (int i = 0; i < kSlots; ++i) {
         Slot& s = s_slots[i];
         s.used = false;
-        s.vertices = new unsigned char[static_cast<size_t>(kMaxVertices) * C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE];
+        s.vertices = new unsigned char[kSlotBytes];
         s.indices = new unsigned short[kMaxIndices];
         s.numVertices = s.numIndices = 0;
         s.lastMesh = nullptr;
@@ -82,7 +97,7 @@ void Draw(Slot& s) {
         int stride = s.look.stride;
         OGLSetVertexClientState(true, false);
         g_gl.VertexPointer(3, GL_FLOAT, stride, s.vertices);
-        if (stride == C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE) {
+        if (HasColor(s.look)) {
             OGLSetColorClientState(true, false);
             g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, s.vertices + 20);
         } else {
@@ -107,6 +122,16 @@ void Draw(Slot& s) {
             g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
             g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
         }
+        if (s.look.lit) {
+            // The second unit as the actor's own drawing turns it on: its texture enabled,
+            // its coordinates from the array, its texture matrix the identity (the offset is
+            // in the coordinates). Unit 0 stays the active one.
+            SetActiveTextureSlot(1, true);
+            EnableTexMap(1, static_cast<int>(s.look.light));
+            OGLSetTexCoordClientState(1, true, false);
+            g_gl.TexCoordPointer(2, GL_FLOAT, stride, s.vertices + stride - 8);
+            SetActiveTextureSlot(0, false);
+        }
         g_gl.DrawElements(GL_TRIANGLES, s.numIndices, GL_UNSIGNED_SHORT, s.indices);
         if (s.look.perVertex) {
             g_gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_CONSTANT);
@@ -115,6 +140,11 @@ void Draw(Slot& s) {
             // put back, as the actors' own drawing never touched it.
             OGLSetColorClientState(false, false);
             OGLSetColor(g_currentR, g_currentG, g_currentB, g_currentA, true);
+        }
+        if (s.look.lit) {
+            // Off again as the actor's own drawing leaves it.
+            OGLSetTexCoordClientState(1, false, false);
+            SetTexStage(0, true);
         }
         ++s_glDrawElements;
         ++s_draws;
@@ -254,21 +284,27 @@ bool IsGathering() { return s_open && s_actor; }
 
 void NextMesh() { ++s_stamp; }
 
-void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
-         float dv) {
+namespace {
+
+void Gather(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
+            float dv, bool lit, unsigned light, float du1, float dv1) {
     int n = mesh.m_numVertices;
     int count = group.m_numIndices;
     if (!IsGathering() || mesh.m_pArray == nullptr || n <= 0 || count <= 0) return;
-    if (n > kMaxVertices || count > kMaxIndices) return;  // never met by an actor's mesh
     Look look = s_look;
     look.texture = texture;
     look.stride = mesh.m_stride;
     // (the shader reads no vertex colour: a mesh's own are replaced)
     look.perVertex = s_colorIsBytes;
     if (look.perVertex) look.stride = C3DRenderMesh::k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE;
+    look.lit = lit;
+    look.light = lit ? light : 0;
+    if (lit) look.stride += 8;
+    int const capacity = Capacity(look);
+    if (n > capacity || count > kMaxIndices) return;  // never met by an actor's mesh
     Slot* s = &SlotFor(look);
     bool reuse = s->lastMesh == &mesh && s->lastStamp == s_stamp;
-    if ((!reuse && s->numVertices + n > kMaxVertices) || s->numIndices + count > kMaxIndices) {
+    if ((!reuse && s->numVertices + n > capacity) || s->numIndices + count > kMaxIndices) {
         Draw(*s);
         s = &SlotFor(look);
         reuse = false;
@@ -276,6 +312,19 @@ void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture,
     if (!reuse) {
         unsigned char* to = s->vertices + static_cast<size_t>(s->numVertices) * look.stride;
         Place(mesh.m_pArray, mesh.m_stride, n, m, du, dv, look.perVertex ? s_colorBytes : nullptr, to, look.stride);
+        if (lit) {
+            // The second unit's coordinates: the mesh's own moved by its offset, as its
+            // texture matrix would move them.
+            unsigned char const* from = mesh.m_pArray + 12;
+            unsigned char* uv1 = to + look.stride - 8;
+            for (int i = 0; i < n; ++i, from += mesh.m_stride, uv1 += look.stride) {
+                float uv[2];
+                std::memcpy(uv, from, sizeof(uv));
+                uv[0] += du1;
+                uv[1] += dv1;
+                std::memcpy(uv1, uv, sizeof(uv));
+            }
+        }
         s->lastMesh = &mesh;
         s->lastStamp = s_stamp;
         s->lastBase = s->numVertices;
@@ -284,6 +333,18 @@ void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture,
     RebaseIndices(s->indices + s->numIndices, reinterpret_cast<unsigned short const*>(group.m_pIndices), count,
                   static_cast<unsigned short>(s->lastBase), n);
     s->numIndices += count;
+}
+
+}  // namespace
+
+void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
+         float dv) {
+    Gather(mesh, group, texture, m, du, dv, false, 0, 0.0f, 0.0f);
+}
+
+void AddLit(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
+            float dv, unsigned light, float du1, float dv1) {
+    Gather(mesh, group, texture, m, du, dv, true, light, du1, dv1);
 }
 
 void RebaseIndices(unsigned short* out, unsigned short const* in, int count, unsigned short base, int limit) {

@@ -23,8 +23,9 @@ bool IsOpen();
 
 // The look the next meshes are drawn with: the shader and the constant colour it is given.
 // Between BeginActor and EndActor, in an open batch, meshes are gathered. A lit actor has
-// the second texture unit on for its first meshes: those up to its first two-texture mesh
-// are drawn as they come.
+// the second texture unit on for its first meshes: one-texture meshes before its first
+// two-texture mesh are drawn as they come; its two-texture meshes drawn while the unit is
+// on are gathered with the unit's texture and coordinates (AddLit).
 void BeginActor(int shader, float r, float g, float b, float a, bool lit);
 void EndActor();
 bool IsLit();
@@ -36,6 +37,12 @@ void NextMesh();
 // coordinates moved by (du, dv). Draws at once what it has to make room.
 void Add(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
          float dv);
+
+// As Add, for a mesh drawn with the second texture unit on: that unit samples texture
+// `light` (a GL name) at the same coordinates moved by (du1, dv1). The unit's combine state
+// is the shader's (or what the GL holds) at End, as it is for a mesh drawn on its own.
+void AddLit(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned texture, C3DMatrix44 const& m, float du,
+            float dv, unsigned light, float du1, float dv1);
 
 // out[i] = in[i] + base for count indices, eight at a time; an index at or above limit
 // (when limit is under 65536) is taken as 0 before the base is added.

@@ -26,7 +26,9 @@ public:
     void ChangeTextureId(C3DRenderObject* owner, int id);
     bool ReplaceTextureId(C3DRenderObject* owner, int oldId, int newId, int material);
     void Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha);
-    void Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv);
+    // With lit, the second texture unit's texture (a GL name) and offset go with the groups.
+    void Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv, bool lit = false,
+                unsigned light = 0, float du1 = 0.0f, float dv1 = 0.0f);
 
     bool HasColors() const { return m_stride == k_INTERLEAVED_ARRAYS_STRIDE_VTX_UV_COL_SIZE; }
     int GetStride() const { return m_stride; }

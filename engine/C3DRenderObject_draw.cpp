@@ -73,7 +73,8 @@ void C3DRenderMesh::Render(C3DRenderObject* owner, bool alpha, bool gradedAlpha)
 
 // The batch takes the groups this mesh would draw, at the stack's matrix, their texture
 // coordinates moved by (du, dv) as the texture matrix would move them.
-void C3DRenderMesh::Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv) {
+void C3DRenderMesh::Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha, float du, float dv, bool lit,
+                           unsigned light, float du1, float dv1) {
     if (m_pArray == nullptr) return;
     C3DResGeom* geom = owner->m_pGeometry;
     TextureMgr* textures = C3DTextureMgr();
@@ -87,7 +88,11 @@ void C3DRenderMesh::Gather(C3DRenderObject* owner, bool alpha, bool gradedAlpha,
         Texture* t = textures->GetTexture(geom->m_pMaterials[prim.m_material].GetTextureId());
         if (t == nullptr) continue;
         if (!s_renderAllMaterials && (t->m_hasAlpha != alpha || t->m_gradedAlpha != gradedAlpha)) continue;
-        C3DMeshBatch::Add(*this, prim, t->m_glName, m, du, dv);
+        if (lit) {
+            C3DMeshBatch::AddLit(*this, prim, t->m_glName, m, du, dv, light, du1, dv1);
+        } else {
+            C3DMeshBatch::Add(*this, prim, t->m_glName, m, du, dv);
+        }
         total += prim.m_numIndices;
     }
     if (total > 0 && g_gameLink.addDrawnIndices != nullptr) g_gameLink.addDrawnIndices(total);
@@ -102,6 +107,10 @@ void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
     g_ModelViewMatrixStack.PushMatrix()->PreMul(base);
     bool const batch = C3DMeshBatch::IsGathering();
     bool multiUsed = false;
+    // Whether the second texture unit is on, as the drawing below leaves it: a lit actor
+    // starts with it on; a one-texture mesh after a two-texture one turns it off, and
+    // setting or resetting its texture matrix turns it on.
+    bool unit1 = batch && C3DMeshBatch::IsLit();
     for (int i = 0; i < m_numMeshes; ++i) {
         if (m_pHidden[i] != 0) continue;
         int q = m_pMeshes[i].m_pMesh->GetPivotIndex();
@@ -110,20 +119,28 @@ void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
         bool uv0 = m_pUVTranslationOn[i * 2] != 0;
         bool uv1 = m_pUVTranslationOn[i * 2 + 1] != 0;
         bool multi = m_pMultiTexturing[i] != 0;
-        // Gathered meshes are drawn later with one texture unit: a lit actor's meshes before
-        // its first two-texture mesh had the second unit on, and are drawn now.
-        bool gather = batch && !multi && (multiUsed || !C3DMeshBatch::IsLit());
+        // Gathered meshes are drawn later: a lit actor's one-texture meshes before its first
+        // two-texture mesh had the second unit on without coordinates of their own, and are
+        // drawn now; its two-texture meshes take the second unit's texture and offset along.
+        bool gather = batch && (multi || multiUsed || !C3DMeshBatch::IsLit());
         if (uv0 && !gather) TranslateTextureMatrix(0, m_pUOffsets[i * 2], m_pVOffsets[i * 2]);
         if (multi) {
             multiUsed = true;
-            if (uv1) TranslateTextureMatrix(1, m_pUOffsets[i * 2 + 1], m_pVOffsets[i * 2 + 1]);
+            if (uv1) {
+                unit1 = true;
+                if (!gather) TranslateTextureMatrix(1, m_pUOffsets[i * 2 + 1], m_pVOffsets[i * 2 + 1]);
+            }
         } else if (multiUsed) {
             OGLSetTexCoordClientState(1, false, false);
-            SetTexStage(0, false);
+            SetTexStage(0, true);
+            unit1 = false;
         }
         if (gather) {
+            bool const lit = multi && unit1;
             m_pMeshes[i].Gather(this, alpha, gradedAlpha, uv0 ? m_pUOffsets[i * 2] : 0.0f,
-                                uv0 ? m_pVOffsets[i * 2] : 0.0f);
+                                uv0 ? m_pVOffsets[i * 2] : 0.0f, lit, lit ? static_cast<unsigned>(g_pTexMapGLID[1]) : 0u,
+                                lit && uv1 ? m_pUOffsets[i * 2 + 1] : 0.0f, lit && uv1 ? m_pVOffsets[i * 2 + 1] : 0.0f);
+            if (uv1) unit1 = true;
             if (uv0) SetActiveTextureSlot(0, false);
             if (uv1) ResetTextureMatrix(1);
             g_ModelViewMatrixStack.PopMatrix();
@@ -133,7 +150,10 @@ void C3DRenderObject::Render(bool alpha, bool gradedAlpha) {
         m_pMeshes[i].Render(this, alpha, gradedAlpha);
         C3DRenderMesh::s_bHasMultiTexturing = false;
         if (uv0) ResetTextureMatrix(0);
-        if (uv1) ResetTextureMatrix(1);
+        if (uv1) {
+            ResetTextureMatrix(1);
+            unit1 = true;
+        }
         g_ModelViewMatrixStack.PopMatrix();
     }
     g_ModelViewMatrixStack.PopMatrix();

@@ -200,6 +200,19 @@ bool C3DAniPivot::Init(char* record, int size, int keySize) {
 
 void C3DAniPivot::Build(C3DMatrix44& m, float const* v, int scaleSign) const {
     // v: position 0-2, rotation 3-6, scale 7-9, scale axes 10-13.
+    if ((m_flags & kPivotScale) == 0) {
+        // The usual pivot, a rotation and a position: the matrix made straight from them.
+        bool const moved = (m_flags & kPivotPosition) != 0;
+        float const tx = moved ? v[0] : 0.0f, ty = moved ? v[1] : 0.0f, tz = moved ? v[2] : 0.0f;
+        if (m_flags & kPivotRotation) {
+            C3DQuat r(v[3], v[4], v[5], v[6]);
+            r.Normalize();
+            m.SetRotateTranslate43(r.x, r.y, r.z, r.w, tx, ty, tz);
+        } else {
+            m.SetTranslate(tx, ty, tz);
+        }
+        return;
+    }
     m.SetIdentity();
     if (m_flags & kPivotScale) {
         C3DQuat q(v[10], v[11], v[12], v[13]);

@@ -234,7 +234,7 @@ void DisableTexMap(int unit) {
     DisableTexture2D(false);
 }
 
-void SetTexStage(int stage, bool) {
+void SetTexStage(int stage, bool force) {
     if (stage < 0 || stage > 1) {
         return;
     }
@@ -242,7 +242,19 @@ void SetTexStage(int stage, bool) {
     g_ClientActiveTexture = stage;
     g_activeSlot = stage;
     g_gl.ActiveTexture(GL_TEXTURE0 + stage);
-    DisableTexMap(1 - stage);
+    if (!force) {
+        DisableTexMap(1 - stage);
+        return;
+    }
+    // The enabled-texture cache is one flag for both units: the other unit may be on while
+    // the flag says off, and DisableTexMap would skip it. Turned off for certain, and `stage`
+    // left the active unit (what follows sets its colour and combine on the active unit);
+    // it has just drawn, so it is on.
+    g_gl.ActiveTexture(GL_TEXTURE0 + (1 - stage));
+    g_gl.Disable(GL_TEXTURE_2D);
+    g_gl.ActiveTexture(GL_TEXTURE0 + stage);
+    g_activeSlot = stage;
+    g_bTextureEnabled = true;
 }
 
 void SetFogEnabled(int on, bool force) {

@@ -41,7 +41,10 @@ void DisableTexture2D(bool force = false);
 void SetActiveTextureSlot(int unit, bool force = false);
 void EnableTexMap(int unit, int name);
 void DisableTexMap(int unit);
-void SetTexStage(int stage, bool unused = false);
+// Turns the unit other than `stage` off (the GL's active unit is then that other unit);
+// with force even where the cache believes it off, and `stage` (which has just drawn)
+// is left the active unit, on.
+void SetTexStage(int stage, bool force = false);
 void SetFogEnabled(int on, bool force = false);
 bool IsFogEnabled();
 void SetOGLFogParameters(float* color, float density, float start, float end, int mode);

@@ -228,6 +228,8 @@ public:
     void DrawDebugMemory();
     int GetLevelId(int slot);
     void UnloadLevelData();
+    // One share of UnloadLevelData, in its order (0 first); true while shares remain.
+    bool UnloadLevelDataShare(int share);
     void UnloadLevelEntities();
     void DeleteGUIData();
     void InitGameSoundValues();
@@ -521,6 +523,7 @@ public:
     int m_stateStep;
     int m_nextState;
     int m_loadStep;
+    int m_unloadShare = -1;    // the next share the statistics page frees; -1 none left
     Lib* m_lib;
     Font* m_fonts[2];          // loaded at boot (LoadFonts)
     GLObjModelMgr* m_modelMgr; // created at boot

@@ -26,33 +26,52 @@
 
 // Frees everything a level loaded; safe to call with nothing loaded.
 void Main::UnloadLevelData() {
-    if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
-    delete m_renderList;
-    m_renderList = nullptr;
-    UnloadLevelEntities();
-    delete m_definitionsFile;
-    m_definitionsFile = nullptr;
-    for (int i = 0; m_actorDefinitions != nullptr && i < m_actorDefinitionCount; ++i) delete m_actorDefinitions[i];
-    delete[] m_actorDefinitions;
-    m_actorDefinitions = nullptr;
-    m_actorDefinitionCount = 0;
-    // The effect objects' players hold the scene's models: they go before the scene.
-    delete m_effectObjectMgr;
-    m_effectObjectMgr = nullptr;
-    delete m_sceneMgr;
-    m_sceneMgr = nullptr;
-    if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();
-    if (m_animMgr != nullptr) m_animMgr->UnloadAll();
-    UnloadCameras();
-    delete m_rightJoystick;
-    m_rightJoystick = nullptr;
-    delete m_leftJoystick;
-    m_leftJoystick = nullptr;
-    delete m_messageSystem;
-    m_messageSystem = nullptr;
-    StopMusic();
-    UnLoadLevelEffects();
-    if (m_cinematicMgr != nullptr) m_cinematicMgr->m_running = false;
+    for (int share = 0; UnloadLevelDataShare(share); ++share) {
+    }
+}
+
+// Four shares of a few million instructions each (all at once they were a hitch of 7 M):
+// the statistics page frees one a turn. Each share's pointers are null once freed, so a
+// share done twice, or UnloadLevelData after some shares, frees nothing twice.
+bool Main::UnloadLevelDataShare(int share) {
+    switch (share) {
+    case 0:
+        if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
+        delete m_renderList;
+        m_renderList = nullptr;
+        UnloadLevelEntities();
+        // The level's music ends with its first share: what plays next is the page's own.
+        StopMusic();
+        return true;
+    case 1:
+        delete m_definitionsFile;
+        m_definitionsFile = nullptr;
+        for (int i = 0; m_actorDefinitions != nullptr && i < m_actorDefinitionCount; ++i) delete m_actorDefinitions[i];
+        delete[] m_actorDefinitions;
+        m_actorDefinitions = nullptr;
+        m_actorDefinitionCount = 0;
+        return true;
+    case 2:
+        // The effect objects' players hold the scene's models: they go before the scene.
+        delete m_effectObjectMgr;
+        m_effectObjectMgr = nullptr;
+        delete m_sceneMgr;
+        m_sceneMgr = nullptr;
+        return true;
+    default:
+        if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();
+        if (m_animMgr != nullptr) m_animMgr->UnloadAll();
+        UnloadCameras();
+        delete m_rightJoystick;
+        m_rightJoystick = nullptr;
+        delete m_leftJoystick;
+        m_leftJoystick = nullptr;
+        delete m_messageSystem;
+        m_messageSystem = nullptr;
+        UnLoadLevelEffects();
+        if (m_cinematicMgr != nullptr) m_cinematicMgr->m_running = false;
+        return false;
+    }
 }
 
 // Frees the level's entities, its level-entity file and the registry; the actor

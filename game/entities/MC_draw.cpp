@@ -157,7 +157,7 @@ void MC::Render(bool, bool, C3DVector*) {
     }
     if (light) {
         OGLSetTexCoordClientState(1, false, false);
-        SetTexStage(0, false);
+        SetTexStage(0, true);
         SetMulti(ro, 0, false);
         ResetUV(ro, 0, 1);
         if (!firstPerson) {

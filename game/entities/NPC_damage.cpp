@@ -34,6 +34,9 @@ bool NPC::CanTakeDamage(int, bool forced) { return !m_invulnerable && (forced ||
 
 bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int) {
     if (lifeChange < 0 && !CanTakeDamage(attacker, forced)) return false;
+    // Once dying, no hit counts: each would start a death again (an explosion's and his own
+    // in turn under a tank's fire), and he would never finish dying.
+    if (lifeChange < 0 && (m_flags & FLAG_DEAD) != 0) return false;
     // The attacker may come from the network: an index the level does not have is nobody.
     if (attacker != -1 && m_game->EntityAt(attacker) == nullptr) {
         System::Print("NPC %d: damage from unknown entity %d taken as from nobody\n", m_levelIndex, attacker);

@@ -127,21 +127,20 @@ void NPC::Render(bool, bool, C3DVector*) {
     }
 
     int shaderId;
-    Shader* shader;
+    float alpha = 1.0f;
     if (m_alpha < 1.0f && (infantry || IsVehicle())) {
         shaderId = light ? kShaderTranslucentLit : kShaderTranslucent;
-        shader = game->m_shaderMgr.GetShader(shaderId);
-        if (shader != nullptr) shader->SetConstantColor(b, b, b, m_alpha);
+        alpha = m_alpha;
     } else {
         shaderId = light ? kShaderOpaqueLit : kShaderOpaque;
-        shader = game->m_shaderMgr.GetShader(shaderId);
-        if (shader != nullptr) shader->SetConstantColor(b, b, b, 1.0f);
     }
-    // Unless fading, its one-texture meshes are drawn later in an open batch, with the actors
-    // of the same look (the batch sets the colour then); lit by its muzzle, its two-texture
-    // meshes are drawn now.
-    const bool batched = m_alpha >= 1.0f;
-    if (shader != nullptr && !(batched && !light && C3DMeshBatch::IsOpen())) shader->ApplyConstantColor();
+    Shader* shader = game->m_shaderMgr.GetShader(shaderId);
+    if (shader != nullptr) shader->SetConstantColor(b, b, b, alpha);
+    // In an open batch its meshes are drawn later with the actors of the same look (the
+    // batch sets the colour then), fading corpses too (those that fade together share their
+    // colour); lit by its muzzle, its one-texture meshes before its first two-texture mesh
+    // are drawn now.
+    if (shader != nullptr && (light || !C3DMeshBatch::IsOpen())) shader->ApplyConstantColor();
 
     int weaponMesh = -1;
     if (weapon != nullptr && weapon->m_type >= 0 && weapon->m_type < kWeaponTypes)
@@ -162,14 +161,14 @@ void NPC::Render(bool, bool, C3DVector*) {
     const bool face = infantry && ro != nullptr && m_bodyVariant >= 0 && m_bodyVariant < kFaceVariants;
     if (face) ForBodyMeshes(ro, SetUnit0, FACE_UV_RELATIVE_ORIGIN[m_bodyVariant]);
 
-    if (batched) C3DMeshBatch::BeginActor(shaderId, b, b, b, 1.0f, light);
+    C3DMeshBatch::BeginActor(shaderId, b, b, b, alpha, light);
     Actor::Render(false, false, nullptr);
-    if (batched) C3DMeshBatch::EndActor();
+    C3DMeshBatch::EndActor();
 
     if (face) ForBodyMeshes(ro, ResetUnit0, nullptr);
     if (light) {
         OGLSetTexCoordClientState(1, false, false);
-        SetTexStage(0, false);
+        SetTexStage(0, true);
         if (ro != nullptr) {
             if (ro->m_numMeshes > 0) ro->SetMultiTexturing(0, false);
             if (weaponMeshOk) ro->SetMultiTexturing(weaponMesh, false);

@@ -21,6 +21,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "game/scene/SceneRenderList.h"
+#include "game/scene/Terrain.h"
 #include "game/scripting/PathManager.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Muzzle.h"
@@ -169,6 +170,11 @@ bool Main::LoadLevel(int levelId) {
             LoadSceneMgr(levelId);
             if (m_sceneMgr == nullptr) return AbandonLevelLoad("no scene");
             LoadLevelEffects();
+            break;
+        case 16:
+            // The ground's grids, a step after its patches (together they were a hitch).
+            if (m_sceneMgr == nullptr || m_sceneMgr->m_terrain == nullptr || m_sceneMgr->m_terrain->BuildGrids() != 0)
+                return AbandonLevelLoad("no scene");
             break;
         case 18:
             LoadDefinitions();
@@ -328,6 +334,7 @@ void Main::LoadSceneMgr(int levelId) {
         System::Println("Main::LoadSceneMgr: archive %s has no scene for level %d", kSceneArchive, levelId);
     } else {
         m_sceneMgr = new SceneMgr();
+        m_sceneMgr->m_terrainGridsLater = true;
         m_sceneMgr->m_sceneGame = this;
         m_sceneMgr->m_sceneTextureMgr = m_textureMgr;
         if (m_sceneMgr->LoadFromFile(*in) != 0) {

@@ -156,6 +156,7 @@ int SceneMgr::LoadFromFile(BufferStream& in) {
     m_terrain = new Terrain();
     m_terrain->m_terrainGame = m_sceneGame;
     m_terrain->m_terrainTextureMgr = m_sceneTextureMgr;
+    m_terrain->m_gridsLater = m_terrainGridsLater;
     if (!r.Ok() || m_terrain->LoadFromFile(in, patches) != 0) {
         System::Println("SceneMgr::LoadFromFile: scene refused (header or terrain patches)");
         m_terrain->LoadFromFile(in, 0);  // a refused scene keeps an empty ground

@@ -66,6 +66,7 @@ public:
     GLObjModelMgr* m_lodModelMgr = nullptr;  // owned; archive "objLod"
     GLObjAnimMgr* m_lodAnimMgr = nullptr;    // owned
     Terrain* m_terrain = nullptr;          // owned
+    bool m_terrainGridsLater = false;      // LoadFromFile leaves the ground's grids to Terrain::BuildGrids
     int m_numObjects = 0;
     int m_numFileObjects = 0;
     SceneObject** m_objects = nullptr;     // owned, kMaxObjects owned slots

@@ -483,9 +483,9 @@ void SceneRenderList::Render(int list) {
         bool const merged = C3DMeshBatch::s_enabled && it->m_merged >= 0 && it->m_merged < static_cast<int>(m_merged.size()) &&
                             (it->IsGround() || it->IsStaticSceneObject());
         if (pending != nullptr && (!merged || &m_merged[it->m_merged] != pending)) flush();
-        // A run of opaque actors is drawn together when the run ends.
-        bool const opaqueEntity = it->IsEntity() && IsOpaqueList(list);
-        if (opaqueEntity) {
+        // A run of actors is drawn together when the run ends (in the depth-sorted list, a run
+        // of fading corpses with nothing between them).
+        if (it->IsEntity()) {
             C3DMeshBatch::Begin();
         } else {
             C3DMeshBatch::End();

@@ -100,9 +100,24 @@ int Terrain::LoadFromFile(BufferStream& in, int patches) {
             Clear();
             return -1;
         }
+        if (m_gridsLater) continue;
         ComputeTerrainGridFaceIds(p);
         if (m_gridCellCount[p] == 0) {  // a grid too large to build
             System::Println("Terrain::LoadFromFile: patch %d spans more than %d grid cells", p,
+                            static_cast<int>(patchformat::kMaxGridCells));
+            Clear();
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int Terrain::BuildGrids() {
+    for (int p = 0; p < m_numPatches; ++p) {
+        if (m_gridCells[p] != nullptr) continue;
+        ComputeTerrainGridFaceIds(p);
+        if (m_gridCellCount[p] == 0) {
+            System::Println("Terrain::BuildGrids: patch %d spans more than %d grid cells", p,
                             static_cast<int>(patchformat::kMaxGridCells));
             Clear();
             return -1;

@@ -26,8 +26,12 @@ public:
     ~Terrain();
 
     // 0, or -1 when a patch record is refused or a patch's grid would pass 65,536 cells;
-    // a refused load leaves the terrain empty.
+    // a refused load leaves the terrain empty. With m_gridsLater the grids are left to
+    // BuildGrids (a loading step of their own).
     int LoadFromFile(BufferStream& in, int patches);
+    // Builds the grids LoadFromFile left: 0, or -1 (the terrain emptied) when a patch's grid
+    // would pass 65,536 cells.
+    int BuildGrids();
     void Update();
     void Render();
 
@@ -47,6 +51,7 @@ public:
     static int m_nIntersectionsTests;
     static int m_nIntersectionsMed;
 
+    bool m_gridsLater = false;
     Main* m_terrainGame = nullptr;
     TextureMgr* m_terrainTextureMgr = nullptr;
     int m_numPatches = 0;

@@ -129,3 +129,27 @@ TEST(MatrixStack, PushCopiesAndPopRestores) {
     for (int i = 0; i < 10; ++i) stack.PushMatrix();
     EXPECT_EQ(7, stack.GetIndex());
 }
+
+// A pivot's matrix made straight from its rotation and position is the matrix the general
+// form builds by an identity, a rotation product and a translation, element for element.
+TEST(Matrix, RotateTranslateAtOnceEqualsTheStepwiseForm) {
+    struct Case { float q[4]; float t[3]; } const cases[] = {
+        {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}},
+        {{0.0f, 0.0f, 0.0f, 1.0f}, {12.5f, -3.25f, 400.0f}},
+        {{0.18257419f, 0.36514837f, 0.54772256f, 0.73029674f}, {-1.0f, 2.0f, -3.0f}},
+        {{-0.5f, 0.5f, -0.5f, -0.5f}, {0.001f, -1e4f, 7.0f}},
+        {{1.0f, 0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}},  // a half turn, negative zeros
+        {{0.70710677f, 0.0f, 0.0f, 0.70710677f}, {3.0f, 3.0f, 3.0f}},
+        {{0.0012f, -0.9991f, 0.0304f, 0.0291f}, {-55.5f, 0.125f, 9.75f}},
+    };
+    for (Case const& c : cases) {
+        C3DMatrix44 stepwise;
+        stepwise.SetIdentity();
+        stepwise.Rotate(c.q[0], c.q[1], c.q[2], c.q[3]);
+        stepwise.Translate(c.t[0], c.t[1], c.t[2]);
+        C3DMatrix44 straight;
+        for (float& e : straight.m) e = 99.0f;  // nothing of what was there survives
+        straight.SetRotateTranslate43(c.q[0], c.q[1], c.q[2], c.q[3], c.t[0], c.t[1], c.t[2]);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(stepwise.m[i], straight.m[i]) << "element " << i << ", w " << c.q[3];
+    }
+}

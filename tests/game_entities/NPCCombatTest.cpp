@@ -244,8 +244,18 @@ TEST_F(NPCCombat, DeathStates) {
     EXPECT_EQ(npc->m_state, kDying2);
 
     Npc* given = Spawned(300.0f, 0.0f);
+    given->dyingState = kDying2;
     given->UpdateLife(-1000, -1, kDying, false);
     EXPECT_EQ(given->m_state, kDying);
+    // Hits on the dying body change nothing: neither his own death nor the one a hit names
+    // starts over, and his life stays where it fell.
+    int const life = given->m_life;
+    for (int named : {-1, static_cast<int>(kDying2), static_cast<int>(kDying)}) {
+        SCOPED_TRACE(named);
+        EXPECT_FALSE(given->UpdateLife(-200, -1, named, false));
+        EXPECT_EQ(given->m_state, kDying);
+        EXPECT_EQ(given->m_life, life);
+    }
 
     // A death the hit names that the table holds as a reload, a hurt reaction or nothing (an
     // explosion's state 23 in a table without an explosive death): he dies his own death

@@ -67,10 +67,11 @@ protected:
         m_dir.WriteBin("objLod", datakit::sample::LodArchive());
         m_dir.WriteBin("l", datakit::ArchiveWithIds({{kLevelId, datakit::SceneBytes(level)}}));
     }
-    // Level-load steps 15, 24 and 27 of the scene.
+    // Level-load steps 15, 16, 24 and 27 of the scene.
     SceneMgr* LoadLevelScene(SceneImage const& level) {
         WriteSceneArchives(level);
         game->LoadSceneMgr(kLevelId);
+        game->m_sceneMgr->m_terrain->BuildGrids();
         game->m_sceneMgr->LoadObjects();
         game->LoadAnimations();
         return game->m_sceneMgr;

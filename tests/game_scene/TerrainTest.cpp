@@ -183,6 +183,29 @@ TEST_F(TerrainTest, GridCells) {
     EXPECT_EQ(1, n->m_next->m_faceIdx);
 }
 
+// The grids left to a loading step of their own: none after the patches, the same cells
+// after BuildGrids; a grid too large is refused there and leaves the terrain empty.
+TEST_F(TerrainTest, GridsBuiltInAStepOfTheirOwn) {
+    terrain.m_gridsLater = true;
+    ASSERT_EQ(0, Load({Square(10), Square(50)}));
+    EXPECT_EQ(nullptr, terrain.m_gridCells[0]);
+    EXPECT_EQ(-1, terrain.m_gridCellCount[1]);
+    ASSERT_EQ(0, terrain.BuildGrids());
+    EXPECT_EQ(9, terrain.m_gridCellCount[0]);
+    EXPECT_EQ(9, terrain.m_gridCellCount[1]);
+    int patch = -1, face = 7;
+    EXPECT_EQ(50.0f, terrain.GetTerrainHeight(100, 60, &patch, &face, true, Terrain::kNoLimit));
+    EXPECT_EQ(1, patch);
+    EXPECT_EQ(0, terrain.BuildGrids()) << "built once";
+
+    PatchImage wide = Square(0);
+    wide.vertices[2] = {257 * 128, 257 * 128, 0};
+    ASSERT_EQ(0, Load({Square(5), wide}));
+    EXPECT_EQ(-1, terrain.BuildGrids());
+    EXPECT_EQ(0, terrain.m_numPatches);
+    EXPECT_EQ(Terrain::kNoLimit, terrain.GetTerrainHeight(10, 10, 0, &patch, &face, false));
+}
+
 TEST_F(TerrainTest, HeightQueries) {
     ASSERT_EQ(0, Load({Square(10), Square(50)}));
     struct Case {

@@ -14,9 +14,11 @@
 #include "engine/C3DVector.h"
 #include "engine/GLDispatch.h"
 #include "game/Main.h"
+#include "game/entities/ActorData.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/scene/EffectsMgr.h"
+#include "game/weapons/Weapon.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
@@ -79,10 +81,28 @@ Diff Compare(Frame const& a, Frame const& b) {
     return d;
 }
 
+// How the enemies look in a frame: as they stand; every other one lit by its own muzzle
+// flash (an attack state with the flash showing: its body takes the light texture on the
+// second unit, which must be off again for whatever is drawn next, the soldier included);
+// every other one a fading corpse (drawn in the depth-sorted list) and the rest lit.
+enum Look { kStanding, kHalfLit, kCorpsesAndLit, kLooks };
+char const* const kLookNames[kLooks] = {"standing", "half lit by their muzzles", "fading corpses beside lit ones"};
+
 struct Seen {
     bool drawn = false;
-    Frame single, batched;
+    int lit = 0, fading = 0;
+    Frame single[kLooks], batched[kLooks];
 };
+
+// The first attack state of the enemy's table, -1 when it has none.
+int AttackState(NPC& npc) {
+    ActorData* data = npc.m_actorData;
+    for (int id = 0; data != nullptr && id < data->m_stateCount; ++id) {
+        ActorState* st = data->GetState(id);
+        if (st != nullptr && st->m_type == ActorState::TYPE_ATTACK) return id;
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -115,11 +135,33 @@ TEST_F(ActorBatchPixelTest, EnemiesDrawnTogetherLookAsDrawnOneByOne) {
         // Effects age as they are drawn: none may run while the frames are compared.
         if (game.m_effectsMgr != nullptr) game.m_effectsMgr->StopAllParticleSystems(true, false);
         if (turn < 80) return true;
-        // The frame is drawn twice over the same state: one by one, then together.
+        // Each look's frame is drawn twice over the same state: one by one, then together.
         s_realDrawElements = g_gl.DrawElements;
         g_gl.DrawElements = CountingDrawElements;
-        seen.single = Draw(game, false);
-        seen.batched = Draw(game, true);
+        for (int look = 0; look < kLooks; ++look) {
+            int k = 0;
+            for (int i = 0; i < game.m_entityTableSize; ++i) {
+                NPC* npc = game.NpcAt(i);
+                if (npc == nullptr || !npc->IsInfantry() || !npc->IsActive()) continue;
+                bool const odd = (k++ % 2) == 1;
+                Weapon* w = npc->m_weapons != nullptr && npc->m_currentWeapon >= 0 ? npc->m_weapons[npc->m_currentWeapon] : nullptr;
+                int const attack = AttackState(*npc);
+                bool const lit = (look == kHalfLit && odd) || (look == kCorpsesAndLit && !odd);
+                if (lit && w != nullptr && attack >= 0) {
+                    npc->m_state = attack;
+                    w->m_isFiring = true;
+                    w->m_muzzle.m_time = 100;
+                    ++seen.lit;
+                }
+                if (look == kCorpsesAndLit && odd) {
+                    npc->m_state = NPC::STATE_DEAD;
+                    npc->m_alpha = 0.5f;
+                    ++seen.fading;
+                }
+            }
+            seen.single[look] = Draw(game, false);
+            seen.batched[look] = Draw(game, true);
+        }
         g_gl.DrawElements = s_realDrawElements;
         seen.drawn = true;
         return false;
@@ -128,15 +170,23 @@ TEST_F(ActorBatchPixelTest, EnemiesDrawnTogetherLookAsDrawnOneByOne) {
 
     ASSERT_TRUE(run.reachedPlay);
     ASSERT_TRUE(seen.drawn);
-    ASSERT_GE(seen.single.enemies, 2) << "the enemies stand in view";
-    EXPECT_EQ(seen.single.enemies, seen.batched.enemies);
-    // Vertices placed on the CPU round a little differently from the GL's own transform:
-    // where two faces of a soldier meet or lie on one another, a scattered pixel may turn
-    // out the other way. Nothing else may change: under half a percent of the frame, and no
-    // 8 x 8 tile more than half changed (a missing part, a wrong texture or shade would be).
-    Diff const d = Compare(seen.single, seen.batched);
-    EXPECT_LT(d.pixels, DisplayEGL::kTargetWidth * DisplayEGL::kTargetHeight / 200) << d.pixels << " pixels differ";
-    EXPECT_LE(d.worstTile, 32) << "a tile has " << d.worstTile << " of its 64 pixels changed";
-    EXPECT_LT(2 * seen.batched.draws, seen.single.draws)
-        << seen.single.draws << " draws one by one, " << seen.batched.draws << " together";
+    EXPECT_GT(seen.lit, 0) << "some enemies were lit";
+    EXPECT_GT(seen.fading, 0) << "some were fading corpses";
+    for (int look = 0; look < kLooks; ++look) {
+        SCOPED_TRACE(kLookNames[look]);
+        Frame const& single = seen.single[look];
+        Frame const& batched = seen.batched[look];
+        ASSERT_GE(single.enemies, 2) << "the enemies stand in view";
+        EXPECT_EQ(single.enemies, batched.enemies);
+        // Vertices placed on the CPU round a little differently from the GL's own transform:
+        // where two faces of a soldier meet or lie on one another, a scattered pixel may turn
+        // out the other way. Nothing else may change: under half a percent of the frame, and
+        // no 8 x 8 tile more than half changed (a missing part, a wrong texture, light or shade
+        // would be).
+        Diff const d = Compare(single, batched);
+        EXPECT_LT(d.pixels, DisplayEGL::kTargetWidth * DisplayEGL::kTargetHeight / 200) << d.pixels << " pixels differ";
+        EXPECT_LE(d.worstTile, 32) << "a tile has " << d.worstTile << " of its 64 pixels changed";
+        EXPECT_LT(2 * batched.draws, single.draws)
+            << single.draws << " draws one by one, " << batched.draws << " together";
+    }
 }

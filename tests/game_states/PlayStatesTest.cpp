@@ -11,6 +11,7 @@
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GUILevel.h"
 #include "game/net/NetworkGame.h"
+#include "game/scene/SceneMgr.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/ScriptState.h"
@@ -193,6 +194,34 @@ TEST_F(PlayStates, EndPagesMoveOnWithATap) {
     Tap();
     game->Update();
     EXPECT_EQ(GS_NEXT_LEVEL, game->m_state);
+}
+
+// The level's data goes a share a turn while the statistics page shows; leaving the page
+// at once frees the rest, and a later full unload frees nothing twice.
+TEST_F(PlayStates, TheStatisticsPageFreesTheLevelAShareATurn) {
+    GiveTapAreas();
+    game->m_statsRow = 6;
+    game->m_statsPage = 21;
+    game->m_levelId = LevelWithNext(false);
+    for (bool leaveAtOnce : {false, true}) {
+        SCOPED_TRACE(leaveAtOnce ? "left at once" : "stayed");
+        game->m_sceneMgr = new SceneMgr();
+        Enter(GS_STATISTICS);
+        EXPECT_NE(nullptr, game->m_sceneMgr) << "the scene is not freed with the first share";
+        if (leaveAtOnce) {
+            Tap();
+            game->Update();
+            EXPECT_EQ(GS_NEXT_LEVEL, game->m_state);
+        } else {
+            game->Update();
+            EXPECT_NE(nullptr, game->m_sceneMgr);
+            game->Update();
+            EXPECT_EQ(GS_STATISTICS, game->m_state);
+        }
+        EXPECT_EQ(nullptr, game->m_sceneMgr);
+        game->UnloadLevelData();  // (loading the next level) nothing is freed twice
+    }
+    EXPECT_EQ(-1, game->m_unloadShare) << "nothing left once the page was left";
 }
 
 TEST_F(PlayStates, TheDeathScreenAnswersAfter20UpdatesAndPlayClearsTheOverlay) {
