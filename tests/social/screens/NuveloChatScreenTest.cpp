@@ -21,6 +21,7 @@
 #include "social/screens/NuveloStateEdit.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tools/datakit/NuveloChatLines.h"
 #include "tools/datakit/PngWriter.h"
 
 using Chat = NuveloStateChat;
@@ -191,7 +192,7 @@ TEST_F(ChatScreenTest, LinesArriveInTheirRoomsWithTheirColours) {
     Open();
     Join("me");
     Join("bob");
-    Say("bob", "\\3\\hello");
+    Say("bob", datakit::NvlRoomLine(3, "hello").c_str());
     Say("bob", "hello");
     Say("", "\\1\\dropped");
     Say("bob", "elsewhere", "9-nobody@conference.localhost");   // a room not held: ignored
@@ -469,7 +470,7 @@ TEST_F(ChatScreenTest, OneToOnePhotoIsFetchedOnceAndEnds) {
     Say("bob", "hi");
     ASSERT_TRUE(chat->GetCurrentEntry()->oneToOne);
     datakit::Bytes png = datakit::PngRgba(2, 2, {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu});
-    Script(70, "n|bob|d|bobpic|t|2010-01-01 10:00:00");
+    Script(70, datakit::NvlUserPhotoFields("bob", "bobpic", "2010-01-01 10:00:00"));
     Script(101, PictureReply(png));
     chat->UpdateAnimation();
     EXPECT_TRUE(chat->IsPhotoPending());
@@ -494,7 +495,7 @@ TEST_F(ChatScreenTest, OneToOnePhotoIsFetchedOnceAndEnds) {
     chat->AddChatRoom(MakeRoom("2-me@c"));
     Join("me", "2-me@c");
     Join("bob", "2-me@c");
-    Script(70, "n|bob|d|bobpic|t|2010-01-01 10:00:00");
+    Script(70, datakit::NvlUserPhotoFields("bob", "bobpic", "2010-01-01 10:00:00"));
     Settle();
     ASSERT_TRUE(PumpUntil([&] { chat->UpdateAnimation(); }, [&] { return chat->GetEntry("2-me@c")->avatar != nullptr; }));
     asked = Asked();
@@ -648,7 +649,7 @@ TEST_F(ChatPopupTest, NewestFirstAndDeclines) {
 
 TEST_F(ChatPopupTest, TheShownInvitersPhoto) {
     Popup* popup = Raise({{"a@c", "ann", "r1", "ann@l/x"}}, &handler);
-    Script(70, "n|ann|d|annpic|t|2010-01-01 10:00:00");
+    Script(70, datakit::NvlUserPhotoFields("ann", "annpic", "2010-01-01 10:00:00"));
     Script(101, PictureReply(datakit::PngRgba(1, 1, {0x00FF00FFu})));
     ASSERT_TRUE(PumpUntil([&] { popup->UpdateAnimation(); }, [&] { return popup->GetAvatar() != nullptr; }));
     EXPECT_FALSE(popup->GetAvatar()->IsNull());
