@@ -288,6 +288,7 @@ NvlArt NvlMenuArt() {
     AccountMenuFrames(s);
     ProfileFrames(s);
     SocialScreenFrames(s);
+    FriendsFrames(s);
     ChatFrames(s);
     return s.Build();
 }
