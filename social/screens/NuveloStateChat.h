@@ -109,7 +109,7 @@ public:
 
     // Read access for the overlay's own checks.
     int GetSubState() const { return m_state; }
-    nuvelo::SkarnChatRoom* GetCurrentRoom() const { return m_room; }
+    nuvelo::SkarnChatRoom* GetRoom() const { return m_room; }
     nuvelo::SkarnChatRoomList* GetRoomList() const { return m_rooms.get(); }
     ChatRoomInfo const* GetEntry(char const* jid) const;
     ChatRoomInfo const* GetCurrentEntry() const { return m_entry; }

@@ -168,14 +168,14 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     auto* chat = new NuveloStateChat(m_nuvelo.get(), NuveloState::m_sk_chat->CreateChatRoom(room, nick));
     ASSERT_TRUE(m_nuvelo->PushNuveloState(chat));
     char const jid[] = "1-me@conference.localhost";
-    ASSERT_STREQ(chat->GetCurrentRoom()->GetJid(), jid);
+    ASSERT_STREQ(chat->GetRoom()->GetJid(), jid);
     ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM && chat->IsFriendListLoaded(); }));
 
     // The peer joins and writes in colour 3.
     char peerNick[] = "peer";
     std::unique_ptr<nuvelo::SkarnChatRoom> peerRoom(peer->AcceptRoomInvitation(const_cast<char*>(jid), peerNick));
     ASSERT_NE(peerRoom, nullptr);
-    ASSERT_TRUE(Until([&] { return chat->GetCurrentRoom()->GetParticipantCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return chat->GetRoom()->GetParticipantCount() == 2; }));
     std::string hello = datakit::NvlRoomLine(3, "hello");
     peerRoom->SendChatMessage(&hello[0]);
     ASSERT_TRUE(Until([&] { return chat->GetCurrentEntry()->messages.back().text == "hello"; }));
@@ -222,7 +222,7 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     popup->OnMenuItemClicked(CNuveloMessageBox::kConfirmAccept);
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == chat; }));
     EXPECT_EQ(chat->RoomCount(), 2);
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), "2-peer@conference.localhost");
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), "2-peer@conference.localhost");
     ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM; }));
 
     // A game invitation: accepted, the overlay logs out and ends with the game's request.

@@ -92,7 +92,7 @@ TEST_F(ChatSample, TheRoomTheColoursAndThePopup) {
     // The first room's tab; the friend list has no server to come from here: its notice goes.
     chat->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, 200, 35});
     chat->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, 200, 35});
-    ASSERT_STREQ(chat->GetCurrentRoom()->GetJid(), jid);
+    ASSERT_STREQ(chat->GetRoom()->GetJid(), jid);
     auto frame = [&] {
         ASSERT_EQ(m_nuvelo->Update(), 0);
         if (chat->GetSubState() == NuveloStateChat::CHAT_NOTICE) {

@@ -169,7 +169,7 @@ TEST_F(ChatScreenTest, WelcomeLineThenWaitsForTheJoin) {
     Join("me");
     EXPECT_EQ(chat->GetSubState(), Chat::CHAT_ROOM);
     EXPECT_EQ(Lines().back().text, "s172");
-    EXPECT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 1);
+    EXPECT_EQ(chat->GetRoom()->GetParticipantCount(), 1);
 
     // A positive configuration result confirms only the current room.
     char const second[] = "2-me@conference.localhost";
@@ -262,17 +262,17 @@ TEST_F(ChatScreenTest, TabsInJidOrderAndATapSwitches) {
     Join("me", "0-me@conference.localhost");
     ASSERT_EQ(chat->RoomCount(), 2);
     EXPECT_STREQ(chat->GetRoomList()->Get(0)->GetJid(), "0-me@conference.localhost");
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), "0-me@conference.localhost");
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), "0-me@conference.localhost");
     // The current (first) tab spans 136..354: a tap at 360 takes the second.
     Tap(360, 30);
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), kRoom);
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom);
     // A press on the tabs dragged off them selects nothing.
     chat->HandleEvent(Touch(_event::kPressed, 150, 30));
     chat->HandleEvent(Touch(_event::kHeld, 150, 80));
     chat->HandleEvent(Touch(_event::kReleased, 150, 30));
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), kRoom);
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom);
     Tap(150, 30);
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), "0-me@conference.localhost");
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), "0-me@conference.localhost");
     EXPECT_TRUE(chat->IsInRoom(kRoom));
     EXPECT_FALSE(chat->IsInRoom("1-ME@conference.localhost"));   // JIDs are exact
 }
@@ -308,13 +308,13 @@ TEST_F(ChatScreenTest, LeavingGoesToTheNextRoomAndTheLastClosesTheScreen) {
         chat->OnMenuItemClicked(CNuveloMessageBox::kConfirmAccept);
     };
     leave();   // 2- goes: 3- follows it
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), "3-me@c");
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), "3-me@c");
     EXPECT_EQ(chat->GetSubState(), Chat::CHAT_ROOM);
     EXPECT_GT(chat->GetMaxScroll(), 0);
     EXPECT_EQ(chat->GetScrollOffset(), chat->GetMaxScroll());
     EXPECT_EQ(chat->GetEntry("2-me@c"), nullptr);
     leave();   // the last in order: the first follows
-    EXPECT_STREQ(chat->GetCurrentRoom()->GetJid(), kRoom);
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom);
     int pops = handler.pops;
     leave();
     EXPECT_EQ(handler.pops, pops + 1);
