@@ -614,7 +614,6 @@ void NuveloStateChat::OnRequestFailure(int request, int code) {
         case kRequestFriends:
             nuvelo::SKN_DEBUG_OUT("[NuveloStateChat]  Get friends list failed!\n");
             m_bInvitePending = false;
-            if (request == kRequestFriends) m_bFriendsRequested = false;
             ShowBox(kTextError, GetErrorString(code), CHAT_NOTICE, false);
             break;
         default: NuveloState::OnRequestFailure(request, code); break;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Online/Porting.h"
 #include "engine/GLDispatch.h"
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChatRoom.h"
@@ -91,6 +92,11 @@ void RoomLine(std::vector<char> const& text) {
     static QuietHandler handler;
     static char const kRoom[] = "1-me@conference.localhost";
     static NuveloStateChat* chat = nullptr;
+    static int runs = 0;
+    if (++runs % 32 == 0) {   // a fresh room now and then: a long list slows every run
+        delete chat;
+        chat = nullptr;
+    }
     if (chat == nullptr) {
         chat = new NuveloStateChat(&handler, nullptr);
         chat->AddChatRoom(new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, kRoom, "1-me", "me"));
@@ -122,7 +128,7 @@ void RoomLine(std::vector<char> const& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;
-    static bool once = (GLDispatchInstallNull(), true);
+    static bool once = (GLDispatchInstallNull(), SKN_DEBUG_SET_SINK([](const char*) {}), true);
     (void)once;
     std::vector<char> text(reinterpret_cast<char const*>(data), reinterpret_cast<char const*>(data) + size);
     text.push_back('\0');

@@ -208,6 +208,15 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     std::string wanted = std::string("room-message ") + jid + "|me|" + datakit::NvlRoomLine(0, "hi");
     ASSERT_TRUE(Until([&] { return peerEvents.Has(wanted); }));
     ASSERT_TRUE(Until([&] { return chat->GetCurrentEntry()->messages.back().text == "hi"; }));
+    // Colour 5 from the colour view goes with the next line.
+    chat->OnMenuItemClicked(NuveloStateChat::kItemColor);
+    chat->HandleEvent({true, nuvelo::_event::kPressed, 135 + 56, 132 + 56});
+    chat->HandleEvent({false, nuvelo::_event::kReleased, 135 + 56, 132 + 56});
+    ASSERT_EQ(chat->GetChosenColour(), 5);
+    snprintf(chat->GetPendingMessage(), NuveloStateChat::kMessageSize, "%s", "yo");
+    chat->SwitchState();   // as when the edit screen closes confirmed
+    wanted = std::string("room-message ") + jid + "|me|" + datakit::NvlRoomLine(5, "yo");
+    ASSERT_TRUE(Until([&] { return peerEvents.Has(wanted); }));
 
     // The peer invites the player into a second room: the popup comes up, accept opens a tab.
     char second[] = "2-peer";
@@ -225,11 +234,24 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     EXPECT_STREQ(chat->GetRoom()->GetJid(), "2-peer@conference.localhost");
     ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM; }));
 
+    // A new room of the player's own: the first free number.
+    chat->OnMenuItemClicked(NuveloStateChat::kItemNewRoom);
+    EXPECT_EQ(chat->RoomCount(), 3);
+    EXPECT_STREQ(chat->GetRoom()->GetJid(), "2-me@conference.localhost");
+    ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM; }));
+
     // A game invitation: accepted, the overlay logs out and ends with the game's request.
     char game[] = "-gameinv-peer";
     std::unique_ptr<nuvelo::SkarnChatRoom> peerGame(peer->CreateChatRoom(game, peerNick));
     ASSERT_TRUE(Until([&] { return peerEvents.Has("room-presence -gameinv-peer@conference.localhost|peer|1"); }));
     char play[] = "play";
+    // Declined first: the popup goes and the chat is back on top.
+    peerGame->Invite(invitee, play, peerNick);
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState()->State() == NuveloState::kChatInvitation; }));
+    static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState())->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
+    ASSERT_TRUE(Until([&] { return s_debugText.find("Refuse invitation!") != std::string::npos; }));
+    Frame();
+    EXPECT_EQ(m_nuvelo->GetCurState(), chat);
     peerGame->Invite(invitee, play, peerNick);
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState()->State() == NuveloState::kChatInvitation; }));
     popup = static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState());
