@@ -1,6 +1,6 @@
 // The chat screen in the overlay's own frames (GL target, sample pictures and fonts) against
-// prosody and the test web server, with a second party on the chat server: the player's
-// room is joined, the other side's coloured line shows in its colour, a line typed on the
+// prosody and the test web server, with a second party on the chat server: a friend on the
+// chat invited from the friends screen joins the player's new room, the other side's coloured line shows in its colour, a line typed on the
 // keyboard reaches the other side with its prefix, an invitation to a second room opens a
 // second tab through the popup, and an accepted game invitation logs out and ends the
 // overlay with the game's request.
@@ -17,11 +17,13 @@
 #include "social/NuveloGameHooks.h"
 #include "social/Online/NuveloChat.h"
 #include "social/Online/NuveloChatRoom.h"
+#include "social/Online/NuveloFriends.h"
 #include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloUser.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "social/screens/NuveloStateEdit.h"
+#include "social/screens/NuveloStateFriends.h"
 #include "social/shell/NuveloInputBox.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/support/ChatEventLines.h"
@@ -158,18 +160,36 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     ASSERT_TRUE(peer->Login(peerUser, peerPassword));
     ASSERT_TRUE(Until([&] { return peerEvents.Has("connected"); }));
 
-    // The main menu's chat: the room "1-me", the welcome line, then the join.
+    // Friends: the peer is on the chat; its detail's Invite opens the chat on room "1-me"
+    // and the peer is invited into it.
     datakit::NvlFriend friendPeer;
     friendPeer.number = "7";
     friendPeer.name = "peer";
     friendPeer.state = 2;
-    Script(61, datakit::NvlFriendListFields({friendPeer}));
-    char room[] = "1-me", nick[] = "me";
-    auto* chat = new NuveloStateChat(m_nuvelo.get(), NuveloState::m_sk_chat->CreateChatRoom(room, nick));
-    ASSERT_TRUE(m_nuvelo->PushNuveloState(chat));
+    std::string const list = datakit::NvlFriendListFields({friendPeer});
+    Script(61, list);
+    NuveloState::m_sk_userFriend->sendGetUserFriends(0, 0);
+    ASSERT_TRUE(Until([] { return NuveloState::m_sk_userFriend->GetFriendsCount() == 1; }));
+    auto* friends = new NuveloStateFriends(m_nuvelo.get(), nullptr);
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(friends));
+    Frame();
+    friends->HandleEvent({true, nuvelo::_event::kPressed, 200, 78});
+    friends->HandleEvent({false, nuvelo::_event::kReleased, 200, 78});
+    ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_DETAIL);
+    Script(61, list);
+    friends->OnMenuItemClicked(NuveloStateFriends::kItemInvite);
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState()->State() == NuveloState::kChat; }));
+    auto* chat = static_cast<NuveloStateChat*>(m_nuvelo->GetCurState());
+    Script(61, list);   // the chat screen's own friend list
     char const jid[] = "1-me@conference.localhost";
     ASSERT_STREQ(chat->GetRoom()->GetJid(), jid);
     ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM && chat->IsFriendListLoaded(); }));
+    ASSERT_TRUE(Until([&] {
+        for (std::string const& e : peerEvents.events) {
+            if (e.rfind(std::string("invitation ") + jid, 0) == 0) return true;
+        }
+        return false;
+    })) << ::testing::PrintToString(peerEvents.events);
 
     // The peer joins and writes in colour 3.
     char peerNick[] = "peer";
