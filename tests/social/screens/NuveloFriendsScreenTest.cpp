@@ -191,6 +191,20 @@ TEST_F(FriendsScreenTest, TheOffsetIsClampedToTheList) {
         handler.PopNuveloState(false);
         handler.Flush();
     }
+
+    // A list fetched again with fewer friends keeps the offset until the next scroll.
+    List(Pals(10));
+    Open();
+    Press(200, 250);
+    Drag(200, 60);
+    Release(200, 60);
+    EXPECT_EQ(screen->GetOffset(Friends::SCROLL_FRIENDS), 190);
+    List(Pals(5));
+    screen->ChangeFriendCount(5);
+    EXPECT_EQ(screen->GetOffset(Friends::SCROLL_FRIENDS), 190);
+    Press(200, 100);
+    Drag(200, 101);
+    EXPECT_EQ(screen->GetOffset(Friends::SCROLL_FRIENDS), 50);
 }
 
 TEST_F(FriendsScreenTest, OnlySlowDragsAndOpenRowsSelect) {
