@@ -165,8 +165,11 @@ TEST_F(ShellTest, InvitationsAndRoomTraffic) {
     menu->OnChatRoomInvitation("-gameinv-x@c", "bob@d/x", "play", "", "Bob");
     EXPECT_EQ(m_nuvelo->GetPendingInvitation(), popup);
     EXPECT_EQ(popup->GetInvitationCount(), 2);
-    EXPECT_EQ(popup->GetTitle(), "s189(2)");
-    EXPECT_EQ(popup->GetText(), "s165Bob\nplay");
+    char title[32];
+    popup->GetTitle(title, sizeof title);
+    EXPECT_STREQ(title, "s1892");
+    EXPECT_STREQ(popup->GetShown()->name, "Bob");
+    EXPECT_STREQ(popup->GetShown()->reason, "play");
     m_nuvelo->Update();
     EXPECT_FALSE(Alive(edit));
     EXPECT_EQ(m_nuvelo->GetCurState(), popup);
@@ -175,7 +178,8 @@ TEST_F(ShellTest, InvitationsAndRoomTraffic) {
         ASSERT_EQ(popup->PushInvitation("r", "n", "w", "i"), 1);
     }
     EXPECT_EQ(popup->PushInvitation("r", "n", "w", "i"), 0);
-    EXPECT_EQ(popup->GetTitle(), "s166(50)");
+    popup->GetTitle(title, sizeof title);
+    EXPECT_STREQ(title, "s16650");
 
     // Room traffic goes to the chat-room screen when there is one.
     struct Chat : TestScreen {

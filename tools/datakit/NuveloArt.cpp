@@ -373,6 +373,7 @@ NvlArt NvlMenuArt() {
     ProfileFrames(s);
     SocialScreenFrames(s);
     FriendsFrames(s);
+    ChatFrames(s);
     return s.Build();
 }
 

@@ -79,6 +79,7 @@ void AccountMenuFrames(SpriteBuilder& s);   // the overlay's main menu (NuveloAr
 void ProfileFrames(SpriteBuilder& s);       // profile, pickers, password form (NuveloArtProfile.cpp)
 void SocialScreenFrames(SpriteBuilder& s);  // messages and trophies (NuveloArtSocial.cpp)
 void FriendsFrames(SpriteBuilder& s);       // friends, detail and comparison (NuveloArtFriends.cpp)
+void ChatFrames(SpriteBuilder& s);          // chat rooms, colours, invitations (NuveloArtChat.cpp)
 
 }  // namespace nvlart
 }  // namespace datakit

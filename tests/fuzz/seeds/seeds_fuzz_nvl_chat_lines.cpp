@@ -1,8 +1,10 @@
 // Seeds of the social screens' text target: message bodies as the web services send them
-// (plain and Base64), creation times, and game and trophy icon replies.
+// (plain and Base64), creation times, game and trophy icon replies, and room lines after
+// their talker's nick.
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
+#include "tools/datakit/NuveloChatLines.h"
 #include "tools/datakit/NuveloMessageReplies.h"
 
 namespace {
@@ -18,5 +20,8 @@ FUZZ_SEEDS(fuzz_nvl_chat_lines) {
     WriteSeed(dir, "date_short", B("2010-3-5 7:8:9"));
     WriteSeed(dir, "game_icon", B(datakit::NvlGameIconFields(datakit::NvlIconPng(4, 0xCC2020))));
     WriteSeed(dir, "game_icon_empty", B("p||t|0"));
+    WriteSeed(dir, "room_line", B("bob\n" + datakit::NvlRoomLine(3, "hello")));
+    WriteSeed(dir, "room_line_long", B("carol\n" + datakit::NvlRoomLine(5, std::string(300, 'w') + " words to wrap")));
+    WriteSeed(dir, "room_line_plain", B("me\nno prefix here"));
     WriteSeed(dir, "trophy_icon", B(datakit::NvlTrophyIconFields(datakit::NvlIconPng(4, 0xE0B030))));
 }

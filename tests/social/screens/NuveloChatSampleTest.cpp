@@ -1,0 +1,133 @@
+// The chat screen, its colour view and the invitation popup on the sample packs under a GL
+// context: the page covers the screen, a line keeps its colour on its bubble, the swatches
+// show the chat colours, the popup's panel stands over the dimmed room.
+// With CORVANE_HUD_SHOTS set, each view is also written there as a PPM picture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "social/CNuvelo.h"
+#include "social/Online/NuveloChatRoom.h"
+#include "social/screens/NuveloStateChat.h"
+#include "social/screens/NuveloStateChatInvitation.h"
+#include "tests/support/GLFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class ChatSample : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ASSERT_EQ(NuveloState::m_instanceCount, 0);
+        NuveloState::ResetSharedForTests();
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        m_dir.reset(new TempProgramDir);
+        for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
+            std::string from = std::string(data) + "/" + pack;
+            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from << ": build the sample_data target";
+            ASSERT_EQ(symlink(from.c_str(), (m_dir->path() + pack).c_str()), 0);
+        }
+        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, 0, m_token, true));
+        ASSERT_EQ(m_nuvelo->Update(), 0);
+    }
+    void TearDown() override {
+        m_nuvelo.reset();
+        m_dir.reset();
+    }
+    static Rgba Landscape(int x, int y) { return TargetPixel(319 - y, x); }
+    static int Sum(Rgba p) { return p.r + p.g + p.b; }
+    static void Shot(char const* name) {
+        char const* shots = getenv("CORVANE_HUD_SHOTS");
+        if (shots == nullptr) return;
+        FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
+        if (f == nullptr) return;
+        fprintf(f, "P6\n480 320\n255\n");
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                Rgba p = Landscape(x, y);
+                fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
+            }
+        fclose(f);
+    }
+    static int LitPercent() {
+        int lit = 0, all = 0;
+        for (int y = 0; y < 320; y += 8)
+            for (int x = 0; x < 480; x += 8, ++all) lit += Sum(Landscape(x, y)) > 40;
+        return lit * 100 / all;
+    }
+    // Pixels of the rectangle close to a colour (0xRRGGBB).
+    static int Near(int x0, int y0, int w, int h, unsigned rgb) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                Rgba p = Landscape(x, y);
+                n += std::abs(p.r - static_cast<int>((rgb >> 16) & 0xFF)) + std::abs(p.g - static_cast<int>((rgb >> 8) & 0xFF)) +
+                         std::abs(p.b - static_cast<int>(rgb & 0xFF)) < 60;
+            }
+        return n;
+    }
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<CNuvelo> m_nuvelo;
+    char m_token[8] = "t";
+};
+
+}  // namespace
+
+TEST_F(ChatSample, TheRoomTheColoursAndThePopup) {
+    char const jid[] = "1-pilot@conference.localhost";
+    auto* chat = new NuveloStateChat(m_nuvelo.get(), new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, jid, "1-pilot", "pilot"));
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(chat));
+    chat->AddChatRoom(new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, "2-pilot@c", "2-pilot", "pilot"));
+    chat->OnChatRoomPresence("2-pilot@c", "pilot", 1);
+    for (char const* nick : {"pilot", "bob", "carol"}) chat->OnChatRoomPresence(jid, nick, 1);
+    chat->OnChatRoomMessage(jid, "bob", "\\3\\hello");
+    chat->OnChatRoomMessage(jid, "carol", "\\5\\Anyone up for a match on the coast map tonight? Bring the tanks.");
+    chat->OnChatRoomMessage(jid, "bob", "\\1\\Count me in");
+    // The first room's tab; the friend list has no server to come from here: its notice goes.
+    chat->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, 200, 35});
+    chat->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, 200, 35});
+    ASSERT_STREQ(chat->GetRoom()->GetJid(), jid);
+    auto frame = [&] {
+        ASSERT_EQ(m_nuvelo->Update(), 0);
+        if (chat->GetSubState() == NuveloStateChat::CHAT_NOTICE) {
+            chat->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, 0, 0});
+            ASSERT_EQ(m_nuvelo->Update(), 0);
+        }
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    Shot("nvl_chat");
+    EXPECT_GT(LitPercent(), 95);
+    // The last line sits on its bubble at the bottom of the list, in colour 1.
+    EXPECT_GT(Near(80, 200, 200, 60, 0x00167E), 10);
+    EXPECT_GT(Near(80, 72, 300, 196, 0x810259), 10);   // carol's line in colour 5
+    EXPECT_GT(Sum(Landscape(200, 100)), 500);           // the light list window
+    int const colourButton = Sum(Landscape(40, 300));
+
+    chat->OnMenuItemClicked(NuveloStateChat::kItemColor);
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    ASSERT_EQ(chat->GetSubState(), NuveloStateChat::CHAT_SET_COLOR);
+    Shot("nvl_chat_colours");
+    for (int i = 0; i < 8; ++i) {
+        unsigned const rgb = g_chatColor[i] & 0xFFFFFFu;
+        EXPECT_GT(Near(135 + 56 * (i % 4) + 8, 132 + 56 * (i / 4) + 14, 18, 16, rgb), 100) << "swatch " << i;
+    }
+    chat->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, 20, 20});
+    chat->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, 20, 20});
+
+    auto* popup = new NuveloStateChatInvitation(m_nuvelo.get(), chat);
+    popup->PushInvitation("3-bob@conference.localhost", "bob", "Come and chat with me!", "bob@localhost/x");
+    m_nuvelo->SetPendingInvitation(popup);
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    ASSERT_EQ(m_nuvelo->GetCurState(), popup);
+    Shot("nvl_chat_invitation");
+    EXPECT_LT(Sum(Landscape(40, 300)), colourButton * 2 / 3);           // the room dimmed
+    EXPECT_GT(Sum(Landscape(240, 90)), Sum(Landscape(40, 300)) + 60);   // the title strip
+    EXPECT_GT(Near(107, 223, 63, 45, 0xF06060), 10);                     // decline
+    EXPECT_GT(Near(314, 223, 63, 45, 0x6CE06C), 10);                     // accept
+}
