@@ -498,6 +498,7 @@ public:
     void PaintPageMenu();
     void RenderMenuBG();
     void RenderMenuBGNoEffects();
+    void RenderMenuLoadingPage();
     void PaintCarLifeBar() {}
     void PaintEnemyLife() {}
     bool RenderVitra() { return true; }

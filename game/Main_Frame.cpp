@@ -17,6 +17,7 @@
 #include "game/scene/Camera.h"
 #include "game/scene/CameraController.h"
 #include "game/scene/SceneMgr.h"
+#include "platform/display/DisplayEGL.h"
 #include "promo/Vitra.h"
 
 int Main::s_nEnemiesRendered = 0;
@@ -161,14 +162,7 @@ void Main::Render() {
         if (m_catalogueDelay < 0 && m_overlayDelay < 0) {
             PaintGUI(m_guiScreen);
         } else {
-            RenderMenuBGNoEffects();
-            PaintGraphItem(SCREEN_LOADING, 0, 0, 0, 1.0f);
-            if (Font* font = m_fonts[1]) {
-                font->SetAlpha(1.0f);
-                SetFontColour(font, kLabelRed);
-                font->DrawString(GetString(1672), 10, 306, kAnchorVCentre);
-                if (font->m_sprite != nullptr) font->m_sprite->ResetConstColor();
-            }
+            RenderMenuLoadingPage();
         }
         if (m_menuFade > 0.0f) {
             DrawFillRect(0, m_menuFade, 0, 0, 480, 320);
@@ -213,7 +207,17 @@ void Main::Render() {
         SetShader(1);
         g_gl.DisableClientState(GL_COLOR_ARRAY);
         m_catalogueClosed = Vitra_update() == 0;
-        if (!m_catalogueClosed) {
+        if (!m_catalogueClosed && isVitra_Unloading() != 0) {
+            // The catalogue draws nothing while it frees itself (a few seconds): the menus'
+            // loading page shows meanwhile, in the game's own orientation.
+            if (DisplayEGL::IsUpright()) {
+                DisplayEGL::SetUpright(false);
+                SetOrientation(m_orientation, true);
+                OGL2DBeginDraw();
+            }
+            glLoadIdentity();
+            RenderMenuLoadingPage();
+        } else if (!m_catalogueClosed) {
             Vitra_draw();
         }
         OGL2DEndDraw();
@@ -225,6 +229,19 @@ void Main::Render() {
     m_drawnIndices = 0;
     if (m_cameraController != nullptr && m_cameraController->m_currentCamera != nullptr) {
         m_cameraController->m_currentCamera->m_frameFlag = false;
+    }
+}
+
+// The menus' background with the loading picture and its label: the page shown while the
+// menus wait for the catalogue or the overlay to open or to close.
+void Main::RenderMenuLoadingPage() {
+    RenderMenuBGNoEffects();
+    PaintGraphItem(SCREEN_LOADING, 0, 0, 0, 1.0f);
+    if (Font* font = m_fonts[1]) {
+        font->SetAlpha(1.0f);
+        SetFontColour(font, kLabelRed);
+        font->DrawString(GetString(1672), 10, 306, kAnchorVCentre);
+        if (font->m_sprite != nullptr) font->m_sprite->ResetConstColor();
     }
 }
 

@@ -93,6 +93,7 @@ struct Scenario {
     bool frstNew = false, frstCover = false, pageOpened = false, bought = false, menuAgain = false;
     uint32_t markPixel = 0;
     int unloadingTurns = 0;
+    bool unloadingShown = false;   // the menus' loading page while the catalogue frees itself
     int launches = 0;
     bool pixelsAgain = false;
     bool upright = false, turnedAgain = false;
@@ -205,7 +206,10 @@ void Step(int) {
     case 4:  // back to the list, back out of the catalogue
         if (r.turn == 1 || r.turn == 40) PushKey(true, SDLK_ESCAPE);
         if (r.turn == 2 || r.turn == 41) PushKey(false, SDLK_ESCAPE);
-        if (v != nullptr && v->currentState() == cVitra::kStateUnloading) ++r.unloadingTurns;
+        if (v != nullptr && v->currentState() == cVitra::kStateUnloading && ++r.unloadingTurns == 60) {
+            uint32_t const centre = TargetRgb(160, 240);
+            r.unloadingShown = !DisplayEGL::IsUpright() && ((centre >> 16) & 0xFF) + ((centre >> 8) & 0xFF) > 60;
+        }
         if (game->m_state == GS_MENUS && r.turn > 60) next();
         break;
     case 5:
@@ -249,6 +253,7 @@ TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
     EXPECT_TRUE(s_run.bought);
     EXPECT_STREQ("http://shop.corvane.test/buy/FRST", PDL_LastBrowserUrl());
     EXPECT_EQ(123, s_run.unloadingTurns);
+    EXPECT_TRUE(s_run.unloadingShown) << "a black screen while the catalogue closes";
     EXPECT_TRUE(s_run.menuAgain);
     EXPECT_TRUE(s_run.pixelsAgain);
     EXPECT_NE(s_run.menuPixels[0], s_run.menuPixels[1]);  // a drawn menu, not a blank frame
