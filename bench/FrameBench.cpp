@@ -525,6 +525,9 @@ void BM_LevelLoad(benchmark::State& state) {
         return;
     }
     Main* game = GetGame();
+    // CORVANE_BENCH_LOAD_LEVEL loads another level of the campaign than the one played.
+    char const* level = getenv("CORVANE_BENCH_LOAD_LEVEL");
+    if (level != nullptr && atoi(level) >= 1 && atoi(level) <= 13) game->m_levelId = atoi(level);
     int64_t steps = 0;
     FrameSeries series;
     series.Begin();

@@ -521,6 +521,10 @@ public:
     int m_stateStep;
     int m_nextState;
     int m_loadStep;
+    int m_loadTurn = 0;      // turns of the loading page (its animation), one a LoadLevel call
+    int m_loadPart = 0;      // a step spread over turns: 0 before its first turn, then its progress
+    int m_loadNext = 0;      // where such a step's work goes on
+    BufferStream* m_sceneLoadStream = nullptr;  // the scene entry while it is read
     Lib* m_lib;
     Font* m_fonts[2];          // loaded at boot (LoadFonts)
     GLObjModelMgr* m_modelMgr; // created at boot
@@ -1001,6 +1005,11 @@ public:
     void LoadSceneMgr(int levelId);
     void LoadModels();
     void LoadAnimations();
+    // The same spread over loading turns, each turn doing at most `work`: false while
+    // more is left (m_loadPart and m_loadNext hold where it stands).
+    bool LoadSceneMgrPart(int levelId, int work);
+    bool LoadAnimationsPart(int work);
+    void DropLoadParts();
     void AutoDetectShadersFromTextures();
     void LoadCameras();
     void UnloadCameras();

@@ -28,6 +28,10 @@ public:
     // 0, or -1 when a patch record is refused or a patch's grid would pass 65,536 cells;
     // a refused load leaves the terrain empty.
     int LoadFromFile(BufferStream& in, int patches);
+    // The same read a patch at a time: BeginLoad makes room for the patches (-1 for a count
+    // refused), LoadPatch reads patch p of them in order (-1 refused: the terrain is cleared).
+    int BeginLoad(int patches);
+    int LoadPatch(BufferStream& in, int p);
     void Update();
     void Render();
 
