@@ -525,6 +525,7 @@ public:
     int m_loadPart = 0;      // a step spread over turns: 0 before its first turn, then its progress
     int m_loadNext = 0;      // where such a step's work goes on
     BufferStream* m_sceneLoadStream = nullptr;  // the scene entry while it is read
+    int m_loadWorkPercent = 100;  // the share of such a step's work a turn takes (100: the game's own)
     Lib* m_lib;
     Font* m_fonts[2];          // loaded at boot (LoadFonts)
     GLObjModelMgr* m_modelMgr; // created at boot

@@ -129,6 +129,12 @@ void GivePivotBuffers(SceneObject* o) {
 void CleanModels(GLObjModelMgr* models) {
     if (models != nullptr) models->CleanDuplicateGeom();
 }
+
+// A turn's work scaled by `percent`, at least 1, at most all of it.
+int TurnWork(int work, int percent) {
+    long long const scaled = static_cast<long long>(work) * std::max(1, percent) / 100;
+    return static_cast<int>(std::min<long long>(INT_MAX, std::max<long long>(1, scaled)));
+}
 }  // namespace
 
 bool Main::LoadLevel(int levelId) {
@@ -177,7 +183,7 @@ bool Main::LoadLevel(int levelId) {
             if (m_lib != nullptr && m_lib->Open(kEmptyArchive) != 0) m_lib->Close();
             break;
         case 15:
-            if (!LoadSceneMgrPart(levelId, kSceneWorkPerTurn)) return false;  // the step goes on next turn
+            if (!LoadSceneMgrPart(levelId, TurnWork(kSceneWorkPerTurn, m_loadWorkPercent))) return false;  // the step goes on next turn
             if (m_sceneMgr == nullptr) return AbandonLevelLoad("no scene");
             LoadLevelEffects();
             break;
@@ -205,7 +211,7 @@ bool Main::LoadLevel(int levelId) {
             if (m_sceneMgr != nullptr) m_sceneMgr->LoadObjects();
             break;
         case 27:
-            if (!LoadAnimationsPart(kAnimWorkPerTurn)) return false;
+            if (!LoadAnimationsPart(TurnWork(kAnimWorkPerTurn, m_loadWorkPercent))) return false;
             if (m_effectObjectMgr != nullptr) m_effectObjectMgr->Load();
             break;
         case 30:
@@ -232,7 +238,7 @@ bool Main::LoadLevel(int levelId) {
                 }
                 m_loadPart = 1;
             }
-            int work = kRenderListWorkPerTurn;
+            int work = TurnWork(kRenderListWorkPerTurn, m_loadWorkPercent);
             if (!m_renderList->ContinueInit(work)) return false;
             m_loadPart = 0;
             m_renderList->SortLists(false, false);

@@ -203,7 +203,7 @@ int SceneMgr::ContinueLoad(BufferStream& in, int& work) {
         ++m_loadNextPatch;
         work -= std::max(1, in.Tell() - before);
     }
-    if (m_loadNextPatch < m_loadPatches) return 0;
+    if (m_loadNextPatch < m_loadPatches || work <= 0) return 0;
     SceneReader r(in);
     if (m_loadNextObject < 0) {
         int count = r.S16();
