@@ -524,6 +524,7 @@ public:
     int m_loadTurn = 0;      // turns of the loading page (its animation), one a LoadLevel call
     int m_loadPart = 0;      // a step spread over turns: 0 before its first turn, then its progress
     int m_loadNext = 0;      // where such a step's work goes on
+    int m_loadHeldStep = -1; // the step that work belongs to
     BufferStream* m_sceneLoadStream = nullptr;  // the scene entry while it is read
     int m_loadWorkPercent = 100;  // the share of such a step's work a turn takes (100: the game's own)
     Lib* m_lib;

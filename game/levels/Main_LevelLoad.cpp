@@ -141,25 +141,24 @@ bool Main::LoadLevel(int levelId) {
     ++m_loadTurn;
     int step = m_loadStep;
     bool result = false;
+    // Work of a spread step that the counter has left (set from outside) is dropped: a step
+    // always starts from its beginning.
+    if (step != m_loadHeldStep) DropLoadParts();
+    m_loadHeldStep = step;
     if (step >= kTextureStepFirst && step <= kTextureStepLast) {
         int done = m_textureMgr != nullptr ? m_textureMgr->LoadTextures(1) : 1;
         if (done == 1) m_loadStep = kTextureStepLast;
         ++m_loadStep;
         return false;
     }
-    // The sounds steps 3 and 4 marked are decoded a share a step over steps 5 to 14 (all at
-    // once they would be a hitch of their own); the last of them takes whatever is left.
+    // The sounds steps 3 and 4 marked are decoded a share a turn from step 5 on (all at once
+    // they would be a hitch of their own); the last sound step stays until none is left.
     if (step >= kSoundStepFirst && step <= kSoundStepLast && m_soundMgr != nullptr) {
-        if (step < kSoundStepLast) {
-            m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
-        } else {
-            while (m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep)) {
-            }
-        }
+        bool const more = m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
+        if (more && step == kSoundStepLast) return false;
     }
     switch (step) {
         case 0:
-            DropLoadParts();
             UnloadLevelData();
             SetDeathHint(kDeathHintText);
             if (m_soundMgr != nullptr) {

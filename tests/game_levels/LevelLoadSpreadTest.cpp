@@ -130,6 +130,7 @@ TEST_F(LevelLoadSpreadTest, TheLoadingPageTurnsOnEveryTurnOfASpreadStep) {
     game->m_loadWorkPercent = 100;
     game->m_loadStep = 0;
     game->m_loadTurn = 0;
+    // The last sound step (14) also stays while sounds are left; the test game has no mixer.
     int held[3] = {0, 0, 0};
     int const spread[3] = {15, 27, 545};
     bool done = false;
