@@ -199,7 +199,7 @@ bool SceneRenderList::ContinueInit(int& work) {
     return true;
 }
 
-// Places the items of scene object `index`; the work it took (vertices and items).
+// Places the items of scene object i; the work it took (vertices and items).
 int SceneRenderList::PlaceObjectItems(SceneObject* o, int i) {
     if (!TakesPart(o)) return 1;
     int work = 1;
