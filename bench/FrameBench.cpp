@@ -516,8 +516,9 @@ void BM_Firefight16Frame(benchmark::State& state) { PlayCaseFrames(state, kFiref
 void BM_TankFrame(benchmark::State& state) { PlayCaseFrames(state, kTank, "BM_TankFrame"); }
 void BM_JeepFrame(benchmark::State& state) { PlayCaseFrames(state, kJeep, "BM_JeepFrame"); }
 
-// Level 1 loaded again and again, step by step: per load the allocations, and under
-// callgrind one dump a step (the script shows the largest step beside the total).
+// Level 1 loaded again and again, step by step, each time from no level loaded: per load
+// the allocations, and under callgrind one dump a step (the script shows the largest step
+// beside the total).
 void BM_LevelLoad(benchmark::State& state) {
     Session session;
     if (!session.EnterPlay()) {
@@ -525,11 +526,21 @@ void BM_LevelLoad(benchmark::State& state) {
         return;
     }
     Main* game = GetGame();
+    // CORVANE_BENCH_LOAD_LEVEL loads another level of the campaign than the one played.
+    char const* level = getenv("CORVANE_BENCH_LOAD_LEVEL");
+    if (level != nullptr && atoi(level) >= 1 && atoi(level) <= 13) game->m_levelId = atoi(level);
     int64_t steps = 0;
     FrameSeries series;
     series.Begin();
     CallgrindStart();
     for (auto _ : state) {
+        // The game reaches the loading state with no level loaded (the statistics page and
+        // the menus' loading free it): the level before is freed here too, uncounted.
+        state.PauseTiming();
+        if (g_callgrind) CALLGRIND_STOP_INSTRUMENTATION;
+        game->UnloadLevelData();
+        if (g_callgrind) CALLGRIND_START_INSTRUMENTATION;
+        state.ResumeTiming();
         game->m_loadStep = 0;
         for (;;) {
             bool const done = game->LoadLevel(game->m_levelId);

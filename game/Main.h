@@ -525,6 +525,12 @@ public:
     int m_nextState;
     int m_loadStep;
     int m_unloadShare = -1;    // the next share the statistics page frees; -1 none left
+    int m_loadTurn = 0;      // turns of the loading page (its animation), one a LoadLevel call
+    int m_loadPart = 0;      // a step spread over turns: 0 before its first turn, then its progress
+    int m_loadNext = 0;      // where such a step's work goes on
+    int m_loadHeldStep = -1; // the step that work belongs to
+    BufferStream* m_sceneLoadStream = nullptr;  // the scene entry while it is read
+    int m_loadWorkPercent = 100;  // the share of such a step's work a turn takes (100: the game's own)
     Lib* m_lib;
     Font* m_fonts[2];          // loaded at boot (LoadFonts)
     GLObjModelMgr* m_modelMgr; // created at boot
@@ -1025,6 +1031,11 @@ public:
     void LoadSceneMgr(int levelId);
     void LoadModels();
     void LoadAnimations();
+    // The same spread over loading turns, each turn doing at most `work`: false while
+    // more is left (m_loadPart and m_loadNext hold where it stands).
+    bool LoadSceneMgrPart(int levelId, int work);
+    bool LoadAnimationsPart(int work);
+    void DropLoadParts();
     void AutoDetectShadersFromTextures();
     void LoadCameras();
     void UnloadCameras();

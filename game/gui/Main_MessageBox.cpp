@@ -82,7 +82,9 @@ void Main::RenderMessage(int title, int text, int footer, int headline, int spri
             int const y = page->GetParamValue(6, GUILevel::PARAM_Y);
             int const h = page->GetParamValue(6, GUILevel::PARAM_H);
             titleFont->m_sprite->SetConstColor(kHeadlineColour);
-            titleFont->DrawString(GetString(kLoadingText + (m_loadStep & 3)), x, y + h / 2, Font::ANCHOR_VCENTER);
+            // The dots follow the loading turns: a level's step may take several of them.
+            int const turn = m_state == GS_LEVEL_LOADING ? m_loadTurn : m_loadStep;
+            titleFont->DrawString(GetString(kLoadingText + (turn & 3)), x, y + h / 2, Font::ANCHOR_VCENTER);
             titleFont->m_sprite->SetConstColor(kTextColour);
         }
     }

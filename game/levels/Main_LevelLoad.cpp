@@ -1,5 +1,6 @@
 // Level loading.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/C3DMatrix44.h"
@@ -40,6 +41,14 @@ const char kCamerasArchive[] = "cameras";
 const char kModelsArchive[] = "models";
 const char kModelAnimsArchive[] = "modelsanims";
 const char kObjectAnimsArchive[] = "objanims";
+
+// The work of one loading turn in the steps spread over several (the scene, the scene
+// objects' animations, the render list), each in its own measure: stream bytes, geometry
+// bytes, vertices and indices. Sized so that no turn is a hitch on the loading page.
+// About 6 M instructions a turn (the animation's first turn also reads its two archives).
+const int kSceneWorkPerTurn = 80 * 1024;
+const int kAnimWorkPerTurn = 600 * 1024;
+const int kRenderListWorkPerTurn = 200 * 1024;
 
 const int kTextureStepFirst = 31;
 const int kTextureStepLast = 544;
@@ -121,26 +130,33 @@ void GivePivotBuffers(SceneObject* o) {
 void CleanModels(GLObjModelMgr* models) {
     if (models != nullptr) models->CleanDuplicateGeom();
 }
+
+// A turn's work scaled by `percent`, at least 1, at most all of it.
+int TurnWork(int work, int percent) {
+    long long const scaled = static_cast<long long>(work) * std::max(1, percent) / 100;
+    return static_cast<int>(std::min<long long>(INT_MAX, std::max<long long>(1, scaled)));
+}
 }  // namespace
 
 bool Main::LoadLevel(int levelId) {
+    ++m_loadTurn;
     int step = m_loadStep;
     bool result = false;
+    // Work of a spread step that the counter has left (set from outside) is dropped: a step
+    // always starts from its beginning.
+    if (step != m_loadHeldStep) DropLoadParts();
+    m_loadHeldStep = step;
     if (step >= kTextureStepFirst && step <= kTextureStepLast) {
         int done = m_textureMgr != nullptr ? m_textureMgr->LoadTextures(1) : 1;
         if (done == 1) m_loadStep = kTextureStepLast;
         ++m_loadStep;
         return false;
     }
-    // The sounds steps 3 and 4 marked are decoded a share a step over steps 5 to 14 (all at
-    // once they would be a hitch of their own); the last of them takes whatever is left.
+    // The sounds steps 3 and 4 marked are decoded a share a turn from step 5 on (all at once
+    // they would be a hitch of their own); the last sound step stays until none is left.
     if (step >= kSoundStepFirst && step <= kSoundStepLast && m_soundMgr != nullptr) {
-        if (step < kSoundStepLast) {
-            m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
-        } else {
-            while (m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep)) {
-            }
-        }
+        bool const more = m_soundMgr->LoadNextNeededSounds(m_soundMgr->m_lib, kSoundBytesPerStep);
+        if (more && step == kSoundStepLast) return false;
     }
     switch (step) {
         case 0:
@@ -167,7 +183,7 @@ bool Main::LoadLevel(int levelId) {
             if (m_lib != nullptr && m_lib->Open(kEmptyArchive) != 0) m_lib->Close();
             break;
         case 15:
-            LoadSceneMgr(levelId);
+            if (!LoadSceneMgrPart(levelId, TurnWork(kSceneWorkPerTurn, m_loadWorkPercent))) return false;  // the step goes on next turn
             if (m_sceneMgr == nullptr) return AbandonLevelLoad("no scene");
             LoadLevelEffects();
             break;
@@ -200,7 +216,7 @@ bool Main::LoadLevel(int levelId) {
             if (m_sceneMgr != nullptr) m_sceneMgr->LoadObjects();
             break;
         case 27:
-            LoadAnimations();
+            if (!LoadAnimationsPart(TurnWork(kAnimWorkPerTurn, m_loadWorkPercent))) return false;
             if (m_effectObjectMgr != nullptr) m_effectObjectMgr->Load();
             break;
         case 30:
@@ -210,19 +226,26 @@ bool Main::LoadLevel(int levelId) {
                 m_textureMgr->SetArchive(m_lib);
             }
             break;
-        case 545:
-            if (m_textureMgr != nullptr) m_textureMgr->SetArchive(nullptr);
-            if (m_lib != nullptr) m_lib->Close();
-            if (m_textureMgr != nullptr) m_textureMgr->FillIndexBuffer();
-            AutoDetectShadersFromTextures();
-            if (m_sceneMgr != nullptr) m_sceneMgr->InitSkyBox();
-            delete m_renderList;
-            m_renderList = new SceneRenderList();
-            if (m_sceneMgr != nullptr) {
-                m_renderList->Init(m_sceneMgr->m_terrain, m_sceneMgr->m_objects, m_sceneMgr->m_numObjects);
-            } else {
-                m_renderList->Init(nullptr, nullptr, 0);
+        case 545: {
+            // The render list is built over as many turns as its work takes.
+            if (m_loadPart == 0) {
+                if (m_textureMgr != nullptr) m_textureMgr->SetArchive(nullptr);
+                if (m_lib != nullptr) m_lib->Close();
+                if (m_textureMgr != nullptr) m_textureMgr->FillIndexBuffer();
+                AutoDetectShadersFromTextures();
+                if (m_sceneMgr != nullptr) m_sceneMgr->InitSkyBox();
+                delete m_renderList;
+                m_renderList = new SceneRenderList();
+                if (m_sceneMgr != nullptr) {
+                    m_renderList->BeginInit(m_sceneMgr->m_terrain, m_sceneMgr->m_objects, m_sceneMgr->m_numObjects);
+                } else {
+                    m_renderList->BeginInit(nullptr, nullptr, 0);
+                }
+                m_loadPart = 1;
             }
+            int work = TurnWork(kRenderListWorkPerTurn, m_loadWorkPercent);
+            if (!m_renderList->ContinueInit(work)) return false;
+            m_loadPart = 0;
             m_renderList->SortLists(false, false);
             for (SceneObject* o : m_objectiveMarkerObjects) GivePivotBuffers(o);
             if (m_sceneMgr != nullptr) {
@@ -230,6 +253,7 @@ bool Main::LoadLevel(int levelId) {
                 CleanModels(m_sceneMgr->m_lodModelMgr);
             }
             break;
+        }
         case 549:
             LoadCameras();
             break;
@@ -283,6 +307,7 @@ void Main::SetDeathHint(int textId) {
 bool Main::AbandonLevelLoad(char const* why) {
     std::fprintf(stderr, "LoadLevel: level %d not loaded (%s); back to the menus\n", m_levelId, why);
     if (m_lib != nullptr) m_lib->Close();
+    DropLoadParts();
     UnloadLevelData();
     if (m_menu != nullptr) m_menu->SetPopup(kLevelUnreadableText);
     setState(GS_MENUS_LOADING);
@@ -324,27 +349,63 @@ bool Main::IsJpMPLevel(int level) { return level == 14; }
 bool Main::IsAfricaMPLevel(int level) { return level == 18; }
 
 void Main::LoadSceneMgr(int levelId) {
-    if (m_lib == nullptr || m_lib->Open(kSceneArchive) == 0) {
-        System::Println("Main::LoadSceneMgr: archive %s cannot be opened", kSceneArchive);
-        return;
+    DropLoadParts();
+    while (!LoadSceneMgrPart(levelId, INT_MAX)) {
     }
-    int entry = m_lib->GetFileMappingId(levelId);
-    BufferStream* in = entry > 0 ? m_lib->GetDataStream(entry) : nullptr;
-    if (in == nullptr) {
-        System::Println("Main::LoadSceneMgr: archive %s has no scene for level %d", kSceneArchive, levelId);
-    } else {
+}
+
+void Main::DropLoadParts() {
+    delete m_sceneLoadStream;
+    m_sceneLoadStream = nullptr;
+    m_loadPart = 0;
+    m_loadNext = 0;
+}
+
+bool Main::LoadSceneMgrPart(int levelId, int work) {
+    if (m_loadPart == 0) {
+        m_loadPart = 1;
+        if (m_lib == nullptr || m_lib->Open(kSceneArchive) == 0) {
+            System::Println("Main::LoadSceneMgr: archive %s cannot be opened", kSceneArchive);
+            DropLoadParts();
+            return true;
+        }
+        int entry = m_lib->GetFileMappingId(levelId);
+        unsigned char* block = entry > 0 ? m_lib->GetData(entry, false) : nullptr;
+        int const size = block != nullptr ? m_lib->GetSize(entry) : 0;
+        m_lib->Close();
+        if (block == nullptr) {
+            System::Println("Main::LoadSceneMgr: archive %s has no scene for level %d", kSceneArchive, levelId);
+            DropLoadParts();
+            return true;
+        }
+        m_sceneLoadStream = new BufferStream(1, size, block, true);
         m_sceneMgr = new SceneMgr();
         m_sceneMgr->m_terrainGridsLater = true;
         m_sceneMgr->m_sceneGame = this;
         m_sceneMgr->m_sceneTextureMgr = m_textureMgr;
-        if (m_sceneMgr->LoadFromFile(*in) != 0) {
+        if (m_sceneMgr->BeginLoad(*m_sceneLoadStream) != 0) {
             System::Println("Main::LoadSceneMgr: the scene of level %d is refused", levelId);
             delete m_sceneMgr;
             m_sceneMgr = nullptr;
+            DropLoadParts();
+            return true;
         }
     }
-    m_lib->Close();
-    if (m_sceneMgr != nullptr) m_sceneMgr->LoadObjectIdxToResIdMapping();
+    if (m_sceneMgr == nullptr || m_sceneLoadStream == nullptr) {
+        DropLoadParts();
+        return true;
+    }
+    int const result = m_sceneMgr->ContinueLoad(*m_sceneLoadStream, work);
+    if (result == 0) return false;
+    DropLoadParts();
+    if (result < 0) {
+        System::Println("Main::LoadSceneMgr: the scene of level %d is refused", levelId);
+        delete m_sceneMgr;
+        m_sceneMgr = nullptr;
+        return true;
+    }
+    m_sceneMgr->LoadObjectIdxToResIdMapping();
+    return true;
 }
 
 void Main::LoadModels() {
@@ -352,10 +413,24 @@ void Main::LoadModels() {
 }
 
 void Main::LoadAnimations() {
-    if (m_animMgr != nullptr) m_animMgr->LoadAll(kModelAnimsArchive, m_modelMgr);
-    if (m_sceneMgr == nullptr) return;
-    if (m_sceneMgr->m_animMgr != nullptr) m_sceneMgr->m_animMgr->LoadAll(kObjectAnimsArchive, m_sceneMgr->m_modelMgr);
-    m_sceneMgr->SetAnims();
+    DropLoadParts();
+    while (!LoadAnimationsPart(INT_MAX)) {
+    }
+}
+
+bool Main::LoadAnimationsPart(int work) {
+    if (m_loadPart == 0) {
+        if (m_animMgr != nullptr) m_animMgr->LoadAll(kModelAnimsArchive, m_modelMgr);
+        if (m_sceneMgr != nullptr && m_sceneMgr->m_animMgr != nullptr) {
+            m_sceneMgr->m_animMgr->LoadAll(kObjectAnimsArchive, m_sceneMgr->m_modelMgr);
+        }
+        m_loadPart = 1;
+        m_loadNext = 0;
+    }
+    if (m_sceneMgr != nullptr && !m_sceneMgr->SetAnimsPart(m_loadNext, work)) return false;
+    m_loadPart = 0;
+    m_loadNext = 0;
+    return true;
 }
 
 void Main::AutoDetectShadersFromTextures() {

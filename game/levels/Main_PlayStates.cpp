@@ -55,6 +55,7 @@ void Main::UpdateLevelStates() {
             if (m_multiplayerMode == 0) m_continueLevelId = m_levelId;
             FreeSpecificSprites(k_menu_sprites);
             m_loadStep = 0;
+            m_loadTurn = 0;
             m_sceneObjectsLoaded = false;
             StopAllMusicAndSounds(false, true);
             m_missionCompleted = false;

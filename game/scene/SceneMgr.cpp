@@ -1,11 +1,14 @@
 #include "game/scene/SceneMgr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/C3DMatrix44.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/C3DResAni.h"
+#include "engine/C3DResource.h"
 #include "engine/C3DVec4D.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjAnimation3D.h"
@@ -28,6 +31,12 @@
 #include "platform/System.h"
 
 namespace {
+
+// What reading one object record weighs against the stream bytes of a terrain patch (the
+// record's own bytes, the object it makes and its transform).
+const int kObjectLoadWork = 50;
+// What giving one scene object its animation weighs beside its geometry's bytes.
+const int kAnimSetWork = 700;
 
 // Little-endian fields of the scene file with a sticky failure: a read past the entry
 // fails, gives 0, and so does every later one.
@@ -149,6 +158,23 @@ void SceneMgr::FreeSkyLayers() {
 }
 
 int SceneMgr::LoadFromFile(BufferStream& in) {
+    if (BeginLoad(in) != 0) return -1;
+    int result = 0;
+    do {
+        int all = INT_MAX;
+        result = ContinueLoad(in, all);
+    } while (result == 0);
+    return result == 1 ? 0 : -1;
+}
+
+int SceneMgr::RefuseLoad() {
+    m_terrain->BeginLoad(0);  // a refused scene keeps an empty ground
+    m_loadNextObject = -1;
+    m_loadNextPatch = m_loadPatches = 0;
+    return -1;
+}
+
+int SceneMgr::BeginLoad(BufferStream& in) {
     SceneReader r(in);
     int patches = r.U8();
     for (int i = 0; i < 7; ++i) r.S16();  // header words without meaning for the game
@@ -157,20 +183,40 @@ int SceneMgr::LoadFromFile(BufferStream& in) {
     m_terrain->m_terrainGame = m_sceneGame;
     m_terrain->m_terrainTextureMgr = m_sceneTextureMgr;
     m_terrain->m_gridsLater = m_terrainGridsLater;
-    if (!r.Ok() || m_terrain->LoadFromFile(in, patches) != 0) {
+    m_loadPatches = patches;
+    m_loadNextPatch = 0;
+    m_loadNextObject = -1;
+    if (!r.Ok() || m_terrain->BeginLoad(patches) != 0) {
         System::Println("SceneMgr::LoadFromFile: scene refused (header or terrain patches)");
-        m_terrain->LoadFromFile(in, 0);  // a refused scene keeps an empty ground
-        return -1;
+        return RefuseLoad();
     }
-    int count = r.S16();
-    if (!r.Ok() || count < 0 || count > kMaxObjects - m_numObjects || !r.Fits(count, kObjectRecordSize)) {
-        System::Println("SceneMgr::LoadFromFile: scene refused (%d objects with %d bytes left, room for %d)", count,
-                        r.Left(), kMaxObjects - m_numObjects);
-        m_terrain->LoadFromFile(in, 0);
-        return -1;
+    return 0;
+}
+
+int SceneMgr::ContinueLoad(BufferStream& in, int& work) {
+    if (m_terrain == nullptr) return -1;
+    while (work > 0 && m_loadNextPatch < m_loadPatches) {
+        int const before = in.Tell();
+        if (m_terrain->LoadPatch(in, m_loadNextPatch) != 0) {
+            System::Println("SceneMgr::LoadFromFile: scene refused (header or terrain patches)");
+            return RefuseLoad();
+        }
+        ++m_loadNextPatch;
+        work -= std::max(1, in.Tell() - before);
     }
-    m_numFileObjects = count;
-    for (int i = 0; i < count; ++i) {
+    if (m_loadNextPatch < m_loadPatches || work <= 0) return 0;
+    SceneReader r(in);
+    if (m_loadNextObject < 0) {
+        int count = r.S16();
+        if (!r.Ok() || count < 0 || count > kMaxObjects - m_numObjects || !r.Fits(count, kObjectRecordSize)) {
+            System::Println("SceneMgr::LoadFromFile: scene refused (%d objects with %d bytes left, room for %d)",
+                            count, r.Left(), kMaxObjects - m_numObjects);
+            return RefuseLoad();
+        }
+        m_numFileObjects = count;
+        m_loadNextObject = 0;
+    }
+    for (; m_loadNextObject < m_numFileObjects && work > 0; ++m_loadNextObject) {
         int modelId = r.S16();
         int flags = r.S16();
         C3DVector pos;
@@ -182,9 +228,13 @@ int SceneMgr::LoadFromFile(BufferStream& in) {
         float qz = NegatedQuatComponent(r.F32());
         float qw = r.F32();
         float sx = r.F32(), sy = r.F32(), sz = r.F32();
+        work -= kObjectLoadWork;
 
         SceneObject* o = RequestObjectId(modelId);
-        if (o == nullptr) break;  // cannot happen: the count was checked against the room left
+        if (o == nullptr) {  // cannot happen: the count was checked against the room left
+            m_loadNextObject = m_numFileObjects;
+            break;
+        }
         DecodePackedFlags(o, flags);
         o->m_objFlags |= SceneObject::kFlagRenderList;
         C3DMatrix44 rotation, scale;
@@ -195,7 +245,7 @@ int SceneMgr::LoadFromFile(BufferStream& in) {
         o->m_worldMatrix->SetTranslationOnly(pos.x, pos.y, pos.z);
         o->SetPos(&pos);
     }
-    return 0;
+    return m_loadNextObject < m_numFileObjects ? 0 : 1;
 }
 
 void SceneMgr::LoadObjectIdxToResIdMapping() {
@@ -305,13 +355,24 @@ void SceneMgr::CheckForLods() {
 }
 
 void SceneMgr::SetAnims() {
-    for (int i = 0; i < m_numObjects; ++i) {
-        SceneObject* o = m_objects[i];
+    int next = 0;
+    int all = INT_MAX;
+    SetAnimsPart(next, all);
+}
+
+bool SceneMgr::SetAnimsPart(int& next, int& work) {
+    for (; next < m_numObjects && work > 0; ++next) {
+        SceneObject* o = m_objects[next];
         bool companion = (o->m_objFlags & SceneObject::kFlagRenderList2) != 0;
         GLObjModelMgr* models = companion ? m_lodModelMgr : m_modelMgr;
         GLObjAnimation3D* anim = o->m_anim;
+        work -= kAnimSetWork;
         if (anim == nullptr) continue;
-        if (models->GetGeometry(o->m_modelIdx) != nullptr) anim->Load(o->m_modelIdx, false);
+        C3DResGeom* geometry = models->GetGeometry(o->m_modelIdx);
+        if (geometry != nullptr) {
+            anim->Load(o->m_modelIdx, false);
+            work -= std::max(0, geometry->m_size);
+        }
         if (companion) {
             m_lodModelMgr->AddModelFlags(o->m_modelIdx, 0x04);
             continue;
@@ -323,6 +384,7 @@ void SceneMgr::SetAnims() {
         }
         m_modelMgr->AddModelFlags(o->m_modelIdx, 0x04);
     }
+    return next >= m_numObjects;
 }
 
 void SceneMgr::InitSkyBox() {

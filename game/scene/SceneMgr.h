@@ -29,6 +29,12 @@ public:
     // passes the bytes left or the room left): the scene then has an empty ground and no
     // file objects.
     int LoadFromFile(BufferStream& in);
+    // The same read spread over loading turns: BeginLoad reads the header (-1 refused), each
+    // ContinueLoad reads terrain patches, then object records, in file order while `work`
+    // (the turn's share, in stream bytes) lasts: 1 when the scene is read, 0 when more is
+    // left, -1 refused (as above). Both ways give the same scene.
+    int BeginLoad(BufferStream& in);
+    int ContinueLoad(BufferStream& in, int& work);
     void LoadObjectIdxToResIdMapping();
     SceneObject* RequestObjectId(int id);
     SceneObject* RequestObjectIdx(int modelIdx);  // null when the scene already holds kMaxObjects
@@ -37,6 +43,9 @@ public:
     void CheckForAnim();
     void CheckForLods();
     void SetAnims();
+    // SetAnims from object `next` on while `work` (geometry bytes) lasts; true when every
+    // object has its animation.
+    bool SetAnimsPart(int& next, int& work);
     void InitSkyBox();
     void BuildVisibilityTable();
     void LinkToAnimationTriggers();
@@ -74,4 +83,10 @@ public:
 
 private:
     void FreeSkyLayers();
+    int RefuseLoad();
+
+    // Where a spread read stands.
+    int m_loadPatches = 0;
+    int m_loadNextPatch = 0;
+    int m_loadNextObject = -1;  // -1: the object count is not read yet
 };

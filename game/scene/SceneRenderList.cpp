@@ -1,6 +1,7 @@
 #include "game/scene/SceneRenderList.h"
 
 #include <GLES/gl.h>
+#include <climits>
 #include <cmath>
 
 #include "engine/C3DMatrixStack44.h"
@@ -138,6 +139,12 @@ SceneRenderList::~SceneRenderList() {
 }
 
 void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
+    BeginInit(terrain, objects, count);
+    int all = INT_MAX;
+    while (!ContinueInit(all)) all = INT_MAX;
+}
+
+void SceneRenderList::BeginInit(Terrain* terrain, SceneObject** objects, int count) {
     m_numExtra = 0;
     int total = 0;
     for (int p = 0; terrain != nullptr && p < terrain->m_numPatches; ++p) {
@@ -171,50 +178,73 @@ void SceneRenderList::Init(Terrain* terrain, SceneObject** objects, int count) {
             it.m_objectNumber = -1;
         }
     }
-    for (int i = 0; objects != nullptr && i < count; ++i) {
-        SceneObject* o = objects[i];
-        if (!TakesPart(o)) continue;
-        C3DRenderObject* ro = ModelOf(o);
-        bool animated = IsAnimatedObject(o);
-        if (animated) {
-            delete[] o->m_meshMatrices;
-            delete[] o->m_meshMatrixValid;
-            o->m_meshMatrices = new C3DMatrix44[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1];
-            o->m_meshMatrixValid = new unsigned char[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1]();
-        }
-        o->m_firstItem = m_numStatic;
-        C3DVector min(999999.0f, 999999.0f, 999999.0f), max(-999999.0f, -999999.0f, -999999.0f);
-        for (int m = 0; m < ro->m_numMeshes; ++m) {
-            C3DRenderMesh* rm = &ro->m_pMeshes[m];
-            if (!animated) {
-                C3DMatrix44 world;
-                o->ComputeMatForRenderMesh(m, &world);
-                rm->TransformVtx(&world);
-                rm->ComputeBoundingBox(&min, &max);
-            }
-            for (int p = 0; p < rm->m_pMesh->m_numPrimitives; ++p) {
-                RenderItem& it = m_pItems[m_numStatic++];
-                it.m_pOwner = o;
-                it.m_pGroup = &rm->m_pMesh->m_pPrimitives[p];
-                it.m_pMesh = rm;
-                it.m_meshNumber = m;
-                it.m_groupNumber = p;
-                it.m_objectNumber = i;
-                it.InitAppearance();
-                if (it.IsStaticSceneObject()) rm->FreeInterleavedPointers();
-            }
-        }
-        if (!animated) {
-            o->m_boxMin = min;
-            o->m_boxMax = max;
-            C3DVector center = (min + max) * 0.5f;
-            o->m_boxCenter = center - o->m_objPos;
-            C3DVector d = max - min;
-            o->m_radius = 0.5f * std::sqrt(d * d);
-        }
-        o->m_numItems = m_numStatic - o->m_firstItem;
+    m_initObjects = objects;
+    m_initCount = objects != nullptr ? count : 0;
+    m_initNextObject = 0;
+    m_initNextMerge = 0;
+    FreeMergedGroups();
+}
+
+bool SceneRenderList::ContinueInit(int& work) {
+    for (; m_initNextObject < m_initCount && work > 0; ++m_initNextObject) {
+        work -= PlaceObjectItems(m_initObjects[m_initNextObject], m_initNextObject);
     }
-    BuildMergedGroups();
+    if (m_initNextObject < m_initCount) return false;
+    for (; m_initNextMerge < m_numStatic && work > 0; ++m_initNextMerge) {
+        work -= MergeItem(m_pItems[m_initNextMerge]);
+    }
+    if (m_initNextMerge < m_numStatic) return false;
+    m_initObjects = nullptr;
+    m_initCount = 0;
+    return true;
+}
+
+// Places the items of scene object i; the work it took (vertices and items).
+int SceneRenderList::PlaceObjectItems(SceneObject* o, int i) {
+    if (!TakesPart(o)) return 1;
+    int work = 1;
+    C3DRenderObject* ro = ModelOf(o);
+    bool animated = IsAnimatedObject(o);
+    if (animated) {
+        delete[] o->m_meshMatrices;
+        delete[] o->m_meshMatrixValid;
+        o->m_meshMatrices = new C3DMatrix44[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1];
+        o->m_meshMatrixValid = new unsigned char[ro->m_numMeshes > 0 ? ro->m_numMeshes : 1]();
+    }
+    o->m_firstItem = m_numStatic;
+    C3DVector min(999999.0f, 999999.0f, 999999.0f), max(-999999.0f, -999999.0f, -999999.0f);
+    for (int m = 0; m < ro->m_numMeshes; ++m) {
+        C3DRenderMesh* rm = &ro->m_pMeshes[m];
+        if (!animated) {
+            C3DMatrix44 world;
+            o->ComputeMatForRenderMesh(m, &world);
+            rm->TransformVtx(&world);
+            rm->ComputeBoundingBox(&min, &max);
+            work += 4 * rm->m_numVertices;  // transformed and boxed: dearer than merged
+        }
+        for (int p = 0; p < rm->m_pMesh->m_numPrimitives; ++p) {
+            RenderItem& it = m_pItems[m_numStatic++];
+            it.m_pOwner = o;
+            it.m_pGroup = &rm->m_pMesh->m_pPrimitives[p];
+            it.m_pMesh = rm;
+            it.m_meshNumber = m;
+            it.m_groupNumber = p;
+            it.m_objectNumber = i;
+            it.InitAppearance();
+            if (it.IsStaticSceneObject()) rm->FreeInterleavedPointers();
+            work += 16;
+        }
+    }
+    if (!animated) {
+        o->m_boxMin = min;
+        o->m_boxMax = max;
+        C3DVector center = (min + max) * 0.5f;
+        o->m_boxCenter = center - o->m_objPos;
+        C3DVector d = max - min;
+        o->m_radius = 0.5f * std::sqrt(d * d);
+    }
+    o->m_numItems = m_numStatic - o->m_firstItem;
+    return work;
 }
 
 namespace {
@@ -252,48 +282,53 @@ void SceneRenderList::FreeMergedGroups() {
 
 void SceneRenderList::BuildMergedGroups() {
     FreeMergedGroups();
+    for (int i = 0; i < m_numStatic; ++i) MergeItem(m_pItems[i]);
+}
+
+// Merges one static item into its group; the work it took (indices and vertices handled).
+int SceneRenderList::MergeItem(RenderItem& it) {
     enum { kMaxVertices = 65535 };
-    for (int i = 0; i < m_numStatic; ++i) {
-        RenderItem& it = m_pItems[i];
-        it.m_merged = -1;
-        unsigned char const* vertices = nullptr;
-        unsigned short const* indices = nullptr;
-        int stride = 0, count = 0, numVertices = 0;
-        if (!StaticSource(it, vertices, stride, indices, count, numVertices)) continue;
-        int highest = 0;
-        for (int k = 0; k < count; ++k) highest = indices[k] > highest ? indices[k] : highest;
-        if (numVertices < 0) numVertices = highest + 1;
-        if (highest >= numVertices || numVertices > kMaxVertices) continue;  // drawn as it is
-        bool const noFog = !it.IsGround() && (it.GetSceneObject()->m_objFlags & SceneObject::kFlagNoFog) != 0;
-        int found = -1;
-        for (int g = 0; g < static_cast<int>(m_merged.size()); ++g) {
-            MergedGroup& m = m_merged[g];
-            if (m.flags != it.m_flags || m.shader != it.m_shader || m.texture != it.m_texture || m.stride != stride ||
-                m.noFog != noFog)
-                continue;
-            if (m.lastSource == vertices || m.numVertices + numVertices <= kMaxVertices) found = g;
-        }
-        if (found < 0) {
-            m_merged.emplace_back();
-            MergedGroup& m = m_merged.back();
-            m.flags = it.m_flags;
-            m.shader = it.m_shader;
-            m.texture = it.m_texture;
-            m.stride = stride;
-            m.noFog = noFog;
-            found = static_cast<int>(m_merged.size()) - 1;
-        }
-        MergedGroup& m = m_merged[found];
-        if (m.lastSource != vertices) {
-            m.lastSource = vertices;
-            m.lastBase = m.numVertices;
-            m.vertices.insert(m.vertices.end(), vertices, vertices + static_cast<size_t>(numVertices) * stride);
-            m.numVertices += numVertices;
-        }
-        it.m_merged = found;
-        it.m_mergeBase = m.lastBase;
-        m.indices.resize(m.indices.size() + static_cast<size_t>(count));
+    it.m_merged = -1;
+    unsigned char const* vertices = nullptr;
+    unsigned short const* indices = nullptr;
+    int stride = 0, count = 0, numVertices = 0;
+    if (!StaticSource(it, vertices, stride, indices, count, numVertices)) return 1;
+    int highest = 0;
+    for (int k = 0; k < count; ++k) highest = indices[k] > highest ? indices[k] : highest;
+    if (numVertices < 0) numVertices = highest + 1;
+    if (highest >= numVertices || numVertices > kMaxVertices) return 1 + count;  // drawn as it is
+    bool const noFog = !it.IsGround() && (it.GetSceneObject()->m_objFlags & SceneObject::kFlagNoFog) != 0;
+    int work = 16 + count + static_cast<int>(m_merged.size());
+    int found = -1;
+    for (int g = 0; g < static_cast<int>(m_merged.size()); ++g) {
+        MergedGroup& m = m_merged[g];
+        if (m.flags != it.m_flags || m.shader != it.m_shader || m.texture != it.m_texture || m.stride != stride ||
+            m.noFog != noFog)
+            continue;
+        if (m.lastSource == vertices || m.numVertices + numVertices <= kMaxVertices) found = g;
     }
+    if (found < 0) {
+        m_merged.emplace_back();
+        MergedGroup& m = m_merged.back();
+        m.flags = it.m_flags;
+        m.shader = it.m_shader;
+        m.texture = it.m_texture;
+        m.stride = stride;
+        m.noFog = noFog;
+        found = static_cast<int>(m_merged.size()) - 1;
+    }
+    MergedGroup& m = m_merged[found];
+    if (m.lastSource != vertices) {
+        m.lastSource = vertices;
+        m.lastBase = m.numVertices;
+        m.vertices.insert(m.vertices.end(), vertices, vertices + static_cast<size_t>(numVertices) * stride);
+        m.numVertices += numVertices;
+        work += numVertices * stride / 4;
+    }
+    it.m_merged = found;
+    it.m_mergeBase = m.lastBase;
+    m.indices.resize(m.indices.size() + static_cast<size_t>(count));
+    return work;
 }
 
 void SceneRenderList::DrawMerged(MergedGroup& g) {

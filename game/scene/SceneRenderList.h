@@ -65,6 +65,12 @@ public:
     SceneRenderList();
     ~SceneRenderList();
     void Init(Terrain* terrain, SceneObject** objects, int count);
+    // Init spread over loading turns: BeginInit makes the items' room and places the
+    // terrain's; each ContinueInit places the objects' items in order, then merges the
+    // static geometry, while `work` (vertices and indices handled) lasts, and is true once
+    // the list is what Init leaves. The objects must stay as they are until then.
+    void BeginInit(Terrain* terrain, SceneObject** objects, int count);
+    bool ContinueInit(int& work);
     void SortLists(bool keepStaticOpaque, bool skipHidden);
     void RefreshLists(bool keepStaticOpaque);
     void SortOpaqueEntitiesList();
@@ -107,6 +113,8 @@ private:
         int lastBase = 0;
     };
     void BuildMergedGroups();
+    int MergeItem(RenderItem& it);
+    int PlaceObjectItems(SceneObject* o, int index);
     void FreeMergedGroups();
     void DrawMerged(MergedGroup& g);
     std::vector<MergedGroup> m_merged;
@@ -114,4 +122,9 @@ private:
     RenderItem* NewExtraItem(RenderNode* owner);
     void AnimateItem(RenderItem* item, bool testHidden, bool draw);
     int m_capacity;
+    // Where a spread Init stands.
+    SceneObject** m_initObjects = nullptr;
+    int m_initCount = 0;
+    int m_initNextObject = 0;
+    int m_initNextMerge = 0;
 };

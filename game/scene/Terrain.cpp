@@ -79,6 +79,14 @@ void Terrain::Clear() {
 }
 
 int Terrain::LoadFromFile(BufferStream& in, int patches) {
+    if (BeginLoad(patches) != 0) return -1;
+    for (int p = 0; p < patches; ++p) {
+        if (LoadPatch(in, p) != 0) return -1;
+    }
+    return 0;
+}
+
+int Terrain::BeginLoad(int patches) {
     Clear();
     if (patches < 0 || patches > kMaxPatches) {
         System::Println("Terrain::LoadFromFile: %d patches refused (at most %d)", patches, kMaxPatches);
@@ -92,22 +100,25 @@ int Terrain::LoadFromFile(BufferStream& in, int patches) {
     m_gridWidth = new int[patches + 1]();
     m_gridHeight = new int[patches + 1]();
     for (int p = 0; p < patches; ++p) m_gridCellCount[p] = -1;
-    for (int p = 0; p < patches; ++p) {
-        m_patches[p] = new Mesh(0);
-        if (m_terrainTextureMgr != nullptr) Mesh::m_textureMgr = m_terrainTextureMgr;
-        if (m_patches[p]->LoadFromFile(in, 0) != 0) {
-            System::Println("Terrain::LoadFromFile: patch %d refused", p);
-            Clear();
-            return -1;
-        }
-        if (m_gridsLater) continue;
-        ComputeTerrainGridFaceIds(p);
-        if (m_gridCellCount[p] == 0) {  // a grid too large to build
-            System::Println("Terrain::LoadFromFile: patch %d spans more than %d grid cells", p,
-                            static_cast<int>(patchformat::kMaxGridCells));
-            Clear();
-            return -1;
-        }
+    return 0;
+}
+
+int Terrain::LoadPatch(BufferStream& in, int p) {
+    if (p < 0 || p >= m_numPatches || m_patches == nullptr || m_patches[p] != nullptr) return -1;
+    m_patches[p] = new Mesh(0);
+    if (m_terrainTextureMgr != nullptr) Mesh::m_textureMgr = m_terrainTextureMgr;
+    if (m_patches[p]->LoadFromFile(in, 0) != 0) {
+        System::Println("Terrain::LoadFromFile: patch %d refused", p);
+        Clear();
+        return -1;
+    }
+    if (m_gridsLater) return 0;
+    ComputeTerrainGridFaceIds(p);
+    if (m_gridCellCount[p] == 0) {  // a grid too large to build
+        System::Println("Terrain::LoadFromFile: patch %d spans more than %d grid cells", p,
+                        static_cast<int>(patchformat::kMaxGridCells));
+        Clear();
+        return -1;
     }
     return 0;
 }

@@ -32,6 +32,10 @@ public:
     // Builds the grids LoadFromFile left: 0, or -1 (the terrain emptied) when a patch's grid
     // would pass 65,536 cells.
     int BuildGrids();
+    // The same read a patch at a time: BeginLoad makes room for the patches (-1 for a count
+    // refused), LoadPatch reads patch p of them in order (-1 refused: the terrain is cleared).
+    int BeginLoad(int patches);
+    int LoadPatch(BufferStream& in, int p);
     void Update();
     void Render();
 

@@ -31,6 +31,7 @@ void Press(Main& game, int area, bool down) {
 struct Seen {
     NPC* riflemen[2] = {nullptr, nullptr};
     int lifeBefore[2] = {0, 0}, lifeAfter[2] = {0, 0};
+    C3DVector spot[2];
     int throwAt = -1;
     bool thrown = false, burst = false;
     C3DVector burstAt;
@@ -69,12 +70,16 @@ TEST_F(GrenadeLoopTest, TheGrenadesBurstHurtsTheRiflemenItLandsAmong) {
             for (int k = 0; k < 2; ++k) {
                 NPC* r = seen.riflemen[k];
                 const float rx = x + 350.0f + 70.0f * k, ry = y + 40.0f * k;
-                r->m_pos->Set(rx, ry, r->GetTerrainHeight(rx, ry, 10000.0f, false, true));
+                seen.spot[k].Set(rx, ry, r->GetTerrainHeight(rx, ry, 10000.0f, false, true));
+                *r->m_pos = seen.spot[k];
                 seen.lifeBefore[k] = r->m_life;
             }
             seen.throwAt = turn + 2;
             return true;
         }
+        // They stand where they were put until the burst: the level's scripts may move a
+        // patrol's rifleman elsewhere meanwhile (which one depends on the random draws).
+        for (int k = 0; k < 2; ++k) *seen.riflemen[k]->m_pos = seen.spot[k];
         if (turn == seen.throwAt) Press(game, kGrenadeArea, true);
         if (turn == seen.throwAt + 3) Press(game, kGrenadeArea, false);
         int live = -1;
@@ -98,7 +103,7 @@ TEST_F(GrenadeLoopTest, TheGrenadesBurstHurtsTheRiflemenItLandsAmong) {
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_LT(seen.lifeAfter[k], seen.lifeBefore[k]) << "burst at " << seen.burstAt.x << "," << seen.burstAt.y << ","
-                                                         << seen.burstAt.z << "; rifleman at " << seen.riflemen[k]->m_pos->x
-                                                         << "," << seen.riflemen[k]->m_pos->y << "," << seen.riflemen[k]->m_pos->z;
+                                                         << seen.burstAt.z << "; rifleman at " << seen.spot[k].x << ","
+                                                         << seen.spot[k].y << "," << seen.spot[k].z;
     }
 }

@@ -181,6 +181,21 @@ TEST_F(SceneMgrTest, CountsThatPassTheBytesOrTheRoomRefuseTheScene) {
         EXPECT_EQ(0, scene.m_numFileObjects);
         ASSERT_NE(nullptr, scene.m_terrain);
         EXPECT_EQ(0, scene.m_terrain->m_numPatches);
+
+        // Read a patch or an object a turn, the refusal comes on a later turn, the same.
+        SceneMgr spread;
+        datakit::Bytes b = datakit::SceneBytes(c.image);
+        BufferStream in(1, static_cast<int>(b.size()), b.data());
+        ASSERT_EQ(0, spread.BeginLoad(in));
+        int result = 0, turns = 0;
+        for (; result == 0 && turns < 5000; ++turns) {
+            int work = 1;
+            result = spread.ContinueLoad(in, work);
+        }
+        EXPECT_EQ(-1, result);
+        EXPECT_GE(turns, 2);
+        EXPECT_EQ(0, spread.m_numObjects);
+        EXPECT_EQ(0, spread.m_terrain->m_numPatches);
     }
 
     // The header cut short is refused too.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/SoundFixture.h"
+#include "tools/datakit/WavWriter.h"
 
 namespace {
 
@@ -199,6 +200,25 @@ TEST_F(SoundTest, MarkedEffectsLoadInBulk) {
     EXPECT_EQ(nullptr, m_music_data[10]->handle);
     EXPECT_EQ(0, m_sfx_data[150 - 91]->needed);
     EXPECT_EQ(0, m_music_data[10]->needed);
+}
+
+// A level's voices too large for the loading steps' shares: the last sound step stays
+// until every one is decoded, and the scene's step finds them all.
+TEST_F(SoundTest, TheLastSoundStepStaysUntilEveryMarkedSoundIsDecoded) {
+    datakit::Bytes const voice = datakit::WavPcm16(22050, 1, datakit::Samples(4000, 100));  // 8 kB
+    std::map<int, datakit::Bytes> entries;
+    for (int id = 0; id <= 1350; ++id) entries[id] = voice;
+    dir.WriteBin("sounds", datakit::SoundsArchive(entries));
+    MakeGame();
+    game->m_loadStep = 3;  // level 1's voices (213 to 334) and chatter (1301 to 1341) marked
+    int turnsAt14 = 0;
+    for (int guard = 0; game->m_loadStep < 15 && guard < 500; ++guard) {
+        if (game->m_loadStep == 14) ++turnsAt14;
+        game->LoadLevel(1);
+    }
+    ASSERT_EQ(15, game->m_loadStep);
+    EXPECT_GT(turnsAt14, 1) << "the sounds fit the steps' shares: the test shows nothing";
+    for (int id : {213, 280, 334, 1301, 1341}) EXPECT_TRUE(SfxLoaded(id)) << id;
 }
 
 using SoundDeathTest = SoundTest;
