@@ -161,10 +161,19 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
             seen.checkpoint = LevelIndexOf(game, 0);
             if (seen.checkpoint < 0) return false;
             Entity* cp = game.m_entities[seen.checkpoint];
-            for (int k = 0; k < 2; ++k) seen.saved[k] = Take(patrol[k]);
             mc->m_pos->Set(cp->m_pos->x, cp->m_pos->y, mc->GetTerrainHeight(cp->m_pos->x, cp->m_pos->y, 0.0f, true, true));
         }
-        if (turn == kCheckpointTurn + 1) seen.checkpointTaken = game.m_checkpointData->m_checkpointId;
+        // The checkpoint is taken within a few turns of the soldier standing on it; it holds
+        // the patrol as the turn before showed it.
+        static Snapshot before[2];
+        if (turn >= kCheckpointTurn && turn <= kCheckpointTurn + 5 && seen.checkpointTaken < 0) {
+            seen.checkpointTaken = game.m_checkpointData->m_checkpointId;
+            if (seen.checkpointTaken >= 0) {
+                for (int k = 0; k < 2; ++k) seen.saved[k] = before[k];
+            } else {
+                for (int k = 0; k < 2; ++k) before[k] = Take(patrol[k]);
+            }
+        }
         const float hideX = kCourseLowX + 40.0f, hideY = kCourseY + kCourseDepth / 2.0f + 40.0f;
         if (turn == kOpenTurn) {
             // In the open behind the course's sandbags, west of the patrol's cover.
