@@ -87,6 +87,7 @@ TEST_F(MenuSample, TheMainPage) {
     }
     // The leaderboard button is shown for the game's overlay.
     EXPECT_GT(Distance(Landscape(300, 294), Landscape(300, 276)), 20);
+    EXPECT_LT(Distance(Landscape(479, 294), Landscape(479, 276)), 20);   // its face ends on screen
     // The placeholder avatar.
     delete g_pAvatarImage;
     g_pAvatarImage = new nuvelo::CGLImage();
