@@ -5,6 +5,7 @@
 // reputation stars; Back ends the overlay on the game's main menu. Opened again, the
 // remembered login signs in by itself, and the menu's Leaderboard hands over to the game's
 // online pages, which log in and show the leaderboard.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -172,7 +173,7 @@ Seen s_seen;
 
 // The lobby too, for the game's online pages; started before the test leaves for its own
 // folder (the server is found from the test's start folder).
-class LoginLoopTest : public LoginScreenTest {
+class OverlayJourneyTest : public LoginScreenTest {
 protected:
     void SetUp() override {
         ASSERT_GT(TestLobbyServer().Port(), 0);
@@ -182,7 +183,7 @@ protected:
 }  // namespace
 
 
-TEST_F(LoginLoopTest, FromTheGameMenuTypedInTheLoopToTheOverlayMenuAndTheLeaderboard) {
+TEST_F(OverlayJourneyTest, FromTheGameMenuTypedInTheLoopToTheOverlayMenuAndTheLeaderboard) {
     std::string why;
     if (!UseChat(why)) {
         if (TestProsody().NotInstalled()) GTEST_SKIP() << "no chat server on this machine: " << why;
@@ -385,4 +386,8 @@ TEST_F(LoginLoopTest, FromTheGameMenuTypedInTheLoopToTheOverlayMenuAndTheLeaderb
     EXPECT_EQ(ids, expected);
     EXPECT_LT(cpu, 30.0);
     Main::ResetMenuItems();
+    // The loop ended on the game's menus, which leave the colour array on; the overlay's
+    // frames draw without it (the game's overlay state turns it off), as the cases after this
+    // one in the same context expect.
+    glDisableClientState(GL_COLOR_ARRAY);
 }
