@@ -232,6 +232,7 @@ TEST_F(NuveloSamplePacks, BackAndGoWithTheirLabels) {
     EXPECT_LT(goFace.Sum(), 300);
     EXPECT_EQ(128, At(200, 280).r);  // the page between them
     EXPECT_GT(Ink(70, 251, 42, 16), 15);   // "Back" ends at the button's right edge
+    EXPECT_LT(At(118, 258).Sum(), 300);    // inside the face, clear of its border
     EXPECT_GT(Ink(420, 232, 36, 16), 10);  // "Go" above its button
     EXPECT_GT(Ink(16, 248, 20, 20), 10);   // Back's arrow
     EXPECT_EQ(0, Ink(130, 240, 260, 40));

@@ -128,9 +128,10 @@ void MenuFrames(SpriteBuilder& s) {
 
     // 8..11: Back and Go at the foot of every screen, each face within its rectangle (rows
     // of a page reach down to y 250). Back's label ends at its rectangle's right edge, top
-    // aligned; Go's label sits centred above its rectangle.
+    // aligned: the face reaches 10 pixels further right so the label stays off its border.
+    // Go's label sits centred above its rectangle.
     for (int pressed = 0; pressed < 2; ++pressed) {
-        Canvas back = Button(102, 40, pressed != 0, 10);
+        Canvas back = Button(112, 40, pressed != 0, 10);
         Arrow(back, 18.0f, 16.0f, 8.0f, false, kWhite);
         s.Place(8 + pressed, s.Module(back), 11, 249);
         s.SetRect(8 + pressed, 12, 251, 100, 36);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/NuveloWriters.h"
 
 namespace datakit {
 namespace nvlart {
@@ -162,9 +163,10 @@ void AccountMenuFrames(SpriteBuilder& s) {
                    {118, kChatGlyph, 252, 96},    {119, kFriendsGlyph, 326, 96}, {120, kMessagesGlyph, 400, 96}};
     for (auto const& p : pressed) s.Picture(p.frame, IconTile(p.glyph, true), p.x, p.y);
 
-    // 230, 231: the leaderboard button at rest and held.
+    // 230, 231: the leaderboard button at rest and held; its face ends inside the screen
+    // (the touch rectangle runs on past the right edge).
     for (int down = 0; down < 2; ++down) {
-        Canvas board = Button(244, 30, down != 0, 10);
+        Canvas board = Button(191, 30, down != 0, 10);
         Cup(board, 18.0f, 15.0f, 0.55f, kGold, kGoldDark);
         s.Picture(230 + down, board, 285, 280);
     }
@@ -221,4 +223,30 @@ void AccountMenuFrames(SpriteBuilder& s) {
 }
 
 }  // namespace nvlart
+}  // namespace datakit
+
+namespace datakit {
+
+// "ad.png": the advertisement picture the overlay's main menu shows in its lower left panel
+// (200 x 146 at (0, 174)) once the advertisement reply has come: an evening sky over hills,
+// the gold cup and three stars of the leaderboard on a badge above the screen's Back button
+// (which covers x 11..123, y 75..115 of the picture). No lettering, so it fits every language.
+Bytes NvlAdvertisementPicture() {
+    using namespace nvlart;
+    Canvas ad(200, 146, kPageBottom);
+    ad.Gradient(0, 0, 200, 146, 0x3A5A8AFFu, 0xE89050FFu);
+    ad.Circle(165.0f, 96.0f, 18.0f, 0xF8D070C0u);
+    ad.Polygon({0, 104, 40, 84, 82, 100, 128, 80, 170, 98, 200, 88, 200, 146, 0, 146}, 0x3C5A3CFFu);
+    ad.Polygon({0, 124, 56, 108, 110, 122, 160, 110, 200, 120, 200, 146, 0, 146}, 0x24382AFFu);
+    RoundGradient(ad, 34, 8, 132, 58, 12, 0x1E2E44E8u, 0x0E1622E8u);
+    ad.RoundFrame(34, 8, 132, 58, 12, 2, kGold);
+    Cup(ad, 66.0f, 37.0f, 0.95f, kGold, kGoldDark);
+    for (int i = 0; i < 3; ++i) {
+        float x = 100.0f + 20.0f * static_cast<float>(i);
+        ad.Star(x, 38.0f, 8.5f, kGoldDark);
+        ad.Star(x, 37.5f, 8.0f, kGold);
+    }
+    return ad.Png();
+}
+
 }  // namespace datakit

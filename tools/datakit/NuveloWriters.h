@@ -166,5 +166,7 @@ const int kNvlMenuFrames = 316;
 const int kNvlFlagFrames = 84;
 NvlArt NvlMenuArt();
 NvlArt NvlFlagArt();
+// "ad.png", the sample advertisement picture (200 x 146).
+Bytes NvlAdvertisementPicture();
 
 }  // namespace datakit

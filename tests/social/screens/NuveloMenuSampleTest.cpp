@@ -87,6 +87,7 @@ TEST_F(MenuSample, TheMainPage) {
     }
     // The leaderboard button is shown for the game's overlay.
     EXPECT_GT(Distance(Landscape(300, 294), Landscape(300, 276)), 20);
+    EXPECT_LT(Distance(Landscape(479, 294), Landscape(479, 276)), 20);   // its face ends on screen
     // The placeholder avatar.
     delete g_pAvatarImage;
     g_pAvatarImage = new nuvelo::CGLImage();
@@ -129,4 +130,32 @@ TEST_F(MenuSample, TheEditScreen) {
         for (int y = 113; y < 135; ++y) light += Sum(Landscape(x, y)) > 450;
     EXPECT_GT(light, 40);
     EXPECT_LT(Sum(Landscape(360, 135)), 200);
+}
+
+// The data kit's "ad.png" as the advertisement: the badge shows whole above the Back button
+// that shares its panel, the hills fill the panel's foot.
+TEST_F(MenuSample, TheSampleAdvertisementClearOfBack) {
+    std::string png;
+    {
+        std::string path = std::string(getenv("CORVANE_TEST_DATA")) + "/ad.png";
+        FILE* f = fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path << ": build the sample_data target";
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) png.append(buffer, n);
+        fclose(f);
+    }
+    NuveloAdvertisement& ad = m_nuvelo->GetAdvertisement();
+    snprintf(ad.title, sizeof ad.title, "%s", "Weekend ranking");
+    ad.picture = new nuvelo::CGLImage(&png[0], static_cast<int>(png.size()));
+    ASSERT_FALSE(ad.picture->IsNull());
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(new NuveloStateMenu(m_nuvelo.get())));
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    Shot("nvl_menu_advertisement");
+    auto const gold = [](Rgba p) { return p.r > 180 && p.g > 140 && p.b < 100; };
+    for (int x : {100, 120, 140}) EXPECT_TRUE(gold(Landscape(x, 211))) << "star at " << x;   // the badge's stars
+    EXPECT_TRUE(gold(Landscape(66, 205)));                                                   // its cup
+    Rgba hill = Landscape(150, 300);
+    EXPECT_GT(hill.g, hill.r + 10);   // green hills under Back's row
+    // Back's face sits below the badge.
+    EXPECT_LT(Sum(Landscape(60, 280)), 300);
 }

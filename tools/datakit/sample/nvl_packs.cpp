@@ -40,5 +40,6 @@ SAMPLE_DATA(nvl_packs) {
     std::vector<std::pair<std::string, datakit::Bytes>> resPack = {
         {"menu.bsprite", menu.sprite}, {"menu.gtx", menu.gtx}, {"flag.bsprite", flag.sprite}, {"flag.gtx", flag.gtx}};
     return datakit::WriteFile(dir + "nvl_font.pak", datakit::NvlPack(fontPack, 1)) &&
-           datakit::WriteFile(dir + "nvl_res.pak", datakit::NvlPack(resPack, 1));
+           datakit::WriteFile(dir + "nvl_res.pak", datakit::NvlPack(resPack, 1)) &&
+           datakit::WriteFile(dir + "ad.png", datakit::NvlAdvertisementPicture());
 }
