@@ -13,6 +13,7 @@
 #include "game/entities/NPC.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
+#include "tools/datakit/SampleLevelObjects.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ struct FreeStep {
     float objectiveX, objectiveY;
 };
 
-// The first active rifleman of the level's pool, null when there is none.
+// The first active rifleman of the level's pool that does not man the gun station (he stays
+// at his gun), null when there is none.
 NPC* Rifleman(Main& game) {
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
         NPC* n = game.m_npcPool[i];
-        if (n != nullptr && n->IsActive() && n->m_definition == 3) return n;
+        if (n != nullptr && n->IsActive() && n->m_definition == 3 && (n->m_startWaypoint >> 8) != datakit::sample::kL1GunStation)
+            return n;
     }
     return nullptr;
 }
@@ -102,10 +105,7 @@ TEST_F(NpcWalkLoopTest, AWalkingRiflemanStepsHisDisplacementPerCycleOnTheGround)
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 10) {
-            for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize && npc == nullptr; ++i) {
-                NPC* n = game.m_npcPool[i];
-                if (n != nullptr && n->IsActive() && n->m_definition == 3) npc = n;
-            }
+            npc = Rifleman(game);
             if (npc == nullptr) return false;
             // One of the riflemen the start trigger spawned, moved onto open, rising ground.
             npc->m_pos->Set(-330.0f, -420.0f, 0.0f);
