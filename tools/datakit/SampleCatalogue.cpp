@@ -21,7 +21,7 @@ std::vector<SampleCatalogueText> const& SampleCatalogueTexts() {
         {1, {"For you", "おすすめ", "Für dich", "Pour vous", "Per te", "Para ti"}},
         {2, {"Catalogue", "カタログ", "Katalog", "Catalogue", "Catalogo", "Catálogo"}},
         {3, {"What's new", "新着", "Neuheiten", "Nouveautés", "Novità", "Novedades"}},
-        {9, {"Best sellers", "ベストセラー", "Bestseller", "Meilleures ventes", "Più venduti", "Más vendidos"}},
+        {9, {"Best sellers", "ベストセラー", "Bestseller", "Top ventes", "Più venduti", "Más vendidos"}},
         {10, {"Top games", "人気ゲーム", "Top-Spiele", "Top jeux", "Giochi top", "Juegos top"}},
         {12, {"Connection error. Please try again later.", "接続エラー。後でもう一度お試しください。",
               "Verbindungsfehler. Bitte versuche es später erneut.", "Erreur de connexion. Réessayez plus tard.",
@@ -487,6 +487,18 @@ Canvas Button(int w, int h, uint32_t top, uint32_t bottom) {
     return c;
 }
 
+// The buy button: the price is written over its cream tag (from x 40, y 29 of the button).
+Canvas BuyButton() {
+    Canvas c = Button(103, 51, 0x52B788FFu, 0x2D6A4FFFu);
+    c.RoundRect(40, 20, 58, 27, 5, 0xFFF8E7FFu);
+    // A shopping cart.
+    c.Line(6, 14, 11, 14, 2.5f, 0xFFFFFFFFu);
+    c.Polygon({10, 15, 34, 15, 31, 28, 14, 28}, 0xFFFFFFFFu);
+    c.Circle(17, 33, 2.8f, 0xFFFFFFFFu);
+    c.Circle(29, 33, 2.8f, 0xFFFFFFFFu);
+    return c;
+}
+
 Canvas StarArt(int fill) {  // 2 full, 1 half, 0 empty
     Canvas c(14, 14);
     c.Star(7, 7.5f, 7, 0x6B6B6BFFu);
@@ -524,15 +536,16 @@ Canvas Spinner(int step) {
 Canvas Numeral(int n) {
     Canvas c(20, 24);
     c.Text(11, 3, std::to_string(n), 20, 0x00000090u, true);
-    c.Text(10, 2, std::to_string(n), 20, 0xFFD166FFu, true);
+    c.Text(10, 2, std::to_string(n), 20, 0xC77800FFu, true);
     return c;
 }
 
 BSprite HudSprite(Bytes& png) {
     Atlas a;
     Canvas background(320, 480);
-    background.Gradient(0, 0, 320, 480, 0x1D2D44FFu, 0x0D1321FFu);
-    for (int k = -480; k < 320; k += 24) background.Line(static_cast<float>(k), 480, static_cast<float>(k + 480), 0, 6, 0xFFFFFF08u);
+    // Light, as the pages write black and dark red texts straight on it.
+    background.Gradient(0, 0, 320, 480, 0xF1F4F8FFu, 0xD3DBE4FFu);
+    for (int k = -480; k < 320; k += 24) background.Line(static_cast<float>(k), 480, static_cast<float>(k + 480), 0, 6, 0xFFFFFF50u);
     Canvas none(2, 2);
     for (int frame = 0; frame <= 45; ++frame) {
         switch (frame) {
@@ -550,8 +563,8 @@ BSprite HudSprite(Bytes& png) {
             a.Frame(c);
             break;
         }
-        case 2: a.Frame(TabIcon(0, false)); break;
-        case 6: a.Frame(TabIcon(1, false)); break;
+        case 2: a.Frame(TabIcon(0, false), -16, -17); break;
+        case 6: a.Frame(TabIcon(1, false), -16, -17); break;
         case 7: {
             Canvas c = Button(60, 30, 0x5C677DFFu, 0x33415CFFu);
             c.Polygon({14, 15, 26, 7, 26, 23}, 0xFFFFFFFFu);
@@ -559,16 +572,16 @@ BSprite HudSprite(Bytes& png) {
             a.Frame(c);
             break;
         }
-        case 8: a.Frame(Button(80, 30, 0x52B788FFu, 0x2D6A4FFFu)); break;
+        case 8: a.Frame(BuyButton()); break;
         case 11: {
             Canvas c(12, 18);
-            c.Line(2, 2, 10, 9, 3, 0xADB5BDFFu);
-            c.Line(10, 9, 2, 16, 3, 0xADB5BDFFu);
+            c.Line(2, 2, 10, 9, 3, 0x5C677DFFu);
+            c.Line(10, 9, 2, 16, 3, 0x5C677DFFu);
             a.Frame(c);
             break;
         }
-        case 12: a.Frame(TabIcon(2, false)); break;
-        case 13: a.Frame(TabIcon(3, false)); break;
+        case 12: a.Frame(TabIcon(2, false), -16, -17); break;
+        case 13: a.Frame(TabIcon(3, false), -16, -17); break;
         case 15: a.Frame(StarArt(2)); break;
         case 16: a.Frame(StarArt(0)); break;
         case 17: a.Frame(StarArt(1)); break;
@@ -589,8 +602,8 @@ BSprite HudSprite(Bytes& png) {
             break;
         }
         case 21: {
-            Canvas c = Button(80, 30, 0xE63946FFu, 0x9D0208FFu);
-            c.Polygon({34, 8, 34, 22, 47, 15}, 0xFFFFFFFFu);
+            Canvas c = Button(103, 51, 0xE63946FFu, 0x9D0208FFu);
+            c.Polygon({42, 14, 42, 38, 63, 26}, 0xFFFFFFFFu);
             a.Frame(c);
             break;
         }
@@ -603,9 +616,10 @@ BSprite HudSprite(Bytes& png) {
         }
         case 23: {
             Canvas c(200, 30);
-            c.RoundRect(0, 0, 200, 30, 8, 0x0B132BFFu);
-            c.RoundRect(2, 2, 98, 26, 7, 0x5BC0BEFFu);
-            c.Fill(100, 4, 1, 22, 0x5C677DFFu);
+            // The shown table's half dark (white label), the other light (dark red label).
+            c.RoundRect(0, 0, 200, 30, 8, 0x33415CFFu);
+            c.RoundRect(1, 1, 198, 28, 7, 0xF1F4F8FFu);
+            c.RoundRect(2, 2, 98, 26, 7, 0x3A506BFFu);
             a.Frame(c);
             break;
         }
@@ -618,22 +632,24 @@ BSprite HudSprite(Bytes& png) {
         }
         case 25: a.Frame(background); break;
         case 26: {
-            Canvas c(320, 44);
-            c.Gradient(0, 0, 320, 44, 0x1C2541FFu, 0x0B132BFFu);
+            // Drawn at y 431: reaches the bottom of the screen.
+            Canvas c(320, 49);
+            c.Gradient(0, 0, 320, 49, 0x1C2541FFu, 0x0B132BFFu);
             c.Fill(0, 0, 320, 1, 0x5C677DFFu);
             a.Frame(c);
             break;
         }
         case 27: {
+            // Drawn at (tab x + 45, 456): covers the tab's cell (tab x, 436, 80, 44).
             Canvas c(80, 44);
-            c.RoundRect(3, 3, 74, 38, 6, 0x5BC0BE60u);
-            a.Frame(c);
+            c.RoundRect(3, 2, 74, 40, 6, 0x5BC0BE60u);
+            a.Frame(c, -45, -20);
             break;
         }
-        case 28: a.Frame(TabIcon(0, true)); break;
-        case 30: a.Frame(TabIcon(1, true)); break;
-        case 31: a.Frame(TabIcon(2, true)); break;
-        case 32: a.Frame(TabIcon(3, true)); break;
+        case 28: a.Frame(TabIcon(0, true), -16, -17); break;
+        case 30: a.Frame(TabIcon(1, true), -16, -17); break;
+        case 31: a.Frame(TabIcon(2, true), -16, -17); break;
+        case 32: a.Frame(TabIcon(3, true), -16, -17); break;
         case 33: {
             Canvas c(320, 60);
             c.Gradient(0, 0, 320, 60, 0x3A86FF90u, 0x1C54B290u);
@@ -664,8 +680,17 @@ BSprite HudSprite(Bytes& png) {
 struct FontSpec {
     char const* name;
     int height;
+    int rise, riseJapanese;  // see CatalogueFont
+    bool shadowed;
 };
-FontSpec const kFonts[4] = {{"font_hud", 12}, {"font_title", 16}, {"font_info", 12}, {"sub_title", 14}};
+// The hud font writes the tab titles from y 470, 10 pixels above the screen's bottom: its
+// glyphs sit a little higher than the pen so that they show whole, under the tab icons.
+// The pages write white names as well as dark red and black texts on the light background:
+// the subtitle font's glyphs cast a shadow.
+FontSpec const kFonts[4] = {{"font_hud", 10, 6, 2, false},
+                            {"font_title", 16, 0, 0, false},
+                            {"font_info", 12, 0, 0, false},
+                            {"sub_title", 14, 0, 0, true}};
 char const kCjkFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 }
 
@@ -812,13 +837,13 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
         return false;
     }
     for (FontSpec const& font : kFonts) {
-        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.height, latin), font.height, png);
+        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.height, latin), font.height, png, font.rise, font.shadowed);
         if (!WriteCatalogueSprite(folder, font.name, sprite, png)) {
             error = std::string("cannot write the font ") + font.name;
             return false;
         }
         int const cell = font.height + 2;
-        sprite = CatalogueFont(RasteriseGlyphs(kCjkFont, cell, japanese, font.height), cell, png);
+        sprite = CatalogueFont(RasteriseGlyphs(kCjkFont, cell, japanese, font.height), cell, png, font.riseJapanese, font.shadowed);
         if (!WriteCatalogueSprite(folder, std::string(font.name) + "_jp", sprite, png)) {
             error = std::string("cannot write the font ") + font.name + "_jp";
             return false;
