@@ -197,7 +197,7 @@ bool WriteCatalogueSprite(std::string const& folder, std::string const& name, BS
 }
 
 namespace {
-// The glyph with 2 marking its shadow: the texels below and right of its ink (its right
+// The glyph with 2 marking its shadow: its ink moved one texel down and right (its right
 // column and bottom row are blank in the rasteriser's cells).
 GlyphBitmap Shadowed(GlyphBitmap const& g, int height) {
     GlyphBitmap out = g;
@@ -207,7 +207,7 @@ GlyphBitmap Shadowed(GlyphBitmap const& g, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < g.width; ++x) {
             uint8_t& t = out.ink[static_cast<size_t>(y * g.width + x)];
-            if (t == 0 && (inked(x - 1, y - 1) || inked(x - 1, y) || inked(x, y - 1))) t = 2;
+            if (t == 0 && inked(x - 1, y - 1)) t = 2;
         }
     return out;
 }

@@ -24,14 +24,14 @@ std::vector<SampleCatalogueText> const& SampleCatalogueTexts() {
         {9, {"Best sellers", "ベストセラー", "Bestseller", "Top ventes", "Più venduti", "Más vendidos"}},
         {10, {"Top games", "人気ゲーム", "Top-Spiele", "Top jeux", "Giochi top", "Juegos top"}},
         {12, {"Connection error. Please try again later.", "接続エラー。後でもう一度お試しください。",
-              "Verbindungsfehler. Bitte versuche es später erneut.", "Erreur de connexion. Réessayez plus tard.",
+              "Verbindungsfehler. Bitte versuche es später erneut.", "Erreur de connexion. Réessayez.",
               "Errore di connessione. Riprova più tardi.", "Error de conexión. Inténtalo más tarde."}},
         {14, {"Buy", "購入", "Kaufen", "Acheter", "Compra", "Comprar"}},
         {16, {"Game info", "ゲーム情報", "Spielinfo", "Infos du jeu", "Info gioco", "Info del juego"}},
         {19, {"Network", "ネットワーク", "Netzwerk", "Réseau", "Rete", "Red"}},
         {47, {"votes", "票", "Stimmen", "votes", "voti", "votos"}},
         {48, {"vote", "票", "Stimme", "vote", "voto", "voto"}},
-        {49, {"Full games", "製品版", "Vollversionen", "Jeux complets", "Giochi completi", "Juegos completos"}},
+        {49, {"Full games", "製品版", "Spiele", "Jeux", "Giochi", "Juegos"}},
         {50, {"Demos", "体験版", "Demos", "Démos", "Demo", "Demos"}},
     };
     return texts;
@@ -514,9 +514,10 @@ Canvas PopupBar(bool pressed) {
     Canvas c(320, 140);
     c.Gradient(0, 0, 320, 140, 0x2B2D42F0u, 0x14151FF8u);
     c.Fill(0, 0, 320, 2, 0xEF233CFFu);
-    c.Circle(24, 36, 10, 0xEF233CFFu);
-    c.Fill(23, 29, 3, 9, 0xFFFFFFFFu);
-    c.Fill(23, 40, 3, 3, 0xFFFFFFFFu);
+    // The warning mark above the message, which is centred from y 37 and may take the width.
+    c.Circle(160, 14, 9, 0xEF233CFFu);
+    c.Fill(159, 8, 3, 8, 0xFFFFFFFFu);
+    c.Fill(159, 18, 3, 3, 0xFFFFFFFFu);
     Canvas button = pressed ? Button(300, 44, 0x5C677DFFu, 0x33415CFFu) : Button(300, 44, 0x8D99AEFFu, 0x5C677DFFu);
     c.Blit(button, 10, 82);
     return c;
@@ -535,8 +536,8 @@ Canvas Spinner(int step) {
 
 Canvas Numeral(int n) {
     Canvas c(20, 24);
-    c.Text(11, 3, std::to_string(n), 20, 0x00000090u, true);
-    c.Text(10, 2, std::to_string(n), 20, 0xC77800FFu, true);
+    c.Text(11, 3, std::to_string(n), 20, 0xFFFFFF90u, true);
+    c.Text(10, 2, std::to_string(n), 20, 0x6B3E00FFu, true);
     return c;
 }
 
@@ -574,10 +575,12 @@ BSprite HudSprite(Bytes& png) {
         }
         case 8: a.Frame(BuyButton()); break;
         case 11: {
-            Canvas c(12, 18);
-            c.Line(2, 2, 10, 9, 3, 0x5C677DFFu);
-            c.Line(10, 9, 2, 16, 3, 0x5C677DFFu);
-            a.Frame(c);
+            // Drawn at x 296, where a demo row's label may still run: the arrow keeps to the
+            // screen's right edge.
+            Canvas c(10, 18);
+            c.Line(2, 2, 8, 9, 3, 0x5C677DFFu);
+            c.Line(8, 9, 2, 16, 3, 0x5C677DFFu);
+            a.Frame(c, 13, 0);
             break;
         }
         case 12: a.Frame(TabIcon(2, false), -16, -17); break;
@@ -586,11 +589,13 @@ BSprite HudSprite(Bytes& png) {
         case 16: a.Frame(StarArt(0)); break;
         case 17: a.Frame(StarArt(1)); break;
         case 19: {
-            Canvas c(40, 40);
-            c.Polygon({8, 0, 16, 0, 22, 14, 14, 14}, 0x3A86FFFFu);
-            c.Polygon({24, 0, 32, 0, 26, 14, 18, 14}, 0xE63946FFu);
-            c.Circle(20, 25, 14, 0xB8860BFFu);
-            c.Circle(20, 25, 11, 0xFFC300FFu);
+            // Drawn at (11, 303); the rank numeral comes at (67, 357), on the medal's disc.
+            Canvas c(116, 111);
+            c.Polygon({44, 10, 58, 10, 70, 44, 56, 44}, 0x3A86FFFFu);
+            c.Polygon({76, 10, 90, 10, 78, 44, 64, 44}, 0xE63946FFu);
+            c.Circle(67, 67, 25, 0xB8860BFFu);
+            c.Circle(67, 67, 21, 0xFFC300FFu);
+            c.Circle(67, 67, 16, 0xFFD95AFFu);
             a.Frame(c);
             break;
         }
@@ -679,7 +684,8 @@ BSprite HudSprite(Bytes& png) {
 
 struct FontSpec {
     char const* name;
-    int height;
+    int height;  // the Japanese glyphs' size; the Latin ones are two pixels smaller
+    int latinCell;  // tall enough for the Latin descenders below the line
     int rise, riseJapanese;  // see CatalogueFont
     bool shadowed;
 };
@@ -687,10 +693,11 @@ struct FontSpec {
 // glyphs sit a little higher than the pen so that they show whole, under the tab icons.
 // The pages write white names as well as dark red and black texts on the light background:
 // the subtitle font's glyphs cast a shadow.
-FontSpec const kFonts[4] = {{"font_hud", 10, 6, 2, false},
-                            {"font_title", 16, 0, 0, false},
-                            {"font_info", 12, 0, 0, false},
-                            {"sub_title", 14, 0, 0, true}};
+// The info font's cell is the description's line height (14).
+FontSpec const kFonts[4] = {{"font_hud", 10, 12, 6, 2, false},
+                            {"font_title", 16, 20, 0, 0, false},
+                            {"font_info", 12, 14, 0, 0, false},
+                            {"sub_title", 14, 17, 0, 0, true}};
 char const kCjkFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 }
 
@@ -837,7 +844,8 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
         return false;
     }
     for (FontSpec const& font : kFonts) {
-        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.height, latin), font.height, png, font.rise, font.shadowed);
+        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.latinCell, latin, font.height - 2),
+                                       font.latinCell, png, font.rise, font.shadowed);
         if (!WriteCatalogueSprite(folder, font.name, sprite, png)) {
             error = std::string("cannot write the font ") + font.name;
             return false;
