@@ -682,7 +682,7 @@ BSprite HudSprite(Bytes& png) {
     return a.sprite;
 }
 
-struct FontSpec {
+struct FontStyle {
     char const* name;
     int height;  // the Japanese glyphs' size; the Latin ones are two pixels smaller
     int latinCell;  // tall enough for the Latin descenders below the line
@@ -694,7 +694,7 @@ struct FontSpec {
 // The pages write white names as well as dark red and black texts on the light background:
 // the subtitle font's glyphs cast a shadow.
 // The info font's cell is the description's line height (14).
-FontSpec const kFonts[4] = {{"font_hud", 10, 12, 6, 2, false},
+FontStyle const kFonts[4] = {{"font_hud", 10, 12, 6, 2, false},
                             {"font_title", 16, 20, 0, 0, false},
                             {"font_info", 12, 14, 0, 0, false},
                             {"sub_title", 14, 17, 0, 0, true}};
@@ -843,7 +843,7 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
         error = std::string("the Japanese fonts need ") + kCjkFont + " (Debian package fonts-wqy-zenhei)";
         return false;
     }
-    for (FontSpec const& font : kFonts) {
+    for (FontStyle const& font : kFonts) {
         BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.latinCell, latin, font.height - 2),
                                        font.latinCell, png, font.rise, font.shadowed);
         if (!WriteCatalogueSprite(folder, font.name, sprite, png)) {
