@@ -235,7 +235,7 @@ TEST_F(CataloguePagesTest, EachPageDrawsItsHeaderAndTheBestSellersItsMiddleCover
     OpenServed();
     for (int i = 0; i < 40; ++i) Frame();
     Rgb const header = Pixel(300, 10);
-    EXPECT_GT(header.b, 0x55);  // the header bar over the darker background
+    EXPECT_GT(header.b, 0x55);  // the header bar
     VitraTexture* middle = vitra()->GetGameList()[vitra()->GetGameIndex()]->GetSplash();
     ASSERT_NE(nullptr, middle);
     int cx = 0, cy = 0;
@@ -264,6 +264,56 @@ TEST_F(CataloguePagesTest, EachPageDrawsItsHeaderAndTheBestSellersItsMiddleCover
     for (int i = 0; i < 12; ++i) Frame();
     Rgb const after = Pixel(160, 430);
     EXPECT_NE(before.r * 65536 + before.g * 256 + before.b, after.r * 65536 + after.g * 256 + after.b);
+}
+
+
+// What the player reads on the sample data: tab titles whole under their icons, the rank on
+// its medal, dark row texts on light ground, the price on the buy button's tag, and the
+// popup's warning mark clear of its message.
+TEST_F(CataloguePagesTest, TextsShowWholeAndReadableOnTheSampleArt) {
+    OpenServed();
+    for (int i = 0; i < 40; ++i) Frame();
+    auto count = [](int x0, int y0, int x1, int y1, bool (*hit)(Rgb)) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += hit(Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto white = [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto gold = [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 120; };
+    auto darkRed = [](Rgb p) { return p.r > 70 && p.g < 50 && p.b < 50; };
+    auto light = [](Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+    auto cream = [](Rgb p) { return p.r > 230 && p.g > 220 && p.b > 200; };
+    auto warning = [](Rgb p) { return p.r > 200 && p.g < 90 && p.b < 100; };
+
+    for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        EXPECT_GT(count(80 * tab, 464, 80 * tab + 80, 477, white), 10);  // the title shows
+        EXPECT_EQ(0, count(80 * tab, 477, 80 * tab + 80, 480, white));   // and ends above the edge
+    }
+    EXPECT_GT(count(20, 436, 60, 462, white), 20);  // the selected tab's icon
+    EXPECT_EQ(0, count(0, 462, 80, 464, white));    // stops above its title
+    // Best sellers: the rank numeral sits on the medal's disc.
+    EXPECT_TRUE(gold(Pixel(60, 370)));
+    EXPECT_TRUE(gold(Pixel(95, 370)));
+
+    Tab(3);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_GT(count(73, 108, 243, 128, darkRed), 20);  // the first row's name
+    EXPECT_GT(count(73, 108, 243, 128, light), 500);   // on light ground
+
+    Tap(160, 85 + 30);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    // The buy button (198, 107, 103, 51) carries the price on its tag.
+    EXPECT_TRUE(cream(Pixel(243, 150)));
+    EXPECT_TRUE(cream(Pixel(292, 130)));
+    EXPECT_GT(count(241, 128, 298, 152, darkRed), 15);
+
+    vitra()->showPopup();
+    for (int i = 0; i < 15; ++i) Frame();
+    EXPECT_GT(count(145, 343, 175, 365, warning), 40);  // the mark above the message
+    EXPECT_EQ(0, count(0, 365, 320, 420, warning));
 }
 
 }

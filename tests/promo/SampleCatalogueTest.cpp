@@ -176,19 +176,49 @@ TEST_F(SampleCatalogueGL, BackgroundAndTextsDraw) {
         ASpriteFont title;
         ASSERT_EQ(0, title.loadSprite(language == 1 ? "font_title_jp" : "font_title", vitra->getPathRes(), true));
         title.setGraphics(g);
+        title.setColor(Point3DFloat{0, 0, 0});  // dark ink on the light background
         title.DrawString(Txt(14), fixed(100), fixed(200), fixed(0), 0, 0, 0, 0, fixed(1), fixed(1));
         g->Flush();
         Rgba const background = TargetPixel(300, 20);
-        EXPECT_GT(background.b, 20);  // the sample background's blue
+        EXPECT_GT(background.b, 200);  // the sample background is light
         fixed w, h;
         title.GetStringSize(Txt(14), &w, &h, fixed(1), fixed(1), false);
         int const top = language == 1 ? 195 : 200;
         int inked = 0;
         for (int y = top; y < top + static_cast<int>(h); ++y)
-            for (int x = 100; x < 100 + static_cast<int>(w); ++x) inked += TargetPixel(x, y).r > 200;
+            for (int x = 100; x < 100 + static_cast<int>(w); ++x) inked += TargetPixel(x, y).r < 60;
         EXPECT_GT(inked, 10);
         delete g;
         Close(vitra);
     }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// The Latin glyphs keep their descenders: "p" reaches further down than "o".
+TEST_F(SampleCatalogueGL, LatinDescendersAreNotCut) {
+    cVitra* vitra = Open(0);
+    Graphics2D* g = new (VITRA_TAG) Graphics2D();
+    for (char const* name : kFonts) {
+        SCOPED_TRACE(name);
+        ASpriteFont font;
+        ASSERT_EQ(0, font.loadSprite(name, vitra->getPathRes(), true));
+        font.setGraphics(g);
+        int lowest[2] = {-1, -1};
+        wchar_t const letters[2] = {L'o', L'p'};
+        for (int k = 0; k < 2; ++k) {
+            g->ClearScreen();
+            wchar_t const text[2] = {letters[k], 0};
+            font.setColor(Point3DFloat{1, 1, 1});
+            font.DrawString(text, fixed(100), fixed(100), fixed(0), 0, 0, 0, 0, fixed(1), fixed(1));
+            g->Flush();
+            for (int y = 80; y < 140; ++y)
+                for (int x = 95; x < 125; ++x)
+                    if (TargetPixel(x, y).r > 200) lowest[k] = y;
+        }
+        ASSERT_GE(lowest[0], 0);
+        EXPECT_GE(lowest[1], lowest[0] + 2);
+    }
+    delete g;
+    Close(vitra);
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }

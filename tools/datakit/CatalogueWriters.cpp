@@ -196,7 +196,26 @@ bool WriteCatalogueSprite(std::string const& folder, std::string const& name, BS
     return WriteFile(dir + "/sprite.bsprite", BSpriteFile(sprite)) && WriteFile(dir + "/image.mp3", png);
 }
 
-BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes& png) {
+namespace {
+// The glyph with 2 marking its shadow: its ink moved one texel down and right (its right
+// column and bottom row are blank in the rasteriser's cells).
+GlyphBitmap Shadowed(GlyphBitmap const& g, int height) {
+    GlyphBitmap out = g;
+    auto inked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < g.width && y < height && g.ink[static_cast<size_t>(y * g.width + x)] != 0;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            uint8_t& t = out.ink[static_cast<size_t>(y * g.width + x)];
+            if (t == 0 && inked(x - 1, y - 1)) t = 2;
+        }
+    return out;
+}
+}
+
+BSprite CatalogueFont(std::vector<GlyphBitmap> const& source, int height, Bytes& png, int rise, bool shadowed) {
+    std::vector<GlyphBitmap> glyphs;
+    for (GlyphBitmap const& g : source) glyphs.push_back(shadowed ? Shadowed(g, height) : g);
     int const rowWidth = 512;
     BSprite sprite;
     int x = 1, y = 1;
@@ -216,12 +235,12 @@ BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes&
         auto const& m = sprite.modules[k];
         for (int gy = 0; gy < height; ++gy) {
             for (int gx = 0; gx < glyphs[k].width; ++gx) {
-                if (glyphs[k].ink[static_cast<size_t>(gy * glyphs[k].width + gx)]) {
-                    pixels[static_cast<size_t>((m[1] + gy) * rowWidth + m[0] + gx)] = 0xFFFFFFFFu;
-                }
+                uint8_t const t = glyphs[k].ink[static_cast<size_t>(gy * glyphs[k].width + gx)];
+                if (t == 0) continue;
+                pixels[static_cast<size_t>((m[1] + gy) * rowWidth + m[0] + gx)] = shadowed && t == 2 ? 0x000000FFu : 0xFFFFFFFFu;
             }
         }
-        sprite.fmodules.push_back({static_cast<int>(k), 0, 0, 0});
+        sprite.fmodules.push_back({static_cast<int>(k), 0, -rise, 0});
     }
     sprite.frames.push_back({static_cast<uint16_t>(glyphs.size()), 0});
     png = PngRgba(rowWidth, atlasHeight, pixels);

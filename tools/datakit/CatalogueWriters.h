@@ -68,7 +68,11 @@ bool WriteCatalogueSprite(std::string const& folder, std::string const& name, BS
 
 // A font sprite: glyph k (module k, frame module k of frame 0) is glyphs[k], inked white on
 // transparent texels in rows of an atlas at most 512 pixels wide. Its picture comes in png.
-BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes& png);
+// rise: pixels every glyph is drawn above the pen's y (the line's top), 0 for none.
+// shadowed: every glyph casts a dark shadow one texel down and right, so that texts of any
+// colour stay readable on light and dark ground alike.
+BSprite CatalogueFont(std::vector<GlyphBitmap> const& glyphs, int height, Bytes& png, int rise = 0,
+                      bool shadowed = false);
 // The character each glyph of the Latin fonts draws: glyph k shows codes[k] (149 glyphs).
 std::vector<uint32_t> CatalogueLatinGlyphCodes();
 

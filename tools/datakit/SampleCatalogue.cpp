@@ -21,17 +21,17 @@ std::vector<SampleCatalogueText> const& SampleCatalogueTexts() {
         {1, {"For you", "おすすめ", "Für dich", "Pour vous", "Per te", "Para ti"}},
         {2, {"Catalogue", "カタログ", "Katalog", "Catalogue", "Catalogo", "Catálogo"}},
         {3, {"What's new", "新着", "Neuheiten", "Nouveautés", "Novità", "Novedades"}},
-        {9, {"Best sellers", "ベストセラー", "Bestseller", "Meilleures ventes", "Più venduti", "Más vendidos"}},
+        {9, {"Best sellers", "ベストセラー", "Bestseller", "Top ventes", "Più venduti", "Más vendidos"}},
         {10, {"Top games", "人気ゲーム", "Top-Spiele", "Top jeux", "Giochi top", "Juegos top"}},
         {12, {"Connection error. Please try again later.", "接続エラー。後でもう一度お試しください。",
-              "Verbindungsfehler. Bitte versuche es später erneut.", "Erreur de connexion. Réessayez plus tard.",
+              "Verbindungsfehler. Bitte versuche es später erneut.", "Erreur de connexion. Réessayez.",
               "Errore di connessione. Riprova più tardi.", "Error de conexión. Inténtalo más tarde."}},
         {14, {"Buy", "購入", "Kaufen", "Acheter", "Compra", "Comprar"}},
         {16, {"Game info", "ゲーム情報", "Spielinfo", "Infos du jeu", "Info gioco", "Info del juego"}},
         {19, {"Network", "ネットワーク", "Netzwerk", "Réseau", "Rete", "Red"}},
         {47, {"votes", "票", "Stimmen", "votes", "voti", "votos"}},
         {48, {"vote", "票", "Stimme", "vote", "voto", "voto"}},
-        {49, {"Full games", "製品版", "Vollversionen", "Jeux complets", "Giochi completi", "Juegos completos"}},
+        {49, {"Full games", "製品版", "Spiele", "Jeux", "Giochi", "Juegos"}},
         {50, {"Demos", "体験版", "Demos", "Démos", "Demo", "Demos"}},
     };
     return texts;
@@ -487,6 +487,18 @@ Canvas Button(int w, int h, uint32_t top, uint32_t bottom) {
     return c;
 }
 
+// The buy button: the price is written over its cream tag (from x 40, y 29 of the button).
+Canvas BuyButton() {
+    Canvas c = Button(103, 51, 0x52B788FFu, 0x2D6A4FFFu);
+    c.RoundRect(40, 20, 58, 27, 5, 0xFFF8E7FFu);
+    // A shopping cart.
+    c.Line(6, 14, 11, 14, 2.5f, 0xFFFFFFFFu);
+    c.Polygon({10, 15, 34, 15, 31, 28, 14, 28}, 0xFFFFFFFFu);
+    c.Circle(17, 33, 2.8f, 0xFFFFFFFFu);
+    c.Circle(29, 33, 2.8f, 0xFFFFFFFFu);
+    return c;
+}
+
 Canvas StarArt(int fill) {  // 2 full, 1 half, 0 empty
     Canvas c(14, 14);
     c.Star(7, 7.5f, 7, 0x6B6B6BFFu);
@@ -502,9 +514,10 @@ Canvas PopupBar(bool pressed) {
     Canvas c(320, 140);
     c.Gradient(0, 0, 320, 140, 0x2B2D42F0u, 0x14151FF8u);
     c.Fill(0, 0, 320, 2, 0xEF233CFFu);
-    c.Circle(24, 36, 10, 0xEF233CFFu);
-    c.Fill(23, 29, 3, 9, 0xFFFFFFFFu);
-    c.Fill(23, 40, 3, 3, 0xFFFFFFFFu);
+    // The warning mark above the message, which is centred from y 37 and may take the width.
+    c.Circle(160, 14, 9, 0xEF233CFFu);
+    c.Fill(159, 8, 3, 8, 0xFFFFFFFFu);
+    c.Fill(159, 18, 3, 3, 0xFFFFFFFFu);
     Canvas button = pressed ? Button(300, 44, 0x5C677DFFu, 0x33415CFFu) : Button(300, 44, 0x8D99AEFFu, 0x5C677DFFu);
     c.Blit(button, 10, 82);
     return c;
@@ -523,16 +536,17 @@ Canvas Spinner(int step) {
 
 Canvas Numeral(int n) {
     Canvas c(20, 24);
-    c.Text(11, 3, std::to_string(n), 20, 0x00000090u, true);
-    c.Text(10, 2, std::to_string(n), 20, 0xFFD166FFu, true);
+    c.Text(11, 3, std::to_string(n), 20, 0xFFFFFF90u, true);
+    c.Text(10, 2, std::to_string(n), 20, 0x6B3E00FFu, true);
     return c;
 }
 
 BSprite HudSprite(Bytes& png) {
     Atlas a;
     Canvas background(320, 480);
-    background.Gradient(0, 0, 320, 480, 0x1D2D44FFu, 0x0D1321FFu);
-    for (int k = -480; k < 320; k += 24) background.Line(static_cast<float>(k), 480, static_cast<float>(k + 480), 0, 6, 0xFFFFFF08u);
+    // Light, as the pages write black and dark red texts straight on it.
+    background.Gradient(0, 0, 320, 480, 0xF1F4F8FFu, 0xD3DBE4FFu);
+    for (int k = -480; k < 320; k += 24) background.Line(static_cast<float>(k), 480, static_cast<float>(k + 480), 0, 6, 0xFFFFFF50u);
     Canvas none(2, 2);
     for (int frame = 0; frame <= 45; ++frame) {
         switch (frame) {
@@ -550,8 +564,8 @@ BSprite HudSprite(Bytes& png) {
             a.Frame(c);
             break;
         }
-        case 2: a.Frame(TabIcon(0, false)); break;
-        case 6: a.Frame(TabIcon(1, false)); break;
+        case 2: a.Frame(TabIcon(0, false), -16, -17); break;
+        case 6: a.Frame(TabIcon(1, false), -16, -17); break;
         case 7: {
             Canvas c = Button(60, 30, 0x5C677DFFu, 0x33415CFFu);
             c.Polygon({14, 15, 26, 7, 26, 23}, 0xFFFFFFFFu);
@@ -559,25 +573,29 @@ BSprite HudSprite(Bytes& png) {
             a.Frame(c);
             break;
         }
-        case 8: a.Frame(Button(80, 30, 0x52B788FFu, 0x2D6A4FFFu)); break;
+        case 8: a.Frame(BuyButton()); break;
         case 11: {
-            Canvas c(12, 18);
-            c.Line(2, 2, 10, 9, 3, 0xADB5BDFFu);
-            c.Line(10, 9, 2, 16, 3, 0xADB5BDFFu);
-            a.Frame(c);
+            // Drawn at x 296, where a demo row's label may still run: the arrow keeps to the
+            // screen's right edge.
+            Canvas c(10, 18);
+            c.Line(2, 2, 8, 9, 3, 0x5C677DFFu);
+            c.Line(8, 9, 2, 16, 3, 0x5C677DFFu);
+            a.Frame(c, 13, 0);
             break;
         }
-        case 12: a.Frame(TabIcon(2, false)); break;
-        case 13: a.Frame(TabIcon(3, false)); break;
+        case 12: a.Frame(TabIcon(2, false), -16, -17); break;
+        case 13: a.Frame(TabIcon(3, false), -16, -17); break;
         case 15: a.Frame(StarArt(2)); break;
         case 16: a.Frame(StarArt(0)); break;
         case 17: a.Frame(StarArt(1)); break;
         case 19: {
-            Canvas c(40, 40);
-            c.Polygon({8, 0, 16, 0, 22, 14, 14, 14}, 0x3A86FFFFu);
-            c.Polygon({24, 0, 32, 0, 26, 14, 18, 14}, 0xE63946FFu);
-            c.Circle(20, 25, 14, 0xB8860BFFu);
-            c.Circle(20, 25, 11, 0xFFC300FFu);
+            // Drawn at (11, 303); the rank numeral comes at (67, 357), on the medal's disc.
+            Canvas c(116, 111);
+            c.Polygon({44, 10, 58, 10, 70, 44, 56, 44}, 0x3A86FFFFu);
+            c.Polygon({76, 10, 90, 10, 78, 44, 64, 44}, 0xE63946FFu);
+            c.Circle(67, 67, 25, 0xB8860BFFu);
+            c.Circle(67, 67, 21, 0xFFC300FFu);
+            c.Circle(67, 67, 16, 0xFFD95AFFu);
             a.Frame(c);
             break;
         }
@@ -589,8 +607,8 @@ BSprite HudSprite(Bytes& png) {
             break;
         }
         case 21: {
-            Canvas c = Button(80, 30, 0xE63946FFu, 0x9D0208FFu);
-            c.Polygon({34, 8, 34, 22, 47, 15}, 0xFFFFFFFFu);
+            Canvas c = Button(103, 51, 0xE63946FFu, 0x9D0208FFu);
+            c.Polygon({42, 14, 42, 38, 63, 26}, 0xFFFFFFFFu);
             a.Frame(c);
             break;
         }
@@ -603,9 +621,10 @@ BSprite HudSprite(Bytes& png) {
         }
         case 23: {
             Canvas c(200, 30);
-            c.RoundRect(0, 0, 200, 30, 8, 0x0B132BFFu);
-            c.RoundRect(2, 2, 98, 26, 7, 0x5BC0BEFFu);
-            c.Fill(100, 4, 1, 22, 0x5C677DFFu);
+            // The shown table's half dark (white label), the other light (dark red label).
+            c.RoundRect(0, 0, 200, 30, 8, 0x33415CFFu);
+            c.RoundRect(1, 1, 198, 28, 7, 0xF1F4F8FFu);
+            c.RoundRect(2, 2, 98, 26, 7, 0x3A506BFFu);
             a.Frame(c);
             break;
         }
@@ -618,22 +637,24 @@ BSprite HudSprite(Bytes& png) {
         }
         case 25: a.Frame(background); break;
         case 26: {
-            Canvas c(320, 44);
-            c.Gradient(0, 0, 320, 44, 0x1C2541FFu, 0x0B132BFFu);
+            // Drawn at y 431: reaches the bottom of the screen.
+            Canvas c(320, 49);
+            c.Gradient(0, 0, 320, 49, 0x1C2541FFu, 0x0B132BFFu);
             c.Fill(0, 0, 320, 1, 0x5C677DFFu);
             a.Frame(c);
             break;
         }
         case 27: {
+            // Drawn at (tab x + 45, 456): covers the tab's cell (tab x, 436, 80, 44).
             Canvas c(80, 44);
-            c.RoundRect(3, 3, 74, 38, 6, 0x5BC0BE60u);
-            a.Frame(c);
+            c.RoundRect(3, 2, 74, 40, 6, 0x5BC0BE60u);
+            a.Frame(c, -45, -20);
             break;
         }
-        case 28: a.Frame(TabIcon(0, true)); break;
-        case 30: a.Frame(TabIcon(1, true)); break;
-        case 31: a.Frame(TabIcon(2, true)); break;
-        case 32: a.Frame(TabIcon(3, true)); break;
+        case 28: a.Frame(TabIcon(0, true), -16, -17); break;
+        case 30: a.Frame(TabIcon(1, true), -16, -17); break;
+        case 31: a.Frame(TabIcon(2, true), -16, -17); break;
+        case 32: a.Frame(TabIcon(3, true), -16, -17); break;
         case 33: {
             Canvas c(320, 60);
             c.Gradient(0, 0, 320, 60, 0x3A86FF90u, 0x1C54B290u);
@@ -661,11 +682,22 @@ BSprite HudSprite(Bytes& png) {
     return a.sprite;
 }
 
-struct FontSpec {
+struct FontStyle {
     char const* name;
-    int height;
+    int height;  // the Japanese glyphs' size; the Latin ones are two pixels smaller
+    int latinCell;  // tall enough for the Latin descenders below the line
+    int rise, riseJapanese;  // see CatalogueFont
+    bool shadowed;
 };
-FontSpec const kFonts[4] = {{"font_hud", 12}, {"font_title", 16}, {"font_info", 12}, {"sub_title", 14}};
+// The hud font writes the tab titles from y 470, 10 pixels above the screen's bottom: its
+// glyphs sit a little higher than the pen so that they show whole, under the tab icons.
+// The pages write white names as well as dark red and black texts on the light background:
+// the subtitle font's glyphs cast a shadow.
+// The info font's cell is the description's line height (14).
+FontStyle const kFonts[4] = {{"font_hud", 10, 12, 6, 2, false},
+                            {"font_title", 16, 20, 0, 0, false},
+                            {"font_info", 12, 14, 0, 0, false},
+                            {"sub_title", 14, 17, 0, 0, true}};
 char const kCjkFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 }
 
@@ -811,14 +843,15 @@ bool WriteSampleCatalogue(std::string const& folder, std::string& error) {
         error = std::string("the Japanese fonts need ") + kCjkFont + " (Debian package fonts-wqy-zenhei)";
         return false;
     }
-    for (FontSpec const& font : kFonts) {
-        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.height, latin), font.height, png);
+    for (FontStyle const& font : kFonts) {
+        BSprite sprite = CatalogueFont(RasteriseGlyphs(SampleLatinFontFile(), font.latinCell, latin, font.height - 2),
+                                       font.latinCell, png, font.rise, font.shadowed);
         if (!WriteCatalogueSprite(folder, font.name, sprite, png)) {
             error = std::string("cannot write the font ") + font.name;
             return false;
         }
         int const cell = font.height + 2;
-        sprite = CatalogueFont(RasteriseGlyphs(kCjkFont, cell, japanese, font.height), cell, png);
+        sprite = CatalogueFont(RasteriseGlyphs(kCjkFont, cell, japanese, font.height), cell, png, font.riseJapanese, font.shadowed);
         if (!WriteCatalogueSprite(folder, std::string(font.name) + "_jp", sprite, png)) {
             error = std::string("cannot write the font ") + font.name + "_jp";
             return false;
