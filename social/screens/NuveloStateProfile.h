@@ -133,6 +133,9 @@ private:
     bool HandleEventSelAvatar(nuvelo::_event event);
     bool HandleEventSelCountry(nuvelo::_event event);
     bool PickerDragRelease();   // the page a released drag turns to; true when it moved
+    void PickerDragTo(int x);
+    void PickerArrowsReleased();
+    void StartPickFlight(int target, int column, int y);
     void PaintSelAvatar();
     void PaintSelCountry();
     void PaintPageDotsAndArrows();
