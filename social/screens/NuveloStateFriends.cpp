@@ -46,7 +46,6 @@ const int kReqAvatar = 101;
 const int kTimeoutCode = 41;
 const int kGameIconSize = 57;
 const int kTrophyIconSize = 48;
-const int kCacheNameSize = 20;
 const int kStatusSize = 64;
 
 // A name of at most 15 characters into a 16-byte field.
@@ -930,14 +929,7 @@ NuveloGameInfo* NuveloStateFriends::ReadGameList(int& count) {
     }
     NuveloGameInfo* games = new NuveloGameInfo[count];
     for (int i = 0; i < count; ++i) {
-        NuveloGameInfo& game = games[i];
-        char const* name = m_sk_user->getUserGameName(i);
-        size_t length = name != nullptr ? strnlen(name, sizeof game.name - 1) : 0;
-        memcpy(game.name, name != nullptr ? name : "", length);
-        game.name[length] = '\0';
-        char const* pid = m_sk_user->getUserGamePID(i);
-        game.pid = pid != nullptr ? atoi(pid) : 0;
-        game.trophy = m_sk_user->getUserGameTrophy(i);
+        games[i].SetFromUserGame(m_sk_user, i);
     }
     return games;
 }
@@ -1083,18 +1075,10 @@ void NuveloStateFriends::LoadGameIcon() {
         return;
     }
     while (m_iconIndex >= 0 && m_iconIndex < m_commonCount) {
-        char name[kCacheNameSize] = {};
-        snprintf(name, sizeof name, "Game-%d.png", m_commonIds[m_iconIndex]);
-        char* bytes = nullptr;
-        int size = 0;
-        if (!LoadFileFromLocal(name, bytes, size)) {
+        if (!NuveloStateTrophy::LoadCachedIcon("Game", m_commonIds[m_iconIndex], m_commonGames[m_iconIndex].icon)) {
             m_sk_user->sendGetGameIcon(m_commonIds[m_iconIndex]);
             return;
         }
-        NuveloGameInfo& game = m_commonGames[m_iconIndex];
-        delete game.icon;
-        game.icon = new nuvelo::CGLImage(bytes, size);
-        delete[] bytes;
         ++m_iconIndex;
     }
 }
@@ -1112,17 +1096,10 @@ void NuveloStateFriends::LoadTrophyIcon() {
         bool const listed = (mine != nullptr && HasTheTrophy(mine->trophyList, mine->trophyCount, trophy.id)) ||
                             (theirs != nullptr && HasTheTrophy(theirs->trophyList, theirs->trophyCount, trophy.id));
         if (listed) {
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            char* bytes = nullptr;
-            int size = 0;
-            if (!LoadFileFromLocal(name, bytes, size)) {
+            if (!NuveloStateTrophy::LoadCachedIcon("Trophy", trophy.id, trophy.icon)) {
                 m_sk_user->sendGetTrophyIcon(trophy.id);
                 return;
             }
-            delete trophy.icon;
-            trophy.icon = new nuvelo::CGLImage(bytes, size);
-            delete[] bytes;
         }
         ++m_trophyIconIndex;
     }
@@ -1135,18 +1112,8 @@ void NuveloStateFriends::OnGameIcon(char* data, int length) {
     int start = 0;
     int iconLength = 0;
     if (data != nullptr && length > 0 && NuveloStateTrophy::GameIconText(data, length, start, iconLength)) {
-        char* bytes = nullptr;
-        int byteCount = 0;
-        nuvelo::CGLImage* icon = NuveloStateTrophy::DecodeIcon(data + start, iconLength, bytes, byteCount);
-        if (icon != nullptr) {
-            NuveloGameInfo& game = m_commonGames[m_iconIndex];
-            delete game.icon;
-            game.icon = icon;
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Game-%d.png", m_commonIds[m_iconIndex]);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        NuveloStateTrophy::StoreIcon(data + start, iconLength, "Game", m_commonIds[m_iconIndex],
+                                     m_commonGames[m_iconIndex].icon);
     }
     ++m_iconIndex;
     LoadGameIcon();
@@ -1161,18 +1128,8 @@ void NuveloStateFriends::OnTrophyIcon(char* data, int length) {
     int const textLength =
         data != nullptr ? static_cast<int>(strnlen(data, static_cast<size_t>(length > 0 ? length : 0))) : 0;
     if (textLength > 0) {
-        char* bytes = nullptr;
-        int byteCount = 0;
-        nuvelo::CGLImage* icon = NuveloStateTrophy::DecodeIcon(data, textLength, bytes, byteCount);
-        if (icon != nullptr) {
-            TrophyInfo& trophy = m_commonGames[g].trophyList[m_trophyIconIndex];
-            delete trophy.icon;
-            trophy.icon = icon;
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        TrophyInfo& trophy = m_commonGames[g].trophyList[m_trophyIconIndex];
+        NuveloStateTrophy::StoreIcon(data, textLength, "Trophy", trophy.id, trophy.icon);
     }
     ++m_trophyIconIndex;
     LoadTrophyIcon();
