@@ -21,6 +21,7 @@
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
 #include "tests/support/ChatFixture.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnHttp.h"
@@ -827,13 +828,7 @@ protected:
             return;
         }
         WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        for (char const* pack : {"nvl_str.pak", "nvl_res.pak", "nvl_font.pak"}) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
-            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
         ASSERT_EQ(NuveloState::m_instanceCount, 0);
         NuveloState::ResetSharedForTests();
     }
