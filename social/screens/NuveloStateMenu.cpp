@@ -301,10 +301,8 @@ void NuveloStateMenu::SwitchState() {
     StartRefresh();
 }
 
-void NuveloStateMenu::BackKey() {
-    if (m_view == MENU_MAIN) {
-        OnMenuItemClicked(0);
-    }
+bool NuveloStateMenu::BackBlocked() const {
+    return m_view != MENU_MAIN;
 }
 
 // ---- buttons

@@ -243,11 +243,8 @@ void NuveloStateProfile::OnMenuItemClicked(int id) {
     }
 }
 
-void NuveloStateProfile::BackKey() {
-    if (m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE) {
-        return;
-    }
-    OnMenuItemClicked(0);
+bool NuveloStateProfile::BackBlocked() const {
+    return m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE;
 }
 
 bool NuveloStateProfile::CheckProfile() {

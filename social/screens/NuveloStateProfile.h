@@ -59,9 +59,9 @@ public:
     void UpdateAnimation() override;
     int State() override { return kProfile; }
     bool IsProcess() override { return m_subState == PROFILE_PROCESS; }
-    // The back gesture is the bottom menu's Back of the view shown; nothing while waiting or
-    // while a message is up.
-    void BackKey() override;
+    // The back gesture is the bottom menu's Back of the view shown; none while waiting or
+    // while a message is up (the box lives as long as the screen).
+    bool BackBlocked() const override;
 
     void SetEmailFlag(bool flag);
     // The first failing input check shows its message (sub-state 8) and gives false.

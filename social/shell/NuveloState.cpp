@@ -219,7 +219,7 @@ void NuveloState::UpdateAnimation() {
 void NuveloState::BackKey() {
     NuveloMenuItem* back = m_menu != nullptr ? m_menu->GetItemById(0) : nullptr;
     if (back == nullptr || !back->IsVisible() || !back->IsEnable()) return;
-    if (m_messageBox != nullptr) return;
+    if (BackBlocked()) return;
     OnMenuItemClicked(0);
 }
 
