@@ -74,7 +74,6 @@ private:
     void FinishLogOut();
     void CheckTrophyAccount();
     void StartRefresh();
-    void PaintDimmed();
     void PaintCount(int count, int x, int y);
 
     NuveloMenu* m_mainMenu;

@@ -75,6 +75,9 @@ public:
     virtual int State() = 0;
     virtual bool IsProcess() = 0;
     virtual void PaintLoading();
+    // A fresh 2D pass over what is drawn, dimmed by the half-dark page background, then white
+    // and without blending; false (nothing done) without graphics or sprites.
+    bool PaintDimmed();
     virtual void PaintAvatar(nuvelo::CGLImage* image, int x, int y, int width, int height);
     virtual void CancelRequest();
     // The back gesture: the bottom menu's Back, when it is shown and enabled and BackBlocked()
