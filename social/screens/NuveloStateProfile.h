@@ -118,7 +118,10 @@ private:
     void SendNextAfterUserInfo();   // 71, else 81
     void SaveProfile(char const* name, char const* password);
     void MoveTermsRecord(char const* oldName, char const* newName);
-    void PaintPreviousView();
+    void PaintView(int view);
+    // Background and frame (and a picker's panel) with the view's title; graphics and the menu
+    // sprite must be there.
+    void PaintPage(bool picker, int font, int title);
 
     bool HandleEventMain(nuvelo::_event event);
     void PaintMain();

@@ -538,12 +538,7 @@ void NuveloStateProfile::PaintSelAvatar() {
     if (g == nullptr || menu == nullptr) {
         return;
     }
-    for (int frame : {0, 2, 1}) {
-        menu->PaintFrame(g, frame, 0, 0, 0, 0, 0);
-    }
-    if (CNuveloFont* font = m_handler->GetFont(2)) {
-        font->DrawString(g, nuvelo::GetString(236, -1), 180, 35, 6);
-    }
+    PaintPage(true, 2, 236);
     PaintAvatar(m_selection >= 1 ? GetAvatarPicture(m_selection - 1) : g_pAvatarImage, kPreviewX, kPreviewY, 53,
                 53);
     if (m_selection >= 0) {
@@ -592,12 +587,7 @@ void NuveloStateProfile::PaintSelCountry() {
         return;
     }
     CNuveloASprite* flags = m_handler->GetASprite(1);
-    for (int frame : {0, 2, 1}) {
-        menu->PaintFrame(g, frame, 0, 0, 0, 0, 0);
-    }
-    if (CNuveloFont* font = m_handler->GetFont(2)) {
-        font->DrawString(g, nuvelo::GetString(237, -1), 180, 35, 6);
-    }
+    PaintPage(true, 2, 237);
     if (flags != nullptr) {
         g->BeginScale(54.0f / 78.0f, 36.0f / 53.0f, kPreviewX, kPreviewY);
         flags->PaintFrame(g, m_selection, kPreviewX, kPreviewY, 0, 0, 0);
