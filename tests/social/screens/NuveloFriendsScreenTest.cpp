@@ -47,16 +47,6 @@ using Friends = NuveloStateFriends;
 
 namespace {
 
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) {
-            return fields[i + 1];
-        }
-    }
-    return "";
-}
-
 // "fid" or "fid:value of key" for each request.
 std::vector<std::string> Summary(std::vector<std::string> const& asked, char const* key = nullptr) {
     std::vector<std::string> out;

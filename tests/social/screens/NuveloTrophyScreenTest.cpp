@@ -35,32 +35,12 @@ void RecordTranslate(GLfloat x, GLfloat y, GLfloat z) {
     g_translations.push_back(line);
 }
 
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) {
-            return fields[i + 1];
-        }
-    }
-    return "";
-}
-
 std::vector<NvlTrophy> Trophies(int first, int count) {
     std::vector<NvlTrophy> out;
     for (int i = 0; i < count; ++i) {
         out.push_back({first + i, "Trophy " + std::to_string(first + i), "Earned by playing", 10 * (i + 1)});
     }
     return out;
-}
-
-bool HasFrame(std::vector<std::string> const& calls, int frame) {
-    for (std::string const& call : calls) {
-        int sx, sy;
-        if (sscanf(call.c_str(), "region %d %d", &sx, &sy) == 2 && sx == frame && sy >= 500 && sy < 506) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
