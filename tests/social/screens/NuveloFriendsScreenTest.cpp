@@ -806,26 +806,11 @@ TEST_F(FriendsScreenTest, AFriendOnTheChatGetsANewRoomAndTheInvitationInTheirLan
 
 // The views drawn by the overlay itself on the GL target with the sample pictures and texts.
 // With CORVANE_SHOTS set, each view is also written there as a PNG.
-class FriendsOnTarget : public OnlineTest {
+class FriendsOnTarget : public SampleOnTargetTest {
 protected:
     struct Rgb {
         uint8_t r, g, b;
     };
-    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
-    void SetUp() override {
-        OnlineTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
-        ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-    }
-    void TearDown() override {
-        NuveloState::ResetSharedForTests();
-        OnlineTest::TearDown();
-    }
     static Rgb Pixel(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};
         EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));

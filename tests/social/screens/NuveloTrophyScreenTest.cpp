@@ -337,23 +337,8 @@ struct Rgb {
 };
 
 // The carousel drawn by the overlay itself on the GL target, with the sample pictures.
-class TrophyPagesOnTarget : public OnlineTest {
+class TrophyPagesOnTarget : public SampleOnTargetTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
-    void SetUp() override {
-        OnlineTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
-        ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-    }
-    void TearDown() override {
-        NuveloState::ResetSharedForTests();
-        OnlineTest::TearDown();
-    }
     // A pixel of the landscape screen, read from the portrait target.
     static Rgb Pixel(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};

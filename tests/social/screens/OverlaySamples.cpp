@@ -72,3 +72,23 @@ void SampleOverlayTest::TearDown() {
     m_nuvelo.reset();
     m_dir.reset();
 }
+
+void SampleOnTargetTest::SetUpTestSuite() {
+    ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError();
+}
+
+void SampleOnTargetTest::SetUp() {
+    OnlineTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
+    ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
+    ASSERT_EQ(NuveloState::m_instanceCount, 0);
+    NuveloState::ResetSharedForTests();
+}
+
+void SampleOnTargetTest::TearDown() {
+    NuveloState::ResetSharedForTests();
+    OnlineTest::TearDown();
+}

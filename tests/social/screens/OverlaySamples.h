@@ -8,6 +8,7 @@
 #include "social/CNuvelo.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WebServiceFixture.h"
 
 // Links the named sample packs (the sample_data target writes them to $CORVANE_TEST_DATA)
 // into `dir` (ending in '/'); a missing pack fails the test. Call it under
@@ -44,4 +45,14 @@ protected:
     std::unique_ptr<TempProgramDir> m_dir;
     std::unique_ptr<CNuvelo> m_nuvelo;
     char m_token[8] = "t";
+};
+
+// The overlay made by the test on the sample packs against the test web server, drawn into the
+// GL target: the program folder holds the packs and an "oconf.bar" naming the server; the
+// shared online objects start and end clean.
+class SampleOnTargetTest : public OnlineTest {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
 };
