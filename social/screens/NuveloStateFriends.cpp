@@ -1156,6 +1156,23 @@ void Flag(NuveloStateHandler* handler, int index, int x, int y) {
     flags->PaintFrame(g, index, x, y, 0, 0, 0);
     g->EndScale();
 }
+
+// The comparison pages' background, frame and title.
+void ComparePage(NuveloStateHandler* handler, nuvelo::CNuveloGraphics* g) {
+    Frame(handler, 0, 0, 0);
+    Frame(handler, 2, 0, 0);
+    if (CNuveloFont* title = handler->GetFont(2)) {
+        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
+    }
+}
+
+// "<earned>/<total>" of a player's trophies of a common game (none earned without its entry).
+void DrawTrophyCount(CNuveloFont* font, nuvelo::CNuveloGraphics* g, NuveloGameInfo const* game, int total, int x,
+                     int y, int anchor) {
+    char text[20] = {};
+    snprintf(text, sizeof text, "%d/%d", game != nullptr ? game->trophyCount : 0, total);
+    font->DrawString(g, text, x, y, anchor);
+}
 }  // namespace
 
 // The online state's words: 1 online, 2 on the chat, 3 in a game (named), 4 waiting for an
@@ -1343,12 +1360,7 @@ void NuveloStateFriends::PaintCompare() {
     CNuveloFont* names = m_handler->GetFont(11);
     CNuveloFont* heads = m_handler->GetFont(3);
     CNuveloFont* digits = m_handler->GetFont(6);
-    CNuveloFont* title = m_handler->GetFont(2);
-    Frame(m_handler, 0, 0, 0);
-    Frame(m_handler, 2, 0, 0);
-    if (title != nullptr) {
-        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
-    }
+    ComparePage(m_handler, g);
     PaintAvatar(g_pAvatarImage, 40, 65, -1, -1);
     if (names != nullptr) {
         names->DrawString(g, m_sk_user->getUserName(), 120, 65, 20, 90);
@@ -1400,12 +1412,8 @@ void NuveloStateFriends::PaintCompare() {
         if (digits != nullptr) {
             digits->DrawNumber(g, mine != nullptr ? mine->trophy : 0, 85, y + 8, 17);
             digits->DrawNumber(g, theirs != nullptr ? theirs->trophy : 0, 375, y + 8, 17);
-            char text[10] = {};
-            snprintf(text, sizeof text, "%d/%d", mine != nullptr ? mine->trophyCount : 0, m_commonTrophyTotal[i]);
-            digits->DrawString(g, text, 170, y + 8, 17);
-            memset(text, 0, sizeof text);
-            snprintf(text, sizeof text, "%d/%d", theirs != nullptr ? theirs->trophyCount : 0, m_commonTrophyTotal[i]);
-            digits->DrawString(g, text, 290, y + 8, 17);
+            DrawTrophyCount(digits, g, mine, m_commonTrophyTotal[i], 170, y + 8, 17);
+            DrawTrophyCount(digits, g, theirs, m_commonTrophyTotal[i], 290, y + 8, 17);
         }
     }
     g->SetClip(0, 0, 480, 320);
@@ -1423,12 +1431,7 @@ void NuveloStateFriends::PaintCompareDetail() {
     CNuveloFont* names = m_handler->GetFont(11);
     CNuveloFont* heads = m_handler->GetFont(3);
     CNuveloFont* digits = m_handler->GetFont(6);
-    CNuveloFont* title = m_handler->GetFont(2);
-    Frame(m_handler, 0, 0, 0);
-    Frame(m_handler, 2, 0, 0);
-    if (title != nullptr) {
-        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
-    }
+    ComparePage(m_handler, g);
     if (m_commonGames == nullptr || gi < 0 || gi >= m_commonCount) {
         NuveloState::Paint();
         return;
@@ -1463,12 +1466,8 @@ void NuveloStateFriends::PaintCompareDetail() {
     if (digits != nullptr) {
         digits->DrawNumber(g, mine != nullptr ? mine->trophy : 0, 290, 115, 33);
         digits->DrawNumber(g, theirs != nullptr ? theirs->trophy : 0, 390, 115, 33);
-        char text[20] = {};
-        snprintf(text, sizeof text, "%d/%d", mine != nullptr ? mine->trophyCount : 0, total);
-        digits->DrawString(g, text, 290, 95, 33);
-        memset(text, 0, sizeof text);
-        snprintf(text, sizeof text, "%d/%d", theirs != nullptr ? theirs->trophyCount : 0, total);
-        digits->DrawString(g, text, 390, 95, 33);
+        DrawTrophyCount(digits, g, mine, total, 290, 95, 33);
+        DrawTrophyCount(digits, g, theirs, total, 390, 95, 33);
     }
     Frame(m_handler, 280, 0, 0);
 
