@@ -1,5 +1,9 @@
 #include "social/screens/NuveloGameInfo.h"
 
+#include <cstring>
+
+#include "social/Online/NuveloPorting.h"
+#include "social/Online/NuveloUser.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/screens/NuveloTrophyInfo.h"
 
@@ -14,4 +18,13 @@ void NuveloGameInfo::SetTrophyList(TrophyInfo* list, int count) {
     delete[] trophyList;
     trophyList = list;
     trophyCount = list != nullptr && count > 0 ? count : 0;
+}
+
+void NuveloGameInfo::SetFromUserGame(nuvelo::SkarnUser* user, int index) {
+    char const* text = user->getUserGameName(index);
+    size_t length = text != nullptr ? strnlen(text, sizeof name - 1) : 0;
+    memcpy(name, text != nullptr ? text : "", length);
+    name[length] = '\0';
+    pid = nuvelo::SKN_API_ATOI(user->getUserGamePID(index));
+    trophy = user->getUserGameTrophy(index);
 }

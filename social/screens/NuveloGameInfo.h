@@ -3,6 +3,7 @@
 struct TrophyInfo;
 namespace nuvelo {
 class CGLImage;
+class SkarnUser;
 }
 
 // One game of a game list: its name, product id and trophy value, its icon and a trophy list
@@ -19,6 +20,8 @@ public:
 
     // The list (null for none) and its count; the previous one is freed.
     void SetTrophyList(TrophyInfo* list, int count);
+    // Name (cut to fit), product id and trophy value of entry `index` of the user's game list.
+    void SetFromUserGame(nuvelo::SkarnUser* user, int index);
 
     char name[kNameSize];
     int pid;

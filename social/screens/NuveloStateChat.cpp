@@ -1109,16 +1109,9 @@ void NuveloStateChat::PaintChat() {
 
 void NuveloStateChat::PaintSetColor() {
     PaintChat();
+    if (!PaintDimmed()) return;
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
     CNuveloASprite* sprite = m_handler->GetASprite(0);
-    if (g == nullptr || sprite == nullptr) return;
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 480);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    sprite->PaintFrame(g, 0, 0, 0, 0, 0, 0);
-    g->EnableTextureBlend(false);
-    g->SetARGBColor(0xFFFFFFFFu);
     sprite->PaintFrame(g, 284, 0, 0, 0, 0, 0);
     if (CNuveloFont* font = m_handler->GetFont(kFontColourTitle)) {
         font->DrawString(g, nuvelo::GetString(kTextColourTitle, -1), 190, 83, 3);

@@ -331,16 +331,9 @@ void NuveloStateChatInvitation::Paint() {
     if (m_last != nullptr) {
         m_last->Paint();
     }
+    if (!PaintDimmed()) return;
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
     CNuveloASprite* sprite = m_handler->GetASprite(0);
-    if (g == nullptr || sprite == nullptr) return;
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 480);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    sprite->PaintFrame(g, 0, 0, 0, 0, 0, 0);
-    g->EnableTextureBlend(false);
-    g->SetARGBColor(0xFFFFFFFFu);
     if (m_bLogoutPending) {
         PaintLoading();
         return;

@@ -46,7 +46,6 @@ const int kReqAvatar = 101;
 const int kTimeoutCode = 41;
 const int kGameIconSize = 57;
 const int kTrophyIconSize = 48;
-const int kCacheNameSize = 20;
 const int kStatusSize = 64;
 
 // A name of at most 15 characters into a 16-byte field.
@@ -930,14 +929,7 @@ NuveloGameInfo* NuveloStateFriends::ReadGameList(int& count) {
     }
     NuveloGameInfo* games = new NuveloGameInfo[count];
     for (int i = 0; i < count; ++i) {
-        NuveloGameInfo& game = games[i];
-        char const* name = m_sk_user->getUserGameName(i);
-        size_t length = name != nullptr ? strnlen(name, sizeof game.name - 1) : 0;
-        memcpy(game.name, name != nullptr ? name : "", length);
-        game.name[length] = '\0';
-        char const* pid = m_sk_user->getUserGamePID(i);
-        game.pid = pid != nullptr ? atoi(pid) : 0;
-        game.trophy = m_sk_user->getUserGameTrophy(i);
+        games[i].SetFromUserGame(m_sk_user, i);
     }
     return games;
 }
@@ -1083,18 +1075,10 @@ void NuveloStateFriends::LoadGameIcon() {
         return;
     }
     while (m_iconIndex >= 0 && m_iconIndex < m_commonCount) {
-        char name[kCacheNameSize] = {};
-        snprintf(name, sizeof name, "Game-%d.png", m_commonIds[m_iconIndex]);
-        char* bytes = nullptr;
-        int size = 0;
-        if (!LoadFileFromLocal(name, bytes, size)) {
+        if (!NuveloStateTrophy::LoadCachedIcon("Game", m_commonIds[m_iconIndex], m_commonGames[m_iconIndex].icon)) {
             m_sk_user->sendGetGameIcon(m_commonIds[m_iconIndex]);
             return;
         }
-        NuveloGameInfo& game = m_commonGames[m_iconIndex];
-        delete game.icon;
-        game.icon = new nuvelo::CGLImage(bytes, size);
-        delete[] bytes;
         ++m_iconIndex;
     }
 }
@@ -1112,17 +1096,10 @@ void NuveloStateFriends::LoadTrophyIcon() {
         bool const listed = (mine != nullptr && HasTheTrophy(mine->trophyList, mine->trophyCount, trophy.id)) ||
                             (theirs != nullptr && HasTheTrophy(theirs->trophyList, theirs->trophyCount, trophy.id));
         if (listed) {
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            char* bytes = nullptr;
-            int size = 0;
-            if (!LoadFileFromLocal(name, bytes, size)) {
+            if (!NuveloStateTrophy::LoadCachedIcon("Trophy", trophy.id, trophy.icon)) {
                 m_sk_user->sendGetTrophyIcon(trophy.id);
                 return;
             }
-            delete trophy.icon;
-            trophy.icon = new nuvelo::CGLImage(bytes, size);
-            delete[] bytes;
         }
         ++m_trophyIconIndex;
     }
@@ -1135,18 +1112,8 @@ void NuveloStateFriends::OnGameIcon(char* data, int length) {
     int start = 0;
     int iconLength = 0;
     if (data != nullptr && length > 0 && NuveloStateTrophy::GameIconText(data, length, start, iconLength)) {
-        char* bytes = nullptr;
-        int byteCount = 0;
-        nuvelo::CGLImage* icon = NuveloStateTrophy::DecodeIcon(data + start, iconLength, bytes, byteCount);
-        if (icon != nullptr) {
-            NuveloGameInfo& game = m_commonGames[m_iconIndex];
-            delete game.icon;
-            game.icon = icon;
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Game-%d.png", m_commonIds[m_iconIndex]);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        NuveloStateTrophy::StoreIcon(data + start, iconLength, "Game", m_commonIds[m_iconIndex],
+                                     m_commonGames[m_iconIndex].icon);
     }
     ++m_iconIndex;
     LoadGameIcon();
@@ -1161,18 +1128,8 @@ void NuveloStateFriends::OnTrophyIcon(char* data, int length) {
     int const textLength =
         data != nullptr ? static_cast<int>(strnlen(data, static_cast<size_t>(length > 0 ? length : 0))) : 0;
     if (textLength > 0) {
-        char* bytes = nullptr;
-        int byteCount = 0;
-        nuvelo::CGLImage* icon = NuveloStateTrophy::DecodeIcon(data, textLength, bytes, byteCount);
-        if (icon != nullptr) {
-            TrophyInfo& trophy = m_commonGames[g].trophyList[m_trophyIconIndex];
-            delete trophy.icon;
-            trophy.icon = icon;
-            char name[kCacheNameSize] = {};
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        TrophyInfo& trophy = m_commonGames[g].trophyList[m_trophyIconIndex];
+        NuveloStateTrophy::StoreIcon(data, textLength, "Trophy", trophy.id, trophy.icon);
     }
     ++m_trophyIconIndex;
     LoadTrophyIcon();
@@ -1198,6 +1155,23 @@ void Flag(NuveloStateHandler* handler, int index, int x, int y) {
     g->BeginScale(0.5f, 0.5f, x, y);
     flags->PaintFrame(g, index, x, y, 0, 0, 0);
     g->EndScale();
+}
+
+// The comparison pages' background, frame and title.
+void ComparePage(NuveloStateHandler* handler, nuvelo::CNuveloGraphics* g) {
+    Frame(handler, 0, 0, 0);
+    Frame(handler, 2, 0, 0);
+    if (CNuveloFont* title = handler->GetFont(2)) {
+        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
+    }
+}
+
+// "<earned>/<total>" of a player's trophies of a common game (none earned without its entry).
+void DrawTrophyCount(CNuveloFont* font, nuvelo::CNuveloGraphics* g, NuveloGameInfo const* game, int total, int x,
+                     int y, int anchor) {
+    char text[20] = {};
+    snprintf(text, sizeof text, "%d/%d", game != nullptr ? game->trophyCount : 0, total);
+    font->DrawString(g, text, x, y, anchor);
 }
 }  // namespace
 
@@ -1386,12 +1360,7 @@ void NuveloStateFriends::PaintCompare() {
     CNuveloFont* names = m_handler->GetFont(11);
     CNuveloFont* heads = m_handler->GetFont(3);
     CNuveloFont* digits = m_handler->GetFont(6);
-    CNuveloFont* title = m_handler->GetFont(2);
-    Frame(m_handler, 0, 0, 0);
-    Frame(m_handler, 2, 0, 0);
-    if (title != nullptr) {
-        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
-    }
+    ComparePage(m_handler, g);
     PaintAvatar(g_pAvatarImage, 40, 65, -1, -1);
     if (names != nullptr) {
         names->DrawString(g, m_sk_user->getUserName(), 120, 65, 20, 90);
@@ -1443,12 +1412,8 @@ void NuveloStateFriends::PaintCompare() {
         if (digits != nullptr) {
             digits->DrawNumber(g, mine != nullptr ? mine->trophy : 0, 85, y + 8, 17);
             digits->DrawNumber(g, theirs != nullptr ? theirs->trophy : 0, 375, y + 8, 17);
-            char text[10] = {};
-            snprintf(text, sizeof text, "%d/%d", mine != nullptr ? mine->trophyCount : 0, m_commonTrophyTotal[i]);
-            digits->DrawString(g, text, 170, y + 8, 17);
-            memset(text, 0, sizeof text);
-            snprintf(text, sizeof text, "%d/%d", theirs != nullptr ? theirs->trophyCount : 0, m_commonTrophyTotal[i]);
-            digits->DrawString(g, text, 290, y + 8, 17);
+            DrawTrophyCount(digits, g, mine, m_commonTrophyTotal[i], 170, y + 8, 17);
+            DrawTrophyCount(digits, g, theirs, m_commonTrophyTotal[i], 290, y + 8, 17);
         }
     }
     g->SetClip(0, 0, 480, 320);
@@ -1466,12 +1431,7 @@ void NuveloStateFriends::PaintCompareDetail() {
     CNuveloFont* names = m_handler->GetFont(11);
     CNuveloFont* heads = m_handler->GetFont(3);
     CNuveloFont* digits = m_handler->GetFont(6);
-    CNuveloFont* title = m_handler->GetFont(2);
-    Frame(m_handler, 0, 0, 0);
-    Frame(m_handler, 2, 0, 0);
-    if (title != nullptr) {
-        title->DrawString(g, nuvelo::GetString(235, -1), 180, 27, 20);
-    }
+    ComparePage(m_handler, g);
     if (m_commonGames == nullptr || gi < 0 || gi >= m_commonCount) {
         NuveloState::Paint();
         return;
@@ -1506,12 +1466,8 @@ void NuveloStateFriends::PaintCompareDetail() {
     if (digits != nullptr) {
         digits->DrawNumber(g, mine != nullptr ? mine->trophy : 0, 290, 115, 33);
         digits->DrawNumber(g, theirs != nullptr ? theirs->trophy : 0, 390, 115, 33);
-        char text[20] = {};
-        snprintf(text, sizeof text, "%d/%d", mine != nullptr ? mine->trophyCount : 0, total);
-        digits->DrawString(g, text, 290, 95, 33);
-        memset(text, 0, sizeof text);
-        snprintf(text, sizeof text, "%d/%d", theirs != nullptr ? theirs->trophyCount : 0, total);
-        digits->DrawString(g, text, 390, 95, 33);
+        DrawTrophyCount(digits, g, mine, total, 290, 95, 33);
+        DrawTrophyCount(digits, g, theirs, total, 390, 95, 33);
     }
     Frame(m_handler, 280, 0, 0);
 

@@ -832,14 +832,8 @@ void NuveloStateLogin::OnMenuItemClicked(int id) {
     }
 }
 
-void NuveloStateLogin::BackKey() {
-    if (m_subState == ONLINE_PROCESS || m_subState == ONLINE_MESSAGE) {
-        return;
-    }
-    NuveloMenuItem* back = Item(m_menu, kItemBack);
-    if (back != nullptr && back->IsVisible() && back->IsEnable()) {
-        OnMenuItemClicked(kItemBack);
-    }
+bool NuveloStateLogin::BackBlocked() const {
+    return m_subState == ONLINE_PROCESS || m_subState == ONLINE_MESSAGE;
 }
 
 void NuveloStateLogin::PushEdit(int title, char* text, bool masked, unsigned maximum) {

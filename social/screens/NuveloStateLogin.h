@@ -49,8 +49,8 @@ public:
     void UpdateAnimation() override;
     int State() override { return kLogin; }
     bool IsProcess() override { return m_subState == ONLINE_PROCESS; }
-    // The back gesture: the page's Back, never while waiting or over a message.
-    void BackKey() override;
+    // No back gesture while waiting or over a message (the box lives as long as the screen).
+    bool BackBlocked() const override;
 
     void SetSubState(OnlineSubState state);
     void SetEmailFlag(bool on);

@@ -96,9 +96,6 @@ const int kAnchorTopCentre = 17;
 const int kAnchorTopLeft = 20;
 const int kAnchorBottomCentre = 33;
 
-const unsigned kDimColour = 0x80000000u;
-const unsigned kWhite = 0xFFFFFFFFu;
-
 struct MainItem {
     int id;
     short x, y, w, h;
@@ -301,10 +298,8 @@ void NuveloStateMenu::SwitchState() {
     StartRefresh();
 }
 
-void NuveloStateMenu::BackKey() {
-    if (m_view == MENU_MAIN) {
-        OnMenuItemClicked(0);
-    }
+bool NuveloStateMenu::BackBlocked() const {
+    return m_view != MENU_MAIN;
 }
 
 // ---- buttons
@@ -624,20 +619,6 @@ void NuveloStateMenu::PaintMain() {
     PaintCount(m_sk_userFriend != nullptr ? m_sk_userFriend->GetFriendsCount() : 0, 383, 164);
     PaintCount(GetNewMsgCount(), 457, 164);
     NuveloState::Paint();
-}
-
-// A fresh pass with the page dimmed under what follows.
-void NuveloStateMenu::PaintDimmed() {
-    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
-    CNuveloASprite* sprite = m_handler->GetASprite(0);
-    if (g == nullptr || sprite == nullptr) return;
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 480);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(kDimColour);
-    sprite->PaintFrame(g, kFrameBackground, 0, 0, 0, 0, 0);
-    g->SetARGBColor(kWhite);
-    g->EnableTextureBlend(false);
 }
 
 void NuveloStateMenu::PaintNotify() {

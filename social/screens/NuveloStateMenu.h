@@ -49,8 +49,8 @@ public:
     int State() override { return kMenu; }
     bool IsProcess() override { return m_view == MENU_PROCESS; }
     void PaintAvatar(nuvelo::CGLImage* image, int x, int y, int width, int height) override;
-    // The back gesture: Back, on the main page only (this screen always holds a box).
-    void BackKey() override;
+    // The back gesture works on the main page only (this screen always holds a box).
+    bool BackBlocked() const override;
 
     // The second count (new) of the six message kinds.
     int GetNewMsgCount();
@@ -74,7 +74,6 @@ private:
     void FinishLogOut();
     void CheckTrophyAccount();
     void StartRefresh();
-    void PaintDimmed();
     void PaintCount(int count, int x, int y);
 
     NuveloMenu* m_mainMenu;

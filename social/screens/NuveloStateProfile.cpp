@@ -243,11 +243,8 @@ void NuveloStateProfile::OnMenuItemClicked(int id) {
     }
 }
 
-void NuveloStateProfile::BackKey() {
-    if (m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE) {
-        return;
-    }
-    OnMenuItemClicked(0);
+bool NuveloStateProfile::BackBlocked() const {
+    return m_subState == PROFILE_PROCESS || m_subState == PROFILE_MESSAGE;
 }
 
 bool NuveloStateProfile::CheckProfile() {
@@ -462,8 +459,9 @@ void NuveloStateProfile::UpdateAnimation() {
     NuveloState::UpdateAnimation();
 }
 
-void NuveloStateProfile::PaintPreviousView() {
-    switch (m_prevSubState) {
+// A view's page; the main page for any state that is no view of its own.
+void NuveloStateProfile::PaintView(int view) {
+    switch (view) {
     case PROFILE_AVATAR:
         PaintSelAvatar();
         break;
@@ -483,27 +481,34 @@ void NuveloStateProfile::Paint() {
     m_handler->ClearScreen();
     switch (m_subState) {
     case PROFILE_MAIN:
-        PaintMain();
-        break;
     case PROFILE_AVATAR:
-        PaintSelAvatar();
-        break;
     case PROFILE_COUNTRY:
-        PaintSelCountry();
-        break;
     case PROFILE_PASSWORD:
-        PaintChangePwd();
+        PaintView(m_subState);
         break;
     case PROFILE_PROCESS:
-        PaintPreviousView();
+        PaintView(m_prevSubState);
         PaintLoading();
         break;
     case PROFILE_MESSAGE:
-        PaintPreviousView();
+        PaintView(m_prevSubState);
         m_messageBox->Repaint(m_handler);
         break;
     default:
         break;
+    }
+}
+
+void NuveloStateProfile::PaintPage(bool picker, int font, int title) {
+    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    CNuveloASprite* menu = m_handler->GetASprite(0);
+    menu->PaintFrame(g, 0, 0, 0, 0, 0, 0);
+    menu->PaintFrame(g, 2, 0, 0, 0, 0, 0);
+    if (picker) {
+        menu->PaintFrame(g, 1, 0, 0, 0, 0, 0);
+    }
+    if (CNuveloFont* text = m_handler->GetFont(font)) {
+        text->DrawString(g, nuvelo::GetString(title, -1), 180, 35, 6);
     }
 }
 
@@ -513,11 +518,7 @@ void NuveloStateProfile::PaintMain() {
     if (g == nullptr || menu == nullptr) {
         return;
     }
-    menu->PaintFrame(g, 0, 0, 0, 0, 0, 0);
-    menu->PaintFrame(g, 2, 0, 0, 0, 0, 0);
-    if (CNuveloFont* font = m_handler->GetFont(1)) {
-        font->DrawString(g, nuvelo::GetString(135, -1), 180, 35, 6);
-    }
+    PaintPage(false, 1, 135);
     PaintAvatar(m_chosenAvatar >= 0 ? GetAvatarPicture(m_chosenAvatar) : g_pAvatarImage, 23, 28, 92, 92);
     if (CNuveloASprite* flags = m_handler->GetASprite(1)) {
         g->BeginScale(0.5f, 26.0f / 53.0f, 320, 80);

@@ -59,9 +59,9 @@ public:
     void UpdateAnimation() override;
     int State() override { return kProfile; }
     bool IsProcess() override { return m_subState == PROFILE_PROCESS; }
-    // The back gesture is the bottom menu's Back of the view shown; nothing while waiting or
-    // while a message is up.
-    void BackKey() override;
+    // The back gesture is the bottom menu's Back of the view shown; none while waiting or
+    // while a message is up (the box lives as long as the screen).
+    bool BackBlocked() const override;
 
     void SetEmailFlag(bool flag);
     // The first failing input check shows its message (sub-state 8) and gives false.
@@ -118,7 +118,10 @@ private:
     void SendNextAfterUserInfo();   // 71, else 81
     void SaveProfile(char const* name, char const* password);
     void MoveTermsRecord(char const* oldName, char const* newName);
-    void PaintPreviousView();
+    void PaintView(int view);
+    // Background and frame (and a picker's panel) with the view's title; graphics and the menu
+    // sprite must be there.
+    void PaintPage(bool picker, int font, int title);
 
     bool HandleEventMain(nuvelo::_event event);
     void PaintMain();
@@ -133,6 +136,9 @@ private:
     bool HandleEventSelAvatar(nuvelo::_event event);
     bool HandleEventSelCountry(nuvelo::_event event);
     bool PickerDragRelease();   // the page a released drag turns to; true when it moved
+    void PickerDragTo(int x);
+    void PickerArrowsReleased();
+    void StartPickFlight(int target, int column, int y);
     void PaintSelAvatar();
     void PaintSelCountry();
     void PaintPageDotsAndArrows();

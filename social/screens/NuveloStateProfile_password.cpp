@@ -140,11 +140,7 @@ void NuveloStateProfile::PaintChangePwd() {
     if (g == nullptr || menu == nullptr) {
         return;
     }
-    menu->PaintFrame(g, 0, 0, 0, 0, 0, 0);
-    menu->PaintFrame(g, 2, 0, 0, 0, 0, 0);
-    if (CNuveloFont* font = m_handler->GetFont(2)) {
-        font->DrawString(g, nuvelo::GetString(47, -1), 180, 35, 6);
-    }
+    PaintPage(false, 2, 47);
     m_passwordMenu->Repaint(m_handler);
     if (CNuveloFont* font = m_handler->GetFont(3)) {
         char const* fields[] = {m_oldPassword, m_newPassword, m_confirmation};

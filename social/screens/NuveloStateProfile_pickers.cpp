@@ -314,6 +314,46 @@ bool NuveloStateProfile::PickerDragRelease() {
     return false;
 }
 
+// The strip follows a dragging finger, inside its ends; a real move stops any pick in flight.
+void NuveloStateProfile::PickerDragTo(int x) {
+    int dx = x - m_touchX;
+    m_scrollX += dx;
+    if (m_scrollX > 0) m_scrollX = 0;
+    if (m_scrollX < m_pageWidth - m_totalWidth) m_scrollX = m_pageWidth - m_totalWidth;
+    if (abs(dx) > 1) {
+        m_moved = true;
+        m_flying = false;
+        m_growing = false;
+        m_stillFrames = 0;
+        m_flyTarget = -1;
+    }
+    m_touchX = x;
+}
+
+// A held page arrow turns the page when the finger lifts.
+void NuveloStateProfile::PickerArrowsReleased() {
+    if (m_leftArrowHeld) {
+        PageUp();
+        m_leftArrowHeld = false;
+    }
+    if (m_rightArrowHeld) {
+        PageDown();
+        m_rightArrowHeld = false;
+    }
+}
+
+// The picked item flies from its place in the grid (column, top y) to the preview.
+void NuveloStateProfile::StartPickFlight(int target, int column, int y) {
+    m_flyTarget = target;
+    m_flyX = static_cast<float>(m_listX + column * (m_itemSize + m_itemSpacing));
+    m_flyY = static_cast<float>(y);
+    m_flyDx = static_cast<float>(abs(kPreviewX - static_cast<int>(m_flyX)));
+    m_flyDy = static_cast<float>(abs(kPreviewY - static_cast<int>(m_flyY)));
+    m_scale = m_baseScale;
+    m_flying = true;
+    m_growing = false;
+}
+
 bool NuveloStateProfile::HandleEventSelAvatar(nuvelo::_event event) {
     bool resting = m_pageWidth > 0 && m_scrollX % m_pageWidth == 0;
     switch (event.phase) {
@@ -337,18 +377,7 @@ bool NuveloStateProfile::HandleEventSelAvatar(nuvelo::_event event) {
     case nuvelo::_event::kHeld:
         if (m_drag) {
             m_lastScrollX = m_scrollX;
-            int dx = event.x - m_touchX;
-            m_scrollX += dx;
-            if (m_scrollX > 0) m_scrollX = 0;
-            if (m_scrollX < m_pageWidth - m_totalWidth) m_scrollX = m_pageWidth - m_totalWidth;
-            if (abs(dx) > 1) {
-                m_moved = true;
-                m_flying = false;
-                m_growing = false;
-                m_stillFrames = 0;
-                m_flyTarget = -1;
-            }
-            m_touchX = event.x;
+            PickerDragTo(event.x);
             return true;
         }
         if (m_leftArrowHeld && !Inside(kLeftArrow, event)) {
@@ -362,14 +391,7 @@ bool NuveloStateProfile::HandleEventSelAvatar(nuvelo::_event event) {
         return NuveloState::HandleEvent(event);
     case nuvelo::_event::kReleased: {
         if (!m_drag) {
-            if (m_leftArrowHeld) {
-                PageUp();
-                m_leftArrowHeld = false;
-            }
-            if (m_rightArrowHeld) {
-                PageDown();
-                m_rightArrowHeld = false;
-            }
+            PickerArrowsReleased();
             return NuveloState::HandleEvent(event);
         }
         if (PickerDragRelease()) {
@@ -394,14 +416,7 @@ bool NuveloStateProfile::HandleEventSelAvatar(nuvelo::_event event) {
             ShowError(nuvelo::GetString(state == 1 ? 212 : 213, -1), PROFILE_AVATAR);
             return true;
         }
-        m_flyTarget = s;
-        m_flyX = static_cast<float>(m_listX + column * (m_itemSize + m_itemSpacing));
-        m_flyY = static_cast<float>(m_listY + (m_itemSize + 10) * ((s - 1) % 2));
-        m_flyDx = static_cast<float>(abs(kPreviewX - static_cast<int>(m_flyX)));
-        m_flyDy = static_cast<float>(abs(kPreviewY - static_cast<int>(m_flyY)));
-        m_scale = m_baseScale;
-        m_flying = true;
-        m_growing = false;
+        StartPickFlight(s, column, m_listY + (m_itemSize + 10) * ((s - 1) % 2));
         return true;
     }
     default:
@@ -427,18 +442,7 @@ bool NuveloStateProfile::HandleEventSelCountry(nuvelo::_event event) {
         return NuveloState::HandleEvent(event);
     case nuvelo::_event::kHeld:
         if (m_drag) {
-            int dx = event.x - m_touchX;
-            m_scrollX += dx;
-            if (m_scrollX > 0) m_scrollX = 0;
-            if (m_scrollX < m_pageWidth - m_totalWidth) m_scrollX = m_pageWidth - m_totalWidth;
-            if (abs(dx) > 1) {
-                m_moved = true;
-                m_flying = false;
-                m_growing = false;
-                m_stillFrames = 0;
-                m_flyTarget = -1;
-            }
-            m_touchX = event.x;
+            PickerDragTo(event.x);
             return true;
         }
         if (m_leftArrowHeld && !Inside(kLeftArrow, event)) {
@@ -450,14 +454,7 @@ bool NuveloStateProfile::HandleEventSelCountry(nuvelo::_event event) {
         return NuveloState::HandleEvent(event);
     case nuvelo::_event::kReleased: {
         if (!m_drag) {
-            if (m_leftArrowHeld) {
-                PageUp();
-                m_leftArrowHeld = false;
-            }
-            if (m_rightArrowHeld) {
-                PageDown();
-                m_rightArrowHeld = false;
-            }
+            PickerArrowsReleased();
             return NuveloState::HandleEvent(event);
         }
         if (PickerDragRelease()) {
@@ -470,14 +467,7 @@ bool NuveloStateProfile::HandleEventSelCountry(nuvelo::_event event) {
         int column = (event.x - m_listX) / (m_itemSize + m_itemSpacing);
         int k = m_page * m_itemsPerPage + 2 * column + row;
         if (k < kCountryCount && k != m_flyTarget) {
-            m_flyTarget = k;
-            m_flyX = static_cast<float>(m_listX + column * (m_itemSize + m_itemSpacing));
-            m_flyY = static_cast<float>(m_listY + m_itemSize * (k % 2));
-            m_flyDx = static_cast<float>(abs(kPreviewX - static_cast<int>(m_flyX)));
-            m_flyDy = static_cast<float>(abs(kPreviewY - static_cast<int>(m_flyY)));
-            m_scale = m_baseScale;
-            m_flying = true;
-            m_growing = false;
+            StartPickFlight(k, column, m_listY + m_itemSize * (k % 2));
         }
         return true;
     }
@@ -548,12 +538,7 @@ void NuveloStateProfile::PaintSelAvatar() {
     if (g == nullptr || menu == nullptr) {
         return;
     }
-    for (int frame : {0, 2, 1}) {
-        menu->PaintFrame(g, frame, 0, 0, 0, 0, 0);
-    }
-    if (CNuveloFont* font = m_handler->GetFont(2)) {
-        font->DrawString(g, nuvelo::GetString(236, -1), 180, 35, 6);
-    }
+    PaintPage(true, 2, 236);
     PaintAvatar(m_selection >= 1 ? GetAvatarPicture(m_selection - 1) : g_pAvatarImage, kPreviewX, kPreviewY, 53,
                 53);
     if (m_selection >= 0) {
@@ -602,12 +587,7 @@ void NuveloStateProfile::PaintSelCountry() {
         return;
     }
     CNuveloASprite* flags = m_handler->GetASprite(1);
-    for (int frame : {0, 2, 1}) {
-        menu->PaintFrame(g, frame, 0, 0, 0, 0, 0);
-    }
-    if (CNuveloFont* font = m_handler->GetFont(2)) {
-        font->DrawString(g, nuvelo::GetString(237, -1), 180, 35, 6);
-    }
+    PaintPage(true, 2, 237);
     if (flags != nullptr) {
         g->BeginScale(54.0f / 78.0f, 36.0f / 53.0f, kPreviewX, kPreviewY);
         flags->PaintFrame(g, m_selection, kPreviewX, kPreviewY, 0, 0, 0);

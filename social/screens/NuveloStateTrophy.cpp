@@ -87,14 +87,7 @@ NuveloStateTrophy::NuveloStateTrophy(NuveloStateHandler* handler)
         m_messageBox = new CNuveloMessageBox(nullptr, nullptr);
     }
     for (int i = 0; i < m_gameCount; ++i) {
-        NuveloGameInfo& game = m_playerGames[i];
-        char const* name = m_sk_user->getUserGameName(i);
-        size_t length = name != nullptr ? strnlen(name, sizeof game.name - 1) : 0;
-        memcpy(game.name, name != nullptr ? name : "", length);
-        game.name[length] = '\0';
-        char const* pid = m_sk_user->getUserGamePID(i);
-        game.pid = pid != nullptr ? nuvelo::SKN_API_ATOI(pid) : 0;
-        game.trophy = m_sk_user->getUserGameTrophy(i);
+        m_playerGames[i].SetFromUserGame(m_sk_user, i);
     }
 }
 
@@ -207,23 +200,44 @@ void NuveloStateTrophy::Send(int request, int argument) {
     }
 }
 
+bool NuveloStateTrophy::LoadCachedIcon(char const* kind, int id, nuvelo::CGLImage*& icon) {
+    char name[kCacheNameSize];
+    snprintf(name, sizeof name, "%s-%d.png", kind, id);
+    char* data = nullptr;
+    int length = 0;
+    if (!LoadFileFromLocal(name, data, length)) {
+        return false;
+    }
+    delete icon;
+    icon = new nuvelo::CGLImage(data, length);
+    delete[] data;
+    return true;
+}
+
+void NuveloStateTrophy::StoreIcon(char const* text, int length, char const* kind, int id, nuvelo::CGLImage*& icon) {
+    char* bytes = nullptr;
+    int byteCount = 0;
+    nuvelo::CGLImage* decoded = DecodeIcon(text, length, bytes, byteCount);
+    if (decoded != nullptr) {
+        delete icon;
+        icon = decoded;
+        char name[kCacheNameSize];
+        snprintf(name, sizeof name, "%s-%d.png", kind, id);
+        SaveFileToLocal(name, bytes, byteCount);
+    }
+    delete[] bytes;
+}
+
 void NuveloStateTrophy::LoadGameIcon() {
     if (m_gameCount <= 0) {
         return;
     }
     while (m_iconIndex < m_gameCount) {
         NuveloGameInfo& game = m_playerGames[m_iconIndex];
-        char name[kCacheNameSize];
-        snprintf(name, sizeof name, "Game-%d.png", game.pid);
-        char* data = nullptr;
-        int length = 0;
-        if (!LoadFileFromLocal(name, data, length)) {
+        if (!LoadCachedIcon("Game", game.pid, game.icon)) {
             Send(kReqGameIcon, game.pid);
             return;
         }
-        delete game.icon;
-        game.icon = new nuvelo::CGLImage(data, length);
-        delete[] data;
         ++m_iconIndex;
     }
     m_iconIndex = 0;
@@ -236,17 +250,10 @@ void NuveloStateTrophy::LoadCurTrophyIcon() {
         NuveloGameInfo& game = m_playerGames[m_iconIndex];
         while (m_trophyIconIndex < game.trophyCount) {
             TrophyInfo& trophy = game.trophyList[m_trophyIconIndex];
-            char name[kCacheNameSize];
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            char* data = nullptr;
-            int length = 0;
-            if (!LoadFileFromLocal(name, data, length)) {
+            if (!LoadCachedIcon("Trophy", trophy.id, trophy.icon)) {
                 Send(kReqTrophyIcon, trophy.id);
                 return;
             }
-            delete trophy.icon;
-            trophy.icon = new nuvelo::CGLImage(data, length);
-            delete[] data;
             ++m_trophyIconIndex;
         }
         ++m_iconIndex;
@@ -280,17 +287,7 @@ void NuveloStateTrophy::OnGameIcon(char* data, int length) {
     int start = 0;
     int iconLength = 0;
     if (GameIconText(data, length, start, iconLength)) {
-        char* bytes = nullptr;
-        int byteCount = 0;
-        nuvelo::CGLImage* icon = DecodeIcon(data + start, iconLength, bytes, byteCount);
-        if (icon != nullptr) {
-            delete game.icon;
-            game.icon = icon;
-            char name[kCacheNameSize];
-            snprintf(name, sizeof name, "Game-%d.png", game.pid);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        StoreIcon(data + start, iconLength, "Game", game.pid, game.icon);
     }
     ++m_iconIndex;
     LoadGameIcon();
@@ -303,18 +300,8 @@ void NuveloStateTrophy::OnTrophyIcon(char* data, int length) {
     NuveloGameInfo& game = m_playerGames[m_iconIndex];
     if (m_trophyIconIndex < game.trophyCount) {
         TrophyInfo& trophy = game.trophyList[m_trophyIconIndex];
-        char* bytes = nullptr;
-        int byteCount = 0;
         int const textLength = data != nullptr ? static_cast<int>(strnlen(data, static_cast<size_t>(length > 0 ? length : 0))) : 0;
-        nuvelo::CGLImage* icon = DecodeIcon(data, textLength, bytes, byteCount);
-        if (icon != nullptr) {
-            delete trophy.icon;
-            trophy.icon = icon;
-            char name[kCacheNameSize];
-            snprintf(name, sizeof name, "Trophy-%d.png", trophy.id);
-            SaveFileToLocal(name, bytes, byteCount);
-        }
-        delete[] bytes;
+        StoreIcon(data, textLength, "Trophy", trophy.id, trophy.icon);
     }
     ++m_trophyIconIndex;
     LoadCurTrophyIcon();

@@ -51,6 +51,12 @@ public:
     // Base64 text decoded into PNG bytes (bytes: new[], the caller's) and an image made from
     // them; null and no bytes when nothing decodes.
     static nuvelo::CGLImage* DecodeIcon(char const* text, int length, char*& bytes, int& byteCount);
+    // The icon cached as "<kind>-<id>.png" into `icon` (the one before freed); false when the
+    // cache has none.
+    static bool LoadCachedIcon(char const* kind, int id, nuvelo::CGLImage*& icon);
+    // Base64 icon text decoded into `icon` (the one before freed) and cached as
+    // "<kind>-<id>.png"; nothing changes when nothing decodes.
+    static void StoreIcon(char const* text, int length, char const* kind, int id, nuvelo::CGLImage*& icon);
 
     // The game shown at a carousel position (0 in the middle, then alternating sides), -1 past
     // either end of the list.

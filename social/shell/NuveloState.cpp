@@ -219,7 +219,7 @@ void NuveloState::UpdateAnimation() {
 void NuveloState::BackKey() {
     NuveloMenuItem* back = m_menu != nullptr ? m_menu->GetItemById(0) : nullptr;
     if (back == nullptr || !back->IsVisible() || !back->IsEnable()) return;
-    if (m_messageBox != nullptr) return;
+    if (BackBlocked()) return;
     OnMenuItemClicked(0);
 }
 
@@ -442,6 +442,20 @@ bool NuveloState::SavePicToLocal(char const* name, char const* data, int length)
 }
 
 // ---- painting
+
+bool NuveloState::PaintDimmed() {
+    nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();
+    CNuveloASprite* sprite = m_handler->GetASprite(0);
+    if (g == nullptr || sprite == nullptr) return false;
+    g->EndDraw2D();
+    g->BeginDraw2D(320, 480);
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(0x80000000u);
+    sprite->PaintFrame(g, 0, 0, 0, 0, 0, 0);
+    g->EnableTextureBlend(false);
+    g->SetARGBColor(0xFFFFFFFFu);
+    return true;
+}
 
 void NuveloState::PaintLoading() {
     nuvelo::CNuveloGraphics* g = m_handler->GetGraphics();

@@ -75,11 +75,17 @@ public:
     virtual int State() = 0;
     virtual bool IsProcess() = 0;
     virtual void PaintLoading();
+    // A fresh 2D pass over what is drawn, dimmed by the half-dark page background, then white
+    // and without blending; false (nothing done) without graphics or sprites.
+    bool PaintDimmed();
     virtual void PaintAvatar(nuvelo::CGLImage* image, int x, int y, int width, int height);
     virtual void CancelRequest();
-    // The back gesture: the bottom menu's Back, when it is shown and enabled and no message
-    // box is up.
+    // The back gesture: the bottom menu's Back, when it is shown and enabled and BackBlocked()
+    // does not hold.
     virtual void BackKey();
+    // Whether the screen's state takes no back gesture: by default while a message box exists.
+    // A screen that keeps its box for its whole life says when the box (or a wait) is up.
+    virtual bool BackBlocked() const { return m_messageBox != nullptr; }
 
     void RegisterOnlineObject();
     void EnableGo(bool enable);

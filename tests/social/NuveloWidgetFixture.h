@@ -1,10 +1,7 @@
 #pragma once
 // A screen handler for tests of the overlay's widgets, with everything it hands out built in
 // the test and every drawing call recorded:
-// - sprite 0: frame f is one 8 x 6 module at texture (f, 500), so a painted frame reads
-//   "region f 500 ..." at its screen place;
-// - fonts 0..3: glyph g is a 10 x 12 module at texture (g, font), so a drawn glyph reads
-//   "region g font ...";
+// - sprite 0 and fonts 0..3 are the recording sprites (tests/support/NuveloRecordingSprites.h);
 // - the graphics also record the 2D pass brackets, and the colour and blending of a region
 //   drawn in a colour other than opaque white.
 #include <memory>
@@ -17,6 +14,7 @@
 #include "social/shell/SkarnObserver.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/NuveloRecordingGraphics.h"
+#include "tests/support/NuveloRecordingSprites.h"
 #include "tools/datakit/NuveloWriters.h"
 
 class WidgetGraphics : public NuveloRecordingGraphics {
@@ -39,28 +37,11 @@ public:
     static constexpr int kFrames = 320;
 
     WidgetHandler() {
-        datakit::NvlSpriteTables art;
-        for (int f = 0; f < kFrames; ++f) {
-            art.modules.push_back({f, 500, 8, 6});
-            art.fmodules.push_back({f, 0, 0, 0});
-            datakit::NvlSpriteFrame frame;
-            frame.first = f;
-            frame.count = 1;
-            art.frames.push_back(frame);
-        }
-        spriteBytes = datakit::NvlSprite(art);
+        spriteBytes = RecordingMenuSprite(kFrames);
         sprite.reset(new CNuveloASprite(reinterpret_cast<char*>(spriteBytes.data()), 0,
                                         static_cast<int>(spriteBytes.size())));
         for (int font = 0; font < 4; ++font) {
-            datakit::NvlSpriteTables glyphs;
-            datakit::NvlSpriteFrame frame;
-            frame.count = 220;
-            for (int g = 0; g < 220; ++g) {
-                glyphs.modules.push_back({g, font, 10, 12});
-                glyphs.fmodules.push_back({g, 0, 0, 0});
-            }
-            glyphs.frames = {frame};
-            fontBytes[font] = datakit::NvlSprite(glyphs);
+            fontBytes[font] = RecordingFontSprite(font);
             fontSprites[font].reset(new CNuveloASprite(reinterpret_cast<char*>(fontBytes[font].data()), 0,
                                                        static_cast<int>(fontBytes[font].size())));
             fonts[font].InitFont(fontSprites[font].get(), nullptr);
@@ -88,16 +69,7 @@ public:
         return out;
     }
     // Only the sprite frames painted, as "frame@x,y".
-    std::vector<std::string> Frames() {
-        std::vector<std::string> out;
-        for (std::string const& call : Calls()) {
-            int sx, sy, w, h, t, x, y;
-            if (sscanf(call.c_str(), "region %d %d %d %d %d %d %d", &sx, &sy, &w, &h, &t, &x, &y) == 7 && sy == 500) {
-                out.push_back(std::to_string(sx) + "@" + std::to_string(x) + "," + std::to_string(y));
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> Frames() { return RecordedFrames(Calls()); }
 
     datakit::Bytes spriteBytes;
     std::unique_ptr<CNuveloASprite> sprite;

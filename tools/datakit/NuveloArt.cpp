@@ -175,8 +175,7 @@ void MenuFrames(SpriteBuilder& s) {
     // 224: the default avatar; 232..239: waiting for a picture, a dot going round.
     auto avatar = [](bool person) {
         Canvas c(64, 64, 0xFFFFFF00u);
-        RoundGradient(c, 0, 0, 64, 64, 8, 0x5A6E88FFu, 0x34445AFFu);
-        c.RoundFrame(0, 0, 64, 64, 8, 1, kEdge);
+        FramedRound(c, 0, 0, 64, 64, 8, 0x5A6E88FFu, 0x34445AFFu, 1, kEdge);
         if (person) {
             c.Circle(32.0f, 24.0f, 11.0f, 0xC8D4E4FFu);
             RoundGradient(c, 12, 39, 40, 30, 14, 0xC8D4E4FFu, 0xA8B8CCFFu);
@@ -212,8 +211,7 @@ void MenuFrames(SpriteBuilder& s) {
         s.Picture(313 - pressed, toggle, 0, 0);
         s.Picture(310 + pressed, Button(68, 36, pressed != 0, 6), 0, 0);  // a plain wide key
         Canvas ok = Button(92, 36, pressed != 0, 6);  // 315, pressed 314
-        RoundGradient(ok, 0, pressed, 91, 34, 6, pressed ? 0xFFB050FFu : 0xF09030FFu, pressed ? 0xD07010FFu : 0xB05A00FFu);
-        ok.RoundFrame(0, pressed, 91, 34, 6, 1, 0xFFD8A0FFu);
+        FramedRound(ok, 0, pressed, 91, 34, 6, pressed ? 0xFFB050FFu : 0xF09030FFu, pressed ? 0xD07010FFu : 0xB05A00FFu, 1, 0xFFD8A0FFu);
         ok.Text(46, 9, "OK", 18, kWhite, true);
         s.Picture(315 - pressed, ok, 0, 0);
     }
@@ -246,10 +244,8 @@ namespace {
 Canvas Field(int w, int h) {
     Canvas c(w, h, 0xFFFFFF00u);
     RoundGradient(c, 1, 2, w - 1, h - 2, 9, kShade, kShade);
-    RoundGradient(c, 0, 0, w - 1, h - 2, 9, kPanelTop, kPanelBottom);
-    c.RoundFrame(0, 0, w - 1, h - 2, 9, 1, kEdge);
-    RoundGradient(c, 5, h - 27, w - 11, 22, 6, 0x0A121CFFu, 0x16222FFFu);
-    c.RoundFrame(5, h - 27, w - 11, 22, 6, 1, 0x8FB4DC70u);
+    FramedRound(c, 0, 0, w - 1, h - 2, 9, kPanelTop, kPanelBottom, 1, kEdge);
+    FramedRound(c, 5, h - 27, w - 11, 22, 6, 0x0A121CFFu, 0x16222FFFu, 1, 0x8FB4DC70u);
     return c;
 }
 
@@ -340,12 +336,10 @@ void LoginPageFrames(SpriteBuilder& s) {
     Canvas terms(480, 244, 0xFFFFFF00u);
     terms.Gradient(0, 0, 480, 44, 0x2C4466FFu, 0x182436FFu);
     terms.Fill(0, 44, 480, 2, kAccent);
-    RoundGradient(terms, 20, 54, 442, 174, 12, kPanelTop, kPanelBottom);
-    terms.RoundFrame(20, 54, 442, 174, 12, 2, kEdge);
+    FramedRound(terms, 20, 54, 442, 174, 12, kPanelTop, kPanelBottom, 2, kEdge);
     s.Picture(96, terms, 0, 0);
     Canvas track(8, 150, 0xFFFFFF00u);
-    RoundGradient(track, 0, 0, 8, 150, 4, 0x4A5E7AFFu, 0x3A4C66FFu);
-    track.RoundFrame(0, 0, 8, 150, 4, 1, 0x8FB4DCB0u);
+    FramedRound(track, 0, 0, 8, 150, 4, 0x4A5E7AFFu, 0x3A4C66FFu, 1, 0x8FB4DCB0u);
     s.Picture(95, track, 0, 0);   // painted at its place on the page
 
     // Continue, in each language's picture set: EN, DE, FR, SP, IT.

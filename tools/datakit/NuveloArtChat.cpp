@@ -9,7 +9,6 @@ namespace datakit {
 namespace nvlart {
 namespace {
 
-constexpr uint32_t kClear = 0xFFFFFF00u;
 constexpr uint32_t kPaper = 0xE9EEF5FFu, kPaperEdge = 0x8FA4BEFFu;
 constexpr uint32_t kOwnTop = 0xFFFFFFFFu, kOwnBottom = 0xDDEBFAFFu, kOwnEdge = 0x6C96C8FFu;
 constexpr uint32_t kOtherTop = 0xFFFBEAFFu, kOtherBottom = 0xF6EBC6FFu, kOtherEdge = 0xC0A050FFu;
@@ -32,8 +31,7 @@ Canvas BubblePiece(bool own, int part) {
     // The whole bubble is drawn as one 44-pixel-high shape; each piece takes its rows.
     int from = part == 0 ? 0 : (part == 1 ? 12 : 19);
     Canvas whole(kBubbleWidth + 12, 44, kClear);
-    RoundGradient(whole, x, 0, kBubbleWidth, 44, 10, top, bottom);
-    whole.RoundFrame(x, 0, kBubbleWidth, 44, 10, 1, edge);
+    FramedRound(whole, x, 0, kBubbleWidth, 44, 10, top, bottom, 1, edge);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < whole.width(); ++i) c.Plot(i, j, whole.At(i, from + j));
     }
@@ -85,10 +83,8 @@ void RoomFrames(SpriteBuilder& s) {
     // 181: over the account page: the tab strip, the light list window left of the talker
     // column, the avatar's frame and the message bar.
     Canvas page(480, 320, kClear);
-    RoundGradient(page, 132, 17, 346, 37, 8, 0x3C5470FFu, 0x22324AFFu);
-    page.RoundFrame(132, 17, 346, 37, 8, 1, kEdge);
-    RoundGradient(page, 62, 68, 318, 204, 10, kPaper, 0xDCE4EEFFu);
-    page.RoundFrame(62, 68, 318, 204, 10, 2, kPaperEdge);
+    FramedRound(page, 132, 17, 346, 37, 8, 0x3C5470FFu, 0x22324AFFu, 1, kEdge);
+    FramedRound(page, 62, 68, 318, 204, 10, kPaper, 0xDCE4EEFFu, 2, kPaperEdge);
     page.RoundFrame(3, 13, 54, 54, 6, 2, kEdge);
     RoundGradient(page, 4, 272, 472, 42, 10, 0x101A28E0u, 0x0A121CE0u);
     s.Picture(181, page, 0, 0);
@@ -110,8 +106,7 @@ void RoomFrames(SpriteBuilder& s) {
 
     // 178: the message field; 177: its caret, drawn at the field's first character.
     Canvas field(336, 30, kClear);
-    RoundGradient(field, 0, 0, 336, 30, 8, 0xFFFFFFFFu, 0xE8EEF6FFu);
-    field.RoundFrame(0, 0, 336, 30, 8, 1, kEdge);
+    FramedRound(field, 0, 0, 336, 30, 8, 0xFFFFFFFFu, 0xE8EEF6FFu, 1, kEdge);
     s.Picture(178, field, 64, 277);
     Canvas caret(2, 20, kClear);
     caret.Fill(0, 0, 2, 20, 0x22324AFFu);
@@ -150,8 +145,7 @@ void ColourFrames(SpriteBuilder& s) {
     // 260..267: the swatches.
     for (int i = 0; i < 8; ++i) {
         Canvas swatch(35, 35, kClear);
-        RoundGradient(swatch, 0, 0, 35, 35, 6, kSwatches[i], kSwatches[i]);
-        swatch.RoundFrame(0, 0, 35, 35, 6, 2, 0xFFFFFFC0u);
+        FramedRound(swatch, 0, 0, 35, 35, 6, kSwatches[i], kSwatches[i], 2, 0xFFFFFFC0u);
         RoundGradient(swatch, 3, 3, 29, 12, 4, 0xFFFFFF40u, 0xFFFFFF08u);
         s.Picture(260 + i, swatch, 0, 0);
     }

@@ -9,7 +9,6 @@ namespace datakit {
 namespace nvlart {
 namespace {
 
-constexpr uint32_t kClear = 0xFFFFFF00u;
 constexpr uint32_t kGold = 0xE8B430FFu, kGoldDark = 0xA87A10FFu;
 constexpr uint32_t kGood = 0x3CB454FFu, kBad = 0xD04040FFu;
 
@@ -123,8 +122,7 @@ void DetailFrames(SpriteBuilder& s) {
     // 80: the detail panel over the backdrop: the photo's frame, the friend's card and the
     // state box.
     Canvas panel(480, 320, kClear);
-    RoundGradient(panel, 8, 6, 464, 238, 14, kPanelTop, kPanelBottom);
-    panel.RoundFrame(8, 6, 464, 238, 14, 1, kEdge);
+    FramedRound(panel, 8, 6, 464, 238, 14, kPanelTop, kPanelBottom, 1, kEdge);
     panel.RoundFrame(18, 11, 105, 105, 8, 3, kEdge);
     panel.Fill(134, 38, 200, 1, 0x8FB4DC80u);
     panel.Fill(134, 72, 200, 1, 0x8FB4DC80u);
@@ -165,12 +163,10 @@ void CompareFrames(SpriteBuilder& s) {
     // 281: the common games' list panel; 280: the trophies' list panel.
     Canvas games(480, 320, kClear);
     // (the column titles stand above it)
-    RoundGradient(games, 26, 160, 430, 134, 12, 0x101A28E0u, 0x0A121CE0u);
-    games.RoundFrame(26, 160, 430, 134, 12, 1, kEdge);
+    FramedRound(games, 26, 160, 430, 134, 12, 0x101A28E0u, 0x0A121CE0u, 1, kEdge);
     s.Picture(281, games, 0, 0);
     Canvas trophies(480, 320, kClear);
-    RoundGradient(trophies, 26, 132, 430, 158, 12, 0x101A28E0u, 0x0A121CE0u);
-    trophies.RoundFrame(26, 132, 430, 158, 12, 1, kEdge);
+    FramedRound(trophies, 26, 132, 430, 158, 12, 0x101A28E0u, 0x0A121CE0u, 1, kEdge);
     s.Picture(280, trophies, 0, 0);
 
     // 191: a common game's row shading (30 high); 192: a trophy's (48 high).
@@ -194,11 +190,9 @@ void CompareFrames(SpriteBuilder& s) {
     s.Picture(194, cross, 0, 0);
 
     // 282, 283: the scroll bar tracks of the two lists (the thumb is 98).
-    Canvas gameTrack(8, 124, kClear);
-    RoundGradient(gameTrack, 0, 0, 8, 124, 4, 0x8A96A8A0u, 0x8A96A8A0u);
+    Canvas gameTrack = ScrollTrack(124);
     Frame(s, 282, gameTrack, 434, 162);
-    Canvas trophyTrack(8, 148, kClear);
-    RoundGradient(trophyTrack, 0, 0, 8, 148, 4, 0x8A96A8A0u, 0x8A96A8A0u);
+    Canvas trophyTrack = ScrollTrack(148);
     Frame(s, 283, trophyTrack, 434, 136);
 }
 

@@ -56,6 +56,7 @@ private:
 
 // Colours (0xRRGGBBAA).
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kClear = 0xFFFFFF00u;  // a blank picture
 constexpr uint32_t kFaceTop = 0x3C5470FFu, kFaceBottom = 0x22324AFFu;        // a button at rest
 constexpr uint32_t kPressedTop = 0x6FA8E8FFu, kPressedBottom = 0x3C72B4FFu;  // held down
 constexpr uint32_t kEdge = 0x8FB4DCFFu, kPressedEdge = 0xE0F0FFFFu;
@@ -66,6 +67,18 @@ constexpr uint32_t kShade = 0x00000060u;
 bool InRound(int i, int j, int w, int h, int r);
 // A rounded shape filled top to bottom from one colour to another.
 void RoundGradient(Canvas& c, int x, int y, int w, int h, int r, uint32_t top, uint32_t bottom);
+// The same with a rim of `rim` pixels in `edge` around it.
+inline void FramedRound(Canvas& c, int x, int y, int w, int h, int r, uint32_t top, uint32_t bottom, int rim,
+                        uint32_t edge) {
+    RoundGradient(c, x, y, w, h, r, top, bottom);
+    c.RoundFrame(x, y, w, h, r, rim, edge);
+}
+// A list's scroll bar track, 8 wide.
+inline Canvas ScrollTrack(int h) {
+    Canvas track(8, h, kClear);
+    RoundGradient(track, 0, 0, 8, h, 4, 0x8A96A8A0u, 0x8A96A8A0u);
+    return track;
+}
 // A button face: shadow, gradient, a lighter rim and a gloss on the upper half.
 Canvas Button(int w, int h, bool pressed, int radius = 8);
 void Arrow(Canvas& c, float cx, float cy, float size, bool right, uint32_t colour);

@@ -11,7 +11,6 @@ namespace nvlart {
 
 namespace {
 
-constexpr uint32_t kClear = 0xFFFFFF00u;
 constexpr uint32_t kGold = 0xF4C430FFu, kGoldDark = 0xB8860BFFu;
 constexpr uint32_t kInk = 0xE6EEF8FFu;
 constexpr uint32_t kBadge = 0xD83030FFu;
@@ -111,16 +110,14 @@ void AccountMenuFrames(SpriteBuilder& s) {
     // at rest, the news panel, the place of the advertisement and the count badges.
     Canvas page(480, 320, kPageBottom);
     page.Gradient(0, 0, 480, 320, kPageTop, kPageBottom);
-    RoundGradient(page, 10, 20, 234, 150, 14, kPanelTop, kPanelBottom);
-    page.RoundFrame(10, 20, 234, 150, 14, 2, kEdge);
+    FramedRound(page, 10, 20, 234, 150, 14, kPanelTop, kPanelBottom, 2, kEdge);
     const struct {
         Glyph glyph;
         int x, y;
     } icons[] = {{kProfileGlyph, 252, 10}, {kTrophyGlyph, 326, 10}, {kLogoutGlyph, 400, 10},
                  {kChatGlyph, 252, 96},    {kFriendsGlyph, 326, 96}, {kMessagesGlyph, 400, 96}};
     for (auto const& icon : icons) page.Blit(IconTile(icon.glyph, false), icon.x, icon.y);
-    RoundGradient(page, 196, 182, 280, 96, 12, 0x2A3E5AFFu, 0x1A2636FFu);
-    page.RoundFrame(196, 182, 280, 96, 12, 1, kEdge);
+    FramedRound(page, 196, 182, 280, 96, 12, 0x2A3E5AFFu, 0x1A2636FFu, 1, kEdge);
     page.Fill(206, 206, 260, 1, 0x8FB4DC60u);
     RoundGradient(page, 2, 176, 196, 142, 10, 0x101A28FFu, 0x0A121CFFu);
     Badge(page, 383.0f, 157.0f);

@@ -33,8 +33,7 @@ Canvas Chevron(int w, int h, bool right, bool held) {
 // A 24 x 24 check box, ticked or empty.
 Canvas CheckBox(bool ticked, bool pressed) {
     Canvas c(24, 24, 0xFFFFFF00u);
-    RoundGradient(c, 0, 0, 24, 24, 5, pressed ? kPressedTop : 0xE8EEF6FFu, pressed ? kPressedBottom : 0xFFFFFFFFu);
-    c.RoundFrame(0, 0, 24, 24, 5, 2, pressed ? kPressedEdge : kEdge);
+    FramedRound(c, 0, 0, 24, 24, 5, pressed ? kPressedTop : 0xE8EEF6FFu, pressed ? kPressedBottom : 0xFFFFFFFFu, 2, pressed ? kPressedEdge : kEdge);
     if (ticked) {
         c.Line(5.0f, 12.0f, 10.0f, 18.0f, 3.5f, 0x2F9E44FFu);
         c.Line(10.0f, 18.0f, 19.0f, 6.0f, 3.5f, 0x2F9E44FFu);
@@ -63,8 +62,7 @@ void ProfileFrames(SpriteBuilder& s) {
     // 1: the panel behind a picker's grid, its page dots and the arrows beside it.
     Canvas panel(404, 186, 0xFFFFFF00u);
     RoundGradient(panel, 2, 3, 402, 183, 14, 0x00000060u, 0x00000060u);
-    RoundGradient(panel, 0, 0, 400, 182, 14, kPanelTop, kPanelBottom);
-    panel.RoundFrame(0, 0, 400, 182, 14, 2, kEdge);
+    FramedRound(panel, 0, 0, 400, 182, 14, kPanelTop, kPanelBottom, 2, kEdge);
     s.Picture(1, panel, 40, 84);
 
     // 4..7: the arrows (left, left held, right, right held) at their touch areas.
@@ -90,8 +88,7 @@ void ProfileFrames(SpriteBuilder& s) {
     // 83: a text field, drawn below its label; its text is drawn in the light font over it.
     if (!s.Defined(83)) {
         Canvas field(368, 30, 0xFFFFFF00u);
-        RoundGradient(field, 0, 0, 368, 30, 7, 0x0E1622FFu, 0x1C2A3EFFu);
-        field.RoundFrame(0, 0, 368, 30, 7, 1, kEdge);
+        FramedRound(field, 0, 0, 368, 30, 7, 0x0E1622FFu, 0x1C2A3EFFu, 1, kEdge);
         field.Fill(8, 2, 352, 1, 0x00000060u);
         s.Picture(83, field, 0, 0);
     }

@@ -8,7 +8,6 @@ namespace datakit {
 namespace nvlart {
 namespace {
 
-constexpr uint32_t kClear = 0xFFFFFF00u;
 constexpr uint32_t kPaper = 0xF4F1E6FFu, kPaperEdge = 0xB8AE90FFu;
 constexpr uint32_t kGold = 0xE8B430FFu, kGoldDark = 0xA87A10FFu;
 
@@ -65,8 +64,7 @@ void MailFrames(SpriteBuilder& s) {
 
     // 271: the selected row's highlight; drawn at the row's top.
     Canvas row(470, 44, kClear);
-    RoundGradient(row, 0, 0, 470, 44, 8, 0x3C72B4C0u, 0x2C5690C0u);
-    row.RoundFrame(0, 0, 470, 44, 8, 1, kEdge);
+    FramedRound(row, 0, 0, 470, 44, 8, 0x3C72B4C0u, 0x2C5690C0u, 1, kEdge);
     s.Picture(271, row, 5, 1);
 
     // 150, 151: read and unread marks, drawn at the row's mark place.
@@ -139,21 +137,17 @@ void MailFrames(SpriteBuilder& s) {
 
     // 130: the recipient field; 131: the text window of the read view and the form.
     Canvas field(216, 28, kClear);
-    RoundGradient(field, 0, 0, 216, 28, 6, 0x0A1018FFu, 0x18243AFFu);
-    field.RoundFrame(0, 0, 216, 28, 6, 1, kEdge);
+    FramedRound(field, 0, 0, 216, 28, 6, 0x0A1018FFu, 0x18243AFFu, 1, kEdge);
     s.Picture(130, field, 100, 66);
     Canvas window(292, 170, kClear);
-    RoundGradient(window, 0, 0, 292, 170, 10, 0x0A1018FFu, 0x141E2CFFu);
-    window.RoundFrame(0, 0, 292, 170, 10, 1, kEdge);
+    FramedRound(window, 0, 0, 292, 170, 10, 0x0A1018FFu, 0x141E2CFFu, 1, kEdge);
     s.Picture(131, window, 98, 109);
 
     // 182: the text's scroll bar track; 98: its thumb (also the trophy grid's).
-    Canvas track(8, 164, kClear);
-    RoundGradient(track, 0, 0, 8, 164, 4, 0x8A96A8A0u, 0x8A96A8A0u);
+    Canvas track = ScrollTrack(164);
     s.Picture(182, track, 1, 8);
     Canvas thumb(16, 16, kClear);
-    RoundGradient(thumb, 0, 0, 16, 16, 6, kPressedTop, kPressedBottom);
-    thumb.RoundFrame(0, 0, 16, 16, 6, 1, kPressedEdge);
+    FramedRound(thumb, 0, 0, 16, 16, 6, kPressedTop, kPressedBottom, 1, kPressedEdge);
     s.Picture(98, thumb, 1, 0);
 }
 
@@ -161,8 +155,7 @@ void TrophyFrames(SpriteBuilder& s) {
     // 147: one carousel page, drawn at its left edge in page coordinates.
     Canvas page(326, 268, kClear);
     RoundGradient(page, 3, 4, 323, 264, 14, 0x00000070u, 0x00000070u);
-    RoundGradient(page, 0, 0, 322, 264, 14, kPanelTop, kPanelBottom);
-    page.RoundFrame(0, 0, 322, 264, 14, 2, kEdge);
+    FramedRound(page, 0, 0, 322, 264, 14, kPanelTop, kPanelBottom, 2, kEdge);
     page.RoundFrame(6, 8, 61, 61, 6, 1, kEdge);  // the game icon's place
     page.Fill(10, 104, 302, 1, 0x8FB4DC60u);
     page.Fill(10, 108, 302, 1, 0x8FB4DC30u);
@@ -174,14 +167,12 @@ void TrophyFrames(SpriteBuilder& s) {
     s.Picture(148, ring, 0, 0);
 
     // 149: the grid's scroll bar track.
-    Canvas track(8, 144, kClear);
-    RoundGradient(track, 0, 0, 8, 144, 4, 0x8A96A8A0u, 0x8A96A8A0u);
+    Canvas track = ScrollTrack(144);
     s.Picture(149, track, 0, 0);
 
     // 258: a trophy not earned yet, a padlock on a dim tile.
     Canvas locked(54, 48, kClear);
-    RoundGradient(locked, 3, 0, 48, 48, 8, 0x3A4658FFu, 0x2A3444FFu);
-    locked.RoundFrame(3, 0, 48, 48, 8, 1, 0x5A6A80FFu);
+    FramedRound(locked, 3, 0, 48, 48, 8, 0x3A4658FFu, 0x2A3444FFu, 1, 0x5A6A80FFu);
     locked.RoundFrame(19, 9, 16, 18, 7, 3, 0x8A96A8FFu);
     RoundGradient(locked, 15, 20, 24, 18, 3, 0x8A96A8FFu, 0x6A7688FFu);
     locked.Circle(27.0f, 28.0f, 2.5f, 0x2A3444FFu);

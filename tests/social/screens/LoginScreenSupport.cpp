@@ -18,13 +18,7 @@ void LoginScreenTest::SetUp() {
     OnlineTest::SetUp();
     NuveloState::ResetSharedForTests();
     nvl_country[0] = '\0';
-    char const* data = getenv("CORVANE_TEST_DATA");
-    ASSERT_TRUE(data != nullptr && data[0] != '\0');
-    for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
-        std::string from = std::string(data) + "/" + pack;
-        ASSERT_EQ(access(from.c_str(), R_OK), 0) << from << ": build the sample_data target";
-        ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
     WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
 }
 
@@ -103,22 +97,3 @@ void LoginScreenTest::Write(std::string const& name, std::string const& text) {
     ASSERT_TRUE(datakit::WriteFile(SavePath(name.c_str()), datakit::Bytes(text.begin(), text.end())));
 }
 
-LoginPixel LandscapePixel(int x, int y) {
-    uint8_t p[4] = {0, 0, 0, 0};
-    DisplayEGL::ReadTargetPixel(319 - y, x, p);
-    return LoginPixel{p[0], p[1], p[2]};
-}
-
-void ShotLandscape(char const* name) {
-    char const* shots = getenv("CORVANE_HUD_SHOTS");
-    if (shots == nullptr) return;
-    FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
-    if (f == nullptr) return;
-    fprintf(f, "P6\n480 320\n255\n");
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            LoginPixel p = LandscapePixel(x, y);
-            fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
-        }
-    fclose(f);
-}

@@ -10,6 +10,7 @@
 
 #include "social/CNuvelo.h"
 #include "social/screens/NuveloStateLogin.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/WebServiceFixture.h"
 
@@ -40,14 +41,3 @@ protected:
     std::unique_ptr<CNuvelo> m_nuvelo;
     char m_token[32] = "device-token";
 };
-
-// A pixel of the overlay's landscape screen as drawn into the portrait target (landscape
-// (x, y) is target (319 - y, x)).
-struct LoginPixel {
-    int r, g, b;
-    int Sum() const { return r + g + b; }
-};
-LoginPixel LandscapePixel(int x, int y);
-// Writes the landscape screen as a PPM picture into $CORVANE_HUD_SHOTS/<name>.ppm when that
-// folder is set.
-void ShotLandscape(char const* name);

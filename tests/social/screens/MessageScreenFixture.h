@@ -5,6 +5,7 @@
 // script replies, run frames until the online objects are idle and read what was asked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,6 +22,29 @@
 #include "tools/datakit/NuveloMenuReplies.h"
 #include "tools/datakit/NuveloWriters.h"
 #include "tools/datakit/OnlineConfig.h"
+
+// The value after key in a '|'-separated request text ("" when absent).
+inline std::string Field(std::string const& text, std::string const& key) {
+    std::vector<std::string> fields = SplitFields(text);
+    for (size_t i = 0; i + 1 < fields.size(); ++i) {
+        if (fields[i] == key) {
+            return fields[i + 1];
+        }
+    }
+    return "";
+}
+
+// Whether the recorded drawing holds this frame of the menu sheet (a region whose source
+// starts at x = frame, y 500 to 505).
+inline bool HasFrame(std::vector<std::string> const& calls, int frame) {
+    for (std::string const& call : calls) {
+        int sx, sy;
+        if (sscanf(call.c_str(), "region %d %d", &sx, &sy) == 2 && sx == frame && sy >= 500 && sy < 506) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The screen at the bottom of the recording stack, as the main menu would be.
 class BottomScreen : public NuveloState {

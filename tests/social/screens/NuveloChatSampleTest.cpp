@@ -13,53 +13,12 @@
 #include "social/Online/NuveloChatRoom.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateChatInvitation.h"
-#include "tests/support/GLFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/social/screens/OverlaySamples.h"
 
 namespace {
 
-class ChatSample : public GLTest {
+class ChatSample : public SampleOverlayTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        m_dir.reset(new TempProgramDir);
-        for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from << ": build the sample_data target";
-            ASSERT_EQ(symlink(from.c_str(), (m_dir->path() + pack).c_str()), 0);
-        }
-        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, 0, m_token, true));
-        ASSERT_EQ(m_nuvelo->Update(), 0);
-    }
-    void TearDown() override {
-        m_nuvelo.reset();
-        m_dir.reset();
-    }
-    static Rgba Landscape(int x, int y) { return TargetPixel(319 - y, x); }
-    static int Sum(Rgba p) { return p.r + p.g + p.b; }
-    static void Shot(char const* name) {
-        char const* shots = getenv("CORVANE_HUD_SHOTS");
-        if (shots == nullptr) return;
-        FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
-        if (f == nullptr) return;
-        fprintf(f, "P6\n480 320\n255\n");
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                Rgba p = Landscape(x, y);
-                fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
-            }
-        fclose(f);
-    }
-    static int LitPercent() {
-        int lit = 0, all = 0;
-        for (int y = 0; y < 320; y += 8)
-            for (int x = 0; x < 480; x += 8, ++all) lit += Sum(Landscape(x, y)) > 40;
-        return lit * 100 / all;
-    }
     // Pixels of the rectangle close to a colour (0xRRGGBB).
     static int Near(int x0, int y0, int w, int h, unsigned rgb) {
         int n = 0;
@@ -71,10 +30,6 @@ protected:
             }
         return n;
     }
-
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<CNuvelo> m_nuvelo;
-    char m_token[8] = "t";
 };
 
 }  // namespace

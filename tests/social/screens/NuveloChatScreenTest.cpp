@@ -32,14 +32,6 @@ namespace {
 
 const char kRoom[] = "1-me@conference.localhost";
 
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) return fields[i + 1];
-    }
-    return "";
-}
-
 std::string Fid(std::string const& request) {
     std::vector<std::string> fields = SplitFields(request);
     return fields.size() > 1 ? fields[1] : "";

@@ -21,6 +21,7 @@
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
 #include "tests/support/ChatFixture.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
 #include "Online/CPalmSocket.h"
 #include "Online/SkarnHttp.h"
@@ -45,16 +46,6 @@ using nuvelo::_event;
 using Friends = NuveloStateFriends;
 
 namespace {
-
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) {
-            return fields[i + 1];
-        }
-    }
-    return "";
-}
 
 // "fid" or "fid:value of key" for each request.
 std::vector<std::string> Summary(std::vector<std::string> const& asked, char const* key = nullptr) {
@@ -815,32 +806,11 @@ TEST_F(FriendsScreenTest, AFriendOnTheChatGetsANewRoomAndTheInvitationInTheirLan
 
 // The views drawn by the overlay itself on the GL target with the sample pictures and texts.
 // With CORVANE_SHOTS set, each view is also written there as a PNG.
-class FriendsOnTarget : public OnlineTest {
+class FriendsOnTarget : public SampleOnTargetTest {
 protected:
     struct Rgb {
         uint8_t r, g, b;
     };
-    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
-    void SetUp() override {
-        OnlineTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        for (char const* pack : {"nvl_str.pak", "nvl_res.pak", "nvl_font.pak"}) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
-            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
-        }
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-    }
-    void TearDown() override {
-        NuveloState::ResetSharedForTests();
-        OnlineTest::TearDown();
-    }
     static Rgb Pixel(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};
         EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));

@@ -14,61 +14,13 @@
 #include "social/gfx/NuveloImage.h"
 #include "social/screens/NuveloStateEdit.h"
 #include "social/screens/NuveloStateMenu.h"
-#include "tests/support/GLFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/social/screens/OverlaySamples.h"
 
 namespace {
 
-class MenuSample : public GLTest {
+class MenuSample : public SampleOverlayTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        m_dir.reset(new TempProgramDir);
-        for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
-            ASSERT_EQ(symlink(from.c_str(), (m_dir->path() + pack).c_str()), 0);
-        }
-        m_nuvelo.reset(new CNuvelo(nullptr, nullptr, nullptr, 0, m_token, true));
-        ASSERT_EQ(m_nuvelo->Update(), 0);
-    }
-    void TearDown() override {
-        m_nuvelo.reset();
-        m_dir.reset();
-    }
-    // The portrait target holds the landscape picture turned: landscape (x, y) is target
-    // (319 - y, x).
-    static Rgba Landscape(int x, int y) { return TargetPixel(319 - y, x); }
-    static int Sum(Rgba p) { return p.r + p.g + p.b; }
     static int Distance(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-    static void Shot(char const* name) {
-        char const* shots = getenv("CORVANE_HUD_SHOTS");
-        if (shots == nullptr) return;
-        FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
-        if (f == nullptr) return;
-        fprintf(f, "P6\n480 320\n255\n");
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                Rgba p = Landscape(x, y);
-                fputc(p.r, f), fputc(p.g, f), fputc(p.b, f);
-            }
-        fclose(f);
-    }
-    // The share of sampled points that are not black.
-    static int LitPercent() {
-        int lit = 0, all = 0;
-        for (int y = 0; y < 320; y += 8)
-            for (int x = 0; x < 480; x += 8, ++all) lit += Sum(Landscape(x, y)) > 40;
-        return lit * 100 / all;
-    }
-
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<CNuvelo> m_nuvelo;
-    char m_token[8] = "t";
 };
 
 }  // namespace

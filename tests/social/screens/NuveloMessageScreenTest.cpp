@@ -20,17 +20,6 @@ using nuvelo::_event;
 
 namespace {
 
-// The value of key in a '|'-separated request text ("" when absent).
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) {
-            return fields[i + 1];
-        }
-    }
-    return "";
-}
-
 std::string Decoded(std::string const& base64) {
     char* out = nullptr;
     int length = 0;
@@ -38,16 +27,6 @@ std::string Decoded(std::string const& base64) {
     std::string text(out != nullptr ? out : "", out != nullptr && length > 0 ? static_cast<size_t>(length) : 0);
     delete[] out;
     return text;
-}
-
-bool HasFrame(std::vector<std::string> const& calls, int frame) {
-    for (std::string const& call : calls) {
-        int sx, sy;
-        if (sscanf(call.c_str(), "region %d %d", &sx, &sy) == 2 && sx == frame && sy >= 500 && sy < 506) {
-            return true;
-        }
-    }
-    return false;
 }
 
 NvlMessageHeader Header(int id, int type, std::string const& title, std::string const& sender, int read = 0) {

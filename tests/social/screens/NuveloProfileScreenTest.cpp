@@ -22,6 +22,7 @@
 #include "social/screens/NuveloStateProfile.h"
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
@@ -67,25 +68,13 @@ protected:
         ASSERT_TRUE(OpenHeadlessPlatform());
         ASSERT_EQ(NuveloState::m_instanceCount, 0) << "screens left over from an earlier test";
         NuveloState::ResetSharedForTests();
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr);
         std::vector<char const*> packs = {"nvl_res.pak", "nvl_font.pak"};
         if (m_sampleTexts) {
             packs.push_back("nvl_str.pak");
         } else {
-            std::vector<std::string> texts;
-            for (int i = 0; i < 245; ++i) texts.push_back("s" + std::to_string(i));
-            datakit::Bytes offsets, block;
-            std::string error;
-            ASSERT_TRUE(datakit::NvlStringTable(texts, offsets, block, error)) << error;
-            ASSERT_TRUE(datakit::WriteFile(SavePath("nvl_str.pak"),
-                                           datakit::NvlPack({{"EN.off", offsets}, {"EN.bin", block}}, 0)));
+            ASSERT_NO_FATAL_FAILURE(WritePlaceholderTexts(SavePath("nvl_str.pak")));
         }
-        for (char const* pack : packs) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from << ": build the sample_data target";
-            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath(""), packs));
         WriteOverlayConfig({});
     }
     void TearDown() override {

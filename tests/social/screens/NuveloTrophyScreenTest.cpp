@@ -17,6 +17,7 @@
 #include "social/screens/NuveloStateTrophy.h"
 #include "social/screens/NuveloTrophyInfo.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
 #include "tools/datakit/NuveloMessageReplies.h"
 
@@ -34,32 +35,12 @@ void RecordTranslate(GLfloat x, GLfloat y, GLfloat z) {
     g_translations.push_back(line);
 }
 
-std::string Field(std::string const& text, std::string const& key) {
-    std::vector<std::string> fields = SplitFields(text);
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == key) {
-            return fields[i + 1];
-        }
-    }
-    return "";
-}
-
 std::vector<NvlTrophy> Trophies(int first, int count) {
     std::vector<NvlTrophy> out;
     for (int i = 0; i < count; ++i) {
         out.push_back({first + i, "Trophy " + std::to_string(first + i), "Earned by playing", 10 * (i + 1)});
     }
     return out;
-}
-
-bool HasFrame(std::vector<std::string> const& calls, int frame) {
-    for (std::string const& call : calls) {
-        int sx, sy;
-        if (sscanf(call.c_str(), "region %d %d", &sx, &sy) == 2 && sx == frame && sy >= 500 && sy < 506) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -356,29 +337,8 @@ struct Rgb {
 };
 
 // The carousel drawn by the overlay itself on the GL target, with the sample pictures.
-class TrophyPagesOnTarget : public OnlineTest {
+class TrophyPagesOnTarget : public SampleOnTargetTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError(); }
-    void SetUp() override {
-        OnlineTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        WriteOconf({{"SkarnetURL", ServiceURL()}, {"SKNPHPVerNo", "12"}});
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        for (char const* pack : {"nvl_str.pak", "nvl_res.pak", "nvl_font.pak"}) {
-            std::string from = std::string(data) + "/" + pack;
-            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
-            ASSERT_EQ(symlink(from.c_str(), SavePath(pack).c_str()), 0);
-        }
-        ASSERT_EQ(NuveloState::m_instanceCount, 0);
-        NuveloState::ResetSharedForTests();
-    }
-    void TearDown() override {
-        NuveloState::ResetSharedForTests();
-        OnlineTest::TearDown();
-    }
     // A pixel of the landscape screen, read from the portrait target.
     static Rgb Pixel(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};

@@ -2,11 +2,8 @@
 // A screen stack for tests of single overlay screens, without the overlay object: pushes and
 // pops as the overlay makes them (a popped screen is deleted later, the new top gets its
 // requests cancelled, observes again and, when asked, switches), and everything drawn
-// recorded:
-// - sprite 0: frame f is one 8 x 6 module at texture (f, 500), so a painted frame reads
-//   "region f 500 ..." at its screen place; every frame measures 60 x 40 (the buttons'
-//   touch size);
-// - fonts 0..13: the glyph of character c is a 10 x 12 module at texture (c - 32, font).
+// recorded with the recording sprites: every frame of sprite 0 measures 60 x 40 (the buttons'
+// touch size); fonts 0..13, where the glyph of character c is glyph c - 32.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -17,6 +14,7 @@
 #include "social/gfx/NuveloFont.h"
 #include "social/shell/NuveloState.h"
 #include "tests/support/NuveloRecordingGraphics.h"
+#include "tests/support/NuveloRecordingSprites.h"
 #include "tools/datakit/NuveloWriters.h"
 
 class ScreenRecordingHandler : public NuveloStateHandler {
@@ -25,30 +23,11 @@ public:
     static constexpr int kFonts = 14;
 
     ScreenRecordingHandler() {
-        datakit::NvlSpriteTables art;
-        for (int f = 0; f < kFrames; ++f) {
-            art.modules.push_back({f, 500, 8, 6});
-            art.fmodules.push_back({f, 0, 0, 0});
-            datakit::NvlSpriteFrame frame;
-            frame.first = f;
-            frame.count = 1;
-            frame.rect[2] = 60;
-            frame.rect[3] = 40;
-            art.frames.push_back(frame);
-        }
-        m_spriteBytes = datakit::NvlSprite(art);
+        m_spriteBytes = RecordingMenuSprite(kFrames, 60, 40);
         m_sprite.reset(new CNuveloASprite(reinterpret_cast<char*>(m_spriteBytes.data()), 0,
                                           static_cast<int>(m_spriteBytes.size())));
         for (int font = 0; font < kFonts; ++font) {
-            datakit::NvlSpriteTables glyphs;
-            datakit::NvlSpriteFrame frame;
-            frame.count = 220;
-            for (int g = 0; g < 220; ++g) {
-                glyphs.modules.push_back({g, font, 10, 12});
-                glyphs.fmodules.push_back({g, 0, 0, 0});
-            }
-            glyphs.frames = {frame};
-            m_fontBytes[font] = datakit::NvlSprite(glyphs);
+            m_fontBytes[font] = RecordingFontSprite(font);
             m_fontSprites[font].reset(new CNuveloASprite(reinterpret_cast<char*>(m_fontBytes[font].data()), 0,
                                                          static_cast<int>(m_fontBytes[font].size())));
             m_fonts[font].InitFont(m_fontSprites[font].get(), nullptr);
@@ -103,16 +82,7 @@ public:
         return out;
     }
     // The sprite frames among calls, as "frame@x,y".
-    static std::vector<std::string> Frames(std::vector<std::string> const& calls) {
-        std::vector<std::string> out;
-        for (std::string const& call : calls) {
-            int sx, sy, w, h, t, x, y;
-            if (sscanf(call.c_str(), "region %d %d %d %d %d %d %d", &sx, &sy, &w, &h, &t, &x, &y) == 7 && sy == 500) {
-                out.push_back(std::to_string(sx) + "@" + std::to_string(x) + "," + std::to_string(y));
-            }
-        }
-        return out;
-    }
+    static std::vector<std::string> Frames(std::vector<std::string> const& calls) { return RecordedFrames(calls); }
     // The characters drawn in a font among calls, as read: top line first, left to right.
     static std::string Text(std::vector<std::string> const& calls, int font) {
         struct Glyph {
