@@ -319,9 +319,13 @@ std::string SknXmppChat::RoomAddress(const char* room, std::string& name) const 
 }
 
 void SknXmppChat::SendDecline(std::string const& room, const char* inviter) {
-    if (m_client != nullptr && inviter != nullptr) {
-        m_client->send(SknXmppDeclineTag(gloox::JID(room).bare(), gloox::JID(inviter).bare()));
-    }
+    if (m_client == nullptr || inviter == nullptr) return;
+    gloox::JID const roomJid(room), inviterJid(inviter);
+    // An inviter the server names by its place in the room (room@service/nick) is named whole:
+    // the room hands the decline to that occupant. Its bare address would be the room itself,
+    // and the decline would reach nobody.
+    bool const occupant = !inviterJid.resource().empty() && inviterJid.bare() == roomJid.bare();
+    m_client->send(SknXmppDeclineTag(roomJid.bare(), occupant ? inviterJid.full() : inviterJid.bare()));
 }
 
 void SknXmppChat::ListRooms(const char* domain) {

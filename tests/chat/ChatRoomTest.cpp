@@ -121,6 +121,17 @@ TEST_F(ChatTest, RoomsInvitationsPresencesAndInformation) {
     EXPECT_EQ(two.chat.RejectRoomInvitation(roomText, inviterText, nickTwo), 1);
     ASSERT_TRUE(Pump(chats, [&] { return one.events.Count("decline ") > 0; }, {&raw}));
     EXPECT_EQ(Find(one.events, "decline ").rfind(std::string("decline ") + kRoom + "|playertwo@localhost", 0), 0u);
+    // Named by its place in a room, as the server relays an invitation's sender, the inviter
+    // gets the decline through the room.
+    char hall[] = "Hall", nickLower[] = "one", hallText[] = "hall@conference.localhost",
+         occupantText[] = "hall@conference.localhost/one";
+    std::unique_ptr<SkarnChatRoom> hallRoom(one.chat.CreateChatRoom(hall, nickLower));
+    ASSERT_NE(hallRoom, nullptr);
+    ASSERT_TRUE(Pump(chats, [&] { return one.events.Has("room-presence hall@conference.localhost|one|1"); }, {&raw}));
+    one.events.Clear();
+    EXPECT_EQ(two.chat.RejectRoomInvitation(hallText, occupantText, nickTwo), 1);
+    ASSERT_TRUE(Pump(chats, [&] { return one.events.Count("decline ") > 0; }, {&raw}));
+    EXPECT_EQ(Find(one.events, "decline ").rfind("decline hall@conference.localhost|playertwo@localhost", 0), 0u);
 
     // The participant table, fed by the owner.
     struct {
