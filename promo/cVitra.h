@@ -153,6 +153,8 @@ public:
     void touchMoved(int finger, int x, int y);
     void touchReleased(int finger, int x, int y);
     void handleTouch(Touch touch);
+    bool takesTouches(int finger) const;
+    bool followTouch(int kind, int x, int y);
     CGPoint GetGamePosition(int i);
     void InitCoverStartPositions();
     void AnimateCovers();

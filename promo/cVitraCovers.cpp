@@ -104,10 +104,27 @@ void cVitra::paintCovers() {
     if (current >= 0 && current < n) paintCover(current);
 }
 
+// Touches reach the catalogue only from the first finger, and only while it is open.
+bool cVitra::takesTouches(int finger) const {
+    return m_currentState != kStateClosed && m_currentState != kStateUnloading && m_touches != nullptr && finger == 0;
+}
+
+// A move (kind 1) or a release (kind 3) of the finger pressed before, handed on from where it
+// was; false when no press came first.
+bool cVitra::followTouch(int kind, int x, int y) {
+    TouchPoint* point = m_touches->getTouchPoint(0);
+    if (point->pressX < 1) return false;
+    Touch touch;
+    touch.position = CGPoint(x, y);
+    touch.previous = CGPoint(point->x, point->y);
+    touch.kind = kind;
+    touch.count = 1;
+    handleTouch(touch);
+    return true;
+}
+
 void cVitra::touchPressed(int finger, int x, int y, int count) {
-    if (m_currentState == kStateClosed || m_currentState == kStateUnloading || m_touches == nullptr || finger != 0) {
-        return;
-    }
+    if (!takesTouches(finger)) return;
     Touch touch;
     touch.position = touch.previous = CGPoint(x, y);
     touch.kind = 0;
@@ -117,32 +134,12 @@ void cVitra::touchPressed(int finger, int x, int y, int count) {
 }
 
 void cVitra::touchMoved(int finger, int x, int y) {
-    if (m_currentState == kStateClosed || m_currentState == kStateUnloading || m_touches == nullptr || finger != 0) {
-        return;
-    }
-    TouchPoint* point = m_touches->getTouchPoint(0);
-    if (point->pressX < 1) return;
-    Touch touch;
-    touch.position = CGPoint(x, y);
-    touch.previous = CGPoint(point->x, point->y);
-    touch.kind = 1;
-    touch.count = 1;
-    handleTouch(touch);
+    if (!takesTouches(finger) || !followTouch(1, x, y)) return;
     m_touches->touchMove(finger, x, y);
 }
 
 void cVitra::touchReleased(int finger, int x, int y) {
-    if (m_currentState == kStateClosed || m_currentState == kStateUnloading || m_touches == nullptr || finger != 0) {
-        return;
-    }
-    TouchPoint* point = m_touches->getTouchPoint(0);
-    if (point->pressX < 1) return;
-    Touch touch;
-    touch.position = CGPoint(x, y);
-    touch.previous = CGPoint(point->x, point->y);
-    touch.kind = 3;
-    touch.count = 1;
-    handleTouch(touch);
+    if (!takesTouches(finger) || !followTouch(3, x, y)) return;
     m_touches->touchRelease(finger, x, y);
 }
 
