@@ -264,7 +264,8 @@ NuveloStateLogin::NuveloStateLogin(NuveloStateHandler* handler)
       m_timeStamp(0), m_loginMenu(nullptr), m_registerMenu(nullptr), m_forgetMenu(nullptr), m_confirmMenu(nullptr),
       m_protocolMenu(nullptr), m_askLogin(false), m_toLogin(false), m_errorCode(0), m_subState(ONLINE_NONE),
       m_prevSubState(ONLINE_NONE), m_trophyCount(0), m_trophyList(nullptr), m_requestTime(-1),
-      m_awaitingReply(false), m_termsAccepted(false), m_termsText(nullptr), m_conditionStamp(nullptr),
+      m_chatPending(false), m_chatLoginTime(0), m_awaitingReply(false), m_termsAccepted(false),
+      m_termsText(nullptr), m_conditionStamp(nullptr),
       m_termsAfterLogin(false), m_textHeight(0), m_thumbLength(0), m_thumbPosition(0), m_thumbHeld(false),
       m_scrollOffset(0), m_prevScrollOffset(0), m_lastTouchY(0), m_textHeld(false), m_scrollSpeed(0) {
     EnableGo(false);
@@ -588,7 +589,28 @@ void NuveloStateLogin::LoginChat() {
     memset(password, 0, sizeof(password));
     if (!started) {
         OnChatDisconnect(m_sk_chat->GetLastError());
+        return;
     }
+    m_chatPending = true;
+    m_chatLoginTime = nuvelo::SKN_API_GET_TIME();
+}
+
+void NuveloStateLogin::CheckChatTimeout() {
+    if (!m_chatPending) {
+        return;
+    }
+    if (m_subState != ONLINE_PROCESS) {
+        m_chatPending = false;
+        return;
+    }
+    if (static_cast<uint32_t>(nuvelo::SKN_API_GET_TIME() - m_chatLoginTime) <= kChatLoginTimeoutMs) {
+        return;
+    }
+    nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login chat server timed out!\n");
+    // The page shows the time-out before the connection goes, so that a disconnect the
+    // closing reports finds the message already up.
+    OnChatDisconnect(kChatTimeoutCode);
+    m_sk_chat->Logout();
 }
 
 // ---- the login chain
@@ -921,6 +943,7 @@ void NuveloStateLogin::OnRequestFailure(int id, int code) {
 }
 
 void NuveloStateLogin::OnChatConnected() {
+    m_chatPending = false;
     m_handler->PushNuveloState(new NuveloStateMenu(m_handler));
     if (m_prevSubState == ONLINE_REGISTER) {
         m_handler->PushNuveloState(new NuveloStateProfile(m_handler));   // a new account fills its profile
@@ -933,6 +956,7 @@ void NuveloStateLogin::OnChatConnected() {
 }
 
 void NuveloStateLogin::OnChatDisconnect(int code) {
+    m_chatPending = false;
     if (m_subState != ONLINE_PROCESS) {
         nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login chat server failed, e_code = %d!\n", code);
         return;
@@ -1072,6 +1096,7 @@ void NuveloStateLogin::UpdateAnimation() {
     if (m_askLogin && m_confirmMenu != nullptr) {
         m_confirmMenu->Update();
     }
+    CheckChatTimeout();
     if (m_subState == ONLINE_PROTOCOL) {
         if (m_textHeld) {
             m_scrollSpeed = m_scrollOffset - m_prevScrollOffset;

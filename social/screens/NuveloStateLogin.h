@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "social/shell/NuveloState.h"
 
 class NuveloMenu;
@@ -34,6 +36,10 @@ public:
     static const int kEmailSize = 128;
     static const int kStampSize = 128;
     static const int kTextWindowHeight = 160;
+    // A chat server that takes the connection but never signs the player in is given up
+    // after as long as any web request is waited for.
+    static const uint32_t kChatLoginTimeoutMs = 18000;
+    static const int kChatTimeoutCode = 41;
 
     explicit NuveloStateLogin(NuveloStateHandler* handler);
     ~NuveloStateLogin() override;
@@ -118,6 +124,7 @@ private:
     bool ConditionAccepted() const;
     void SetTermsAccepted(bool on);
     bool HandleProtocolScroll(nuvelo::_event const& event);
+    void CheckChatTimeout();
     void ClampScroll(int upper);
     void PaintBackground();
     void PaintPage(OnlineSubState page);
@@ -142,6 +149,8 @@ private:
     int m_trophyCount;
     TrophyInfo* m_trophyList;
     int m_requestTime;        // overlay clock (ms) when the awaited request was sent
+    bool m_chatPending;       // the chat sign-in is under way
+    uint32_t m_chatLoginTime; // overlay clock (ms) when it started
     bool m_awaitingReply;
     bool m_termsAccepted;
     char* m_termsText;

@@ -3,6 +3,11 @@
 // page with its scrolling, and the helpers other screens use.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -296,6 +301,63 @@ TEST_F(LoginChainTest, RegistrationThenYesOpensMenuAndProfile) {
     ASSERT_EQ(login->GetSubState(), Login::ONLINE_LOGIN) << login->GetErrorCode();
     EXPECT_EQ(m_nuvelo->GetStackDepth(), 3);
     EXPECT_EQ(m_nuvelo->GetCurState()->State(), NuveloState::kProfile);
+}
+
+// A chat server that takes the connection and never says a word: the sign-in is given up
+// after the web requests' time-out and the page shows the time-out's message.
+class SilentChatLoginTest : public LoginChainTest {
+protected:
+    void SetUp() override {
+        LoginScreenTest::SetUp();   // no chat server needed: the listener below stands in
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(m_listener, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(m_listener, 4), 0);   // connections complete in the backlog, unread
+        socklen_t length = sizeof address;
+        ASSERT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        WriteOconf({{"SkarnetURL", ServiceURL()},
+                    {"SKNPHPVerNo", "12"},
+                    {"ChatServer", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))},
+                    {"ChatDomian", "localhost"},
+                    {"ChatRoomDomian", "conference.localhost"}});
+    }
+    void TearDown() override {
+        LoginChainTest::TearDown();
+        if (m_listener >= 0) ::close(m_listener);
+    }
+    int m_listener = -1;
+};
+
+TEST_F(SilentChatLoginTest, ASilentChatServerEndsInTheTimeOutMessage) {
+    Write("profile.sav", ProfileBytes(true, "playertwo", "playertwo-pw", 5));
+    Write("gcTime_playertwo", "2026-01");
+    ScriptChain(4242);
+    Login* login = Open();
+    ASSERT_NE(login, nullptr);
+    // The chain's last reply (88) starts the chat sign-in.
+    ASSERT_TRUE(RunUntil([&] { return NuveloState::m_sk_chat->IsConnected(); }));
+    ASSERT_EQ(login->GetSubState(), Login::ONLINE_PROCESS) << login->GetErrorCode();
+    Clock::Advance(Login::kChatLoginTimeoutMs - 500);
+    Frames(20);
+    EXPECT_EQ(login->GetSubState(), Login::ONLINE_PROCESS);
+    Clock::Advance(501);
+    Frames(1);
+    ASSERT_EQ(login->GetSubState(), Login::ONLINE_MESSAGE);
+    EXPECT_EQ(login->GetErrorCode(), 41);
+    EXPECT_STREQ(login->GetMessageBox()->GetTitle(), nuvelo::GetString(22, -1));
+    EXPECT_STREQ(login->GetMessageBox()->GetText(), nuvelo::GetString(137, -1));
+    EXPECT_FALSE(NuveloState::m_sk_chat->IsConnected());
+    // Later frames change nothing (no menu from a late sign-in); a release returns to the
+    // login page with the fields kept.
+    Clock::Advance(60000);
+    Frames(5);
+    EXPECT_EQ(login->GetSubState(), Login::ONLINE_MESSAGE);
+    EXPECT_EQ(m_nuvelo->GetStackDepth(), 1);
+    login->HandleEvent(Touch(nuvelo::_event::kReleased, 10, 10));
+    EXPECT_EQ(login->GetSubState(), Login::ONLINE_LOGIN);
 }
 
 // ---- the terms page
