@@ -191,7 +191,7 @@ TEST_F(NuveloSamplePacks, EveryTextHasGlyphsAndEveryFrameArt) {
     for (int f : frames) EXPECT_GT(menu->GetFModules(f), 0) << "menu frame " << f;
     EXPECT_GE(menu->GetFModules(0), 150);  // the dim covers the screen
     // The sizes the bottom menu reads: under 256 pixels, as the frame sizes are read.
-    EXPECT_EQ(100, menu->GetFrameWidth(8));
+    EXPECT_EQ(64, menu->GetFrameWidth(8));
     EXPECT_EQ(36, menu->GetFrameHeight(8));
     EXPECT_EQ(64, menu->GetFrameWidth(10));
     EXPECT_EQ(36, menu->GetFrameHeight(10));
@@ -231,10 +231,10 @@ TEST_F(NuveloSamplePacks, BackAndGoWithTheirLabels) {
     EXPECT_LT(backFace.r, backFace.b);
     EXPECT_LT(goFace.Sum(), 300);
     EXPECT_EQ(128, At(200, 280).r);  // the page between them
-    EXPECT_GT(Ink(70, 251, 42, 16), 15);   // "Back" ends at the button's right edge
-    EXPECT_LT(At(118, 258).Sum(), 300);    // inside the face, clear of its border
+    EXPECT_GT(Ink(34, 251, 42, 16), 15);   // "Back" ends at the button's right edge
+    EXPECT_LT(At(82, 258).Sum(), 300);     // inside the face, clear of its border
     EXPECT_GT(Ink(420, 232, 36, 16), 10);  // "Go" above its button
-    EXPECT_GT(Ink(16, 248, 20, 20), 10);   // Back's arrow
+    EXPECT_GT(Ink(20, 266, 56, 14), 150);  // Back's long arrow under the label
     EXPECT_EQ(0, Ink(130, 240, 260, 40));
 
     b->SetSelected(true);
@@ -242,7 +242,7 @@ TEST_F(NuveloSamplePacks, BackAndGoWithTheirLabels) {
     Draw(o, 0xFF808080u, [&] { bottom.Repaint(&o); });
     EXPECT_GT(At(60, 280).Sum(), backFace.Sum() + 150);  // pressed: the lit face
     EXPECT_GT(At(420, 282).Sum(), goFace.Sum() + 150);
-    EXPECT_GT(Ink(70, 251, 42, 16), 15);
+    EXPECT_GT(Ink(34, 251, 42, 16), 15);
     EXPECT_GT(Ink(420, 232, 36, 16), 10);
 }
 

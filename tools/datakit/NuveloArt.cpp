@@ -128,13 +128,19 @@ void MenuFrames(SpriteBuilder& s) {
 
     // 8..11: Back and Go at the foot of every screen, each face within its rectangle (rows
     // of a page reach down to y 250). Back's label ends at its rectangle's right edge, top
-    // aligned: the face reaches 10 pixels further right so the label stays off its border.
+    // aligned: the face reaches 12 pixels further right so the label stays off its border.
+    // Most screens give Back no label, so its face is a whole picture on its own: a long
+    // arrow low across the button, with the top right free for the label where there is
+    // one. The face ends left of x 88, clear of the boxes that pages tick at x 90.
     // Go's label sits centred above its rectangle.
     for (int pressed = 0; pressed < 2; ++pressed) {
-        Canvas back = Button(112, 40, pressed != 0, 10);
-        Arrow(back, 18.0f, 16.0f, 8.0f, false, kWhite);
+        Canvas back = Button(76, 40, pressed != 0, 10);
+        float const y = pressed ? 25.0f : 24.0f;
+        back.Polygon({10.0f, y, 22.0f, y - 8.0f, 22.0f, y - 2.5f, 64.0f, y - 2.5f, 64.0f, y + 2.5f, 22.0f, y + 2.5f,
+                      22.0f, y + 8.0f},
+                     kWhite);
         s.Place(8 + pressed, s.Module(back), 11, 249);
-        s.SetRect(8 + pressed, 12, 251, 100, 36);
+        s.SetRect(8 + pressed, 12, 251, 64, 36);
         Canvas go = Button(66, 40, pressed != 0, 10);
         Arrow(go, 33.0f, 16.0f, 9.0f, true, pressed ? kWhite : kAccent);
         s.Place(10 + pressed, s.Module(go), 405, 249);

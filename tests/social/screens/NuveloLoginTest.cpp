@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@
 #include "social/Online/NuveloChat.h"
 #include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloUser.h"
+#include "social/gfx/NuveloASprite.h"
+#include "social/gfx/NuveloFont.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateEdit.h"
@@ -526,6 +529,61 @@ TEST_F(LoginScreenTest, ShortTermsTextDoesNotScroll) {
     for (int i = 0; i < 5; ++i) login->UpdateAnimation();
     EXPECT_EQ(login->GetScrollOffset(), 0);
     Frames(2);   // paints without dividing by the height
+}
+
+// The screen box a picture of a menu item covers: its frame's modules, placed at the picture's
+// point.
+struct Box {
+    int left, top, right, bottom;
+};
+Box PictureBox(CNuveloASprite* sprite, NuveloMenuItem::ButtonPic const* pic) {
+    Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int k = 0; k < sprite->GetFModules(pic->frame); ++k) {
+        int x = pic->x + sprite->GetFrameModuleX(pic->frame, k), y = pic->y + sprite->GetFrameModuleY(pic->frame, k);
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + sprite->GetFrameModuleWidth(pic->frame, k));
+        box.bottom = std::max(box.bottom, y + sprite->GetFrameModuleHeight(pic->frame, k));
+    }
+    return box;
+}
+bool Overlap(Box a, Box b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(LoginScreenTest, TheTermsAcceptBoxLiesClearOfBackInEveryLanguage) {
+    for (int language = 0; language < kNuveloLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        server.Clear();
+        Script(98, datakit::NvlConditionsPayload("Play fair.", "s4"));
+        Login* login = Open(language);
+        ASSERT_NE(login, nullptr);
+        login->OnMenuItemClicked(258);
+        ASSERT_TRUE(RunUntil([&] { return login->GetSubState() == Login::ONLINE_PROTOCOL; }));
+        Frames(1);
+        ShotLandscape(("login_terms_" + std::to_string(language)).c_str());
+        CNuveloASprite* sprite = m_nuvelo->GetASprite(0);
+        NuveloMenuItem* back = login->GetMenu()->GetItemById(0);
+        NuveloMenuItem* accept = login->GetPageMenu(Login::ONLINE_PROTOCOL)->GetItemById(518);
+        ASSERT_TRUE(sprite != nullptr && back != nullptr && accept != nullptr);
+        // Back's label ends at its rectangle's right edge, at its top.
+        CNuveloFont* font = m_nuvelo->GetFont(back->GetFontIndex());
+        ASSERT_NE(font, nullptr);
+        font->UpdateStringSize(back->GetTitle());
+        nuvelo::_TouchRect r = back->GetRect();
+        Box label{r.x + r.width - font->GetStringSize(), r.y, r.x + r.width, r.y + font->GetLineHeight()};
+        ASSERT_GT(font->GetStringSize(), 0);
+        for (auto const* box : {accept->GetPic(), accept->GetSelPic()}) {
+            Box tick = PictureBox(sprite, box);
+            ASSERT_LT(tick.left, tick.right);
+            for (auto const* face : {back->GetPic(), back->GetSelPic()}) {
+                Box b = PictureBox(sprite, face);
+                EXPECT_FALSE(Overlap(b, tick)) << "Back " << b.left << ".." << b.right << ", box " << tick.left;
+            }
+            EXPECT_FALSE(Overlap(label, tick)) << "label " << label.left << ".." << label.right;
+        }
+        m_nuvelo.reset();
+    }
 }
 
 // ---- registration

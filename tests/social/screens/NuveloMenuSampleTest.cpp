@@ -108,6 +108,8 @@ TEST_F(MenuSample, TheSampleAdvertisementClearOfBack) {
     EXPECT_TRUE(gold(Landscape(66, 205)));                                                   // its cup
     Rgba hill = Landscape(150, 300);
     EXPECT_GT(hill.g, hill.r + 10);   // green hills under Back's row
-    // Back's face sits below the badge.
-    EXPECT_LT(Sum(Landscape(60, 280)), 300);
+    // Back's face sits below the badge. The menu gives Back no label: its picture alone says
+    // what it is, a long arrow across the face.
+    EXPECT_LT(Sum(Landscape(60, 282)), 300);
+    for (int x : {26, 45, 70}) EXPECT_GT(Sum(Landscape(x, 273)), 600) << "arrow at " << x;
 }
