@@ -1,9 +1,10 @@
 // The chat screen in the overlay's own frames (GL target, sample pictures and fonts) against
 // prosody and the test web server, with a second party on the chat server: a friend on the
-// chat invited from the friends screen joins the player's new room, the other side's coloured line shows in its colour, a line typed on the
-// keyboard reaches the other side with its prefix, an invitation to a second room opens a
-// second tab through the popup, and an accepted game invitation logs out and ends the
-// overlay with the game's request.
+// chat invited from the friends screen joins the player's new room, the other side's coloured
+// line shows in its colour, a line typed on the keyboard reaches the other side with its
+// prefix, an invitation to a second room opens a second tab through the popup; back at the
+// menu a message is opened and read, the trophy carousel turns a page under a drag; and an
+// accepted game invitation logs out and ends the overlay with the game's request.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,11 +20,14 @@
 #include "social/Online/NuveloChatRoom.h"
 #include "social/Online/NuveloFriends.h"
 #include "social/Online/NuveloLogin.h"
+#include "social/Online/NuveloMessage.h"
 #include "social/Online/NuveloUser.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "social/screens/NuveloStateEdit.h"
 #include "social/screens/NuveloStateFriends.h"
+#include "social/screens/NuveloStateMessage.h"
+#include "social/screens/NuveloStateTrophy.h"
 #include "social/shell/NuveloInputBox.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/support/ChatEventLines.h"
@@ -34,6 +38,7 @@
 #include "tests/support/WebServiceFixture.h"
 #include "tools/datakit/NuveloChatLines.h"
 #include "tools/datakit/NuveloMenuReplies.h"
+#include "tools/datakit/NuveloMessageReplies.h"
 #include "tools/datakit/NuveloWriters.h"
 
 namespace {
@@ -81,6 +86,9 @@ protected:
                                                            {"ChatDomian", "localhost"},
                                                            {"ChatRoomDomian", "conference.localhost"},
                                                            {"ChatCACert", prosody.CACert()}})));
+        m_oldTz = getenv("TZ") != nullptr ? getenv("TZ") : "";
+        setenv("TZ", "UTC", 1);
+        tzset();
         s_started.clear();
         GetNuveloGameHooks().autoStartGame = [](int type, char const* name) {
             s_started.push_back(std::to_string(type) + " " + name);
@@ -91,6 +99,8 @@ protected:
         m_nuvelo.reset();
         peer.reset();
         EXPECT_EQ(NuveloState::m_instanceCount, 0);
+        setenv("TZ", m_oldTz.c_str(), 1);
+        tzset();
         OnlineTest::TearDown();
     }
 
@@ -117,7 +127,29 @@ protected:
     std::unique_ptr<nuvelo::SkarnChat> peer;
     ChatEventLines<NuveloRecorder> peerEvents;
     char m_token[8] = "t";
+    std::string m_oldTz;
 };
+
+namespace {
+
+// A press, and a release where the finger ended.
+void Tap(NuveloState* screen, int x, int y) {
+    screen->HandleEvent({true, nuvelo::_event::kPressed, x, y});
+    screen->HandleEvent({false, nuvelo::_event::kReleased, x, y});
+}
+
+// How many points of the landscape box are near the colour.
+int Near(int x0, int y0, int w, int h, Pixel want, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            Pixel p = Landscape(x, y);
+            n += std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) < tolerance;
+        }
+    return n;
+}
+
+}  // namespace
 
 TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     ASSERT_TRUE(prosody.Register("me", "me-pw"));
@@ -250,6 +282,74 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     EXPECT_STREQ(chat->GetRoom()->GetJid(), "2-me@conference.localhost");
     ASSERT_TRUE(Until([&] { return chat->GetSubState() == NuveloStateChat::CHAT_ROOM; }));
 
+    // The player closes the chat: back at the friend's detail, from which Back goes to the
+    // list and then to the menu.
+    chat->OnMenuItemClicked(NuveloStateChat::kItemClose);
+    chat->OnMenuItemClicked(CNuveloMessageBox::kConfirmAccept);
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == friends; }));
+    for (int i = 0; i < 3 && m_nuvelo->GetCurState() == friends; ++i) {
+        friends->OnMenuItemClicked(0);
+        Until([&] { return m_nuvelo->GetCurState() != friends || friends->GetSubState() == NuveloStateFriends::FRIENDS_LIST; }, 50);
+    }
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == menu; }));
+
+    // Messages: the inbox as the menu's icon loads it; the first tap selects the row, the
+    // second opens the message; its text shows, Back returns to the inbox and Back again
+    // to the menu.
+    auto* messages = new NuveloStateMessage(m_nuvelo.get(), nullptr);
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(messages));
+    Script(75, datakit::NvlMessageHeaderFields({{5, 2, "Tonight", "peer", "7", "2010-03-05 07:08:09", 0},
+                                                {6, 1, "Welcome", "admin", "1", "2010-03-04 10:00:00", 1}}));
+    messages->OnMenuItemClicked(NuveloStateMessage::kItemReload);
+    ASSERT_TRUE(Until([&] { return messages->GetSubState() == NuveloStateMessage::MESSAGE_INBOX; }));
+    Frame();
+    EXPECT_STREQ(NuveloState::m_sk_message->getMsgTitle(0), "Tonight");
+    Tap(messages, 200, 60);
+    EXPECT_EQ(messages->GetSelected(), 0);
+    Script(76, datakit::NvlMessageBodyFields("See you on the harbour map at nine", true));
+    Script(61, list);
+    Tap(messages, 200, 60);
+    ASSERT_TRUE(Until([&] { return messages->GetSubState() == NuveloStateMessage::MESSAGE_READ; }));
+    EXPECT_STREQ(NuveloState::m_sk_message->getMsgBody(), "See you on the harbour map at nine");
+    Frame();
+    ShotLandscape("scenario_message");
+    EXPECT_GT(Near(20, 60, 440, 180, {255, 255, 255}, 120), 150) << "the message's text";
+    Script(75, datakit::NvlMessageHeaderFields({{5, 2, "Tonight", "peer", "7", "2010-03-05 07:08:09", 1},
+                                                {6, 1, "Welcome", "admin", "1", "2010-03-04 10:00:00", 1}}));
+    messages->OnMenuItemClicked(0);
+    ASSERT_TRUE(Until([&] { return messages->GetSubState() == NuveloStateMessage::MESSAGE_INBOX; }));
+    messages->OnMenuItemClicked(0);
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == menu; }));
+
+    // Trophies: two games, their icons and trophies come down; a drag of 70 pixels to the
+    // left brings the second game's page to the centre.
+    Script(63, datakit::NvlGameListFields({{11, "Corvane", 300}, {12, "Harbour", 10}}));
+    account->sendGetUserGameList(nullptr, 0, 0);
+    ASSERT_TRUE(Until([&] { return !account->IsRequestInProgress() && account->getNumberUserGameList() == 2; }));
+    auto* trophies = new NuveloStateTrophy(m_nuvelo.get());
+    ASSERT_TRUE(m_nuvelo->PushNuveloState(trophies));
+    Script(90, datakit::NvlGameIconFields(datakit::NvlIconPng(57, 0xCC2020)));
+    Script(90, datakit::NvlGameIconFields(datakit::NvlIconPng(57, 0x20B040)));
+    Script(87, "");
+    Script(87, "");
+    Script(86, datakit::NvlTrophyListFields({{1, "Sharpshooter", "Win a match", 10}, {2, "Veteran", "Play ten", 20}}));
+    Script(86, datakit::NvlTrophyListFields({{3, "Sailor", "Reach the harbour", 10}}));
+    for (int i = 0; i < 3; ++i) Script(84, datakit::NvlTrophyIconFields(datakit::NvlIconPng(48, 0xE0B030)));
+    Frame();
+    ASSERT_TRUE(Until([&] { return trophies->IsLoadingStarted() && trophies->GetPendingRequest() == 0; }));
+    Frame();
+    Pixel const redIcon{0xCC, 0x20, 0x20}, greenIcon{0x20, 0xB0, 0x40};
+    EXPECT_GT(Near(100, 45, 25, 25, redIcon, 60), 100) << "the first game's icon on the centre page";
+    trophies->HandleEvent({true, nuvelo::_event::kPressed, 240, 100});
+    trophies->HandleEvent({false, nuvelo::_event::kHeld, 170, 100});
+    trophies->HandleEvent({false, nuvelo::_event::kReleased, 170, 100});
+    EXPECT_EQ(trophies->GetCurrentGame(), 1);
+    for (int i = 0; i < 30; ++i) Frame();
+    ShotLandscape("scenario_trophies");
+    EXPECT_GT(Near(100, 45, 25, 25, greenIcon, 60), 100) << "the second game's icon on the centre page";
+    trophies->OnMenuItemClicked(0);
+    ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == menu; }));
+
     // A game invitation: accepted, the overlay logs out and ends with the game's request.
     char game[] = "-gameinv-peer";
     std::unique_ptr<nuvelo::SkarnChatRoom> peerGame(peer->CreateChatRoom(game, peerNick));
@@ -261,7 +361,7 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState())->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
     ASSERT_TRUE(Until([&] { return s_debugText.find("Refuse invitation!") != std::string::npos; }));
     Frame();
-    EXPECT_EQ(m_nuvelo->GetCurState(), chat);
+    EXPECT_EQ(m_nuvelo->GetCurState(), menu);
     peerGame->Invite(invitee, play, peerNick);
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState()->State() == NuveloState::kChatInvitation; }));
     popup = static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState());
