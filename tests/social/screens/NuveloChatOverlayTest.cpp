@@ -118,6 +118,15 @@ protected:
         }
         return done();
     }
+    // A finger at a landscape point through the overlay's touch pad, as the game hands its
+    // pointer on, held for some frames.
+    void TouchAt(int x, int y, int holdFrames) {
+        m_nuvelo->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), true);
+        for (int i = 0; i < holdFrames; ++i) Frame();
+        m_nuvelo->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), false);
+        Frame();
+        Frame();
+    }
     void Script(int fid, std::string const& payload, bool ok = true) {
         server.Reply(std::to_string(fid), datakit::WebReply('f', fid, ok, {payload}));
     }
@@ -195,8 +204,7 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     auto* friends = new NuveloStateFriends(m_nuvelo.get(), nullptr);
     ASSERT_TRUE(m_nuvelo->PushNuveloState(friends));
     Frame();
-    friends->HandleEvent({true, nuvelo::_event::kPressed, 200, 78});
-    friends->HandleEvent({false, nuvelo::_event::kReleased, 200, 78});
+    TouchAt(200, 78, 8);
     ASSERT_EQ(friends->GetSubState(), NuveloStateFriends::FRIENDS_DETAIL);
     Script(61, list);
     friends->OnMenuItemClicked(NuveloStateFriends::kItemInvite);
