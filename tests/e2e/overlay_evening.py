@@ -130,6 +130,12 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def sanitized(pid):
+    """Whether the running program is a sanitizer build (its processor time is no figure)."""
+    with open("/proc/%d/maps" % pid) as f:
+        return any("asan" in line or "ubsan" in line for line in f)
+
+
 def case(p, web, peer):
     to_main_menu(p)
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
@@ -234,7 +240,7 @@ def case(p, web, peer):
         raise CaseFailed("the game's main menu is not drawn after Back")
     used = cpu_seconds(p.game.pid)
     print("overlay_evening: the program used %.1f s of processor time" % used)
-    if used > CPU_BUDGET:
+    if used > CPU_BUDGET and not sanitized(p.game.pid):
         raise CaseFailed("the program used %.1f s of processor time (at most %.0f)" % (used, CPU_BUDGET))
 
 
