@@ -56,7 +56,7 @@ TEST_F(OverlaySample, FirstUpdateDrawsTheLoginForm) {
         for (int x = 0; x < 480; x += 8) lit += Landscape(x, y).r + Landscape(x, y).g + Landscape(x, y).b > 60;
     EXPECT_GT(lit, 1500);   // the page covers the screen
     // Back's face against the page behind it; the fields' boxes stand out from the page.
-    Rgba face = Landscape(30, 275), page = Landscape(30, 215), field = Landscape(250, 105);
+    Rgba face = Landscape(60, 283), page = Landscape(30, 215), field = Landscape(250, 105);
     EXPECT_GT(std::abs(face.b - page.b) + std::abs(face.g - page.g), 20);
     EXPECT_GT(std::abs(field.b - page.b) + std::abs(field.g - page.g), 10);   // the field's box
 }
