@@ -297,7 +297,9 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == friends; }));
     for (int i = 0; i < 3 && m_nuvelo->GetCurState() == friends; ++i) {
         friends->OnMenuItemClicked(0);
-        Until([&] { return m_nuvelo->GetCurState() != friends || friends->GetSubState() == NuveloStateFriends::FRIENDS_LIST; }, 50);
+        Until([&] {
+            return m_nuvelo->GetCurState() != friends || friends->GetSubState() == NuveloStateFriends::FRIENDS_LIST;
+        }, 50);
     }
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState() == menu; }));
 
@@ -363,7 +365,7 @@ TEST_F(ChatOverlayTest, LinesTabsAndAGameInvitation) {
     std::unique_ptr<nuvelo::SkarnChatRoom> peerGame(peer->CreateChatRoom(game, peerNick));
     ASSERT_TRUE(Until([&] { return peerEvents.Has("room-presence -gameinv-peer@conference.localhost|peer|1"); }));
     char play[] = "play";
-    // Declined first: the popup goes and the chat is back on top.
+    // Declined first: the popup goes and the menu is back on top.
     peerGame->Invite(invitee, play, peerNick);
     ASSERT_TRUE(Until([&] { return m_nuvelo->GetCurState()->State() == NuveloState::kChatInvitation; }));
     static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState())->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
