@@ -419,7 +419,7 @@ public:
 
     // The host in the match: his soldier cannot be hurt and holds the fire button down with
     // his view on the circle the others run (set ahead of him at the first frame); the others'
-    // soldiers do what his does (his state and weapon).
+    // soldiers are in his soldier's state with his weapon.
     void DriveMatch(RemoteStations& remotes) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
@@ -704,14 +704,6 @@ void BM_MatchHostFrame(benchmark::State& state) {
     state.counters["in_play"] = game != nullptr && game->m_state == GS_PLAY ? 1 : 0;
     state.counters["players"] = game != nullptr && game->m_networkGame != nullptr ? game->m_networkGame->m_playerCount : 0;
     state.counters["soldiers"] = Session::MatchSoldiers();
-    if (getenv("CORVANE_BENCH_DEBUG") != nullptr) {
-        NetworkGame* net = game->m_networkGame;
-        fprintf(stderr, "host at %.0f %.0f %.0f yaw %.0f\n", game->m_player->m_pos->x, game->m_player->m_pos->y, game->m_player->m_pos->z, game->m_mc->m_cameraYaw);
-        for (int i = 0; i < net->m_playerCount; ++i) {
-            Actor* a = net->GetSlot(i)->character;
-            if (a != nullptr && a->m_pos != nullptr) fprintf(stderr, "player %d at %.0f %.0f %.0f state %d life %d\n", i, a->m_pos->x, a->m_pos->y, a->m_pos->z, a->m_state, a->m_life);
-        }
-    }
 }
 
 // The social overlay's main menu, run by the game loop in place of the game.
