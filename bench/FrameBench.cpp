@@ -419,7 +419,8 @@ public:
 
     // The host in the match: his soldier cannot be hurt and holds the fire button down with
     // his view on the circle the others run (set ahead of him at the first frame); the others'
-    // soldiers are in his soldier's state with his weapon.
+    // soldiers are in his soldier's state with his weapon, firing as he does (lit by their
+    // muzzles, each is drawn on its own: the heavier frame).
     void DriveMatch(RemoteStations& remotes) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
