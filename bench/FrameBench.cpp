@@ -1,8 +1,10 @@
 // Frames of the real loop on the sample data set: the main menu; play on level 1 in five
 // cases (idle: the soldier stuck in cover firing the pistol at two enemies; firefight: the
 // rifle held on the nearest enemy with grenades thrown, on the shipped level and on a variant
-// whose rifleman pool holds 16; the tank and the jeep driven with their guns firing); and
-// level 1's loading steps run back to back. GL is the null backend, the clock the settable
+// whose rifleman pool holds 16; the tank and the jeep driven with their guns firing); the
+// host's frame of a 14-player LAN match on the sample map, its 13 other players stations on
+// loopback whose soldiers the host interpolates from their frame records; the social
+// overlay's main menu run in place of the game; and level 1's loading steps run back to back. GL is the null backend, the clock the settable
 // one (40 ms a turn), the music off, so a figure is the game's own work and runs repeat.
 // Per frame: allocations (operator new, and every malloc, calloc, realloc and aligned
 // allocation of the process), draw calls, 2D quads, each as mean, 95th percentile and
@@ -11,7 +13,8 @@
 // --callgrind (under valgrind --tool=callgrind --instr-atstart=no): each benchmark runs a
 // fixed number of frames with instrumentation on around them only, dumps the counts after
 // every frame (every loading step) and prints "frames <name> <count>", so that the
-// instructions of each frame can be read from its own dump.
+// instructions of each frame can be read from its own dump. The match's other stations run
+// between the host's frames with collection off: their work is not the host's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RemoteStations.h"
 #include "engine/GLDispatch.h"
 #include "engine/OGL2D.h"
 #include "game/Main.h"
@@ -34,6 +38,7 @@
 #include "game/entities/MCJeep.h"
 #include "game/entities/MCTank.h"
 #include "game/entities/NPC.h"
+#include "game/net/NetworkGame.h"
 #include "game/scripting/ScriptCommands_world.h"
 #include "game/weapons/Weapon.h"
 #include "game/gui/GUILevel.h"
@@ -45,6 +50,9 @@
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
+#include "social/CNuvelo.h"
+#include "social/NuveloGlue.h"
+#include "social/screens/NuveloStateMenu.h"
 
 // ---- the C heap's allocations ------------------------------------------------------------
 // Every allocation of the process is counted on its way to the C library's own allocator
@@ -157,8 +165,9 @@ bool AreaCentre(Main& game, int screen, int area, int& x, int& y) {
 
 // ---- a session of the program ------------------------------------------------------------
 
-// The program on a directory of its own (the data set linked in, a fresh save), SDL's
-// dummy video, no display: the null GL backend takes every call of the engine.
+// The program on a directory of its own (the data set and the overlay's packs linked in, a
+// fresh save), SDL's dummy video, no display: the null GL backend takes every call of the
+// engine.
 class Session {
 public:
     explicit Session(char const* variantDir = nullptr) {
@@ -172,7 +181,8 @@ public:
                                                                          : CORVANE_BUILD_DIR;
         for (fs::directory_entry const& entry : fs::directory_iterator(dataDir)) {
             std::string const name = entry.path().filename().string();
-            if (entry.is_regular_file() && (entry.path().extension() == ".bin" || name == "oconf.bar")) {
+            std::string const ext = entry.path().extension().string();
+            if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
                 if (symlink(entry.path().c_str(), (m_dir + name).c_str()) != 0) perror(name.c_str());
             }
         }
@@ -356,10 +366,134 @@ public:
         }
     }
 
+    // Hosts a classic deathmatch for `players` (the host counted, no limits) on the sample
+    // map as the match pages do, lets the other stations find and join it, loads the map and
+    // taps into play; the stations enter the game once the host plays. False when a station
+    // did not join or play was not reached.
+    bool EnterMatch(RemoteStations& remotes, int players) {
+        if (!EnterMenus()) return false;
+        Main* game = GetGame();
+        NetworkGame* net = game->m_networkGame;
+        unsigned short const port = RemoteStations::FreeUdpPort();
+        if (net == nullptr || port == 0) return false;
+        net->SetStationPort(port);
+        net->m_isHost = true;
+        net->m_isLocal = true;
+        net->SetMap(kMatchLevel - 14);
+        net->SetType(kClassicDeathMatch);
+        net->SetScoreLimit(0);
+        net->SetTimeLimit(0);
+        net->SetMaxPlayers(players);
+        game->m_levelId = kMatchLevel;
+        net->SetServerName(nullptr);
+        net->Init();
+        if (!net->StartServer(false)) return false;
+        net->AddPlayer(nullptr, nullptr);
+        if (!remotes.Start(players - 1, port)) return false;
+        for (int i = 0; i < 3000 && (remotes.Joined() < players - 1 || net->m_playerCount < players); ++i) {
+            remotes.Frame();
+            Turn();
+        }
+        if (remotes.Joined() < players - 1) {
+            fprintf(stderr, "%d of %d stations joined\n", remotes.Joined(), players - 1);
+            return false;
+        }
+        // The skin page's continue: the host starts loading.
+        game->m_levelId = net->GetMap() + 14;
+        net->m_localReady = true;
+        game->m_multiplayerMode = 1;
+        game->setState(GS_LEVEL_LOADING);
+        int readyTurn = 0;
+        for (int i = 0; i < 3000; ++i) {
+            game = GetGame();
+            if (game->m_state == GS_PLAY && game->m_player != nullptr && game->m_mc != nullptr) {
+                remotes.EnterGame();
+                return true;
+            }
+            if (game->m_state == GS_LEVEL_READY) TapAt(240, 160, readyTurn++ % 40 - 10);
+            remotes.Frame();
+            Turn();
+        }
+        return false;
+    }
+
+    // The host in the match: his soldier cannot be hurt and holds the fire button down with
+    // his view on the circle the others run (set ahead of him at the first frame); the others'
+    // soldiers are in his soldier's state with his weapon, firing as he does (lit by their
+    // muzzles, each is drawn on its own: the heavier frame).
+    void DriveMatch(RemoteStations& remotes) {
+        Main* game = GetGame();
+        if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
+        MC* mc = game->m_mc;
+        mc->m_invulnerable = true;
+        int const turn = m_playTurn++;
+        if (turn == 0) {
+            game->SetMusicVolume(0);
+            float const yaw = mc->m_cameraYaw / 57.29578f;
+            m_arena = C3DVector(mc->m_pos->x + kArenaAhead * std::cos(yaw), mc->m_pos->y + kArenaAhead * std::sin(yaw),
+                                mc->m_pos->z);
+            remotes.SetArena(game->m_networkGame->m_levelOrigin, m_arena, kArenaRadius, GroundAt);
+        }
+        mc->m_cameraYaw = std::atan2(m_arena.y - mc->m_pos->y, m_arena.x - mc->m_pos->x) * 57.29578f;
+        Weapon* w = mc->m_weapons != nullptr && mc->m_currentWeapon >= 0 ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
+        int const weapon = w != nullptr && w->m_type >= 0 && w->m_type < NetworkGame::WEAPON_TYPES ? w->m_type
+                                                                                                 : NetworkGame::WEAPON_NONE;
+        remotes.SetStateAndWeapon(static_cast<unsigned short>(((mc->m_state & 0x3FF) << 6) | weapon));
+        int const phase = turn % 120;
+        if (phase == 0) {
+            PushButton(false, m_fireX, m_fireY);
+        } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
+            PushButton(true, m_fireX, m_fireY);
+        }
+    }
+
+    // The host's soldiers in the match that stand for a player and exist (his own counted).
+    static int MatchSoldiers() {
+        Main* game = GetGame();
+        NetworkGame* net = game != nullptr ? game->m_networkGame : nullptr;
+        int n = 0;
+        for (int i = 0; net != nullptr && i < net->m_playerCount; ++i) {
+            NetworkPlayer* p = net->GetSlot(i);
+            if (p != nullptr && (p->IsLocal() ? game->m_player != nullptr : p->character != nullptr)) ++n;
+        }
+        return n;
+    }
+
+    // From the menus into the social overlay (the main menu's social entry), and its main
+    // menu put up as a login that succeeded puts it. False when the overlay did not start.
+    bool EnterOverlayMenu() {
+        if (!EnterMenus()) return false;
+        GetGame()->StartNuvelo();
+        for (int i = 0; i < 200; ++i) {
+            Turn();
+            CNuvelo* overlay = GetNuveloInstance();
+            if (GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr) {
+                m_overlayMenu = new NuveloStateMenu(overlay);
+                if (!overlay->PushNuveloState(m_overlayMenu)) return false;
+                for (int k = 0; k < 60; ++k) Turn();
+                return OverlayMenuShown();
+            }
+        }
+        return false;
+    }
+    bool OverlayMenuShown() const {
+        CNuvelo* overlay = GetNuveloInstance();
+        return overlay != nullptr && overlay->GetCurState() == m_overlayMenu &&
+               m_overlayMenu->GetView() == NuveloStateMenu::MENU_MAIN;
+    }
+
     ApplicationImpl* m_app = nullptr;
 
 private:
-    enum { kRifleType = 0, kGrenadeArea = 4, kSpawn1 = 33, kSpawn2 = 34 };
+    enum { kRifleType = 0, kGrenadeArea = 4, kSpawn1 = 33, kSpawn2 = 34, kMatchLevel = 17, kClassicDeathMatch = 2 };
+    static constexpr float kArenaAhead = 420.0f;    // level units from the host to the circle's centre
+    static constexpr float kArenaRadius = 160.0f;
+
+    static float GroundAt(float x, float y) {
+        Main* game = GetGame();
+        MCActor* me = game != nullptr ? game->m_player : nullptr;
+        return me != nullptr ? me->GetTerrainHeight(x, y, 10000.0f, false, true) : 0.0f;
+    }
 
     static int CountEnemies(Main& game) {
         int n = 0;
@@ -376,6 +510,8 @@ private:
     bool m_seeded = false;
     int m_fireX = 0, m_fireY = 0;
     int m_grenadeX = 0, m_grenadeY = 0;
+    C3DVector m_arena;
+    NuveloStateMenu* m_overlayMenu = nullptr;   // owned by the overlay
 };
 
 // Per-frame figures: each frame's own allocations, draw calls and quads, summed up as the
@@ -390,6 +526,8 @@ struct FrameCounts {
 class FrameSeries {
 public:
     void Begin() { m_last = FrameCounts::Now(); }
+    // What happened since the last frame is no frame's (the match's other stations).
+    void Skip() { m_last = FrameCounts::Now(); }
     void EndFrame() {
         FrameCounts const now = FrameCounts::Now();
         m_allocs.push_back(static_cast<double>(now.allocations - m_last.allocations));
@@ -435,6 +573,14 @@ void CallgrindStart() {
 // Under callgrind every frame's counts are dumped on their own.
 void CallgrindFrameEnd() {
     if (g_callgrind) CALLGRIND_DUMP_STATS;
+}
+
+// Work between two frames that is not the game's own: not counted.
+void CallgrindCollect(bool on) {
+    static bool s_off = false;
+    if (!g_callgrind || s_off == !on) return;
+    CALLGRIND_TOGGLE_COLLECT;
+    s_off = !on;
 }
 
 void CallgrindStop(char const* name, int64_t frames) {
@@ -516,6 +662,72 @@ void BM_Firefight16Frame(benchmark::State& state) { PlayCaseFrames(state, kFiref
 void BM_TankFrame(benchmark::State& state) { PlayCaseFrames(state, kTank, "BM_TankFrame"); }
 void BM_JeepFrame(benchmark::State& state) { PlayCaseFrames(state, kJeep, "BM_JeepFrame"); }
 
+// The host's frames of a 14-player classic deathmatch on the sample map: the other 13
+// players' soldiers run a circle in his view, interpolated from their stations' records;
+// he fires at them. The stations' own frames run between his, uncounted.
+void BM_MatchHostFrame(benchmark::State& state) {
+    int const players = NetworkGame::MAX_PLAYERS;
+    Session session;
+    RemoteStations remotes;
+    if (!session.EnterMatch(remotes, players)) {
+        state.SkipWithError("the match was not reached");
+        return;
+    }
+    for (int i = 0; i < 300; ++i) {
+        remotes.Frame();
+        session.DriveMatch(remotes);
+        session.Turn();
+    }
+    if (remotes.Playing() < players - 1) {
+        fprintf(stderr, "%d of %d stations play\n", remotes.Playing(), players - 1);
+        state.SkipWithError("the stations did not enter the match");
+        return;
+    }
+    FrameSeries series;
+    series.Reserve(100000);
+    series.Begin();
+    CallgrindStart();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CallgrindCollect(false);
+        remotes.Frame();
+        CallgrindCollect(true);
+        series.Skip();
+        state.ResumeTiming();
+        session.DriveMatch(remotes);
+        session.Turn();
+        CallgrindFrameEnd();
+        series.EndFrame();
+    }
+    CallgrindStop("BM_MatchHostFrame", state.iterations());
+    series.Report(state);
+    Main* game = GetGame();
+    state.counters["in_play"] = game != nullptr && game->m_state == GS_PLAY ? 1 : 0;
+    state.counters["players"] = game != nullptr && game->m_networkGame != nullptr ? game->m_networkGame->m_playerCount : 0;
+    state.counters["soldiers"] = Session::MatchSoldiers();
+}
+
+// The social overlay's main menu, run by the game loop in place of the game.
+void BM_OverlayFrame(benchmark::State& state) {
+    Session session;
+    if (!session.EnterOverlayMenu()) {
+        state.SkipWithError("the overlay's main menu was not reached");
+        return;
+    }
+    FrameSeries series;
+    series.Reserve(100000);
+    series.Begin();
+    CallgrindStart();
+    for (auto _ : state) {
+        session.Turn();
+        CallgrindFrameEnd();
+        series.EndFrame();
+    }
+    CallgrindStop("BM_OverlayFrame", state.iterations());
+    series.Report(state);
+    state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
+}
+
 // Level 1 loaded again and again, step by step, each time from no level loaded: per load
 // the allocations, and under callgrind one dump a step (the script shows the largest step
 // beside the total).
@@ -579,6 +791,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_Firefight16Frame", BM_Firefight16Frame),
         benchmark::RegisterBenchmark("BM_TankFrame", BM_TankFrame),
         benchmark::RegisterBenchmark("BM_JeepFrame", BM_JeepFrame),
+        benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
+        benchmark::RegisterBenchmark("BM_OverlayFrame", BM_OverlayFrame),
     };
     benchmark::internal::Benchmark* load = benchmark::RegisterBenchmark("BM_LevelLoad", BM_LevelLoad);
     load->Unit(benchmark::kMillisecond);

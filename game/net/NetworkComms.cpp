@@ -984,7 +984,9 @@ int NetworkComms::Update() {
             if (m_radio != nullptr) {
                 state = m_radio->Received() ? KUidStateRead : KUidStateDone;
             } else {
-                state = m_endpoint != nullptr && m_endpoint->Wait(1000) ? KUidStateRead : KUidStateDone;
+                // A poll: the frame goes on when nothing is there (what arrives later is read
+                // at the next frame).
+                state = m_endpoint != nullptr && m_endpoint->Wait(0) ? KUidStateRead : KUidStateDone;
             }
             break;
         case KUidStateRead: {

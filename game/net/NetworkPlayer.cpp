@@ -47,70 +47,86 @@ int InterpolateAngle100(int from, int to, int percent) {
 
 // ---- MessageQueue ----------------------------------------------------------------------
 
-MessageQueue::MessageQueue() : m_head(nullptr), m_count(0) {}
+MessageQueue::MessageQueue() : m_head(nullptr), m_count(0), m_nodes(), m_free(nullptr) {
+    ReleaseNodes();
+}
 
 MessageQueue::~MessageQueue() {
     Clean();
 }
 
-void MessageQueue::Forget() {
-    // The nodes are ordinary allocations; only their samples went with the cache.
-    Node* node = m_head;
-    for (int i = 0; i < m_count && node != nullptr; ++i) {
-        Node* next = node->next;
-        delete node;
-        node = next;
+void MessageQueue::ReleaseNodes() {
+    m_free = nullptr;
+    for (int i = CAPACITY - 1; i >= 0; --i) {
+        m_nodes[i].sample = nullptr;
+        m_nodes[i].prev = nullptr;
+        m_nodes[i].next = m_free;
+        m_free = &m_nodes[i];
     }
     m_head = nullptr;
     m_count = 0;
 }
 
+void MessageQueue::Forget() {
+    // Only the samples went with the cache; the nodes are the queue's own.
+    ReleaseNodes();
+}
+
 MessageQueue& MessageQueue::operator=(MessageQueue& other) {
     if (&other == this) return *this;
     Clean();
-    m_head = other.m_head;
-    m_count = other.m_count;
-    other.m_head = nullptr;
-    other.m_count = 0;
+    // The other's samples, oldest first, into this queue's own nodes: the same order.
+    Node* node = other.m_head != nullptr ? other.m_head->prev : nullptr;
+    for (int i = 0; i < other.m_count && node != nullptr; ++i) {
+        Link(node->sample);
+        node = node->prev;
+    }
+    other.ReleaseNodes();
     return *this;
 }
 
 void MessageQueue::Clean() {
     Node* node = m_head;
     for (int i = 0; i < m_count && node != nullptr; ++i) {
-        Node* next = node->next;
         Factory()->Free(node->sample);
-        delete node;
-        node = next;
+        node = node->next;
     }
-    m_head = nullptr;
-    m_count = 0;
+    ReleaseNodes();
 }
 
 void MessageQueue::Push(NetworkUserData::PlayerFrameData const* sample) {
     if (sample == nullptr) return;
     auto* clone = static_cast<NetworkUserData::PlayerFrameData*>(Factory()->Clone(sample));
     if (clone == nullptr) return;
-    Node* node = new Node{clone, nullptr, nullptr};
+    if (m_count >= CAPACITY) {
+        Node* oldest = m_head->prev;
+        oldest->prev->next = m_head;
+        m_head->prev = oldest->prev;
+        Factory()->Free(oldest->sample);
+        oldest->sample = nullptr;
+        oldest->next = m_free;
+        m_free = oldest;
+        --m_count;
+    }
+    Link(clone);
+}
+
+void MessageQueue::Link(NetworkUserData::PlayerFrameData* sample) {
+    Node* node = m_free;
+    if (node == nullptr) return;   // cannot happen: at most CAPACITY samples are held
+    m_free = node->next;
+    node->sample = sample;
     if (m_head == nullptr) {
         node->next = node->prev = node;
         m_head = node;
         m_count = 1;
         return;
     }
-    if (m_count >= CAPACITY) {
-        Node* oldest = m_head->prev;
-        oldest->prev->next = m_head;
-        m_head->prev = oldest->prev;
-        Factory()->Free(oldest->sample);
-        delete oldest;
-        --m_count;
-    }
     // Before the first node not newer than the sample; after the oldest when all are newer.
     Node* at = m_head;
     bool found = false;
     for (int i = 0; i < m_count; ++i) {
-        if (at->sample->time <= clone->time) {
+        if (at->sample->time <= sample->time) {
             found = true;
             break;
         }

@@ -5,9 +5,10 @@ class Actor;
 class NetworkGame;
 
 // The frame samples received for one remote player, newest first: a circular doubly
-// linked ring of nodes, each owning a pool clone of one PlayerFrameData record. From the
-// head along the next links the samples run from the newest to the oldest by time; the
-// head's previous node is the oldest. At most 32 samples are held; the oldest goes first.
+// linked ring of the queue's own 32 nodes (nothing allocated per sample), each owning a
+// pool clone of one PlayerFrameData record. From the head along the next links the samples
+// run from the newest to the oldest by time; the head's previous node is the oldest. At
+// most 32 samples are held; the oldest goes first.
 class MessageQueue {
 public:
     enum { CAPACITY = 32 };
@@ -35,8 +36,13 @@ private:
         Node* prev;
     };
     MessageQueue(MessageQueue const&) = delete;
+    void ReleaseNodes();                                  // every node back to the free list
+    void Link(NetworkUserData::PlayerFrameData* sample);  // in time order; a node must be free
     Node* m_head;
     int m_count;
+    // The ring's nodes are the queue's own: a sample received costs no allocation.
+    Node m_nodes[CAPACITY];
+    Node* m_free;   // singly linked through next
 };
 
 // One player slot of a match: the announced Player record (the slot itself is what the

@@ -408,6 +408,7 @@ void CNuveloASprite::PaintFModule(nuvelo::CNuveloGraphics* g, int frame, int k, 
 }
 
 void CNuveloASprite::PaintFrame(nuvelo::CNuveloGraphics* g, int frame, int x, int y, int flags, int, int) {
+    nuvelo::DrawRun run(g);   // a frame's modules share the sprite's picture
     for (int k = 0; k < GetFModules(frame); ++k) PaintFModule(g, frame, k, x, y, flags);
 }
 

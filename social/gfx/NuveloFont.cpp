@@ -189,6 +189,7 @@ void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int
     int length = static_cast<int>(std::strlen(text));
     int start = m_subStart < 0 ? 0 : m_subStart;
     int end = m_subEnd < 0 || m_subEnd > length ? length : m_subEnd;
+    nuvelo::DrawRun run(g);   // the glyphs share the font's picture
     for (int p = start; p < end; ++p) {
         int code = GetChar(text, p);
         if (code == 32) {
@@ -524,6 +525,7 @@ void CNuveloFont::DrawNumber(nuvelo::CNuveloGraphics* g, int number, int x, int 
     Anchor(anchor, x, y);
     int const sep = Separator(Language());
     int pen = x + m_stringWidth;
+    nuvelo::DrawRun run(g);
     auto place = [&](int code) {
         int glyph = GlyphOf(code);
         pen -= m_charSpacing + (code == ' ' ? GlyphWidth(0) : GlyphWidth(glyph));

@@ -74,6 +74,11 @@ public:
     virtual void BeginScaleIn3D(float, float, int, int) {}
     virtual void EndScaleIn3D() {}
     virtual void EnableBatch(bool) {}
+    // A run: quads drawn between BeginRun and EndRun one after another with the same picture
+    // and colour may reach the screen in one draw, still in the order drawn. Runs nest; the
+    // caller draws nothing but through this object in between.
+    virtual void BeginRun() {}
+    virtual void EndRun() {}
     virtual void BeginDraw3D() {}
     virtual void EndDraw3D() {}
     virtual void BeginRotate(float, int, int) {}
@@ -130,5 +135,21 @@ int findRegion(int x, int y, int w, int h);
 // rect: left, top, width, height; line: x1, y1, x2, y2 clipped in place. 1 when a part
 // remains (0: the line is left as it was).
 int ClipLine(int* rect, int* line);
+
+// A run for the scope of a loop of quads (see BeginRun).
+class DrawRun {
+public:
+    explicit DrawRun(CNuveloGraphics* g) : m_g(g) {
+        if (m_g != nullptr) m_g->BeginRun();
+    }
+    ~DrawRun() {
+        if (m_g != nullptr) m_g->EndRun();
+    }
+    DrawRun(DrawRun const&) = delete;
+    DrawRun& operator=(DrawRun const&) = delete;
+
+private:
+    CNuveloGraphics* m_g;
+};
 
 }  // namespace nuvelo

@@ -34,7 +34,8 @@ CNuveloGraphicsGL* CNuveloGraphicsGL::Create() {
     return new CNuveloGraphicsGL();
 }
 
-CNuveloGraphicsGL::CNuveloGraphicsGL() : m_batches(), m_batchCount(0), m_indices(), m_depth(0), m_batchMode(false) {
+CNuveloGraphicsGL::CNuveloGraphicsGL()
+    : m_batches(), m_batchCount(0), m_indices(), m_depth(0), m_batchMode(false), m_run() {
     ResetRegions();
     EnableBatch(false);
 }
@@ -74,6 +75,20 @@ void CNuveloGraphicsGL::ResetClip() {
 }
 
 void CNuveloGraphicsGL::DrawQuad(uint32_t texture, uint32_t colour, GLTvec3D const* vertices, GLTvertexUV const* uvs) {
+    if (m_runDepth > 0) {
+        if (m_run.quads > 0 && (m_run.texture != static_cast<int16_t>(texture) || m_run.colour != colour ||
+                                m_run.quads >= TexRegions::kQuads)) {
+            FlushRun();
+        }
+        m_run.texture = static_cast<int16_t>(texture);
+        m_run.colour = colour;
+        for (int i = 0; i < 4; ++i) {
+            m_run.vertices[m_run.quads * 4 + i] = vertices[i];
+            m_run.uvs[m_run.quads * 4 + i] = uvs[i];
+        }
+        ++m_run.quads;
+        return;
+    }
     g_gl.Enable(GL_TEXTURE_2D);
     g_gl.Enable(GL_BLEND);
     g_gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -84,6 +99,27 @@ void CNuveloGraphicsGL::DrawQuad(uint32_t texture, uint32_t colour, GLTvec3D con
     g_gl.TexCoordPointer(2, GL_FIXED, 0, uvs);
     SetGLColor(colour);
     g_gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, kQuadIndices);
+    g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
+}
+
+void CNuveloGraphicsGL::FlushRun() {
+    if (m_run.quads == 0) return;
+    g_gl.Enable(GL_TEXTURE_2D);
+    g_gl.Enable(GL_BLEND);
+    g_gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(static_cast<uint16_t>(m_run.texture)));
+    g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    g_gl.EnableClientState(GL_VERTEX_ARRAY);
+    g_gl.VertexPointer(3, GL_FIXED, 0, m_run.vertices);
+    g_gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    g_gl.TexCoordPointer(2, GL_FIXED, 0, m_run.uvs);
+    SetGLColor(m_run.colour);
+    g_gl.DrawElements(GL_TRIANGLES, m_run.quads * 6, GL_UNSIGNED_SHORT, m_indices);
+    g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
+    m_run.quads = 0;
+}
+
+void CNuveloGraphicsGL::EndRun() {
+    if (m_runDepth > 0 && --m_runDepth == 0) FlushRun();
 }
 
 void CNuveloGraphicsGL::DrawRegion_NoClip_NoTranslat(CNuveloImage* image, int sx, int sy, int w, int h, int transform,
@@ -123,12 +159,9 @@ void CNuveloGraphicsGL::DrawRegion_NoClip_NoTranslat(CNuveloImage* image, int sx
     if (m_shadow) {
         GLTvec3D shadow[4];
         Corners(shadow, x, y + h, w, h / 2, static_cast<int32_t>(m_depth));
-        g_gl.VertexPointer(3, GL_FIXED, 0, shadow);
         uint32_t faint = (m_colour & 0x00FFFFFFu) | (((m_colour >> 24) / 4) << 24);
-        SetGLColor(faint);
-        g_gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, kQuadIndices);
+        DrawQuad(texture->GLName(), faint, shadow, uvs);
     }
-    g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
 }
 
 void CNuveloGraphicsGL::AddRegion(int texture, int colour, GLTvec3D const* vertices, GLTvertexUV const* uvs) {
@@ -149,7 +182,6 @@ void CNuveloGraphicsGL::AddRegion(int texture, int colour, GLTvec3D const* verti
     if (found < 0 || m_batches[found].quads >= TexRegions::kQuads) {
         // No room: this quad is drawn now rather than written past the batches.
         DrawQuad(static_cast<uint32_t>(texture), static_cast<uint32_t>(colour), vertices, uvs);
-        g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
         return;
     }
     TexRegions& batch = m_batches[found];
@@ -161,6 +193,7 @@ void CNuveloGraphicsGL::AddRegion(int texture, int colour, GLTvec3D const* verti
 }
 
 void CNuveloGraphicsGL::RenderRegions() {
+    FlushRun();
     for (int i = 0; i < m_batchCount; ++i) {
         TexRegions const& batch = m_batches[i];
         g_gl.Enable(GL_TEXTURE_2D);
@@ -194,6 +227,7 @@ void CNuveloGraphicsGL::FillRect(int x, int y, int w, int h) {
     if (h <= 0) return;
     if (y + h > m_clipBottom) h = m_clipBottom - y;
     if (h <= 0) return;
+    FlushRun();
     GLTvec3D vertices[4];
     Corners(vertices, x, y, w, h, static_cast<int32_t>(m_depth));
     if (m_batchMode) m_depth += kDepthStep;
@@ -208,6 +242,7 @@ void CNuveloGraphicsGL::FillRect(int x, int y, int w, int h) {
 }
 
 void CNuveloGraphicsGL::DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y2) {
+    FlushRun();
     int32_t z = static_cast<int32_t>(m_depth);
     GLTvec3D vertices[2] = {
         GLTvec3D(static_cast<int32_t>(static_cast<uint32_t>(2 * x1 + 1) << 15),
@@ -226,6 +261,7 @@ void CNuveloGraphicsGL::DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y
 }
 
 void CNuveloGraphicsGL::FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {
+    FlushRun();
     GLfixed vertices[6] = {Fixed(x1), Fixed(y1), Fixed(x2), Fixed(y2), Fixed(x3), Fixed(y3)};
     static const GLushort kTriangle[3] = {0, 1, 2};
     g_gl.Disable(GL_TEXTURE_2D);
@@ -239,6 +275,7 @@ void CNuveloGraphicsGL::FillTriangle(int x1, int y1, int x2, int y2, int x3, int
 }
 
 void CNuveloGraphicsGL::BeginDraw2D(int w, int h) {
+    FlushRun();
     m_depth = 0;
     m_batchCount = 0;
     if (m_batchMode) {
@@ -268,6 +305,7 @@ void CNuveloGraphicsGL::BeginDraw2D(int w, int h) {
 }
 
 void CNuveloGraphicsGL::EndDraw2D() {
+    FlushRun();
     RenderRegions();
     g_gl.Flush();
     g_gl.MatrixMode(GL_MODELVIEW);
@@ -303,6 +341,7 @@ void CNuveloGraphicsGL::EndScale() {
 }
 
 void CNuveloGraphicsGL::BeginScaleIn3D(float sx, float sy, int cx, int cy) {
+    FlushRun();
     m_scaleX = sx;
     m_scaleY = sy;
     m_scaleOffsetX = static_cast<float>(cx) * (1.0f - sx);
@@ -313,6 +352,7 @@ void CNuveloGraphicsGL::BeginScaleIn3D(float sx, float sy, int cx, int cy) {
 }
 
 void CNuveloGraphicsGL::EndScaleIn3D() {
+    FlushRun();
     if (m_scaleX != 0 && m_scaleY != 0) {
         g_gl.Scalef(1.0f / m_scaleX, 1.0f / m_scaleY, 1);
     }
@@ -341,6 +381,7 @@ void CNuveloGraphicsGL::EndDraw3D() {
 }
 
 void CNuveloGraphicsGL::BeginRotate(float angle, int cx, int cy) {
+    FlushRun();
     g_gl.PushMatrix();
     g_gl.Translatef(static_cast<float>(cx), static_cast<float>(cy), 0);
     g_gl.Rotatef(angle, 0, 0, 1);
@@ -348,6 +389,7 @@ void CNuveloGraphicsGL::BeginRotate(float angle, int cx, int cy) {
 }
 
 void CNuveloGraphicsGL::EndRotate() {
+    FlushRun();
     g_gl.PopMatrix();
 }
 

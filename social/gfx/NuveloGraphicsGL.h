@@ -20,8 +20,11 @@ struct TexRegions {
 // The overlay's drawing context on OpenGL ES 1.1: the 480 x 320 landscape screen drawn into
 // the 320 x 480 portrait viewport by a quarter turn, 16.16 vertex arrays, textured and
 // plain quads, lines and triangles, scale, rotation and perspective brackets, and up to 32
-// texture batches (batch mode is off unless switched on). About 1.3 MB: made on the heap
-// only, through Create.
+// texture batches (batch mode is off unless switched on). Inside a run (BeginRun) textured
+// quads that follow each other with the same texture and colour wait to go out in one draw
+// (up to 512); any other drawing, state change or the run's end sends them first, so the
+// screen shows the same picture in the same order. About 1.4 MB: made on the heap only,
+// through Create.
 class CNuveloGraphicsGL : public CNuveloGraphics {
 public:
     static constexpr int kBatches = 32;
@@ -49,6 +52,8 @@ public:
     void BeginScaleIn3D(float sx, float sy, int cx, int cy) override;
     void EndScaleIn3D() override;
     void EnableBatch(bool on) override { m_batchMode = on; }
+    void BeginRun() override { ++m_runDepth; }
+    void EndRun() override;
     void BeginDraw3D() override;
     void EndDraw3D() override;
     void BeginRotate(float angle, int cx, int cy) override;
@@ -67,6 +72,7 @@ public:
 private:
     CNuveloGraphicsGL();
     void DrawQuad(uint32_t texture, uint32_t colour, GLTvec3D const* vertices, GLTvertexUV const* uvs);
+    void FlushRun();   // the waiting quads of the run, drawn now
     void SetGLColor(uint32_t colour);
     void SetClipForScale(float sx, float sy, float tx, float ty);
 
@@ -75,6 +81,8 @@ private:
     uint16_t m_indices[TexRegions::kQuads * 6];
     uint32_t m_depth;
     bool m_batchMode;
+    int m_runDepth = 0;
+    TexRegions m_run;   // the run's waiting quads (texture, colour, count)
 };
 
 // Multiplies the current matrix by a perspective projection.

@@ -6,6 +6,7 @@
 
 #include "game/entities/Actor.h"
 #include "game/net/NetworkUtils.h"
+#include "platform/Memory.h"
 #include "tests/net/MatchStations.h"
 
 using namespace matchtest;
@@ -711,6 +712,41 @@ TEST(MatchQueue, HoldsThirtyTwoNewestFirstAndPlacesALateSampleLast) {
     NetworkUserData::PlayerFrameData *newer = nullptr, *older = nullptr;
     ASSERT_TRUE(q.GetFrameDataMsgs(0, newer, older));
     EXPECT_EQ(older->time, 5) << "the late sample is the oldest";
+}
+
+// Samples arrive every frame of a match: the full ring takes more without allocating, and
+// a slot's queue handed to another (the roster closing a gap) keeps every sample in order.
+TEST(MatchQueue, TakesSamplesWithoutAllocatingAndHandsItsRingOverInOrder) {
+    MessageQueue q;
+    int t = 0;
+    for (; t < 40; ++t) {
+        NetworkUserData::PlayerFrameData s = Sample(t * 10, 0, 0, 0);
+        q.Push(&s);
+    }
+    uint64_t const before = GetAllocationCount();
+    for (; t < 100; ++t) {
+        NetworkUserData::PlayerFrameData s = Sample(t * 10, 0, 0, 0);
+        q.Push(&s);
+    }
+    EXPECT_EQ(GetAllocationCount(), before);
+
+    MessageQueue taken;
+    NetworkUserData::PlayerFrameData stale = Sample(1, 0, 0, 0);
+    taken.Push(&stale);   // freed by the hand-over
+    taken = q;
+    EXPECT_EQ(q.Count(), 0);
+    EXPECT_EQ(q.GetHead(), nullptr);
+    ASSERT_EQ(taken.Count(), 32);
+    for (int k = 0; k < 31; ++k) {   // between each two neighbours, newest first
+        NetworkUserData::PlayerFrameData *newer = nullptr, *older = nullptr;
+        int const time = 990 - 10 * k - 5;
+        ASSERT_TRUE(taken.GetFrameDataMsgs(time, newer, older)) << k;
+        EXPECT_EQ(newer->time, 990 - 10 * k);
+        EXPECT_EQ(older->time, 980 - 10 * k);
+    }
+    NetworkUserData::PlayerFrameData s = Sample(1000, 0, 0, 0);
+    q.Push(&s);   // the emptied queue takes samples again
+    EXPECT_EQ(q.GetHead()->time, 1000);
 }
 
 // ---- game-facing questions -------------------------------------------------------------

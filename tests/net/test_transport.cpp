@@ -232,6 +232,38 @@ TEST(NetTiming, TablesBySituation) {
     EXPECT_EQ(game.TimeOf(3), 400);
 }
 
+// The receive loop polls its socket: with nothing to read the frame goes on at once, it
+// never waits for a datagram.
+TEST(NetTransport, TheReceiveLoopPollsWithoutWaiting) {
+    struct WatchedEndpoint : MemoryNetwork::Endpoint {
+        using MemoryNetwork::Endpoint::Endpoint;
+        bool Wait(int timeoutMicros) override {
+            ++polls;
+            if (timeoutMicros > longest) longest = timeoutMicros;
+            return MemoryNetwork::Endpoint::Wait(timeoutMicros);
+        }
+        int polls = 0, longest = 0;
+    };
+    Clock::UseManual(100000);
+    MemoryNetwork network;
+    WatchedEndpoint endpoint(network, "10.0.0.1");
+    {
+        NetworkGame game;
+        game.SetEndpoint(&endpoint);
+        game.m_isHost = true;
+        game.Init();
+        ASSERT_TRUE(game.StartServer(false));
+        for (int i = 0; i < 5; ++i) {
+            Clock::Advance(10);
+            game.Update();
+        }
+        game.CleanUp();
+    }
+    Clock::UseReal();
+    EXPECT_GE(endpoint.polls, 5);
+    EXPECT_EQ(endpoint.longest, 0);
+}
+
 TEST(NetTransport, SessionKeysAndStarts) {
     Clock::UseManual(5000);
     char name[] = "ab";

@@ -13,6 +13,7 @@
 #include "social/gfx/NuveloImage.h"
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/GLFixture.h"
+#include "tests/support/GLRecorder.h"
 #include "tools/datakit/NuveloWriters.h"
 
 using nuvelo::CGLImage;
@@ -169,6 +170,51 @@ TEST_F(NuveloGraphicsGLTest, ShadowScaleAndStacks) {
     EXPECT_EQ(Depth(GL_PROJECTION_STACK_DEPTH), projection - 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     g->BeginDraw2D(320, 480);
+}
+
+// Inside a run, neighbouring quads of one texture and colour go out in one draw; another
+// texture or colour, a fill and the run's end send what waits first, so the picture is the
+// one the quads give drawn one by one, in their order.
+TEST_F(NuveloGraphicsGLTest, ARunDrawsNeighbouringQuadsAtOnceAndPaintsTheSamePicture) {
+    auto white = Texture(1, 1, {0xFFFFFFFF});
+    auto red = Texture(1, 1, {0xFF0000FF});
+    struct Picture {
+        Rgba px[3];
+        int draws;
+    };
+    auto paint = [&](bool inRun) {
+        g->EndDraw2D();
+        glClear(GL_COLOR_BUFFER_BIT);
+        g->BeginDraw2D(320, 480);
+        GLRecorder recorder;
+        {
+            nuvelo::DrawRun run(inRun ? g.get() : nullptr);
+            g->EnableTextureBlend(true);
+            g->SetARGBColor(0x8000FF00);   // half green
+            for (int i = 0; i < 4; ++i) g->DrawRegion(white.get(), 0, 0, 1, 1, 0, 10 + i / 2, 10, 0);
+            g->DrawRegion(red.get(), 0, 0, 1, 1, 0, 11, 10, 0);     // another texture over them
+            g->DrawRegion(white.get(), 0, 0, 1, 1, 0, 11, 10, 0);   // green again over that
+            g->SetARGBColor(0xFF0000FF);
+            g->FillRect(12, 10, 1, 1);
+            g->SetARGBColor(0x8000FF00);
+            g->DrawRegion(white.get(), 0, 0, 1, 1, 0, 12, 10, 0);   // over the fill
+            g->EnableTextureBlend(false);
+        }
+        Picture p;
+        p.draws = recorder.Count("DrawElements");
+        for (int x = 0; x < 3; ++x) p.px[x] = Logical(10 + x, 10);
+        return p;
+    };
+    Picture const one = paint(false), run = paint(true);
+    EXPECT_EQ(one.draws, 8);
+    EXPECT_EQ(run.draws, 5);
+    for (int x = 0; x < 3; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(Is(run.px[x], one.px[x].r, one.px[x].g, one.px[x].b));
+    }
+    EXPECT_TRUE(Is(one.px[0], 0, 191, 0));   // two half greens over black
+    EXPECT_GT(one.px[2].g, 100);              // the last green over the blue fill
+    EXPECT_GT(one.px[2].b, 100);
 }
 
 TEST_F(NuveloGraphicsGLTest, BatchesKeepThePaintersOrderAndNeverOverrun) {
