@@ -287,6 +287,9 @@ public:
     void UpdateListenerPosition(Actor* actor);
     // Scripted music: the effect of the script commands and the per-frame music step
     // (sound/Main_Music.cpp).
+    // Marks for loading every music the level's scripts can start (their ambient and action
+    // ranges), so that no track change in play reads the archive.
+    void MarkLevelMusic(int levelId);
     void SetAmbientMusic(int first, int last, int minPause, int maxPause);
     void SetActionMusic(int first, int last, int unused);
     void UpdateScriptedMusic();
