@@ -15,9 +15,24 @@ const int kFirstActionPeriod = 20000;
 const int kActionPeriod = 10000;
 const int kDrawTries = 64;
 
-// Marks the music a script command can start: both bounds of its range and all between
-// (a first of -1 stops the music).
-void MarkCommandMusic(cSoundMngSDL& sound, ScriptCommand const& command) {
+// Marks the sounds a script command can start: a music range (both bounds and all between;
+// a first of -1 stops the music), a played sound, a message's voice.
+void MarkCommandSounds(cSoundMngSDL& sound, ScriptCommand const& command) {
+    int played = -1;
+    switch (command.id) {
+    case SCRIPT_CMD_PlayFXSound:
+    case SCRIPT_CMD_PlayPositionalFXSound:
+        played = command.args[0].i;
+        break;
+    case SCRIPT_CMD_SetMessageWithFace:
+        played = command.args[4].i;
+        break;
+    default:
+        break;
+    }
+    if (played >= 0 && played < kSoundIdCount) {
+        sound.MarkSoundForLoading(played, false, false, 0);
+    }
     if (command.id != SCRIPT_CMD_SetAmbientMusic && command.id != SCRIPT_CMD_SetActionMusic) {
         return;
     }
@@ -33,24 +48,24 @@ void MarkCommandMusic(cSoundMngSDL& sound, ScriptCommand const& command) {
     }
 }
 
-void MarkBodiesMusic(cSoundMngSDL& sound, ScriptBody const* const* bodies, int count) {
+void MarkBodiesSounds(cSoundMngSDL& sound, ScriptBody const* const* bodies, int count) {
     for (int k = 0; bodies != nullptr && k < count; ++k) {
         ScriptBody const* body = bodies[k];
         for (int c = 0; body != nullptr && body->commands != nullptr && c < body->count; ++c) {
-            MarkCommandMusic(sound, body->commands[c]);
+            MarkCommandSounds(sound, body->commands[c]);
         }
     }
 }
 
 }
 
-void Main::MarkLevelMusic(int levelId) {
+void Main::MarkLevelScriptSounds(int levelId) {
     if (m_soundMgr == nullptr || levelId < 1 || levelId >= kScriptLevels) {
         return;
     }
     LevelScriptTables const& tables = kLevelScriptTables[levelId];
-    MarkBodiesMusic(*m_soundMgr, tables.trigger, tables.triggerCount);
-    MarkBodiesMusic(*m_soundMgr, tables.waypoint, tables.waypointCount);
+    MarkBodiesSounds(*m_soundMgr, tables.trigger, tables.triggerCount);
+    MarkBodiesSounds(*m_soundMgr, tables.waypoint, tables.waypointCount);
 }
 
 void Main::SetAmbientMusic(int first, int last, int minPause, int maxPause) {

@@ -132,7 +132,7 @@ TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
     EXPECT_EQ(19, game.m_menu->GetCurrentMenu());
     EXPECT_EQ(1, game.m_menu->GetDepth());
     EXPECT_TRUE(game.m_isSuspended);
-    EXPECT_EQ(1, Mix_PausedMusic());
+    EXPECT_EQ(1, Mix_Paused(cSoundMngSDL::kMusicChannel));  // the music's channel is held
 
     game.PlayMenuMusic(90, true, false, -1);
     game.showNotify();

@@ -249,8 +249,9 @@ TEST_F(SoundTest, TheLastSoundStepStaysUntilEveryMarkedSoundIsDecoded) {
     EXPECT_GT(turnsAt14, 1) << "the sounds fit the steps' shares: the test shows nothing";
     for (int id : {213, 280, 334, 1301, 1341}) EXPECT_TRUE(SfxLoaded(id)) << id;
     // With them, every music level 1's scripts can start (its ambient 71 to 87, its action
-    // 35 to 44, each range with both ends), and none other.
-    for (int id : {35, 39, 40, 44, 71, 81, 83, 87}) EXPECT_TRUE(mng().MusicLoaded(id)) << id;
+    // 35 to 44, each range with both ends, the music its trigger plays as a sound), and
+    // none other.
+    for (int id : {35, 39, 40, 44, 46, 71, 81, 83, 87}) EXPECT_TRUE(mng().MusicLoaded(id)) << id;
     for (int id : {34, 45, 70}) EXPECT_FALSE(mng().MusicLoaded(id)) << id;
 }
 
