@@ -22,9 +22,9 @@ const int kLastBulkId = 1351;  // the last effect a bulk load takes
 
 // The music-finished hand-off. Each music start gets a serial (game thread); the hook,
 // on the mixer's thread (or the halting thread), only reports the serial of the music
-// that was playing. The game
-// thread applies the end when that serial is still the current one, so a stop that the
-// game made itself, or a music started since, is never taken for an end.
+// that was playing. The game thread applies the end when that serial is still the current
+// one, so a stop that the game made itself, or a music started since, is never taken for
+// an end.
 uint32_t s_nextSerial = 0;
 std::atomic<uint32_t> s_playingSerial(0);
 std::atomic<uint32_t> s_finishedSerial(0);
@@ -53,7 +53,8 @@ void sfxDone2(int) {
 cSoundMngSDL::cSoundMngSDL()
     : m_channelSfx(), m_masterVolume(0), m_musicVolume(0), m_sfxVolume(0), m_voiceVolume(0),
       m_introVoicePending(1), m_musicToResume(-1), m_musicOn(0), m_pendingVoice(-1), m_mixFrequency(0),
-      m_mixFormat(0), m_mixChannels(0), m_mixChunkSize(0), m_lib(nullptr), m_frequency(8000), m_soundEnabled(true), m_sfxEnabled(true) {
+      m_mixFormat(0), m_mixChannels(0), m_mixChunkSize(0), m_lib(nullptr), m_frequency(8000), m_soundEnabled(true),
+      m_sfxEnabled(true) {
     for (int32_t& record : m_channelSfx) {
         record = -1;
     }

@@ -61,10 +61,11 @@ public:
 
     void MarkSoundForLoading(int id, bool, bool, int);
     void LoadSound(int id, bool loop);
-    // Loads every marked effect not yet loaded (channel field 0), then clears every mark.
-    // The archive is read through lib, which is opened on "sounds" and closed again.
+    // Loads every marked music and effect not yet loaded (an effect's channel field 0), then
+    // clears every mark. The archive is read through lib, opened on "sounds" and closed again.
     void LoadNeededSounds(Lib* lib);
-    // The same spread over calls (a loading step each): the marked effects in id order up to
+    // The same spread over calls (a loading step each): the marked sounds in id order (music
+    // first) up to
     // budgetBytes of archive data a call (at least one); true when some were taken (loaded or
     // failed), false when none is left, and then every mark is cleared.
     bool LoadNextNeededSounds(Lib* lib, int budgetBytes);
