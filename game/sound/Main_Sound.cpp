@@ -20,9 +20,11 @@ bool IsStoppableEffect(int id) {
 }
 
 // The effects a level keeps loaded: the front end's set without 91, 108, 130, 133, 142 and
-// 191, plus 195.
+// 191, plus 195; and the soldiers' shout, which no level's sets name but any level can play
+// (kept so that its first call in play reads nothing).
 bool IsKeptLevelEffect(int id) {
-    return id >= 92 && id <= 195 && id != 108 && id != 130 && id != 133 && id != 142 && id != 191;
+    return (id >= 92 && id <= 195 && id != 108 && id != 130 && id != 133 && id != 142 && id != 191) ||
+           id == SND_SOLDIER_SHOUT;
 }
 
 // The music of the menus, the briefing, the pause page and the end and death pages: loaded

@@ -128,7 +128,7 @@ TEST_F(SoundTest, FrontEndSetAndTheLevelKeepSet) {
     EXPECT_EQ(0, mixer.BusyChannels());
     EXPECT_EQ(nullptr, mixer.MusicOn());
     for (int id : {91, 108, 130, 133, 142, 191, 300}) EXPECT_FALSE(SfxLoaded(id)) << id;
-    for (int id : {92, 120, 194, 195}) EXPECT_TRUE(SfxLoaded(id)) << id;
+    for (int id : {92, 120, 194, 195, int(SND_SOLDIER_SHOUT)}) EXPECT_TRUE(SfxLoaded(id)) << id;
     // The menus', briefing's, pause page's and end pages' music is kept; a level's goes.
     for (int id : {48, 49, 50, 88, 89, 90}) EXPECT_TRUE(mng().MusicLoaded(id)) << id;
     EXPECT_FALSE(mng().MusicLoaded(20));
