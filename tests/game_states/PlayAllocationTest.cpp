@@ -94,6 +94,7 @@ uint64_t GetHeapBlockCount() {
 class PlayAllocationTest : public SampleDataRun {
 protected:
     void TearDown() override {
+        SDL_PauseAudio(0);  // the device the scenario held, for the tests after it
         GLDispatchReset();
         KeyControls::Reset();
         SampleDataRun::TearDown();
