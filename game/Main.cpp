@@ -7,6 +7,8 @@
 
 #include <SDL_mixer.h>
 
+#include "game/sound/cSoundMngSDL.h"
+
 #include "game/net/CSkarnet.h"
 #include "engine/Font.h"
 #include "engine/Lib.h"
@@ -279,8 +281,8 @@ void Main::setState(int state) {
 
     if (state == GS_PLAYER_DEAD) {
         StopAllMusicAndSounds(true, true);
-    } else if (state == GS_PAUSE) {
-        Mix_PauseMusic();
+    } else if (state == GS_PAUSE && m_soundMgr != nullptr) {
+        m_soundMgr->PauseSound(cSoundMngSDL::kMusicChannel);
     }
 
     EventTrace::Event("state from=%d to=%d", m_state, state);

@@ -287,6 +287,10 @@ public:
     void UpdateListenerPosition(Actor* actor);
     // Scripted music: the effect of the script commands and the per-frame music step
     // (sound/Main_Music.cpp).
+    // Marks for loading every music and sound the level's scripts can start (the ambient and
+    // action ranges, the sounds they play, the messages' voices), so that neither a change of
+    // track nor a scripted sound in play reads the archive.
+    void MarkLevelScriptSounds(int levelId);
     void SetAmbientMusic(int first, int last, int minPause, int maxPause);
     void SetActionMusic(int first, int last, int unused);
     void UpdateScriptedMusic();

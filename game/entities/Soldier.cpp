@@ -11,6 +11,7 @@
 #include "engine/C3DRenderObject.h"
 #include "game/Main.h"
 #include "game/net/NetworkGame.h"
+#include "game/sound/SoundIds.h"
 #include "game/entities/ActorData.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
@@ -29,7 +30,6 @@ namespace {
 
 enum { kAiMG = 2, kAiFlak = 6 };
 enum { kWaypointFlak = 16, kWaypointMG = 17 };
-const int kChatterSound = 1344;
 const int kMeleeHitSound = 193;
 const int kMeleeCooldown = 10000;     // msec
 
@@ -115,7 +115,7 @@ void Soldier::SetState(int state, float yaw) {
         CMessageSystem* messages = g->m_messageSystem;
         bool voiceShown = messages != nullptr && messages->IsVisible() && messages->GetSound() != -1;
         if (!voiceShown) {
-            g->PlayEntitySfx(kChatterSound, m_levelIndex, false, false, -1);
+            g->PlayEntitySfx(SND_SOLDIER_SHOUT, m_levelIndex, false, false, -1);
             g->m_lastShoutTime = g->m_totalPlayTime;
         }
     }

@@ -177,6 +177,7 @@ bool Main::LoadLevel(int levelId) {
             for (int id = first; any && m_soundMgr != nullptr && id <= last; ++id) {
                 m_soundMgr->MarkSoundForLoading(id, true, true, 0);
             }
+            if (step == 3) MarkLevelScriptSounds(levelId);
             break;
         }
         case 5:

@@ -3,6 +3,10 @@
 // switch attempt at a fixed rhythm). The modes advance only in play, on the scaled frame
 // time, and start a track only once the previous one has ended (PlayMusic).
 #include "game/Main.h"
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
+#include "game/sound/SoundIds.h"
+#include "game/sound/cSoundMngSDL.h"
 
 namespace {
 
@@ -11,6 +15,57 @@ const int kFirstActionPeriod = 20000;
 const int kActionPeriod = 10000;
 const int kDrawTries = 64;
 
+// Marks the sounds a script command can start: a music range (both bounds and all between;
+// a first of -1 stops the music), a played sound, a message's voice.
+void MarkCommandSounds(cSoundMngSDL& sound, ScriptCommand const& command) {
+    int played = -1;
+    switch (command.id) {
+    case SCRIPT_CMD_PlayFXSound:
+    case SCRIPT_CMD_PlayPositionalFXSound:
+        played = command.args[0].i;
+        break;
+    case SCRIPT_CMD_SetMessageWithFace:
+        played = command.args[4].i;
+        break;
+    default:
+        break;
+    }
+    if (played >= 0 && played < kSoundIdCount) {
+        sound.MarkSoundForLoading(played, false, false, 0);
+    }
+    if (command.id != SCRIPT_CMD_SetAmbientMusic && command.id != SCRIPT_CMD_SetActionMusic) {
+        return;
+    }
+    int const first = command.args[0].i;
+    int const last = command.args[1].i;
+    if (first < 0 || first > kLastMusicId) {
+        return;
+    }
+    int const lo = last >= 0 && last < first ? last : first;
+    int const hi = last > first && last <= kLastMusicId ? last : first;
+    for (int id = lo; id <= hi; ++id) {
+        sound.MarkSoundForLoading(id, false, false, 0);
+    }
+}
+
+void MarkBodiesSounds(cSoundMngSDL& sound, ScriptBody const* const* bodies, int count) {
+    for (int k = 0; bodies != nullptr && k < count; ++k) {
+        ScriptBody const* body = bodies[k];
+        for (int c = 0; body != nullptr && body->commands != nullptr && c < body->count; ++c) {
+            MarkCommandSounds(sound, body->commands[c]);
+        }
+    }
+}
+
+}
+
+void Main::MarkLevelScriptSounds(int levelId) {
+    if (m_soundMgr == nullptr || levelId < 1 || levelId >= kScriptLevels) {
+        return;
+    }
+    LevelScriptTables const& tables = kLevelScriptTables[levelId];
+    MarkBodiesSounds(*m_soundMgr, tables.trigger, tables.triggerCount);
+    MarkBodiesSounds(*m_soundMgr, tables.waypoint, tables.waypointCount);
 }
 
 void Main::SetAmbientMusic(int first, int last, int minPause, int maxPause) {

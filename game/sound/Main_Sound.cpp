@@ -20,9 +20,25 @@ bool IsStoppableEffect(int id) {
 }
 
 // The effects a level keeps loaded: the front end's set without 91, 108, 130, 133, 142 and
-// 191, plus 195.
+// 191, plus 195; and the soldiers' shout, which no level's sets name but any level can play
+// (kept so that its first call in play reads nothing).
 bool IsKeptLevelEffect(int id) {
-    return id >= 92 && id <= 195 && id != 108 && id != 130 && id != 133 && id != 142 && id != 191;
+    return (id >= 92 && id <= 195 && id != 108 && id != 130 && id != 133 && id != 142 && id != 191) ||
+           id == SND_SOLDIER_SHOUT;
+}
+
+// The music of the menus, the briefing, the pause page and the end and death pages: loaded
+// with the front end's sounds and kept for the whole run.
+const int kFrontEndMusic[] = {SND_DEATH_MUSIC, SND_END_MUSIC_DEAD, SND_END_MUSIC, SND_BRIEFING_MUSIC,
+                              SND_PAUSE_MUSIC, SND_MENU_MUSIC};
+
+bool IsFrontEndMusic(int id) {
+    for (int music : kFrontEndMusic) {
+        if (music == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int ClampVolume(int value) {
@@ -249,6 +265,9 @@ void Main::LoadLevelSounds(int level) {
         return;
     }
     StopAllMusicAndSounds(true, true);
+    for (int music : kFrontEndMusic) {
+        m_soundMgr->MarkSoundForLoading(music, false, false, 0);
+    }
     for (int id = 91; id <= 194; ++id) {
         m_soundMgr->MarkSoundForLoading(id, false, false, 0);
     }
@@ -266,6 +285,14 @@ void Main::UnloadUnusedLevelSounds(int) {
     for (int slot = 0; slot < kSfxSlots; ++slot) {
         if (!m_sfx_data[slot]->needed) {
             m_soundMgr->FreeSfx(slot);
+        }
+    }
+    // The level's own music goes; the front end's stays (or comes back, if it was lost).
+    for (int id = 0; id <= kLastMusicId; ++id) {
+        if (IsFrontEndMusic(id)) {
+            m_soundMgr->MarkSoundForLoading(id, false, false, 0);
+        } else {
+            m_soundMgr->FreeMusic(id);
         }
     }
     LoadNeededSounds();

@@ -37,6 +37,7 @@ enum {
     SND_END_VOICE = 1157,
     SND_END_VOICE_DEAD = 1158,
     SND_SAMPLE_VOICE = 1213,
+    SND_SOLDIER_SHOUT = 1344,  // a US soldier vaulting cover near the player calls out
 };
 
 inline bool IsVoiceId(int id) {

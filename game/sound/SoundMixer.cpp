@@ -33,24 +33,19 @@ public:
         return (error && error[0]) ? error : "no audio device could be opened";
     }
     void CloseAudio() override { Mix_CloseAudio(); }
+    int AllocateChannels(int count) override { return Mix_AllocateChannels(count); }
     int ReserveChannels(int count) override { return Mix_ReserveChannels(count); }
+    int GroupChannels(int from, int to, int tag) override { return Mix_GroupChannels(from, to, tag); }
     void ChannelFinished(void (*callback)(int)) override { Mix_ChannelFinished(callback); }
-    void HookMusicFinished(void (*callback)()) override { Mix_HookMusicFinished(callback); }
-
-    Mix_Music* LoadMUS_RW(SDL_RWops* stream) override { return Mix_LoadMUS_RW(stream); }
-    void FreeMusic(Mix_Music* music) override { Mix_FreeMusic(music); }
-    int PlayMusic(Mix_Music* music, int loops) override { return Mix_PlayMusic(music, loops); }
-    int HaltMusic() override { return Mix_HaltMusic(); }
-    void PauseMusic() override { Mix_PauseMusic(); }
-    void ResumeMusic() override { Mix_ResumeMusic(); }
-    int VolumeMusic(int volume) override { return Mix_VolumeMusic(volume); }
 
     Mix_Chunk* LoadWAV_RW(SDL_RWops* stream, int freeSource) override { return Mix_LoadWAV_RW(stream, freeSource); }
     void FreeChunk(Mix_Chunk* chunk) override { Mix_FreeChunk(chunk); }
     int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) override {
         return Mix_PlayChannelTimed(channel, chunk, loops, ticks);
     }
+    int GroupAvailable(int tag) override { return Mix_GroupAvailable(tag); }
     int HaltChannel(int channel) override { return Mix_HaltChannel(channel); }
+    int HaltGroup(int tag) override { return Mix_HaltGroup(tag); }
     int Playing(int channel) override { return Mix_Playing(channel); }
     void Pause(int channel) override { Mix_Pause(channel); }
     void Resume(int channel) override { Mix_Resume(channel); }

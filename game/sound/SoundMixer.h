@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 // The thin seam between the sound manager and SDL_mixer: one operation per mixer call the
-// manager and the game's sound glue make, named after that call. The program uses the one
+// manager and the game's sound glue make, named after that call. Everything plays on the
+// mixer's channels, music included (the manager keeps a channel of its own for it), so a
+// start never loads or allocates. The program uses the one
 // SDL_mixer-backed instance (SoundMixerSDL); tests install a fake before the game object
 // is built. No state of its own; allocates nothing.
 class SoundMixer {
@@ -14,26 +16,21 @@ public:
     virtual int OpenAudio(int frequency, uint16_t format, int channels, int chunkSize) = 0;
     virtual char const* GetError() = 0;
     virtual void CloseAudio() = 0;
+    virtual int AllocateChannels(int count) = 0;
     virtual int ReserveChannels(int count) = 0;
+    virtual int GroupChannels(int from, int to, int tag) = 0;
     virtual void ChannelFinished(void (*callback)(int channel)) = 0;
-    virtual void HookMusicFinished(void (*callback)()) = 0;
 
-    // Music: the stream must outlive the music (the mixer reads from it while playing).
-    virtual Mix_Music* LoadMUS_RW(SDL_RWops* stream) = 0;
-    virtual void FreeMusic(Mix_Music* music) = 0;
-    virtual int PlayMusic(Mix_Music* music, int loops) = 0;  // 0 started, -1 failed
-    virtual int HaltMusic() = 0;
-    virtual void PauseMusic() = 0;
-    virtual void ResumeMusic() = 0;
-    virtual int VolumeMusic(int volume) = 0;
-
-    // Effects: with freeSource the stream is closed whatever the outcome.
+    // Samples (effects, voices and music): with freeSource the stream is closed whatever
+    // the outcome. A chunk belongs to the caller until it gives it to FreeChunk.
     virtual Mix_Chunk* LoadWAV_RW(SDL_RWops* stream, int freeSource) = 0;
     virtual void FreeChunk(Mix_Chunk* chunk) = 0;
     virtual int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) = 0;  // channel, -1 none
-    virtual int HaltChannel(int channel) = 0;
+    virtual int GroupAvailable(int tag) = 0;   // first idle channel of the group, -1 none
+    virtual int HaltChannel(int channel) = 0;  // -1 every channel
+    virtual int HaltGroup(int tag) = 0;
     virtual int Playing(int channel) = 0;
-    virtual void Pause(int channel) = 0;
+    virtual void Pause(int channel) = 0;       // -1 every channel
     virtual void Resume(int channel) = 0;
     virtual int Volume(int channel, int volume) = 0;
 };

@@ -15,14 +15,16 @@ int32_t Mix_currentMusicID = -1;
 
 namespace {
 
-const int kMixChannels = 8;
+const int kMixChannels = 8;       // effect channels 0 to 7
 const int kMusicRecord = 8;
+const int kEffectsGroup = 1;      // the mixer's tag for the effect channels
 const int kLastBulkId = 1351;  // the last effect a bulk load takes
 
 // The music-finished hand-off. Each music start gets a serial (game thread); the hook,
-// on the mixer's thread, only reports the serial of the music that was playing. The game
-// thread applies the end when that serial is still the current one, so a stop that the
-// game made itself, or a music started since, is never taken for an end.
+// on the mixer's thread (or the halting thread), only reports the serial of the music
+// that was playing. The game thread applies the end when that serial is still the current
+// one, so a stop that the game made itself, or a music started since, is never taken for
+// an end.
 uint32_t s_nextSerial = 0;
 std::atomic<uint32_t> s_playingSerial(0);
 std::atomic<uint32_t> s_finishedSerial(0);
@@ -38,7 +40,11 @@ void musicDone() {
     s_finishedSerial.store(s_playingSerial.load());
 }
 
-void sfxDone(int) {
+// The mixer reports every channel that stops; the music's channel is the music's end.
+void sfxDone(int channel) {
+    if (channel == cSoundMngSDL::kMusicChannel) {
+        musicDone();
+    }
 }
 
 void sfxDone2(int) {
@@ -47,8 +53,8 @@ void sfxDone2(int) {
 cSoundMngSDL::cSoundMngSDL()
     : m_channelSfx(), m_masterVolume(0), m_musicVolume(0), m_sfxVolume(0), m_voiceVolume(0),
       m_introVoicePending(1), m_musicToResume(-1), m_musicOn(0), m_pendingVoice(-1), m_mixFrequency(0),
-      m_mixFormat(0), m_mixChannels(0), m_mixChunkSize(0), m_lib(nullptr), m_musicBuffer(nullptr),
-      m_frequency(8000), m_soundEnabled(true), m_sfxEnabled(true) {
+      m_mixFormat(0), m_mixChannels(0), m_mixChunkSize(0), m_lib(nullptr), m_frequency(8000), m_soundEnabled(true),
+      m_sfxEnabled(true) {
     for (int32_t& record : m_channelSfx) {
         record = -1;
     }
@@ -62,16 +68,13 @@ cSoundMngSDL::cSoundMngSDL()
 }
 
 cSoundMngSDL::~cSoundMngSDL() {
-    // The loaded music streams from m_musicBuffer: stop and free it before the buffer goes,
-    // and give the effects back to the mixer, so nothing of this manager outlives it.
-    GetSoundMixer()->HookMusicFinished(nullptr);
+    // Every chunk goes back to the mixer, so nothing of this manager outlives it.
     StopSnd(kMusicRecord);
+    GetSoundMixer()->ChannelFinished(nullptr);
     for (int id = 0; id < kMusicSlots; ++id) {
-        FreeMusicSlot(id);
+        FreeMusic(id);
     }
     FreeAllSFX();
-    delete[] m_musicBuffer;
-    m_musicBuffer = nullptr;
     delete m_lib;
     m_lib = nullptr;
 }
@@ -103,7 +106,11 @@ int cSoundMngSDL::SndInit() {
                 mixer->GetError());
         exit(1);
     }
+    // The effects take the first free channel of their group; the channel past them is the
+    // music's alone.
+    mixer->AllocateChannels(kMixerChannels);
     mixer->ReserveChannels(0);
+    mixer->GroupChannels(0, kMixChannels - 1, kEffectsGroup);
     mixer->ChannelFinished(sfxDone);
     return 1;
 }
@@ -111,7 +118,7 @@ int cSoundMngSDL::SndInit() {
 void cSoundMngSDL::CloseAudio() {
     StopSnd(kMusicRecord);
     for (int id = 0; id < kMusicSlots; ++id) {
-        FreeMusicSlot(id);
+        FreeMusic(id);
     }
     FreeAllSFX();
     GetSoundMixer()->CloseAudio();
@@ -132,17 +139,23 @@ void cSoundMngSDL::FreeSfx(int slot) {
     m_sfx_data[slot]->chunk = nullptr;
 }
 
-void cSoundMngSDL::FreeMusicSlot(int id) {
-    MusicSlot* slot = m_music_data[id];
-    if (slot->handle) {
-        GetSoundMixer()->FreeMusic(slot->handle);
-        slot->handle = nullptr;
+void cSoundMngSDL::FreeMusic(int id) {
+    if (id < 0 || id >= kMusicSlots) {
+        return;
     }
-    if (slot->stream) {
-        SDL_FreeRW(slot->stream);
-        slot->stream = nullptr;
+    if (Mix_currentMusicID == id) {
+        StopSnd(kMusicRecord);
+    }
+    MusicSlot* slot = m_music_data[id];
+    if (slot->chunk) {
+        GetSoundMixer()->FreeChunk(slot->chunk);
+        slot->chunk = nullptr;
     }
     slot->playing = 0;
+}
+
+bool cSoundMngSDL::MusicLoaded(int id) const {
+    return id >= 0 && id < kMusicSlots && m_music_data[id]->chunk != nullptr;
 }
 
 void cSoundMngSDL::MarkSoundForLoading(int id, bool, bool, int) {
@@ -178,25 +191,8 @@ void cSoundMngSDL::LoadSound(int id, bool loop) {
     }
     if (id < kMusicSlots) {
         MusicSlot* slot = m_music_data[id];
-        if (slot->handle == nullptr) {
-            for (int other = 0; other < kMusicSlots; ++other) {
-                FreeMusicSlot(other);
-            }
-            delete[] m_musicBuffer;
-            m_musicBuffer = nullptr;
-            int size = m_lib->GetSize(id);
-            m_musicBuffer = m_lib->GetData(id, false);
-            if (m_musicBuffer) {
-                slot->stream = SDL_RWFromConstMem(m_musicBuffer, size);
-                if (slot->stream) {
-                    slot->handle = GetSoundMixer()->LoadMUS_RW(slot->stream);
-                }
-                if (slot->handle == nullptr) {
-                    FreeMusicSlot(id);
-                    delete[] m_musicBuffer;
-                    m_musicBuffer = nullptr;
-                }
-            }
+        if (slot->chunk == nullptr) {
+            slot->chunk = LoadChunkFrom(m_lib, id);
             slot->loop = loop ? 1 : 0;
             slot->playing = 0;
         }
@@ -211,51 +207,58 @@ void cSoundMngSDL::LoadSound(int id, bool loop) {
     m_lib->Close();
 }
 
-bool cSoundMngSDL::LoadNextNeededSounds(Lib* lib, int budgetBytes) {
+int cSoundMngSDL::LoadMarked(Lib* lib, int budgetBytes) {
     int taken = 0;
+    int count = 0;
     bool open = false;
-    for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {
-        SfxSlot* slot = m_sfx_data[GetSFXId(id)];
-        if (!slot->needed || slot->chunk != nullptr) continue;
+    for (int id = 0; id <= kLastBulkId; ++id) {
+        Mix_Chunk** chunk = nullptr;
+        uint8_t* needed = nullptr;
+        if (id < kMusicSlots) {
+            chunk = &m_music_data[id]->chunk;
+            needed = &m_music_data[id]->needed;
+        } else {
+            SfxSlot* slot = m_sfx_data[GetSFXId(id)];
+            chunk = &slot->chunk;
+            needed = &slot->needed;
+        }
+        if (!*needed || *chunk != nullptr) continue;
         if (!open) {
             open = lib->Open(kSoundsArchive) != 0;
-            if (!open) break;  // nothing can be loaded: the marks are cleared below
+            if (!open) break;  // nothing can be loaded: the caller clears the marks
         }
         int const size = lib->GetSize(id);
-        if (taken > 0 && taken + size > budgetBytes) break;
-        slot->needed = 0;  // tried once, loaded or not
-        slot->chunk = LoadChunkFrom(lib, id);
-        slot->channel = 0;
+        if (budgetBytes >= 0 && taken > 0 && taken + size > budgetBytes) break;
+        *needed = 0;  // tried once, loaded or not
+        *chunk = LoadChunkFrom(lib, id);
+        if (id >= kMusicSlots) {
+            m_sfx_data[GetSFXId(id)]->channel = 0;
+        }
         taken += size > 0 ? size : 1;
+        ++count;
     }
     if (open) lib->Close();
-    if (taken > 0) return true;
+    return count;
+}
+
+void cSoundMngSDL::ClearMarks() {
     for (int i = 0; i < kMusicSlots; ++i) {
         m_music_data[i]->needed = 0;
     }
     for (int i = 0; i < kSfxSlots; ++i) {
         m_sfx_data[i]->needed = 0;
     }
+}
+
+bool cSoundMngSDL::LoadNextNeededSounds(Lib* lib, int budgetBytes) {
+    if (LoadMarked(lib, budgetBytes < 0 ? 0 : budgetBytes) > 0) return true;
+    ClearMarks();
     return false;
 }
 
 void cSoundMngSDL::LoadNeededSounds(Lib* lib) {
-    if (lib->Open(kSoundsArchive)) {
-        for (int id = kFirstSfxId; id <= kLastBulkId; ++id) {
-            SfxSlot* slot = m_sfx_data[GetSFXId(id)];
-            if (slot->needed && slot->chunk == nullptr) {
-                slot->chunk = LoadChunkFrom(lib, id);
-                slot->channel = 0;
-            }
-        }
-        lib->Close();
-    }
-    for (int i = 0; i < kMusicSlots; ++i) {
-        m_music_data[i]->needed = 0;
-    }
-    for (int i = 0; i < kSfxSlots; ++i) {
-        m_sfx_data[i]->needed = 0;
-    }
+    LoadMarked(lib, -1);
+    ClearMarks();
 }
 
 void cSoundMngSDL::ProcessMusicFinished() {
@@ -294,9 +297,10 @@ void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
         StopSnd(kMusicRecord);
         Mix_currentMusicID = id;
         MusicSlot* slot = m_music_data[id];
-        if (slot->handle == nullptr) {
+        if (slot->chunk == nullptr) {
+            // A music no load marked: read now (the one start that allocates).
             LoadSound(id, false);
-            if (slot->handle == nullptr) {
+            if (slot->chunk == nullptr) {
                 // No music is current, so the next request for this one tries to load it again.
                 Mix_currentMusicID = -1;
                 return;
@@ -312,12 +316,16 @@ void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
             serial = ++s_nextSerial;
         }
         s_playingSerial.store(serial);
-        mixer->HookMusicFinished(musicDone);
-        if (mixer->PlayMusic(slot->handle, loops) != 0) {
+        mixer->ChannelFinished(sfxDone);
+        // The count of plays as the music player took it (1 or 0 once, -1 for ever) as the
+        // count of repeats a channel takes.
+        int const repeats = loops < 0 ? -1 : (loops > 1 ? loops - 1 : 0);
+        if (mixer->PlayChannelTimed(kMusicChannel, slot->chunk, repeats, -1) != kMusicChannel) {
             s_playingSerial.store(0);
             Mix_currentMusicID = -1;
             return;
         }
+        mixer->Volume(kMusicChannel, m_musicVolume);
         m_musicOn = 1;
         m_channelSfx[kMusicRecord] = id;
         slot->playing = 1;
@@ -339,8 +347,8 @@ void cSoundMngSDL::PlaySnd(int id, int kind, int loops) {
             return;
         }
     }
-    int channel = mixer->PlayChannelTimed(-1, slot->chunk, 0, -1);
-    if (channel < 0) {
+    int channel = mixer->GroupAvailable(kEffectsGroup);
+    if (channel < 0 || mixer->PlayChannelTimed(channel, slot->chunk, 0, -1) < 0) {
         return;
     }
     if (m_pendingVoice == id) {
@@ -367,10 +375,8 @@ void cSoundMngSDL::StopSnd(int which) {
             return;
         }
         s_playingSerial.store(0);  // what the hook may report for this halt is not an end
-        mixer->HaltMusic();
-        FreeMusicSlot(Mix_currentMusicID);
-        delete[] m_musicBuffer;
-        m_musicBuffer = nullptr;
+        mixer->HaltChannel(kMusicChannel);
+        m_music_data[Mix_currentMusicID]->playing = 0;
         Mix_currentMusicID = -1;
         m_musicOn = 0;
         m_channelSfx[kMusicRecord] = -1;
@@ -378,7 +384,7 @@ void cSoundMngSDL::StopSnd(int which) {
             game->m_currentMusic = -1;
         }
     } else if (which == -1) {
-        mixer->HaltChannel(-1);
+        mixer->HaltGroup(kEffectsGroup);
         for (int channel = 0; channel < kMixChannels; ++channel) {
             m_channelSfx[channel] = -1;
         }
@@ -393,24 +399,14 @@ void cSoundMngSDL::StopSnd(int which) {
 }
 
 void cSoundMngSDL::PauseSound(int which) {
-    if (which < -1 || which >= kMixChannels) {
-        return;
-    }
-    SoundMixer* mixer = GetSoundMixer();
-    mixer->Pause(which);
-    if (which == -1) {
-        mixer->PauseMusic();
+    if (which >= -1 && which <= kMusicChannel) {
+        GetSoundMixer()->Pause(which);
     }
 }
 
 void cSoundMngSDL::ResumeSound(int which) {
-    if (which < -1 || which >= kMixChannels) {
-        return;
-    }
-    SoundMixer* mixer = GetSoundMixer();
-    mixer->Resume(which);
-    if (which == -1) {
-        mixer->ResumeMusic();
+    if (which >= -1 && which <= kMusicChannel) {
+        GetSoundMixer()->Resume(which);
     }
 }
 
@@ -464,7 +460,7 @@ void cSoundMngSDL::ClearChannelRecord(int channel) {
 void cSoundMngSDL::SetVolume(int value, int kind) {
     if (kind == KIND_MUSIC) {
         m_musicVolume = value;
-        GetSoundMixer()->VolumeMusic(value);
+        GetSoundMixer()->Volume(kMusicChannel, value);
     } else if (kind == KIND_SFX) {
         m_sfxVolume = value;
     } else if (kind == KIND_VOICE) {

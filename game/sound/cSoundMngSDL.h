@@ -9,11 +9,10 @@ class Lib;
 // One record per music id (0 to 90). Allocated once by the first SndInit and never freed
 // during the run (reached by the music-finished hook, which has no context argument).
 struct MusicSlot {
-    Mix_Music* handle;    // null while not loaded
+    Mix_Chunk* chunk;     // the whole track decoded in the mixer's format, null while not loaded
     uint8_t loop;         // stored by LoadSound, never consulted
     uint8_t needed;       // set by MarkSoundForLoading
     uint8_t playing;      // 1 from a successful start until the music is stopped or ends
-    SDL_RWops* stream;    // memory stream over the music's bytes, null none
 };
 
 // One record per effect slot (effect id - 91). Allocated once like the music slots.
@@ -42,10 +41,12 @@ void sfxDone2(int channel);
 
 // The sound manager: the one object through which the game touches the mixer (through
 // GetSoundMixer()). 91 music slots and 1,262 effect slots, made at start-up, loaded from
-// the "sounds" archive (entry index = sound id) on first use; at most one music is loaded
-// at a time, effects stay loaded until the game unloads them. Eight mixer channels, none
-// reserved; a request that finds no free channel is dropped. Program lifetime (made and
-// destroyed by the game object). Allocates only when loading a sound, never while playing.
+// the "sounds" archive (entry index = sound id) when the game marks them at a load (or, for
+// one that was never marked, on first use). Music is decoded whole like an effect and plays
+// on a mixer channel of its own (8), so changing track neither reads nor allocates; effects
+// share channels 0 to 7, and a request that finds none free is dropped. Sounds stay loaded
+// until the game unloads them. Program lifetime (made and destroyed by the game object).
+// Allocates only when loading a sound, never while playing.
 class cSoundMngSDL {
 public:
     // Volume kinds of SetVolume / GetVolume.
@@ -60,18 +61,21 @@ public:
 
     void MarkSoundForLoading(int id, bool, bool, int);
     void LoadSound(int id, bool loop);
-    // Loads every marked effect not yet loaded (channel field 0), then clears every mark.
-    // The archive is read through lib, which is opened on "sounds" and closed again.
+    // Loads every marked music and effect not yet loaded (an effect's channel field 0), then
+    // clears every mark. The archive is read through lib, opened on "sounds" and closed again.
     void LoadNeededSounds(Lib* lib);
-    // The same spread over calls (a loading step each): the marked effects in id order up to
+    // The same spread over calls (a loading step each): the marked sounds in id order (music
+    // first) up to
     // budgetBytes of archive data a call (at least one); true when some were taken (loaded or
     // failed), false when none is left, and then every mark is cleared.
     bool LoadNextNeededSounds(Lib* lib, int budgetBytes);
     void FreeSfx(int slot);                // frees one effect slot's chunk
+    void FreeMusic(int id);                // frees one music's chunk, stopping it first
+    bool MusicLoaded(int id) const;
 
     void PlaySnd(int id, int kind, int loops);
     void StopSnd(int which);               // 8 music, 0..7 a channel's effect, -1 all effects
-    void PauseSound(int which);
+    void PauseSound(int which);            // 8 music, 0..7 a channel, -1 everything
     void ResumeSound(int which);
     bool IsPlay(int id);
 
@@ -117,12 +121,17 @@ public:
     int32_t m_mixChannels;
     int32_t m_mixChunkSize;
     Lib* m_lib;
-    uint8_t* m_musicBuffer;    // bytes of the loaded music, null none
     int32_t m_frequency;
     bool m_soundEnabled;
     bool m_sfxEnabled;
 
+    static const int kMusicChannel = 8;   // the mixer channel kept for music
+    static const int kMixerChannels = 9;  // effects 0 to 7, the music
+
 private:
-    void FreeMusicSlot(int id);
     Mix_Chunk* LoadChunkFrom(Lib* lib, int id);
+    // Loads the marked sounds not yet loaded, music first, up to budgetBytes of archive
+    // data (at least one sound; no limit when negative). Returns how many were taken.
+    int LoadMarked(Lib* lib, int budgetBytes);
+    void ClearMarks();
 };

@@ -124,15 +124,19 @@ TEST_F(MainTest, SuspendedSinglePlayerSkipsUpdateButPaints) {
 }
 
 TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
+    // A music long enough to be playing when the focus goes.
+    m_dir.WriteBin("sounds", datakit::SoundsArchive({{10, datakit::WavPcm16(22050, 1, datakit::Tone(330, 5000, 22050, 0.3))}}));
     RecordingMain game;
     game.Init();
     game.setState(GS_PLAY);
+    game.PlayMenuMusic(10, false, false, -1);
+    ASSERT_EQ(1, Mix_Playing(cSoundMngSDL::kMusicChannel));
     game.hideNotify();
     EXPECT_EQ(GS_PAUSE, game.m_state);
     EXPECT_EQ(19, game.m_menu->GetCurrentMenu());
     EXPECT_EQ(1, game.m_menu->GetDepth());
     EXPECT_TRUE(game.m_isSuspended);
-    EXPECT_EQ(1, Mix_PausedMusic());
+    EXPECT_EQ(0, Mix_Playing(cSoundMngSDL::kMusicChannel));  // the music went with the focus
 
     game.PlayMenuMusic(90, true, false, -1);
     game.showNotify();
@@ -144,6 +148,12 @@ TEST_F(MainTest, FocusLossInPlayPausesTheGame) {
     game.hideNotify();
     EXPECT_EQ(GS_PAUSE, game.m_state);
     EXPECT_EQ(1, game.m_menu->GetDepth());
+
+    // Entering the pause with a music on holds it.
+    game.setState(GS_PLAY);
+    game.PlayMenuMusic(10, false, false, -1);
+    game.setState(GS_PAUSE);
+    EXPECT_EQ(1, Mix_Paused(cSoundMngSDL::kMusicChannel));
 }
 
 TEST_F(MainTest, FocusChangesResumeTheSoundsThatPlayed) {

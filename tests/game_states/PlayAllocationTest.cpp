@@ -1,15 +1,25 @@
 // Play allocates nothing once it has warmed up: 500 turns of the real loop on the sample
-// level with the null GL backend, the soldier in a fight (he runs to the cover ahead of the
-// start with the fire button held and the enemies shoot back), leave the global allocation
-// counter where it was. The warm-up is long enough for the enemies' chatter to fill its ring
-// of recent voices (one node a new voice, six at most) and for the first portrait message to
-// load its voice.
+// level with the null GL backend and the sound on, the soldier in a fight (he runs to the
+// cover ahead of the start with the fire button held and the enemies shoot back), the
+// ambient music changing track and the enemies' chatter voices heard, leave both the
+// operator new counter and the C heap's count of blocks where they were. The warm-up covers
+// the level's first save and the render lists' first growth.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstring>
 
 #include "engine/GLDispatch.h"
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/gui/GuiScreens.h"
+#include "game/sound/SoundIds.h"
+#include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "platform/KeyControls.h"
@@ -17,11 +27,74 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_COUNTS_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_COUNTS_MALLOC 1
+#endif
+#endif
+
 namespace {
+
+// Every block the C heap hands out (malloc, calloc, realloc, and operator new through
+// them), on any thread, counted through the sanitizer's allocator hook. Blocks the GL
+// driver takes for itself are left out: the driver is not the program (it allocates in
+// glClear on llvmpipe however the game draws).
+std::atomic<uint64_t> s_heapBlocks{0};
+
+#ifdef CORVANE_COUNTS_MALLOC
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                          void (*)(const volatile void*));
+thread_local bool t_inHook = false;
+
+bool InSanitizer(void* frame) {
+    Dl_info info;
+    return dladdr(frame, &info) != 0 && info.dli_fname != nullptr && strstr(info.dli_fname, "libasan") != nullptr;
+}
+
+// The object that asked for the block: past the unwinder, this hook and the allocator.
+bool AskedByGLDriver() {
+    void* frames[24];
+    int const n = backtrace(frames, 24);
+    int k = 0;
+    while (k < n && InSanitizer(frames[k])) ++k;
+    while (k < n && !InSanitizer(frames[k])) ++k;
+    while (k < n && InSanitizer(frames[k])) ++k;
+    Dl_info info;
+    if (k >= n || dladdr(frames[k], &info) == 0 || info.dli_fname == nullptr) return false;
+    char const* name = info.dli_fname;
+    return strstr(name, "/dri/") || strstr(name, "libGL") || strstr(name, "libEGL") || strstr(name, "libgallium") ||
+           strstr(name, "libLLVM") || strstr(name, "libglapi");
+}
+
+void OnHeapBlock(const volatile void*, size_t) {
+    if (t_inHook) return;  // the unwinder's own first-use allocations
+    t_inHook = true;
+    if (!AskedByGLDriver()) s_heapBlocks.fetch_add(1, std::memory_order_relaxed);
+    t_inHook = false;
+}
+
+void OnHeapRelease(const volatile void*) {}
+
+bool InstallHeapCounter() {
+    void* warm[4];
+    backtrace(warm, 4);  // loads the unwinder before the hook can need it
+    return __sanitizer_install_malloc_and_free_hooks(OnHeapBlock, OnHeapRelease) != 0;
+}
+bool const s_heapCounted = InstallHeapCounter();
+#else
+bool const s_heapCounted = false;
+#endif
+
+uint64_t GetHeapBlockCount() {
+    return s_heapBlocks.load(std::memory_order_relaxed);
+}
 
 class PlayAllocationTest : public SampleDataRun {
 protected:
     void TearDown() override {
+        SDL_PauseAudio(0);  // the device the scenario held, for the tests after it
         GLDispatchReset();
         KeyControls::Reset();
         SampleDataRun::TearDown();
@@ -32,6 +105,11 @@ enum { kWarmUpTurns = 1200, kMeasuredTurns = 500 };
 
 struct Seen {
     uint64_t before = 0, after = 0;
+    uint64_t blocksBefore = 0, blocksAfter = 0;
+    int tracks = 0, lastTrack = -1;         // music starts in the measured turns
+    int trackStart = 0;
+    int voices = 0;                         // chatter and message voices started in them
+    int channelSound[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int playTurns = 0;
     int shots = 0, lastClip = -1;
     int hitsTaken = 0, lastLife = 0;
@@ -57,12 +135,35 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
             return false;
         }
         MC* mc = game.m_mc;
+        if (turn == 1) game.SRand(7);
+        cSoundMngSDL* sound = game.m_soundMgr;
+        if (sound == nullptr) {
+            ADD_FAILURE() << "no sound manager";
+            return false;
+        }
         if (turn == 1) {
-            game.SRand(7);
-            // Each ambient track is read from the sound archive when it starts (five
-            // allocations, one buffer for the music): with music on, play allocates at every
-            // track change. The music is off here so that what is left is the frame's own.
-            game.SetMusicVolume(0);
+            EXPECT_GT(game.GetMusicVolume(), 0);
+            EXPECT_GT(game.GetVoiceVolume(), 0);
+        }
+        // The sound runs on a clock of turns so that runs repeat: the audio device is held
+        // and the test ends the sounds itself through the mixer, as the device would, each
+        // effect within 10 turns and each track 20 turns after it started (the ambient
+        // mode then starts another track of its range after its pause).
+        if (turn == 1) SDL_PauseAudio(1);
+        if (turn % 10 == 0) {
+            for (int c = 0; c < cSoundMngSDL::kMusicChannel; ++c) Mix_HaltChannel(c);
+        }
+        int const track = sound->GetCrtPlayingMusicId();
+        if (track != -1 && seen.lastTrack == -1) {
+            seen.trackStart = turn;
+            if (turn > kWarmUpTurns) ++seen.tracks;
+        }
+        if (track != -1 && turn - seen.trackStart >= 20) Mix_HaltChannel(cSoundMngSDL::kMusicChannel);
+        seen.lastTrack = track;
+        for (int c = 0; c < 8; ++c) {
+            int const id = sound->GetChannelRecord(c) + kFirstSfxId;
+            if (turn > kWarmUpTurns && id >= kFirstVoiceId && id != seen.channelSound[c]) ++seen.voices;
+            seen.channelSound[c] = id;
         }
         // The rifle in hand (held fire shoots it again and again; the pistol fires once a press).
         Weapon* held = mc->m_weapons != nullptr ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
@@ -104,9 +205,13 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
         seen.lastClip = w != nullptr ? w->m_bulletsInClip : -1;
         if (turn == 1) seen.start = *mc->m_pos;
         if (turn == kWarmUpTurns) seen.walked = (*mc->m_pos - seen.start).Length();
-        if (turn == kWarmUpTurns) seen.before = GetAllocationCount();
+        if (turn == kWarmUpTurns) {
+            seen.before = GetAllocationCount();
+            seen.blocksBefore = GetHeapBlockCount();
+        }
         if (turn == kWarmUpTurns + kMeasuredTurns) {
             seen.after = GetAllocationCount();
+            seen.blocksAfter = GetHeapBlockCount();
             PushMouseButton(false, fireX, fireY);
             return false;
         }
@@ -122,7 +227,15 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
     // How often they hit him depends on the whole fight's draws; that they shoot does not.
     EXPECT_GT(seen.enemyShots, 5) << "the enemies fire back";
     EXPECT_GT(seen.hitsTaken, 0) << "and hit him";
+    EXPECT_GE(seen.tracks, 2) << "the music changes track";
+    EXPECT_GE(seen.voices, 2) << "the enemies' chatter is heard";
     EXPECT_EQ(seen.before, seen.after) << seen.after - seen.before << " allocations in " << kMeasuredTurns << " turns";
+    if (s_heapCounted) {
+        EXPECT_EQ(seen.blocksBefore, seen.blocksAfter)
+            << seen.blocksAfter - seen.blocksBefore << " heap blocks in " << kMeasuredTurns << " turns";
+    } else {
+        printf("The C heap's blocks are counted in the AddressSanitizer build only.\n");
+    }
 }
 
 

@@ -24,7 +24,7 @@ TEST_F(SoundTest, StopSfxByIdClass) {
     EXPECT_EQ(-1, mixer.SoundOn(1));
     game->StopSFX(-4);
     game->StopSFX(40);  // any music id stops whatever music is current
-    EXPECT_EQ(nullptr, mixer.playingMusic);
+    EXPECT_EQ(nullptr, mixer.MusicOn());
     EXPECT_EQ(-1, Mix_currentMusicID);
     EXPECT_EQ(145, mixer.SoundOn(0));
 }
@@ -88,7 +88,7 @@ TEST_F(SoundTest, VolumeSettersClamp) {
         EXPECT_EQ(c.stored, game->GetSfxVolume());
         EXPECT_EQ(c.stored, game->GetVoiceVolume());
         EXPECT_EQ(c.stored, game->GetMasterVolume());
-        EXPECT_EQ(c.stored, mixer.musicVolume);  // music is applied to the mixer at once
+        EXPECT_EQ(c.stored, mixer.volume[FakeMixer::kMusic]);  // music is applied to the mixer at once
     }
 }
 
@@ -122,12 +122,16 @@ TEST_F(SoundTest, FrontEndSetAndTheLevelKeepSet) {
     game->PlaySFX(195, 0, false, false, -1, -1);
     game->PlaySFX(300, 0, false, false, -1, -1);
     game->PlayMenuMusic(90, true, false, -1);
+    game->PlayMenuMusic(20, true, false, -1);  // a music no load marked, read on demand
 
     game->UnloadUnusedLevelSounds(-1);
     EXPECT_EQ(0, mixer.BusyChannels());
-    EXPECT_EQ(nullptr, mixer.playingMusic);
+    EXPECT_EQ(nullptr, mixer.MusicOn());
     for (int id : {91, 108, 130, 133, 142, 191, 300}) EXPECT_FALSE(SfxLoaded(id)) << id;
-    for (int id : {92, 120, 194, 195}) EXPECT_TRUE(SfxLoaded(id)) << id;
+    for (int id : {92, 120, 194, 195, int(SND_SOLDIER_SHOUT)}) EXPECT_TRUE(SfxLoaded(id)) << id;
+    // The menus', briefing's, pause page's and end pages' music is kept; a level's goes.
+    for (int id : {48, 49, 50, 88, 89, 90}) EXPECT_TRUE(mng().MusicLoaded(id)) << id;
+    EXPECT_FALSE(mng().MusicLoaded(20));
 }
 
 TEST_F(SoundTest, LevelVoiceAndChatterSets) {

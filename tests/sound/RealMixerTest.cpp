@@ -1,6 +1,6 @@
 // Through the real SDL_mixer (dummy audio driver): effects and music from the "sounds"
 // archive play, an IMA ADPCM effect loads, and the end of a music, reported on the
-// mixer's thread, reaches the game thread.
+// mixer's thread, reaches the game thread; the music's channel is its own.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -49,9 +49,11 @@ TEST_F(RealMixerTest, EffectsFromTheArchivePlay) {
 }
 
 TEST_F(RealMixerTest, TheEndOfAMusicReachesTheGameThread) {
+    int const music = cSoundMngSDL::kMusicChannel;
     game->PlayMenuMusic(10, false, false, -1);
     ASSERT_TRUE(game->IsMusicPlaying());
-    EXPECT_EQ(1, Mix_PlayingMusic());
+    EXPECT_EQ(1, Mix_Playing(music));
+    EXPECT_EQ(100, Mix_Volume(music, -1));
     bool ended = false;
     for (int waited = 0; waited < 5000 && !ended; waited += 20) {
         SDL_Delay(20);
@@ -67,8 +69,13 @@ TEST_F(RealMixerTest, TheEndOfAMusicReachesTheGameThread) {
     game->PlayMenuMusic(10, false, false, -1);
     EXPECT_EQ(10, game->m_currentMusic);
     EXPECT_TRUE(game->IsMusicPlaying());
+    // Stopping every effect leaves the music; pausing for the pause page holds it.
+    game->StopAllMusicAndSounds(true, false);
+    EXPECT_EQ(1, Mix_Playing(music));
+    game->m_soundMgr->PauseSound(music);
+    EXPECT_EQ(1, Mix_Paused(music));
     game->StopMusic();
-    EXPECT_EQ(0, Mix_PlayingMusic());
+    EXPECT_EQ(0, Mix_Playing(music));
 }
 
 // The sample data set's archive: every music and effect id the game can play decodes in
@@ -84,13 +91,13 @@ TEST_F(RealMixerTest, EverySoundOfTheSampleDataLoads) {
     for (int id = 0; id <= 1350; ++id) {
         mng.LoadSound(id, false);
         if (id <= 90) {
-            ASSERT_NE(nullptr, m_music_data[id]->handle) << id << ": " << Mix_GetError();
+            ASSERT_TRUE(mng.MusicLoaded(id)) << id << ": " << Mix_GetError();
         } else {
             ASSERT_NE(nullptr, m_sfx_data[id - 91]->chunk) << id << ": " << Mix_GetError();
         }
     }
     game->PlayMenuMusic(90, true, false, -1);
-    EXPECT_EQ(1, Mix_PlayingMusic());
+    EXPECT_EQ(1, Mix_Playing(cSoundMngSDL::kMusicChannel));
 }
 
 }

@@ -92,7 +92,7 @@ TEST_F(ScriptedMusicTest, SingleTrackAndStopCommandsEndTheMode) {
     game->SetActionMusic(20, 21, 0);
     game->SetAmbientMusic(-1, 0, 0, 0);
     EXPECT_EQ(0, game->m_musicMode);
-    EXPECT_EQ(nullptr, mixer.playingMusic);
+    EXPECT_EQ(nullptr, mixer.MusicOn());
     EXPECT_EQ(-1, game->m_currentMusic);
     game->SetActionMusic(7, 7, 0);
     EXPECT_EQ(7, Mix_currentMusicID);

@@ -10,27 +10,48 @@
 
 namespace {
 
-TEST_F(SoundTest, CurrentMusicIsNotRestartedAndAnotherIdStopsAndFreesIt) {
+TEST_F(SoundTest, MusicPlaysOnceOnItsOwnChannelAndAChangeOfTrackLoadsNothingTwice) {
     mng().PlaySnd(10, 0, 1);
     EXPECT_EQ(1, mixer.musicStarts);
     EXPECT_EQ(10, Mix_currentMusicID);
     EXPECT_TRUE(mng().IsMusicOn());
-    Mix_Music* first = mixer.playingMusic;
-    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(10, mixer.SoundOn(FakeMixer::kMusic));
+    EXPECT_EQ(0, mixer.loopsOn[FakeMixer::kMusic]);  // one play, no repeat
+    EXPECT_EQ(100, mixer.volume[FakeMixer::kMusic]);
 
     mng().PlaySnd(10, 0, 1);
     EXPECT_EQ(1, mixer.musicStarts);
-    EXPECT_EQ(first, mixer.playingMusic);
 
     mng().PlaySnd(11, 0, 1);
     EXPECT_EQ(2, mixer.musicStarts);
     EXPECT_EQ(11, Mix_currentMusicID);
-    EXPECT_EQ(nullptr, m_music_data[10]->handle);
+    EXPECT_EQ(11, mixer.SoundOn(FakeMixer::kMusic));
     EXPECT_EQ(0, m_music_data[10]->playing);
-    EXPECT_EQ(1u, mixer.liveMusic.size());  // the old music was freed
     // The halt reported through the hook is not taken for the end of the new music.
     EXPECT_TRUE(mng().IsMusicOn());
     EXPECT_EQ(11, mng().GetChannelRecord(8));
+
+    // Both tracks stay decoded: going back reads nothing.
+    int const loads = mixer.chunkLoads;
+    mng().PlaySnd(10, 0, 1);
+    EXPECT_EQ(10, mixer.SoundOn(FakeMixer::kMusic));
+    EXPECT_EQ(loads, mixer.chunkLoads);
+    EXPECT_TRUE(mng().MusicLoaded(11));
+
+    // Effects never take the music's channel, and stopping them all leaves the music on.
+    for (int i = 0; i < 9; ++i) mng().PlaySnd(145, 0, 1);
+    EXPECT_EQ(8, mixer.chunkStarts);
+    EXPECT_EQ(10, mixer.SoundOn(FakeMixer::kMusic));
+    mng().StopSnd(-1);
+    EXPECT_EQ(0, mixer.BusyChannels());
+    EXPECT_EQ(10, mixer.SoundOn(FakeMixer::kMusic));
+    EXPECT_TRUE(mng().IsMusicOn());
+
+    // A music freed while it plays is stopped first.
+    mng().FreeMusic(10);
+    EXPECT_EQ(nullptr, mixer.MusicOn());
+    EXPECT_EQ(-1, Mix_currentMusicID);
+    EXPECT_FALSE(mng().MusicLoaded(10));
 }
 
 TEST_F(SoundTest, VolumeGates) {
@@ -142,7 +163,7 @@ TEST_F(SoundTest, SoundsThatCannotBeLoadedAreNotHeardAndAreRetried) {
     EXPECT_EQ(-1, Mix_currentMusicID);
     EXPECT_FALSE(mng().IsMusicOn());
     EXPECT_FALSE(mng().IsPlay(12));
-    EXPECT_EQ(nullptr, mng().m_musicBuffer);
+    EXPECT_FALSE(mng().MusicLoaded(12));
     WriteSounds({});
     mng().PlaySnd(12, 0, 1);
     EXPECT_EQ(1, mixer.musicStarts);
@@ -159,16 +180,23 @@ TEST_F(SoundTest, AMissingArchivePlaysNothing) {
 }
 
 TEST_F(SoundTest, PauseAndResumeAllChannelsAndTheMusic) {
+    mng().PlaySnd(10, 0, 1);
     mng().PauseSound(-1);
-    EXPECT_TRUE(mixer.musicPaused);
+    EXPECT_TRUE(mixer.MusicPaused());
     for (bool p : mixer.paused) EXPECT_TRUE(p);
     mng().ResumeSound(3);
     EXPECT_FALSE(mixer.paused[3]);
-    EXPECT_TRUE(mixer.musicPaused);
+    EXPECT_TRUE(mixer.MusicPaused());
     mng().ResumeSound(-1);
-    EXPECT_FALSE(mixer.musicPaused);
-    mng().PauseSound(8);  // not a channel: nothing
-    EXPECT_FALSE(mixer.musicPaused);
+    EXPECT_FALSE(mixer.MusicPaused());
+    mng().PauseSound(8);  // the music alone
+    EXPECT_TRUE(mixer.MusicPaused());
+    EXPECT_FALSE(mixer.paused[0]);
+    mng().PauseSound(9);  // not a channel: nothing
+    EXPECT_FALSE(mixer.paused[0]);
+    // The next music starts unpaused, as a new music did on the music player.
+    mng().PlaySnd(11, 0, 1);
+    EXPECT_FALSE(mixer.MusicPaused());
 }
 
 TEST_F(SoundTest, TheEndOfAMusicReachesTheGameThread) {
@@ -191,13 +219,14 @@ TEST_F(SoundTest, TheEndOfAMusicReachesTheGameThread) {
     EXPECT_EQ(12, game->m_currentMusic);
 }
 
-TEST_F(SoundTest, MarkedEffectsLoadInBulk) {
+TEST_F(SoundTest, MarkedSoundsLoadInBulk) {
     mng().MarkSoundForLoading(150, false, false, 0);
-    mng().MarkSoundForLoading(10, false, false, 0);  // music is never bulk-loaded
+    mng().MarkSoundForLoading(10, false, false, 0);
     game->LoadNeededSounds();
     EXPECT_TRUE(SfxLoaded(150));
     EXPECT_EQ(0, mng().GetSFXChannel(150 - 91));
-    EXPECT_EQ(nullptr, m_music_data[10]->handle);
+    EXPECT_TRUE(mng().MusicLoaded(10));
+    EXPECT_FALSE(mng().MusicLoaded(11));
     EXPECT_EQ(0, m_sfx_data[150 - 91]->needed);
     EXPECT_EQ(0, m_music_data[10]->needed);
 }
@@ -219,6 +248,11 @@ TEST_F(SoundTest, TheLastSoundStepStaysUntilEveryMarkedSoundIsDecoded) {
     ASSERT_EQ(15, game->m_loadStep);
     EXPECT_GT(turnsAt14, 1) << "the sounds fit the steps' shares: the test shows nothing";
     for (int id : {213, 280, 334, 1301, 1341}) EXPECT_TRUE(SfxLoaded(id)) << id;
+    // With them, every music level 1's scripts can start (its ambient 71 to 87, its action
+    // 35 to 44, each range with both ends, the music its trigger plays as a sound), and
+    // none other.
+    for (int id : {35, 39, 40, 44, 46, 71, 81, 83, 87}) EXPECT_TRUE(mng().MusicLoaded(id)) << id;
+    for (int id : {34, 45, 70}) EXPECT_FALSE(mng().MusicLoaded(id)) << id;
 }
 
 using SoundDeathTest = SoundTest;

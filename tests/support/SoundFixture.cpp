@@ -7,11 +7,6 @@ namespace {
 // Every mixer these tests open is SDL's dummy audio driver, whatever the environment says.
 int s_dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-// A stand-in music object: the fake hands out addresses of these.
-struct FakeMusic {
-    int serial;
-};
-
 bool StartsWithRiff(SDL_RWops* stream) {
     char magic[4] = {0, 0, 0, 0};
     return stream && SDL_RWread(stream, magic, 1, 4) == 4 && memcmp(magic, "RIFF", 4) == 0;
@@ -19,41 +14,19 @@ bool StartsWithRiff(SDL_RWops* stream) {
 }
 
 FakeMixer::~FakeMixer() {
-    for (void* m : liveMusic) delete static_cast<FakeMusic*>(m);
     for (Mix_Chunk* c : liveChunks) delete c;
 }
 
-Mix_Music* FakeMixer::LoadMUS_RW(SDL_RWops* stream) {
-    if (!StartsWithRiff(stream)) return nullptr;
-    musicLoads += 1;
-    FakeMusic* music = new FakeMusic{musicLoads};
-    liveMusic.insert(music);
-    return reinterpret_cast<Mix_Music*>(music);
-}
-
-void FakeMixer::FreeMusic(Mix_Music* music) {
-    if (playingMusic == music) playingMusic = nullptr;
-    liveMusic.erase(music);
-    delete reinterpret_cast<FakeMusic*>(music);
-}
-
-int FakeMixer::PlayMusic(Mix_Music* music, int) {
-    playingMusic = music;
-    musicStarts += 1;
-    return 0;
-}
-
-int FakeMixer::HaltMusic() {
-    if (playingMusic) {
-        playingMusic = nullptr;
-        if (hook) hook();
-    }
-    return 0;
+int FakeMixer::GroupChannels(int from, int to, int tag) {
+    int n = 0;
+    for (int c = from; c <= to && c < kChannels; ++c, ++n) tagOf[c] = tag;
+    return n;
 }
 
 void FakeMixer::FinishMusic() {
-    playingMusic = nullptr;
-    if (hook) hook();
+    if (chunkOn[kMusic] == nullptr) return;
+    chunkOn[kMusic] = nullptr;
+    if (hook) hook(kMusic);
 }
 
 Mix_Chunk* FakeMixer::LoadWAV_RW(SDL_RWops* stream, int freeSource) {
@@ -74,45 +47,65 @@ void FakeMixer::FreeChunk(Mix_Chunk* chunk) {
     delete chunk;
 }
 
-int FakeMixer::PlayChannelTimed(int, Mix_Chunk* chunk, int, int) {
-    for (int channel = 0; channel < 8; ++channel) {
-        if (chunkOn[channel] == nullptr) {
-            chunkOn[channel] = chunk;
-            chunkStarts += 1;
-            return channel;
-        }
+int FakeMixer::PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int) {
+    if (channel < 0) channel = GroupAvailable(-1);
+    if (channel < 0 || channel >= kChannels || chunk == nullptr) return -1;
+    chunkOn[channel] = chunk;
+    loopsOn[channel] = loops;
+    paused[channel] = false;
+    (channel == kMusic ? musicStarts : chunkStarts) += 1;
+    return channel;
+}
+
+int FakeMixer::GroupAvailable(int tag) {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if ((tag == -1 || tagOf[channel] == tag) && chunkOn[channel] == nullptr) return channel;
     }
     return -1;
 }
 
 int FakeMixer::HaltChannel(int channel) {
     halted.push_back(channel);
-    for (int c = 0; c < 8; ++c) {
-        if (channel == -1 || channel == c) chunkOn[c] = nullptr;
+    for (int c = 0; c < kChannels; ++c) {
+        if ((channel == -1 || channel == c) && chunkOn[c] != nullptr) {
+            chunkOn[c] = nullptr;
+            if (hook) hook(c);
+        }
+    }
+    return 0;
+}
+
+int FakeMixer::HaltGroup(int tag) {
+    halted.push_back(-1);
+    for (int c = 0; c < kChannels; ++c) {
+        if (tagOf[c] == tag && chunkOn[c] != nullptr) {
+            chunkOn[c] = nullptr;
+            if (hook) hook(c);
+        }
     }
     return 0;
 }
 
 void FakeMixer::Pause(int channel) {
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < kChannels; ++c) {
         if (channel == -1 || channel == c) paused[c] = true;
     }
 }
 
 void FakeMixer::Resume(int channel) {
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < kChannels; ++c) {
         if (channel == -1 || channel == c) paused[c] = false;
     }
 }
 
 int FakeMixer::Volume(int channel, int value) {
-    if (channel >= 0 && channel < 8) volume[channel] = value;
+    if (channel >= 0 && channel < kChannels) volume[channel] = value;
     return value;
 }
 
 int FakeMixer::BusyChannels() const {
     int n = 0;
-    for (Mix_Chunk* c : chunkOn) n += c != nullptr;
+    for (int c = 0; c < kMusic; ++c) n += chunkOn[c] != nullptr;
     return n;
 }
 
@@ -120,6 +113,9 @@ int FakeMixer::SoundOn(int channel) const {
     if (chunkOn[channel] == nullptr) return -1;
     for (int slot = 0; slot < kSfxSlots; ++slot) {
         if (m_sfx_data[slot]->chunk == chunkOn[channel]) return slot + 91;
+    }
+    for (int id = 0; id < kMusicSlots; ++id) {
+        if (m_music_data[id]->chunk == chunkOn[channel]) return id;
     }
     return -1;
 }

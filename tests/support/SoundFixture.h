@@ -12,33 +12,29 @@
 #include "tests/support/TempDir.h"
 #include "tools/datakit/WavWriter.h"
 
-// A mixer of eight channels that plays nothing: channels stay busy until a test finishes
-// them, music plays until halted or finished. Loads accept data that starts with "RIFF".
-// Halting the music calls the music hook on the calling thread, as SDL_mixer does.
+// A mixer of nine channels that plays nothing: channels stay busy until a test finishes
+// them (the manager plays music on channel 8). Loads accept data that starts with "RIFF".
+// Halting a busy channel calls the channel hook on the calling thread, as SDL_mixer does.
 class FakeMixer : public SoundMixer {
 public:
+    enum { kChannels = 9, kMusic = 8 };
     ~FakeMixer() override;
 
     int OpenAudio(int, uint16_t, int, int) override { return openResult; }
     char const* GetError() override { return "fake mixer cannot open"; }
     void CloseAudio() override {}
+    int AllocateChannels(int count) override { return allocated = count; }
     int ReserveChannels(int) override { return 0; }
-    void ChannelFinished(void (*)(int)) override {}
-    void HookMusicFinished(void (*callback)()) override { hook = callback; }
-
-    Mix_Music* LoadMUS_RW(SDL_RWops* stream) override;
-    void FreeMusic(Mix_Music* music) override;
-    int PlayMusic(Mix_Music* music, int) override;
-    int HaltMusic() override;
-    void PauseMusic() override { musicPaused = true; }
-    void ResumeMusic() override { musicPaused = false; }
-    int VolumeMusic(int volume) override { return musicVolume = volume; }
+    int GroupChannels(int from, int to, int tag) override;
+    void ChannelFinished(void (*callback)(int)) override { hook = callback; }
 
     Mix_Chunk* LoadWAV_RW(SDL_RWops* stream, int freeSource) override;
     void FreeChunk(Mix_Chunk* chunk) override;
     int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) override;
+    int GroupAvailable(int tag) override;
     int HaltChannel(int channel) override;
-    int Playing(int channel) override { return channel >= 0 && channel < 8 && chunkOn[channel] != nullptr; }
+    int HaltGroup(int tag) override;
+    int Playing(int channel) override { return channel >= 0 && channel < kChannels && chunkOn[channel] != nullptr; }
     void Pause(int channel) override;
     void Resume(int channel) override;
     int Volume(int channel, int volume) override;
@@ -46,23 +42,23 @@ public:
     // Test controls.
     void FinishChannel(int channel) { chunkOn[channel] = nullptr; }
     void FinishMusic();               // the music reaches its end: the hook runs here
-    int BusyChannels() const;
+    int BusyChannels() const;         // of the effect channels 0 to 7
     int SoundOn(int channel) const;   // the sound id whose chunk plays there, -1 none
+    Mix_Chunk* MusicOn() const { return chunkOn[kMusic]; }
+    bool MusicPaused() const { return paused[kMusic]; }
 
     int openResult = 0;
-    Mix_Chunk* chunkOn[8] = {};
-    int volume[8] = {};
-    bool paused[8] = {};
-    bool musicPaused = false;
-    int musicVolume = -1;
-    Mix_Music* playingMusic = nullptr;
-    int musicStarts = 0;
-    int chunkStarts = 0;
+    int allocated = 0;
+    int tagOf[kChannels] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    Mix_Chunk* chunkOn[kChannels] = {};
+    int loopsOn[kChannels] = {};
+    int volume[kChannels] = {};
+    bool paused[kChannels] = {};
+    int musicStarts = 0;              // starts on the music channel
+    int chunkStarts = 0;              // starts on the others
     int chunkLoads = 0;
-    int musicLoads = 0;
-    std::vector<int> halted;          // channels given to HaltChannel, -1 all
-    void (*hook)() = nullptr;
-    std::set<void*> liveMusic;
+    std::vector<int> halted;          // channels given to HaltChannel, -1 a group
+    void (*hook)(int) = nullptr;
     std::set<Mix_Chunk*> liveChunks;
 };
 
