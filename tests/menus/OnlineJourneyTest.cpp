@@ -654,3 +654,57 @@ TEST_F(OnlineJourneyTest, ASilentServerNeverHoldsALoopTurn) {
     };
     Run(script, 6000);
 }
+
+// ---- a server going away mid-evening
+
+// The player waits in a lobby (the wait panel over the server list) when the lobby server
+// drops the connection: the lost connection's message comes at once, every turn goes on
+// meanwhile, and its back entry leads to the menus.
+TEST_F(OnlineJourneyTest, TheLobbyServerDroppingMidLobbyShowsTheMessageAndTheMenus) {
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        lobby.Reply(96, 0, LobbyListFields({{kLobbyId, "ann", "x", 1, 0, 0, 0, 1, 0, "0|10|2|6|10|17|1|1|1"}}, true));
+    }));
+    steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
+    steps.push_back({"the lobby's join button",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [this](Main& g, int& x, int& y) {
+                         lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
+                         AreaCentre(g, 12, x, y);
+                     },
+                     nullptr, 600, nullptr});
+    steps.push_back(Until("in the lobby", [](Main& g) {
+        return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    }, [this](Main&) {
+        ExpectWaitPanel();
+        s_script->timing = true;
+        lobby.CloseNow();
+    }, 3000));
+    steps.push_back(Until("the lost connection's message",
+                          [](Main& g) { return Settled(g, MENU_ID_STATUS_HOST_LOST); },
+                          [](Main& g) {
+                              Shot("lobby_dropped");
+                              EXPECT_EQ(0, g.m_onlineWaitState) << "the wait panel gone";
+                              EXPECT_GT(BrightIn(60, 60, 360, 160), 100) << "the message written";
+                              EXPECT_LT(s_script->longestTurnMs, 200.0) << "a turn waited on the network";
+                              s_script->timing = false;
+                          },
+                          600));
+    steps.push_back(Area("its back button", MENU_ID_STATUS_HOST_LOST, 2));
+    steps.push_back(Until("the menus", [](Main& g) {
+        return g.m_state == GS_MENUS && g.m_currentMenu != MENU_ID_STATUS_HOST_LOST && !g.m_listFading &&
+               g.m_menu->GetPopupState() == Menu::POPUP_CLOSED;
+    }, [](Main& g) {
+        EXPECT_TRUE(g.m_currentMenu == MENU_ID_ONLINE_LOGIN || g.m_currentMenu == MENU_ID_MP_ENTRY)
+            << "menu " << g.m_currentMenu;
+        EXPECT_FALSE(CSkarnet::Instance()->IsOnline());
+    }));
+    Run(script, 12000);
+}
