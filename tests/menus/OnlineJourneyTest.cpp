@@ -2,8 +2,9 @@
 // services and lobby servers: a player goes from the main menu through Multiplayer and
 // Online, types the login on the on-screen keyboard, is logged in, opens the leaderboard,
 // creates a match whose lobby is readied and launched, and joins the game server the lobby
-// hands over (a second game in a process of its own, hosting the match); and the ways the
-// services fail on the way.
+// hands over (a second game in a process of its own, hosting the match), plays until the
+// lobby server ends the lobby and sends the player's score to the web services; and the ways
+// the services fail on the way.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -470,11 +471,33 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
     steps.push_back(Until("the level loads on both", [&host, loaded](Main& g) {
         return loaded(g.m_state) && loaded(host.Field(0, "state"));
     }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 6000));
+    steps.push_back({"into play",
+                     [](Main& g) { return g.m_state == GS_LEVEL_READY || g.m_state == GS_PLAY; },
+                     [](Main&, int& x, int& y) { x = 240, y = 160; },
+                     nullptr, 600, nullptr});
+    steps.push_back(Until("playing", [](Main& g) { return g.m_state == GS_PLAY; }, [this](Main&) {
+        // The match's end: the lobby server ends the lobby.
+        web.Reply("101", "g|101|r|s|");
+        lobby.Push(80, {});
+    }, 3000));
+    steps.push_back(Until("the lobby's end leaves the game server", [](Main& g) {
+        return !g.m_networkGame->m_connected;
+    }, nullptr, 3000));
+    steps.push_back(Until("the score accepted", [](Main&) {
+        return CSkarnet::Instance()->GetLeaderboard()->uploadResult == 1;
+    }, nullptr, 3000));
     Run(script, 30000);
     if (HasFailure()) {
         LobbyRequest request;
         while (lobby.Next(request, 100)) printf("lobby request %d\n", request.id);
     }
+    // The player's score went to the web services as the match ended.
+    ServedRequest request;
+    std::string upload;
+    while (upload.empty() && web.Next(request, 2000)) {
+        if (request.fields.size() > 1 && request.fields[1] == "101") upload = request.text;
+    }
+    EXPECT_NE(upload.find("|u|U42|mp|1|kill|"), std::string::npos) << "the score upload: " << upload;
     host.harness().Stop();
     double const cpu = CpuSeconds() - cpuAtStart;
     printf("scenario CPU time, both games: %.1f s\n", cpu);
