@@ -11,6 +11,7 @@ The lobby's hand-over to a game server is not played here: the program hosts a m
 the game's own port, which no test binds; the in-process journey plays it against a second
 game process."""
 
+import base64
 import os
 import resource
 import shutil
@@ -23,8 +24,7 @@ from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
 from online_leaderboard import CONTINUE, KEY_B, KEY_DONE, KEY_O, LEADERBOARD_ENTRY, LOG_IN, MULTIPLAYER, \
     NAME_FIELD, ONLINE, PASSWORD_FIELD, Server, type_bob  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
-from overlay_login import NAME, PASSWORD, AVATAR_RGB, EDIT_DONE, OVERLAY_BACK, SOCIAL_ENTRY, key_point, \
-    script_login  # noqa: E402
+from overlay_login import AVATAR_RGB, EDIT_DONE, OVERLAY_BACK, SOCIAL_ENTRY, key_point, png_bytes  # noqa: E402
 from player import GS_MENUS, CaseFailed, Player, main_program  # noqa: E402
 
 MP_ENTRY, LOGIN, LOGIN_STATUS, ONLINE_MENU, LEADERBOARD, SERVER_LIST, STATUS = 22, 28, 29, 30, 31, 19, 33
@@ -34,7 +34,9 @@ JOIN_ENTRY = (240, 135)
 ROW_JOIN, WAIT_CANCEL = (427, 92), (80, 291)
 OVERLAY_CHAT, OVERLAY_FRIENDS = (286, 131), (360, 131)
 CHAT_WRITE = (232, 292)
-ROOM = "1-%s@conference.localhost" % NAME
+# One account for the evening: typed on the game's online page, remembered by the overlay.
+NAME, PASSWORD = "BOB", "BOB"
+ROOM = "1-%s@conference.localhost" % NAME.lower()
 
 # A turn's own work above this is a frame that waited.
 STALL_MS = 250
@@ -177,6 +179,125 @@ def case(p, web, lobby, chat):
     p.sleep(1.5)
     p.shot("lobby_left")
     to_main(p)
+    overlay_chat(p, web, chat)
+
+
+def stalls(p, mark, what):
+    """Fails when a turn after the mark took longer than STALL_MS of its own work."""
+    worst = max([e.int("longest", 0) for e in p.events("frames")[0:0]] +
+                [e.int("longest", 0) for e in p.trace[mark:] if e.kind == "frames"] + [0])
+    if worst > STALL_MS:
+        raise CaseFailed("a frame took %d ms after %s" % (worst, what))
+    return worst
+
+
+def overlay_replies(web):
+    """The overlay's sign-in chain: the login, the counts, the trophies, the player (with an
+    avatar of one colour), the news and the terms."""
+    def ok(fid, payload=""):
+        reply(web, fid, "f|%d|r|s|%s" % (fid, payload))
+    ok(15, "u|u7|t|21|gct|2026-01|un|42|")
+    for fid in (99, 73, 74):
+        ok(fid)
+    ok(86, "1^First^a^10^")
+    ok(81, "|".join(["un", "42", "n", NAME, "e", "", "ef", "0", "c", "", "a", "face9", "at", "", "r", "3",
+                     "fn", "", "ln", "", "s", "0", "b", "", "ot", "0", "tt", "0"]) + "|")
+    ok(101, "d" + base64.b64encode(png_bytes(64, 64, AVATAR_RGB)).decode("ascii"))
+    ok(88)
+    ok(17)
+
+
+def type_overlay(p, field, text):
+    """Taps the field open, types on the overlay's keyboard and confirms."""
+    if field is not None:
+        p.tap(*field)
+    p.sleep(1.0)
+    for c in text:
+        p.tap(*key_point(c))
+        p.sleep(0.25)
+    p.tap(*EDIT_DONE)
+    p.sleep(1.0)
+
+
+def overlay_chat(p, web, chat):
+    """The overlay: signed in, the friends, then a room of the chat with ann until the chat
+    server stops."""
+    # The login the game's online page remembered: the overlay signs in with it by itself.
+    overlay_replies(web)
+    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+    for _ in range(40):
+        p.sleep(0.5)
+        if p.shot().near(68, 78, AVATAR_RGB, tolerance=12):
+            break
+    else:
+        raise CaseFailed("the overlay's main menu did not come after its login")
+    p.sleep(0.5)
+    p.shot("overlay_menu")
+
+    reply(web, 63, "f|63|r|s|1207^Corvane^3|")
+    reply(web, 61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
+    p.tap(*OVERLAY_FRIENDS)
+    p.sleep(3.0)
+    friends = p.shot("overlay_friends")
+    # ann's and cid's rows: their names and their online states written
+    for y in (80, 130):
+        if lit(friends, (150, y, 300, 20)) < 60:
+            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    # Back on the menu it asks the player's reputation and messages anew.
+    reply(web, 67, "f|67|r|s|3,0,1|")
+    reply(web, 74, "f|74|r|s|")
+    reply(web, 73, "f|73|r|s|")
+    reply(web, 75, "f|75|r|s|c|0|l|")
+    p.tap(*OVERLAY_BACK)
+    p.sleep(2.0)
+    p.shot("overlay_menu_again")
+
+    # The chat page asks for the friends (to mark strangers) and for each newcomer's picture.
+    reply(web, 61, "f|61|r|s|c|1|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|")
+    reply(web, 70, "f|70|r|s|n|ann|d||t|2026-01-01 10:00:00")
+    p.tap(*OVERLAY_CHAT)
+    p.sleep(3.0)
+    opened = p.shot("chat_room")
+    if lit(opened, (70, 80, 300, 50)) < 8000:
+        raise CaseFailed("the chat room's list is not drawn (or something covers it)")
+    peer = ChatPeer(chat.port, "ann", "annpass")
+    try:
+        peer.join(ROOM, "ann")
+        p.sleep(1.0)
+        peer.say(ROOM, "evening all")
+        p.sleep(2.0)
+        said = p.shot("chat_said")
+        # ann's line in its own bubble (pale yellow) below the room's welcome and joins
+        if said.count(lambda r, g, b: r > 235 and r - b > 30, box=(75, 165, 300, 20)) < 2000:
+            raise CaseFailed("ann's line does not show in the room")
+        p.tap(*CHAT_WRITE)
+        type_overlay(p, None, "hi")
+        if peer.wait_body(lambda sender, body: sender.endswith("/" + NAME) and body.endswith("hi"), 10) is None:
+            raise CaseFailed("ann did not read the player's line in the room (she read %s)" % peer.messages)
+        p.sleep(1.0)
+        answered = p.shot("chat_answered")
+        if answered.difference(said, box=(75, 190, 300, 30)) < 50:
+            raise CaseFailed("the player's own line does not show in the room")
+
+        # The chat server stops mid-chat: the overlay says so at once and leads back.
+        mark = p.mark()
+        chat.stop()
+        p.sleep(3.0)
+        lost = p.shot("chat_lost")
+        if lost.difference(answered, box=(100, 90, 280, 140)) < 5000:
+            raise CaseFailed("the overlay does not say that the chat connection was lost")
+        stalls(p, mark, "the chat server stopping")
+        p.tap(240, 160)
+        p.sleep(2.0)
+        p.shot("after_lost")
+        p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
+                                                            after=mark) is not None,
+                        "the game's menus", tries=3, wait=4.0)
+        p.sleep(1.5)
+        if lit(p.shot("menus_after_chat"), (0, 0, 480, 320)) < 480 * 320 // 20:
+            raise CaseFailed("the game's menus are not drawn after the overlay")
+    finally:
+        peer.close()
 
 
 def main():
@@ -189,7 +310,7 @@ def main():
     lobby = Server("lobby.py")
     started = time.monotonic()
     try:
-        chat.register(NAME, PASSWORD)
+        chat.register(NAME.lower(), PASSWORD)
         chat.register("ann", "annpass")
         reply(web, 1, "f|1|r|s|SkarnURL|http://127.0.0.1:%d/ope/skarn.php|type|1|SKNPHPVerNo|3" % web.port)
         with EveningPlayer(main_program(), web, lobby, chat, name="online_evening", budget=240.0,
