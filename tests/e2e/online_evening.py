@@ -38,8 +38,11 @@ CHAT_WRITE = (232, 292)
 NAME, PASSWORD = "BOB", "BOB"
 ROOM = "1-%s@conference.localhost" % NAME.lower()
 
-# A turn's own work above this is a frame that waited.
-STALL_MS = 250
+# A turn's own work above this is a frame that waited: a wait on the network holds a turn for
+# seconds, while a page that loads its art takes a couple of hundred ms under the software
+# renderer of the X server.
+STALL_MS = 500
+CPU_LIMIT = 60
 
 
 class EveningPlayer(Player):
@@ -179,7 +182,8 @@ def case(p, web, lobby, chat):
     p.sleep(1.5)
     p.shot("lobby_left")
     to_main(p)
-    overlay_chat(p, web, chat)
+    login_page = overlay_chat(p, web, chat)
+    return services_down(p, web, lobby, login_page)
 
 
 def stalls(p, mark, what):
@@ -289,15 +293,51 @@ def overlay_chat(p, web, chat):
         stalls(p, mark, "the chat server stopping")
         p.tap(240, 160)
         p.sleep(2.0)
-        p.shot("after_lost")
+        login_page = p.shot("after_lost")
         p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
                                                             after=mark) is not None,
                         "the game's menus", tries=3, wait=4.0)
         p.sleep(1.5)
         if lit(p.shot("menus_after_chat"), (0, 0, 480, 320)) < 480 * 320 // 20:
             raise CaseFailed("the game's menus are not drawn after the overlay")
+        return login_page
     finally:
         peer.close()
+
+
+def services_down(p, web, lobby, login_page):
+    """Every service gone: the online page and the overlay each say so and lead back, and no
+    frame waits meanwhile."""
+    web.stop()
+    lobby.stop()
+    mark = p.mark()
+    open_page(p, [MULTIPLAYER], MP_ENTRY, "the multiplayer page")
+    open_page(p, [ONLINE], LOGIN, "the login page")
+    p.sleep(0.5)
+    before = p.shot("down_login")
+    open_page(p, [LOG_IN], LOGIN_STATUS, "the login status page")
+    p.sleep(3.0)
+    failed = p.shot("down_status")
+    if lit(failed, (40, 60, 400, 160)) < 300 or failed.difference(before, box=(40, 60, 400, 160)) < 500:
+        raise CaseFailed("the login status page does not say that the service failed")
+    back(p, LOGIN, "the login page")
+    to_main(p)
+
+    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+    # It signs in with the remembered login by itself, and says that it failed.
+    p.sleep(3.0)
+    refused = p.shot("down_overlay_error")
+    if refused.difference(login_page, box=(100, 90, 280, 140)) < 5000:
+        raise CaseFailed("the overlay's login does not say that it failed")
+    p.tap(240, 200)
+    p.sleep(1.5)
+    p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
+                                                        after=mark) is not None,
+                    "the game's menus", tries=3, wait=4.0)
+    p.sleep(1.5)
+    if lit(p.shot("down_menus"), (0, 0, 480, 320)) < 480 * 320 // 20:
+        raise CaseFailed("the game's menus are not drawn after the overlay")
+    return stalls(p, mark, "the services went down")
 
 
 def main():
@@ -313,9 +353,9 @@ def main():
         chat.register(NAME.lower(), PASSWORD)
         chat.register("ann", "annpass")
         reply(web, 1, "f|1|r|s|SkarnURL|http://127.0.0.1:%d/ope/skarn.php|type|1|SKNPHPVerNo|3" % web.port)
-        with EveningPlayer(main_program(), web, lobby, chat, name="online_evening", budget=240.0,
+        with EveningPlayer(main_program(), web, lobby, chat, name="online_evening", budget=180.0,
                            lang="en_US.UTF-8") as p:
-            case(p, web, lobby, chat)
+            worst = case(p, web, lobby, chat)
     except (CaseFailed, PeerFailed) as e:
         print("online_evening: FAILED:", e)
         return 1
@@ -323,9 +363,14 @@ def main():
         web.stop()
         lobby.stop()
         chat.stop()
-    used = resource.getrusage(resource.RUSAGE_CHILDREN)
-    print("online_evening: passed (%.0f s, %.1f CPU-s in the game and the servers)"
-          % (time.monotonic() - started, used.ru_utime + used.ru_stime))
+    cpu = sum(resource.getrusage(who).ru_utime + resource.getrusage(who).ru_stime
+              for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN))
+    print("online_evening: %.0f s, %.1f CPU-s (the game, the servers and this script); longest turn with the "
+          "services down %d ms" % (time.monotonic() - started, cpu, worst))
+    if cpu > CPU_LIMIT:
+        print("online_evening: FAILED: the evening took more than %d CPU-s" % CPU_LIMIT)
+        return 1
+    print("online_evening: passed")
     return 0
 
 
