@@ -14,14 +14,13 @@ game process."""
 import base64
 import os
 import resource
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
 from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
-from online_leaderboard import CONTINUE, KEY_B, KEY_DONE, KEY_O, LEADERBOARD_ENTRY, LOG_IN, MULTIPLAYER, \
+from online_leaderboard import CONTINUE, LEADERBOARD_ENTRY, LOG_IN, MULTIPLAYER, \
     NAME_FIELD, ONLINE, PASSWORD_FIELD, Server, type_bob  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
 from overlay_login import AVATAR_RGB, EDIT_DONE, OVERLAY_BACK, SOCIAL_ENTRY, key_point, png_bytes  # noqa: E402
@@ -187,12 +186,13 @@ def case(p, web, lobby, chat):
 
 
 def stalls(p, mark, what):
-    """Fails when a turn after the mark took longer than STALL_MS of its own work."""
-    worst = max([e.int("longest", 0) for e in p.events("frames")[0:0]] +
-                [e.int("longest", 0) for e in p.trace[mark:] if e.kind == "frames"] + [0])
-    if worst > STALL_MS:
-        raise CaseFailed("a frame took %d ms after %s" % (worst, what))
-    return worst
+    """The longest turn the trace reported after the mark; fails above STALL_MS."""
+    turns = [e.int("longest", 0) for e in p.events()[mark:] if e.kind == "frames"]
+    if not turns:
+        raise CaseFailed("the trace reported no turn times after %s" % what)
+    if max(turns) > STALL_MS:
+        raise CaseFailed("a turn took %d ms after %s" % (max(turns), what))
+    return max(turns)
 
 
 def overlay_replies(web):
