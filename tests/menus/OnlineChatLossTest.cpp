@@ -83,6 +83,7 @@ struct Scenario {
     size_t at = 0;
     int turn = 0;
     RoomPeer* peer = nullptr;
+    NuveloStateChat* room = nullptr;   // the chat page, alive under the popup until it is touched
     bool timing = false;
     double longestTurnMs = 0;
     size_t longestAt = 0;   // the step running then
@@ -255,7 +256,10 @@ TEST_F(OnlineChatLossTest, TheChatServerStoppingMidChatShowsTheLostConnectionAnd
         NuveloStateChat::ChatRoomInfo const* room = page != nullptr ? page->GetEntry(kRoom) : nullptr;
         if (room == nullptr) return false;
         for (auto const& line : room->messages) {
-            if (line.text == "evening all") return true;
+            if (line.text == "evening all") {
+                s_run->room = page;
+                return true;
+            }
         }
         return false;
     }));
@@ -270,6 +274,11 @@ TEST_F(OnlineChatLossTest, TheChatServerStoppingMidChatShowsTheLostConnectionAnd
         Shot("chat_lost");
         auto* popup = dynamic_cast<NuveloStateDisconnect*>(Top());
         EXPECT_STREQ(popup->GetText(), nuvelo::GetString(174, -1)) << "the connection lost";
+        // the room's own line about it, below ann's
+        NuveloStateChat::ChatRoomInfo const* room = s_run->room->GetEntry(kRoom);
+        EXPECT_TRUE(room != nullptr && !room->messages.empty() &&
+                    room->messages.back().talker == NuveloStateChat::kSystemTalker &&
+                    room->messages.back().text != "evening all");
         // The message box drawn over the room, its text written.
         EXPECT_GT(LitIn(110, 130, 260, 70), 150);
         return true;
