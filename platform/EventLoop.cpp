@@ -7,6 +7,7 @@
 #include "platform/ApplicationImpl.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
+#include "platform/EventTrace.h"
 #include "platform/GameState.h"
 #include "platform/KeyControls.h"
 #include "platform/Movie.h"
@@ -27,6 +28,25 @@ const int kEscapeKey = 27;
 
 int Abs(int v) {
     return v < 0 ? -v : v;
+}
+
+// With the trace on, a line about once a second: how many turns ran and the longest one's
+// own work (events, the game's frame, the swap; the cap's sleep not counted), so that a
+// driver from outside sees whether any turn waited.
+void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
+    static uint32_t s_since = 0;
+    static uint32_t s_longest = 0;
+    static int s_count = 0;
+    if (!EventTrace::Enabled()) return;
+    if (s_count == 0) s_since = turnStart;
+    uint32_t const took = turnEnd - turnStart;
+    if (took > s_longest) s_longest = took;
+    ++s_count;
+    if (turnEnd - s_since >= 1000) {
+        EventTrace::Event("frames count=%d longest=%u", s_count, static_cast<unsigned>(s_longest));
+        s_count = 0;
+        s_longest = 0;
+    }
 }
 
 void RouteTouch(ApplicationImpl& app, bool overlayOpen, int finger, TouchEventType kind, int x, int y) {
@@ -192,7 +212,9 @@ void LoopTurn(ApplicationImpl& app, int turn) {
         DisplayEGL::Swap();
     }
 
-    int delay = kFrameCapMs - static_cast<int>(Clock::Ticks() - turnStart);
+    uint32_t const turnEnd = Clock::Ticks();
+    TraceTurnTimes(turnStart, turnEnd);
+    int delay = kFrameCapMs - static_cast<int>(turnEnd - turnStart);
     if (delay < 1) {
         delay = 1;
     }

@@ -211,6 +211,7 @@ int Main::UpdateLobbyConnectionStatus() {
     m_nvlOnlineGameState = NVL_IDLE;  // the overlay's request ends with the connection
     m_networkGame->m_connectionType = 0;
     online->m_resultCode = 0;
+    m_onlineWaitState = 0;  // the wait panel belongs to the pages left below
     if (m_networkGame->m_connecting || m_networkGame->m_connected) m_networkGame->DisconnectClient();
     online->LeaveFromOnline();
     if (m_menu != nullptr) {

@@ -2,8 +2,9 @@
 // services and lobby servers: a player goes from the main menu through Multiplayer and
 // Online, types the login on the on-screen keyboard, is logged in, opens the leaderboard,
 // creates a match whose lobby is readied and launched, and joins the game server the lobby
-// hands over (a second game in a process of its own, hosting the match); and the ways the
-// services fail on the way.
+// hands over (a second game in a process of its own, hosting the match), plays until the
+// lobby server ends the lobby and sends the player's score to the web services; and the ways
+// the services fail on the way.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -470,11 +471,33 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
     steps.push_back(Until("the level loads on both", [&host, loaded](Main& g) {
         return loaded(g.m_state) && loaded(host.Field(0, "state"));
     }, [](Main& g) { EXPECT_EQ(g.m_levelId, kHostMap + 14); }, 6000));
+    steps.push_back({"into play",
+                     [](Main& g) { return g.m_state == GS_LEVEL_READY || g.m_state == GS_PLAY; },
+                     [](Main&, int& x, int& y) { x = 240, y = 160; },
+                     nullptr, 600, nullptr});
+    steps.push_back(Until("playing", [](Main& g) { return g.m_state == GS_PLAY; }, [this](Main&) {
+        // The match's end: the lobby server ends the lobby.
+        web.Reply("101", "g|101|r|s|");
+        lobby.Push(80, {});
+    }, 3000));
+    steps.push_back(Until("the lobby's end leaves the game server", [](Main& g) {
+        return !g.m_networkGame->m_connected;
+    }, nullptr, 3000));
+    steps.push_back(Until("the score accepted", [](Main&) {
+        return CSkarnet::Instance()->GetLeaderboard()->uploadResult == 1;
+    }, nullptr, 3000));
     Run(script, 30000);
     if (HasFailure()) {
         LobbyRequest request;
         while (lobby.Next(request, 100)) printf("lobby request %d\n", request.id);
     }
+    // The player's score went to the web services as the match ended.
+    ServedRequest request;
+    std::string upload;
+    while (upload.empty() && web.Next(request, 2000)) {
+        if (request.fields.size() > 1 && request.fields[1] == "101") upload = request.text;
+    }
+    EXPECT_NE(upload.find("|u|U42|mp|1|kill|"), std::string::npos) << "the score upload: " << upload;
     host.harness().Stop();
     double const cpu = CpuSeconds() - cpuAtStart;
     printf("scenario CPU time, both games: %.1f s\n", cpu);
@@ -653,4 +676,58 @@ TEST_F(OnlineJourneyTest, ASilentServerNeverHoldsALoopTurn) {
         EXPECT_LT(s_script->longestTurnMs, 200.0);
     };
     Run(script, 6000);
+}
+
+// ---- a server going away mid-evening
+
+// The player waits in a lobby (the wait panel over the server list) when the lobby server
+// drops the connection: the lost connection's message comes at once, every turn goes on
+// meanwhile, and its back entry leads to the menus.
+TEST_F(OnlineJourneyTest, TheLobbyServerDroppingMidLobbyShowsTheMessageAndTheMenus) {
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    auto& steps = script.steps;
+    ToLoggedIn(steps);
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        lobby.Reply(96, 0, LobbyListFields({{kLobbyId, "ann", "x", 1, 0, 0, 0, 1, 0, "0|10|2|6|10|17|1|1|1"}}, true));
+    }));
+    steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
+    steps.push_back({"the lobby's join button",
+                     [](Main& g) {
+                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
+                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+                     },
+                     [this](Main& g, int& x, int& y) {
+                         lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
+                         AreaCentre(g, 12, x, y);
+                     },
+                     nullptr, 600, nullptr});
+    steps.push_back(Until("in the lobby", [](Main& g) {
+        return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    }, [this](Main&) {
+        ExpectWaitPanel();
+        s_script->timing = true;
+        lobby.CloseNow();
+    }, 3000));
+    steps.push_back(Until("the lost connection's message",
+                          [](Main& g) { return Settled(g, MENU_ID_STATUS_HOST_LOST); },
+                          [](Main& g) {
+                              Shot("lobby_dropped");
+                              EXPECT_EQ(0, g.m_onlineWaitState) << "the wait panel gone";
+                              EXPECT_GT(BrightIn(60, 60, 360, 160), 100) << "the message written";
+                              EXPECT_LT(s_script->longestTurnMs, 200.0) << "a turn waited on the network";
+                              s_script->timing = false;
+                          },
+                          600));
+    steps.push_back(Area("its back button", MENU_ID_STATUS_HOST_LOST, 2));
+    steps.push_back(Until("the menus", [](Main& g) {
+        return g.m_state == GS_MENUS && g.m_currentMenu != MENU_ID_STATUS_HOST_LOST && !g.m_listFading &&
+               g.m_menu->GetPopupState() == Menu::POPUP_CLOSED;
+    }, [](Main& g) {
+        EXPECT_TRUE(g.m_currentMenu == MENU_ID_ONLINE_LOGIN || g.m_currentMenu == MENU_ID_MP_ENTRY)
+            << "menu " << g.m_currentMenu;
+        EXPECT_FALSE(CSkarnet::Instance()->IsOnline());
+    }));
+    Run(script, 12000);
 }

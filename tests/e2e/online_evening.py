@@ -1,0 +1,378 @@
+"""An online evening: the player logs in from the game's online page with the on-screen
+keyboard, opens the leaderboard, finds a lobby in the lobby list and enters it; opens the social
+overlay, signs in, sees the friends, and chats in a room with a second client (a bare chat
+client run here), until the chat server is stopped mid-chat: the overlay says so and the game's
+menus come back. Then every service is down: the online page and the overlay each say so and
+return, and no frame waits (the trace's turn times). The test web services, lobby server and
+chat server run on free loopback ports and the program's configuration names them. Driven
+through X input only; read from the game's trace and the screenshots.
+
+The lobby's hand-over to a game server is not played here: the program hosts a match only on
+the game's own port, which no test binds; the in-process journey plays it against a second
+game process."""
+
+import base64
+import os
+import resource
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chat_server import ChatServer, Missing  # noqa: E402
+from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
+from online_leaderboard import CONTINUE, LEADERBOARD_ENTRY, LOG_IN, MULTIPLAYER, \
+    NAME_FIELD, ONLINE, PASSWORD_FIELD, Server, type_bob  # noqa: E402
+from online_peer import ChatPeer, PeerFailed  # noqa: E402
+from overlay_login import AVATAR_RGB, EDIT_DONE, OVERLAY_BACK, SOCIAL_ENTRY, key_point, png_bytes  # noqa: E402
+from player import GS_MENUS, CaseFailed, Player, main_program  # noqa: E402
+
+MP_ENTRY, LOGIN, LOGIN_STATUS, ONLINE_MENU, LEADERBOARD, SERVER_LIST, STATUS = 22, 28, 29, 30, 31, 19, 33
+GS_SOCIAL_OVERLAY = 101
+
+JOIN_ENTRY = (240, 135)
+ROW_JOIN, WAIT_CANCEL = (427, 92), (80, 291)
+OVERLAY_CHAT, OVERLAY_FRIENDS = (286, 131), (360, 131)
+CHAT_WRITE = (232, 292)
+# One account for the evening: typed on the game's online page, remembered by the overlay.
+NAME, PASSWORD = "BOB", "BOB"
+ROOM = "1-%s@conference.localhost" % NAME.lower()
+
+# A turn's own work above this is a frame that waited: a wait on the network holds a turn for
+# seconds, while a page that loads its art takes a couple of hundred ms under the software
+# renderer of the X server.
+STALL_MS = 500
+CPU_LIMIT = 60
+
+
+class EveningPlayer(Player):
+    """The player's program directory names the three servers; the overlay's account accepted
+    the current terms earlier (its stamp file)."""
+
+    def __init__(self, program, web, lobby, chat, **kw):
+        super().__init__(program, **kw)
+        self.servers = (web, lobby, chat)
+
+    def _write_data(self):
+        super()._write_data()
+        web, lobby, chat = self.servers
+        path = os.path.join(self.work, "oconf.bar")
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        ours = {"ConfigHost": "127.0.0.1:%d" % web.port,
+                "SkarnMPURL": "socket://127.0.0.1:%d" % lobby.port,
+                "SkarnetURL": "http://127.0.0.1:%d/ope/skarn.php" % web.port,
+                "SKNPHPVerNo": "12",
+                "ChatServer": "127.0.0.1:%d" % chat.port,
+                "ChatCACert": chat.ca_cert}
+        out = []
+        for line in lines:
+            key = line.split(":", 1)[0]
+            out.append("%s:%s" % (key, ours.pop(key)) if key in ours else line)
+        out += ["%s:%s" % pair for pair in ours.items()]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(out) + "\n")
+        with open(os.path.join(self.work, "gcTime_" + NAME), "w", encoding="ascii") as f:
+            f.write("2026-01")
+
+
+def bright(image, box):
+    return image.count(lambda r, g, b: max(r, g, b) > 150, box=box)
+
+
+def lit(image, box):
+    return image.count(lambda r, g, b: r + g + b > 150, box=box)
+
+
+def reply(server, fid, body):
+    server.command(cmd="reply", fid=str(fid), body=body)
+
+
+def lobby_list(lobby_id, name, params):
+    """The lobby list's fields as lobby.py writes them: the count, then per lobby its id, name,
+    second name, four flags, members, last, and its game parameters."""
+    return [["int", 1], ["int", lobby_id], ["str", name], ["str", "x"], ["byte", 1], ["byte", 0], ["byte", 0],
+            ["byte", 0], ["int", 1], ["int", 0], ["blob", params]]
+
+
+def member_list(members):
+    fields = [["int", len(members)]]
+    for name, tag, status, param in members:
+        fields += [["str", name], ["str", tag], ["byte", status], ["str", param]]
+    return fields
+
+
+def online_login(p, web, lobby):
+    """The game's online page: the login typed on the on-screen keyboard, to the online menu."""
+    open_page(p, [MULTIPLAYER], MP_ENTRY, "the multiplayer page")
+    open_page(p, [ONLINE], LOGIN, "the login page")
+    p.tap(*NAME_FIELD)
+    p.sleep(0.8)
+    keyboard = p.shot("keyboard")
+    type_bob(p)
+    p.tap(*PASSWORD_FIELD)
+    p.sleep(0.8)
+    type_bob(p)
+    if p.shot("login_typed").difference(keyboard, box=(100, 52, 320, 36)) < 20:
+        raise CaseFailed("the name typed on the keyboard does not show in its field")
+    reply(web, 15, "f|15|r|s|u|U42|t|5|un|42|n|BOB")
+    reply(web, 107, "f|107|r|s|127.0.0.1:%d" % lobby.port)
+    lobby.command(cmd="reply", id=5, result=0, fields=[["str", "welcome"], ["str", "TAG"]])
+    open_page(p, [LOG_IN], LOGIN_STATUS, "the login status page")
+    mark = p.mark()
+    p.sleep(1.5)
+    p.advance_until(*CONTINUE, lambda: p.wait_event("page", 0, screen_is(ONLINE_MENU), after=mark) is not None,
+                    "the online menu", tries=8, wait=2.0)
+    p.sleep(1.0)
+    p.shot("online_menu")
+
+
+def leaderboard(p, web):
+    reply(web, 113, "g|113|r|s|")
+    reply(web, 112, "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|")
+    open_page(p, [LEADERBOARD_ENTRY], LEADERBOARD, "the leaderboard")
+    p.sleep(2.0)
+    board = p.shot("leaderboard")
+    if bright(board, (10, 70, 460, 20)) < bright(board, (10, 92, 460, 20)) + 30:
+        raise CaseFailed("the leaderboard shows no row")
+    back(p, ONLINE_MENU, "the online menu")
+
+
+def to_main(p):
+    """Escape, page by page, to the main menu."""
+    for _ in range(6):
+        mark = p.mark()
+        p.key("Escape")
+        if p.wait_event("page", 3.0, lambda e: e.int("screen") == MAIN and e.int("parent") == -1, after=mark):
+            p.sleep(1.0)
+            return
+        p.sleep(0.5)
+    raise CaseFailed("Escape did not lead back to the main menu")
+
+
+def back(p, screen, what):
+    mark = p.mark()
+    p.key("Escape")
+    if p.wait_event("page", 4.0, screen_is(screen), after=mark) is None:
+        raise CaseFailed("Escape did not lead back to %s" % what)
+    p.sleep(0.8)
+
+
+def case(p, web, lobby, chat):
+    to_main_menu(p)
+    online_login(p, web, lobby)
+    leaderboard(p, web)
+    lobby.command(cmd="reply", id=96, result=0, fields=lobby_list(12, "ann", "0|10|2|6|10|17|1|1|1"))
+    open_page(p, [JOIN_ENTRY], SERVER_LIST, "the lobby list")
+    p.sleep(2.0)
+    listed = p.shot("lobby_list")
+    # ann's lobby: its name, type, map and players written in the first row, the next empty
+    if bright(listed, (15, 82, 360, 22)) < bright(listed, (15, 120, 360, 22)) + 60:
+        raise CaseFailed("the lobby list shows no lobby")
+    lobby.command(cmd="reply", id=15, result=0, fields=member_list([("ann", "A", 3, "10"), ("BOB", "TAG", 2, "0")]))
+    p.tap(*ROW_JOIN)
+    p.sleep(2.0)
+    waiting = p.shot("lobby_wait")
+    # The wait for the lobby's game server: its message in the panel, the list's rows hidden.
+    if bright(waiting, (110, 90, 260, 120)) < 30 or bright(waiting, (15, 84, 80, 18)) > 0:
+        raise CaseFailed("the lobby's wait panel does not show")
+    if bright(waiting, (20, 272, 120, 38)) < 30:
+        raise CaseFailed("the wait panel has no cancel button")
+    p.tap(*WAIT_CANCEL)
+    p.sleep(1.5)
+    p.shot("lobby_left")
+    to_main(p)
+    login_page = overlay_chat(p, web, chat)
+    return services_down(p, web, lobby, login_page)
+
+
+def stalls(p, mark, what):
+    """The longest turn the trace reported after the mark; fails above STALL_MS."""
+    turns = [e.int("longest", 0) for e in p.events()[mark:] if e.kind == "frames"]
+    if not turns:
+        raise CaseFailed("the trace reported no turn times after %s" % what)
+    if max(turns) > STALL_MS:
+        raise CaseFailed("a turn took %d ms after %s" % (max(turns), what))
+    return max(turns)
+
+
+def overlay_replies(web):
+    """The overlay's sign-in chain: the login, the counts, the trophies, the player (with an
+    avatar of one colour), the news and the terms."""
+    def ok(fid, payload=""):
+        reply(web, fid, "f|%d|r|s|%s" % (fid, payload))
+    ok(15, "u|u7|t|21|gct|2026-01|un|42|")
+    for fid in (99, 73, 74):
+        ok(fid)
+    ok(86, "1^First^a^10^")
+    ok(81, "|".join(["un", "42", "n", NAME, "e", "", "ef", "0", "c", "", "a", "face9", "at", "", "r", "3",
+                     "fn", "", "ln", "", "s", "0", "b", "", "ot", "0", "tt", "0"]) + "|")
+    ok(101, "d" + base64.b64encode(png_bytes(64, 64, AVATAR_RGB)).decode("ascii"))
+    ok(88)
+    ok(17)
+
+
+def type_overlay(p, field, text):
+    """Taps the field open, types on the overlay's keyboard and confirms."""
+    if field is not None:
+        p.tap(*field)
+    p.sleep(1.0)
+    for c in text:
+        p.tap(*key_point(c))
+        p.sleep(0.25)
+    p.tap(*EDIT_DONE)
+    p.sleep(1.0)
+
+
+def overlay_chat(p, web, chat):
+    """The overlay: signed in, the friends, then a room of the chat with ann until the chat
+    server stops."""
+    # The login the game's online page remembered: the overlay signs in with it by itself.
+    overlay_replies(web)
+    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+    for _ in range(40):
+        p.sleep(0.5)
+        if p.shot().near(68, 78, AVATAR_RGB, tolerance=12):
+            break
+    else:
+        raise CaseFailed("the overlay's main menu did not come after its login")
+    p.sleep(0.5)
+    p.shot("overlay_menu")
+
+    reply(web, 63, "f|63|r|s|1207^Corvane^3|")
+    reply(web, 61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
+    p.tap(*OVERLAY_FRIENDS)
+    p.sleep(3.0)
+    friends = p.shot("overlay_friends")
+    # ann's and cid's rows: their names and their online states written
+    for y in (80, 130):
+        if lit(friends, (150, y, 300, 20)) < 60:
+            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    # Back on the menu it asks the player's reputation and messages anew.
+    reply(web, 67, "f|67|r|s|3,0,1|")
+    reply(web, 74, "f|74|r|s|")
+    reply(web, 73, "f|73|r|s|")
+    reply(web, 75, "f|75|r|s|c|0|l|")
+    p.tap(*OVERLAY_BACK)
+    p.sleep(2.0)
+    p.shot("overlay_menu_again")
+
+    # The chat page asks for the friends (to mark strangers) and for each newcomer's picture.
+    reply(web, 61, "f|61|r|s|c|1|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|")
+    reply(web, 70, "f|70|r|s|n|ann|d||t|2026-01-01 10:00:00")
+    p.tap(*OVERLAY_CHAT)
+    p.sleep(3.0)
+    opened = p.shot("chat_room")
+    if lit(opened, (70, 80, 300, 50)) < 8000:
+        raise CaseFailed("the chat room's list is not drawn (or something covers it)")
+    peer = ChatPeer(chat.port, "ann", "annpass")
+    try:
+        peer.join(ROOM, "ann")
+        p.sleep(1.0)
+        peer.say(ROOM, "evening all")
+        p.sleep(2.0)
+        said = p.shot("chat_said")
+        # ann's line in its own bubble (pale yellow) below the room's welcome and joins
+        if said.count(lambda r, g, b: r > 235 and r - b > 30, box=(75, 165, 300, 20)) < 2000:
+            raise CaseFailed("ann's line does not show in the room")
+        p.tap(*CHAT_WRITE)
+        type_overlay(p, None, "hi")
+        if peer.wait_body(lambda sender, body: sender.endswith("/" + NAME) and body.endswith("hi"), 10) is None:
+            raise CaseFailed("ann did not read the player's line in the room (she read %s)" % peer.messages)
+        p.sleep(1.0)
+        answered = p.shot("chat_answered")
+        if answered.difference(said, box=(75, 190, 300, 30)) < 50:
+            raise CaseFailed("the player's own line does not show in the room")
+
+        # The chat server stops mid-chat: the overlay says so at once and leads back.
+        mark = p.mark()
+        chat.stop()
+        p.sleep(3.0)
+        lost = p.shot("chat_lost")
+        if lost.difference(answered, box=(100, 90, 280, 140)) < 5000:
+            raise CaseFailed("the overlay does not say that the chat connection was lost")
+        stalls(p, mark, "the chat server stopping")
+        p.tap(240, 160)
+        p.sleep(2.0)
+        login_page = p.shot("after_lost")
+        p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
+                                                            after=mark) is not None,
+                        "the game's menus", tries=3, wait=4.0)
+        p.sleep(1.5)
+        if lit(p.shot("menus_after_chat"), (0, 0, 480, 320)) < 480 * 320 // 20:
+            raise CaseFailed("the game's menus are not drawn after the overlay")
+        return login_page
+    finally:
+        peer.close()
+
+
+def services_down(p, web, lobby, login_page):
+    """Every service gone: the online page and the overlay each say so and lead back, and no
+    frame waits meanwhile."""
+    web.stop()
+    lobby.stop()
+    mark = p.mark()
+    open_page(p, [MULTIPLAYER], MP_ENTRY, "the multiplayer page")
+    open_page(p, [ONLINE], LOGIN, "the login page")
+    p.sleep(0.5)
+    before = p.shot("down_login")
+    open_page(p, [LOG_IN], LOGIN_STATUS, "the login status page")
+    p.sleep(3.0)
+    failed = p.shot("down_status")
+    if lit(failed, (40, 60, 400, 160)) < 300 or failed.difference(before, box=(40, 60, 400, 160)) < 500:
+        raise CaseFailed("the login status page does not say that the service failed")
+    back(p, LOGIN, "the login page")
+    to_main(p)
+
+    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+    # It signs in with the remembered login by itself, and says that it failed.
+    p.sleep(3.0)
+    refused = p.shot("down_overlay_error")
+    if refused.difference(login_page, box=(100, 90, 280, 140)) < 5000:
+        raise CaseFailed("the overlay's login does not say that it failed")
+    p.tap(240, 200)
+    p.sleep(1.5)
+    p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
+                                                        after=mark) is not None,
+                    "the game's menus", tries=3, wait=4.0)
+    p.sleep(1.5)
+    if lit(p.shot("down_menus"), (0, 0, 480, 320)) < 480 * 320 // 20:
+        raise CaseFailed("the game's menus are not drawn after the overlay")
+    return stalls(p, mark, "the services went down")
+
+
+def main():
+    try:
+        chat = ChatServer()
+    except Missing as e:
+        print("online_evening: skipped: no chat server on this machine (%s)" % e)
+        return 77
+    web = Server("webservices.py")
+    lobby = Server("lobby.py")
+    started = time.monotonic()
+    try:
+        chat.register(NAME.lower(), PASSWORD)
+        chat.register("ann", "annpass")
+        reply(web, 1, "f|1|r|s|SkarnURL|http://127.0.0.1:%d/ope/skarn.php|type|1|SKNPHPVerNo|3" % web.port)
+        with EveningPlayer(main_program(), web, lobby, chat, name="online_evening", budget=180.0,
+                           lang="en_US.UTF-8") as p:
+            worst = case(p, web, lobby, chat)
+    except (CaseFailed, PeerFailed) as e:
+        print("online_evening: FAILED:", e)
+        return 1
+    finally:
+        web.stop()
+        lobby.stop()
+        chat.stop()
+    cpu = sum(resource.getrusage(who).ru_utime + resource.getrusage(who).ru_stime
+              for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN))
+    print("online_evening: %.0f s, %.1f CPU-s (the game, the servers and this script); longest turn with the "
+          "services down %d ms" % (time.monotonic() - started, cpu, worst))
+    if cpu > CPU_LIMIT:
+        print("online_evening: FAILED: the evening took more than %d CPU-s" % CPU_LIMIT)
+        return 1
+    print("online_evening: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
