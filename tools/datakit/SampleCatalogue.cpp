@@ -778,9 +778,16 @@ bool WriteSampleCatalogueServer(std::string const& folder, std::string& error) {
     };
     if (!write("config", CatalogueConfigFile(SampleCatalogueConfig(true), true))) return false;
     SampleCatalogueGame const& added = SampleCatalogueGames()[static_cast<size_t>(kSampleCataloguePackGames)];
+    // A downloaded package stands alone: each language's carries the pictures, which the
+    // pack keeps once under the English record.
+    CatalogueGameRecord const pictures = SampleCatalogueRecord(added, 0);
     for (int language = 0; language < 6; ++language) {
         std::string const name = std::string(added.code) + "_" + kSampleCatalogueLanguages[language] + ".VTR";
-        if (!write(name, CatalogueGameFile(SampleCatalogueRecord(added, language)))) return false;
+        CatalogueGameRecord record = SampleCatalogueRecord(added, language);
+        record.splash = pictures.splash;
+        record.icon = pictures.icon;
+        for (int k = 0; k < 3; ++k) record.screenshots[k] = pictures.screenshots[k];
+        if (!write(name, CatalogueGameFile(record))) return false;
     }
     // The pack keeps the first game's English record under its locale's name, which a
     // downloaded configuration does not use: the server has it under the plain name.
