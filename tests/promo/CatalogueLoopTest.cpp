@@ -159,9 +159,9 @@ void Step(int) {
         nanosleep(&pause, nullptr);
     }
     cVitra* v = cVitra::s_vitraInstance;
-    auto next = [&r] {
-        ++r.phase;
-        r.turn = 0;
+    auto next = [] {
+        ++s_run.phase;
+        s_run.turn = 0;
     };
     switch (r.phase) {
     case 0:  // title to the main menu
@@ -279,9 +279,9 @@ void StallStep(int) {
     if (game->m_state == GS_PROMO_CATALOGUE && r.phase > 0) r.slowest = std::max(r.slowest, now - r.lastEnd);
     ++r.turn;
     cVitra* v = cVitra::s_vitraInstance;
-    auto next = [&r] {
-        ++r.phase;
-        r.turn = 0;
+    auto next = [] {
+        ++s_stall.phase;
+        s_stall.turn = 0;
     };
     switch (r.phase) {
     case 0:
