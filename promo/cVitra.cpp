@@ -442,7 +442,7 @@ void cVitra::StateMain(int message) {
     bool handled = false;
     if (canDownload) {
         for (int i = 0; i < m_gameCount; ++i) {
-            if (!m_games[i]->IsAvailable()) {
+            if (!m_games[i]->IsAvailable() && !m_games[i]->PackageRefused()) {
                 m_updater->UpdateGame(m_games[i]);
                 return;
             }

@@ -63,7 +63,7 @@ VitraGame::VitraGame()
       m_demoIcon(nullptr), m_demoTitle(nullptr), m_demoDescription(nullptr),
       m_code{}, m_demoCode{}, m_priorities{},
       m_available(false), m_upToDate(false), m_resourcesLoaded(false), m_screenshotsLoaded(false),
-      m_packIndex(-1), m_demoFiles(0) {
+      m_packIndex(-1), m_demoFiles(0), m_downloaded(false), m_packageRefused(false) {
     for (int& priority : m_priorities) priority = rand() % 10;
 }
 
@@ -236,6 +236,7 @@ void VitraGame::CheckForStatus() {
 
 bool VitraGame::MarkDownloaded() {
     bool const newly = !m_available;
+    m_downloaded = true;
     m_available = m_upToDate = true;
     m_resourcesLoaded = false;
     m_packIndex = -1;
@@ -258,6 +259,7 @@ FILE* VitraGame::OpenSource(bool checkFirstByte) {
                 printf("VITRA: package %s is not usable\n", m_fileName);
                 fclose(file);
                 m_available = m_upToDate = false;
+                m_packageRefused = m_downloaded;
                 return nullptr;
             }
         }
@@ -298,6 +300,7 @@ void VitraGame::LoadRes() {
             if (m_icon != nullptr) m_icon->release();
             m_icon = nullptr;
             FreeTexts();
+            m_packageRefused = m_downloaded;
             m_available = m_upToDate = false;
             return;
         }

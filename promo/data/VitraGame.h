@@ -44,6 +44,10 @@ public:
     bool IsUpToDate() const { return m_upToDate; }
     int PackIndex() const { return m_packIndex; }
     int DemoFilesState() const { return m_demoFiles; }
+    // The package downloaded since the catalogue opened could not be used: it is not fetched
+    // again while the catalogue stays open (the same answer would come back, over and over).
+    // A package left by an earlier opening is fetched anew once.
+    bool PackageRefused() const { return m_packageRefused; }
 
     int GetPriority(int i) const;
     void SetPriority(int value, int i);
@@ -118,4 +122,6 @@ private:
     bool m_screenshotsLoaded;
     int m_packIndex;
     int m_demoFiles;  // 0 not looked at, 1 the three demo files exist, 2 they don't
+    bool m_downloaded;  // a package of this game was saved since the catalogue opened
+    bool m_packageRefused;
 };

@@ -176,7 +176,17 @@ UIImage* loadImage(FILE* file) {
     if (!vitra::ReadU32(file, &value)) return nullptr;
     UIImage* image = nullptr;
     if (kind == 0) {
-        image = getPNG(file);
+        // The record's length says where the next field starts, whatever the decoder read
+        // of it: an empty or broken picture leaves its field null and the rest readable.
+        long const start = ftell(file);
+        long const size = vitra::FileSize(file);
+        if (start < 0 || size < 0 || static_cast<long long>(value) > size - start) {
+            printf("LOAD IMAGE: picture of %u bytes past the end of the file\n", static_cast<unsigned>(value));
+            fseek(file, 0, SEEK_END);
+            return nullptr;
+        }
+        if (value > 0) image = getPNG(file);
+        fseek(file, start + static_cast<long>(value), SEEK_SET);
     } else {
         // A reference: the kind-0 record at the offset, which must lie inside the file.
         long const back = ftell(file);

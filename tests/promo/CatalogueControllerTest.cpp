@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -144,6 +145,46 @@ TEST_F(CatalogueControllerTest, ASlowConfigurationIsWaitedFor16SecondsThenLoadin
         ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
     server.Clear();
+}
+
+// A package that arrives whole but cannot be used is fetched once: the game stays hidden
+// and the downloads go on with the others, rather than asking for the same bytes forever.
+TEST_F(CatalogueControllerTest, AnUnusablePackageIsFetchedOnceWhileTheCatalogueIsOpen) {
+    struct Case {
+        char const* what;
+        char const* body;  // escaped for the test server
+    } const cases[] = {
+        {"marked unusable", "\\x01\\x00\\x00\\x00\\x00"},
+        {"texts cut short", "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\xff\\xff\\x00\\x00"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Clear();
+        std::filesystem::remove(PathOf("VitraCFG_EN_US"));
+        std::filesystem::remove(PathOf("FRST_EN.VTR"));
+        std::filesystem::remove(PathOf("SKRL_EN.VTR"));
+        server.ScriptFile("/redir/palm141.php", ServerContent("config"));
+        server.ScriptFile("/VitraPackages/PALM/SKRL_EN.VTR", ServerContent("SKRL_EN.VTR"), "\"port\":\"package\"");
+        server.Script("/VitraPackages/PALM/FRST_EN.VTR", 200, c.body, "normal", "\"port\":\"package\"");
+        Open();
+        ASSERT_TRUE(UntilState(cVitra::kStateMain));
+        ASSERT_EQ(7, vitra()->gameCount());
+        ASSERT_TRUE(Until([] { return vitra()->game(6)->PackageRefused(); }, 600));
+        Until([] { return false; }, 300);  // the frames a repeated download would take
+        EXPECT_FALSE(vitra()->game(6)->IsAvailable());
+        EXPECT_TRUE(vitra()->game(0)->IsAvailable());  // the other download went through
+        EXPECT_EQ(VitraUpdater::kReady, vitra()->updater()->getState());
+        int fetched = 0;
+        CatalogueRequest request;
+        for (int i = 0; i < 50 && server.Next(request, 100); ++i) {
+            fetched += request.raw.find("FRST_EN.VTR") != std::string::npos;
+        }
+        EXPECT_EQ(1, fetched);
+        vitra()->backPressed();
+        for (int i = 0; i < 400 && Frame() != 0; ++i) {
+        }
+        Vitra_release();
+    }
 }
 
 TEST_F(CatalogueControllerTest, LinksReachTheBrowserOrThePopupWhichHoldsBackAndClosesOnItsBar) {

@@ -1,17 +1,21 @@
 // The catalogue in the real loop on the sample data and the test servers, on the settable
 // clock: from the main menu's entry into the catalogue, a configuration
 // naming one more game, its package and the reload, the tabs, a drag, a row, its page and
-// the buy link, then back twice and out to the main menu again.
+// the buy link, then back twice and out to the main menu again; and the same way in with the
+// server stalled, where the catalogue says so and lets the player out without a frame waiting.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
+#include "platform/Clock.h"
 #include "platform/display/DisplayEGL.h"
 #include "platform/pdl/PDL.h"
 #include "promo/Vitra.h"
@@ -85,6 +89,14 @@ bool Near(uint32_t a, uint32_t b) {
     return true;
 }
 
+// From the title to the main menu, then a tap on its catalogue entry (the window point of
+// text 4). Turn returns true on the turn the entry is pressed.
+struct EntryTap {
+    int x = -1, y = -1, tapTurn = 0;
+    bool enabled = false;
+    bool Turn(Main& game, int turn);
+};
+
 struct Scenario {
     int phase = 0;
     int turn = 0;
@@ -99,7 +111,7 @@ struct Scenario {
     bool upright = false, turnedAgain = false;
     uint32_t bar = 1;
     bool entryEnabled = false;
-    int entryX = -1, entryY = -1, tapTurn = 0;
+    EntryTap entry;
 };
 
 // The window point of the main menu's catalogue entry (text 4); whether it is enabled.
@@ -115,6 +127,20 @@ bool CatalogueEntry(Main& game, int* x, int* y) {
     }
     return false;
 }
+bool EntryTap::Turn(Main& game, int turn) {
+    if (game.m_state == GS_TITLE) Tap(turn % 30 - 5);
+    bool pressed = false;
+    if (game.m_state == GS_MENUS && game.m_guiScreen == SCREEN_MAIN_MENU && !game.m_listFading && turn > 60 &&
+        tapTurn == 0) {
+        enabled = CatalogueEntry(game, &x, &y);
+        tapTurn = turn;
+        PushMouseButton(true, x, y);
+        pressed = true;
+    }
+    if (tapTurn > 0 && turn == tapTurn + 6) PushMouseButton(false, x, y);
+    return pressed;
+}
+
 Scenario s_run;
 
 bool WorkerRunning() {
@@ -133,26 +159,21 @@ void Step(int) {
         nanosleep(&pause, nullptr);
     }
     cVitra* v = cVitra::s_vitraInstance;
-    auto next = [&r] {
-        ++r.phase;
-        r.turn = 0;
+    auto next = [] {
+        ++s_run.phase;
+        s_run.turn = 0;
     };
     switch (r.phase) {
     case 0:  // title to the main menu
-        if (game->m_state == GS_TITLE) Tap(r.turn % 30 - 5);
-        if (game->m_state == GS_MENUS && game->m_guiScreen == SCREEN_MAIN_MENU && !game->m_listFading &&
-            r.turn > 60 && r.tapTurn == 0) {
+        if (r.entry.Turn(*game, r.turn)) {
             r.menuPixels[0] = TargetRgb(160, 100);
             r.menuPixels[1] = TargetRgb(100, 300);
             r.menuPixels[2] = TargetRgb(250, 420);
             // The main menu's catalogue entry: offered, since the program directory holds
             // the catalogue's folder.
-            r.entryEnabled = CatalogueEntry(*game, &r.entryX, &r.entryY);
-            r.tapTurn = r.turn;
-            PushMouseButton(true, r.entryX, r.entryY);
+            r.entryEnabled = r.entry.enabled;
         }
-        if (r.tapTurn > 0 && r.turn == r.tapTurn + 6) PushMouseButton(false, r.entryX, r.entryY);
-        if (r.tapTurn > 0 && game->m_state == GS_PROMO_CATALOGUE) next();
+        if (game->m_state == GS_PROMO_CATALOGUE) next();
         break;
     case 1:  // the configuration, both packages and the reloads
         if (v != nullptr && v->currentState() == cVitra::kStateMain && v->gameCount() == 7 &&
@@ -228,6 +249,100 @@ void Step(int) {
     }
 }
 
+// The server stalls: the catalogue runs on what it has, a buy shows the connection-error
+// popup, and Back leads to the menus; no frame of the catalogue waits on the server.
+struct StallRun {
+    bool configStalls = false;
+    int phase = 0;
+    int turn = 0;
+    EntryTap entry;
+    uint32_t grabbedAt = 0, loadingAt = 0;
+    int games = 0;
+    int downloader = 99;
+    uint32_t beforePopup = 0, underPopup = 0;
+    bool popupShown = false, popupClosed = false;
+    std::chrono::steady_clock::time_point unloadingSince;
+    bool unloading = false;
+    std::chrono::steady_clock::duration stepZero = std::chrono::hours(1);
+    bool menus = false;
+    std::chrono::steady_clock::time_point lastEnd;
+    std::chrono::steady_clock::duration slowest = std::chrono::steady_clock::duration::zero();
+};
+StallRun s_stall;
+CatalogueServer* s_stallServer = nullptr;
+
+void StallStep(int) {
+    Main* game = GetGame();
+    if (game == nullptr) return;
+    StallRun& r = s_stall;
+    auto const now = std::chrono::steady_clock::now();
+    if (game->m_state == GS_PROMO_CATALOGUE && r.phase > 0) r.slowest = std::max(r.slowest, now - r.lastEnd);
+    ++r.turn;
+    cVitra* v = cVitra::s_vitraInstance;
+    auto next = [] {
+        ++s_stall.phase;
+        s_stall.turn = 0;
+    };
+    switch (r.phase) {
+    case 0:
+        r.entry.Turn(*game, r.turn);
+        if (game->m_state == GS_PROMO_CATALOGUE) next();
+        break;
+    case 1:  // on what it has: the installed configuration, or the served one and a download under way
+        if (v == nullptr) break;
+        if (v->currentState() == cVitra::kStateGrabConfig && r.grabbedAt == 0) r.grabbedAt = Clock::Ticks();
+        if (v->currentState() == cVitra::kStateLoading && r.loadingAt == 0) r.loadingAt = Clock::Ticks();
+        if (v->currentState() == cVitra::kStateMain && r.turn > 30 &&
+            (r.configStalls || (v->updater()->getState() == VitraUpdater::kBusy && s_stallServer->Count() >= 3))) {
+            r.games = v->gameCount();
+            r.downloader = v->updater()->getState();
+            next();
+        }
+        break;
+    case 2:  // buy on the Best sellers page: the popup slides in; a tap on its bar closes it
+        if (r.turn == 1) {
+            r.beforePopup = TargetRgb(160, 430);
+            PushDevice(true, 262, 70);
+        }
+        if (r.turn == 4) PushDevice(false, 262, 70);
+        if (r.turn == 20) {
+            r.popupShown = v->m_popupShown;
+            r.underPopup = TargetRgb(160, 430);
+            PushDevice(true, 160, 450);
+        }
+        if (r.turn == 23) PushDevice(false, 160, 450);
+        if (r.turn == 60) {
+            r.popupClosed = !v->m_popupShown;
+            next();
+        }
+        break;
+    case 3:  // Back: the catalogue frees itself, the stalled download abandoned
+        if (r.turn == 1) {
+            PushKey(true, SDLK_ESCAPE);
+            r.unloading = true;
+            r.unloadingSince = now;
+        }
+        if (r.turn == 2) PushKey(false, SDLK_ESCAPE);
+        // Step 0 waits for the worker: the abort reaches it at once.
+        if (r.unloading && v != nullptr && v->currentState() == cVitra::kStateUnloading && v->stepCounter() > 0) {
+            r.stepZero = now - r.unloadingSince;
+            r.unloading = false;
+        }
+        if (game->m_state == GS_MENUS && r.turn > 10) next();
+        break;
+    case 4:
+        if (r.turn == 30) {
+            r.menus = game->m_guiScreen == SCREEN_MAIN_MENU;
+            next();
+            PushQuit();
+        }
+        break;
+    default:
+        break;
+    }
+    r.lastEnd = std::chrono::steady_clock::now();
+}
+
 }  // namespace
 
 TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
@@ -258,4 +373,57 @@ TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
     EXPECT_TRUE(s_run.pixelsAgain);
     EXPECT_NE(s_run.menuPixels[0], s_run.menuPixels[1]);  // a drawn menu, not a blank frame
     EXPECT_EQ(0, isVitra_Active());
+}
+
+TEST_F(CatalogueLoopTest, AStalledServerEndsInThePopupAndTheMenusWithoutAFrameWaiting) {
+    struct Case {
+        char const* what;
+        bool configStalls;
+        int games;
+        int downloader;
+    } const cases[] = {
+        // The configuration is never answered: after 16 s the installed one is read; the
+        // download is still on its way, so a buy link is refused.
+        {"configuration never answered", true, 6, VitraUpdater::kConfig},
+        // The served configuration names a seventh game; its package stops halfway.
+        {"package stops midway", false, 7, VitraUpdater::kBusy},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Clear();
+        Main::ResetMenuItems();
+        if (c.configStalls) {
+            server.Script("/redir/palm141.php", 200, "", "stall");
+        } else {
+            server.ScriptFile("/redir/palm141.php", ServerContent("config"));
+            server.Script("/VitraPackages/*", 200, std::string(4000, 'p'), "cut", "\"port\":\"package\"");
+        }
+        server.Script("/redir/", 200, "http://shop.corvane.test/buy/FRST");
+        int const launches = PDL_BrowserLaunches();
+        s_stall = StallRun();
+        s_stall.configStalls = c.configStalls;
+        s_stallServer = &server;
+        LoopRun loop;
+        loop.turns = 3000;
+        loop.beforePoll = StallStep;
+        RunLoop(loop);
+        server.Clear();
+        StallRun const& r = s_stall;
+        EXPECT_EQ(5, r.phase);
+        if (c.configStalls) {
+            EXPECT_GE(r.loadingAt - r.grabbedAt, 16000u);
+        } else {
+            EXPECT_LT(r.loadingAt - r.grabbedAt, 16000u);
+        }
+        EXPECT_EQ(c.games, r.games);
+        EXPECT_EQ(c.downloader, r.downloader);
+        EXPECT_TRUE(r.popupShown);
+        EXPECT_NE(r.beforePopup, r.underPopup);  // the popup drawn over the page
+        EXPECT_TRUE(r.popupClosed);
+        EXPECT_EQ(launches, PDL_BrowserLaunches());
+        EXPECT_LT(r.stepZero, std::chrono::milliseconds(250));
+        EXPECT_TRUE(r.menus);
+        EXPECT_EQ(0, isVitra_Active());
+        EXPECT_LT(r.slowest, std::chrono::milliseconds(500));
+    }
 }

@@ -2,8 +2,10 @@
 // and the game page, and what they draw.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "promo/data/VitraGame.h"
 #include "promo/data/VitracStr.h"
@@ -314,6 +316,58 @@ TEST_F(CataloguePagesTest, TextsShowWholeAndReadableOnTheSampleArt) {
     for (int i = 0; i < 15; ++i) Frame();
     EXPECT_GT(count(145, 343, 175, 365, warning), 40);  // the mark above the message
     EXPECT_EQ(0, count(0, 365, 320, 420, warning));
+}
+
+
+// The slideshow on the sample data: each screenshot, wide or tall, stays inside its bezel,
+// clear of the name under it and of the page beside it.
+TEST_F(CataloguePagesTest, EachSlideStaysInsideItsBezelClearOfTheName) {
+    OpenServed();
+    WhatsNewViewController* page = vitra()->bestSellersPage();
+    ASSERT_EQ(page, vitra()->currentView());
+    ASSERT_NE(nullptr, page->game());
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    auto grab = [](Box b) {
+        std::vector<Rgb> pixels;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    auto changed = [](std::vector<Rgb> const& a, std::vector<Rgb> const& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            n += std::abs(a[i].r - b[i].r) > 40 || std::abs(a[i].g - b[i].g) > 40 || std::abs(a[i].b - b[i].b) > 40;
+        }
+        return n;
+    };
+    struct Case {
+        int slide;
+        Box inside;
+        Box beside;  // right of the bezel, left of the buy and video buttons
+        Box below;   // the lines and the name
+        int edgeX;   // the bezel's right side, just past the picture's
+    } const cases[] = {
+        {2, {40, 70, 130, 210}, {152, 60, 210, 232}, {0, 232, 320, 300}, 147},  // tall
+        {0, {40, 70, 200, 210}, {280, 100, 320, 184}, {0, 230, 320, 300}, 275},  // wide
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.slide);
+        ASSERT_TRUE(Until([&] { return page->slide() == (c.slide + 2) % 3; }, 400));
+        ASSERT_TRUE(Until([&] { return page->slide() == c.slide; }, 400));
+        // Two frames in: the bezel shown, the picture still all but transparent.
+        Frame();
+        Frame();
+        std::vector<Rgb> const inside = grab(c.inside), beside = grab(c.beside), below = grab(c.below);
+        for (int i = 0; i < 60; ++i) Frame();  // two seconds: the picture at full strength
+        ASSERT_EQ(c.slide, page->slide());
+        EXPECT_GT(changed(inside, grab(c.inside)), 2000);
+        EXPECT_EQ(0, changed(beside, grab(c.beside)));
+        EXPECT_EQ(0, changed(below, grab(c.below)));
+        Rgb const edge = Pixel(c.edgeX, 140);
+        EXPECT_LT(edge.r + edge.g + edge.b, 90);
+    }
 }
 
 }

@@ -156,6 +156,35 @@ TEST(SampleCatalogue, EveryFileLoadsAndEveryTextHasItsGlyphs) {
             EXPECT_FALSE(game->IsLandscape(2));
             delete game;
         }
+        // The package the test catalogue server holds for the game a downloaded configuration
+        // adds: whole in every language, pictures included, as a download leaves it.
+        {
+            datakit::SampleCatalogueGame const& g =
+                datakit::SampleCatalogueGames()[static_cast<size_t>(datakit::kSampleCataloguePackGames)];
+            std::string const name = std::string(g.code) + "_" + datakit::kSampleCatalogueLanguages[language] + ".VTR";
+            std::string const copy = Folder() + "/" + name;
+            std::error_code error;
+            std::filesystem::copy_file(std::string(getenv("CORVANE_TEST_DATA")) + "/catalogue-server/" + name, copy,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            ASSERT_FALSE(error) << name;
+            VitraGame* game = new (VITRA_TAG) VitraGame();
+            game->SetCode(g.code);
+            game->SetFileName(name.c_str());
+            for (int i = 0; i < 4; ++i) game->SetPriority(1, i);
+            game->CheckForStatus();
+            EXPECT_TRUE(game->IsAvailable());
+            game->LoadRes();
+            ASSERT_TRUE(game->HasResourcesLoaded());
+            ASSERT_NE(nullptr, game->GetSplash());
+            EXPECT_NE(nullptr, game->GetSplash()->image);
+            ASSERT_NE(nullptr, game->GetIcon());
+            EXPECT_EQ(63, game->GetIcon()->width);
+            for (ASpriteFont const& font : fonts) ExpectGlyphs(font, game->GetDescription(), japanese);
+            game->LoadScreenshots();
+            for (int k = 0; k < 3; ++k) EXPECT_NE(nullptr, game->GetScreenshot(k)) << k;
+            delete game;
+            std::filesystem::remove(copy, error);
+        }
         Close(vitra);
     }
     GLDispatchReset();

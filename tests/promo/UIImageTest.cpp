@@ -183,6 +183,54 @@ TEST_F(TextureTest, PictureRecordsInlineReferencedAndSkipped) {
     a2->release();
 }
 
+// A picture record is as long as its length field says: an empty one, one that does not
+// decode, or one with bytes after its PNG leaves the next record where it starts; one longer
+// than the file gives nothing and ends the reading.
+TEST_F(TextureTest, APictureRecordEndsWhereItsLengthSaysWhateverItHolds) {
+    Bytes const png = datakit::PngRgb(4, 3, std::vector<uint32_t>(12, 0x3E5F8A));
+    Bytes padded = png;
+    padded.insert(padded.end(), 7, 'z');
+    struct Case {
+        char const* what;
+        Bytes first;  // the record before a good one
+        bool firstLoads;
+    } const cases[] = {
+        {"empty", datakit::PictureRecord(Bytes()), false},
+        {"not a png", datakit::PictureRecord(Bytes(30, 'x')), false},
+        {"png cut short", datakit::PictureRecord(Bytes(png.begin(), png.end() - 20)), false},
+        {"bytes after the png", datakit::PictureRecord(padded), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = c.first;
+        Bytes const next = datakit::PictureRecord(png);
+        file.insert(file.end(), next.begin(), next.end());
+        FILE* f = Stream(file);
+        testing::internal::CaptureStdout();
+        UIImage* first = loadImage(f);
+        fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.firstLoads, first != nullptr);
+        EXPECT_EQ(static_cast<long>(c.first.size()), ftell(f));
+        UIImage* second = loadImage(f);
+        ASSERT_NE(nullptr, second);
+        EXPECT_EQ(4, second->width);
+        EXPECT_EQ(static_cast<long>(file.size()), ftell(f));
+        if (first != nullptr) first->release();
+        second->release();
+        fclose(f);
+    }
+    Bytes longer = datakit::PictureRecord(png);
+    longer[1] = static_cast<uint8_t>(longer[1] + 1);  // one byte more than the file holds
+    FILE* f = Stream(longer);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, loadImage(f));
+    fflush(stdout);
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("past the end of the file"));
+    EXPECT_EQ(static_cast<long>(longer.size()), ftell(f));
+    fclose(f);
+}
+
 TEST_F(TextureTest, LooseFilesAndRawBuffers) {
     Write("ABCD_icon.png", datakit::PngRgba(63, 63, std::vector<uint32_t>(63 * 63, 0x336699FF)));
     UIImage* icon = loadDemoIcon("ABCD");

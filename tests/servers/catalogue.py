@@ -22,6 +22,8 @@ each is answered with one line:
         stall   the request is read and nothing is sent; the connection stays open until
                 "clear" or "quit"
         close   the connection is closed without an answer
+        cut     the header and the first "piece" bytes of the body (default half of it),
+                then nothing, as stall: a download that stops midway
   {"cmd":"ports"}                 "PORTS <redirect> <package>"
   {"cmd":"next","timeout_ms":2000}
       the oldest request not yet reported: REQ<TAB>port name<TAB>escaped raw request; or NONE
@@ -179,6 +181,10 @@ class CatalogueServer:
             head += line + "\r\n"
         head += "Content-Length: %d\r\n\r\n" % len(body)
         data = head.encode("latin-1")
+        if mode == "cut":
+            conn.sendall(data + body[:int(script.get("piece", len(body) // 2))])
+            self.release.wait()
+            return
         if mode == "slow":
             conn.sendall(data)
             piece = int(script.get("piece", 64))

@@ -335,14 +335,16 @@ Bytes Icon(int game) {
     return c.Png();
 }
 
+// Wide ones 240 x 160, the tall one 112 x 168: the pages draw them unscaled from (32, 58), and a
+// tall one has 170 pixels above the name under the slideshow.
 Bytes Screenshot(int game, int shot) {
     bool const portrait = shot == 2;
-    Canvas c(portrait ? 160 : 240, portrait ? 240 : 160);
+    Canvas c(portrait ? 112 : 240, portrait ? 168 : 160);
     Scene(c, game, shot);
     // The game's own HUD: score, lives and a pause button.
     c.Fill(0, 0, c.width(), 16, 0x00000080u);
     static int const scores[3] = {12450, 3080, 78215};
-    c.Text(4, 2, "SCORE " + std::to_string(scores[shot] + game * 1111), 12, 0xFFFFFFFFu);
+    c.Text(4, 2, "SCORE " + std::to_string(scores[shot] + game * 1111), portrait ? 9 : 12, 0xFFFFFFFFu);
     for (int k = 0; k < 3; ++k) c.Circle(static_cast<float>(c.width() - 30 + 8 * k), 8.0f, 3.0f, kLooks[game].accent);
     c.Fill(c.width() - 8, 4, 2, 8, 0xFFFFFFFFu);
     c.Fill(c.width() - 5, 4, 2, 8, 0xFFFFFFFFu);
@@ -558,9 +560,11 @@ BSprite HudSprite(Bytes& png) {
             break;
         }
         case 1: {
-            Canvas c(250, 170);
-            c.RoundFrame(0, 0, 250, 170, 8, 5, 0x0B0C10FFu);
-            c.RoundFrame(1, 1, 248, 168, 7, 1, 0x5C677DFFu);
+            // The bezels are drawn at (0, 56) over the screenshot at (32, 58): each frames
+            // its picture's sides.
+            Canvas c(278, 166);
+            c.RoundFrame(27, 0, 251, 166, 8, 5, 0x0B0C10FFu);
+            c.RoundFrame(28, 1, 249, 164, 7, 1, 0x5C677DFFu);
             a.Frame(c);
             break;
         }
@@ -613,9 +617,9 @@ BSprite HudSprite(Bytes& png) {
             break;
         }
         case 22: {
-            Canvas c(170, 250);
-            c.RoundFrame(0, 0, 170, 250, 8, 5, 0x0B0C10FFu);
-            c.RoundFrame(1, 1, 168, 248, 7, 1, 0x5C677DFFu);
+            Canvas c(150, 174);
+            c.RoundFrame(27, 0, 123, 174, 8, 5, 0x0B0C10FFu);
+            c.RoundFrame(28, 1, 121, 172, 7, 1, 0x5C677DFFu);
             a.Frame(c);
             break;
         }
@@ -774,9 +778,16 @@ bool WriteSampleCatalogueServer(std::string const& folder, std::string& error) {
     };
     if (!write("config", CatalogueConfigFile(SampleCatalogueConfig(true), true))) return false;
     SampleCatalogueGame const& added = SampleCatalogueGames()[static_cast<size_t>(kSampleCataloguePackGames)];
+    // A downloaded package stands alone: each language's carries the pictures, which the
+    // pack keeps once under the English record.
+    CatalogueGameRecord const pictures = SampleCatalogueRecord(added, 0);
     for (int language = 0; language < 6; ++language) {
         std::string const name = std::string(added.code) + "_" + kSampleCatalogueLanguages[language] + ".VTR";
-        if (!write(name, CatalogueGameFile(SampleCatalogueRecord(added, language)))) return false;
+        CatalogueGameRecord record = SampleCatalogueRecord(added, language);
+        record.splash = pictures.splash;
+        record.icon = pictures.icon;
+        for (int k = 0; k < 3; ++k) record.screenshots[k] = pictures.screenshots[k];
+        if (!write(name, CatalogueGameFile(record))) return false;
     }
     // The pack keeps the first game's English record under its locale's name, which a
     // downloaded configuration does not use: the server has it under the plain name.
