@@ -46,6 +46,12 @@ const int kHudPause = 1, kHudScoreBoard = 33;                      // HUD (scree
 // loaded machine stays far below; a wait on the network would not).
 const int kFrameBoundMs = 400;
 
+struct Point {
+    float x = 0, y = 0, z = 0;
+    bool ok = false;
+};
+
+
 double CpuSeconds(int who) {
     rusage use;
     getrusage(who, &use);
@@ -95,11 +101,6 @@ std::string Extra(std::string const& command) {
     }
     return "unknown";
 }
-
-struct Point {
-    float x = 0, y = 0, z = 0;
-    bool ok = false;
-};
 
 Point ParsePoint(std::string const& text) {
     Point p;
@@ -228,8 +229,8 @@ protected:
         clientId = match.Field(kClient, "local");
     }
 
-    // The shooter's hits on the target as his bullets make them (his game reports each to
-    // the target's), every few frames while both live, until `done` holds.
+    // The shooter's hits on the target as his bullets make them (his game reports each to the
+    // target's), every few frames while both live, until `done` holds.
     bool Shoot(int shooter, std::function<bool()> const& done, int maxFrames) {
         int const target = shooter == kHost ? kClient : kHost;
         int const targetId = shooter == kHost ? clientId : hostId;
@@ -243,6 +244,13 @@ protected:
             }
             return false;
         });
+    }
+
+    // The clip of this player's weapon in his own game (-1 when he has none).
+    int Clip(int child) {
+        std::string const soldier = match.Run(child, "soldier " + std::to_string(child == kHost ? hostId : clientId));
+        size_t const at = soldier.find("clip=");
+        return at == std::string::npos ? -1 : std::atoi(soldier.c_str() + at + 5);
     }
 
     // The end page on both games over the frozen match, each with the same scores.
@@ -296,6 +304,16 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
     if (HasFatalFailure()) return;
     EXPECT_EQ(std::to_string(MPUserSettings::FACTION_AXIS) + " 4", match.Run(kHost, "look " + std::to_string(clientId)));
     EXPECT_EQ(std::to_string(MPUserSettings::FACTION_ALLIES) + " 2", match.Run(kClient, "look " + std::to_string(hostId)));
+
+    // Each pulls the trigger with his HUD's fire button: his weapon fires in his own game
+    // (the clip goes down), on either side.
+    for (int child : {kHost, kClient}) {
+        int const full = Clip(child);
+        ASSERT_GT(full, 0) << child;
+        match.Run(child, "fire 3");
+        match.Step(5);
+        EXPECT_LT(Clip(child), full) << (child == kHost ? "the Allies'" : "the Axis'") << " soldier did not fire";
+    }
 
     // The client shoots the host once, then the host the client to the limit.
     ASSERT_TRUE(Shoot(kClient, [&] { return match.Field(kClient, "kills") == 1; }, 400)) << Statuses();

@@ -269,7 +269,9 @@ struct GameChild {
             Actor* target = CharacterOf(id);
             MCActor* me = game->m_player;
             if (target == nullptr || me == nullptr || target->m_pos == nullptr || me->m_pos == nullptr) return "no-target";
+            // Body, aim and camera at once, as a player's look drag leaves them.
             me->SetYaw(Math::Atan2(target->m_pos->x - me->m_pos->x, target->m_pos->y - me->m_pos->y));
+            me->m_cameraYaw = me->m_bodyYaw = me->m_yaw;
             return "ok";
         }
         if (verb == "controlpoint") {
@@ -277,6 +279,12 @@ struct GameChild {
             in >> k;
             std::vector<ControlPoint*> const points = ControlPoints();
             return k < points.size() ? Position(points[k]) : "none";
+        }
+        if (verb == "yaw") {   // where player <id>'s soldier faces in this process, degrees
+            int id = -1;
+            in >> id;
+            Actor* a = CharacterOf(id);
+            return a != nullptr ? std::to_string(a->GetYaw()) : "none";
         }
         if (verb == "pos") {
             int id = -1;

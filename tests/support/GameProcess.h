@@ -36,6 +36,7 @@
 //   face <id>         this player's soldier turned towards player <id>'s
 //   controlpoint <k>  the position of the level's k-th control point (file order), "x y z"
 //   pos <id>          where player <id>'s soldier stands in this process, "x y z"
+//   yaw <id>          where that soldier faces, degrees
 //   soldier <id>      that soldier's life and state (and for a soldier the network moves,
 //                     whether it is active), with its weapon's clip and bullets
 //   scores            the match as every peer must agree on it: the sides' scores as the HUD
