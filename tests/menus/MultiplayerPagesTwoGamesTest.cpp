@@ -83,6 +83,15 @@ std::string Extra(std::string const& command) {
         }
         return "-1";
     }
+    if (verb == "entrytext") {  // the text of a menu entry as the current page draws it
+        int text = -1;
+        in >> text;
+        unsigned short wide[256];
+        game->FormatMenuEntryText(text, game->m_guiScreen, wide, 256);
+        std::string out;
+        for (int i = 0; wide[i] != 0; ++i) out.push_back(static_cast<char>(wide[i]));
+        return out;
+    }
     if (verb == "music") return std::to_string(Mix_currentMusicID);  // the music (or jingle) playing
     if (verb == "popup") {
         return std::to_string(game->m_menu->GetPopupState() == Menu::POPUP_CLOSED ? -1 : game->m_menu->GetPopupTextId());
@@ -193,6 +202,8 @@ protected:
             if (Every8()) match.Run(kClient, "tap 195 92");  // the first row
             return false;
         })) << match.Status(kClient);
+        // The information page names the host's map.
+        EXPECT_EQ("Map Rail Yard", match.Run(kClient, "entrytext 101"));
         // Join: the status page waits for the host, then the faction page of the map.
         ASSERT_TRUE(TapUntil(kClient, SCREEN_SERVER_INFO, 7, SCREEN_FACTION_OTHER_MAP, MENU_ID_FACTION)) << match.Status(kClient);
         ASSERT_TRUE(match.StepUntil(50, [&] { return match.Field(kHost, "players") == 2; })) << Statuses();
