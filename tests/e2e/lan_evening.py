@@ -132,7 +132,9 @@ def evening(host, client):
     host.advance_until(YES[0], YES[1], lambda: host.state() != GS_PAUSE, "host: leaving")
     if host.wait_event("page", 20, screen_is(MP_LOCAL)) is None:
         raise CaseFailed("host: not back on the local-game page")
-    host.shot("host-back")
+    host.sleep(1.5)
+    if bright(host.shot("host-back"), (60, 55, 360, 80)) < 100:
+        raise CaseFailed("host: the local-game page is not drawn")
 
     # The client's game ends the match: its end page says the host has left.
     if client.wait_event("page", 20, screen_is(MATCH_END)) is None:
@@ -147,8 +149,9 @@ def evening(host, client):
     client.advance_until(END_QUIT[0], END_QUIT[1],
                          lambda: client.wait_event("page", 0, screen_is(MP_LOCAL), after=mark) is not None,
                          "client: back to the local-game page", wait=5.0)
-    client.sleep(1.0)
-    client.shot("client-back")
+    client.sleep(1.5)
+    if bright(client.shot("client-back"), (60, 55, 360, 80)) < 100:
+        raise CaseFailed("client: the local-game page is not drawn")
 
 
 def main():
