@@ -35,7 +35,7 @@ const int kSampleMap = 3;  // level 17, the map with a world
 const int kDeathmatch = 2, kDomination = 1;
 
 // Areas of the pages' layouts the evening taps.
-const int kCreateScore = 9, kCreateType = 10, kCreateGo = 15;      // creation page (screen 24)
+const int kCreateScore = 9, kCreateType = 10, kCreateRegen = 13, kCreateGo = 15;  // creation page (screen 24)
 const int kFactionAllies = 14, kFactionAxis = 15, kFactionGo = 18; // faction page (screen 27)
 const int kSkinFirst = 4, kSkinGo = 3;                             // skin page (screen 49)
 const int kEndRematch = 0, kEndQuit = 1;                           // end page (screen 32)
@@ -51,6 +51,9 @@ struct Point {
     bool ok = false;
 };
 
+// Open ground of the sample map where the two shoot it out, and a spot a few steps off.
+const Point kArena = {600, -1400, 0, true};
+const Point kArenaSides[2] = {{600, -1050, 0, true}, {250, -1400, 0, true}};
 
 double CpuSeconds(int who) {
     rusage use;
@@ -165,8 +168,9 @@ protected:
     std::string Statuses() { return match.Status(kHost) + " / " + match.Status(kClient); }
 
     // The host from the main menu or its local-game page to the skin page of a new match of
-    // `type` on the sample map (score limit `limit`), Allies, wearing uniform `skin`.
-    void HostCreates(int type, int limit, int skin) {
+    // `type` on the sample map (score limit `limit`, life regeneration on or off), Allies,
+    // wearing uniform `skin`.
+    void HostCreates(int type, int limit, bool regeneration, int skin) {
         if (match.Field(kHost, "screen") == SCREEN_MAIN_MENU) {
             int const mpEntry = std::atoi(match.Run(kHost, "entry 16").c_str());
             ASSERT_GE(mpEntry, 0);
@@ -179,6 +183,10 @@ protected:
         match.Step(10);
         for (int score = 0; score < limit; score += 5) {
             TapArea(kHost, SCREEN_MP_CREATE, kCreateScore);
+            match.Step(10);
+        }
+        if (!regeneration) {
+            TapArea(kHost, SCREEN_MP_CREATE, kCreateRegen);
             match.Step(10);
         }
         ASSERT_TRUE(TapUntil(kHost, SCREEN_MP_CREATE, kCreateGo, SCREEN_FACTION_OTHER_MAP, MENU_ID_FACTION)) << match.Status(kHost);
@@ -240,8 +248,10 @@ protected:
         clientId = match.Field(kClient, "local");
     }
 
-    // The shooter's hits on the target as his bullets make them (his game reports each to the
-    // target's), every few frames while both live, until `done` holds.
+    // The shooter and the target meet on open ground a few steps apart (each set down in
+    // his own game), the shooter turned towards him; the auto-aim then brings the crosshair
+    // on to him and the shooter pulls the trigger with his HUD's fire button, again while
+    // both live, until `done` holds.
     bool Shoot(int shooter, std::function<bool()> const& done, int maxFrames) {
         int const target = shooter == kHost ? kClient : kHost;
         int const targetId = shooter == kHost ? clientId : hostId;
@@ -249,10 +259,14 @@ protected:
             if (done()) return true;
             bool const ready = match.Field(target, "dead") == 0 && match.Field(target, "state") == GS_PLAY &&
                                match.Field(shooter, "dead") == 0 && match.Field(shooter, "state") == GS_PLAY;
-            if (ready && match.Clock() / GameMatch::kStepMs % 5 == 0) {
+            int const phase = static_cast<int>(match.Clock() / GameMatch::kStepMs % 40);
+            if (ready && phase == 0) {
+                match.Run(target, MoveTo(kArena));
+                // From either side in turn: each approach takes a fresh aim.
+                match.Run(shooter, MoveTo(kArenaSides[match.Clock() / GameMatch::kStepMs / 40 % 2]));
                 match.Run(shooter, "face " + std::to_string(targetId));
-                match.Run(shooter, "hurt " + std::to_string(targetId) + " 1000 0");
             }
+            if (ready && phase >= 10 && phase % 3 == 0) match.Run(shooter, "fire 1");
             return false;
         });
     }
@@ -305,9 +319,9 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
     printf("two games over %s\n", match.harness().Transport());
     for (int child : {kHost, kClient}) ASSERT_EQ("ok", match.Run(child, "mpmap"));
 
-    // A deathmatch to 5 kills: the host Allies in uniform 2, the client Axis in uniform 4;
-    // each game shows the other player as he dressed.
-    HostCreates(kDeathmatch, 5, 2);
+    // A deathmatch to 5 kills without life regeneration: the host Allies in uniform 2, the
+    // client Axis in uniform 4; each game shows the other player as he dressed.
+    HostCreates(kDeathmatch, 5, false, 2);
     if (HasFatalFailure()) return;
     ClientJoins(4);
     if (HasFatalFailure()) return;
@@ -326,13 +340,14 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
         EXPECT_LT(Clip(child), full) << (child == kHost ? "the Allies'" : "the Axis'") << " soldier did not fire";
     }
 
-    // The client shoots the host once, then the host the client to the limit.
+    // The client shoots the host once, then the host the client to the limit, both with
+    // aimed fire.
     ASSERT_TRUE(Shoot(kClient, [&] { return match.Field(kClient, "kills") == 1; }, 400)) << Statuses();
     EXPECT_EQ(1, match.Field(kHost, "deaths"));
     // The client looks at the score table on his HUD, and closes it.
     ASSERT_TRUE(TapWhile(kClient, SCREEN_HUD, kHudScoreBoard, [&] { return match.Field(kClient, "board") == 1; })) << match.Status(kClient);
     ASSERT_TRUE(TapWhile(kClient, SCREEN_HUD, kHudScoreBoard, [&] { return match.Field(kClient, "board") == 0; })) << match.Status(kClient);
-    ASSERT_TRUE(Shoot(kHost, [&] { return match.Field(kHost, "phase") == 2 && match.Field(kClient, "phase") == 2; }, 1500)) << Statuses();
+    ASSERT_TRUE(Shoot(kHost, [&] { return match.Field(kHost, "phase") == 2 && match.Field(kClient, "phase") == 2; }, 3000)) << Statuses();
     BothOnTheEndPage();
     if (HasFatalFailure()) return;
     EXPECT_EQ("89", match.Run(kHost, "music")) << "the win jingle";
@@ -378,7 +393,7 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
     EXPECT_LT(longest, kFrameBoundMs) << "the client's longest frame while its host left";
 
     // A domination round on a new match: the host takes the three points one by one.
-    HostCreates(kDomination, 0, 0);
+    HostCreates(kDomination, 0, true, 0);
     if (HasFatalFailure()) return;
     ClientJoins(1);
     if (HasFatalFailure()) return;
