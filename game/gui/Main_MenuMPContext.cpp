@@ -26,7 +26,7 @@ void Main::GetMenuMPContext(MenuMPContext& out) {
         out.serverTimeLimit = picked->timeLimit;
         out.serverScoreLimit = picked->scoreLimit;
         out.serverType = picked->matchType;
-        out.serverMap = picked->map - 14;
+        out.serverMap = picked->map;   // the level: text 66 + level names its map
         out.serverPlayers = picked->playerCount;
         out.serverMaxPlayers = picked->playerLimit;
         std::memcpy(out.serverName, picked->serverName, sizeof(out.serverName));

@@ -133,7 +133,12 @@ void Main::FormatMenuEntryText(int t, int screen, unsigned short* out, int size)
         }
         break;
     case 101:
-        __wsprintf(out, size, "%S %S", S(91), S((mp.mapFromServer ? 66 : 80) + mp.map));
+        if (mp.mapFromServer) {
+            // A peer's level byte: a level that is no map names the first.
+            __wsprintf(out, size, "%S %S", S(91), S(66 + (mp.map >= 14 && mp.map <= 18 ? mp.map : 14)));
+        } else {
+            __wsprintf(out, size, "%S %S", S(91), S(80 + mp.map));
+        }
         break;
     case 102:
         if (mp.nameIsWide) {

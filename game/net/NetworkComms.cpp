@@ -1,6 +1,7 @@
 #include "game/net/NetworkComms.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -386,6 +387,14 @@ bool NetworkComms::OpenEndpoint(bool server) {
     }
     int error = 0;
     NetworkEndpoint::OpenResult result = m_endpoint->Open(m_stationPort, error);
+    // A second copy of the game on this machine finds the game port held by the first. A
+    // client can join from any port (its host answers the port its pings come from), so it
+    // takes one the system picks; a host keeps the refusal, as clients look for it there.
+    if (!server && result == NetworkEndpoint::OPEN_BIND_FAILED && error == EADDRINUSE && m_stationPort != 0) {
+        LogDbg::LogNotice("NetworkComms::StartClient port %u is taken (another copy of the game?): joining from a free port\n",
+                          static_cast<unsigned>(m_stationPort));
+        result = m_endpoint->Open(0, error);
+    }
     switch (result) {
     case NetworkEndpoint::OPEN_OK:
         return true;

@@ -229,6 +229,7 @@ public:
 
     // Where this station listens and where a LAN client pings (defaults: port 8376 and
     // 255.255.255.255:8376), so several stations can share one machine. Set before a start.
+    // A client whose port is taken joins from a free port the system picks; a host fails.
     void SetStationPort(unsigned short port) { m_stationPort = port; }
     void SetDiscoveryAddress(unsigned int ipNetworkOrder, unsigned short port);
     // The carrier; null restores the owned UDP socket. Not owned. Set while not active.

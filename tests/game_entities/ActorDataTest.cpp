@@ -405,12 +405,17 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     WriteStates(datakit::SampleStateTables());
     LoadFile(datakit::SampleActorDefinitionsFile());
     ASSERT_EQ(file.GetEntityCount(), sa::kDefinitionCount);
-    EXPECT_EQ(file.GetEntityCount(0), 1);
+    EXPECT_EQ(file.GetEntityCount(0), 3);   // the player's soldier: his side, the other side, a Japanese map
     game->m_levelId = 1;
     std::vector<std::unique_ptr<ActorData>> defs;
     for (int r = 0; r < sa::kDefinitionCount; ++r) defs.push_back(Definition(r));
     EXPECT_EQ(defs[0]->m_templateId, 0);
     EXPECT_EQ(defs[0]->m_modelIds[1][0], sa::kArmsModel);
+    for (int r : {1, 2}) {   // the other side's player wears the enemy's uniform, with his moves
+        EXPECT_EQ(defs[r]->m_templateId, 0);
+        EXPECT_EQ(defs[r]->m_modelIds[0][0], sa::kEnemyModel);
+        EXPECT_EQ(defs[r]->m_stateCount, sa::kSoldierStateCount);
+    }
     for (int r : {3, 4}) {
         ASSERT_EQ(defs[r]->m_variantCount, 3);
         EXPECT_EQ(defs[r]->m_modelIds[2][0], sa::kSoldierLowModel);

@@ -86,7 +86,7 @@ TEST_F(Painters, MultiplayerValuesComeFromLobbyServerOrOwnSettings) {
     ctx.lobbyPlayers = 3;
     ctx.hasServer = true;
     ctx.serverTimeLimit = 7;
-    ctx.serverMap = 4;
+    ctx.serverMap = 18;   // the picked host's level
     ctx.serverPlayers = 2;
     ctx.serverMaxPlayers = 12;
     ctx.serverName[0] = 'S';
@@ -99,7 +99,7 @@ TEST_F(Painters, MultiplayerValuesComeFromLobbyServerOrOwnSettings) {
     } cases[] = {
         {"online: the picked lobby", false, false, 19, 5, 20, 1, 3, 3, 8, true},
         {"online on the create page: own settings", false, true, 24, 10, 0, 0, 1, 0, 4, false},
-        {"local client: the picked server", true, false, 25, 7, 0, 0, 4, 2, 12, true},
+        {"local client: the picked server", true, false, 25, 7, 0, 0, 18, 2, 12, true},
         {"local client on the create page: own", true, false, 24, 10, 0, 0, 1, 0, 4, false},
         {"local host: own settings", true, true, 25, 10, 0, 0, 1, 0, 4, false},
     };

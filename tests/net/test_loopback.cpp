@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/LogCapture.h"
 #include "tests/net/NetStations.h"
 
 using namespace nettest;
@@ -85,5 +86,52 @@ TEST(NetLoopback, DiscoveryHandshakeAndARecordOverUdp) {
     EXPECT_TRUE(client.game.StopClient());
     for (int i = 0; i < 300 && host.game.ConnectedCount() != 0; ++i) step();
     EXPECT_EQ(host.game.ConnectedCount(), 0);   // the client's notices reached the host
+    Clock::UseReal();
+}
+
+// Two copies of the game on one machine: the second finds the game port held by the first.
+// As a client it joins from a port the system picks; as a host it is refused (clients look
+// for a host at the game port).
+TEST(NetLoopback, AClientWhosePortIsTakenJoinsFromAFreePortAndAHostIsRefused) {
+    Clock::UseManual(50000);
+    unsigned short const gamePort = FreeUdpPort();
+    ASSERT_NE(gamePort, 0);
+
+    UdpStation host, client, secondHost;
+    host.game.SetStationPort(gamePort);
+    ASSERT_TRUE(host.game.StartServer(false));
+    secondHost.game.SetStationPort(gamePort);
+    {
+        LogCapture capture(LogCapture::kStdout);
+        EXPECT_FALSE(secondHost.game.StartServer(false));
+        EXPECT_TRUE(capture.Contains("NetworkComms::StartServer bind failed: "));
+    }
+    EXPECT_FALSE(secondHost.game.IsActive());
+
+    client.game.SetStationPort(gamePort);
+    client.game.SetDiscoveryAddress(inet_addr("127.0.0.1"), gamePort);
+    {
+        LogCapture capture(LogCapture::kStdout);
+        ASSERT_TRUE(client.game.StartClient(false));
+        EXPECT_TRUE(capture.Contains("joining from a free port"));
+    }
+    auto step = [&]() {
+        Clock::Advance(10);
+        host.game.Update();
+        client.game.Update();
+    };
+    NetworkComms::CommDevice* toHost = nullptr;
+    for (int i = 0; i < 300 && toHost == nullptr; ++i) {
+        step();
+        toHost = client.game.DiscoveredAt(0);
+    }
+    ASSERT_NE(toHost, nullptr);
+    ASSERT_TRUE(client.game.Connect(toHost->m_index, "loopback"));
+    for (int i = 0; i < 300 && (client.game.Mode() != MODE_CONNECTED || host.game.ConnectedCount() == 0); ++i) step();
+    ASSERT_EQ(client.game.Mode(), MODE_CONNECTED);
+    ASSERT_EQ(host.game.ConnectedCount(), 1);
+    unsigned short const clientPort = ntohs(host.game.ConnectedAt(0)->m_address.sin_port);
+    EXPECT_NE(clientPort, gamePort);
+    EXPECT_NE(clientPort, 0);
     Clock::UseReal();
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
 #include "game/gui/GUILevel.h"
+#include "game/gui/GuiScreens.h"
+#include "game/gui/Menu.h"
 #include "game/net/NetworkGame.h"
 #include "game/net/NetworkPlayer.h"
 #include "game/weapons/Weapon.h"
@@ -44,6 +47,7 @@ struct GameChild {
     int turn = 0;
     int liftIn = -1;   // frames until the finger or key pressed is let go
     std::function<void()> lift;
+    double frameMs = 0;   // wall time of the last loop turn
     unsigned short ownPort = 0, hostPort = 0;
     unsigned int hostAddress = 0;
     bool isClient = false;
@@ -64,8 +68,26 @@ struct GameChild {
 
     void Frame() {
         SetSeams();
+        auto const start = std::chrono::steady_clock::now();
         LoopTurn(*app, turn++);
+        frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (liftIn > 0 && --liftIn == 0 && lift) lift();
+    }
+
+    // The centre of a touch area of a GUI screen's layout, in window points.
+    static bool AreaCentre(int screen, int area, int& x, int& y) {
+        GUILevel* layout = Game() != nullptr ? Game()->GetGuiLevel(screen) : nullptr;
+        if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return false;
+        x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
+        y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
+        return true;
+    }
+
+    // A finger down at (x, y) now, lifted `frames` frames later.
+    void Press(int x, int y, int frames) {
+        PushMouseButton(true, x, y);
+        lift = [x, y] { PushMouseButton(false, x, y); };
+        liftIn = frames;
     }
 
     static Actor* CharacterOf(int id) {
@@ -87,7 +109,7 @@ struct GameChild {
         return points;
     }
 
-    static std::string Status() {
+    std::string Status() const {
         Main* game = Game();
         NetworkGame* net = Net();
         std::ostringstream out;
@@ -100,7 +122,10 @@ struct GameChild {
             << " discovered=" << net->DiscoveredCount() << " hostStarted=" << (net->m_hostStarted ? 1 : 0)
             << " synced=" << (net->m_clockSynced ? 1 : 0) << " waypoint=" << (net->m_initialWaypointSet ? 1 : 0)
             << " mode=" << game->m_multiplayerMode << " life=" << (me != nullptr ? me->m_life : -1)
-            << " dead=" << (dead ? 1 : 0) << " fire=" << game->m_fireArea;
+            << " dead=" << (dead ? 1 : 0) << " fire=" << game->m_fireArea
+            << " board=" << (game->m_menu != nullptr ? game->m_menu->m_scoreboardShown : 0)
+            << " faction=" << net->GetPlayerFaction(-1) << " skin=" << net->GetPlayerSkin(-1)
+            << " rematch=" << (net->m_rematchAllowed ? 1 : 0) << " wall=" << static_cast<int>(frameMs + 0.5);
         if (NetworkPlayer* p = net->GetThisPlayer()) out << " kills=" << p->kills << " deaths=" << p->deaths;
         return out.str();
     }
@@ -143,22 +168,23 @@ struct GameChild {
         if (verb == "tap") {
             int x = 0, y = 0;
             in >> x >> y;
-            PushMouseButton(true, x, y);
-            lift = [x, y] { PushMouseButton(false, x, y); };
-            liftIn = 2;
+            Press(x, y, 2);
             return "ok";
         }
-        if (verb == "taparea") {
-            int screen = -1, area = -1;
+        if (verb == "taparea" || verb == "area") {
+            int screen = -1, area = -1, x = 0, y = 0;
             in >> screen >> area;
-            GUILevel* layout = Game() != nullptr ? Game()->GetGuiLevel(screen) : nullptr;
-            if (layout == nullptr || area < 0 || area >= layout->GetItemCount()) return "no-area";
-            int const x = layout->GetParamValue(area, GUILevel::PARAM_X) + layout->GetParamValue(area, GUILevel::PARAM_W) / 2;
-            int const y = layout->GetParamValue(area, GUILevel::PARAM_Y) + layout->GetParamValue(area, GUILevel::PARAM_H) / 2;
-            PushMouseButton(true, x, y);
-            lift = [x, y] { PushMouseButton(false, x, y); };
-            liftIn = 2;
+            if (!AreaCentre(screen, area, x, y)) return "no-area";
+            if (verb == "area") return std::to_string(x) + " " + std::to_string(y);
+            Press(x, y, 2);
             return "ok";
+        }
+        if (verb == "fire") {   // the finger on the HUD's fire button for <frames> frames
+            int frames = 1;
+            in >> frames;
+            if (game == nullptr) return "no-game";
+            Press(game->m_fireButtonX, game->m_fireButtonY, std::max(1, frames));
+            return std::to_string(game->m_fireButtonX) + " " + std::to_string(game->m_fireButtonY);
         }
         if (verb == "key") {
             int key = 0;
@@ -243,7 +269,9 @@ struct GameChild {
             Actor* target = CharacterOf(id);
             MCActor* me = game->m_player;
             if (target == nullptr || me == nullptr || target->m_pos == nullptr || me->m_pos == nullptr) return "no-target";
+            // Body, aim and camera at once, as a player's look drag leaves them.
             me->SetYaw(Math::Atan2(target->m_pos->x - me->m_pos->x, target->m_pos->y - me->m_pos->y));
+            me->m_cameraYaw = me->m_bodyYaw = me->m_yaw;
             return "ok";
         }
         if (verb == "controlpoint") {
@@ -251,6 +279,12 @@ struct GameChild {
             in >> k;
             std::vector<ControlPoint*> const points = ControlPoints();
             return k < points.size() ? Position(points[k]) : "none";
+        }
+        if (verb == "yaw") {   // where player <id>'s soldier faces in this process, degrees
+            int id = -1;
+            in >> id;
+            Actor* a = CharacterOf(id);
+            return a != nullptr ? std::to_string(a->GetYaw()) : "none";
         }
         if (verb == "pos") {
             int id = -1;

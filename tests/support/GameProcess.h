@@ -14,6 +14,9 @@
 //   tap <x> <y>       a finger down at window point (x, y) now, lifted two frames later
 //   taparea <screen> <area>
 //                     the same at the centre of a touch area of a GUI screen's layout
+//   area <screen> <area>
+//                     that centre, "x y" in window points (nothing pressed)
+//   fire <frames>     a finger on the HUD's fire button, lifted <frames> frames later
 //   key <sdl key>     a key down now, let go two frames later (27: the back key)
 //   host <type> <score limit> <time limit> <max players>
 //                     what the creation page does for a local match on map level 17: the
@@ -33,6 +36,7 @@
 //   face <id>         this player's soldier turned towards player <id>'s
 //   controlpoint <k>  the position of the level's k-th control point (file order), "x y z"
 //   pos <id>          where player <id>'s soldier stands in this process, "x y z"
+//   yaw <id>          where that soldier faces, degrees
 //   soldier <id>      that soldier's life and state (and for a soldier the network moves,
 //                     whether it is active), with its weapon's clip and bullets
 //   scores            the match as every peer must agree on it: the sides' scores as the HUD
@@ -58,8 +62,9 @@
 // players, local (this player's id), connected, discovered, hostStarted, synced (clock),
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
 // -1 none), dead (1 while the soldier is dead or the death screen shows), fire (the HUD's
-// fire button area), and once this
-// player is in the roster, kills and deaths.
+// fire button area), board (1 while the HUD shows the score table), faction and skin (this
+// player's choice), rematch (the host has offered a rematch), wall (the wall time of the
+// last frame, ms), and once this player is in the roster, kills and deaths.
 #include <functional>
 #include <vector>
 #include <string>

@@ -198,6 +198,12 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     sample::SetSampleJeepDefinition(defs[sample::kJeepDefinition]);
     sample::SetSampleEnemyJeepDefinition(defs[sample::kEnemyJeepDefinition]);
     sample::AddMountedGunWeapon(defs[0]);
+    // The player's soldier on the other side of a match (1) and on a Japanese map (2): the
+    // player's figure, moves and weapons, in the enemy's uniform.
+    for (int r : {1, 2}) {
+        defs[r] = defs[0];
+        defs[r].models = {{kEnemyModel}, {kArmsModel}};
+    }
     return defs;
 }
 
