@@ -18,6 +18,9 @@
 #include "game/SaveFileFormat.h"
 #include "game/entities/NPC.h"
 #include "game/gui/GuiScreens.h"
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
+#include "game/scripting/Trigger.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/CampaignRun.h"
 #include "tests/support/PresentedFrame.h"
@@ -59,6 +62,9 @@ struct Played {
     std::vector<int> openAtStatistics;  // the campaign slots open on the statistics page
     std::vector<int> openAtStart;       // and at the start of play, as the save gave them
     int levelsWonBefore = 0, levelsWonAfter = 0;  // the campaign slots won so far (achievement 17)
+    // A hidden mark: the trigger whose script counts it, the marks found before the soldier
+    // walked into it and after, and those the save kept for the level after.
+    int markTrigger = -1, marksBefore = 0, marksAfter = 0, marksAtStart = 0;
     bool done = false;
 };
 
@@ -79,6 +85,38 @@ int Bits(int value) {
     return n;
 }
 
+enum { kMarks = 10, kMarkTurn = 64, kMarkTurns = 30 };
+
+// The first trigger of the level whose script counts a hidden mark.
+int MarkTrigger(Main& game) {
+    if (game.m_levelId <= 0 || game.m_levelId >= kScriptLevels) return -1;
+    const LevelScriptTables& tables = kLevelScriptTables[game.m_levelId];
+    for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+        Entity* e = game.m_entities[i];
+        if (e == nullptr || e->m_templateId != 1 || !e->m_enabled) continue;
+        const int slot = static_cast<Trigger*>(e)->m_scriptSlot;
+        if (slot < 0 || slot >= tables.triggerCount) continue;
+        const ScriptBody& body = *tables.trigger[slot];
+        for (int k = 0; k < body.count; ++k)
+            if (body.commands[k].id == SCRIPT_CMD_Action_Vendry) return i;
+    }
+    return -1;
+}
+
+// Once the opening is over the soldier walks into the level's first hidden mark.
+void WalkIntoMark(Main& game, int turn, Played& q) {
+    if (turn == kMarkTurn) {
+        q.markTrigger = MarkTrigger(game);
+        q.marksBefore = game.GetAchievementValue(kMarks);
+    }
+    if (q.markTrigger < 0 || turn < kMarkTurn || game.m_player == nullptr) return;
+    if (turn < kMarkTurn + kMarkTurns) {
+        const C3DVector& at = *game.m_entities[q.markTrigger]->m_pos;
+        game.m_player->m_pos->Set(at.x, at.y, at.z);
+    }
+    if (turn == kMarkTurn + kMarkTurns) q.marksAfter = game.GetAchievementValue(kMarks);
+}
+
 Played* s_played;
 int s_level;
 void (*s_extra)(Main&, int);
@@ -90,16 +128,19 @@ void PlayLevel(Played& p, int levelId, bool lastLevel, void (*extra)(Main&, int)
     s_extra = extra;
     s_level = levelId;
     p.run.levelId = levelId;
+    p.run.checkpointTurn = kMarkTurn + kMarkTurns + 4;
     p.run.endAtNextLevel = !lastLevel;
     p.run.throughEnding = lastLevel;
     p.run.inPlay = [](Main& game, int turn) {
         Played& q = *s_played;
         if (turn == 1) {
+            q.marksAtStart = game.GetAchievementValue(kMarks);
             q.openAtStart = OpenSlots(game);
             q.levelsWonBefore = Bits(game.GetAchievementValue(17 + game.m_difficulty));
         }
         q.watch.Turn(game, turn);
         if (s_extra != nullptr) s_extra(game, turn);
+        WalkIntoMark(game, turn, q);
         if (turn == 60) {
             // Once the opening is skipped: right of the soldier, clear of the HUD, the lower part of the frame is ground, the upper part sky.
             q.ground = Read(300, 260);
@@ -143,6 +184,9 @@ void ExpectPlayed(const Played& p, const Level& l) {
     EXPECT_NE(p.run.states.end(), std::search(p.run.states.begin(), p.run.states.end(), tail.begin(), tail.end()));
     EXPECT_EQ(SlotsUpTo(slot + 1), p.openAtStatistics) << "the win opens the next level of the campaign";
     EXPECT_EQ(p.levelsWonBefore + 1, p.levelsWonAfter) << "the campaign's count of levels won moves";
+    // A hidden mark the level's script counts, walked into.
+    ASSERT_GE(p.markTrigger, 0) << "a hidden mark in the level";
+    EXPECT_NE(0, p.marksAfter & ~p.marksBefore) << "the mark's script counted it: " << std::hex << p.marksBefore << " -> " << p.marksAfter;
     EXPECT_TRUE(l.ground(p.ground)) << "ground " << p.ground.r << "," << p.ground.g << "," << p.ground.b;
     EXPECT_TRUE(l.sky(p.sky)) << "sky " << p.sky.r << "," << p.sky.g << "," << p.sky.b;
 }
@@ -193,6 +237,9 @@ protected:
             PlayLevel(played[k], levels[k].id, endsCampaign && k + 1 == levels.size());
             ExpectPlayed(played[k], levels[k]);
             if (HasFatalFailure()) return;
+            if (k > 0) {
+                EXPECT_EQ(played[k - 1].marksAfter, played[k].marksAtStart) << "the marks found, kept by the save";
+            }
         }
     }
 };
@@ -239,7 +286,7 @@ void LookAtVillage(Main& game, int turn) {
 TEST_F(CampaignThrough, LevelsTwoThreeFourFromTheSecondCampaignsPage) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(3);
-    std::vector<Played> played(3);
+    std::vector<Played> played(1);
     // Level 2 first, with a look at its start in play.
     const Level level2 = {2, SCREEN_CAMPAIGN_FIRST + 1, false, Sandy, Hazy};
     s_village = Village();
@@ -257,6 +304,8 @@ TEST_F(CampaignThrough, LevelsTwoThreeFourFromTheSecondCampaignsPage) {
     std::vector<Played> rest;
     PlayChain({{3, SCREEN_CAMPAIGN_FIRST + 1, true, Fields, Bluish}, {4, SCREEN_CAMPAIGN_FIRST + 1, true, Greenish, Bluish}},
               rest);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(played[0].marksAfter, rest[0].marksAtStart) << "the marks found, kept by the save";
 }
 
 // Levels 8 and 9, the first campaign's page, from the save level 1's win leaves (the campaign
