@@ -2,13 +2,19 @@
 // another as a player plays it: each level chosen from the campaign page the level before it
 // opened, on the save its win wrote (the program starts anew for each level, so the save file
 // is the only thing carried from one to the next). In each level the opening is shown and
-// skipped (or its start script runs), the final checkpoint wins the level, the statistics
-// follow, and exactly the next level of the campaign is open. The campaign's last level ends
-// on its end page, the pages after it and the menus. One scenario per stretch of the
-// campaign; the first stretch (levels 1, 8 and 9) goes on from the campaign scenario's level 1.
+// skipped (or its start script runs), enemies stand on their routes acting their waypoint
+// scripts, the soldier hits an enemy with the fire button (in level 9 from the jeep's gun he
+// opens on), walks into a hidden mark whose script counts it, the final checkpoint wins the
+// level, the statistics follow, and exactly the next level of the campaign is open. Levels 5
+// to 7 are played in German: their first message is the German table's text. The campaign's
+// last level ends on its end page, the pages after it and the menus. One scenario per stretch
+// of the campaign, each from the save the stretch before it ends with; the first stretch
+// (level 1) is the campaign scenario, which opens level 8 from a fresh save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -18,6 +24,12 @@
 #include "game/SaveFileFormat.h"
 #include "game/entities/NPC.h"
 #include "game/gui/GuiScreens.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/Terrain.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
+#include "engine/Math.h"
+#include "tests/support/LoopControls.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/Trigger.h"
@@ -49,9 +61,181 @@ struct Level {
     int id;
     int campaignPage;  // GUI screen of the campaign page that holds its row
     bool cutSceneOpening;  // it opens with a cut-scene the player skips (else its start trigger's script)
+    // Enemies stand on their routes soon after the start (levels 2 and 10 send theirs out one
+    // at a time from the triggers along the way: the first is the one fought).
+    bool enemiesOnRoutes;
     // The colours the level's ground and sky are drawn in, near enough, right of the soldier.
     bool (*ground)(Px);
     bool (*sky)(Px);
+};
+
+// The enabled triggers of the level whose script holds one of the commands, in level order.
+std::vector<int> TriggersRunning(Main& game, std::initializer_list<int> commands) {
+    std::vector<int> found;
+    if (game.m_levelId <= 0 || game.m_levelId >= kScriptLevels) return found;
+    const LevelScriptTables& tables = kLevelScriptTables[game.m_levelId];
+    for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+        Entity* e = game.m_entities[i];
+        if (e == nullptr || e->m_templateId != 1 || !e->m_enabled) continue;
+        const int slot = static_cast<Trigger*>(e)->m_scriptSlot;
+        if (slot < 0 || slot >= tables.triggerCount) continue;
+        const ScriptBody& body = *tables.trigger[slot];
+        bool holds = false;
+        for (int k = 0; k < body.count; ++k)
+            for (int id : commands) holds = holds || body.commands[k].id == id;
+        if (holds) found.push_back(i);
+    }
+    return found;
+}
+
+// The first trigger of the level whose script counts a hidden mark.
+int MarkTrigger(Main& game) {
+    const std::vector<int> marks = TriggersRunning(game, {SCRIPT_CMD_Action_Vendry});
+    return marks.empty() ? -1 : marks[0];
+}
+
+// A fight through the real loop's fire button, once the opening is over: the soldier takes his
+// rifle where he has one and turns until his aim crosses open ground; the first living enemy of
+// the level (where none is out yet, the soldier steps into the triggers that send enemies out,
+// one after another) is held there facing him, out of a charge's reach; once the crosshair locks on him (or after a while) the fire
+// button is held until a shot hurts him; a miss from there, and he turns on and tries again.
+struct Fight {
+    enum { kTurns = 300, kSkipArea = 22 };
+    int turns = 0, from = -1, enemy = -1, aimAt = -1, fireAt = -1, lookYaw = 0, lifeBefore = -1, fireX = 0, fireY = 0;
+    C3DVector spot;
+    bool fired = false, firing = false, hurt = false, over = false, locked = false;
+    bool onJeepGun = false;  // he fired from the jeep's gun
+    int weaponClass = -1;    // of the weapon he fired
+    std::vector<int> spawners;  // triggers that send enemies out
+    size_t next = 0;
+
+    static bool Enemy(NPC* n) {
+        return n != nullptr && n->IsActive() && n->IsInfantry() && !(n->m_flags & (NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET)) &&
+               n->m_life > 0 && !n->m_invulnerable;
+    }
+    static constexpr float kReach = 420.0f;  // beyond a charging enemy's reach
+    // Whether a man kReach units out on the aim ray stands in the open, nothing between him and
+    // the aim origin; spot is where he stands.
+    static bool OpenGround(Main& game, Weapon& w, C3DVector& spot) {
+        Terrain* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
+        if (terrain == nullptr) return false;
+        C3DVector eye = w.m_aimOrigin;
+        C3DVector mid(eye.x + kReach * Math::Cos(w.m_yaw), eye.y + kReach * Math::Sin(w.m_yaw), 0.0f);
+        const float ground = terrain->GetTerrainHeight(mid.x, mid.y, eye.z, nullptr, nullptr, false);
+        if (std::fabs(ground + 90.0f - eye.z) > 120.0f) return false;
+        mid.z = ground + 90.0f;
+        if (game.isSegmentColliding(eye, mid, 61, -1, -1, 0) >= 0) return false;
+        if (terrain->IsIntersectingWithSegment(&eye, &mid)) return false;
+        spot = C3DVector(mid.x, mid.y, ground);
+        return true;
+    }
+
+    void Turn(Main& game, int turn) {
+        if (over) return;
+        if (++turns > kTurns + 60) {
+            if (firing) PushMouseButton(false, fireX, fireY);
+            over = true;
+            return;
+        }
+        MC* mc = game.m_mc;
+        if (game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running) {
+            TapArea(game, SCREEN_HUD, kSkipArea, turns % 8 - 4);  // a cut-scene on the way is skipped
+            return;
+        }
+        if (mc == nullptr || game.m_player == nullptr) return;
+        if (game.m_player != mc || mc->IsInMeleeNoReact() || !AreaShown(game, game.m_fireArea)) return;
+        if (from < 0) {
+            from = turn;
+            for (int k = 0; k < mc->m_weaponCount && !mc->IsOnJeepMG(); ++k)
+                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            return;
+        }
+        const int t = turn - from;
+        if (t > kTurns) {
+            if (firing) PushMouseButton(false, fireX, fireY);
+            over = true;
+            return;
+        }
+        mc->m_invulnerable = true;
+        Weapon* w = mc->m_weapons != nullptr ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
+        if (w == nullptr) return;
+        NPC* target = enemy >= 0 ? dynamic_cast<NPC*>(game.m_entities[enemy]) : nullptr;
+        if (!firing && !Enemy(target)) {
+            target = nullptr;
+            for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize && target == nullptr; ++i)
+                if (Enemy(game.m_npcPool[i])) target = game.m_npcPool[i];
+            enemy = target != nullptr ? target->m_levelIndex : -1;
+            if (target == nullptr && t % 15 == 0) {
+                if (spawners.empty() && next == 0) spawners = TriggersRunning(game, {SCRIPT_CMD_SpawnUnits, SCRIPT_CMD_SpawnParachutist,
+                                                                                      SCRIPT_CMD_SpawnUnitsRandomChild,
+                                                                                      SCRIPT_CMD_SpawnUnitsOnWaypointPath});
+                if (next < spawners.size()) {
+                    const C3DVector& at = *game.m_entities[spawners[next++]]->m_pos;
+                    mc->m_pos->Set(at.x, at.y, at.z);
+                }
+            }
+            return;
+        }
+        if (aimAt < 0) {
+            if (t % 3 == 1) {
+                mc->m_cameraYaw = mc->m_yaw = mc->m_bodyYaw = static_cast<float>(lookYaw);
+            } else if (t % 3 == 0) {
+                if (OpenGround(game, *w, spot)) aimAt = t;
+                else lookYaw = (lookYaw + 15) % 360;
+            }
+            return;
+        }
+        if (!(target->m_flags & NPC::FLAG_DEAD)) {
+            target->m_pos->Set(spot.x, spot.y, spot.z);
+            target->m_yaw = mc->m_cameraYaw + 180.0f;
+        }
+        locked = locked || (w->m_crossHairState == Weapon::TARGETING_LOCKED && w->m_targetIdx == enemy);
+        if (!firing && (locked || t > aimAt + 30)) {
+            firing = fired = true;
+            fireAt = t;
+            onJeepGun = mc->IsOnJeepMG();
+            weaponClass = w->m_type >= 0 ? WeaponTypeValue(w->m_type, WCOL_CLASS) : -1;
+            lifeBefore = target->m_life;
+            AreaCentre(game, game.m_fireArea, fireX, fireY);
+            PushMouseButton(true, fireX, fireY);
+            return;
+        }
+        if (firing && (target->m_life < lifeBefore || (target->m_flags & NPC::FLAG_DEAD))) hurt = true;
+        if (firing && hurt) {
+            PushMouseButton(false, fireX, fireY);
+            over = true;
+        } else if (firing && t > fireAt + 60) {
+            // Missed from here (a wall, a slope in between): he lets go and turns on.
+            PushMouseButton(false, fireX, fireY);
+            firing = locked = false;
+            aimAt = -1;
+            lookYaw = (lookYaw + 15) % 360;
+        }
+    }
+};
+
+// Enemies on their routes: the enemies standing at a waypoint of their route and running its
+// waypoint script, and whether one of them acted on it (his state changed: a throw, a reload,
+// a walk on) while the level was watched. The enemy held for the fight is left out.
+struct Routes {
+    std::vector<int> firstState;  // per pool entry, -1 not seen yet
+    int scripted = 0;
+    bool acted = false;
+
+    void Turn(Main& game, int heldEnemy) {
+        if (game.m_npcPool == nullptr) return;
+        firstState.resize(game.m_npcPoolSize, -1);
+        for (int i = 0; i < game.m_npcPoolSize; ++i) {
+            NPC* n = game.m_npcPool[i];
+            if (!Fight::Enemy(n) || n->m_currentWaypoint < 0 || n->m_aiScript < 0 || n->m_levelIndex == heldEnemy) continue;
+            if (firstState[i] < 0) {
+                firstState[i] = n->m_state;
+                ++scripted;
+            } else if (n->m_state != firstState[i]) {
+                acted = true;
+            }
+        }
+    }
 };
 
 // What one level of the chain showed.
@@ -64,7 +248,9 @@ struct Played {
     int levelsWonBefore = 0, levelsWonAfter = 0;  // the campaign slots won so far (achievement 17)
     // A hidden mark: the trigger whose script counts it, the marks found before the soldier
     // walked into it and after, and those the save kept for the level after.
-    int markTrigger = -1, marksBefore = 0, marksAfter = 0, marksAtStart = 0;
+    int markFrom = -1, markTrigger = -1, marksBefore = 0, marksAfter = 0, marksAtStart = 0;
+    Fight fight;
+    Routes routes;
     bool done = false;
 };
 
@@ -87,24 +273,10 @@ int Bits(int value) {
 
 enum { kMarks = 10, kMarkTurn = 64, kMarkTurns = 30 };
 
-// The first trigger of the level whose script counts a hidden mark.
-int MarkTrigger(Main& game) {
-    if (game.m_levelId <= 0 || game.m_levelId >= kScriptLevels) return -1;
-    const LevelScriptTables& tables = kLevelScriptTables[game.m_levelId];
-    for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
-        Entity* e = game.m_entities[i];
-        if (e == nullptr || e->m_templateId != 1 || !e->m_enabled) continue;
-        const int slot = static_cast<Trigger*>(e)->m_scriptSlot;
-        if (slot < 0 || slot >= tables.triggerCount) continue;
-        const ScriptBody& body = *tables.trigger[slot];
-        for (int k = 0; k < body.count; ++k)
-            if (body.commands[k].id == SCRIPT_CMD_Action_Vendry) return i;
-    }
-    return -1;
-}
-
 // Once the opening is over the soldier walks into the level's first hidden mark.
 void WalkIntoMark(Main& game, int turn, Played& q) {
+    if (q.markFrom < 0) q.markFrom = turn;
+    turn = turn - q.markFrom + kMarkTurn;
     if (turn == kMarkTurn) {
         q.markTrigger = MarkTrigger(game);
         q.marksBefore = game.GetAchievementValue(kMarks);
@@ -128,7 +300,10 @@ void PlayLevel(Played& p, int levelId, bool lastLevel, void (*extra)(Main&, int)
     s_extra = extra;
     s_level = levelId;
     p.run.levelId = levelId;
-    p.run.checkpointTurn = kMarkTurn + kMarkTurns + 4;
+    p.run.holdEnd = [](Main&, int) {
+        const Played& q = *s_played;
+        return !q.fight.over || q.markFrom < 0 || q.marksAfter == 0;
+    };
     p.run.endAtNextLevel = !lastLevel;
     p.run.throughEnding = lastLevel;
     p.run.inPlay = [](Main& game, int turn) {
@@ -140,7 +315,9 @@ void PlayLevel(Played& p, int levelId, bool lastLevel, void (*extra)(Main&, int)
         }
         q.watch.Turn(game, turn);
         if (s_extra != nullptr) s_extra(game, turn);
-        WalkIntoMark(game, turn, q);
+        if (turn > 62) q.fight.Turn(game, turn);
+        if (turn > 10) q.routes.Turn(game, q.fight.enemy);
+        if (q.fight.over) WalkIntoMark(game, turn, q);
         if (turn == 60) {
             // Once the opening is skipped: right of the soldier, clear of the HUD, the lower part of the frame is ground, the upper part sky.
             q.ground = Read(300, 260);
@@ -184,6 +361,12 @@ void ExpectPlayed(const Played& p, const Level& l) {
     EXPECT_NE(p.run.states.end(), std::search(p.run.states.begin(), p.run.states.end(), tail.begin(), tail.end()));
     EXPECT_EQ(SlotsUpTo(slot + 1), p.openAtStatistics) << "the win opens the next level of the campaign";
     EXPECT_EQ(p.levelsWonBefore + 1, p.levelsWonAfter) << "the campaign's count of levels won moves";
+    if (l.enemiesOnRoutes) {
+        EXPECT_GT(p.routes.scripted, 0) << "enemies at their route's waypoints, running its scripts";
+        EXPECT_TRUE(p.routes.acted) << "and acting on them";
+    }
+    EXPECT_TRUE(p.fight.fired) << "an enemy in the soldier's sights";
+    EXPECT_TRUE(p.fight.hurt) << "and the fire button hit him";
     // A hidden mark the level's script counts, walked into.
     ASSERT_GE(p.markTrigger, 0) << "a hidden mark in the level";
     EXPECT_NE(0, p.marksAfter & ~p.marksBefore) << "the mark's script counted it: " << std::hex << p.marksBefore << " -> " << p.marksAfter;
@@ -288,7 +471,7 @@ TEST_F(CampaignThrough, LevelsTwoThreeFourFromTheSecondCampaignsPage) {
     ReachedSlot(3);
     std::vector<Played> played(1);
     // Level 2 first, with a look at its start in play.
-    const Level level2 = {2, SCREEN_CAMPAIGN_FIRST + 1, false, Sandy, Hazy};
+    const Level level2 = {2, SCREEN_CAMPAIGN_FIRST + 1, false, false, Sandy, Hazy};
     s_village = Village();
     PlayLevel(played[0], level2.id, false, LookAtVillage);
     ExpectPlayed(played[0], level2);
@@ -302,7 +485,7 @@ TEST_F(CampaignThrough, LevelsTwoThreeFourFromTheSecondCampaignsPage) {
     EXPECT_GT(v.whitewash, 40) << "the village's whitewashed houses";
     EXPECT_GT(v.warmGround, 300) << "dust and dry scrub underfoot";
     std::vector<Played> rest;
-    PlayChain({{3, SCREEN_CAMPAIGN_FIRST + 1, true, Fields, Bluish}, {4, SCREEN_CAMPAIGN_FIRST + 1, true, Greenish, Bluish}},
+    PlayChain({{3, SCREEN_CAMPAIGN_FIRST + 1, true, true, Fields, Bluish}, {4, SCREEN_CAMPAIGN_FIRST + 1, true, true, Greenish, Bluish}},
               rest);
     ASSERT_FALSE(rest.empty());
     EXPECT_EQ(played[0].marksAfter, rest[0].marksAtStart) << "the marks found, kept by the save";
@@ -315,7 +498,10 @@ TEST_F(CampaignThrough, LevelsEightNineFromTheFirstCampaignsPage) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(1);
     std::vector<Played> played;
-    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, Sandy, Hazy}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, Sandy, Hazy}}, played);
+    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, true, Sandy, Hazy}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, true, Sandy, Hazy}}, played);
+    ASSERT_EQ(2u, played.size());
+    EXPECT_TRUE(played[1].fight.onJeepGun) << "level 9's fight is fought from the jeep's gun";
+    EXPECT_EQ(WCLASS_JEEP_MG, played[1].fight.weaponClass) << "the jeep's gun in his hands";
 }
 
 // Levels 5, 6 and 7 in German: the third campaign's page, from the save level 4's win leaves.
@@ -324,9 +510,9 @@ TEST_F(CampaignThrough, LevelsFiveSixSevenInGerman) {
     setenv("LANG", "de_DE.UTF-8", 1);
     ReachedSlot(6, 1);  // the language chosen: German
     std::vector<Played> played;
-    PlayChain({{5, SCREEN_CAMPAIGN_FIRST + 2, true, Sandy, Hazy},
-               {6, SCREEN_CAMPAIGN_FIRST + 2, false, Stony, Bluish},
-               {7, SCREEN_CAMPAIGN_FIRST + 2, false, Stony, Bluish}},
+    PlayChain({{5, SCREEN_CAMPAIGN_FIRST + 2, true, true, Sandy, Hazy},
+               {6, SCREEN_CAMPAIGN_FIRST + 2, false, true, Stony, Bluish},
+               {7, SCREEN_CAMPAIGN_FIRST + 2, false, true, Stony, Bluish}},
               played);
     const std::map<int, std::string> german = Texts("de"), english = Texts("en");
     for (const Played& p : played) {
@@ -347,9 +533,9 @@ TEST_F(CampaignThrough, LevelsElevenTwelveTen) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(9);
     std::vector<Played> played;
-    PlayChain({{11, SCREEN_CAMPAIGN_FIRST + 2, true, Stony, Bluish},
-               {12, SCREEN_CAMPAIGN_FIRST + 2, true, Grassy, Bluish},
-               {10, SCREEN_CAMPAIGN_FIRST + 3, true, Stony, Hazy}},
+    PlayChain({{11, SCREEN_CAMPAIGN_FIRST + 2, true, true, Stony, Bluish},
+               {12, SCREEN_CAMPAIGN_FIRST + 2, true, true, Grassy, Bluish},
+               {10, SCREEN_CAMPAIGN_FIRST + 3, true, false, Stony, Hazy}},
               played);
 }
 
@@ -360,7 +546,7 @@ TEST_F(CampaignThrough, LevelThirteenEndsTheCampaign) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(12);
     std::vector<Played> played;
-    PlayChain({{13, SCREEN_CAMPAIGN_FIRST + 3, true, Scrub, Bluish}}, played, true);
+    PlayChain({{13, SCREEN_CAMPAIGN_FIRST + 3, true, true, Scrub, Bluish}}, played, true);
     ASSERT_EQ(1u, played.size());
     const std::vector<int>& states = played[0].run.states;
     const std::vector<int> ending = {GS_END_SCREEN, GS_STATISTICS};

@@ -38,6 +38,9 @@ struct CampaignRun {
     bool finalCheckpointFound = false;
     std::function<void(Main&)> atStatistics;  // called once on the statistics page
     std::function<void(Main&, int)> inPlay;   // called every turn of play with the turn
+    // While it answers true the soldier is not yet set down in the final checkpoint (a fight
+    // still under way); the run's bound on play holds all the same.
+    std::function<bool(Main&, int)> holdEnd;
     bool endAtNextLevel = false;  // stop once the level's end pages hand on to the next level
     bool throughEnding = false;   // the campaign's last level: tap through its end pages to the menus
     bool movedToEnd = false;
@@ -141,7 +144,7 @@ struct CampaignRun {
                 TapArea(game, SCREEN_HUD, kSkipArea, turn % 8 - 4);
                 skippedOpening = true;
             }
-            if (!movedToEnd && turn >= checkpointTurn) {
+            if (!movedToEnd && turn >= checkpointTurn && !(holdEnd && holdEnd(game, turn))) {
                 movedToEnd = true;
                 finalCheckpointFound = FinalCheckpoint(game) != nullptr;
                 if (CheckPoint* exit = FinalCheckpoint(game)) {
