@@ -555,7 +555,9 @@ TEST_F(CampaignThrough, LevelThirteenEndsTheCampaign) {
     std::vector<int> after(end + 2, states.end());
     std::string seen;
     for (int st : after) seen += std::to_string(st) + " ";
+    EXPECT_NE(after.end(), std::find(after.begin(), after.end(), GS_NEW_UNLOCK)) << "the first finish unlocks " << seen;
     EXPECT_NE(after.end(), std::find(after.begin(), after.end(), GS_CONGRATULATIONS)) << seen;
     EXPECT_NE(after.end(), std::find(after.begin(), after.end(), GS_MENUS)) << seen;
     EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), GS_LEVEL_LOADING)) << "no level after the last " << seen;
+    EXPECT_EQ(-1, played[0].run.continueAfter) << "the main menu offers no level to continue";
 }

@@ -44,6 +44,7 @@ struct CampaignRun {
     bool endAtNextLevel = false;  // stop once the level's end pages hand on to the next level
     bool throughEnding = false;   // the campaign's last level: tap through its end pages to the menus
     bool movedToEnd = false;
+    int continueAfter = -2;  // the level the main menu offers to continue, back in the menus after the level
 
     // The level's slot and where its row stands: campaign page (0..3) and row index.
     static bool RowOf(int levelId, int& campaign, int& row) {
@@ -107,7 +108,10 @@ struct CampaignRun {
                 screens.push_back(game.m_guiScreen);
                 turn = 1;
             }
-            if (levelPlayed >= 0) return true;  // back in the menus after the level
+            if (levelPlayed >= 0) {  // back in the menus after the level
+                continueAfter = game.m_continueLevelId;
+                return true;
+            }
             if (game.m_listFading) break;
             int campaign = 0, row = 0;
             if (!RowOf(levelId, campaign, row)) return true;
