@@ -14,27 +14,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "game/Main.h"
 #include "game/SaveFileFormat.h"
 #include "game/entities/NPC.h"
 #include "game/gui/GuiScreens.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
-#include "game/weapons/Weapon.h"
-#include "game/weapons/WeaponTypes.h"
-#include "engine/Math.h"
-#include "tests/support/LoopControls.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "game/scripting/Trigger.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/CampaignRun.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel2.h"
@@ -97,8 +97,9 @@ int MarkTrigger(Main& game) {
 // A fight through the real loop's fire button, once the opening is over: the soldier takes his
 // rifle where he has one and turns until his aim crosses open ground; the first living enemy of
 // the level (where none is out yet, the soldier steps into the triggers that send enemies out,
-// one after another) is held there facing him, out of a charge's reach; once the crosshair locks on him (or after a while) the fire
-// button is held until a shot hurts him; a miss from there, and he turns on and tries again.
+// one after another) is held there facing him, out of a charge's reach; once the crosshair
+// locks on him (or after a while) the fire button is held until a shot hurts him; a miss from
+// there, and he turns on and tries again.
 struct Fight {
     enum { kTurns = 300, kSkipArea = 22 };
     int turns = 0, from = -1, enemy = -1, aimAt = -1, fireAt = -1, lookYaw = 0, lifeBefore = -1, fireX = 0, fireY = 0;
