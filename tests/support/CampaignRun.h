@@ -5,15 +5,21 @@
 // invulnerable and set down in the level's final checkpoint; the statistics are tapped
 // through. What it saw is kept for the test. The profile must have the level open.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/Main.h"
 #include "game/entities/CheckPoint.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
+#include "game/entities/NPC.h"
+#include "game/gui/CMessage.h"
+#include "game/gui/CMessageSystem.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GuiScreens.h"
 #include "game/menus/MenuIds.h"
+#include "game/scripting/Trigger.h"
+#include "tests/support/LoopControls.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 
@@ -32,6 +38,13 @@ struct CampaignRun {
     bool finalCheckpointFound = false;
     std::function<void(Main&)> atStatistics;  // called once on the statistics page
     std::function<void(Main&, int)> inPlay;   // called every turn of play with the turn
+    // While it answers true the soldier is not yet set down in the final checkpoint (a fight
+    // still under way); the run's bound on play holds all the same.
+    std::function<bool(Main&, int)> holdEnd;
+    bool endAtNextLevel = false;  // stop once the level's end pages hand on to the next level
+    bool throughEnding = false;   // the campaign's last level: tap through its end pages to the menus
+    bool movedToEnd = false;
+    int continueAfter = -2;  // the level the main menu offers to continue, back in the menus after the level
 
     // The level's slot and where its row stands: campaign page (0..3) and row index.
     static bool RowOf(int levelId, int& campaign, int& row) {
@@ -95,7 +108,10 @@ struct CampaignRun {
                 screens.push_back(game.m_guiScreen);
                 turn = 1;
             }
-            if (levelPlayed >= 0) return true;  // back in the menus after the level
+            if (levelPlayed >= 0) {  // back in the menus after the level
+                continueAfter = game.m_continueLevelId;
+                return true;
+            }
             if (game.m_listFading) break;
             int campaign = 0, row = 0;
             if (!RowOf(levelId, campaign, row)) return true;
@@ -132,7 +148,8 @@ struct CampaignRun {
                 TapArea(game, SCREEN_HUD, kSkipArea, turn % 8 - 4);
                 skippedOpening = true;
             }
-            if (turn == checkpointTurn) {
+            if (!movedToEnd && turn >= checkpointTurn && !(holdEnd && holdEnd(game, turn))) {
+                movedToEnd = true;
                 finalCheckpointFound = FinalCheckpoint(game) != nullptr;
                 if (CheckPoint* exit = FinalCheckpoint(game)) {
                     // A level whose opening mans a jeep's gun (level 9): the soldier steps down first.
@@ -150,7 +167,17 @@ struct CampaignRun {
             break;
         }
         case GS_END_SCREEN:
-            return true;  // the campaign's last level won: its end page, no level after it
+            // The campaign's last level won: its end page, no level after it.
+            if (!throughEnding) return true;
+            TapArea(game, SCREEN_LOADING, 2, turn % 20 - 10);
+            break;
+        case GS_NEW_UNLOCK:
+        case GS_CONGRATULATIONS:
+            TapArea(game, SCREEN_LOADING, 2, turn % 20 - 10);
+            break;
+        case GS_NEXT_LEVEL:
+            if (endAtNextLevel) return true;  // the save is written: the next start goes on from it
+            break;
         case GS_STATISTICS:
             if (!sawStatistics && atStatistics) atStatistics(game);
             sawStatistics = true;
@@ -160,5 +187,44 @@ struct CampaignRun {
             break;
         }
         return false;
+    }
+};
+
+// What a player meets at the start of one level of the campaign, watched turn by turn of play
+// through a CampaignRun's hook: the opening (a cut-scene running under its bars with the HUD's
+// fire button gone, or the start trigger's script fired) and the first message shown.
+struct LevelWatch {
+    enum { kOpeningTurns = 60 };
+    bool cutSceneAtStart = false, fireHiddenUnderBars = false, startScriptFired = false;
+    // The first message of the level: its text id and the text drawn for it.
+    int messageId = -1;
+    std::u16string messageText;
+
+    void Turn(Main& game, int turn) {
+        Message(game);
+        if (turn > kOpeningTurns) return;
+        const bool running = game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running;
+        cutSceneAtStart = cutSceneAtStart || running;
+        if (running && turn > 1 && !AreaShown(game, game.m_fireArea)) fireHiddenUnderBars = true;
+        for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
+            Entity* e = game.m_entities[i];
+            if (e != nullptr && e->m_templateId == 1 && static_cast<Trigger*>(e)->m_fired) startScriptFired = true;
+        }
+        // A start script that ran to its end within one frame has switched its trigger off
+        // again: the soldiers it sent out show it.
+        for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i)
+            if (game.m_npcPool[i] != nullptr && game.m_npcPool[i]->IsActive()) startScriptFired = true;
+    }
+
+private:
+    void Message(Main& game) {
+        if (messageId >= 0) return;
+        CMessageSystem* box = game.m_messageSystem;
+        int id = -1;
+        if (box != nullptr && box->m_visible && box->m_message != nullptr) id = box->m_message->m_textId;
+        for (int k = 0; id < 0 && k < 3; ++k) id = game.m_upperMessageId[k];
+        if (id < 0) return;
+        messageId = id;
+        for (const uint16_t* c = game.GetString(id); *c != 0; ++c) messageText += static_cast<char16_t>(*c);
     }
 };

@@ -223,14 +223,18 @@ void SetSampleJeepDefinition(ActorDefinition& d) {
 }
 
 void AddMountedGunWeapon(ActorDefinition& soldier) {
-    for (int& w : soldier.weapons) {
-        if (w == kFixedGunClass) return;
-        if (w == 0) {
-            w = kFixedGunClass;
-            return;
+    // The fixed gun, and the jeep's gun he mans from its back.
+    for (int gun : {static_cast<int>(kFixedGunClass), static_cast<int>(kJeepGunClass)}) {
+        bool added = false;
+        for (int& w : soldier.weapons) {
+            if (w == gun || w == 0) {
+                w = gun;
+                added = true;
+                break;
+            }
         }
+        if (!added) throw std::logic_error("the soldier's definition has no free weapon entry for a mounted gun");
     }
-    throw std::logic_error("the soldier's definition has no free weapon entry for the fixed gun");
 }
 
 void AddSampleJeepStateTable(std::vector<Bytes>& entries) { PutVehicleStateTable(entries, kJeepStateTable, JeepStates()); }
@@ -239,6 +243,12 @@ void AddVehicleSoldierRows(std::vector<StateRecord>& t) {
     Expect(t.size() > 327, "the soldier's table has no vehicle rows");
     // Off the gun he stands again.
     t[192].next = 0;
+    // On the jeep's gun: once he has climbed up he stands at the gun (329, the game swaps the
+    // gun into his hands), and off it he stands again.
+    t[331].anims = {sampleactors::kVault};
+    t[331].next = 329;
+    t[332].anims = {sampleactors::kVault};
+    t[332].next = 0;
     // Getting in: once he has climbed, he sits at the wheel (the game then gives the jeep
     // control).
     t[326].anims = {sampleactors::kCrouch};

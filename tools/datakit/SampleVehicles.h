@@ -60,13 +60,15 @@ Bytes JeepStill();
 Bytes MGHighDetailGeometry();
 
 void SetSampleJeepDefinition(ActorDefinition& definition);
-// The soldier carries the fixed machine gun's weapon, unseen until he mans a gun.
+// The soldier carries the fixed machine gun's and the jeep gun's weapons, unseen until he
+// mans a gun.
 void AddMountedGunWeapon(ActorDefinition& soldier);
 // Puts the jeep's state table at kJeepStateTable (entries before it, when missing, copy the
 // stand-in table).
 void AddSampleJeepStateTable(std::vector<Bytes>& entries);
 // The soldier's rows for the vehicles: leaving a fixed gun (192), getting into the jeep
-// (326, then 327 in the driver's seat).
+// (326, then 327 in the driver's seat), climbing onto the jeep's gun (331, then 329 at the
+// gun) and down from it (332).
 void AddVehicleSoldierRows(std::vector<StateRecord>& soldierStates);
 // The jeep's and the gun's models and textures into the set (once) and their records at the
 // end of level 1.
