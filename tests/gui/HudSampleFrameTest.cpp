@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
 #include "game/CInputJoystick.h"
@@ -101,13 +102,46 @@ TEST_F(HudSampleFrame, StickFireButtonAndWeaponPanelAtTheirLayoutPlaces) {
     EXPECT_LT(Diff(View(240, 210), bareMiddle), 10);
 }
 
+// The multiplayer score table lies over the HUD with its column headers from y 40, and the
+// waiting line of a match not yet started runs along y 308: the top row (weapon strip, its
+// plate, the scoreboard and pause buttons) ends above the one, the dash button above the other.
+TEST_F(HudSampleFrame, TopRowAndDashButtonStandClearOfTheMultiplayerTexts) {
+    int const headersTop = 40;
+    ASSERT_NE(nullptr, game->m_fonts[0]);
+    int const waitingTop = 308 - game->m_fonts[0]->GetHeight() / 2;
+    Sprite* s0 = game->m_sprites[0];
+    ASSERT_NE(nullptr, s0);
+    GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
+    auto painted = [&](int item) {
+        GLTrect r;
+        int const x = hud->GetParamValue(item, GUILevel::PARAM_X), y = hud->GetParamValue(item, GUILevel::PARAM_Y);
+        int const anim = hud->GetParamValue(item, GUILevel::PARAM_ANIM);
+        if (anim >= 0) {
+            s0->GetAFrameRect(r, anim, 0, x, y, 0, 0, 0);
+        } else {
+            s0->GetFrameRect(r, hud->GetParamValue(item, GUILevel::PARAM_FRAME), x, y, 0, 0, 0);
+        }
+        return r;
+    };
+    EXPECT_LE(hud->GetParamValue(13, GUILevel::PARAM_Y) + hud->GetParamValue(13, GUILevel::PARAM_H), headersTop);
+    GLTrect plate;
+    s0->GetFrameRect(plate, 417, Centre(13, GUILevel::PARAM_X, GUILevel::PARAM_W),
+                     Centre(13, GUILevel::PARAM_Y, GUILevel::PARAM_H), 0, 0, 0);
+    EXPECT_LE(plate.y1, headersTop) << "the weapon plate";
+    for (int item : {43, 82}) EXPECT_LE(painted(item).y1, headersTop) << "button graph " << item;
+    for (int item = 49; item <= 53; ++item) EXPECT_LE(painted(item).y1, waitingTop) << "dash graph " << item;
+}
+
 // Every weapon the panel can show has its own icon, fill bar and count marker in the sample
-// interface sprite, all inside the weapon plate (150 x 46 about the strip's centre) and the
+// interface sprite, all inside the weapon plate (frame 417, about the strip's centre) and the
 // band the panel clips to (18 px in from either side), and no weapon class shares a frame
 // with another or with the plate's own frames.
 TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
     Sprite* s0 = game->m_sprites[0];
     ASSERT_NE(nullptr, s0);
+    GLTrect plate;
+    s0->GetFrameRect(plate, 417, 0, 0, 0, 0, 0);
+    int const top = plate.y0, bottom = plate.y1;
     std::map<int, int> owner;  // frame: the class whose panel uses it
     for (int f : {413, 415, 417, 418}) owner[f] = 0;
     for (int type = 0; type < kWeaponTypes; ++type) {
@@ -127,15 +161,15 @@ TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
             s0->GetFrameRect(r, f, 0, 0, 0, 0, 0);
             EXPECT_GE(r.x0, -75 + 18) << "frame " << f;
             EXPECT_LE(r.x1, 75 - 18) << "frame " << f;
-            EXPECT_GE(r.y0, -23) << "frame " << f;
-            EXPECT_LE(r.y1, 23) << "frame " << f;
+            EXPECT_GE(r.y0, top) << "frame " << f;
+            EXPECT_LE(r.y1, bottom) << "frame " << f;
             EXPECT_GT(r.x1 - r.x0, 1) << "frame " << f << " has a picture";
         }
         GLTrect q;  // where the counts end: on the plate
         s0->GetFModuleRect(q, icon + 2, 0, 0, 0, 0, 0, 0);
         EXPECT_LE(q.x1, 75 - 18);
-        EXPECT_GT(q.y1, -23 + 12) << "a line of text fits above it";
-        EXPECT_LE(q.y1, 23);
+        EXPECT_GT(q.y1, top + 12) << "a line of text fits above it";
+        EXPECT_LE(q.y1, bottom);
     }
 }
 
@@ -158,10 +192,14 @@ TEST_F(HudSampleFrame, ObjectiveMarkersHangOverTheirPoint) {
 
 // A speaker's name is set from the edge of his portrait's first piece, rightwards on the left
 // side and leftwards on the right (up to 78 pixels wide): in each of the message box's four
-// places it stays on the screen and off every piece of the portrait at its height.
-TEST_F(HudSampleFrame, SpeakerNamesStandBesideTheirFacesOnTheScreen) {
+// places it stays on the screen and off every piece of the portrait at its height, except the
+// plate it stands on. Every named face brings that plate, wide enough for the name and tall
+// enough for two lines, so the name reads on a light sky as well as on the ground.
+TEST_F(HudSampleFrame, SpeakerNamesStandOnTheirPlateBesideTheirFaces) {
     Sprite* s0 = game->m_sprites[0];
     ASSERT_NE(nullptr, s0);
+    ASSERT_NE(nullptr, game->m_fonts[0]);
+    int const lines = 2 * game->m_fonts[0]->GetHeight();
     GUILevel* hud = game->GetGuiLevel(SCREEN_HUD);
     auto x = [&](int item) { return hud->GetParamValue(item, GUILevel::PARAM_X); };
     struct Side {
@@ -170,6 +208,7 @@ TEST_F(HudSampleFrame, SpeakerNamesStandBesideTheirFacesOnTheScreen) {
     } const sides[] = {{177, x(71), false}, {177, x(72), false}, {384, 480 - x(71), true}, {384, x(73), true}};
     for (Side const& side : sides) {
         for (int face = 0; face < 10; ++face) {
+            bool const named = face < 8;
             int const portrait = side.frame + 2 + face;
             SCOPED_TRACE(testing::Message() << "frame " << portrait << " at x " << side.boxX);
             GLTrect first;
@@ -180,13 +219,21 @@ TEST_F(HudSampleFrame, SpeakerNamesStandBesideTheirFacesOnTheScreen) {
             EXPECT_GE(from, 0);
             EXPECT_LE(to, 480);
             int const nameY = (first.y0 + first.y1) / 2;
+            int plates = 0;
             for (int m = 0; m < s0->GetNumberOfFModules(portrait); ++m) {
                 GLTrect piece;
                 s0->GetFModuleRect(piece, portrait, m, 0, 0, 0, 0, 0);
                 if (nameY < piece.y0 || nameY > piece.y1) continue;
+                bool const plate = side.boxX + piece.x0 <= from && side.boxX + piece.x1 >= to &&
+                                   piece.y0 <= nameY - lines / 2 && piece.y1 >= nameY + lines / 2;
+                if (plate) {
+                    ++plates;
+                    continue;
+                }
                 int const overlap = std::min(to, side.boxX + piece.x1) - std::max(from, side.boxX + piece.x0);
                 EXPECT_LE(overlap, 1) << "the name over piece " << m;
             }
+            EXPECT_EQ(named ? 1 : 0, plates) << "face " << face;
         }
     }
 }

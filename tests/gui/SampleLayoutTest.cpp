@@ -5,9 +5,52 @@
 #include <gtest/gtest.h>
 
 #include "engine/Lib.h"
+#include "game/gui/GuiScreens.h"
+#include "game/menus/MenuIds.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
+
+class SampleLayouts : public GuiTest {
+protected:
+    void Load(std::initializer_list<char const*> names) {
+        char const* data = std::getenv("CORVANE_TEST_DATA");
+        ASSERT_NE(nullptr, data);
+        std::string dir = std::string(data) + "/";
+        for (char const* name : names) {
+            datakit::Bytes bytes;
+            FILE* f = std::fopen((dir + name + ".bin").c_str(), "rb");
+            ASSERT_NE(nullptr, f) << name;
+            int c;
+            while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+            std::fclose(f);
+            m_dir.WriteBin(name, bytes);
+        }
+    }
+};
+
+// The login status page has no title of its own; its title bar is not left empty: the page
+// paints the game's name there from the menu sprite, as the main menu does without a title.
+TEST_F(SampleLayouts, TheLoginStatusPageFillsItsTitleBar) {
+    Load({"gui"});
+    game->LoadGUIData();
+    GUILevel* bar = L(SCREEN_MENU_BG);
+    int const barTop = bar->GetParamValue(6, GUILevel::PARAM_Y);
+    int const barBottom = barTop + bar->GetParamValue(6, GUILevel::PARAM_H);
+    GUILevel* menu = L(SCREEN_MAIN_MENU);
+    int const logo = menu->GetParamValue(2, GUILevel::PARAM_FRAME);
+    RecSprite& art = Slot(menu->GetInitialParamValue(2, GUILevel::PARAM_SLOT), logo + 1);
+    MakeFonts();
+    game->m_guiScreen = SCREEN_LOGIN_STATUS;
+    game->m_currentMenu = MENU_ID_LOGIN_STATUS;
+    game->InitMPOnlineLoginStatus();
+    game->m_listFading = 0;
+    ClearDrawn();
+    game->PaintMPOnlineLoginStatus();
+    bool named = false;
+    for (Drawn const& d : art.drawn) named = named || (d.module == logo && d.y >= barTop && d.y < barBottom);
+    EXPECT_TRUE(named) << "the game's name in the title bar (y " << barTop << " to " << barBottom << ")";
+}
 
 TEST_F(GuiTest, SampleLayoutsAndSpritesLoad) {
     char const* data = std::getenv("CORVANE_TEST_DATA");

@@ -99,6 +99,14 @@ const int kDashFrame = 92;
 const int kKnobFrame = 24;     // 24 normal, 25 pressed, 26 hint
 const int kJeepKnobFrame = 16; // 16, 17, 18
 const int kFireFrame = 21;     // 21, 22, 23
+// The top row (weapon strip, scoreboard and pause buttons) ends above y 39: the score table's
+// column headers start at y 40 and must stand clear of it.
+const int kTopRowBottom = 38;
+const int kTopButtonRadius = 18;
+const int kStripY = 2;
+const int kStripHeight = kTopRowBottom - kStripY;
+
+bool InTopRow(int graph) { return graph == 43 || graph == 82; }
 
 int AnimOf(int graph) {
     for (Button const& b : kAnimated) {
@@ -206,20 +214,21 @@ std::vector<GuiItem> HudLayout() {
         if (a >= 0) area(a, x, y, 44, 44);
         items[graph] = ButtonGraph(graph, x + 22, y + 22);
     };
-    area(1, 436, 4, 40, 40);
-    items[43] = ButtonGraph(43, 456, 24);
+    area(1, 436, 0, 40, 40);
+    items[43] = ButtonGraph(43, 456, kTopRowBottom - kTopButtonRadius);
     area(3, 4, 50, 36, 110);            // sniper strip
     button(4, 45, 424, 150);            // grenade
     button(5, 46, 424, 150);            // flare, in the grenade's place
     button(6, 47, 376, 150);            // throw back
     button(7, 48, 424, 100);            // zoom
     area(8, 380, 220, 90, 90);          // fire (layouts 0 and 1)
-    area(9, 320, 264, 50, 50);          // dash
-    area(10, 210, 264, 50, 50);         // the dash button's place in layout 3
-    for (int k = 0; k < 5; ++k) items[49 + k] = GraphItem(345, 289, kSlot, 0, kDashAnim + k, 0);
+    // The dash button stays above y 298: the multiplayer waiting line runs along y 308 under it.
+    area(9, 320, 250, 50, 50);          // dash
+    area(10, 210, 250, 50, 50);         // the dash button's place in layout 3
+    for (int k = 0; k < 5; ++k) items[49 + k] = GraphItem(345, 275, kSlot, 0, kDashAnim + k, 0);
     button(11, 54, 376, 100);           // crouch
     button(12, 55, 376, 100);           // stand up
-    area(13, 165, 4, 150, 46);          // weapon strip
+    area(13, 165, kStripY, 150, kStripHeight);  // weapon strip
     // The death screen's choices: list buttons of the menu sprite (360 px wide), centred.
     items[14] = TouchArea(60, 110, 360, 38, 50, 0);
     items[15] = TouchArea(60, 156, 360, 38, 50, 0);
@@ -236,7 +245,8 @@ std::vector<GuiItem> HudLayout() {
     button(26, 62, 320, 100);           // tank climb
     for (int k = 0; k < 6; ++k) area(27 + k, 218, 200, 44, 44);  // action buttons
     for (int g = 63; g <= 67; ++g) items[g] = ButtonGraph(g, 240, 222);
-    button(33, 82, 390, 2);             // scoreboard
+    area(33, 390, 0, 44, 40);           // scoreboard, in the top row
+    items[82] = ButtonGraph(82, 412, kTopRowBottom - kTopButtonRadius);
     for (int k = 0; k < 3; ++k) {       // helper buttons, slid in from the left edge
         area(34 + k, -60, 60 + 44 * k, 44, 40);
         items[76 + k] = ButtonGraph(76 + k, -38, 80 + 44 * k);
@@ -255,30 +265,34 @@ std::vector<GuiItem> HudLayout() {
     items[73] = Anchor(470, 145);
     items[74] = GraphItem(240, 112, kSlot, 378, -1, 0);  // glider warnings
     items[75] = GraphItem(240, 112, kSlot, 379, -1, 0);
-    items[84] = GraphItem(345, 246, kSlot, 380, -1, 0);  // hint pair: the dash button, the strip
+    items[84] = GraphItem(345, 232, kSlot, 380, -1, 0);  // hint pair: the dash button, the strip
     items[85] = GraphItem(240, 64, kSlot, 381, -1, 0);
     return items;
 }
 
 void AddHudArt(ArtSink& s) {
     // Buttons: a translucent disc with a sand glyph; pressed, an olive disc with a white one.
+    // Top-row buttons are a little smaller so that the row stays short.
     auto buttonModules = [&](int graph, int& normal, int& pressed) {
-        normal = s.Module(40, 40, Disc(20, C_SHADE, C_KHAKI, GlyphOf(graph, C_SAND)));
-        pressed = s.Module(40, 40, Disc(20, C_OLIVE, C_SAND, GlyphOf(graph, C_WHITE)));
+        int const r = InTopRow(graph) ? kTopButtonRadius : 20;
+        normal = s.Module(2 * r, 2 * r, Disc(r, C_SHADE, C_KHAKI, GlyphOf(graph, C_SAND)));
+        pressed = s.Module(2 * r, 2 * r, Disc(r, C_OLIVE, C_SAND, GlyphOf(graph, C_WHITE)));
     };
     for (Button const& b : kAnimated) {
         int normal, pressed;
         buttonModules(b.graph, normal, pressed);
-        s.Frame(b.frame, {{normal, -20, -20}});
-        s.Frame(b.frame + 1, {{pressed, -20, -20}});
+        int const r = InTopRow(b.graph) ? kTopButtonRadius : 20;
+        s.Frame(b.frame, {{normal, -r, -r}});
+        s.Frame(b.frame + 1, {{pressed, -r, -r}});
         s.Anim(b.anim, {b.frame, b.frame}, 4);
         s.Anim(b.anim + 44, {b.frame + 1, b.frame + 1}, 4);
     }
     for (Button const& b : kFramed) {
         int normal, pressed;
         buttonModules(b.graph, normal, pressed);
-        s.Frame(b.frame, {{normal, -20, -20}});
-        s.Frame(b.frame + 70, {{pressed, -20, -20}});
+        int const r = InTopRow(b.graph) ? kTopButtonRadius : 20;
+        s.Frame(b.frame, {{normal, -r, -r}});
+        s.Frame(b.frame + 70, {{pressed, -r, -r}});
     }
     // Dash icons: the next move's direction, pressed brighter.
     static const float kDashDir[5] = {0.0f, 270.0f, 90.0f, 180.0f, 45.0f};
@@ -315,8 +329,9 @@ void AddHudArt(ArtSink& s) {
     s.Anim(73, {kFireFrame + 1, kFireFrame + 1}, 4);
     s.Anim(117, {kFireFrame + 2, kFireFrame}, 4);
     // Weapon panel: plates 417 and 418, arrows 413 and 415, the weapon icons and bars.
-    s.Frame(417, {{s.Module(150, 46, Box(150, 46, C_SHADE, C_KHAKI)), -75, -23}});
-    s.Frame(418, {{s.Module(150, 46, Box(150, 46, C_OLIVE, C_SAND)), -75, -23}});
+    int const half = kStripHeight / 2;
+    s.Frame(417, {{s.Module(150, kStripHeight, Box(150, kStripHeight, C_SHADE, C_KHAKI)), -75, -half}});
+    s.Frame(418, {{s.Module(150, kStripHeight, Box(150, kStripHeight, C_OLIVE, C_SAND)), -75, -half}});
     s.Frame(413, {{s.Module(10, 16, [](int x, int y) { return In(y, 8 - x, 8 + x) ? C_SAND : C_NONE; }), -72, -8}});
     s.Frame(415, {{s.Module(10, 16, [](int x, int y) { return In(y, x - 1, 16 - x) ? C_SAND : C_NONE; }), 62, -8}});
     // The weapons' icons, fill bars and count markers (frames F, F + 1 and F + 2 from the
@@ -329,8 +344,8 @@ void AddHudArt(ArtSink& s) {
         Shape const shape = WeaponShape(cls);
         int icon = s.Module(kIconWidth, kIconHeight, Outlined(shape));
         int const f = WeaponIconFrame(cls);
-        s.Frame(f, {{icon, -55, -19}});
-        s.Frame(f + 1, {{bar, -kBarWidth / 2, 13}});
+        s.Frame(f, {{icon, -55, -half + 3}});
+        s.Frame(f + 1, {{bar, -kBarWidth / 2, half - 7}});
         s.Frame(f + 2, {{marker, 54, 8}});  // the counts end at the module's right and bottom
     }
     // Crosshairs, white so that the weapon's tint colours them: 140 to 144 a ring with four
@@ -413,8 +428,10 @@ void AddHudArt(ArtSink& s) {
     s.Frame(381, {{s.Module(24, 24, Disc(12, C_NONE, C_NONE, Pointer(0.0f, 10, C_WHITE))), -12, -12}});
     s.Frame(382, {{s.Module(40, 40, Disc(20, C_SHADE, C_RED, GlyphOf(59, C_RED))), -20, -20}});
     // Animations: 8 the strip highlight, 134 the melee ring, 137 the centre marker.
-    int frame0 = s.Module(150, 46, [](int x, int y) { return x < 3 || y < 3 || x > 146 || y > 42 ? C_WHITE : C_NONE; });
-    s.Frame(102, {{frame0, -75, -23}});
+    int frame0 = s.Module(150, kStripHeight, [](int x, int y) {
+        return x < 3 || y < 3 || x > 146 || y > kStripHeight - 4 ? C_WHITE : C_NONE;
+    });
+    s.Frame(102, {{frame0, -75, -kStripHeight / 2}});
     s.Frame(103, {{s.Module(1, 1, [](int, int) { return C_NONE; }), 0, 0}});
     s.Anim(8, {102, 103}, 8);
     for (int k = 0; k < 3; ++k) {

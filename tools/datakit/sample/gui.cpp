@@ -33,6 +33,7 @@ const int kInfoIconFrame = 70;
 const int kCatalogueIconFrame = 72;
 const int kOverlayIconFrame = 74;
 const int kUseIconFrame = 76;  // a tick: take what the page shows
+const int kNamePlateWidth = 84;  // beside a message portrait: a speaker name wrapped to 78 px
 const int kLogoFrame = 78;     // the game's name, top left of the main menu
 const int kSliderFillFrame = 120;
 const int kSliderTrackFrame = 121;
@@ -617,7 +618,10 @@ datakit::Bytes InterfaceSprite() {
     int const backs[] = {C_SKY, C_STEEL, C_DARK, C_SKY, C_DARK, C_GREY, C_SKY, C_STEEL};
     // Each card is two modules, the head above and the shoulders below: a message box shows
     // the head above its panel and sets the speaker's name beside it (the first module's
-    // middle), the panel covering the shoulders.
+    // middle), the panel covering the shoulders. The name stands on a dark plate that comes
+    // with the portrait (and slides in with it), so it reads on any sky; the plate holds two
+    // lines of a name wrapped to 78 px.
+    int namePlate = s.Module(kNamePlateWidth, 45, Box(kNamePlateWidth, 45, C_SHADE, C_KHAKI, C_OLIVE));
     for (int k = 0; k < 8; ++k) {
         int const uniform = uniforms[k], back = backs[k], helmet = k % 2 == 0;
         auto card = [=](int x, int y) {
@@ -633,7 +637,7 @@ datakit::Bytes InterfaceSprite() {
         };
         int head = s.Module(130, 45, card);
         int shoulders = s.Module(130, 45, [=](int x, int y) { return card(x, y + 45); });
-        s.Frame(179 + k, {{head, 0, -45}, {shoulders, 0, 0}});
+        s.Frame(179 + k, {{head, 0, -45}, {shoulders, 0, 0}, {namePlate, 128, -45}});
     }
     // The message box: a panel each side (and its UTF-16 twin), the more-text arrow, the
     // heads of faces 8 and 9 and of every right-side face; the upper-message plates.
@@ -647,7 +651,14 @@ datakit::Bytes InterfaceSprite() {
     for (int f : {187, 188}) s.Frame(f, {{head, 0, -42}});
     // A right-side face's first piece is an empty point just left of the head: the speaker's
     // name ends at its right edge, so it stands beside the head and clear of the screen edge.
-    for (int f = 386; f <= 395; ++f) s.Frame(f, {{s.Blank(), -46, -22}, {head, -40, -42}});
+    // Faces 8 and 9 (frames 394 and 395) have no name and so no plate.
+    for (int f = 386; f <= 395; ++f) {
+        if (f < 394) {
+            s.Frame(f, {{s.Blank(), -46, -22}, {head, -40, -42}, {namePlate, -44 - kNamePlateWidth, -45}});
+        } else {
+            s.Frame(f, {{s.Blank(), -46, -22}, {head, -40, -42}});
+        }
+    }
     for (int n = 1; n <= 3; ++n) {
         int plate = s.Module(152, 16 * n + 4, Box(152, 16 * n + 4, C_SHADE, C_KHAKI));
         s.Frame(167 + 2 * n, {{plate, -3, -2}});
@@ -1148,7 +1159,9 @@ void OnlineLayouts(std::vector<std::vector<GuiItem>>& l) {
              TouchArea(360, 272, 120, 38, kBackIconFrame, -1)};
     // (item 1 is also where the multiplayer pages' wait panels write their text)
     // (back and continue apart: a hidden entry's area still takes the touches on it)
-    l[29] = {Hidden(), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
+    // The login status page has no title of its own: the game's name fills the title bar, as
+    // on the main menu.
+    l[29] = {GraphItem(20, 4, kMenuSlot, kLogoFrame, -1, 1), TextBox(110, 90, 260, 120, 1, 1, 1), TouchArea(20, 272, 120, 38, kBackIconFrame, -1),
              TouchArea(340, 272, 120, 38, kNextIconFrame, -1)};
     l[30] = ListLayout(0, 3, 1, 76);
     l[31] = {TextBox(10, 44, 50, 24, 1, 1, 0),  TextBox(60, 44, 150, 24, 1, 1, 0), TextBox(290, 44, 80, 24, 1, 1, 0),
