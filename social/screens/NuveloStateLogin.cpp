@@ -204,6 +204,19 @@ void Tick(NuveloMenu* menu, int id, bool on) {
 
 // ---- helpers other screens use
 
+void ChatSignInWait::Start() {
+    m_pending = true;
+    m_startMs = nuvelo::SKN_API_GET_TIME();
+}
+
+bool ChatSignInWait::RunOut() {
+    if (!m_pending || static_cast<uint32_t>(nuvelo::SKN_API_GET_TIME() - m_startMs) <= kTimeoutMs) {
+        return false;
+    }
+    m_pending = false;
+    return true;
+}
+
 int getLangIndexFromServer(char const* code) {
     if (code == nullptr) {
         return 0;
@@ -264,8 +277,7 @@ NuveloStateLogin::NuveloStateLogin(NuveloStateHandler* handler)
       m_timeStamp(0), m_loginMenu(nullptr), m_registerMenu(nullptr), m_forgetMenu(nullptr), m_confirmMenu(nullptr),
       m_protocolMenu(nullptr), m_askLogin(false), m_toLogin(false), m_errorCode(0), m_subState(ONLINE_NONE),
       m_prevSubState(ONLINE_NONE), m_trophyCount(0), m_trophyList(nullptr), m_requestTime(-1),
-      m_chatPending(false), m_chatLoginTime(0), m_awaitingReply(false), m_termsAccepted(false),
-      m_termsText(nullptr), m_conditionStamp(nullptr),
+      m_awaitingReply(false), m_termsAccepted(false), m_termsText(nullptr), m_conditionStamp(nullptr),
       m_termsAfterLogin(false), m_textHeight(0), m_thumbLength(0), m_thumbPosition(0), m_thumbHeld(false),
       m_scrollOffset(0), m_prevScrollOffset(0), m_lastTouchY(0), m_textHeld(false), m_scrollSpeed(0) {
     EnableGo(false);
@@ -591,19 +603,14 @@ void NuveloStateLogin::LoginChat() {
         OnChatDisconnect(m_sk_chat->GetLastError());
         return;
     }
-    m_chatPending = true;
-    m_chatLoginTime = nuvelo::SKN_API_GET_TIME();
+    m_chatWait.Start();
 }
 
 void NuveloStateLogin::CheckChatTimeout() {
-    if (!m_chatPending) {
-        return;
+    if (m_chatWait.IsPending() && m_subState != ONLINE_PROCESS) {
+        m_chatWait.Stop();
     }
-    if (m_subState != ONLINE_PROCESS) {
-        m_chatPending = false;
-        return;
-    }
-    if (static_cast<uint32_t>(nuvelo::SKN_API_GET_TIME() - m_chatLoginTime) <= kChatLoginTimeoutMs) {
+    if (!m_chatWait.RunOut()) {
         return;
     }
     nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login chat server timed out!\n");
@@ -943,7 +950,7 @@ void NuveloStateLogin::OnRequestFailure(int id, int code) {
 }
 
 void NuveloStateLogin::OnChatConnected() {
-    m_chatPending = false;
+    m_chatWait.Stop();
     m_handler->PushNuveloState(new NuveloStateMenu(m_handler));
     if (m_prevSubState == ONLINE_REGISTER) {
         m_handler->PushNuveloState(new NuveloStateProfile(m_handler));   // a new account fills its profile
@@ -956,7 +963,7 @@ void NuveloStateLogin::OnChatConnected() {
 }
 
 void NuveloStateLogin::OnChatDisconnect(int code) {
-    m_chatPending = false;
+    m_chatWait.Stop();
     if (m_subState != ONLINE_PROCESS) {
         nuvelo::SKN_DEBUG_OUT("[NuveloStateLogin] Login chat server failed, e_code = %d!\n", code);
         return;

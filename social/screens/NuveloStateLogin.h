@@ -15,6 +15,26 @@ int getLangIndexFromServer(char const* code);
 // the element has no opening, no '>' after it or no closing tag.
 void getXMLContent(char* out, char const* xml, char const* tag, int outSize = 1024);
 
+// The wait for the chat server to sign the player in, which the login page and the profile
+// (after a name change) both start. A server that takes the connection but never signs the
+// player in is given up after as long as any web request is waited for; the page then drops
+// the connection and shows the time-out's message (kTimeoutCode's text, titled as an error).
+class ChatSignInWait {
+public:
+    static const uint32_t kTimeoutMs = 18000;
+    static const int kTimeoutCode = 41;
+
+    void Start();   // from now on the overlay clock
+    void Stop() { m_pending = false; }
+    bool IsPending() const { return m_pending; }
+    // True once, at the first call after the wait has run out; the wait is over then.
+    bool RunOut();
+
+private:
+    bool m_pending = false;
+    uint32_t m_startMs = 0;   // overlay clock (ms) when the sign-in started
+};
+
 // The overlay's first and bottom screen: the login page, registration, forgotten password
 // and the terms page, each a sub-state of this one object, with a message box or a waiting
 // mark over the page. After the web login it runs the fixed chain of requests (terms check,
@@ -36,10 +56,8 @@ public:
     static const int kEmailSize = 128;
     static const int kStampSize = 128;
     static const int kTextWindowHeight = 160;
-    // A chat server that takes the connection but never signs the player in is given up
-    // after as long as any web request is waited for.
-    static const uint32_t kChatLoginTimeoutMs = 18000;
-    static const int kChatTimeoutCode = 41;
+    static const uint32_t kChatLoginTimeoutMs = ChatSignInWait::kTimeoutMs;
+    static const int kChatTimeoutCode = ChatSignInWait::kTimeoutCode;
 
     explicit NuveloStateLogin(NuveloStateHandler* handler);
     ~NuveloStateLogin() override;
@@ -149,8 +167,7 @@ private:
     int m_trophyCount;
     TrophyInfo* m_trophyList;
     int m_requestTime;        // overlay clock (ms) when the awaited request was sent
-    bool m_chatPending;       // the chat sign-in is under way
-    uint32_t m_chatLoginTime; // overlay clock (ms) when it started
+    ChatSignInWait m_chatWait;
     bool m_awaitingReply;
     bool m_termsAccepted;
     char* m_termsText;

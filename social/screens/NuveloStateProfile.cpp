@@ -6,6 +6,7 @@
 
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChat.h"
+#include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloPorting.h"
 #include "social/Online/NuveloUser.h"
 #include "social/gfx/NuveloASprite.h"
@@ -55,6 +56,7 @@ NuveloStateProfile::NuveloStateProfile(NuveloStateHandler* handler)
       m_emailFlag(false),
       m_passwordDone(false),
       m_relogin(false),
+      m_chatTimedOut(false),
       m_subState(PROFILE_MAIN),
       m_prevSubState(PROFILE_MAIN),
       m_avatarPictures(nullptr),
@@ -357,8 +359,7 @@ void NuveloStateProfile::OnRequestSuccess(int request, char* payload, int length
     case kRequestGetUserInfo:
         nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Reget user info OK!\n");
         if (m_relogin) {
-            m_sk_chat->Logout();
-            m_sk_chat->Login(const_cast<char*>(m_sk_user->getUserName()), const_cast<char*>(m_sk_user->getPassword()));
+            LoginChatAgain();
         } else {
             m_handler->PopNuveloState(true);
         }
@@ -409,9 +410,59 @@ void NuveloStateProfile::OnRequestFailure(int request, int code) {
     }
 }
 
+// The chat session under the new name; the screen waits for it (bounded) and pops once it is
+// there. A sign-in the chat refuses to start is a lost chat connection.
+void NuveloStateProfile::LoginChatAgain() {
+    m_sk_chat->Logout();
+    if (!m_sk_chat->Login(const_cast<char*>(m_sk_user->getUserName()), const_cast<char*>(m_sk_user->getPassword()))) {
+        nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Relogin chat server refused!\n");
+        NuveloState::OnChatDisconnect(m_sk_chat->GetLastError());
+        return;
+    }
+    m_chatWait.Start();
+}
+
+void NuveloStateProfile::OnChatLoginTimedOut() {
+    nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Relogin chat server timed out!\n");
+    // The message is up before the connection goes, so that a disconnect the closing
+    // reports finds it there (and raises no second popup).
+    m_chatTimedOut = true;
+    ShowError(GetErrorString(ChatSignInWait::kTimeoutCode), PROFILE_MAIN);
+    m_sk_chat->Logout();
+}
+
+// As after a lost session: every screen above Login goes (this one too, deleted by the
+// overlay at its next frame) and both sessions count as ended, so the player signs in again
+// under the new name.
+void NuveloStateProfile::ReturnToLogin() {
+    m_chatTimedOut = false;
+    while (m_handler->GetCurState() != nullptr && m_handler->GetCurState()->State() != kLogin) {
+        if (!m_handler->PopNuveloState(false)) {
+            break;
+        }
+    }
+    if (m_sk_login != nullptr) {
+        m_sk_login->SetLoggedIn(false);
+    }
+    m_sk_chat->Logout();
+}
+
 void NuveloStateProfile::OnChatConnected() {
+    m_chatWait.Stop();
+    if (m_chatTimedOut) {
+        return;   // too late: the time-out's message is up and leads to Login
+    }
     nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Relogin chat server OK!\n");
     m_handler->PopNuveloState(true);
+}
+
+void NuveloStateProfile::OnChatDisconnect(int code) {
+    m_chatWait.Stop();
+    if (m_chatTimedOut) {
+        nuvelo::SKN_DEBUG_OUT("[NuveloStateProfile] Relogin chat server closed, e_code = %d\n", code);
+        return;
+    }
+    NuveloState::OnChatDisconnect(code);
 }
 
 void NuveloStateProfile::SwitchState() {
@@ -434,7 +485,9 @@ bool NuveloStateProfile::HandleEvent(nuvelo::_event event) {
         return HandleEventChangePwd(event) || NuveloState::HandleEvent(event);
     case PROFILE_MESSAGE:
         if (event.phase == nuvelo::_event::kReleased) {
-            if (m_passwordDone) {
+            if (m_chatTimedOut) {
+                ReturnToLogin();
+            } else if (m_passwordDone) {
                 m_passwordDone = false;
                 EnableGo(true);
                 m_subState = PROFILE_MAIN;
@@ -449,6 +502,9 @@ bool NuveloStateProfile::HandleEvent(nuvelo::_event event) {
 }
 
 void NuveloStateProfile::UpdateAnimation() {
+    if (m_chatWait.RunOut()) {
+        OnChatLoginTimedOut();
+    }
     if (m_subState == PROFILE_AVATAR || m_subState == PROFILE_COUNTRY) {
         UpdatePicker();
     } else if (m_subState == PROFILE_MAIN && m_email[0] == '\0') {

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "social/gfx/NuveloTouchRect.h"
+#include "social/screens/NuveloStateLogin.h"
 #include "social/shell/NuveloState.h"
 
 class NuveloMenu;
@@ -13,7 +14,9 @@ class CGLImage;
 // Edits stay in the screen's fields until Go on the main view sends them as one chain
 // (user name 14, then e-mail, flag and country 82, then avatar 71), reads the user again (81)
 // and pops; a changed name also rewrites "profile.sav", moves the per-user terms record and
-// logs the chat in again, the screen popping once it is back. Three sub-views share the
+// logs the chat in again, the screen popping once it is back. A chat server that does not sign
+// the player in within the login page's wait ends in the same time-out message; the
+// connection is dropped and closing the message returns to the Login page. Three sub-views share the
 // object: the avatar picker, the country picker (paged grids, NuveloStateProfile_pickers.cpp)
 // and the password form (NuveloStateProfile_password.cpp).
 // The avatar pictures are the avatar list's, one per entry, loaded from the picture cache or
@@ -53,6 +56,7 @@ public:
     void OnRequestSuccess(int request, char* payload, int length) override;
     void OnRequestFailure(int request, int code) override;
     void OnChatConnected() override;
+    void OnChatDisconnect(int code) override;
     bool HandleEvent(nuvelo::_event event) override;
     void SwitchState() override;
     void Paint() override;
@@ -89,6 +93,7 @@ public:
     char* GetUserName() { return m_userName; }
     bool GetEmailFlag() const { return m_emailFlag; }
     bool IsRelogin() const { return m_relogin; }
+    bool IsChatWaiting() const { return m_chatWait.IsPending(); }
     bool IsPasswordDone() const { return m_passwordDone; }
     char* GetOldPassword() { return m_oldPassword; }
     char* GetNewPassword() { return m_newPassword; }
@@ -117,6 +122,9 @@ private:
     void PushEdit(int titleString, char* target, bool masked, unsigned maxLength);
     void SendNextAfterUserInfo();   // 71, else 81
     void SaveProfile(char const* name, char const* password);
+    void LoginChatAgain();
+    void OnChatLoginTimedOut();
+    void ReturnToLogin();
     void MoveTermsRecord(char const* oldName, char const* newName);
     void PaintView(int view);
     // Background and frame (and a picker's panel) with the view's title; graphics and the menu
@@ -171,6 +179,8 @@ private:
     char m_confirmation[kNameSize];
     bool m_passwordDone;                  // closing the message ends the password form
     bool m_relogin;                       // the name changed: the chat logs in again after 81
+    ChatSignInWait m_chatWait;
+    bool m_chatTimedOut;                  // the time-out's message is up; closing it goes to Login
     int m_subState;
     int m_prevSubState;
 

@@ -2,7 +2,10 @@
 // text i reads "s<i>") against the test web services: the save chain and its replies, the
 // input checks, the avatar and country pickers with the avatar pictures' cache and
 // downloads, and the password form.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "platform/display/DisplayEGL.h"
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChat.h"
+#include "social/Online/NuveloLogin.h"
 #include "social/Online/NuveloUser.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/screens/NuveloStateEdit.h"
@@ -841,6 +845,97 @@ TEST_F(ProfileScreenTest, AFailedStepEndsTheChainAndKeepsTheEdits) {
     EXPECT_EQ(NextFid(300), "");
     // No terms record of a name is touched by a failed change.
     EXPECT_EQ(access(SavePath("gcTime_alicia").c_str(), F_OK), -1);
+}
+
+// After a new name the chat signs in again; a chat server that takes the connection and never
+// says a word gets the login page's wait and message, and closing it leads back to Login.
+class SilentChatRenameTest : public ProfileScreenTest {
+protected:
+    void SetUp() override {
+        ProfileScreenTest::SetUp();
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(m_listener, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(m_listener, 4), 0);   // connections complete in the backlog, unread
+        socklen_t length = sizeof address;
+        ASSERT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        m_chatServer = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    void TearDown() override {
+        ProfileScreenTest::TearDown();
+        if (m_listener >= 0) ::close(m_listener);
+    }
+    // Renames alice to alicia; the chain's 81 starts the chat sign-in.
+    Profile* Rename() {
+        Profile* p = Open(Alice(), "secret1");
+        if (p == nullptr) return nullptr;
+        NuveloState::m_sk_login->SetLoggedIn(true);
+        snprintf(p->GetUserName(), Profile::kNameSize, "%s", "alicia");
+        datakit::NvlUserInfo renamed = Alice();
+        renamed.name = "alicia";
+        server.Reply("14", Ack(14));
+        server.Reply("81", datakit::WebReply('f', 81, true, {datakit::NvlUserInfoFields(renamed)}));
+        TapGo();
+        return p;
+    }
+    bool LoginOnTop() const {
+        return m_nuvelo->GetCurState() != nullptr && m_nuvelo->GetCurState()->State() == NuveloState::kLogin;
+    }
+    int m_listener = -1;
+    std::string m_chatServer;
+};
+
+TEST_F(SilentChatRenameTest, ASilentChatServerEndsInTheTimeOutMessageThenLogin) {
+    WriteOverlayConfig({{"ChatServer", m_chatServer}, {"ChatDomian", "localhost"}});
+    Profile* p = Rename();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(Until([&] { return p->IsChatWaiting(); }));
+    ASSERT_TRUE(NuveloState::m_sk_chat->IsConnected());
+    Clock::Advance(ChatSignInWait::kTimeoutMs - 500);
+    Frames(20);
+    EXPECT_TRUE(Waiting());
+    EXPECT_TRUE(ProfileOnTop());
+    Clock::Advance(501);
+    Frames(1);
+    ASSERT_EQ(p->GetSubState(), Profile::PROFILE_MESSAGE);
+    EXPECT_STREQ(p->GetMessageBox()->GetTitle(), "s22");
+    EXPECT_EQ(MessageText(), "s137");   // the login page's time-out text
+    EXPECT_FALSE(NuveloState::m_sk_chat->IsConnected());
+    EXPECT_NE(s_debugText.find("[NuveloStateProfile] Relogin chat server timed out!\n"), std::string::npos);
+    // Later frames change nothing: no late sign-in pops the screen, no second popup comes.
+    Clock::Advance(60000);
+    Frames(5);
+    EXPECT_EQ(p->GetSubState(), Profile::PROFILE_MESSAGE);
+    EXPECT_TRUE(ProfileOnTop());
+    EXPECT_EQ(m_nuvelo->GetStackDepth(), 3);   // Login, the menu, the profile
+    m_nuvelo->handleBackKey();
+    Frame();
+    EXPECT_TRUE(ProfileOnTop());
+    // A release goes back to Login, the web session counted as ended.
+    Release(200, 150);
+    Frame();
+    EXPECT_TRUE(LoginOnTop());
+    EXPECT_EQ(m_nuvelo->GetStackDepth(), 1);
+    EXPECT_FALSE(NuveloState::m_sk_login->IsLoggedIn());
+    EXPECT_FALSE(NuveloState::m_sk_chat->IsConnected());
+}
+
+TEST_F(SilentChatRenameTest, AChatThatRefusesToStartIsALostConnection) {
+    WriteOverlayConfig({{"ChatServer", m_chatServer}});   // no chat domain: the sign-in cannot start
+    Profile* p = Rename();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(Until([&] {
+        return m_nuvelo->GetCurState() != nullptr && m_nuvelo->GetCurState()->State() == NuveloState::kDisconnect;
+    })) << s_debugText;
+    EXPECT_FALSE(p->IsChatWaiting());
+    EXPECT_NE(s_debugText.find("[NuveloStateProfile] Relogin chat server refused!\n"), std::string::npos);
+    Release(200, 150);
+    Frame();
+    EXPECT_TRUE(LoginOnTop());
+    EXPECT_FALSE(NuveloState::m_sk_login->IsLoggedIn());
 }
 
 // The views as the player sees them: the sample pictures and texts, drawn by the real GL
