@@ -38,19 +38,8 @@ bool NuveloStateDisconnect::HandleEvent(nuvelo::_event event) {
     if (event.phase != nuvelo::_event::kReleased) {
         return true;
     }
-    // Back to Login, the popup first; the uncovered screens are not switched in. Popped
-    // screens are deleted by the overlay at its next frame, this one included.
-    while (m_handler->GetCurState() != nullptr && m_handler->GetCurState()->State() != kLogin) {
-        if (!m_handler->PopNuveloState(false)) {
-            break;
-        }
-    }
-    if (m_sk_login != nullptr) {
-        m_sk_login->SetLoggedIn(false);
-    }
-    if (m_sk_chat != nullptr) {
-        m_sk_chat->Logout();
-    }
+    // Back to Login, the popup first.
+    EndSessionsAtLogin();
     return true;
 }
 

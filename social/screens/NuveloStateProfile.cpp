@@ -436,15 +436,7 @@ void NuveloStateProfile::OnChatLoginTimedOut() {
 // under the new name.
 void NuveloStateProfile::ReturnToLogin() {
     m_chatTimedOut = false;
-    while (m_handler->GetCurState() != nullptr && m_handler->GetCurState()->State() != kLogin) {
-        if (!m_handler->PopNuveloState(false)) {
-            break;
-        }
-    }
-    if (m_sk_login != nullptr) {
-        m_sk_login->SetLoggedIn(false);
-    }
-    m_sk_chat->Logout();
+    EndSessionsAtLogin();
 }
 
 void NuveloStateProfile::OnChatConnected() {

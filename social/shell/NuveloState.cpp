@@ -175,6 +175,20 @@ void NuveloState::RegisterOnlineObject() {
     m_sk_chat->RegisterChatRoomObserver(this);
 }
 
+void NuveloState::EndSessionsAtLogin() {
+    while (m_handler->GetCurState() != nullptr && m_handler->GetCurState()->State() != kLogin) {
+        if (!m_handler->PopNuveloState(false)) {
+            break;
+        }
+    }
+    if (m_sk_login != nullptr) {
+        m_sk_login->SetLoggedIn(false);
+    }
+    if (m_sk_chat != nullptr) {
+        m_sk_chat->Logout();
+    }
+}
+
 void NuveloState::CancelRequest() {
     if (m_sk_login == nullptr) {
         return;

@@ -89,6 +89,10 @@ public:
 
     void RegisterOnlineObject();
     void EnableGo(bool enable);
+    // Back to the Login screen with both sessions ended: every screen above Login popped
+    // (this one included; popped screens are deleted at the overlay's next frame, the
+    // uncovered ones not switched in), the web login marked ended, the chat logged out.
+    void EndSessionsAtLogin();
     char const* GetErrorString(int code);
     NuveloMenu* GetMenu() const { return m_menu; }
     CNuveloMessageBox* GetMessageBox() const { return m_messageBox; }
