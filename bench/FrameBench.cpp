@@ -590,23 +590,30 @@ void CallgrindStop(char const* name, int64_t frames) {
     fflush(stdout);
 }
 
+// The measured frames of a case: frame plays one (it may mark time of its own as skipped in
+// the series); the series times each and reports them under name.
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, char const* name, Frame frame) {
+    FrameSeries series;
+    series.Reserve(100000);
+    series.Begin();
+    CallgrindStart();
+    for (auto _ : state) {
+        frame(series);
+        CallgrindFrameEnd();
+        series.EndFrame();
+    }
+    CallgrindStop(name, state.iterations());
+    series.Report(state);
+}
+
 void BM_MenuFrame(benchmark::State& state) {
     Session session;
     if (!session.EnterMenus()) {
         state.SkipWithError("the menus were not reached");
         return;
     }
-    FrameSeries series;
-    series.Reserve(100000);
-    series.Begin();
-    CallgrindStart();
-    for (auto _ : state) {
-        session.Turn();
-        CallgrindFrameEnd();
-        series.EndFrame();
-    }
-    CallgrindStop("BM_MenuFrame", state.iterations());
-    series.Report(state);
+    MeasureFrames(state, "BM_MenuFrame", [&](FrameSeries&) { session.Turn(); });
 }
 
 enum PlayCase { kIdle, kFirefight, kFirefight16, kTank, kJeep };
@@ -634,18 +641,10 @@ void PlayCaseFrames(benchmark::State& state, PlayCase c, char const* name) {
         DriveCase(session, c);
         session.Turn();
     }
-    FrameSeries series;
-    series.Reserve(100000);
-    series.Begin();
-    CallgrindStart();
-    for (auto _ : state) {
+    MeasureFrames(state, name, [&](FrameSeries&) {
         DriveCase(session, c);
         session.Turn();
-        CallgrindFrameEnd();
-        series.EndFrame();
-    }
-    CallgrindStop(name, state.iterations());
-    series.Report(state);
+    });
     Main* game = GetGame();
     state.counters["in_play"] = game != nullptr && game->m_state == GS_PLAY ? 1 : 0;
     int enemies = 0;
@@ -683,11 +682,8 @@ void BM_MatchHostFrame(benchmark::State& state) {
         state.SkipWithError("the stations did not enter the match");
         return;
     }
-    FrameSeries series;
-    series.Reserve(100000);
-    series.Begin();
-    CallgrindStart();
-    for (auto _ : state) {
+    MeasureFrames(state, "BM_MatchHostFrame", [&](FrameSeries& series) {
+        // The stations' own frame is neither timed nor counted.
         state.PauseTiming();
         CallgrindCollect(false);
         remotes.Frame();
@@ -696,11 +692,7 @@ void BM_MatchHostFrame(benchmark::State& state) {
         state.ResumeTiming();
         session.DriveMatch(remotes);
         session.Turn();
-        CallgrindFrameEnd();
-        series.EndFrame();
-    }
-    CallgrindStop("BM_MatchHostFrame", state.iterations());
-    series.Report(state);
+    });
     Main* game = GetGame();
     state.counters["in_play"] = game != nullptr && game->m_state == GS_PLAY ? 1 : 0;
     state.counters["players"] = game != nullptr && game->m_networkGame != nullptr ? game->m_networkGame->m_playerCount : 0;
@@ -714,17 +706,7 @@ void BM_OverlayFrame(benchmark::State& state) {
         state.SkipWithError("the overlay's main menu was not reached");
         return;
     }
-    FrameSeries series;
-    series.Reserve(100000);
-    series.Begin();
-    CallgrindStart();
-    for (auto _ : state) {
-        session.Turn();
-        CallgrindFrameEnd();
-        series.EndFrame();
-    }
-    CallgrindStop("BM_OverlayFrame", state.iterations());
-    series.Report(state);
+    MeasureFrames(state, "BM_OverlayFrame", [&](FrameSeries&) { session.Turn(); });
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 

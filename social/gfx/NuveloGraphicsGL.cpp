@@ -102,19 +102,23 @@ void CNuveloGraphicsGL::DrawQuad(uint32_t texture, uint32_t colour, GLTvec3D con
     g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
 }
 
-void CNuveloGraphicsGL::FlushRun() {
-    if (m_run.quads == 0) return;
+void CNuveloGraphicsGL::DrawQuads(TexRegions const& quads) {
     g_gl.Enable(GL_TEXTURE_2D);
-    g_gl.Enable(GL_BLEND);
-    g_gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(static_cast<uint16_t>(m_run.texture)));
+    g_gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(static_cast<uint16_t>(quads.texture)));
     g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     g_gl.EnableClientState(GL_VERTEX_ARRAY);
-    g_gl.VertexPointer(3, GL_FIXED, 0, m_run.vertices);
+    g_gl.VertexPointer(3, GL_FIXED, 0, quads.vertices);
     g_gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-    g_gl.TexCoordPointer(2, GL_FIXED, 0, m_run.uvs);
-    SetGLColor(m_run.colour);
-    g_gl.DrawElements(GL_TRIANGLES, m_run.quads * 6, GL_UNSIGNED_SHORT, m_indices);
+    g_gl.TexCoordPointer(2, GL_FIXED, 0, quads.uvs);
+    SetGLColor(quads.colour);
+    g_gl.DrawElements(GL_TRIANGLES, quads.quads * 6, GL_UNSIGNED_SHORT, m_indices);
     g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
+}
+
+void CNuveloGraphicsGL::FlushRun() {
+    if (m_run.quads == 0) return;
+    g_gl.Enable(GL_BLEND);
+    DrawQuads(m_run);
     m_run.quads = 0;
 }
 
@@ -194,19 +198,7 @@ void CNuveloGraphicsGL::AddRegion(int texture, int colour, GLTvec3D const* verti
 
 void CNuveloGraphicsGL::RenderRegions() {
     FlushRun();
-    for (int i = 0; i < m_batchCount; ++i) {
-        TexRegions const& batch = m_batches[i];
-        g_gl.Enable(GL_TEXTURE_2D);
-        g_gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(static_cast<uint16_t>(batch.texture)));
-        g_gl.TexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        g_gl.EnableClientState(GL_VERTEX_ARRAY);
-        g_gl.VertexPointer(3, GL_FIXED, 0, batch.vertices);
-        g_gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-        g_gl.TexCoordPointer(2, GL_FIXED, 0, batch.uvs);
-        SetGLColor(batch.colour);
-        g_gl.DrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT, m_indices);
-        g_gl.Color4x(kWhite, kWhite, kWhite, kWhite);
-    }
+    for (int i = 0; i < m_batchCount; ++i) DrawQuads(m_batches[i]);
     m_batchCount = 0;   // drawn once: a later pass or 3D pair does not draw them again
 }
 

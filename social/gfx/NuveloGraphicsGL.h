@@ -72,6 +72,7 @@ public:
 private:
     CNuveloGraphicsGL();
     void DrawQuad(uint32_t texture, uint32_t colour, GLTvec3D const* vertices, GLTvertexUV const* uvs);
+    void DrawQuads(TexRegions const& quads);   // a batch's quads in its texture and colour
     void FlushRun();   // the waiting quads of the run, drawn now
     void SetGLColor(uint32_t colour);
     void SetClipForScale(float sx, float sy, float tx, float ty);

@@ -8,18 +8,15 @@ screenshot), buys it (the game hands the server's link to the browser stand-in, 
 it), goes back to the list and leaves the catalogue for the main menu. Driven through X input
 only; read from the screenshots, the game's trace and output, and the requests the server saw."""
 
-import json
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from evening import Server, ServedPlayer, cpu_seconds, keep_shots, lit  # noqa: E402
 from leaving import to_main_menu  # noqa: E402
-from player import GS_MENUS, CaseFailed, Player, main_program  # noqa: E402
+from player import GS_MENUS, CaseFailed, main_program  # noqa: E402
 
-SERVERS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "servers")
 GS_PROMO_CATALOGUE = 102
 CPU_BUDGET_S = 30.0
 
@@ -51,24 +48,13 @@ def slope_pixels(image, box):
     return image.count(near, box=box)
 
 
-class CatalogueServer:
-    """tests/servers/catalogue.py as a child process: "PORT <redirect> <package>" at start,
-    then one JSON command a line, one answer line each."""
+class CatalogueServer(Server):
+    """tests/servers/catalogue.py: its redirect port and its package port."""
 
     def __init__(self):
-        self.proc = subprocess.Popen([sys.executable, os.path.join(SERVERS, "catalogue.py")], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, start_new_session=True)
-        words = self.proc.stdout.readline().split()
-        if len(words) != 3 or words[0] != "PORT":
-            self.stop()
-            raise CaseFailed("the catalogue server did not start")
-        self.redirect, self.package = int(words[1]), int(words[2])
+        super().__init__("catalogue.py", ports=2)
+        self.redirect, self.package = self.ports
         self.seen = []
-
-    def command(self, **fields):
-        self.proc.stdin.write(json.dumps(fields) + "\n")
-        self.proc.stdin.flush()
-        return self.proc.stdout.readline().rstrip("\n")
 
     def serve_folder(self, folder, buy_link):
         """The sample data's server content: the configuration on the redirect port, every game
@@ -105,39 +91,19 @@ class CatalogueServer:
                 return None
             time.sleep(0.2)
 
-    def stop(self):
-        if self.proc.poll() is None:
-            try:
-                self.proc.stdin.write('{"cmd":"quit"}\n')
-                self.proc.stdin.flush()
-                self.proc.wait(5)
-            except (BrokenPipeError, subprocess.TimeoutExpired):
-                self.proc.kill()
-                self.proc.wait()
 
-
-class CataloguePlayer(Player):
-    """The player's program directory names the test catalogue server in "oconf.bar"."""
+class CataloguePlayer(ServedPlayer):
+    """The player's program directory names the test catalogue server in "oconf.bar", which
+    serves the sample data's catalogue content."""
 
     def __init__(self, program, server, buy_link, **kw):
-        super().__init__(program, **kw)
+        super().__init__(program, {"CatalogueHost": "127.0.0.1:%d" % server.redirect,
+                                   "CataloguePackageHost": "127.0.0.1:%d" % server.package}, **kw)
         self.server = server
         self.buy_link = buy_link
 
     def _write_data(self):
         super()._write_data()
-        path = os.path.join(self.work, "oconf.bar")
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-        ours = {"CatalogueHost": "127.0.0.1:%d" % self.server.redirect,
-                "CataloguePackageHost": "127.0.0.1:%d" % self.server.package}
-        out = []
-        for line in lines:
-            key = line.split(":", 1)[0]
-            out.append("%s:%s" % (key, ours.pop(key)) if key in ours else line)
-        out += ["%s:%s" % pair for pair in ours.items()]
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(out) + "\n")
         content = os.path.join(self.work, "catalogue-server")
         if not os.path.isdir(content):
             raise CaseFailed("the sample data has no catalogue-server/ content to serve")
@@ -155,18 +121,9 @@ class CataloguePlayer(Player):
                 return None
             self.sleep(0.1)
 
-    def cpu_seconds(self):
-        with open("/proc/%d/stat" % self.game.pid, encoding="ascii") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
 
 def tap_device(p, x, y):
     p.tap(*window_point(x, y))
-
-
-def lit(image, box):
-    return image.count(lambda r, g, b: r + g + b > 150, box=box)
 
 
 def case(p, server):
@@ -237,7 +194,7 @@ def case(p, server):
     if changed > 480 * 320 // 20:
         raise CaseFailed("the main menu after the catalogue differs from before in %d pixels" % changed)
 
-    cpu = p.cpu_seconds()
+    cpu = cpu_seconds(p.game.pid)
     print("catalogue_evening: the program used %.1f CPU-s" % cpu)
     if cpu > CPU_BUDGET_S:
         raise CaseFailed("the program used %.1f CPU-s, more than %.0f" % (cpu, CPU_BUDGET_S))
@@ -245,7 +202,6 @@ def case(p, server):
 
 def main():
     server = CatalogueServer()
-    shots = os.environ.get("CORVANE_E2E_SHOTS")
     buy_link = "http://127.0.0.1:%d/shop/FRST" % server.redirect
     try:
         with CataloguePlayer(main_program(), server, buy_link, name="catalogue_evening", budget=150.0,
@@ -253,11 +209,7 @@ def main():
             try:
                 case(p, server)
             finally:
-                if shots:
-                    os.makedirs(shots, exist_ok=True)
-                    for entry in os.listdir(p.work):
-                        if entry.endswith(".png"):
-                            shutil.copy(os.path.join(p.work, entry), shots)
+                keep_shots(p)
     except CaseFailed as e:
         print("catalogue_evening: FAILED:", e)
         return 1

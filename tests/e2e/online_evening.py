@@ -11,7 +11,6 @@ The lobby's hand-over to a game server is not played here: the program hosts a m
 the game's own port, which no test binds; the in-process journey plays it against a second
 game process."""
 
-import base64
 import os
 import resource
 import sys
@@ -19,15 +18,15 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
+from evening import (GS_SOCIAL_OVERLAY, LOG_IN, LOGIN, LOGIN_STATUS, MP_ENTRY, MULTIPLAYER, ONLINE,  # noqa: E402
+                     ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, leave_overlay, lit,
+                     online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
+                     script_overlay_login, type_overlay)
 from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
-from online_leaderboard import CONTINUE, LEADERBOARD_ENTRY, LOG_IN, MULTIPLAYER, \
-    NAME_FIELD, ONLINE, PASSWORD_FIELD, Server, type_bob  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
-from overlay_login import AVATAR_RGB, EDIT_DONE, OVERLAY_BACK, SOCIAL_ENTRY, key_point, png_bytes  # noqa: E402
-from player import GS_MENUS, CaseFailed, Player, main_program  # noqa: E402
+from player import CaseFailed, main_program  # noqa: E402
 
-MP_ENTRY, LOGIN, LOGIN_STATUS, ONLINE_MENU, LEADERBOARD, SERVER_LIST, STATUS = 22, 28, 29, 30, 31, 19, 33
-GS_SOCIAL_OVERLAY = 101
+SERVER_LIST = 19
 
 JOIN_ENTRY = (240, 135)
 ROW_JOIN, WAIT_CANCEL = (427, 92), (80, 291)
@@ -44,49 +43,6 @@ STALL_MS = 500
 CPU_LIMIT = 60
 
 
-class EveningPlayer(Player):
-    """The player's program directory names the three servers; the overlay's account accepted
-    the current terms earlier (its stamp file)."""
-
-    def __init__(self, program, web, lobby, chat, **kw):
-        super().__init__(program, **kw)
-        self.servers = (web, lobby, chat)
-
-    def _write_data(self):
-        super()._write_data()
-        web, lobby, chat = self.servers
-        path = os.path.join(self.work, "oconf.bar")
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-        ours = {"ConfigHost": "127.0.0.1:%d" % web.port,
-                "SkarnMPURL": "socket://127.0.0.1:%d" % lobby.port,
-                "SkarnetURL": "http://127.0.0.1:%d/ope/skarn.php" % web.port,
-                "SKNPHPVerNo": "12",
-                "ChatServer": "127.0.0.1:%d" % chat.port,
-                "ChatCACert": chat.ca_cert}
-        out = []
-        for line in lines:
-            key = line.split(":", 1)[0]
-            out.append("%s:%s" % (key, ours.pop(key)) if key in ours else line)
-        out += ["%s:%s" % pair for pair in ours.items()]
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(out) + "\n")
-        with open(os.path.join(self.work, "gcTime_" + NAME), "w", encoding="ascii") as f:
-            f.write("2026-01")
-
-
-def bright(image, box):
-    return image.count(lambda r, g, b: max(r, g, b) > 150, box=box)
-
-
-def lit(image, box):
-    return image.count(lambda r, g, b: r + g + b > 150, box=box)
-
-
-def reply(server, fid, body):
-    server.command(cmd="reply", fid=str(fid), body=body)
-
-
 def lobby_list(lobby_id, name, params):
     """The lobby list's fields as lobby.py writes them: the count, then per lobby its id, name,
     second name, four flags, members, last, and its game parameters."""
@@ -99,42 +55,6 @@ def member_list(members):
     for name, tag, status, param in members:
         fields += [["str", name], ["str", tag], ["byte", status], ["str", param]]
     return fields
-
-
-def online_login(p, web, lobby):
-    """The game's online page: the login typed on the on-screen keyboard, to the online menu."""
-    open_page(p, [MULTIPLAYER], MP_ENTRY, "the multiplayer page")
-    open_page(p, [ONLINE], LOGIN, "the login page")
-    p.tap(*NAME_FIELD)
-    p.sleep(0.8)
-    keyboard = p.shot("keyboard")
-    type_bob(p)
-    p.tap(*PASSWORD_FIELD)
-    p.sleep(0.8)
-    type_bob(p)
-    if p.shot("login_typed").difference(keyboard, box=(100, 52, 320, 36)) < 20:
-        raise CaseFailed("the name typed on the keyboard does not show in its field")
-    reply(web, 15, "f|15|r|s|u|U42|t|5|un|42|n|BOB")
-    reply(web, 107, "f|107|r|s|127.0.0.1:%d" % lobby.port)
-    lobby.command(cmd="reply", id=5, result=0, fields=[["str", "welcome"], ["str", "TAG"]])
-    open_page(p, [LOG_IN], LOGIN_STATUS, "the login status page")
-    mark = p.mark()
-    p.sleep(1.5)
-    p.advance_until(*CONTINUE, lambda: p.wait_event("page", 0, screen_is(ONLINE_MENU), after=mark) is not None,
-                    "the online menu", tries=8, wait=2.0)
-    p.sleep(1.0)
-    p.shot("online_menu")
-
-
-def leaderboard(p, web):
-    reply(web, 113, "g|113|r|s|")
-    reply(web, 112, "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|")
-    open_page(p, [LEADERBOARD_ENTRY], LEADERBOARD, "the leaderboard")
-    p.sleep(2.0)
-    board = p.shot("leaderboard")
-    if bright(board, (10, 70, 460, 20)) < bright(board, (10, 92, 460, 20)) + 30:
-        raise CaseFailed("the leaderboard shows no row")
-    back(p, ONLINE_MENU, "the online menu")
 
 
 def to_main(p):
@@ -160,7 +80,8 @@ def back(p, screen, what):
 def case(p, web, lobby, chat):
     to_main_menu(p)
     online_login(p, web, lobby)
-    leaderboard(p, web)
+    open_leaderboard(p, web)
+    back(p, ONLINE_MENU, "the online menu")
     lobby.command(cmd="reply", id=96, result=0, fields=lobby_list(12, "ann", "0|10|2|6|10|17|1|1|1"))
     open_page(p, [JOIN_ENTRY], SERVER_LIST, "the lobby list")
     p.sleep(2.0)
@@ -195,51 +116,16 @@ def stalls(p, mark, what):
     return max(turns)
 
 
-def overlay_replies(web):
-    """The overlay's sign-in chain: the login, the counts, the trophies, the player (with an
-    avatar of one colour), the news and the terms."""
-    def ok(fid, payload=""):
-        reply(web, fid, "f|%d|r|s|%s" % (fid, payload))
-    ok(15, "u|u7|t|21|gct|2026-01|un|42|")
-    for fid in (99, 73, 74):
-        ok(fid)
-    ok(86, "1^First^a^10^")
-    ok(81, "|".join(["un", "42", "n", NAME, "e", "", "ef", "0", "c", "", "a", "face9", "at", "", "r", "3",
-                     "fn", "", "ln", "", "s", "0", "b", "", "ot", "0", "tt", "0"]) + "|")
-    ok(101, "d" + base64.b64encode(png_bytes(64, 64, AVATAR_RGB)).decode("ascii"))
-    ok(88)
-    ok(17)
-
-
-def type_overlay(p, field, text):
-    """Taps the field open, types on the overlay's keyboard and confirms."""
-    if field is not None:
-        p.tap(*field)
-    p.sleep(1.0)
-    for c in text:
-        p.tap(*key_point(c))
-        p.sleep(0.25)
-    p.tap(*EDIT_DONE)
-    p.sleep(1.0)
-
-
 def overlay_chat(p, web, chat):
     """The overlay: signed in, the friends, then a room of the chat with ann until the chat
     server stops."""
     # The login the game's online page remembered: the overlay signs in with it by itself.
-    overlay_replies(web)
+    script_overlay_login(web, NAME, 42)
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
-    for _ in range(40):
-        p.sleep(0.5)
-        if p.shot().near(68, 78, AVATAR_RGB, tolerance=12):
-            break
-    else:
-        raise CaseFailed("the overlay's main menu did not come after its login")
-    p.sleep(0.5)
-    p.shot("overlay_menu")
+    overlay_menu(p, "the overlay's main menu did not come after its login")
 
-    reply(web, 63, "f|63|r|s|1207^Corvane^3|")
-    reply(web, 61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
+    web.reply(63, "f|63|r|s|1207^Corvane^3|")
+    web.reply(61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
     p.tap(*OVERLAY_FRIENDS)
     p.sleep(3.0)
     friends = p.shot("overlay_friends")
@@ -248,17 +134,17 @@ def overlay_chat(p, web, chat):
         if lit(friends, (150, y, 300, 20)) < 60:
             raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
     # Back on the menu it asks the player's reputation and messages anew.
-    reply(web, 67, "f|67|r|s|3,0,1|")
-    reply(web, 74, "f|74|r|s|")
-    reply(web, 73, "f|73|r|s|")
-    reply(web, 75, "f|75|r|s|c|0|l|")
+    web.reply(67, "f|67|r|s|3,0,1|")
+    web.reply(74, "f|74|r|s|")
+    web.reply(73, "f|73|r|s|")
+    web.reply(75, "f|75|r|s|c|0|l|")
     p.tap(*OVERLAY_BACK)
     p.sleep(2.0)
     p.shot("overlay_menu_again")
 
     # The chat page asks for the friends (to mark strangers) and for each newcomer's picture.
-    reply(web, 61, "f|61|r|s|c|1|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|")
-    reply(web, 70, "f|70|r|s|n|ann|d||t|2026-01-01 10:00:00")
+    web.reply(61, "f|61|r|s|c|1|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|")
+    web.reply(70, "f|70|r|s|n|ann|d||t|2026-01-01 10:00:00")
     p.tap(*OVERLAY_CHAT)
     p.sleep(3.0)
     opened = p.shot("chat_room")
@@ -294,12 +180,7 @@ def overlay_chat(p, web, chat):
         p.tap(240, 160)
         p.sleep(2.0)
         login_page = p.shot("after_lost")
-        p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
-                                                            after=mark) is not None,
-                        "the game's menus", tries=3, wait=4.0)
-        p.sleep(1.5)
-        if lit(p.shot("menus_after_chat"), (0, 0, 480, 320)) < 480 * 320 // 20:
-            raise CaseFailed("the game's menus are not drawn after the overlay")
+        leave_overlay(p, mark, "menus_after_chat", "the game's menus", wait=4.0)
         return login_page
     finally:
         peer.close()
@@ -331,12 +212,7 @@ def services_down(p, web, lobby, login_page):
         raise CaseFailed("the overlay's login does not say that it failed")
     p.tap(240, 200)
     p.sleep(1.5)
-    p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
-                                                        after=mark) is not None,
-                    "the game's menus", tries=3, wait=4.0)
-    p.sleep(1.5)
-    if lit(p.shot("down_menus"), (0, 0, 480, 320)) < 480 * 320 // 20:
-        raise CaseFailed("the game's menus are not drawn after the overlay")
+    leave_overlay(p, mark, "down_menus", "the game's menus", wait=4.0)
     return stalls(p, mark, "the services went down")
 
 
@@ -352,9 +228,10 @@ def main():
     try:
         chat.register(NAME.lower(), PASSWORD)
         chat.register("ann", "annpass")
-        reply(web, 1, "f|1|r|s|SkarnURL|http://127.0.0.1:%d/ope/skarn.php|type|1|SKNPHPVerNo|3" % web.port)
-        with EveningPlayer(main_program(), web, lobby, chat, name="online_evening", budget=180.0,
-                           lang="en_US.UTF-8") as p:
+        script_configuration(web)
+        hosts = dict(overlay_hosts(web, chat), SkarnMPURL="socket://127.0.0.1:%d" % lobby.port)
+        with ServedPlayer(main_program(), hosts, NAME, name="online_evening", budget=180.0,
+                          lang="en_US.UTF-8") as p:
             worst = case(p, web, lobby, chat)
     except (CaseFailed, PeerFailed) as e:
         print("online_evening: FAILED:", e)

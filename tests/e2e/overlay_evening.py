@@ -10,18 +10,19 @@ The program may spend at most 30 s of processor time on it."""
 
 import base64
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
+from evening import (GS_SOCIAL_OVERLAY, OVERLAY_LOG_IN, OVERLAY_NAME_FIELD, OVERLAY_PASSWORD_FIELD,  # noqa: E402
+                     SOCIAL_ENTRY, Server, ServedPlayer, cpu_seconds, keep_shots, leave_overlay, lit, overlay_hosts,
+                     overlay_menu, png_bytes, script_configuration, script_overlay_login, shows_avatar, type_overlay,
+                     wait_shot)
 from leaving import to_main_menu  # noqa: E402
-from online_leaderboard import Server  # noqa: E402
-from overlay_login import (AVATAR_RGB, GS_SOCIAL_OVERLAY, NAME, OVERLAY_BACK, PASSWORD,  # noqa: E402
-                           SOCIAL_ENTRY, OverlayPlayer, key_point, lit, png_bytes, script_login, type_text)
+from overlay_login import NAME, NEWS, PASSWORD  # noqa: E402
 from overlay_peer import ChatPeer, PeerFailed  # noqa: E402
-from player import GS_MENUS, CaseFailed, main_program  # noqa: E402
+from player import CaseFailed, main_program  # noqa: E402
 
 PEER, PEER_PASSWORD = "peer", "peer-pw"
 ROOM = "1-%s@conference.localhost" % NAME
@@ -34,7 +35,6 @@ INVITE = (273, 207)              # the friend's detail: invite to a chat
 CHAT_WRITE = (232, 292)          # the chat's line under the bubbles: opens the keyboard
 CHAT_CLOSE = (33, 250)
 CONFIRM_YES = (307, 204)         # a question's accept button
-EDIT_DONE = (436, 110)
 PAGE_BACK = (40, 270)            # Back at the foot of a page
 MESSAGE_ROW = (200, 60)
 
@@ -54,7 +54,7 @@ class Web:
 
     def reply(self, fid, payload="", times=1):
         for _ in range(times):
-            self.server.command(cmd="reply", fid=str(fid), body="f|%d|r|s|%s" % (fid, payload))
+            self.server.reply(fid, "f|%d|r|s|%s" % (fid, payload))
 
     def asked(self):
         """The function ids of the requests served since the last look."""
@@ -97,17 +97,6 @@ def near(image, box, colour, tolerance=40):
                        box=box)
 
 
-def wait_shot(p, name, holds, what, tries=30, wait=0.5):
-    """Screenshots until holds(shot); the last one kept under name."""
-    for _ in range(tries):
-        p.sleep(wait)
-        shot = p.shot()
-        if holds(shot):
-            return p.shot(name)
-    p.shot(name)
-    raise CaseFailed(what)
-
-
 def tap_until(p, point, holds, what, tries=4, wait=1.5):
     """Taps point until a screenshot satisfies holds (a tap while a page waits is not taken).
     holds may be a box (x, y, w, h): the tap counts once the box changes."""
@@ -124,12 +113,6 @@ def tap_until(p, point, holds, what, tries=4, wait=1.5):
     raise CaseFailed(what)
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 def sanitized(pid):
     """Whether the running program is a sanitizer build (its processor time is no figure)."""
     with open("/proc/%d/maps" % pid) as f:
@@ -140,11 +123,10 @@ def case(p, web, peer):
     to_main_menu(p)
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
     p.sleep(1.5)
-    type_text(p, (241, 118), NAME, "name_typed")
-    type_text(p, (241, 175), PASSWORD, "password_typed")
-    p.tap(254, 279)
-    wait_shot(p, "overlay_menu", lambda s: s.near(68, 78, AVATAR_RGB, tolerance=12),
-              "the overlay's main menu with the served avatar did not come", tries=40)
+    type_overlay(p, OVERLAY_NAME_FIELD, NAME, "name_typed")
+    type_overlay(p, OVERLAY_PASSWORD_FIELD, PASSWORD, "password_typed")
+    p.tap(*OVERLAY_LOG_IN)
+    overlay_menu(p, "the overlay's main menu with the served avatar did not come")
 
     # Friends: the friend on the chat is listed; their detail invites them to a chat.
     p.sleep(1.0)
@@ -172,13 +154,7 @@ def case(p, web, peer):
               "the friend's green line does not show in the chat")
 
     # The player writes on the overlay's keyboard; the friend reads it with its colour prefix.
-    p.tap(*CHAT_WRITE)
-    p.sleep(1.0)
-    for c in "hi":
-        p.tap(*key_point(c))
-        p.sleep(0.25)
-    p.shot("chat_typed")
-    p.tap(*EDIT_DONE)
+    type_overlay(p, CHAT_WRITE, "hi", "chat_typed")
     try:
         peer.wait(lambda s: ChatPeer.room_line(s, ROOM) == (NAME, "\\0\\hi"), 20)
     except PeerFailed as e:
@@ -194,7 +170,7 @@ def case(p, web, peer):
     for _ in range(2):
         p.tap(*PAGE_BACK)
         p.sleep(1.5)
-    wait_shot(p, "menu_again", lambda s: s.near(68, 78, AVATAR_RGB, tolerance=12), "Back did not lead to the menu")
+    wait_shot(p, "menu_again", shows_avatar, "Back did not lead to the menu")
 
     # Messages: the first tap selects the row, the second opens it; its text shows.
     p.sleep(1.0)
@@ -208,7 +184,7 @@ def case(p, web, peer):
     p.tap(*PAGE_BACK)
     p.sleep(2.0)
     p.tap(*PAGE_BACK)
-    wait_shot(p, "menu_after_messages", lambda s: s.near(68, 78, AVATAR_RGB, tolerance=12),
+    wait_shot(p, "menu_after_messages", shows_avatar,
               "Back did not lead from the messages to the menu")
 
     # Trophies: this account's trophies are bound here on the player's word; the carousel
@@ -224,20 +200,11 @@ def case(p, web, peer):
     wait_shot(p, "trophies_turned", lambda s: near(s, (100, 45, 25, 25), GREEN, 60) > 100,
               "the drag did not bring the second game's page to the centre")
     p.tap(*PAGE_BACK)
-    wait_shot(p, "menu_after_trophies", lambda s: s.near(68, 78, AVATAR_RGB, tolerance=12),
+    wait_shot(p, "menu_after_trophies", shows_avatar,
               "Back did not lead from the trophies to the menu")
 
     # Back on the menu ends the overlay at the game's main menu.
-    mark = p.mark()
-    p.advance_until(*OVERLAY_BACK, lambda: p.wait_event("state", 0, lambda e: e.int("to") == GS_MENUS,
-                                                        after=mark) is not None,
-                    "the game's main menu", tries=3, wait=5.0)
-    p.sleep(1.5)
-    back = p.shot("game_menu")
-    if back.near(68, 78, AVATAR_RGB, tolerance=12):
-        raise CaseFailed("the overlay is still shown after Back")
-    if lit(back, (0, 0, 480, 320)) < 480 * 320 // 20:
-        raise CaseFailed("the game's main menu is not drawn after Back")
+    leave_overlay(p, p.mark(), "game_menu", "the game's main menu")
     used = cpu_seconds(p.game.pid)
     print("overlay_evening: the program used %.1f s of processor time" % used)
     if used > CPU_BUDGET and not sanitized(p.game.pid):
@@ -252,29 +219,23 @@ def main():
         return 77
     server = Server("webservices.py")
     web = Web(server)
-    shots = os.environ.get("CORVANE_E2E_SHOTS")
     peer = None
     try:
         chat.register(NAME, PASSWORD)
         chat.register(PEER, PEER_PASSWORD)
-        server.command(cmd="reply", fid="1",
-                       body="f|1|r|s|SkarnURL|http://127.0.0.1:%d/ope/skarn.php|type|1|SKNPHPVerNo|3" % server.port)
-        script_login(server)
+        script_configuration(server)
+        script_overlay_login(server, NAME, 9, NEWS)
         script_evening(web)
         peer = ChatPeer(chat.port, PEER, PEER_PASSWORD)
-        with OverlayPlayer(main_program(), server, chat, name="overlay_evening", budget=200.0,
-                           lang="en_US.UTF-8") as p:
+        with ServedPlayer(main_program(), overlay_hosts(server, chat), NAME, name="overlay_evening", budget=200.0,
+                          lang="en_US.UTF-8") as p:
             try:
                 case(p, web, peer)
             except CaseFailed:
                 print("overlay_evening: requests served:", web.asked())
                 raise
             finally:
-                if shots:
-                    os.makedirs(shots, exist_ok=True)
-                    for entry in os.listdir(p.work):
-                        if entry.endswith(".png"):
-                            shutil.copy(os.path.join(p.work, entry), shots)
+                keep_shots(p)
     except (CaseFailed, PeerFailed) as e:
         print("overlay_evening: FAILED:", e)
         return 1

@@ -104,6 +104,12 @@ bool Settled(Main& g, int menu) {
            g.m_menu->GetPopupState() == Menu::POPUP_CLOSED;
 }
 
+// The lobby list settled with one lobby shown, its answer no longer awaited.
+bool OneLobbyListed(Main& g) {
+    return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
+           !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
+}
+
 // A tap on the entry with this text once the page `menu` is up and settled.
 Step Entry(std::string name, int menu, int text, std::function<void(Main&)> check = nullptr) {
     return {name, [menu](Main& g) { return Settled(g, menu); },
@@ -524,10 +530,7 @@ TEST_F(OnlineJourneyTest, JoiningALobbyFromTheServerListWaitsForItsGameServer) {
     }));
     steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
     steps.push_back({"the lobby's join button",
-                     [](Main& g) {
-                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
-                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
-                     },
+                     OneLobbyListed,
                      [this](Main& g, int& x, int& y) {
                          // the one row drawn: the lobby's name and its join button
                          Shot("server_list");
@@ -694,10 +697,7 @@ TEST_F(OnlineJourneyTest, TheLobbyServerDroppingMidLobbyShowsTheMessageAndTheMen
     }));
     steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
     steps.push_back({"the lobby's join button",
-                     [](Main& g) {
-                         return Settled(g, MENU_ID_SERVER_LIST) && g.ServerListRowCount(true) == 1 &&
-                                !CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_WAITING);
-                     },
+                     OneLobbyListed,
                      [this](Main& g, int& x, int& y) {
                          lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
                          AreaCentre(g, 12, x, y);

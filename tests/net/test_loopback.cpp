@@ -39,6 +39,34 @@ struct UdpStation {
     }
     NetworkGame game;
 };
+
+// One turn of both stations, 10 ms on.
+void Step(UdpStation& host, UdpStation& client) {
+    Clock::Advance(10);
+    host.game.Update();
+    client.game.Update();
+}
+
+// Turns both until the client has found the host (at most 300 turns); null if it did not.
+NetworkComms::CommDevice* DiscoverHost(UdpStation& host, UdpStation& client) {
+    NetworkComms::CommDevice* toHost = nullptr;
+    for (int i = 0; i < 300 && toHost == nullptr; ++i) {
+        Step(host, client);
+        toHost = client.game.DiscoveredAt(0);
+    }
+    return toHost;
+}
+
+// Connects the client to the host it found and turns both until the handshake is through on
+// both sides (at most 300 turns).
+void Connect(UdpStation& host, UdpStation& client, NetworkComms::CommDevice* toHost) {
+    ASSERT_TRUE(client.game.Connect(toHost->m_index, "loopback"));
+    for (int i = 0; i < 300 && (client.game.Mode() != MODE_CONNECTED || host.game.ConnectedCount() == 0); ++i) {
+        Step(host, client);
+    }
+    ASSERT_EQ(client.game.Mode(), MODE_CONNECTED);
+    ASSERT_EQ(host.game.ConnectedCount(), 1);
+}
 }
 
 TEST(NetLoopback, DiscoveryHandshakeAndARecordOverUdp) {
@@ -56,35 +84,23 @@ TEST(NetLoopback, DiscoveryHandshakeAndARecordOverUdp) {
     ASSERT_TRUE(host.game.StartServer(false));
     ASSERT_TRUE(client.game.StartClient(false));
 
-    auto step = [&]() {
-        Clock::Advance(10);
-        host.game.Update();
-        client.game.Update();
-    };
-    NetworkComms::CommDevice* toHost = nullptr;
-    for (int i = 0; i < 300 && toHost == nullptr; ++i) {
-        step();
-        toHost = client.game.DiscoveredAt(0);
-    }
+    NetworkComms::CommDevice* toHost = DiscoverHost(host, client);
     ASSERT_NE(toHost, nullptr);
     EXPECT_EQ(ntohs(toHost->m_address.sin_port), hostPort);
     EXPECT_EQ(toHost->m_hostKey, host.game.SessionKey());
     EXPECT_GE(Events()[&client.game].discoverWithSettings, 1);
 
-    ASSERT_TRUE(client.game.Connect(toHost->m_index, "loopback"));
-    for (int i = 0; i < 300 && (client.game.Mode() != MODE_CONNECTED || host.game.ConnectedCount() == 0); ++i) step();
-    ASSERT_EQ(client.game.Mode(), MODE_CONNECTED);
-    ASSERT_EQ(host.game.ConnectedCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(Connect(host, client, toHost));
 
     // One data frame from the host: a signal record reaches the client's receive event.
     Bytes datagram = dk::Data(host.game.SessionKey(), dk::Signal(9, 2, 1));
     memcpy(host.game.SendBuffer(), datagram.data(), datagram.size());
     EXPECT_TRUE(host.game.SendData(static_cast<int>(datagram.size()), ALL_CONNECTED));
-    for (int i = 0; i < 300 && Events()[&client.game].records.empty(); ++i) step();
+    for (int i = 0; i < 300 && Events()[&client.game].records.empty(); ++i) Step(host, client);
     EXPECT_EQ(Events()[&client.game].records, (std::vector<int>{10009}));
 
     EXPECT_TRUE(client.game.StopClient());
-    for (int i = 0; i < 300 && host.game.ConnectedCount() != 0; ++i) step();
+    for (int i = 0; i < 300 && host.game.ConnectedCount() != 0; ++i) Step(host, client);
     EXPECT_EQ(host.game.ConnectedCount(), 0);   // the client's notices reached the host
     Clock::UseReal();
 }
@@ -115,21 +131,9 @@ TEST(NetLoopback, AClientWhosePortIsTakenJoinsFromAFreePortAndAHostIsRefused) {
         ASSERT_TRUE(client.game.StartClient(false));
         EXPECT_TRUE(capture.Contains("joining from a free port"));
     }
-    auto step = [&]() {
-        Clock::Advance(10);
-        host.game.Update();
-        client.game.Update();
-    };
-    NetworkComms::CommDevice* toHost = nullptr;
-    for (int i = 0; i < 300 && toHost == nullptr; ++i) {
-        step();
-        toHost = client.game.DiscoveredAt(0);
-    }
+    NetworkComms::CommDevice* toHost = DiscoverHost(host, client);
     ASSERT_NE(toHost, nullptr);
-    ASSERT_TRUE(client.game.Connect(toHost->m_index, "loopback"));
-    for (int i = 0; i < 300 && (client.game.Mode() != MODE_CONNECTED || host.game.ConnectedCount() == 0); ++i) step();
-    ASSERT_EQ(client.game.Mode(), MODE_CONNECTED);
-    ASSERT_EQ(host.game.ConnectedCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(Connect(host, client, toHost));
     unsigned short const clientPort = ntohs(host.game.ConnectedAt(0)->m_address.sin_port);
     EXPECT_NE(clientPort, gamePort);
     EXPECT_NE(clientPort, 0);

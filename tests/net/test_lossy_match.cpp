@@ -29,6 +29,22 @@ protected:
             g.OnPlayerDead(me);
         });
     }
+
+    // The client ended its match with the host's team scores and every player's counts.
+    static void ExpectSameScores(NetworkGame& h, NetworkGame& c) {
+        EXPECT_EQ(c.m_matchPhase, 2);
+        EXPECT_EQ(c.m_alliesScore, h.m_alliesScore);
+        EXPECT_EQ(c.m_axisScore, h.m_axisScore);
+        for (int i = 0; i < h.m_playerCount && i < NetworkUserData::SCORE_SLOTS; ++i) {
+            NetworkPlayer* hp = h.GetSlot(i);
+            NetworkPlayer* cp = c.GetPlayer(hp->playerId);
+            ASSERT_NE(cp, nullptr);
+            EXPECT_EQ(cp->kills, hp->kills) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->deaths, hp->deaths) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->dogTags, hp->dogTags) << "player " << int(hp->playerId);
+            EXPECT_EQ(cp->headShots, hp->headShots) << "player " << int(hp->playerId);
+        }
+    }
 };
 
 TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
@@ -63,21 +79,7 @@ TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
     EXPECT_GT(network.Reordered(), 0);
 
     NetworkGame& h = host.game;
-    for (MatchStation* s : {&ann, &bob}) {
-        NetworkGame& c = s->game;
-        EXPECT_EQ(c.m_matchPhase, 2);
-        EXPECT_EQ(c.m_alliesScore, h.m_alliesScore);
-        EXPECT_EQ(c.m_axisScore, h.m_axisScore);
-        for (int i = 0; i < h.m_playerCount && i < NetworkUserData::SCORE_SLOTS; ++i) {
-            NetworkPlayer* hp = h.GetSlot(i);
-            NetworkPlayer* cp = c.GetPlayer(hp->playerId);
-            ASSERT_NE(cp, nullptr);
-            EXPECT_EQ(cp->kills, hp->kills) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->deaths, hp->deaths) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->dogTags, hp->dogTags) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->headShots, hp->headShots) << "player " << int(hp->playerId);
-        }
-    }
+    for (MatchStation* s : {&ann, &bob}) ExpectSameScores(h, s->game);
     EXPECT_EQ(h.GetPlayer(ann.game.m_localPlayerId)->deaths, h.m_alliesScore) << "each Allied kill killed Ann";
     EXPECT_GT(h.GetPlayer(bob.game.m_localPlayerId)->headShots, 0);
 }
@@ -91,20 +93,6 @@ TEST_P(LossyMatch, AnEveningsDeathmatchAndDominationRoundsEndAlikeOnHostAndClien
     impairment.duplicate = 0.1;
     impairment.reorder = 0.2;
     impairment.delayMs = 15;
-    auto expectSameScores = [](NetworkGame& h, NetworkGame& c) {
-        EXPECT_EQ(c.m_matchPhase, 2);
-        EXPECT_EQ(c.m_alliesScore, h.m_alliesScore);
-        EXPECT_EQ(c.m_axisScore, h.m_axisScore);
-        for (int i = 0; i < h.m_playerCount; ++i) {
-            NetworkPlayer* hp = h.GetSlot(i);
-            NetworkPlayer* cp = c.GetPlayer(hp->playerId);
-            ASSERT_NE(cp, nullptr);
-            EXPECT_EQ(cp->kills, hp->kills) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->deaths, hp->deaths) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->dogTags, hp->dogTags) << "player " << int(hp->playerId);
-            EXPECT_EQ(cp->headShots, hp->headShots) << "player " << int(hp->playerId);
-        }
-    };
     {
         MatchStation& host = AddHost("10.0.0.1", 2, 5);   // a deathmatch to 5 kills
         MatchStation& ann = AddClient("10.0.0.2", "Ann");
@@ -120,7 +108,7 @@ TEST_P(LossyMatch, AnEveningsDeathmatchAndDominationRoundsEndAlikeOnHostAndClien
         EXPECT_EQ(host.game.m_matchPhase, 2) << "the host reached the limit";
         Run(5000);
         EXPECT_GT(network.Lost(), 0);
-        expectSameScores(host.game, ann.game);
+        ExpectSameScores(host.game, ann.game);
         NetworkPlayer* h = host.game.GetPlayer(host.game.m_localPlayerId);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kills, 5);
@@ -141,7 +129,7 @@ TEST_P(LossyMatch, AnEveningsDeathmatchAndDominationRoundsEndAlikeOnHostAndClien
         }
         EXPECT_EQ(host.game.m_matchPhase, 2) << "the host's side holds every point";
         Run(5000);
-        expectSameScores(host.game, ann.game);
+        ExpectSameScores(host.game, ann.game);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(ann.world.cpOwner[k], host.world.cpOwner[k]) << "point " << k;
     }
 }

@@ -46,6 +46,16 @@ std::string Folder() {
     return folder;
 }
 
+// Loads a game's resources from its package: the splash picture and the 63-pixel icon.
+void LoadResources(VitraGame* game) {
+    game->LoadRes();
+    ASSERT_TRUE(game->HasResourcesLoaded());
+    ASSERT_NE(nullptr, game->GetSplash());
+    EXPECT_NE(nullptr, game->GetSplash()->image);
+    ASSERT_NE(nullptr, game->GetIcon());
+    EXPECT_EQ(63, game->GetIcon()->width);
+}
+
 char const* const kFonts[4] = {"font_hud", "font_title", "font_info", "sub_title"};
 
 // Opens the controller of one language the way its allocation steps do: the Japanese map
@@ -128,12 +138,7 @@ TEST(SampleCatalogue, EveryFileLoadsAndEveryTextHasItsGlyphs) {
             game->CheckForStatus();
             EXPECT_TRUE(game->IsAvailable());
             EXPECT_TRUE(game->IsUpToDate());
-            game->LoadRes();
-            ASSERT_TRUE(game->HasResourcesLoaded());
-            ASSERT_NE(nullptr, game->GetSplash());
-            EXPECT_NE(nullptr, game->GetSplash()->image);
-            ASSERT_NE(nullptr, game->GetIcon());
-            EXPECT_EQ(63, game->GetIcon()->width);
+            ASSERT_NO_FATAL_FAILURE(LoadResources(game));
             EXPECT_EQ(63, game->GetIcon()->height);
             for (ASpriteFont const& font : fonts) {
                 ExpectGlyphs(font, game->GetName(), japanese);
@@ -173,12 +178,7 @@ TEST(SampleCatalogue, EveryFileLoadsAndEveryTextHasItsGlyphs) {
             for (int i = 0; i < 4; ++i) game->SetPriority(1, i);
             game->CheckForStatus();
             EXPECT_TRUE(game->IsAvailable());
-            game->LoadRes();
-            ASSERT_TRUE(game->HasResourcesLoaded());
-            ASSERT_NE(nullptr, game->GetSplash());
-            EXPECT_NE(nullptr, game->GetSplash()->image);
-            ASSERT_NE(nullptr, game->GetIcon());
-            EXPECT_EQ(63, game->GetIcon()->width);
+            ASSERT_NO_FATAL_FAILURE(LoadResources(game));
             for (ASpriteFont const& font : fonts) ExpectGlyphs(font, game->GetDescription(), japanese);
             game->LoadScreenshots();
             for (int k = 0; k < 3; ++k) EXPECT_NE(nullptr, game->GetScreenshot(k)) << k;
