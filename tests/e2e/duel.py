@@ -18,6 +18,7 @@ from route import Keys, angle_diff, keys_toward
 NEAR = 350.0        # the shooter stops walking this near
 MEET = 600.0        # the one under fire stops this near (he stands still to be hit)
 TURN = 200          # pixels of a drag that turn the view half round
+PIXELS_PER_DEGREE = 9.4   # how far a point moves across the screen as the view turns a degree
 
 
 def other_player(p):
@@ -41,7 +42,9 @@ class Fighter:
         self.last = None
         self.still = 0
         self.side_step = 0
-        self.seen = 0        # player lines read (a new one each quarter second)
+        # How far beside the line of sight his shots fly (the weapon is held at the shoulder,
+        # beside the camera): learnt from where his shots went, then aimed off by as much.
+        self.offset = 0.0
 
     def stop(self):
         self.keys.release()
@@ -84,24 +87,51 @@ class Fighter:
         self.last = (px, py)
         if not shooting:
             return False
-        # Firing while the crosshair is locked or on him, else aiming. The auto-aim looks for
-        # targets ahead of his body, and standing, the body keeps its way while the view
-        # turns: a short step squares it up.
-        on_him = screen is not None and abs(screen[0] - CROSS[0]) <= 8 and abs(screen[1] - CROSS[1]) <= 30
+        # Firing while the crosshair is locked or on him, else aiming. Unlocked, the shots fly
+        # parallel to the view, `offset` units to its side: the crosshair is put that far
+        # beside him. The auto-aim looks for targets ahead of his body, and standing, the body
+        # keeps its way while the view turns: a short step squares it up.
+        aim_x = None
+        if screen is not None:
+            off = -PIXELS_PER_DEGREE * math.degrees(math.asin(max(-0.9, min(0.9, self.offset / max(d, 1.0)))))
+            aim_x = screen[0] - off
+        on_him = aim_x is not None and abs(aim_x - CROSS[0]) <= 6 and abs(screen[1] - CROSS[1]) <= 30
         if on_him and abs(angle_diff(float(me["yaw"]), camera)) >= 5.0:
             p.key("w", 0.15)
             return False
         if me.int("lock") == LOCKED or on_him:
+            mark = p.mark()
             p.down(*FIRE)
             p.sleep(0.6)
             p.up()
+            if me.int("lock") != LOCKED:
+                self.learn(p.events()[mark:], me.get("entity"), ox, oy)
             return True
+        if aim_x is not None:
+            screen = (aim_x, screen[1])
         if screen is None:
             p.drag(LOOK[0] - TURN // 2, LOOK[1], LOOK[0] + TURN // 2, LOOK[1], duration=0.3, steps=6)
             self.aim.forget()
         else:
             self.aim.towards(screen)
         return False
+
+    def learn(self, events, me, ox, oy):
+        """Moves the aim offset by how far beside him the shots of the burst flew."""
+        misses = []
+        for e in events:
+            if e.kind != "shot" or e.get("owner") != me:
+                continue
+            fx, fy, _ = e.floats("from")
+            tx, ty, _ = e.floats("to")
+            length = math.hypot(tx - fx, ty - fy)
+            if length < 1.0:
+                continue
+            ux, uy = (tx - fx) / length, (ty - fy) / length
+            misses.append((ox - fx) * uy - (oy - fy) * ux)
+        if misses:
+            misses.sort()
+            self.offset += misses[len(misses) // 2]
 
 
 def duel(fighters, shooter, done, what, timeout):

@@ -3,11 +3,11 @@ program directory and screen. One hosts a deathmatch from the multiplayer pages;
 started second, finds the game port taken by the first and joins from a free port: it finds
 the match in its server list, opens its information and joins. Each picks a side and a
 uniform, both play on the oasis map (picked by dragging the map page); the joining player
-opens the score table on his HUD; with CORVANE_LAN_FIGHT=1 the two then walk up to each
-other and each shoots the other once, aiming by look drags and firing with the fire button
-(duel.py); the host then leaves
-through the pause menu, the other player's game says so on its end page and Quit takes him
-back to the multiplayer pages. Driven through X input only; the pages are read from the
+opens the score table on his HUD. With CORVANE_LAN_FIGHT=1 the match is created without life
+regeneration and the two walk up to each other and each shoots the other once, aiming by
+look drags and firing with the fire button (duel.py). The host then leaves through the
+pause menu, the other player's game says so on its end page and Quit takes him back to the
+multiplayer pages. Driven through X input only; the pages are read from the
 game's trace, what is on screen from the screenshots.
 
 lan_evening.sh runs it in a network namespace of its own (the host takes the game's UDP port
@@ -39,6 +39,7 @@ PAUSE_BUTTON = (456, 24)
 PAUSE_QUIT = (240, 155)        # the pause menu's Quit in a match
 YES = (240, 195)
 END_QUIT = (80, 297)
+NO_REGENERATION = (390, 210)   # creation page: the life regeneration switch
 MAP_PAGES = 4                  # the map page's fifth map: the oasis, open sand between the camps
 OASIS = 18
 
@@ -81,7 +82,6 @@ def fight(host, client):
         mark = victim.mark()
         fired = duel(fighters, shooter, lambda: victim.wait_event("player-dead", 0, after=mark) is not None, what, 60)
         print("lan_evening: %s (%d bursts)" % (what, fired))
-    host.shot("host-after-kill")
     if not client.wait_state(GS_PLAY, 10):
         raise CaseFailed("client: not back in play after his death")
 
@@ -102,6 +102,13 @@ def evening(host, client):
     tap_to(host, CONTINUE, [MP_CREATE], "host: the creation page")
     host.tap(*SCORE_LIMIT)
     host.sleep(0.5)
+    if os.environ.get("CORVANE_LAN_FIGHT"):
+        # Without life regeneration, as a short match is played.
+        before = host.shot("create")
+        host.tap(*NO_REGENERATION)
+        host.sleep(0.5)
+        if host.shot("create-no-regeneration").difference(before, (100, 198, 320, 24)) < 20:
+            raise CaseFailed("host: the life regeneration switch did not change")
     tap_to(host, CONTINUE, [FACTION, FACTION_OTHER_MAP], "host: the faction page")
     host.tap(*ALLIES)
     host.sleep(0.5)
