@@ -4,8 +4,10 @@ started second, finds the game port taken by the first and joins from a free por
 the match in its server list, opens its information and joins. Each picks a side and a
 uniform, both play on the oasis map (picked by dragging the map page); the joining player
 opens the score table on his HUD. With CORVANE_LAN_FIGHT=1 the match is created without life
-regeneration and the two walk up to each other and each shoots the other once, aiming by
-look drags and firing with the fire button (duel.py). The host then leaves through the
+regeneration and the two walk up to each other: the client shoots the host, the host shoots
+the client until the score limit ends the match (the end page on both), and both take the
+rematch; they aim by look drags and fire with the fire button (duel.py). The host then
+leaves (mid-match, or mid-rematch with the option) through the
 pause menu, the other player's game says so on its end page and Quit takes him back to the
 multiplayer pages. Driven through X input only; the pages are read from the
 game's trace, what is on screen from the screenshots.
@@ -39,6 +41,7 @@ PAUSE_BUTTON = (456, 24)
 PAUSE_QUIT = (240, 155)        # the pause menu's Quit in a match
 YES = (240, 195)
 END_QUIT = (80, 297)
+END_REMATCH = (400, 297)
 NO_REGENERATION = (390, 210)   # creation page: the life regeneration switch
 MAP_PAGES = 4                  # the map page's fifth map: the oasis, open sand between the camps
 OASIS = 18
@@ -84,6 +87,20 @@ def fight(host, client):
         print("lan_evening: %s (%d bursts)" % (what, fired))
     if not client.wait_state(GS_PLAY, 10):
         raise CaseFailed("client: not back in play after his death")
+    # The host plays on to the score limit: the end page on both, then the rematch (the
+    # host's entry starts it; the client's comes with the host's signal).
+    marks = (host.mark(), client.mark())
+    duel(fighters, 0, lambda: all(p.wait_event("page", 0, screen_is(MATCH_END), after=m) is not None
+                                  for p, m in zip((host, client), marks)), "the host reaching the score limit", 150)
+    print("lan_evening: the end page on both")
+    for p, name in ((host, "host"), (client, "client")):
+        p.sleep(1.0)
+        if bright(p.shot("%s-end" % name), (250, 35, 200, 30)) < 40:
+            raise CaseFailed("%s: the end page shows no score table" % name)
+    host.advance_until(END_REMATCH[0], END_REMATCH[1], in_state(host, GS_PLAY), "host: the rematch", tries=4, wait=3.0)
+    client.advance_until(END_REMATCH[0], END_REMATCH[1], in_state(client, GS_PLAY), "client: the rematch", tries=6, wait=3.0)
+    print("lan_evening: the rematch on both")
+    host.sleep(2.0)
 
 
 def evening(host, client):
@@ -191,8 +208,8 @@ def evening(host, client):
         raise CaseFailed("client: the local-game page is not drawn")
 
 
-# The fight (CORVANE_LAN_FIGHT=1) adds up to two minutes.
-BUDGET = 300 if os.environ.get("CORVANE_LAN_FIGHT") else 170
+# The fight to the score limit (CORVANE_LAN_FIGHT=1) takes about three minutes more.
+BUDGET = 330 if os.environ.get("CORVANE_LAN_FIGHT") else 170
 
 
 def main():
