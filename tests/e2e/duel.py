@@ -1,11 +1,12 @@
 """Two players of a LAN match seeking each other out and fighting, each in his own game, the way
 players do: the direction keys walk him toward where the other was last seen, a drag on the
-look area brings the other under the crosshair, the fire button fires once it has locked.
+look area brings the other under the crosshair, the fire button fires once it has locked on
+him or, unlocked, once it is where the shots will hit him.
 Where each one is comes from his own game's trace (his player line; the other player is an
 actor of his game with his npc line and the screen point he is seen at).
 
     fighters = [Fighter(host), Fighter(client)]
-    duel(fighters, shooter=1, done=lambda: ..., timeout=40)   # the client fires, the host closes in
+    duel(fighters, 1, lambda: ..., "the client's kill", 60)   # the client fires, the host closes in
 """
 
 import math
