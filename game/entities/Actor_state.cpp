@@ -198,7 +198,8 @@ void Actor::PostProcess() {
         m_travelled = 0.0f;
         m_loopCount += 1;
     } else {
-        SetState(next, GetYaw());
+        // The soldier on foot keeps his own heading: his drawn body only eases toward it.
+        SetState(next, IsMC() ? m_yaw : GetYaw());
     }
 }
 
