@@ -135,7 +135,7 @@ TEST_F(HudSampleFrame, TopRowAndDashButtonStandClearOfTheMultiplayerTexts) {
 // Every weapon the panel can show has its own icon, fill bar and count marker in the sample
 // interface sprite, all inside the weapon plate (frame 417, about the strip's centre) and the
 // band the panel clips to (18 px in from either side), and no weapon class shares a frame
-// with another or with the plate's own frames.
+// with another, with the plate's own frames or with the score table's rank insignia.
 TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
     Sprite* s0 = game->m_sprites[0];
     ASSERT_NE(nullptr, s0);
@@ -144,6 +144,7 @@ TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
     int const top = plate.y0, bottom = plate.y1;
     std::map<int, int> owner;  // frame: the class whose panel uses it
     for (int f : {413, 415, 417, 418}) owner[f] = 0;
+    for (int f = 458; f <= 463; ++f) owner[f] = -1;  // the rank insignia
     for (int type = 0; type < kWeaponTypes; ++type) {
         int const icon = WeaponTypeValue(type, WCOL_HUD_ICON);
         int const cls = WeaponTypeValue(type, WCOL_CLASS);
@@ -170,6 +171,21 @@ TEST_F(HudSampleFrame, EachWeaponClassHasItsOwnPanelFramesOnThePlate) {
         EXPECT_LE(q.x1, 75 - 18);
         EXPECT_GT(q.y1, top + 12) << "a line of text fits above it";
         EXPECT_LE(q.y1, bottom);
+    }
+}
+
+// The score table draws a player's rank insignia (frames 458 to 463) at the left of his row:
+// each is the small insignia just right of and below its anchor, nothing wider.
+TEST_F(HudSampleFrame, TheRankInsigniaAreSmallBadgesAtTheirAnchor) {
+    Sprite* s0 = game->m_sprites[0];
+    ASSERT_NE(nullptr, s0);
+    for (int rank = 0; rank < 6; ++rank) {
+        GLTrect r;
+        s0->GetFrameRect(r, 458 + rank, 0, 0, 0, 0, 0);
+        EXPECT_EQ(-5, r.x0) << "rank " << rank;
+        EXPECT_EQ(-2, r.y0) << "rank " << rank;
+        EXPECT_LE(r.x1 - r.x0, 12) << "rank " << rank;
+        EXPECT_LE(r.y1 - r.y0, 12) << "rank " << rank;
     }
 }
 

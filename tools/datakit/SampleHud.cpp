@@ -205,7 +205,7 @@ Pixels Outlined(Shape const& shape) {
 
 }  // namespace
 
-int WeaponIconFrame(int weaponClass) { return 417 + 3 * weaponClass; }
+int WeaponIconFrame(int weaponClass) { return 517 + 3 * weaponClass; }
 
 std::vector<GuiItem> HudLayout() {
     std::vector<GuiItem> items(86, Anchor(0, 0));
@@ -335,7 +335,8 @@ void AddHudArt(ArtSink& s) {
     s.Frame(413, {{s.Module(10, 16, [](int x, int y) { return In(y, 8 - x, 8 + x) ? C_SAND : C_NONE; }), -72, -8}});
     s.Frame(415, {{s.Module(10, 16, [](int x, int y) { return In(y, x - 1, 16 - x) ? C_SAND : C_NONE; }), 62, -8}});
     // The weapons' icons, fill bars and count markers (frames F, F + 1 and F + 2 from the
-    // icon frame F = 417 + 3 x the weapon class of the weapon-type table): a light silhouette
+    // icon frame F = 517 + 3 x the weapon class of the weapon-type table, clear of the
+    // interface's fixed frames): a light silhouette
     // with a dark outline on the plate's left, the counts right-aligned beside it, the bar
     // along the plate's foot. Everything stays inside the band the panel clips to.
     int bar = s.Module(kBarWidth, 4, [](int, int y) { return y == 0 ? C_SAND : C_LIGHT; });
