@@ -61,7 +61,7 @@ public:
         SetLayout(SCREEN_HUD, sample_hud::HudLayout());
         std::vector<std::vector<int>> anims;
         for (int a = 0; a < 140; ++a) anims.push_back({a, a});
-        WideSlot(0, 520, anims);
+        WideSlot(0, 600, anims);  // past the weapons' panel frames (520 to 579)
         Entity::m_game = game.get();
         ownNet = game->m_networkGame;
         data.reset(new ActorData());
