@@ -341,9 +341,6 @@ void MC::UpdateState() {
     }
     s = Row(-1);
     if (s != nullptr && s->m_type != 0) m_idleVoiceTime = 0;
-    // The body turns toward where the soldier faces: the auto-aim searches ahead of it and a
-    // row that hands over to the next one at its end keeps his heading from it.
-    m_bodyYawTarget = m_yaw;
     m_bodyYaw = Math::InterpolateAngle(m_bodyYaw, m_bodyYawTarget, 15);
     CheckStateTriggeredEvents();
 }

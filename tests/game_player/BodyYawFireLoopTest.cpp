@@ -1,7 +1,6 @@
 // The soldier stands still and holds the fire button through several bursts: the attack row
 // hands over to the next one at each burst's end, and his heading stays with the view the
-// whole time, also right after the view turned. His body follows, so the auto-aim searches
-// where he looks rather than where the level started him.
+// whole time, also right after the view turned (it used to snap back to the body's heading).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,19 +27,17 @@ struct Seen {
     int handOvers = 0;          // attack row left for another while the button was held
     float worstHeading = 0.0f;  // largest gap between the soldier's heading and the view
     int worstHeadingTurn = -1;
-    float worstBody = 0.0f;     // largest gap of the body once it had time to turn
-    int worstBodyTurn = -1;
     std::string firstFault;
 };
 
 }  // namespace
 
-TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
+TEST_F(BodyYawFireLoopTest, StandingFireKeepsTheHeadingWithTheView) {
     setenv("LANG", "en_US.UTF-8", 1);
     static Seen seen;
-    static int fireX, fireY, lastState, lookTurn;
+    static int fireX, fireY, lastState;
     seen = Seen();
-    fireX = fireY = lastState = lookTurn = -1;
+    fireX = fireY = lastState = -1;
     PlayLoop run;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
@@ -58,7 +55,6 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
         if (turn == kFirstLook || turn == kSecondLook) {
             const float offset = turn == kFirstLook ? 160.0f : 250.0f;
             mc->m_cameraYaw = mc->m_yaw = Math::AddAngle(seen.startYaw, offset);
-            lookTurn = turn;
         }
         if (turn == kFireTurn) {
             GUILevel* layout = game.GetGuiLevel(game.m_guiScreen);
@@ -81,14 +77,6 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
                 seen.worstHeading = heading;
                 seen.worstHeadingTurn = turn;
             }
-            // 15 % a frame: 40 frames bring a half turn within a quarter of a degree.
-            if (turn > lookTurn + 40) {
-                const float body = std::fabs(Math::SubAngle(mc->GetYaw(), mc->m_cameraYaw));
-                if (body > seen.worstBody) {
-                    seen.worstBody = body;
-                    seen.worstBodyTurn = turn;
-                }
-            }
         }
         return turn < kEndTurn;
     };
@@ -100,6 +88,4 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
     ASSERT_GE(seen.handOvers, 2) << "the held fire button should run several bursts";
     EXPECT_LT(seen.worstHeading, 0.5f) << "the heading left the view by " << seen.worstHeading << " degrees at turn "
                                        << seen.worstHeadingTurn;
-    EXPECT_LT(seen.worstBody, 1.0f) << "the body stayed " << seen.worstBody << " degrees off the view at turn "
-                                    << seen.worstBodyTurn;
 }
