@@ -341,6 +341,7 @@ void MC::UpdateState() {
     }
     s = Row(-1);
     if (s != nullptr && s->m_type != 0) m_idleVoiceTime = 0;
+    m_bodyYawTarget = m_yaw;
     m_bodyYaw = Math::InterpolateAngle(m_bodyYaw, m_bodyYawTarget, 15);
     CheckStateTriggeredEvents();
 }

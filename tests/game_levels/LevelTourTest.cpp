@@ -69,6 +69,10 @@ void LevelTour::TearDown() {
 }
 
 void LevelTour::Frame() {
+    // A blow the size of the soldier's whole life lands through his invulnerability (a shot from
+    // behind counts twice): keep him one point short of full so no ordinary hit is a killing blow.
+    MCActor* p = game->m_player;
+    if (p != nullptr && p->m_invulnerable && p->m_life > 1) p->m_life = p->GetMaxLife() - 1;
     Clock::Advance(kFrameMs);
     game->run();
 }

@@ -1,6 +1,7 @@
 // The soldier stands still and holds the fire button through several bursts: the attack row
 // hands over to the next one at each burst's end, and his heading stays with the view the
-// whole time, also right after the view turned (it used to snap back to the body's heading).
+// whole time, also right after the view turned. His body follows, so the auto-aim searches
+// where he looks rather than where the level started him.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,17 +28,19 @@ struct Seen {
     int handOvers = 0;          // attack row left for another while the button was held
     float worstHeading = 0.0f;  // largest gap between the soldier's heading and the view
     int worstHeadingTurn = -1;
+    float worstBody = 0.0f;     // largest gap of the body once it had time to turn
+    int worstBodyTurn = -1;
     std::string firstFault;
 };
 
 }  // namespace
 
-TEST_F(BodyYawFireLoopTest, StandingFireKeepsTheHeadingWithTheView) {
+TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
     setenv("LANG", "en_US.UTF-8", 1);
     static Seen seen;
-    static int fireX, fireY, lastState;
+    static int fireX, fireY, lastState, lookTurn;
     seen = Seen();
-    fireX = fireY = lastState = -1;
+    fireX = fireY = lastState = lookTurn = -1;
     PlayLoop run;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
@@ -55,6 +58,7 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsTheHeadingWithTheView) {
         if (turn == kFirstLook || turn == kSecondLook) {
             const float offset = turn == kFirstLook ? 160.0f : 250.0f;
             mc->m_cameraYaw = mc->m_yaw = Math::AddAngle(seen.startYaw, offset);
+            lookTurn = turn;
         }
         if (turn == kFireTurn) {
             GUILevel* layout = game.GetGuiLevel(game.m_guiScreen);
@@ -77,6 +81,14 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsTheHeadingWithTheView) {
                 seen.worstHeading = heading;
                 seen.worstHeadingTurn = turn;
             }
+            // 15 % a frame: 40 frames bring a half turn within a quarter of a degree.
+            if (turn > lookTurn + 40) {
+                const float body = std::fabs(Math::SubAngle(mc->GetYaw(), mc->m_cameraYaw));
+                if (body > seen.worstBody) {
+                    seen.worstBody = body;
+                    seen.worstBodyTurn = turn;
+                }
+            }
         }
         return turn < kEndTurn;
     };
@@ -88,4 +100,6 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsTheHeadingWithTheView) {
     ASSERT_GE(seen.handOvers, 2) << "the held fire button should run several bursts";
     EXPECT_LT(seen.worstHeading, 0.5f) << "the heading left the view by " << seen.worstHeading << " degrees at turn "
                                        << seen.worstHeadingTurn;
+    EXPECT_LT(seen.worstBody, 1.0f) << "the body stayed " << seen.worstBody << " degrees off the view at turn "
+                                    << seen.worstBodyTurn;
 }
