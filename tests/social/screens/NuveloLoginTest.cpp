@@ -1,6 +1,7 @@
 // The overlay's Login screen on the sample packs against the test web server: start-up from
 // the profile file, the pages and their checks, the login chain up to the chat, the terms
 // page with its scrolling, and the helpers other screens use.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -29,6 +30,7 @@
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/LoginScreenSupport.h"
+#include "tests/support/SilentListener.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tools/datakit/NuveloMenuReplies.h"
 #include "tools/datakit/NuveloMessageReplies.h"
@@ -312,26 +314,19 @@ class SilentChatLoginTest : public LoginChainTest {
 protected:
     void SetUp() override {
         LoginScreenTest::SetUp();   // no chat server needed: the listener below stands in
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(m_listener, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(::listen(m_listener, 4), 0);   // connections complete in the backlog, unread
-        socklen_t length = sizeof address;
-        ASSERT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        m_listener.reset(new SilentListener());
+        ASSERT_TRUE(m_listener->Listening());
         WriteOconf({{"SkarnetURL", ServiceURL()},
                     {"SKNPHPVerNo", "12"},
-                    {"ChatServer", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))},
+                    {"ChatServer", m_listener->Address()},
                     {"ChatDomian", "localhost"},
                     {"ChatRoomDomian", "conference.localhost"}});
     }
     void TearDown() override {
         LoginChainTest::TearDown();
-        if (m_listener >= 0) ::close(m_listener);
+        m_listener.reset();
     }
-    int m_listener = -1;
+    std::unique_ptr<SilentListener> m_listener;
 };
 
 TEST_F(SilentChatLoginTest, ASilentChatServerEndsInTheTimeOutMessage) {

@@ -27,6 +27,7 @@
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/OverlaySamples.h"
+#include "tests/support/SilentListener.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
@@ -853,20 +854,13 @@ class SilentChatRenameTest : public ProfileScreenTest {
 protected:
     void SetUp() override {
         ProfileScreenTest::SetUp();
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(m_listener, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(::listen(m_listener, 4), 0);   // connections complete in the backlog, unread
-        socklen_t length = sizeof address;
-        ASSERT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        m_chatServer = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+        m_listener.reset(new SilentListener());
+        ASSERT_TRUE(m_listener->Listening());
+        m_chatServer = m_listener->Address();
     }
     void TearDown() override {
         ProfileScreenTest::TearDown();
-        if (m_listener >= 0) ::close(m_listener);
+        m_listener.reset();
     }
     // Renames alice to alicia; the chain's 81 starts the chat sign-in.
     Profile* Rename() {
@@ -884,7 +878,7 @@ protected:
     bool LoginOnTop() const {
         return m_nuvelo->GetCurState() != nullptr && m_nuvelo->GetCurState()->State() == NuveloState::kLogin;
     }
-    int m_listener = -1;
+    std::unique_ptr<SilentListener> m_listener;
     std::string m_chatServer;
 };
 
