@@ -12,6 +12,7 @@
 #include "game/entities/MC.h"
 #include "game/gui/GUILevel.h"
 #include "game/weapons/Weapon.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
@@ -46,8 +47,7 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 2000;
         if (turn == kArmTurn) {
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
             mc->m_invulnerable = true;
             seen.armed = mc->m_weapons[mc->m_currentWeapon] != nullptr && mc->m_weapons[mc->m_currentWeapon]->m_type == 0;
             seen.startYaw = mc->m_bodyYaw;

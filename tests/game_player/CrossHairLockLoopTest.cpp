@@ -46,8 +46,7 @@ TEST_F(CrossHairLockLoopTest, AnEnemyUnderTheCrossHairTurnsItRedAndTheShotHurtsH
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 2000;
         if (turn == kArmTurn) {
             // The rifle (row 0) in hand; the enemies' shots do not end the run.
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
             mc->m_invulnerable = true;
             seen.armed = mc->m_weapons[mc->m_currentWeapon] != nullptr && mc->m_weapons[mc->m_currentWeapon]->m_type == 0;
         }

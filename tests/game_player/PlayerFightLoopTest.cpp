@@ -11,6 +11,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/weapons/Weapon.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -71,8 +72,7 @@ TEST_F(PlayerFightLoopTest, HeldFireShootsEvery120MsAndDeathRestartsAtTheCheckpo
         if (turn == 10) {
             seen.maxLife = mc->GetMaxLife();
             // The rifle (row 0) in hand.
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
             w = mc->m_weapons[mc->m_currentWeapon];
             seen.weaponType = w != nullptr ? w->m_type : -1;
         }

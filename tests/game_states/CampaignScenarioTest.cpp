@@ -178,8 +178,7 @@ void Play(Main& game) {
         // him.
         Weapon* w = InHand(*mc);
         if (t == 1) {
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
             return;
         }
         if (w == nullptr || w->m_type != 0 || t > 600) {
@@ -307,8 +306,7 @@ void Play(Main& game) {
             return;
         }
         if (t == 1) {
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
             PlaceAt(*mc, box->m_pos->x, box->m_pos->y - 200.0f);
         }
         if (t == 3) {

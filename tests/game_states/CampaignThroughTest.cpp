@@ -33,6 +33,7 @@
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
 #include "platform/ProgramEntry.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/CampaignRun.h"
 #include "tests/support/LoopControls.h"
 #include "tests/support/PresentedFrame.h"
@@ -147,8 +148,7 @@ struct Fight {
         if (game.m_player != mc || mc->IsInMeleeNoReact() || !AreaShown(game, game.m_fireArea)) return;
         if (from < 0) {
             from = turn;
-            for (int k = 0; k < mc->m_weaponCount && !mc->IsOnJeepMG(); ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            if (!mc->IsOnJeepMG()) TakeRifle(*mc);
             return;
         }
         const int t = turn - from;

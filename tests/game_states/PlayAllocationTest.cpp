@@ -24,6 +24,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
+#include "tests/support/LoopAim.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 
@@ -168,8 +169,7 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
         // The rifle in hand (held fire shoots it again and again; the pistol fires once a press).
         Weapon* held = mc->m_weapons != nullptr ? mc->m_weapons[mc->m_currentWeapon] : nullptr;
         if (held != nullptr && held->m_type != 0) {
-            for (int k = 0; k < mc->m_weaponCount; ++k)
-                if (mc->m_weapons[k] != nullptr && mc->m_weapons[k]->m_type == 0) mc->SetCurrentWeapon(k, false, false);
+            TakeRifle(*mc);
         }
         if (turn > kWarmUpTurns && mc->m_life < seen.lastLife) ++seen.hitsTaken;
         for (int k = 0; k < Bullet::kPoolSize; ++k) {

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "game/Main.h"
+#include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
@@ -48,4 +49,10 @@ int RedAround(int cx, int cy) {
         }
     }
     return red;
+}
+
+void TakeRifle(MC& mc) {
+    for (int k = 0; k < mc.m_weaponCount; ++k) {
+        if (mc.m_weapons[k] != nullptr && mc.m_weapons[k]->m_type == 0) mc.SetCurrentWeapon(k, false, false);
+    }
 }

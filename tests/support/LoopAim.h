@@ -4,8 +4,12 @@
 #include "engine/C3DVector.h"
 
 class Main;
+class MC;
 class NPC;
 class Weapon;
+
+// Puts the soldier's rifle (the first weapon of type 0 he carries) in his hand.
+void TakeRifle(MC& mc);
 
 // The first spawned, living enemy rifleman of the level's pool; null when none.
 NPC* SpawnedEnemy(Main& game);
