@@ -11,6 +11,8 @@
 
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChatRoom.h"
+#include "social/gfx/NuveloFont.h"
+#include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "tests/social/screens/OverlaySamples.h"
@@ -85,4 +87,31 @@ TEST_F(ChatSample, TheRoomTheColoursAndThePopup) {
     EXPECT_GT(Sum(Landscape(240, 90)), Sum(Landscape(40, 300)) + 60);   // the title strip
     EXPECT_GT(Near(107, 223, 63, 45, 0xF06060), 10);                     // decline
     EXPECT_GT(Near(314, 223, 63, 45, 0x6CE06C), 10);                     // accept
+
+    // "From: zoe", not "From:zoe": the name's ink (what changes when the name goes) starts
+    // after the label's end in the label's font.
+    auto band = [&] {
+        std::vector<int> columns;
+        for (int x = 165; x < 380; ++x) {
+            int sum = 0;
+            for (int y = 118; y < 142; ++y) sum += Sum(Landscape(x, y));
+            columns.push_back(sum);
+        }
+        return columns;
+    };
+    popup->PushInvitation("3-zoe@conference.localhost", "zoe", "Come and chat with me!", "zoe@localhost/x");
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    std::vector<int> const named = band();
+    popup->PushInvitation("3-x@conference.localhost", "", "Come and chat with me!", "x@localhost/x");
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    std::vector<int> const unnamed = band();
+    int nameStart = -1;
+    for (size_t i = 0; i < named.size() && nameStart < 0; ++i) {
+        if (named[i] != unnamed[i]) nameStart = 165 + static_cast<int>(i);
+    }
+    CNuveloFont* label = m_nuvelo->GetFont(3);
+    ASSERT_NE(label, nullptr);
+    label->UpdateStringSize(nuvelo::GetString(40, -1));
+    ASSERT_GT(nameStart, 0);
+    EXPECT_GT(nameStart, 170 + label->GetStringSize()) << "the name runs into the label";
 }
