@@ -5,6 +5,7 @@
 
 #include "social/gfx/NuveloBlit.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloMath.h"
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tools/datakit/NuveloWriters.h"
