@@ -8,6 +8,7 @@
 #include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "social/screens/NuveloStateDisconnect.h"
+#include "social/shell/NuveloMessageBox.h"
 #include "tests/social_shell/ShellSupport.h"
 
 TEST_F(ShellTest, StackPushPopAndDeferredDeletion) {
@@ -71,8 +72,10 @@ TEST_F(ShellTest, AScreenLeavingTheTopInItsUpdateGetsNoTouch) {
         TestScreen* below = Push(NuveloState::kMenu);
         TestScreen* leaving = Push(NuveloState::kMenu);
         TestScreen* next = nullptr;
+        bool left = false;
         leaving->onUpdate = [&] {
-            leaving->onUpdate = nullptr;
+            if (left) return;
+            left = true;
             if (byPush) {
                 next = new TestScreen(m_nuvelo.get(), NuveloState::kMenu);
                 m_nuvelo->PushNuveloState(next);
@@ -321,11 +324,13 @@ TEST_F(ShellTest, AcceptingOneOfThreeWithNoChatScreenLeavesNoEmptyPopup) {
     NuveloState* chat = m_nuvelo->GetChatState();
     ASSERT_NE(chat, nullptr);
 
+    // No chat server here: the chat screen has no room and closes once current; then the
+    // emptied popup closes too, and the menu is current again.
     rest->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
     rest->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
-    for (int i = 0; i < 3; ++i) m_nuvelo->Update();
+    for (int i = 0; i < 4; ++i) m_nuvelo->Update();
     EXPECT_EQ(m_nuvelo->GetPendingInvitation(), nullptr);
-    EXPECT_EQ(m_nuvelo->GetCurState(), chat);
-    EXPECT_EQ(m_nuvelo->GetStackDepth(), 4);   // login, menu, the emptied popup, chat
-    m_nuvelo.reset();                          // quitting frees every screen once
+    EXPECT_EQ(m_nuvelo->GetCurState(), menu);
+    EXPECT_EQ(m_nuvelo->GetStackDepth(), 2);
+    m_nuvelo.reset();   // quitting frees every screen once
 }
