@@ -423,13 +423,13 @@ TEST_F(LobbyClientTest, ARefusedWriteLeavesOnTheNextUpdate) {
     Refusing* socket = new Refusing();
     client.UseSocketOnce(socket);
     client.mpSendEstablishConnection();
-    datakit::Bytes replies = Frame(2, {});
-    datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
-    replies.insert(replies.end(), login.begin(), login.end());
-    socket->incoming.push_back(std::string(replies.begin(), replies.end()));
+    datakit::Bytes established = Frame(2, {});
+    socket->incoming.push_back(std::string(established.begin(), established.end()));
     char user[] = "u";
     for (int i = 0; i < 20 && client.GetMPConnectLevel() < 1; ++i) client.Update();
     client.mpSendLobbyLogin(1, user, 1, 0);
+    datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
+    socket->incoming.push_back(std::string(login.begin(), login.end()));
     for (int i = 0; i < 20 && client.GetMPConnectLevel() < 2; ++i) client.Update();
     ASSERT_EQ(client.GetMPConnectLevel(), 2);
     size_t sent = socket->sent.size();
@@ -450,13 +450,13 @@ TEST_F(LobbyClientTest, AReplyBehindABurstOfPushesIsHandledWithinAFewFrames) {
         FeedSocket* socket = new FeedSocket(nullptr);
         client.UseSocketOnce(socket);
         client.mpSendEstablishConnection();
-        datakit::Bytes replies = Frame(2, {});
-        datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
-        replies.insert(replies.end(), login.begin(), login.end());
-        socket->incoming.push_back(std::string(replies.begin(), replies.end()));
+        datakit::Bytes established = Frame(2, {});
+        socket->incoming.push_back(std::string(established.begin(), established.end()));
         char user[] = "u";
         for (int i = 0; i < 20 && client.GetMPConnectLevel() < 1; ++i) client.Update();
         client.mpSendLobbyLogin(1, user, 1, 0);
+        datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
+        socket->incoming.push_back(std::string(login.begin(), login.end()));
         for (int i = 0; i < 20 && client.GetMPConnectLevel() < 2; ++i) client.Update();
         ASSERT_EQ(client.GetMPConnectLevel(), 2);
 

@@ -251,6 +251,7 @@ TEST_F(CatalogueDownloadTest, OnlyAWholeVerifiedAnswerReplacesAFile) {
         EXPECT_EQ(VitraUpdater::kFailed, Settle());
         EXPECT_FALSE(Exists("REEF_EN.VTR"));
         EXPECT_FALSE(Exists("REEF_EN.save"));
+        game->CheckForStatus();
         EXPECT_FALSE(game->IsAvailable());
 
         server.Script(Path("REEF"), 200, Escaped(package), "normal", "\"port\":\"package\"");
