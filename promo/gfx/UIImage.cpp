@@ -33,6 +33,8 @@ namespace {
 // The decoder's source: the file, and where the image's rows end. Once the last row of the
 // last pass is decoded nothing more is read, so whatever follows the rows in the compressed
 // stream (however much it would inflate to) is never inflated.
+char const kRowsComplete[] = "Rows complete";
+
 struct PngSource {
     FILE* file = nullptr;
     png_uint_32 lastPass = 0;     // the last pass that has rows
@@ -49,15 +51,15 @@ void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length) {
          (png_get_current_pass_number(png) == source->lastPass &&
           png_get_current_row_number(png) >= source->lastPassRows))) {
         source->rowsDone = true;   // the image is whole: stop here
-        png_error(png, "Rows complete");
+        png_error(png, kRowsComplete);
     }
     if (source == nullptr || source->file == nullptr || fread(data, 1, length, source->file) != length) {
         png_error(png, "Read Error");
     }
 }
 
-void png_cpexcept_error(png_structp png, png_const_charp) {
-    printf("PNG FATAL ERROR\n");
+void png_cpexcept_error(png_structp png, png_const_charp message) {
+    if (message != kRowsComplete) printf("PNG FATAL ERROR\n");
     png_longjmp(png, 1);
 }
 

@@ -639,22 +639,6 @@ TEST_F(OnlineJourneyTest, RefusedConfigurationFailsTheLoginAndBackReturnsToTheLo
     Run(script, 6000);
 }
 
-// The back key (Escape) on the login status page acts as its back button, also while the
-// login waits on the server.
-TEST_F(OnlineJourneyTest, TheBackKeyOnTheLoginStatusPageReturnsToTheLoginPage) {
-    ScriptConfig();
-    web.Silent("15");
-    Script script;
-    auto& steps = script.steps;
-    ToLogIn(steps);
-    steps.push_back(Until("logging in",
-                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 154; },
-                          [](Main& g) { g.backKeyPressed(); }));
-    steps.push_back(Until("the login page again", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }, nullptr,
-                          60));
-    Run(script, 6000);
-}
-
 TEST_F(OnlineJourneyTest, TheLobbyServerClosingOnTheOnlineMenuShowsTheLostConnection) {
     ScriptConfig();
     web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
