@@ -82,6 +82,9 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
 
     std::string jid = SknXmppLower(user) + "@" + Str(m_domain) + "/SkarnChat";
     m_client = new gloox::Client(gloox::JID(jid), Str(password), port);
+    // No login on a plain connection: a server that does not offer TLS (or an offer stripped
+    // on the way) ends the connection with ConnTlsNotAvailable before anything is sent.
+    m_client->setTls(gloox::TLSRequired);
     m_client->setPresence(gloox::Presence::Available, 5, "");
     if (!host.empty()) {
         m_client->setServer(host);

@@ -724,6 +724,11 @@ TEST_F(OnlineJourneyTest, TheLobbyServerClosingOnTheOnlineMenuShowsTheLostConnec
                               EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
                           },
                           3000));
+    // The back key acts as the status page's back button.
+    steps.push_back(Until("the status page settled", [](Main& g) { return Settled(g, MENU_ID_STATUS_HOST_LOST); },
+                          [](Main& g) { g.backKeyPressed(); }));
+    steps.push_back(Until("the login page again", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }, nullptr,
+                          60));
     Run(script, 8000);
 }
 

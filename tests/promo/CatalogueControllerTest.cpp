@@ -147,8 +147,9 @@ TEST_F(CatalogueControllerTest, ASlowConfigurationIsWaitedFor16SecondsThenLoadin
     server.Clear();
 }
 
-// A package that arrives whole but cannot be used is fetched once: the game stays hidden
-// and the downloads go on with the others, rather than asking for the same bytes forever.
+// A package that arrives whole but cannot be used is never kept and is fetched once: the
+// game stays hidden, rather than asking for the same bytes forever; the next opening asks
+// again.
 TEST_F(CatalogueControllerTest, AnUnusablePackageIsFetchedOnceWhileTheCatalogueIsOpen) {
     struct Case {
         char const* what;
@@ -169,11 +170,11 @@ TEST_F(CatalogueControllerTest, AnUnusablePackageIsFetchedOnceWhileTheCatalogueI
         Open();
         ASSERT_TRUE(UntilState(cVitra::kStateMain));
         ASSERT_EQ(7, vitra()->gameCount());
-        ASSERT_TRUE(Until([] { return vitra()->game(6)->PackageRefused(); }, 600));
+        ASSERT_TRUE(Until([] { return vitra()->updater()->getState() == VitraUpdater::kFailed; }, 600));
         Until([] { return false; }, 300);  // the frames a repeated download would take
         EXPECT_FALSE(vitra()->game(6)->IsAvailable());
+        EXPECT_FALSE(std::filesystem::exists(PathOf("FRST_EN.VTR")));
         EXPECT_TRUE(vitra()->game(0)->IsAvailable());  // the other download went through
-        EXPECT_EQ(VitraUpdater::kReady, vitra()->updater()->getState());
         int fetched = 0;
         CatalogueRequest request;
         for (int i = 0; i < 50 && server.Next(request, 100); ++i) {
