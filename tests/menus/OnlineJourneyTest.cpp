@@ -659,8 +659,13 @@ TEST_F(OnlineJourneyTest, ASilentServerNeverHoldsALoopTurn) {
     Script script;
     auto& steps = script.steps;
     ToLogIn(steps);
-    steps.back().check = [](Main&) { BlockingCalls::Take(); };
-    // The login waits on the silent server for 400 turns: no turn makes a call that can block.
+    // From the log-in tap on, the login connects and waits on the silent server for 400 turns:
+    // no turn makes a call that can block.
+    auto const tapLogIn = steps.back().tap;
+    steps.back().tap = [tapLogIn](Main& g, int& x, int& y) {
+        BlockingCalls::Take();
+        tapLogIn(g, x, y);
+    };
     for (int i = 0; i < 400; ++i) {
         steps.push_back(Until("waiting", [](Main& g) { return g.m_currentMenu == MENU_ID_LOGIN_STATUS; }));
     }
