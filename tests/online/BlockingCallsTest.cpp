@@ -42,6 +42,17 @@ bool LoopbackLookup(const char*, uint32_t* host) {
     return true;
 }
 
+// Polls the socket's connect a frame at a time (a millisecond apart: the worker runs in
+// real time), at most 2000 frames.
+bool ConnectOverFrames(CPalmSocket& socket) {
+    socket.CreateTcpSocket();
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (socket.Connect()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 class BlockingCallsTest : public testing::Test {
 protected:
     void SetUp() override { BlockingCalls::Take(); }
@@ -79,13 +90,7 @@ TEST_F(BlockingCallsTest, ABlockingConnectCountsAndTheSocketsConnectWorkerDoesNo
 
     CPalmSocket::Startup();
     CPalmSocket socket("127.0.0.1", listener.port, nullptr);
-    socket.CreateTcpSocket();
-    bool connected = false;
-    for (int frame = 0; frame < 2000 && !connected; ++frame) {
-        connected = socket.Connect();
-        if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(connected);
+    ASSERT_TRUE(ConnectOverFrames(socket));
     EXPECT_EQ(BlockingCalls::Take().count, 0);
     socket.CloseSocket();
 
@@ -132,13 +137,7 @@ TEST_F(BlockingCallsTest, AReceiveCountsUnlessTheLastLookFoundData) {
     ASSERT_GT(listener.port, 0);
     CPalmSocket::Startup();
     CPalmSocket tcp("127.0.0.1", listener.port, nullptr);
-    tcp.CreateTcpSocket();
-    bool connected = false;
-    for (int frame = 0; frame < 2000 && !connected; ++frame) {
-        connected = tcp.Connect();
-        if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(connected);
+    ASSERT_TRUE(ConnectOverFrames(tcp));
     int const peer = accept(listener.fd, nullptr, nullptr);
     ASSERT_GE(peer, 0);
     ASSERT_EQ(send(peer, "ab", 2, 0), 2);
