@@ -387,6 +387,12 @@ void SknXmppChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int)
     }
 }
 
+void SknXmppChat::OnChatMUCError(gloox::MUCRoom* room, int error) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomError(RoomText(room).c_str(), error);
+    }
+}
+
 void SknXmppChat::OnChatMUCDiscover(const char* address, const char* name) {
     if (m_roomObserver != nullptr) {
         m_roomObserver->OnChatRoomFound(Str(address), Str(name));
@@ -541,8 +547,9 @@ void SkarnChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const gl
     m_chat->OnChatMUCInviteDecline(room, invitee.full().c_str(), reason.c_str());
 }
 
-void SkarnChatRoomHandler::handleMUCError(gloox::MUCRoom*, gloox::StanzaError error) {
+void SkarnChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error) {
     m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCError !!!!!!!!got an error: %d", static_cast<int>(error));
+    m_chat->OnChatMUCError(room, static_cast<int>(error));
 }
 
 void SkarnChatRoomHandler::handleMUCInfo(gloox::MUCRoom*, int features, const std::string& name,

@@ -129,6 +129,7 @@ public:
     void OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::MUCRoomParticipant& participant,
                                       int presence);
     void OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int operation);
+    void OnChatMUCError(gloox::MUCRoom* room, int error);
     void OnChatMUCDiscover(const char* address, const char* name);
     virtual void OnChatMUCInviteDecline(gloox::MUCRoom* room, const char* address, const char* reason) = 0;
     void OnChatMUCInfo(int features, const char* name);

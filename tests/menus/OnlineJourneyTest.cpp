@@ -629,6 +629,70 @@ TEST_F(OnlineJourneyTest, RefusedConfigurationFailsTheLoginAndBackReturnsToTheLo
     Run(script, 6000);
 }
 
+// The configuration request fails (an error answer, no answer until its time-out, a dropped
+// connection): the login says the service cannot be reached; back, and the second login
+// fetches the configuration again, waits for it and logs in.
+TEST_F(OnlineJourneyTest, AFailedConfigurationThenTheSecondLoginLogsIn) {
+    struct Case {
+        char const* name;
+        std::function<void(WebServer&)> fail;
+        int turns;   // for the failure's message: the time-out is 18 s of the loop's clock
+    } const cases[] = {
+        {"an error answer", [](WebServer& w) { w.Reply("1", "f|1|r|e|5"); }, 600},
+        {"no answer", [](WebServer& w) { w.Silent("1"); }, 2000},
+        {"a dropped connection", [](WebServer& w) { w.Drop("1"); }, 600},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        web.Clear();
+        lobby.Clear();
+        SkarnSereverConfig::ResetConfiguration();
+        MP_ResetOnlineCheck();
+        for (int i = 0; i < 2; ++i) c.fail(web);   // the request made on the way in, and the login's
+        Script script;
+        auto& steps = script.steps;
+        ToLogIn(steps);
+        steps.push_back(Until("the status says the service cannot be reached",
+                              [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 150; },
+                              [this](Main&) {
+                                  web.Clear();
+                                  ScriptConfig();
+                                  ScriptLogin();
+                              },
+                              c.turns));
+        steps.push_back(Entry("back", MENU_ID_LOGIN_STATUS, 168));
+        steps.push_back(Area("log in again", MENU_ID_ONLINE_LOGIN, 6));
+        steps.push_back(Until("\"You are logged in\"",
+                              [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151; },
+                              [](Main&) { EXPECT_TRUE(CSkarnet::Instance()->IsOnline()); }, 1200));
+        Run(script, 8000);
+    }
+}
+
+// Logging out while the lobby server drops the connection instead of answering the leave:
+// the error the last session's lobby reports is not the next login's.
+TEST_F(OnlineJourneyTest, LogOutThenLogInAgain) {
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    auto& steps = script.steps;
+    ToLogIn(steps);
+    steps.push_back(Until("\"You are logged in\"",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151; }));
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59));
+    steps.push_back(Until("the online menu", [](Main& g) { return Settled(g, MENU_ID_ONLINE_MENU); },
+                          [this](Main&) { lobby.CloseOn(3); }));
+    steps.push_back(Entry("log out", MENU_ID_ONLINE_MENU, 168));
+    steps.push_back(Until("the last lobby's error reported", [](Main& g) {
+        return Settled(g, MENU_ID_ONLINE_LOGIN) && CSkarnet::Instance()->m_resultCode != 0;
+    }, [this](Main&) { ScriptLogin(); }, 1200));
+    steps.push_back(Area("log in again", MENU_ID_ONLINE_LOGIN, 6));
+    steps.push_back(Until("\"You are logged in\" again",
+                          [](Main& g) { return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151; },
+                          [](Main&) { EXPECT_TRUE(CSkarnet::Instance()->IsOnline()); }, 1200));
+    Run(script, 8000);
+}
+
 TEST_F(OnlineJourneyTest, TheLobbyServerClosingOnTheOnlineMenuShowsTheLostConnection) {
     ScriptConfig();
     web.Reply("15", "f|15|r|s|u|U42|t|5|un|42|n|BOB");
