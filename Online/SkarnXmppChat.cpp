@@ -11,6 +11,7 @@
 
 #include "Online/SkarnChatSession.h"
 #include "Online/SkarnXmpp.h"
+#include "platform/BlockingCalls.h"
 
 namespace {
 const char* const kSystemCAs = "/etc/ssl/certs/ca-certificates.crt";
@@ -106,6 +107,15 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
     authorities.push_back(CertificateAuthorities());
     SknXmppUseCertificateAuthorities(m_client, Str(m_domain), authorities);
     return jid;
+}
+
+bool SknXmppChat::ConnectClient() {
+    BlockingCalls::Note("chat connect (name lookup and blocking connect)");
+    return m_client->connect(false);
+}
+
+gloox::ConnectionError SknXmppChat::ReceiveNow() {
+    return m_client->recv(0);   // a time-out of 0: a poll, never a wait
 }
 
 const char* SknXmppChat::CertificateAuthorities() const {

@@ -16,6 +16,7 @@
 #include <strings.h>
 
 #include "Online/SkarnConfigFile.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
 
@@ -107,6 +108,7 @@ int VitraSocketSource::Read(unsigned char* dst, int n) {
     for (;;) {
         if (Aborted(m_abort)) return -1;
         pollfd p = {m_fd, POLLIN, 0};
+        BlockingCalls::Note("poll with a time-out (catalogue download)");
         int const ready = poll(&p, 1, kSliceMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -132,6 +134,7 @@ bool VitraSocketSource::Write(char const* data, int n) {
     while (sent < n) {
         if (Aborted(m_abort)) return false;
         pollfd p = {m_fd, POLLOUT, 0};
+        BlockingCalls::Note("poll with a time-out (catalogue download)");
         int const ready = poll(&p, 1, kSliceMs);
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) {
@@ -156,6 +159,10 @@ int VitraConnect(VitraServer const& server, std::atomic<bool> const* abort) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     int resolved = -1;
+    in_addr dotted;
+    if (inet_pton(AF_INET, server.host, &dotted) != 1) {
+        BlockingCalls::Note("host name lookup (catalogue)");
+    }
     for (int attempt = 0; attempt < 3 && resolved != 0; ++attempt) {
         if (Aborted(abort)) return -1;
         resolved = getaddrinfo(server.host, server.port, &hints, &found);
@@ -180,6 +187,7 @@ int VitraConnect(VitraServer const& server, std::atomic<bool> const* abort) {
                 return -1;
             }
             pollfd p = {fd, POLLOUT, 0};
+            BlockingCalls::Note("poll with a time-out (catalogue connect)");
             int const ready = poll(&p, 1, kSliceMs);
             if (ready < 0 && errno != EINTR) {
                 close(fd);

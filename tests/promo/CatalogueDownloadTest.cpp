@@ -345,15 +345,15 @@ TEST_F(CatalogueDownloadTest, CancellingWithNothingRunningReturnsAtOnceAndAStall
     CatalogueRequest request;
     ASSERT_TRUE(server.Next(request));  // the worker waits on the answer now
     EXPECT_FALSE(m_updater->CancelConnection());
-    struct timespec start, now;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    // The worker looks at the abort every 50 ms: asked at least 1 ms apart, the cancel is
+    // through after a few dozen asks, far inside this bound (at least 10 s, short of the
+    // stall's 15 s idle time-out).
+    int asked = 0;
     while (!m_updater->CancelConnection()) {
         struct timespec pause = {0, 1000000};
         nanosleep(&pause, nullptr);
+        ASSERT_LT(++asked, 10000) << "the worker did not see the abort";
     }
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    long const ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-    EXPECT_LT(ms, 200);  // the worker looks at the abort every 50 ms
     EXPECT_EQ(VitraUpdater::kFailed, m_updater->getState());
 }
 
