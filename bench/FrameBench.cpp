@@ -291,6 +291,7 @@ public:
         MC* mc = game->m_mc;
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
         int const turn = m_playTurn++;
+        Tally(*game, mc);
         int const phase = turn % 120;
         if (phase == 0) {
             PushKey(false, SDLK_w);
