@@ -1,11 +1,13 @@
-// Frames of the real loop on the sample data set: the main menu; play on level 1 in five
-// cases (idle: the soldier stuck in cover firing the pistol at two enemies; firefight: the
-// rifle held on the nearest enemy with grenades thrown, on the shipped level and on a variant
-// whose rifleman pool holds 16; the tank and the jeep driven with their guns firing); the
-// host's frame of a 14-player LAN match on the sample map, its 13 other players stations on
-// loopback whose soldiers the host interpolates from their frame records; the social
-// overlay's main menu run in place of the game; and level 1's loading steps run back to back. GL is the null backend, the clock the settable
-// one (40 ms a turn), the music off, so a figure is the game's own work and runs repeat.
+// Frames of the real loop on the sample data set: the main menu; play on level 1 as a
+// player plays it (idle in cover; fights walking between covers with the rifle and
+// grenades, riflemen dying and replaced from the level's spawns, on the shipped level and on
+// variants whose rifleman pool holds 16, 32 and 64; the tank and the jeep driven and firing
+// among riflemen), music and voices on; the first play turn through the level won and the
+// statistics page; the host's frame of a 14-player LAN match on the sample map, its 13 other
+// players stations on loopback whose soldiers the host interpolates from their frame
+// records; the social overlay's main menu run in place of the game; and a level's (1 to 18)
+// leaving and loading steps run back to back. GL is the null backend, the clock the
+// settable one (40 ms a turn), so a figure is the game's own work and runs repeat.
 // Per frame: allocations (operator new, and every malloc, calloc, realloc and aligned
 // allocation of the process), draw calls, 2D quads, each as mean, 95th percentile and
 // maximum; per run: the peak of the live heap.
