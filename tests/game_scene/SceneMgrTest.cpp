@@ -456,7 +456,9 @@ TEST_F(SceneMgrTest, ReleasedAShareATurnObjectsBeforeTheirModels) {
             EXPECT_NE(nullptr, scene->m_terrain);
             EXPECT_NE(nullptr, scene->m_modelMgr) << "the models outlive every object";
         }
-        if (shares == 3) EXPECT_EQ(nullptr, scene->m_terrain);
+        if (shares == 3) {
+            EXPECT_EQ(nullptr, scene->m_terrain);
+        }
         ASSERT_LT(shares, 20);
     }
     EXPECT_EQ(2 + 1 + 4, shares) << "two of objects, the ground, four managers";
