@@ -220,12 +220,19 @@ TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(last, c.last);
     }
-    unsigned short out[32];
-    Main::FormatLeaderboardValue(out, 32, 1234567);
-    std::string shown(out, out + 9);
-    EXPECT_EQ(shown.substr(0, 7), "1.234 M");
-    Main::FormatLeaderboardValue(out, 32, 999999);
-    EXPECT_EQ(std::string(out, out + 6), "999999");
+    // Values from a million on are millions with three decimals, rounded.
+    struct Value {
+        int value;
+        char const* shown;
+    } const values[] = {{999999, "999999"}, {1000000, "1.000 M"}, {1234567, "1.235 M"}, {1999999, "2.000 M"},
+                        {2147483647, "2147.484 M"}};
+    for (Value const& v : values) {
+        unsigned short out[32] = {};
+        Main::FormatLeaderboardValue(out, 32, v.value);
+        std::string shown;
+        for (int i = 0; out[i] != 0; ++i) shown += static_cast<char>(out[i]);
+        EXPECT_EQ(shown, v.shown);
+    }
 }
 
 TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {

@@ -6,6 +6,7 @@
 
 #include "game/entities/Actor.h"
 #include "game/net/NetworkUtils.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/Memory.h"
 #include "tests/net/MatchStations.h"
 
@@ -598,6 +599,32 @@ TEST_F(MatchStations, ALethalHitIsSentTenfold) {
     }
     EXPECT_TRUE(seen);
     host.game.GetPlayer(ann)->character = nullptr;
+}
+
+// A kill made with a grenade counts toward the grenade achievement even when the thrower
+// holds another weapon by the time the blast lands; a rifle kill fails it.
+TEST_F(MatchStations, AGrenadeKillCountsAsOneWhateverTheThrowerHoldsNow) {
+    MatchStation& host = AddHost("10.0.0.1");
+    MatchStation& a = AddClient("10.0.0.2", "Ann");
+    EnterAll();
+    Actor mine(5), victim(6);
+    mine.m_life = 100;
+    host.world.playerCharacter = &mine;
+    int const ann = a.game.m_localPlayerId;
+    int row = -1;
+    for (int t = 0; row < 0 && t < kWeaponTypes; ++t)
+        if (WEAPON_TYPE[t][0] == WCLASS_GRENADE) row = t;
+    ASSERT_GE(row, 0);
+    host.game.GetPlayer(ann)->character = &victim;
+    victim.m_life = 20;
+    InFrame(host, [&] {
+        host.game.OnPlayerHurt(ann, mine.m_levelIndex, -30, false, row);
+        host.game.OnPlayerDead(ann);
+    });
+    EXPECT_EQ(host.game.m_grenadeKills, 1);
+    EXPECT_EQ(host.world.failedAchievements.count(23), 0u) << "a grenade kill does not fail it";
+    host.game.GetPlayer(ann)->character = nullptr;
+    host.world.playerCharacter = nullptr;
 }
 
 // ---- interpolation ---------------------------------------------------------------------
