@@ -905,6 +905,13 @@ public:
     void UpdateMPOnlineLogin();
     void PaintMPOnlineLogin();
     void UpdateKeyboard();
+    // One key of the on-screen keyboard acts on the open field (1..26 the character keys of
+    // the current layout, then shift, delete, the layout keys and done).
+    void PressKeyboardKey(int key);
+    // A character typed on a desktop keyboard while the on-screen keyboard is up: it acts
+    // as the on-screen key that types it (the layout it needs is used for that key alone);
+    // Backspace (8) is delete, Enter (13) is done. False when no field takes the keyboard.
+    bool TypeKeyboardKey(int character);
     void PaintKeyBoard();
     void DelTextFields();
     int getCharId(char c) const;

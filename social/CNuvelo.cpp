@@ -205,6 +205,8 @@ int CNuvelo::Update() {
     }
     // The update may have popped it (deleted only at the next Update): it still handles the
     // event and paints, as the top it was.
+    for (int i = 0; i < m_typedCount; ++i) top->TypeKey(m_typedKeys[i]);
+    m_typedCount = 0;
     top->HandleEvent(event);
     Paint();
     return m_bEnded ? 1 : 0;
@@ -227,6 +229,13 @@ void CNuvelo::handleTouch(float x, float y, bool pressed) {
     m_touchY = y;
     m_touchPressed = pressed;
     ++m_touchCount;
+}
+
+bool CNuvelo::handleKey(int character) {
+    NuveloState* top = m_stateStack[m_stateTop];
+    if (top == nullptr || !top->TakesText()) return false;
+    if (m_typedCount < kTypedKeys) m_typedKeys[m_typedCount++] = character;
+    return true;
 }
 
 bool CNuvelo::PushNuveloState(NuveloState* state) {

@@ -34,6 +34,7 @@ struct Step {
     std::function<bool(Main&)> ready;
     std::function<void(Main&, int& x, int& y)> tap;   // null: no tap
     std::function<void(Main&)> check;
+    std::string typed;   // keys typed on the desktop keyboard instead of a tap ('\b' Backspace, '\r' Enter, 27 Escape)
 };
 
 struct Script {
@@ -112,10 +113,18 @@ protected:
             Step& step = s.steps[s.at];
             if (s.turn == 0 && !step.ready(*game)) return;
             if (s.turn == 0 && step.tap) step.tap(*game, s.x, s.y);
+            if (s.turn == 0) {
+                for (char c : step.typed) {
+                    SDLKey const key = c == '\b' ? SDLK_BACKSPACE : c == '\r' ? SDLK_RETURN : c == 27 ? SDLK_ESCAPE
+                                     : static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+                    PushKey(true, key, static_cast<uint16_t>(c == 27 ? 27 : c));
+                    PushKey(false, key);
+                }
+            }
             if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
             if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
             ++s.turn;
-            if (s.turn < (step.tap ? 8 : 1)) return;
+            if (s.turn < (step.tap || !step.typed.empty() ? 8 : 1)) return;
             SCOPED_TRACE(step.name);
             if (step.check) step.check(*game);
             s.turn = 0;
@@ -200,6 +209,45 @@ TEST_F(OnlinePagesTest, TypingTheLoginOnTheKeyboard) {
                          SkarnLogin* login = CSkarnet::Instance()->GetLogin();
                          EXPECT_TRUE(login == nullptr || !login->IsRequestInProgress());
                      }});
+    Run(script);
+}
+
+// Keys typed on a desktop keyboard act as the on-screen keys while the keyboard is up: in
+// either case, digits and symbols from their own layouts (the layout shown stays), Backspace
+// deletes, Enter is done. With the keyboard down they type nothing; Escape is never text.
+TEST_F(OnlinePagesTest, TheDesktopKeyboardTypesIntoTheOpenField) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    Script script;
+    auto& steps = script.steps;
+    auto typed = [](std::string name, std::string keys, std::function<void(Main&)> check) {
+        Step step{name, [](Main&) { return true; }, nullptr, check};
+        step.typed = keys;
+        return step;
+    };
+    steps.push_back(Area("the name field opens the keyboard", SCREEN_ONLINE_LOGIN, 4));
+    steps.push_back(typed("letters, digits and symbols", "Ann_7 w", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_7w") << "no space key on this keyboard";
+        EXPECT_EQ(g.m_keyboardLayout, 0);
+        EXPECT_EQ(g.m_keyboardShift, 1) << "as the page opened it";
+        EXPECT_EQ(g.m_keyboardField, 1);
+    }));
+    steps.push_back(typed("Backspace deletes, Enter is done", "\b\bx\r", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_x");
+        EXPECT_EQ(g.m_keyboardField, 0);
+    }));
+    steps.push_back(typed("with the keyboard down nothing is typed", "abc\b", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_x");
+        EXPECT_EQ(g.m_guiScreen, SCREEN_ONLINE_LOGIN);
+    }));
+    steps.push_back(Area("the password field", SCREEN_ONLINE_LOGIN, 5));
+    steps.push_back(typed("the password", "Pw!?", [](Main& g) {
+        EXPECT_EQ(Password(), "Pw!?");
+        EXPECT_EQ(g.m_keyboardField, 2);
+    }));
+    steps.push_back(typed("Escape types nothing and goes back", std::string(1, 27), [](Main& g) {
+        EXPECT_EQ(Password(), "Pw!?");
+        EXPECT_NE(g.m_guiScreen, SCREEN_ONLINE_LOGIN);
+    }));
     Run(script);
 }
 

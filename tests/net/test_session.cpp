@@ -1,6 +1,7 @@
 // The match session on the in-memory network: reliable delivery, the match clock, the
 // roster, the match rules, signals and combat messages, the game-facing questions.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -483,6 +484,53 @@ TEST_F(MatchStations, ALoneDeathmatchPlayerResetsAfter10sAndTheMatchRestartsWith
     EXPECT_EQ(host.game.m_matchPhase, 1) << "a second player in the game restarts it";
 }
 
+// The match clock runs from the first frame of play, while the match waits for players as
+// while it runs, and a client's countdown is the host's to within a frame once it has the
+// host's scores: at the first start and at a restart after a wait.
+TEST_F(MatchStations, OneMatchClockWhileWaitingAndRunning) {
+    MatchStation& host = AddHost("10.0.0.1", 2, 0, 5);   // a deathmatch of 5 minutes
+    InFrame(host, [&] { host.game.OnPlayerEnteredGame(-1, -1); });
+    MatchStation* client = nullptr;
+    int const frame = 10;   // Run's step
+    struct Phase {
+        char const* what;
+        std::function<void()> act;
+        int hostPhase;
+    };
+    Phase const phases[] = {
+        {"the host alone waits", [&] {}, 0},
+        {"a second player starts the match",
+         [&] {
+             client = &AddClient("10.0.0.2", "Ann");
+             EnterAll();
+         },
+         1},
+        {"the second leaves the game: back to waiting after 10 s",
+         [&] {
+             host.game.GetPlayer(client->game.m_localPlayerId)->inGame = false;
+             Run(10200, 50);
+         },
+         0},
+        {"the match waits a while", [&] { Run(4000, 50); }, 0},
+        {"the second comes back: the match restarts",
+         [&] { host.game.GetPlayer(client->game.m_localPlayerId)->inGame = true; },
+         1},
+    };
+    for (Phase const& p : phases) {
+        SCOPED_TRACE(p.what);
+        p.act();
+        int const before = host.game.m_timeLeft;
+        Run(2000);
+        EXPECT_EQ(host.game.m_matchPhase, p.hostPhase);
+        if (p.hostPhase == 0) {
+            EXPECT_EQ(host.game.m_timeLeft, before - 2000) << "the clock runs while the match waits";
+        } else {
+            EXPECT_LE(std::abs(host.game.m_timeLeft - client->game.m_timeLeft), frame);
+            EXPECT_GT(host.game.m_timeLeft, 5 * 60000 - 2000 - frame) << "a start begins the full time";
+        }
+    }
+}
+
 // ---- signals and combat ----------------------------------------------------------------
 
 TEST_F(MatchStations, SignalsAndCombatRecordsAreCheckedBeforeUse) {
@@ -506,8 +554,15 @@ TEST_F(MatchStations, SignalsAndCombatRecordsAreCheckedBeforeUse) {
          [&] { return host.world.spawnRequests == std::vector<int>{ann * 100 + 1}; }},
         {"a bad helper kind is ignored", [&] { host.game.OnReceiveSignal(fromA, Signal(6, 7, ann)); },
          [&] { return host.world.spawnRequests.size() == 1; }},
-        {"signal numbers past 26 are ignored", [&] { host.game.OnReceiveSignal(fromA, Signal(27, 0, ann)); },
-         [&] { return true; }},
+        {"signal numbers past 26 are ignored: nothing changes and nothing is sent",
+         [&] {
+             network.ClearLog();
+             for (int code : {27, 99, 255}) InFrame(host, [&] { host.game.OnReceiveSignal(fromA, Signal(code, 1, ann)); });
+         },
+         [&] {
+             return host.game.m_matchPhase == 1 && host.game.m_playerCount == 3 && host.world.spawnRequests.size() == 1 &&
+                    host.game.GetPlayer(ann)->inGame && Sent(network, host, a).empty() && Sent(network, host, b).empty();
+         }},
         {"a death reported for another player is dropped",
          [&] {
              NetworkUserData::PlayerDeadInfo r;
