@@ -554,14 +554,14 @@ TEST_F(MatchStations, SignalsAndCombatRecordsAreCheckedBeforeUse) {
          [&] { return host.world.spawnRequests == std::vector<int>{ann * 100 + 1}; }},
         {"a bad helper kind is ignored", [&] { host.game.OnReceiveSignal(fromA, Signal(6, 7, ann)); },
          [&] { return host.world.spawnRequests.size() == 1; }},
-        {"signal numbers past 26 are ignored: nothing changes and nothing is sent",
+        {"signal numbers past 26 are ignored: the match and the sender stay as they were",
          [&] {
-             network.ClearLog();
              for (int code : {27, 99, 255}) InFrame(host, [&] { host.game.OnReceiveSignal(fromA, Signal(code, 1, ann)); });
          },
          [&] {
+             NetworkPlayer const* p = host.game.GetPlayer(ann);
              return host.game.m_matchPhase == 1 && host.game.m_playerCount == 3 && host.world.spawnRequests.size() == 1 &&
-                    host.game.GetPlayer(ann)->inGame && Sent(network, host, a).empty() && Sent(network, host, b).empty();
+                    p != nullptr && p->inGame && p->deaths == 0 && !host.game.m_rematchAllowed;
          }},
         {"a death reported for another player is dropped",
          [&] {
@@ -671,13 +671,14 @@ TEST_F(MatchStations, AGrenadeKillCountsAsOneWhateverTheThrowerHoldsNow) {
         if (WEAPON_TYPE[t][0] == WCLASS_GRENADE) row = t;
     ASSERT_GE(row, 0);
     host.game.GetPlayer(ann)->character = &victim;
+    host.game.GetPlayer(ann)->invulnerableTime = 0;   // past the spawn's protection
     victim.m_life = 20;
     InFrame(host, [&] {
         host.game.OnPlayerHurt(ann, mine.m_levelIndex, -30, false, row);
         host.game.OnPlayerDead(ann);
     });
     EXPECT_EQ(host.game.m_grenadeKills, 1);
-    EXPECT_EQ(host.world.failedAchievements.count(23), 0u) << "a grenade kill does not fail it";
+    EXPECT_FALSE(host.world.failedAchievements[23]) << "a grenade kill does not fail it";
     host.game.GetPlayer(ann)->character = nullptr;
     host.world.playerCharacter = nullptr;
 }

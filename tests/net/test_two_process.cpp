@@ -255,8 +255,9 @@ TEST_F(TwoGames, AHelperBoughtOnTheClientsPanelJoinsBothGames) {
 TEST_F(TwoGames, OneMatchClockThenASilentHostEndsTheClientsMatch) {
     Open(0, 0, 5);   // a team deathmatch of five minutes
     if (IsSkipped() || HasFatalFailure()) return;
+    int const frameMs = GameMatch::kStepMs;
     for (int frame = 0; frame < 5; ++frame) {
-        EXPECT_LE(std::abs(match.Field(kHost, "timeleft") - match.Field(kClient, "timeleft")), GameMatch::kStepMs)
+        EXPECT_LE(std::abs(match.Field(kHost, "timeleft") - match.Field(kClient, "timeleft")), frameMs)
             << match.Status(kHost) << " / " << match.Status(kClient);
         match.Step(1);
     }
@@ -290,6 +291,7 @@ TEST_F(TwoGames, TheHostDropsAClientSilentForTenSeconds) {
         ++frames;
     }
     EXPECT_EQ(1, match.Field(kHost, "players")) << match.Status(kHost);
-    EXPECT_GT(frames * GameMatch::kStepMs, 10000) << "not before the link has been bad for 10 s";
+    int const frameMs = GameMatch::kStepMs;
+    EXPECT_GT(frames * frameMs, 10000) << "not before the link has been bad for 10 s";
     EXPECT_EQ(GS_PLAY, match.Field(kHost, "state"));
 }
