@@ -15,9 +15,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from evening import (GS_SOCIAL_OVERLAY, LEADERBOARD, LEADERBOARD_ENTRY, LOG_IN, LOGIN, LOGIN_STATUS,  # noqa: E402
                      MP_ENTRY, MULTIPLAYER, NAME_FIELD, ONLINE, ONLINE_MENU, PASSWORD_FIELD, SOCIAL_ENTRY, bright,
-                     leave_overlay, lit, overlay_menu)
+                     friends_shown, leave_overlay, overlay_menu)
 from leaving import open_page, screen_is, to_main_menu  # noqa: E402
-from player import CaseFailed, Player, _X, main_program  # noqa: E402
+from player import CaseFailed, Player, main_program  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(ROOT, "scripts", "online-evening")
@@ -62,19 +62,7 @@ class ScriptPlayer(Player):
         self.game = subprocess.Popen([sys.executable, SCRIPT, "--program", self.program, "--dir",
                                       os.path.join(self.work, "program")], cwd=self.work, env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-        self.x = _X(self.display)
-        for _ in range(600):
-            out = subprocess.run(["xdotool", "search", "--name", "^Corvane$"], env=self._xenv(),
-                                 capture_output=True, text=True).stdout.split()
-            if out:
-                self.window = int(out[0])
-                break
-            if self.game.poll() is not None:
-                raise CaseFailed("the script ended before the game's window opened")
-            time.sleep(0.1)
-        if self.window is None:
-            raise CaseFailed("no window captioned Corvane within 60 s")
-        self.origin = self.x.window_origin(self.window)
+        self.find_window(60)
 
 
 def type_keys(p, text):
@@ -116,10 +104,7 @@ def evening(p):
     mark = p.mark()
     p.tap(*OVERLAY_FRIENDS)
     p.sleep(3.0)
-    friends = p.shot("overlay_friends")
-    for y in (80, 130):
-        if lit(friends, (150, y, 300, 20)) < 60:
-            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    friends_shown(p, "overlay_friends")
     p.key("Escape")
     p.sleep(2.0)
     leave_overlay(p, mark, "menus_after_overlay", "the game's menus", wait=4.0)
