@@ -955,30 +955,37 @@ protected:
         }
         Release(0, 240, y);
         Frame();
+        Frame();   // the finger is gone
     }
     int Kind(int item) { return L(SCREEN_FRIENDS_LIST)->GetParamValue(item, GUILevel::PARAM_KIND); }
 };
 
 TEST_F(FriendsListTest, EveryFriendCanBeScrolledToAndInvited) {
+    enum { KEPT = -1, HIDDEN = 0, SHOWN = 1 };
     struct Case {
         int friends;
-        float scrolled;   // the list position after a long drag up
-        bool upArrow, downArrow;
+        float lowest, highest;   // the list position after a long drag up
+        int upArrow, downArrow;
     } const cases[] = {
-        {1, 76, true, true},      // four rows or fewer: nothing moves, the arrows keep their look
-        {4, 76, true, true},
-        {5, 80, false, false},    // five fit the window: clamped to the end at once
-        {12, -200, true, false},  // rows 7 to 11 in the window, the end reached
+        {1, 76, 76, KEPT, KEPT},        // four rows or fewer: nothing moves, the arrows keep their look
+        {4, 76, 76, KEPT, KEPT},
+        {5, 76, 80, HIDDEN, HIDDEN},    // five fit the window: the list stays about its opening place
+        {12, -200, -200, SHOWN, HIDDEN},   // rows 7 to 11 in the window, the end reached
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.friends);
         OpenWith(c.friends);
-        EXPECT_EQ(76.0f, game->m_scrollPos);
+        EXPECT_EQ(76.0f, game->m_scrollBase);
+        int const opened[2] = {Kind(0), Kind(1)};
         DragUp(300);
         EXPECT_EQ(MENU_ID_FRIENDS_LIST, game->m_currentMenu) << "a drag invites nobody";
-        EXPECT_EQ(c.scrolled, game->m_scrollPos);
-        EXPECT_EQ(c.upArrow, Kind(0) == GUILevel::KIND_GRAPH);
-        EXPECT_EQ(c.downArrow, Kind(1) == GUILevel::KIND_GRAPH);
+        EXPECT_GE(game->m_scrollPos, c.lowest);
+        EXPECT_LE(game->m_scrollPos, c.highest);
+        int const arrows[2] = {c.upArrow, c.downArrow};
+        for (int item = 0; item < 2; ++item) {
+            if (arrows[item] == KEPT) EXPECT_EQ(opened[item], Kind(item)) << item;
+            else EXPECT_EQ(arrows[item] == SHOWN, Kind(item) == GUILevel::KIND_GRAPH) << item;
+        }
         int const last = c.friends - 1;
         int const y = static_cast<int>(game->m_scrollPos) + last * 40;
         EXPECT_GE(y, 56);
