@@ -63,10 +63,10 @@
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
 // -1 none), dead (1 while the soldier is dead or the death screen shows), fire (the HUD's
 // fire button area), board (1 while the HUD shows the score table), faction and skin (this
-// player's choice), rematch (the host has offered a rematch), wall (the wall time of the
-// last frame, ms), timeleft (the match clock's time left, ms), countdown (the lost-host
-// countdown, -1 idle), lost (1 once the link to the host was lost), and once this player is
-// in the roster, kills and deaths.
+// player's choice), rematch (the host has offered a rematch), blocking (the calls that
+// can block the game thread made in the game's frames so far), timeleft (the match clock's
+// time left, ms), countdown (the lost-host countdown, -1 idle), lost (1 once the link to the
+// host was lost), and once this player is in the roster, kills and deaths.
 #include <functional>
 #include <vector>
 #include <string>
