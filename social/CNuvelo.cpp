@@ -207,15 +207,11 @@ int CNuvelo::Update() {
         m_bBackPending = false;
         if (stillTop) top->BackKey();
     }
-<<<<<<< HEAD
-    // The update may have popped it (deleted only at the next Update): it still handles the
-    // event and paints, as the top it was.
-    for (int i = 0; i < m_typedCount; ++i) top->TypeKey(m_typedKeys[i]);
+    if (stillTop) {
+        for (int i = 0; i < m_typedCount; ++i) top->TypeKey(m_typedKeys[i]);
+        top->HandleEvent(event);
+    }
     m_typedCount = 0;
-    top->HandleEvent(event);
-=======
-    if (stillTop) top->HandleEvent(event);
->>>>>>> main
     Paint();
     return m_bEnded ? 1 : 0;
 }
