@@ -22,7 +22,7 @@ bool g_active = true;
 int g_mouseX = 0;
 int g_mouseY = 0;
 LoopHooks g_loopHooks = {nullptr, 0, nullptr};
-LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 const int kEscapeKey = 27;
@@ -114,6 +114,15 @@ void StepKeyControls(ApplicationImpl& app, int turn) {
 }
 }
 
+// The character a key types, as a text field takes it (0 none): Backspace 8 and Enter 13
+// also without the keyboard's text translation; Escape is never text (-1: it goes back).
+static int TypedCharacter(SDL_keysym const& key) {
+    if (key.sym == SDLK_ESCAPE) return -1;
+    if (key.sym == SDLK_BACKSPACE) return '\b';
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) return '\r';
+    return key.unicode;
+}
+
 int LoopGameState() {
     if (g_loopHooks.gameState) {
         return g_loopHooks.gameState();
@@ -146,6 +155,10 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (event.type == SDL_KEYDOWN && g_loopRoutes.typedKey != nullptr) {
+            int const typed = TypedCharacter(event.key.keysym);
+            if (typed >= 0 && g_loopRoutes.typedKey(typed)) break;
+        }
         if (KeyControls::HandleKey(event.key.keysym.sym, event.type == SDL_KEYDOWN)) break;
         if (event.key.keysym.sym == kEscapeKey) {
             if (g_loopRoutes.backKey != nullptr) g_loopRoutes.backKey();

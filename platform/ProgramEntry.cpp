@@ -80,6 +80,7 @@ int CorvaneMain(int argc, char** argv) {
         return 1;
     }
     atexit(SDL_Quit);
+    SDL_EnableUNICODE(1);   // key events carry the character typed, for the text fields
 
     // SDL 1.2 cannot make an OpenGL ES context; these requests are kept for the record
     // and EGL makes the ES 1.1 context with a 16-bit depth buffer (DisplayEGL::Open).

@@ -207,7 +207,11 @@ int CNuvelo::Update() {
         m_bBackPending = false;
         if (stillTop) top->BackKey();
     }
-    if (stillTop) top->HandleEvent(event);
+    if (stillTop) {
+        for (int i = 0; i < m_typedCount; ++i) top->TypeKey(m_typedKeys[i]);
+        top->HandleEvent(event);
+    }
+    m_typedCount = 0;
     Paint();
     return m_bEnded ? 1 : 0;
 }
@@ -229,6 +233,13 @@ void CNuvelo::handleTouch(float x, float y, bool pressed) {
     m_touchY = y;
     m_touchPressed = pressed;
     ++m_touchCount;
+}
+
+bool CNuvelo::handleKey(int character) {
+    NuveloState* top = m_stateStack[m_stateTop];
+    if (top == nullptr || !top->TakesText()) return false;
+    if (m_typedCount < kTypedKeys) m_typedKeys[m_typedCount++] = character;
+    return true;
 }
 
 bool CNuvelo::PushNuveloState(NuveloState* state) {

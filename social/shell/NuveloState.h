@@ -70,6 +70,10 @@ public:
     void OnChatRoomError(char const* room, int error) override;
 
     virtual bool HandleEvent(nuvelo::_event event);
+    // Screens that edit a text take the characters typed on a desktop keyboard
+    // (CNuvelo::handleKey), as their on-screen keys.
+    virtual bool TakesText() const { return false; }
+    virtual void TypeKey(int) {}
     virtual void SwitchState() = 0;
     virtual void Paint();
     virtual void UpdateAnimation();

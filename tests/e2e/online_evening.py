@@ -19,8 +19,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
 from evening import (GS_SOCIAL_OVERLAY, LOG_IN, LOGIN, LOGIN_STATUS, MP_ENTRY, MULTIPLAYER, ONLINE,  # noqa: E402
-                     ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, leave_overlay, lit,
-                     online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
+                     ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, friends_shown,
+                     leave_overlay, lit, online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
                      script_overlay_login, type_overlay)
 from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
@@ -127,11 +127,7 @@ def overlay_chat(p, web, chat):
     web.reply(61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
     p.tap(*OVERLAY_FRIENDS)
     p.sleep(3.0)
-    friends = p.shot("overlay_friends")
-    # ann's and cid's rows: their names and their online states written
-    for y in (80, 130):
-        if lit(friends, (150, y, 300, 20)) < 60:
-            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    friends_shown(p, "overlay_friends")
     # Back on the menu it asks the player's reputation and messages anew.
     web.reply(67, "f|67|r|s|3,0,1|")
     web.reply(74, "f|74|r|s|")

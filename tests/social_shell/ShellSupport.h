@@ -96,3 +96,7 @@ public:
     ColourRecordingGraphics graphics;
     CNuveloASprite* sprite;
 };
+
+// The sample data's archives, packs and oconf.bar (in dataDir) linked into a program folder
+// (its path ends in '/'); false, with the name that failed, when one could not be linked.
+bool LinkSampleData(std::string const& dataDir, std::string const& folder, std::string* failed);

@@ -124,7 +124,9 @@ struct GameChild {
             << " dead=" << (dead ? 1 : 0) << " fire=" << game->m_fireArea
             << " board=" << (game->m_menu != nullptr ? game->m_menu->m_scoreboardShown : 0)
             << " faction=" << net->GetPlayerFaction(-1) << " skin=" << net->GetPlayerSkin(-1)
-            << " rematch=" << (net->m_rematchAllowed ? 1 : 0) << " blocking=" << blocking;
+            << " rematch=" << (net->m_rematchAllowed ? 1 : 0) << " blocking=" << blocking
+            << " timeleft=" << net->m_timeLeft << " countdown=" << net->m_disconnectCountdown
+            << " lost=" << (net->m_connectionLost ? 1 : 0);
         if (NetworkPlayer* p = net->GetThisPlayer()) out << " kills=" << p->kills << " deaths=" << p->deaths;
         return out.str();
     }
@@ -385,6 +387,14 @@ bool GameMatch::Step(int frames) {
         for (int i = 0; i < m_harness.Count(); ++i) {
             if (Run(i, command).empty()) return false;
         }
+    }
+    return true;
+}
+
+bool GameMatch::StepOnly(int child, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        m_clock += kStepMs;
+        if (Run(child, "frame " + std::to_string(m_clock)).empty()) return false;
     }
     return true;
 }

@@ -584,6 +584,23 @@ TEST_F(ChatScreenTest, TheMessageFieldOpensTheEditorAndACancelSendsNothing) {
     EXPECT_STREQ(chat->GetPendingMessage(), "");
 }
 
+// The message line takes keys typed on a desktop keyboard as its on-screen keys: a character
+// no key shows types nothing, Backspace deletes, Enter confirms the line as OK does.
+TEST_F(ChatScreenTest, TheMessageLineTakesTypedKeys) {
+    Open();
+    Join("me");
+    EXPECT_FALSE(chat->TakesText()) << "the room's page itself edits nothing";
+    chat->OnMenuItemClicked(Chat::kItemWrite);
+    auto* edit = dynamic_cast<NuveloStateEdit*>(handler.GetCurState());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->TakesText());
+    for (char c : std::string("Hi 5!#x\b")) edit->TypeKey(c);
+    EXPECT_STREQ(edit->GetText(), "Hi 5!");
+    edit->TypeKey('\r');
+    EXPECT_FALSE(edit->TakesText()) << "Enter closed the editor";
+    EXPECT_EQ(handler.GetCurState(), chat);
+}
+
 TEST_F(ChatScreenTest, ARoomThatCouldNotBeMadeClosesTheScreen) {
     chat = new Chat(&handler, nullptr);
     handler.PushNuveloState(chat);
