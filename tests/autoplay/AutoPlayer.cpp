@@ -66,6 +66,19 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     out.push_back({HandInput::kMove, 1, m_lookX, m_lookY, 0});
 }
 
+void AutoPlayer::Learn(float off, bool dragged) {
+    float const a = std::fabs(off);
+    if (dragged && a > 8.0f && a > m_lastOff + 0.5f) {
+        if (++m_worse >= 6) {
+            m_lookSign = -m_lookSign;
+            m_worse = 0;
+        }
+    } else if (a < m_lastOff - 0.5f) {
+        m_worse = 0;
+    }
+    m_lastOff = a;
+}
+
 void AutoPlayer::LiftLook(std::vector<HandInput>& out) {
     if (!m_lookDown) return;
     out.push_back({HandInput::kUp, 1, m_lookX, m_lookY, 0});
@@ -191,7 +204,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (enemy != nullptr && !v.driving) {
         float const dx = enemy->x - v.crossX;
         float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Look(dx * 0.25f, dy * 0.15f, out);
+        Learn(dx, m_lookDown);
+        Look(m_lookSign * dx * 0.25f, dy * 0.15f, out);
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
         Fire(onHim, v, out);
         if (onHim) Note(v, "fire at the enemy");
@@ -245,7 +259,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
-    Look(-turn * 0.3f, 0.0f, out);
+    Learn(turn, m_lookDown);
+    Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
     if (m_sidestep > 0) {
         --m_sidestep;

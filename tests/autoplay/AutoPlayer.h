@@ -68,5 +68,11 @@ private:
     int m_sidestep = 0;          // frames of a side step left
     int m_sideKey = 'a';
     int m_grenadeWait = 0;
+    // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
+    // the arrow (or the enemy) further off the middle is turned round.
+    float m_lookSign = 1.0f;
+    float m_lastOff = 0.0f;
+    int m_worse = 0;
+    void Learn(float off, bool dragged);
     std::string m_lastNote;
 };

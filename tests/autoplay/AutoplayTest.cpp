@@ -37,7 +37,9 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     LevelCase const& c = GetParam();
     char const* all = getenv("CORVANE_AUTOPLAY_ALL");
     if (!c.inCi && !(all != nullptr && all[0] == '1')) return;  // the longer runs go behind the option
-    PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, c.goal, kFrameCap, getenv("CORVANE_AUTOPLAY_VERBOSE") != nullptr);
+    char const* frames = getenv("CORVANE_AUTOPLAY_FRAMES");  // a shorter look at the start, by hand
+    PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, c.goal, frames != nullptr ? atoi(frames) : kFrameCap,
+                                   getenv("CORVANE_AUTOPLAY_VERBOSE") != nullptr);
     printf("autoplay level %d: %s, deaths %d, game time %.1f min, kills %d, hits taken %d, checkpoints %zu, frames %d, "
            "CPU %.1f s\n",
            c.levelId, r.won ? "won" : "not won", r.deaths, r.playMs / 60000.0, r.kills, r.hurtByEnemy, r.checkpoints.size(),

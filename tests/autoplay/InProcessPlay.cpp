@@ -157,7 +157,7 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 6, "TRACE ") != 0) continue;
-        if (verbose && line.compare(0, 11, "TRACE input") != 0 && line.compare(0, 10, "TRACE npc ") != 0 &&
+        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 &&
             line.compare(0, 11, "TRACE view ") != 0)
             printf("%s\n", line.c_str());
         rec.trace.push_back(line);

@@ -145,7 +145,7 @@ def main():
     name = "autoplay_level1"
     try:
         with Player(main_program(), name=name, budget=290, env={"CORVANE_TRACE": "view"}) as p:
-            p.new_game(difficulty_y=121)  # the second difficulty: Soldier
+            p.new_game(difficulty_y=155)  # Soldier
             a = XAutoPlayer(p)
             a.play_until_won(230)
             kills = [e for e in p.events("kill")]
