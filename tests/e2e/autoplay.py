@@ -15,6 +15,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import (GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, Player,  # noqa: E402
                     main_program)
+from route import Keys  # noqa: E402
 
 # The HUD's touch areas (layout 16 of the sample data): bit number and centre.
 USE, FIRE, DEATH_CONTINUE, SKIP = 23, 8, 14, 22
@@ -53,19 +54,13 @@ class View:
 class XAutoPlayer:
     def __init__(self, p):
         self.p = p
-        self.held = ()
+        self.held_keys = Keys(p)
         self.deaths = 0
         self.stuck = 0
         self.side = "a"
 
     def keys(self, want):
-        for k in self.held:
-            if k not in want:
-                self.p.key_up(k)
-        for k in want:
-            if k not in self.held:
-                self.p.key_down(k)
-        self.held = tuple(want)
+        self.held_keys.hold(tuple(want))
 
     def look(self, dx, dy):
         dx = max(-60, min(60, dx))
@@ -114,7 +109,7 @@ class XAutoPlayer:
                 self.look(dx * 0.5, dy * 0.3)
             return
         turn = v.turn if v.arrow else 25.0
-        self.stuck = self.stuck + 1 if self.held and v.moved < 0.5 else 0
+        self.stuck = self.stuck + 1 if self.held_keys.held and v.moved < 0.5 else 0
         if v.drive:
             self.keys(("w", "a") if turn > 12 else ("w", "d") if turn < -12 else ("w",))
             return
