@@ -50,7 +50,7 @@ void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) {
 
 // A drag of the look finger over the empty right part of the screen.
 void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
-    int const mx = static_cast<int>(Clamp(dx, -30.0f, 30.0f));
+    int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
     if (m_lookDown && (m_lookX + mx < 200 || m_lookX + mx > 360 || m_lookY + my < 40 || m_lookY + my > 150)) LiftLook(out);
