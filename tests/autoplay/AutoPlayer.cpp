@@ -53,8 +53,14 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
-    if (m_lookDown && (m_lookX + mx < 200 || m_lookX + mx > 360 || m_lookY + my < 40 || m_lookY + my > 150)) LiftLook(out);
+    if (m_lookDown && (m_lookX + mx < 200 || m_lookX + mx > 360 || m_lookY + my < 40 || m_lookY + my > 150)) {
+        // At the edge of the area: lift the finger; it lands again on a later frame (a lift
+        // and a landing of one finger within one frame reach the game as one lost touch).
+        LiftLook(out);
+        return;
+    }
     if (!m_lookDown) {
+        if (m_liftFrame == m_frames) return;
         m_lookX = 280;
         m_lookY = 95;
         out.push_back({HandInput::kDown, 1, m_lookX, m_lookY, 0});
@@ -83,6 +89,7 @@ void AutoPlayer::LiftLook(std::vector<HandInput>& out) {
     if (!m_lookDown) return;
     out.push_back({HandInput::kUp, 1, m_lookX, m_lookY, 0});
     m_lookDown = false;
+    m_liftFrame = m_frames;
 }
 
 void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out) {
@@ -196,6 +203,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         m_wait = 40;
         return;
     }
+    // Stuck against something while walking: a side step.
+    if (m_held.find('w') != std::string::npos && v.moved < 0.5f) ++m_stuck;
+    else m_stuck = 0;
+    if (m_stuck > 25 && m_sidestep == 0) {
+        m_sidestep = 30;
+        m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
+        m_stuck = 0;
+    }
     // The nearest enemy drawn.
     PlayerView::Seen const* enemy = nullptr;
     for (int i = 0; i < v.seenCount && enemy == nullptr; ++i)
@@ -205,7 +220,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         float const dx = enemy->x - v.crossX;
         float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
         Learn(dx, m_lookDown);
-        Look(m_lookSign * dx * 0.25f, dy * 0.15f, out);
+        // Small drags: a large one swings the view past him and back.
+        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
         Fire(onHim, v, out);
         if (onHim) Note(v, "fire at the enemy");
@@ -226,7 +242,16 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             TapArea(v.hudRect[kGrenade], out);
             return;
         }
-        Keys(enemy->height < 45 && !low ? "w" : "", out);
+        // Out of his weapon's reach (the crosshair does not turn red on him): close in.
+        if (low || v.crossLocked) {
+            Keys("", out);
+        } else if (m_sidestep > 0) {
+            --m_sidestep;
+            char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
+            Keys(keys, out);
+        } else {
+            Keys("w", out);
+        }
         return;
     }
     Fire(false, v, out);
@@ -238,14 +263,6 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // The way on: the objective arrow; without one, a slow look round while walking on.
     float turn = v.arrow ? v.arrowTurn : 20.0f;
     if (!v.arrow) ++m_sweep;
-    // Stuck against something: a side step.
-    if (!m_held.empty() && v.moved < 0.5f) ++m_stuck;
-    else m_stuck = 0;
-    if (m_stuck > 25 && m_sidestep == 0) {
-        m_sidestep = 30;
-        m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
-        m_stuck = 0;
-    }
     if (v.driving) {
         LiftLook(out);
         char keys[3] = {'w', 0, 0};

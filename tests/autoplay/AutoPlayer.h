@@ -55,6 +55,7 @@ private:
     std::string m_held;          // keys held
     bool m_lookDown = false;
     int m_lookX = 0, m_lookY = 0;
+    int m_liftFrame = -1;        // the frame the look finger was last lifted
     bool m_fireDown = false;
     int m_fireX = 0, m_fireY = 0;
     int m_tapUpIn = -1;          // frames until the pending tap is lifted
