@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/ApplicationImpl.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/EventTrace.h"
@@ -30,9 +31,10 @@ int Abs(int v) {
     return v < 0 ? -v : v;
 }
 
-// With the trace on, a line about once a second: how many turns ran and the longest one's
-// own work (events, the game's frame, the swap; the cap's sleep not counted), so that a
-// driver from outside sees whether any turn waited.
+// With the trace on, a line about once a second: how many turns ran, the longest one's own
+// work (events, the game's frame, the swap; the cap's sleep not counted) and the calls that
+// can block the game thread made so far, so that a driver from outside sees whether any
+// turn could wait on the network.
 void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
     static uint32_t s_since = 0;
     static uint32_t s_longest = 0;
@@ -43,7 +45,8 @@ void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
     if (took > s_longest) s_longest = took;
     ++s_count;
     if (turnEnd - s_since >= 1000) {
-        EventTrace::Event("frames count=%d longest=%u", s_count, static_cast<unsigned>(s_longest));
+        EventTrace::Event("frames count=%d longest=%u blocking=%d", s_count, static_cast<unsigned>(s_longest),
+                          BlockingCalls::Total());
         s_count = 0;
         s_longest = 0;
     }

@@ -199,13 +199,15 @@ int CNuvelo::Update() {
         top = GetCurState();
     }
     top->UpdateAnimation();
+    // A screen that left the top during its update (popped, or covered by a push) takes no
+    // part in the rest of the frame: the touch and the back key were meant for the screen the
+    // player saw, and no longer reach it; the new top gets them from the next frame on.
+    bool const stillTop = GetCurState() == top;
     if (m_bBackPending) {
         m_bBackPending = false;
-        top->BackKey();
+        if (stillTop) top->BackKey();
     }
-    // The update may have popped it (deleted only at the next Update): it still handles the
-    // event and paints, as the top it was.
-    top->HandleEvent(event);
+    if (stillTop) top->HandleEvent(event);
     Paint();
     return m_bEnded ? 1 : 0;
 }

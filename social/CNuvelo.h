@@ -146,6 +146,10 @@ public:
     static int BindTrophyAccount(int account);
     static unsigned char* LoadTrophyData(int account);  // 1005 flags (delete[]), or null
     static int NotifyTrophy(int index);
+    // A damaged "profile.sav" or "trophy.sav" met by the calls above is renamed
+    // "<name>.damaged" and not overwritten; true once after that happened.
+    static bool TakeDamagedFileNotice();
+    static bool s_damagedFileSetAside;
 
 private:
     void SetupScreen();

@@ -51,6 +51,13 @@ void SetMPName(NetworkGame* net, CSkarnet* online) {
     if (net != nullptr) net->SetMPName(online->m_userName);
 }
 
+void SendLogin(Main& g, CSkarnet* online) {
+    g.m_onlineWaitState = 0;
+    online->SetOnlineSubState(CSkarnet::ONLINE_SIGNING_IN);
+    online->m_rememberMe = g.m_rememberLogin;
+    online->GetLogin()->SendLogin(online->m_userName, online->m_password, devUDID, 1, devTokenStr, "EN", true);
+}
+
 // The list page protocol of the pages below: the entry index of the released area, or -1
 // while nothing acts this update.
 int ActingEntry(Main& g, int screen) {
@@ -80,11 +87,15 @@ void Main::InitMPOnlineLoginStatus() {
     CSkarnet* online = CSkarnet::Instance();
     if (online == nullptr) return;
     if (StatusText() == TEXT_LOGGING_IN) {
+        // Nothing of the last session reports into this login: no lobby left leaving, no
+        // result of it.
+        online->ForgetLobbyServer();
+        online->m_resultCode = 0;
+        online->m_loginAwaitsConfig = false;
         if (online->IsAvailable()) {
-            m_onlineWaitState = 0;
-            online->SetOnlineSubState(CSkarnet::ONLINE_SIGNING_IN);
-            online->m_rememberMe = m_rememberLogin;
-            online->GetLogin()->SendLogin(online->m_userName, online->m_password, devUDID, 1, devTokenStr, "EN", true);
+            SendLogin(*this, online);
+        } else if (online->IsConfigurationPending()) {
+            online->m_loginAwaitsConfig = true;   // sent when the configuration has come
         } else {
             online->m_resultCode = CSkarnet::kNetworkLost;
         }
@@ -115,6 +126,7 @@ void Main::UpdateMPOnlineLoginStatus() {
         }
         if (message == TEXT_LOGGING_IN) {
             if (online->GetLogin() != nullptr) online->GetLogin()->Cancel();
+            online->m_loginAwaitsConfig = false;
             m_nvlOnlineGameState = 0;
         }
         online->m_resultCode = 0;
@@ -138,6 +150,17 @@ void Main::UpdateMPOnlineLoginStatus() {
     } else if (message == TEXT_LOGGED_IN) {
         UpdateLobbyConnectionStatus();
     } else if (message == TEXT_LOGGING_IN) {
+        if (online->m_loginAwaitsConfig) {
+            // The configuration request answered, failed or timed out (its own time-out):
+            // the login goes now, or the page says the service cannot be reached.
+            if (online->IsConfigurationPending()) return;
+            online->m_loginAwaitsConfig = false;
+            if (online->GetAvailability() == 2) {
+                SendLogin(*this, online);
+                return;
+            }
+            online->m_resultCode = CSkarnet::kNetworkLost;
+        }
         if (m_onlineWaitState != 0) {
             SetStatus(TEXT_LOGGED_IN, false, true);
             m_nvlOnlineGameState = 0;

@@ -67,6 +67,7 @@ public:
     void OnChatRoomPresence(char const* room, char const* nick, int status) override;
     void OnChatRoomInvitationDecline(char const*, char const*, char const*) override {}
     void OnChatRoomConfigResult(char const*, bool) override {}
+    void OnChatRoomError(char const* room, int error) override;
 
     virtual bool HandleEvent(nuvelo::_event event);
     virtual void SwitchState() = 0;

@@ -78,8 +78,11 @@ class Event:
 
 
 def parse_trace_line(line):
-    if not line.startswith("TRACE "):
+    # A worker's output without its end of line can run into the front of a trace line.
+    at = line.find("TRACE ")
+    if at < 0:
         return None
+    line = line[at:]
     words = line[6:].split()
     if not words:
         return None

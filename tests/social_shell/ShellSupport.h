@@ -40,13 +40,14 @@ public:
     void OnChatConnected() override { ++chatConnects; }
     void UpdateAnimation() override {
         ++updates;
+        if (onUpdate) onUpdate();
         NuveloState::UpdateAnimation();
     }
 
     int state;
     bool process;
     int switches = 0, cancels = 0, events = 0, paints = 0, updates = 0, chatConnects = 0;
-    std::function<void()> onEvent;
+    std::function<void()> onEvent, onUpdate;
 };
 
 class ShellTest : public GLTest {

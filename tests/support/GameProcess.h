@@ -63,8 +63,8 @@
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
 // -1 none), dead (1 while the soldier is dead or the death screen shows), fire (the HUD's
 // fire button area), board (1 while the HUD shows the score table), faction and skin (this
-// player's choice), rematch (the host has offered a rematch), wall (the wall time of the
-// last frame, ms), and once this player is in the roster, kills and deaths.
+// player's choice), rematch (the host has offered a rematch), blocking (the calls that
+// can block the game thread made in the game's frames so far), and once this player is in the roster, kills and deaths.
 #include <functional>
 #include <vector>
 #include <string>
