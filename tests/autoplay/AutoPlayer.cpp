@@ -11,6 +11,8 @@ namespace {
 enum {
     kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kDeathContinue = 14, kSkip = 22, kUse = 23,
 };
+// The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
+const int kLookFinger = 4;
 // The screen's pages.
 enum { kLoadingScreen = 11 };
 
@@ -41,8 +43,17 @@ void AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out)
 
 void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) {
     std::string const next = want;
-    for (char k : m_held)
+    std::string kept;
+    for (char k : m_held) {
         if (next.find(k) == std::string::npos) out.push_back({HandInput::kKeyUp, 0, 0, 0, k});
+        else kept += k;
+    }
+    // Keys let go this frame: the new ones go down on the next (the keys' thumb on the stick
+    // lifted and landing again within one frame is lost to the game).
+    if (kept.size() != m_held.size()) {
+        m_held = kept;
+        return;
+    }
     for (char k : next)
         if (m_held.find(k) == std::string::npos) out.push_back({HandInput::kKeyDown, 0, 0, 0, k});
     m_held = next;
@@ -63,13 +74,13 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
         if (m_liftFrame == m_frames) return;
         m_lookX = 280;
         m_lookY = 95;
-        out.push_back({HandInput::kDown, 1, m_lookX, m_lookY, 0});
+        out.push_back({HandInput::kDown, kLookFinger, m_lookX, m_lookY, 0});
         m_lookDown = true;
         return;  // the finger lands first; it moves from the next frame
     }
     m_lookX += mx;
     m_lookY += my;
-    out.push_back({HandInput::kMove, 1, m_lookX, m_lookY, 0});
+    out.push_back({HandInput::kMove, kLookFinger, m_lookX, m_lookY, 0});
 }
 
 void AutoPlayer::Learn(float off, bool dragged) {
@@ -87,7 +98,7 @@ void AutoPlayer::Learn(float off, bool dragged) {
 
 void AutoPlayer::LiftLook(std::vector<HandInput>& out) {
     if (!m_lookDown) return;
-    out.push_back({HandInput::kUp, 1, m_lookX, m_lookY, 0});
+    out.push_back({HandInput::kUp, kLookFinger, m_lookX, m_lookY, 0});
     m_lookDown = false;
     m_liftFrame = m_frames;
 }
@@ -204,17 +215,25 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     // Stuck against something while walking: a side step.
-    if (m_held.find('w') != std::string::npos && v.moved < 0.5f) ++m_stuck;
+    bool const walking = m_held.find('w') != std::string::npos;
+    if (walking && v.moved < 0.5f) ++m_stuck;
     else m_stuck = 0;
+    if (walking && v.moved >= 0.5f) m_blocked = 0;
     if (m_stuck > 25 && m_sidestep == 0) {
         m_sidestep = 30;
         m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
         m_stuck = 0;
+        // Blocked again and again on the way to an enemy out of reach: the arrow's way a while.
+        if (++m_blocked >= 3) {
+            m_detour = 300;
+            m_blocked = 0;
+        }
     }
-    // The nearest enemy drawn.
+    if (m_detour > 0) --m_detour;
+    // The nearest enemy drawn (none while going round by the arrow's way, unless he is in reach).
     PlayerView::Seen const* enemy = nullptr;
     for (int i = 0; i < v.seenCount && enemy == nullptr; ++i)
-        if (!v.seen[i].ally) enemy = &v.seen[i];
+        if (!v.seen[i].ally && (m_detour == 0 || v.crossLocked)) enemy = &v.seen[i];
     bool const low = v.maxLife > 0 && v.life * 10 < v.maxLife * 4;
     if (enemy != nullptr && !v.driving) {
         float const dx = enemy->x - v.crossX;

@@ -11,7 +11,7 @@
 
 struct HandInput {
     enum Kind { kDown, kMove, kUp, kKeyDown, kKeyUp } kind;
-    int finger = 0;  // touches: 0 the move stick's thumb, 1 the look drag, 2 the fire button, 3 taps
+    int finger = 0;  // touches: 2 the fire button, 3 taps, 4 the look drag (1 is the keys' own)
     int x = 0, y = 0;
     int key = 0;     // keys: the character ('w', 'a', 's', 'd', ' ')
 };
@@ -68,6 +68,8 @@ private:
     int m_stuck = 0;             // frames the view has not moved while walking
     int m_sidestep = 0;          // frames of a side step left
     int m_sideKey = 'a';
+    int m_blocked = 0;           // side steps taken in a row without getting on
+    int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.
