@@ -12,6 +12,7 @@
 #include <set>
 
 #include "game/Main.h"
+#include "engine/GLDispatch.h"
 #include "game/PlayerView.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -91,6 +92,10 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
         SDL_SetVideoMode(480, 320, 0, 0);
     }
     if (!DisplayEGL::IsOpen()) DisplayEGL::OpenHeadless();
+    // The view the player reads is made from the game's own camera and layouts, never from
+    // pixels: the game's drawing goes to the null backend (the loop's own clear and swap still
+    // meet a real context).
+    GLDispatchInstallNull();
     Clock::UseManual(10000);
     KeyControls::Reset();
 
