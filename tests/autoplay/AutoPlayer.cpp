@@ -243,6 +243,13 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
         Fire(onHim, v, out);
+        // On him a long while and the crosshair never turns red: he is not to be hit from
+        // here; the arrow's way for a while.
+        m_vainFire = onHim && !v.crossLocked ? m_vainFire + 1 : 0;
+        if (m_vainFire > 150) {
+            m_vainFire = 0;
+            m_detour = 400;
+        }
         if (onHim) Note(v, "fire at the enemy");
         else Note(v, "turn to the enemy");
         // Low on life: into cover (the crouch button shows by one); else close in on a far one.

@@ -69,6 +69,7 @@ private:
     int m_sidestep = 0;          // frames of a side step left
     int m_sideKey = 'a';
     int m_blocked = 0;           // side steps taken in a row without getting on
+    int m_vainFire = 0;          // frames on an enemy without the crosshair locking
     int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
