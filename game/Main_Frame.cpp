@@ -2,6 +2,7 @@
 // the menus and the message pages in 2D only; the 3D states draw the level from the
 // camera and the 2D layer above it; the two overlays draw themselves.
 #include "game/Main.h"
+#include "game/PlayerView.h"
 
 #include <GLES/gl.h>
 
@@ -226,6 +227,7 @@ void Main::Render() {
         break;  // no drawing: the screen keeps what the event loop's clear left
     }
 
+    FillPlayerView(*this);  // what the player sees of the frame just drawn
     m_drawnIndices = 0;
     if (m_cameraController != nullptr && m_cameraController->m_currentCamera != nullptr) {
         m_cameraController->m_currentCamera->m_frameFlag = false;
