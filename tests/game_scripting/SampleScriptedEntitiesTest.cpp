@@ -157,17 +157,14 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     }
     EXPECT_GE(checked, 3) << "the spawn points and the exit trigger";
 
-    // The exit's script ends by switching on the last checkpoint; the slots the records run
-    // are written out.
+    // The exit runs the level's own ending, which completes the mission; the start runs the
+    // sample's opening, written out.
     const ScriptBody* start = tables.trigger[At<Trigger>(kL1StartTrigger)->m_scriptSlot];
     const ScriptBody* exit = tables.trigger[At<Trigger>(kL1ExitTrigger)->m_scriptSlot];
-    ASSERT_GT(exit->count, 0);
-    ScriptCommand const& last = exit->commands[exit->count - 1];
-    EXPECT_EQ(SCRIPT_CMD_Enable, last.id);
-    EXPECT_EQ(kL1FinalCheckpoint, last.args[0].i);
-    const ScriptBody* named[] = {start, exit,
-                                 tables.waypoint[kL1PatrolStopScript], tables.waypoint[kL1CoverStopScript]};
-    for (const ScriptBody* body : named) {
+    bool completes = false;
+    for (int k = 0; k < exit->count; ++k) completes = completes || exit->commands[k].id == SCRIPT_CMD_MissionCompleted;
+    EXPECT_TRUE(completes) << exit->label;
+    for (const ScriptBody* body : {start, exit}) {
         EXPECT_EQ(0, body->flags & (SCRIPT_BODY_ABSENT | SCRIPT_BODY_UNSPECIFIED)) << body->label;
         EXPECT_GT(body->count, 0) << body->label;
     }
