@@ -99,6 +99,8 @@ TEST(ScriptDataChecks, EachSlipFailsNamingFileAndLine) {
         {"an unstopped cinematic", "level01_triggers.txt", "script 203 1955", "StopCinematic()\n", "",
          "StartCinematic(-1)"},
         // Rows of another level put in slots whose lists say otherwise.
+        {"a stand-in for one movement state", "level01_waypoints.txt", "script 0 1000",
+         "script 0 1000 unspecified\n", "script 0 1000\nDelay(3000)\n", "script 0 1000"},
         {"a stand-in for a state sequence", "level02_waypoints.txt", "script 0 2000",
          "ActorSetState(29, 2000, 1)\nActorSetState(0, 2000, 1)\nActorSetState(29, 2000, 1)\n", "Delay(3000)\n",
          "script 0 2000"},
