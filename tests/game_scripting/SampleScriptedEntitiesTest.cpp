@@ -131,6 +131,8 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                     const int i = arg.i;
                     // An objective without a waypoint (-1) is put on the nearest NPC of a category.
                     if (command.id == SCRIPT_CMD_AddObjective && a == 0 && i == -1) continue;
+                    // Enable and Disable of -1 switch the running entity.
+                    if ((command.id == SCRIPT_CMD_Enable || command.id == SCRIPT_CMD_Disable) && i == -1) continue;
                     SCOPED_TRACE(testing::Message() << body.label << " line " << command.line << " argument " << a);
                     if (kinds[a] == 'o') {
                         EXPECT_TRUE(i >= 0 && i < sceneObjects) << i;
