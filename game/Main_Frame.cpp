@@ -129,7 +129,7 @@ void Main::Render() {
         }
         PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
-        if (!m_networkGame->m_leftOnline) {
+        if (!m_networkGame->m_connectionLost && !m_networkGame->m_leftOnline) {
             PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (m_fonts[1] != nullptr) {
             m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
