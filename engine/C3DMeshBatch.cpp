@@ -218,10 +218,6 @@ Slot& SlotFor(Look const& look) {
 
 }  // namespace
 
-void Prepare() {
-    MakeSlots();
-}
-
 void Begin() {
     if (!s_enabled || s_open) return;
     MakeSlots();
