@@ -88,18 +88,8 @@ void MC::UpdateHurt() {
 
 // ---- life change ----
 
-namespace {
-// A single-player cut-scene runs: the soldier is not in the player's hands.
-bool HeldByCutScene(Main const* game) {
-    return game != nullptr && !game->IsMultiplayerGame() && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
-}
-}  // namespace
-
 bool MC::UpdateLife(int change, int attacker, int deathState, bool force, int weaponType) {
     if (m_life <= 0) return false;
-    // A cut-scene holds the soldier out of the player's hands: nothing harms him meanwhile
-    // (a stray shot or a scripted blast of the scene), whoever the attacker.
-    if (change < 0 && HeldByCutScene(m_game)) return false;
     const int maxLife = GetMaxLife();
     bool applied = false;
     if (change >= 0) {
