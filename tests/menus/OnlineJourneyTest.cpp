@@ -424,7 +424,9 @@ TEST_F(OnlineJourneyTest, FromTheLoginToALaunchedLobbysMatchOnItsGameServer) {
         lobby.Reply(42, 0);
     }));
     steps.push_back(Area("create", MENU_ID_MP_CREATE, 15, [](Main& g) {
-        EXPECT_EQ(1, g.m_onlineWaitState);
+        // The wait began: 1 waits for the members, 3 for the game server. The replies are
+        // scripted already, so a slow turn may find the launch answered; the panel stays up.
+        EXPECT_TRUE(g.m_onlineWaitState == 1 || g.m_onlineWaitState == 3) << g.m_onlineWaitState;
         Shot("lobby_wait");
         ExpectWaitPanel();
     }));
