@@ -7,6 +7,7 @@
 #include "social/Online/NuveloWebComponent.h"
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
+#include "social/gfx/NuveloWideGlyphs.h"
 #include "social/gfx/NuveloGraphicsGL.h"
 #include "social/gfx/NuveloImage.h"
 #include "social/gfx/NuveloMath.h"
@@ -57,6 +58,8 @@ CNuvelo::~CNuvelo() {
         delete font;
         font = nullptr;
     }
+    delete m_pWideGlyphs;
+    m_pWideGlyphs = nullptr;
     delete m_pTouchpad;
     m_pTouchpad = nullptr;
     delete m_pStringManager;
@@ -93,6 +96,10 @@ void CNuvelo::SetupScreen() {
 }
 
 void CNuvelo::InitFont() {
+    if (m_pWideGlyphs == nullptr) {
+        m_pWideGlyphs = new CNuveloWideGlyphs;
+        m_pWideGlyphs->Load();
+    }
     for (int i = 0; i < kNuveloFontCount; ++i) {
         char name[16];
         snprintf(name, sizeof(name), "font%d", i + 1);
@@ -100,6 +107,7 @@ void CNuvelo::InitFont() {
         m_pFonts[i] = new CNuveloFont;
         m_pFonts[i]->Load(name, "font");
         m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
+        m_pFonts[i]->SetWideGlyphs(m_pWideGlyphs);
     }
 }
 

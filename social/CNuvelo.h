@@ -13,6 +13,7 @@ class NuveloState;
 class NuveloStateChatInvitation;
 class NuveloStateDisconnect;
 class CNuveloFont;
+class CNuveloWideGlyphs;
 class CNuveloASprite;
 namespace nuvelo {
 class CGLImage;
@@ -178,6 +179,7 @@ private:
     int m_screenHeight;
     nuvelo::CNuveloGraphics* m_pGraphics;
     CNuveloFont* m_pFonts[kNuveloFontCount];
+    CNuveloWideGlyphs* m_pWideGlyphs = nullptr;  // every font's glyphs of other scripts
     nuvelo::CNuveloTouchpad* m_pTouchpad;
     NuveloState* m_stateStack[kNuveloStackSlots];
     int m_stateTop;

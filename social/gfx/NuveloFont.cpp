@@ -7,6 +7,7 @@
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloGraphics.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloWideGlyphs.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // The byte length of the UTF-8 character starting at text[p] (1 for a stray byte).
 int CharLength(std::string const& text, size_t p) {
     int q = static_cast<int>(p);
-    CNuveloFont::GetChar(text.c_str(), q);
+    CNuveloFont::DecodeChar(text.c_str(), q);
     return q - static_cast<int>(p) + 1;
 }
 
@@ -102,10 +103,19 @@ void CNuveloFont::SetTextColor(int index) {
 }
 
 int CNuveloFont::GetChar(char const* text, int& position) {
+    int const code = DecodeChar(text, position);
+    return code > 255 ? 160 : code;
+}
+
+int CNuveloFont::DecodeChar(char const* text, int& position) {
     auto const* s = reinterpret_cast<unsigned char const*>(text) + position;
     unsigned char b0 = s[0];
     int code;
-    if ((b0 & 0xE0) == 0xE0 && Continuation(s[1]) && Continuation(s[2])) {
+    if ((b0 & 0xF8) == 0xF0 && Continuation(s[1]) && Continuation(s[2]) && Continuation(s[3])) {
+        // Beyond 16 bits: no font has it, but it stays one character.
+        position += 3;
+        return 160;
+    } else if ((b0 & 0xE0) == 0xE0 && Continuation(s[1]) && Continuation(s[2])) {
         code = ((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
         position += 2;
     } else if ((b0 & 0xC0) == 0xC0 && Continuation(s[1])) {
@@ -117,22 +127,25 @@ int CNuveloFont::GetChar(char const* text, int& position) {
         code = 160;
     }
     if (code >= 128 && code <= 255) return Extended(code);
-    if (code > 255) {
-        if (code == 0x2122) return 216;
-        if (code == 0x20AC) return 213;
-        if (code == 0x2022) return 217;
-        return 160;
-    }
+    if (code == 0x2122) return 216;
+    if (code == 0x20AC) return 213;
+    if (code == 0x2022) return 217;
     return code;
 }
 
 int CNuveloFont::GlyphOf(int code) const {
+    if (code > 255) {
+        int const wide = m_wide != nullptr ? m_wide->Find(code) : -1;
+        if (wide >= 0) return kWideGlyph + wide;
+        code = 160;
+    }
     int glyph = code < 128 ? code - 32 : code;
     if (glyph < 0 || m_sprite == nullptr || glyph >= m_sprite->GetFModules(0)) return -1;
     return glyph;
 }
 
 int CNuveloFont::GlyphWidth(int glyph) const {
+    if (glyph >= kWideGlyph) return m_wide != nullptr ? m_wide->Width(glyph - kWideGlyph) : 0;
     return m_sprite != nullptr && glyph >= 0 ? m_sprite->GetFrameModuleWidth(0, glyph) : 0;
 }
 
@@ -144,7 +157,7 @@ void CNuveloFont::UpdateStringSize(char const* text, bool) {
     int start = m_subStart < 0 ? 0 : m_subStart;
     int end = m_subEnd < 0 || m_subEnd > length ? length : m_subEnd;
     for (int p = start; p < end; ++p) {
-        int code = GetChar(text, p);
+        int code = DecodeChar(text, p);
         if (code == 32) {
             x += SpaceAdvance();
         } else if (code == 10) {
@@ -191,7 +204,7 @@ void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int
     int end = m_subEnd < 0 || m_subEnd > length ? length : m_subEnd;
     nuvelo::DrawRun run(g);   // the glyphs share the font's picture
     for (int p = start; p < end; ++p) {
-        int code = GetChar(text, p);
+        int code = DecodeChar(text, p);
         if (code == 32) {
             x += SpaceAdvance();
         } else if (code == 10) {
@@ -201,11 +214,20 @@ void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int
         } else {
             int glyph = GlyphOf(code);
             if (glyph < 0) continue;
-            m_sprite->PaintFModule(g, 0, glyph, x, y, 0);
+            PaintGlyph(g, glyph, x, y);
             x += GlyphWidth(glyph) + m_charSpacing;
         }
     }
     m_sprite->SetCurrentPalette(savedPalette);
+}
+
+// A glyph of other scripts sits in the middle of the font's line.
+void CNuveloFont::PaintGlyph(nuvelo::CNuveloGraphics* g, int glyph, int x, int y) {
+    if (glyph >= kWideGlyph) {
+        if (m_wide != nullptr) m_wide->Paint(g, glyph - kWideGlyph, x, y + (GlyphZeroHeight() - m_wide->Height()) / 2);
+    } else {
+        m_sprite->PaintFModule(g, 0, glyph, x, y, 0);
+    }
 }
 
 void CNuveloFont::DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor) {
@@ -236,7 +258,7 @@ void CNuveloFont::Steps(std::string const& text, std::vector<Step>& out) const {
     int const length = static_cast<int>(text.size());
     for (int p = 0; p < length; ++p) {
         int start = p;
-        int code = GetChar(text.c_str(), p);
+        int code = DecodeChar(text.c_str(), p);
         out.push_back(Step{start, code == 10 ? 0 : Advance(code), code == 10});
     }
 }
@@ -364,7 +386,7 @@ int CNuveloFont::Wrap(char const* text, int maxWidth, int x0, int y0, int linkSt
             }
         }
         int q = p;
-        int code = GetChar(text, q);
+        int code = DecodeChar(text, q);
         if (lines >= kMaxLines - 1) {  // the last line takes the rest
             p = q + 1;
             continue;

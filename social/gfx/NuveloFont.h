@@ -3,6 +3,7 @@
 #include <vector>
 
 class CNuveloASprite;
+class CNuveloWideGlyphs;
 namespace nuvelo {
 class CNuveloGraphics;
 class CNuveloImage;
@@ -10,7 +11,9 @@ class CNuveloIndexedImage;
 }
 
 // The overlay's text: zero-terminated UTF-8 byte strings mapped onto the glyphs of a sprite
-// (frame 0's frame-modules: code - 32 below 128, else the code through the extension table).
+// (frame 0's frame-modules: code - 32 below 128, else the code through the extension table);
+// characters beyond those come from the shared glyphs of other scripts when the font is given
+// them, else show glyph 160 (a box).
 // Measures, draws anchored (1 centre, 2 middle, 8 right, 32 bottom), cuts to a width with
 // dots, wraps into pages, scrolls inside a box and draws numbers with the overlay
 // language's thousands separator.
@@ -44,6 +47,11 @@ public:
 
     // The character at text[position] (position moves to its last byte), mapped to 0..255.
     static int GetChar(char const* text, int& position);
+    // The same, except that a character beyond the fonts' own comes as its code (above 255):
+    // the code the font looks up. A four-byte character is one character (code 160).
+    static int DecodeChar(char const* text, int& position);
+    // The glyphs of other scripts (not owned); null: those characters show glyph 160.
+    void SetWideGlyphs(CNuveloWideGlyphs const* wide) { m_wide = wide; }
     void UpdateStringSize(char const* text, bool = false);
     void UpdateStringSize(int number);
     int GetStringSize() const { return m_stringWidth; }
@@ -69,7 +77,10 @@ public:
     int DrawPage(nuvelo::CNuveloGraphics*, char const*, int, int, int, int, int, bool, bool) { return 0; }
 
 private:
-    int GlyphOf(int code) const;  // -1: nothing to draw and no advance
+    // -1: nothing to draw and no advance; kWideGlyph and above: a glyph of other scripts.
+    int GlyphOf(int code) const;
+    static constexpr int kWideGlyph = 0x100000;
+    void PaintGlyph(nuvelo::CNuveloGraphics* g, int glyph, int x, int y);
     int GlyphWidth(int glyph) const;
     int SpaceAdvance() const { return GlyphWidth(0) + m_charSpacing; }
     int ModuleZeroHeight() const;
@@ -102,4 +113,5 @@ private:
     unsigned m_fontColour = 0xFFFFFFFFu;
     int m_scrollOffset = 0;
     bool m_noSeparator = false;
+    CNuveloWideGlyphs const* m_wide = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "social/CNuvelo.h"
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
+#include "social/gfx/NuveloWideGlyphs.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tools/datakit/NuveloWriters.h"
 
@@ -63,7 +64,7 @@ TEST(NuveloFont, DecodingMeasuringAndAnchors) {
         std::string bytes;
         int code;
     } const cases[] = {{"\xC3\xA9", 190}, {"\xE9", 160}, {"\xE2\x82\xAC", 213}, {"A", 65}, {"\xE2\x84\xA2", 216},
-                       {"\xFE", 160}, {"\xC3\xBE", 48}};
+                       {"\xFE", 160}, {"\xC3\xBE", 48}, {"\xD0\x96", 160}, {"\xF0\x9F\x98\x80", 160}};
     for (auto const& c : cases) {
         int p = 0;
         EXPECT_EQ(c.code, CNuveloFont::GetChar(c.bytes.c_str(), p)) << c.code;
@@ -239,4 +240,80 @@ TEST(NuveloFont, TheKitsGlyphsAreTheCharactersTheOverlayDecodes) {
     std::vector<datakit::NvlFontStyle> huge(14, datakit::NvlFontStyle{40, 48, 0, false});
     EXPECT_FALSE(datakit::NvlFonts(huge, "", "", true, sprites, texture, error));
     EXPECT_NE(std::string::npos, error.find("texture rows"));
+}
+
+namespace {
+
+// Glyphs of other scripts: one page of modules k at texture x 1000 + k, 14 pixels tall.
+struct Wide {
+    Wide(std::vector<int> const& codes, std::vector<int> const& widths) {
+        datakit::NvlSpriteTables tables;
+        for (size_t k = 0; k < widths.size(); ++k) tables.modules.push_back({1000 + static_cast<int>(k), 0, widths[k], 14});
+        bytes = datakit::NvlSprite(tables);
+        std::vector<uint8_t> record = {1, 0, static_cast<uint8_t>(codes.size()), 0};
+        for (int c : codes) {
+            record.push_back(static_cast<uint8_t>(c & 0xFF));
+            record.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        EXPECT_TRUE(set.LoadCodes(record.data(), static_cast<int>(record.size())));
+        set.AddPage(new CNuveloASprite(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size())));
+    }
+    datakit::Bytes bytes;
+    CNuveloWideGlyphs set;
+};
+
+}  // namespace
+
+// A character beyond the font's own takes its glyph from the shared set: measured, wrapped,
+// cut and drawn with that glyph's width, in the middle of the line; without the set, or
+// missing from it, it is glyph 160.
+TEST(NuveloFont, OtherScriptsComeFromTheSharedGlyphs) {
+    Font f(Tens, 0);
+    Wide wide({0x416, 0x4E2D}, {7, 12});  // Cyrillic zhe, the ideograph "middle"
+    ASSERT_TRUE(wide.set.Ready());
+    char const zhe[] = "\xD0\x96", middle[] = "\xE4\xB8\xAD", missing[] = "\xE0\xA0\x80";
+    int p = 0;
+    EXPECT_EQ(0x4E2D, CNuveloFont::DecodeChar(middle, p));
+    EXPECT_EQ(2, p);
+
+    f.font.UpdateStringSize((std::string(zhe) + middle).c_str());
+    EXPECT_EQ(20, f.font.GetStringSize());  // two boxes without the set
+    f.font.SetWideGlyphs(&wide.set);
+    f.font.UpdateStringSize((std::string(zhe) + middle + missing).c_str());
+    EXPECT_EQ(7 + 12 + 10, f.font.GetStringSize());
+    f.font.DrawString(&f.g, (std::string("A") + zhe + middle + missing).c_str(), 0, 20, 20);
+    EXPECT_EQ((std::vector<std::string>{"33@0,20", "1000@10,19", "1001@17,19", "160@29,20"}), f.Drawn());
+
+    // Ideographs with no space between them wrap before the one that does not fit.
+    std::string const four = std::string(middle) + middle + middle + middle;
+    EXPECT_EQ(2, f.font.InitPage(four.c_str(), 30));
+    EXPECT_EQ(5, f.font.GetLineBreak(0));  // the line ends on the second ideograph's last byte
+    // A cut keeps whole characters: two ideographs and the dots.
+    f.font.DrawString(&f.g, four.c_str(), 0, 10, 20, 44);
+    EXPECT_EQ((std::vector<std::string>{"1001@0,9", "1001@12,9", "14@24,10", "14@34,10"}), f.Drawn());
+}
+
+// A glyph record that does not add up leaves the set empty (its characters are boxes), and so
+// does a page with fewer glyphs than its count.
+TEST(NuveloFont, AGlyphRecordThatDoesNotAddUpIsRefused) {
+    struct Case {
+        char const* what;
+        std::vector<uint8_t> record;
+    } const cases[] = {
+        {"empty", {}},
+        {"no pages", {0, 0}},
+        {"a page of no glyphs", {1, 0, 0, 0}},
+        {"short of its codes", {1, 0, 2, 0, 0x16, 0x04}},
+        {"bytes left over", {1, 0, 1, 0, 0x16, 0x04, 0}},
+        {"codes out of order", {1, 0, 2, 0, 0x2D, 0x4E, 0x16, 0x04}},
+        {"a code twice", {1, 0, 2, 0, 0x16, 0x04, 0x16, 0x04}},
+    };
+    for (Case const& c : cases) {
+        CNuveloWideGlyphs set;
+        EXPECT_FALSE(set.LoadCodes(c.record.data(), static_cast<int>(c.record.size()))) << c.what;
+        EXPECT_EQ(-1, set.Find(0x416)) << c.what;
+    }
+    Wide one({0x416, 0x4E2D}, {7});  // two codes, one module
+    EXPECT_FALSE(one.set.Ready());
+    EXPECT_EQ(-1, one.set.Find(0x416));
 }

@@ -131,7 +131,9 @@ protected:
 
 TEST_F(NuveloSamplePacks, EveryTextHasGlyphsAndEveryFrameArt) {
     SampleOverlay o(0);
-    EXPECT_EQ(3, o.overlay.GetImageCount());  // "font.gtx" once for all fourteen fonts, "menu.gtx", "flag.gtx"
+    // "font.gtx" once for all fourteen fonts, the two pages of other scripts' glyphs,
+    // "menu.gtx", "flag.gtx".
+    EXPECT_EQ(5, o.overlay.GetImageCount());
     for (int i = 0; i < kNuveloFontCount; ++i) {
         CNuveloASprite* glyphs = o.fonts[i]->GetSprite();
         ASSERT_NE(nullptr, glyphs);

@@ -440,3 +440,124 @@ bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regula
     return true;
 }
 }
+
+namespace datakit {
+
+std::vector<uint32_t> NvlWideCoverage() {
+    static const uint32_t kRanges[][2] = {
+        {0x0100, 0x024F},  // Latin extended
+        {0x0370, 0x03FF},  // Greek
+        {0x0400, 0x052F},  // Cyrillic
+        {0x1E00, 0x1EFF},  // Latin extended additional
+        {0x2000, 0x206F},  // punctuation: dashes, quotes, ellipsis
+        {0x20A0, 0x20CF},  // currency signs
+        {0x2100, 0x214F},  // letter-like symbols
+        {0x2190, 0x21FF},  // arrows
+        {0x2460, 0x24FF},  // enclosed numbers and letters
+        {0x25A0, 0x27BF},  // shapes, symbols, dingbats
+        {0x3000, 0x312F},  // CJK punctuation, hiragana, katakana, bopomofo
+        {0x3130, 0x318F},  // Hangul letters
+        {0x31F0, 0x31FF},  // small katakana
+        {0x4E00, 0x9FFF},  // CJK ideographs
+        {0xAC00, 0xD7A3},  // Hangul syllables
+        {0xFF00, 0xFFEF},  // full-width and half-width forms
+    };
+    std::vector<uint32_t> codes;
+    for (auto const& r : kRanges)
+        for (uint32_t c = r[0]; c <= r[1]; ++c) {
+            // The bullet, the euro and the trade mark sign have glyphs in every font.
+            if (c != 0x2022 && c != 0x20AC && c != 0x2122) codes.push_back(c);
+        }
+    return codes;
+}
+
+bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                   std::vector<uint32_t> const& codes, NvlWideSet& out, std::string& error) {
+    const int kSide = 2048;  // the largest texture side the overlay loads
+    const uint32_t kFirstIdeographic = 0x2E80;  // CJK radicals on
+    out = NvlWideSet();
+    GlyphSource alphabets(alphabetFile, cell, ppem);
+    GlyphSource ideographs(ideographFile, cell, ppem);
+    for (std::string const* file : {&alphabetFile, &ideographFile}) {
+        if (!(file == &alphabetFile ? alphabets : ideographs).HasFace()) {
+            error = "cannot read the font " + (file->empty() ? std::string("(none named)") : *file);
+            return false;
+        }
+    }
+    std::vector<uint32_t> sorted(codes);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+    struct Page {
+        NvlSpriteTables tables;
+        Bytes texels = Bytes(static_cast<size_t>(kSide * kSide), 0);  // one index a texel, row 0 at the top
+        std::vector<uint32_t> codes;
+        int used = 0;  // rows taken
+    };
+    std::vector<Page> pages(1);
+    int x = 1, y = 1;
+    for (uint32_t c : sorted) {
+        if (c > 0xFFFF) {
+            error = "U+" + Hex(c) + " lies outside the 16-bit code table";
+            return false;
+        }
+        GlyphBitmap g;
+        GlyphSource& first = c < kFirstIdeographic ? alphabets : ideographs;
+        GlyphSource& second = c < kFirstIdeographic ? ideographs : alphabets;
+        if (!first.FontGlyph(c, g) && !second.FontGlyph(c, g)) continue;
+        int const skip = g.width >= 2 ? 1 : 0;  // the rasteriser's blank column 0 goes
+        int const w = g.width - skip;
+        if (w + 2 > kSide) continue;
+        if (x + w + 1 > kSide) {
+            x = 1;
+            y += cell + 1;
+        }
+        if (y + cell + 1 > kSide) {
+            pages.emplace_back();
+            x = 1;
+            y = 1;
+        }
+        Page& page = pages.back();
+        for (int row = 0; row < cell; ++row)
+            for (int col = 0; col < w; ++col)
+                if (g.ink[static_cast<size_t>(row * g.width + col + skip)] != 0)
+                    page.texels[static_cast<size_t>((y + row) * kSide + x + col)] = 1;
+        NvlSpriteModule m;
+        m.x = x;
+        m.y = y;
+        m.width = w;
+        m.height = cell;
+        page.tables.modules.push_back(m);
+        page.codes.push_back(c);
+        page.used = y + cell + 1;
+        x += w + 1;
+    }
+    if (pages.back().codes.empty()) pages.pop_back();
+    if (pages.empty()) {
+        error = "the fonts " + alphabetFile + " and " + ideographFile + " have none of the wanted characters";
+        return false;
+    }
+    ByteWriter table;
+    table.U16(static_cast<int>(pages.size()));
+    for (Page const& page : pages) table.U16(static_cast<int>(page.codes.size()));
+    for (Page const& page : pages)
+        for (uint32_t c : page.codes) table.U16(static_cast<int>(c));
+    out.codes = table.bytes();
+    // Palette: 0 the clear magenta key, 1 white ink (tinted by the font colour when drawn).
+    std::vector<uint16_t> const palette = {0xF81F, 0xFFFF};
+    for (Page& page : pages) {
+        int height = 1;
+        while (height < page.used) height *= 2;
+        // Rows bottom up, as the overlay uploads them.
+        Bytes indices;
+        indices.reserve(static_cast<size_t>(kSide * height));
+        for (int row = height - 1; row >= 0; --row)
+            indices.insert(indices.end(), page.texels.begin() + static_cast<long>(row) * kSide,
+                           page.texels.begin() + static_cast<long>(row + 1) * kSide);
+        out.textures.push_back(GtxPalette4(kSide, height, palette, indices));
+        out.sprites.push_back(NvlSprite(page.tables));
+    }
+    return true;
+}
+
+}  // namespace datakit

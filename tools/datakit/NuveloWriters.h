@@ -156,6 +156,26 @@ extern NvlFontStyle const kNvlSampleFonts[14];
 bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regularFile, std::string const& boldFile,
               bool allowBoxes, std::vector<Bytes>& sprites, Bytes& gtx, std::string& error);
 
+// The glyphs of characters beyond the fonts' own (other scripts, punctuation, symbols), one
+// set for every font: pages of glyph modules (one module a glyph, all as tall as the cell),
+// each its sprite "wide<n>" on its texture "wide<n>.gtx" (4-bit palette: 0 clear, 1 ink), and
+// the record "wide.codes": the page count, each page's glyph count, then every glyph's
+// character in ascending order (16-bit little-endian throughout).
+struct NvlWideSet {
+    std::vector<Bytes> sprites, textures;
+    Bytes codes;
+};
+// The characters the sample set offers a glyph for where its font has one: Latin beyond
+// Latin-1, Greek, Cyrillic, punctuation and symbols, kana, bopomofo, the CJK ideographs, Hangul
+// and the full-width forms.
+std::vector<uint32_t> NvlWideCoverage();
+// The set at ppem pixels on cells of cell pixels (one bit a texel): the alphabets (below the CJK
+// radicals) from alphabetFile, the rest from ideographFile's bitmap strike of that size, each
+// from the other file where its own lacks it; characters both lack are left out. False with a
+// message when a font cannot be read or no glyph is found.
+bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                   std::vector<uint32_t> const& codes, NvlWideSet& out, std::string& error);
+
 // The overlay's picture sprites: "menu" (the widgets' frames, 0 .. 315) and "flag" (frames
 // 1 .. 83, one 78 x 53 flag a country in the order of the overlay's country table).
 struct NvlArt {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChatRoom.h"
@@ -117,42 +119,159 @@ TEST_F(ChatSample, TheRoomTheColoursAndThePopup) {
     EXPECT_GT(nameStart, 170 + label->GetStringSize()) << "the name runs into the label";
 }
 
-// A character the chat font has no glyph for (here Cyrillic, Greek and CJK) is drawn as a
-// hollow box, never as a question mark: ink down the whole left and right edges of its
-// bounding box, none in its middle.
-TEST_F(ChatSample, AMissingGlyphIsABox) {
+namespace {
+
+// A text drawn alone by one of the overlay's fonts at (100, 100), read back as the lit
+// pixels of the area round it.
+struct Ink {
+    static const int kX = 90, kY = 88, kW = 60, kH = 40;
+    std::vector<bool> lit;
+    int left = kW, right = -1, top = kH, bottom = -1;
+    bool At(int x, int y) const { return lit[static_cast<size_t>(y * kW + x)]; }
+    // A hollow box: ink down the whole left and right edges of the bounding box, none in its middle.
+    bool Box() const {
+        int edges = 0;
+        for (int y = top; y <= bottom; ++y) edges += At(left, y) && At(right, y);
+        return right >= left && edges == bottom - top + 1 && !At((left + right) / 2, (top + bottom) / 2);
+    }
+};
+
+}  // namespace
+
+// What a peer writes in another script is drawn with that script's glyphs; only a character no
+// glyph shows is a hollow box (never a question mark), and a four-byte character is one box.
+TEST_F(ChatSample, OtherScriptsHaveTheirGlyphsAndTheRestIsABox) {
     struct Line : NuveloState {
         char const* text;
-        Line(NuveloStateHandler* h, char const* t) : NuveloState(h, false), text(t) {}
+        int font;
+        Line(NuveloStateHandler* h, char const* t, int f) : NuveloState(h, false), text(t), font(f) {}
         void SwitchState() override {}
         int State() override { return kMenu; }
         bool IsProcess() override { return false; }
         void Paint() override {
             m_handler->ClearScreen();
-            m_handler->GetFont(9)->DrawString(m_handler->GetGraphics(), text, 100, 100, 20);
+            m_handler->GetFont(font)->DrawString(m_handler->GetGraphics(), text, 100, 100, 20);
         }
     };
-    for (char const* text : {"\xD0\x96", "\xCE\xA9", "\xE4\xB8\xAD", "?"}) {
-        SCOPED_TRACE(text);
-        auto* line = new Line(m_nuvelo.get(), text);
-        ASSERT_TRUE(m_nuvelo->PushNuveloState(line));
-        ASSERT_EQ(m_nuvelo->Update(), 0);
-        int left = 480, right = -1, top = 320, bottom = -1;
-        auto ink = [&](int x, int y) { return Sum(Landscape(x, y)) > 300; };
-        for (int y = 90; y < 130; ++y)
-            for (int x = 90; x < 140; ++x)
-                if (ink(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+    auto draw = [&](char const* text, int font) {
+        Ink ink;
+        auto* line = new Line(m_nuvelo.get(), text, font);
+        EXPECT_TRUE(m_nuvelo->PushNuveloState(line));
+        EXPECT_EQ(m_nuvelo->Update(), 0);
+        for (int y = 0; y < Ink::kH; ++y)
+            for (int x = 0; x < Ink::kW; ++x) {
+                bool const on = Sum(Landscape(Ink::kX + x, Ink::kY + y)) > 300;
+                ink.lit.push_back(on);
+                if (on) {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
                 }
-        ASSERT_GE(right, left) << "nothing drawn";
-        int edges = 0;
-        for (int y = top; y <= bottom; ++y) edges += ink(left, y) && ink(right, y);
-        bool const box = edges == bottom - top + 1 && !ink((left + right) / 2, (top + bottom) / 2);
-        EXPECT_EQ(box, text[0] != '?');
+            }
+        m_nuvelo->PopNuveloState(false);
+        EXPECT_EQ(m_nuvelo->Update(), 0);
+        return ink;
+    };
+    // The chat lines' font, the talkers' names, a title font and the smallest.
+    for (int font : {9, 11, 1, 13}) {
+        SCOPED_TRACE("font " + std::to_string(font + 1));
+        Ink const question = draw("?", font);
+        Ink const box = draw("\xE0\xA0\x80", font);  // U+0800: a script the fonts lack
+        ASSERT_GE(box.right, box.left) << "nothing drawn";
+        EXPECT_TRUE(box.Box());
+        EXPECT_FALSE(question.Box());
+        // An emoji (beyond 16 bits): the same one box.
+        EXPECT_EQ(box.lit, draw("\xF0\x9F\x98\x80", font).lit);
+
+        struct Case {
+            char const* what;
+            char const* text;
+        };
+        Case const cases[] = {
+            {"Cyrillic zhe", "\xD0\x96"},       {"Cyrillic ya", "\xD1\x8F"},
+            {"Greek omega", "\xCE\xA9"},        {"Greek lambda", "\xCE\xBB"},
+            {"o double acute", "\xC5\x91"},     {"right quote", "\xE2\x80\x99"},
+            {"hiragana a", "\xE3\x81\x82"},    {"katakana a", "\xE3\x82\xA2"},
+            {"ideograph middle", "\xE4\xB8\xAD"}, {"ideograph language", "\xE8\xAA\x9E"},
+            {"Hangul han", "\xED\x95\x9C"},    {"full-width !", "\xEF\xBC\x81"},
+        };
+        std::vector<std::vector<bool>> seen;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.what);
+            Ink const ink = draw(c.text, font);
+            ASSERT_GE(ink.right, ink.left) << "nothing drawn";
+            EXPECT_FALSE(ink.Box());
+            EXPECT_NE(ink.lit, question.lit);
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), ink.lit), seen.end()) << "the same picture as another";
+            seen.push_back(ink.lit);
+        }
+    }
+}
+
+// A peer named in Cyrillic writes a line in Cyrillic, Japanese and Chinese: the chat page draws
+// the name and the line with their glyphs (not what the same places show with every such
+// character a question mark or a box), as wide as the font measures the line.
+TEST_F(ChatSample, APeersLineInCyrillicJapaneseAndChinese) {
+    char const jid[] = "1-pilot@conference.localhost";
+    auto page = [&](char const* talker, char const* text) {
+        auto* chat =
+            new NuveloStateChat(m_nuvelo.get(), new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, jid, "1-pilot", "pilot"));
+        EXPECT_TRUE(m_nuvelo->PushNuveloState(chat));
+        for (char const* nick : {"pilot", "carol", talker}) chat->OnChatRoomPresence(jid, nick, 1);
+        chat->OnChatRoomMessage(jid, talker, (std::string("\\1\\") + text).c_str());
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(m_nuvelo->Update(), 0);
+            if (chat->GetSubState() == NuveloStateChat::CHAT_NOTICE) {
+                chat->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, 0, 0});
+                EXPECT_EQ(m_nuvelo->Update(), 0);
+            }
+        }
+        // The line's and the name's lit pixels (the line's ink right of the bubble's edge).
+        std::vector<bool> lit;
+        int lineRight = -1;
+        for (int y = 72; y < 268; ++y)
+            for (int x = 84; x < 480; ++x) {
+                bool const on = Near(x, y, 1, 1, 0x00167E) > 0 || (x >= 405 && Sum(Landscape(x, y)) > 300);
+                lit.push_back(on);
+                if (on && x < 395) lineRight = std::max(lineRight, x);
+            }
+        return std::make_pair(lit, lineRight);
+    };
+    char const name[] = "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81";  // Boris
+    char const line[] =
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "                      // privet
+        "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF "        // konnichiwa
+        "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C";                      // ni hao shijie
+    auto const shown = page(name, line);
+    Shot("nvl_chat_scripts");
+    m_nuvelo->PopNuveloState(false);
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    // Every character beyond ASCII replaced, keeping the spaces.
+    auto replaced = [](std::string text, char const* with) {
+        std::string out;
+        for (size_t p = 0; p < text.size(); ++p) {
+            unsigned char const b = static_cast<unsigned char>(text[p]);
+            if (b < 0x80) {
+                out += text[p];
+            } else if ((b & 0xC0) != 0x80) {
+                out += with;
+            }
+        }
+        return out;
+    };
+    for (char const* with : {"?", "\xE0\xA0\x80"}) {
+        SCOPED_TRACE(with);
+        auto const other = page(replaced(name, with).c_str(), replaced(line, with).c_str());
         m_nuvelo->PopNuveloState(false);
         ASSERT_EQ(m_nuvelo->Update(), 0);
+        int differ = 0;
+        for (size_t i = 0; i < shown.first.size(); ++i) differ += shown.first[i] != other.first[i];
+        EXPECT_GT(differ, 200);
     }
+    CNuveloFont* font = m_nuvelo->GetFont(9);
+    font->UpdateStringSize(line);
+    int const width = font->GetStringSize();
+    EXPECT_GT(shown.second, 85 + width - 12);
+    EXPECT_LE(shown.second, 85 + width + 2);
 }

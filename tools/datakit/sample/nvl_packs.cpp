@@ -1,5 +1,11 @@
 // The social overlay's font and picture packs: "nvl_font.pak" (font1 .. font14 on the one
-// texture "font.gtx") and "nvl_res.pak" (the sprites "menu" and "flag" with their textures).
+// texture "font.gtx", and the glyphs of other scripts "wide1" .. with "wide.codes") and
+// "nvl_res.pak" (the sprites "menu" and "flag" with their textures). The other scripts' glyphs
+// come from DejaVu Sans (Latin, Greek, Cyrillic) and the WenQuanYi font's 12-pixel bitmaps (kana,
+// ideographs, Hangul; GPL with its font embedding exception), which scripts/deps installs;
+// without them the packs are not made.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -10,6 +16,11 @@
 #include "tools/datakit/SampleData.h"
 
 namespace {
+
+const char kAlphabetFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kAlphabetFontPackage[] = "fonts-dejavu-core";
+const char kIdeographFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const char kIdeographFontPackage[] = "fonts-wqy-zenhei";
 
 std::string FontFile(bool bold) {
     char const* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -34,6 +45,26 @@ SAMPLE_DATA(nvl_packs) {
     std::vector<std::pair<std::string, datakit::Bytes>> fontPack;
     for (size_t i = 0; i < fonts.size(); ++i) fontPack.push_back({"font" + std::to_string(i + 1) + ".bsprite", fonts[i]});
     fontPack.push_back({"font.gtx", fontTexture});
+    for (auto const& need : {std::make_pair(kAlphabetFontFile, kAlphabetFontPackage),
+                             std::make_pair(kIdeographFontFile, kIdeographFontPackage)}) {
+        if (access(need.first, R_OK) != 0) {
+            fprintf(stderr, "make-sample-data: the overlay's glyphs of other scripts need %s (Debian package %s; "
+                    "scripts/deps installs it)\n", need.first, need.second);
+            return false;
+        }
+    }
+    datakit::NvlWideSet wide;
+    if (!datakit::NvlWideGlyphs(kAlphabetFontFile, kIdeographFontFile, 12, 14, datakit::NvlWideCoverage(), wide,
+                                error)) {
+        fprintf(stderr, "make-sample-data: the overlay's glyphs of other scripts: %s\n", error.c_str());
+        return false;
+    }
+    for (size_t i = 0; i < wide.sprites.size(); ++i) {
+        std::string const name = "wide" + std::to_string(i + 1);
+        fontPack.push_back({name + ".bsprite", wide.sprites[i]});
+        fontPack.push_back({name + ".gtx", wide.textures[i]});
+    }
+    fontPack.push_back({"wide.codes", wide.codes});
 
     datakit::NvlArt menu = datakit::NvlMenuArt();
     datakit::NvlArt flag = datakit::NvlFlagArt();
