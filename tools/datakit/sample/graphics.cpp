@@ -45,6 +45,11 @@ SAMPLE_DATA(graphics) {
             break;
         }
     }
+    if (fontFile.empty()) {
+        fprintf(stderr, "make-sample-data: the Latin glyphs need %s (Debian package fonts-dejavu-core; scripts/deps "
+                "installs it)\n", candidates[1]);
+        return false;
+    }
     if (access(kCjkFontFile, R_OK) != 0) {
         fprintf(stderr,
                 "make-sample-data: the Japanese and Chinese glyphs need %s (Debian package %s; scripts/deps "

@@ -17,18 +17,25 @@
 
 namespace {
 
-const char kAlphabetFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kRegularFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kBoldFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char kAlphabetFontPackage[] = "fonts-dejavu-core";
 const char kIdeographFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const char kIdeographFontPackage[] = "fonts-wqy-zenhei";
 
-std::string FontFile(bool bold) {
-    char const* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    FILE* f = fopen(path, "rb");
-    if (f == nullptr) return datakit::SampleLatinFontFile();
-    fclose(f);
-    return path;
+// False, with the file and its package named, when a font the packs are drawn from is missing.
+bool FontsPresent() {
+    std::pair<char const*, char const*> const needed[] = {{kRegularFontFile, kAlphabetFontPackage},
+                                                          {kBoldFontFile, kAlphabetFontPackage},
+                                                          {kIdeographFontFile, kIdeographFontPackage}};
+    for (auto const& need : needed) {
+        if (access(need.first, R_OK) != 0) {
+            fprintf(stderr, "make-sample-data: the overlay's fonts need %s (Debian package %s; scripts/deps installs it)\n",
+                    need.first, need.second);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,23 +45,16 @@ SAMPLE_DATA(nvl_packs) {
     datakit::Bytes fontTexture;
     std::string error;
     std::vector<datakit::NvlFontStyle> styles(std::begin(datakit::kNvlSampleFonts), std::end(datakit::kNvlSampleFonts));
-    if (!datakit::NvlFonts(styles, FontFile(false), FontFile(true), true, fonts, fontTexture, error)) {
+    if (!FontsPresent()) return false;
+    if (!datakit::NvlFonts(styles, kRegularFontFile, kBoldFontFile, false, fonts, fontTexture, error)) {
         fprintf(stderr, "make-sample-data: %s\n", error.c_str());
         return false;
     }
     std::vector<std::pair<std::string, datakit::Bytes>> fontPack;
     for (size_t i = 0; i < fonts.size(); ++i) fontPack.push_back({"font" + std::to_string(i + 1) + ".bsprite", fonts[i]});
     fontPack.push_back({"font.gtx", fontTexture});
-    for (auto const& need : {std::make_pair(kAlphabetFontFile, kAlphabetFontPackage),
-                             std::make_pair(kIdeographFontFile, kIdeographFontPackage)}) {
-        if (access(need.first, R_OK) != 0) {
-            fprintf(stderr, "make-sample-data: the overlay's glyphs of other scripts need %s (Debian package %s; "
-                    "scripts/deps installs it)\n", need.first, need.second);
-            return false;
-        }
-    }
     datakit::NvlWideSet wide;
-    if (!datakit::NvlWideGlyphs(kAlphabetFontFile, kIdeographFontFile, 12, 14, datakit::NvlWideCoverage(), wide,
+    if (!datakit::NvlWideGlyphs(kRegularFontFile, kIdeographFontFile, 12, 14, datakit::NvlWideCoverage(), wide,
                                 error)) {
         fprintf(stderr, "make-sample-data: the overlay's glyphs of other scripts: %s\n", error.c_str());
         return false;
