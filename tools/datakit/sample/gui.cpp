@@ -717,6 +717,20 @@ datakit::Bytes InterfaceSprite() {
         void Anim(int index, std::vector<int> const& frames, int time) override { b.Anim(index, frames, time); }
     } sink(s);
     sample_hud::AddHudArt(sink);
+    sample_hud::AddWeaponPictures(sink);
+    // The campaign's congratulations: a medal on its ribbon, over the page's middle.
+    int ribbon = s.Module(28, 30, [](int x, int) {
+        return static_cast<int>(x < 2 || x > 25 ? C_BLACK : (x >= 11 && x <= 16 ? C_SAND : C_RED));
+    });
+    int medal = s.Module(48, 48, [](int x, int y) {
+        int const dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
+        if (d > 23 * 23) return static_cast<int>(C_NONE);
+        if (d > 21 * 21) return static_cast<int>(C_BLACK);
+        int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        bool const star = ax + ay <= 13 && (ax <= 3 || ay <= 3 || ax == ay);
+        return static_cast<int>(star ? C_BROWN : C_ORANGE);
+    });
+    s.Frame(442, {{ribbon, -14, -50}, {medal, -24, -22}});
     return s.Build();
 }
 
