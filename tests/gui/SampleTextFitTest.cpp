@@ -117,22 +117,24 @@ TEST_F(SampleTexts, ListLabelsFitTheirEntriesInEveryLanguage) {
     }
 }
 
-// The message box over the menus for a level whose data cannot be read: translated, and
-// wrapped to the box's text area it stays inside it.
-TEST_F(SampleTexts, TheUnreadableLevelMessageFitsItsBoxInEveryLanguage) {
-    const int kText = 1900, kTextItem = 2;
+// The messages over the menus of our own (a level whose data cannot be read; a damaged login
+// or trophy file kept aside): translated, and wrapped to the box's text area they stay inside it.
+TEST_F(SampleTexts, TheMessagesOverTheMenusFitTheirBoxInEveryLanguage) {
+    const int kTextItem = 2;
     GUILevel* layout = L(SCREEN_POPUP);
     ASSERT_NE(nullptr, layout);
     int const w = layout->GetParamValue(kTextItem, GUILevel::PARAM_W);
     int const h = layout->GetParamValue(kTextItem, GUILevel::PARAM_H);
-    for (int language = 0; language < 7; ++language) {
-        SCOPED_TRACE(kLanguageNames[language]);
-        UseLanguage(language);
-        EXPECT_FALSE(IsMarker(kText));
-        Font* font = game->m_fonts[1];
-        int const lines = font->DrawStringWrapped(game->GetString(kText), w, 0, 0, 0, true, 0, -1);
-        EXPECT_GE(lines, 1);
-        EXPECT_LE(lines * (font->GetHeight() + font->m_lineSpacing), h);
+    for (int const text : {1900, 1901}) {
+        for (int language = 0; language < 7; ++language) {
+            SCOPED_TRACE(std::string(kLanguageNames[language]) + " " + std::to_string(text));
+            UseLanguage(language);
+            EXPECT_FALSE(IsMarker(text));
+            Font* font = game->m_fonts[1];
+            int const lines = font->DrawStringWrapped(game->GetString(text), w, 0, 0, 0, true, 0, -1);
+            EXPECT_GE(lines, 1);
+            EXPECT_LE(lines * (font->GetHeight() + font->m_lineSpacing), h);
+        }
     }
 }
 
