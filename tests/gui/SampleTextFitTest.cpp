@@ -138,6 +138,26 @@ TEST_F(SampleTexts, TheMessagesOverTheMenusFitTheirBoxInEveryLanguage) {
     }
 }
 
+// The main menu's catalogue button carries its label on some starts: six spaces, then "More
+// games" in the small font, from 10 px into the button. In every language the label ends
+// inside the button and its first letter stands clear of the grid at the button's left end.
+TEST_F(SampleTexts, TheCatalogueButtonsLabelFitsBesideItsGrid) {
+    const int kCatalogueArea = 11, kGridRight = 32;   // the area of entry 6; the grid's right edge in it
+    GUILevel* layout = L(SCREEN_MAIN_MENU);
+    ASSERT_NE(nullptr, layout);
+    int const w = layout->GetParamValue(kCatalogueArea, GUILevel::PARAM_W);
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        unsigned short text[64] = {};
+        game->FormatMenuEntryText(4, SCREEN_MAIN_MENU, text, 64);
+        unsigned short const spaces[] = {' ', ' ', ' ', ' ', ' ', ' ', 0};
+        Font* font = game->m_fonts[0];
+        EXPECT_GT(10 + font->GetLineWidth(spaces, 6), kGridRight);
+        EXPECT_LE(10 + font->GetLineWidth(text, 64), w);
+    }
+}
+
 TEST_F(SampleTexts, DifficultyDescriptionsStayOnScreen) {
     GUILevel* layout = L(9);
     for (int language = 0; language < 7; ++language) {
