@@ -29,7 +29,6 @@ void Main::UpdateNuvelo() {
     }
 }
 
-
 // A login or trophy file that could not be read was renamed aside by the overlay's file code
 // (whoever read it first: the game's online login or the overlay). The player hears of it
 // once, in a message over the menus; while another message is up the notice waits its turn.
