@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/Math.h"
 #include "engine/ScreenProjection.h"
 #include "game/Main.h"
+#include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -96,6 +98,27 @@ void FillSeen(Main& game, PlayerView& v) {
     }
 }
 
+// How far the way along a line of the view is open (see PlayerView::sight).
+void FillSights(Main& game, MCActor& a, PlayerView& v) {
+    float const knees = 40.0f, shoulders = 30.0f;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        float const turn = PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+        float const heading = Math::AddAngle(a.m_cameraYaw, turn);
+        float const cx = Math::Cos(heading), cy = Math::Sin(heading);
+        float open = PlayerView::kSightRange;
+        for (float side : {-shoulders, 0.0f, shoulders}) {
+            C3DVector from(a.m_pos->x - cy * side, a.m_pos->y + cx * side, a.m_pos->z + knees);
+            C3DVector to(from.x + cx * open, from.y + cy * open, from.z);
+            int const hit = game.isSegmentCollidingClosestPoint(from, to, 1, -1, -1, 0);
+            CollisionGeometry const* g = dynamic_cast<CollisionGeometry const*>(game.EntityAt(hit));
+            if (hit < 0 || (g != nullptr && g->m_geometryKind == CollisionGeometry::KIND_WALKABLE)) continue;
+            float const dx = game.m_hitPoint.x - from.x, dy = game.m_hitPoint.y - from.y;
+            open = std::sqrt(dx * dx + dy * dy);
+        }
+        v.sight[i] = open;
+    }
+}
+
 void FillPlay(Main& game, PlayerView& v) {
     MCActor* a = game.m_player;
     if (a == nullptr || a->m_pos == nullptr) return;
@@ -123,7 +146,10 @@ void FillPlay(Main& game, PlayerView& v) {
     if (a->m_weapons != nullptr && a->m_currentWeapon >= 0 && a->m_currentWeapon < a->m_weaponCount)
         w = a->m_weapons[a->m_currentWeapon];
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
-    if (!v.cutScene) FillSeen(game, v);
+    if (!v.cutScene) {
+        FillSeen(game, v);
+        FillSights(game, *a, v);
+    }
 }
 
 void Trace(PlayerView const& v) {
@@ -135,11 +161,16 @@ void Trace(PlayerView const& v) {
         PlayerView::Seen const& s = v.seen[i];
         used += snprintf(seen + used, sizeof(seen) - used, "%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
     }
+    char sights[PlayerView::kSights * 5 + 1];
+    int at = 0;
+    for (int i = 0; i < PlayerView::kSights; ++i)
+        at += snprintf(sights + at, sizeof(sights) - at, "%s%d", i > 0 ? "," : "", static_cast<int>(v.sight[i]));
     EventTrace::Event("view frame=%u state=%d screen=%d play=%d scene=%d foot=%d drive=%d moved=%.0f life=%d/%d hurt=%d hud=%llx "
-                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s",
+                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s sight=%s",
                       v.frame, v.state, v.screen, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0, v.driving ? 1 : 0, v.moved,
                       v.life, v.maxLife, v.hurtArrow ? 1 : 0, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0,
-                      v.arrowTurn, v.taskText, v.messageBox ? 1 : 0, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.rowCount, seen);
+                      v.arrowTurn, v.taskText, v.messageBox ? 1 : 0, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.rowCount, seen,
+                      sights);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 class Main;
 
 struct PlayerView {
-    enum { kAreas = 64, kSeen = 16, kRows = 12 };
+    enum { kAreas = 64, kSeen = 16, kRows = 12, kSights = 9 };
+    static constexpr float kSightRange = 600.0f;  // how far the sight lines reach (world units)
+    static constexpr float kSightSpread = 40.0f;  // the outer lines' turn from the view's middle (degrees)
     struct Rect {
         int16_t x, y, w, h;
     };
@@ -52,6 +54,11 @@ struct PlayerView {
     bool messageBox = false;   // a speaker's message box is up
     float crossX = 240.0f, crossY = 160.0f;
     bool crossLocked = false;  // the crosshair turned red on a target
+    // The ground ahead as the screen shows it: along kSights lines spread evenly across the
+    // view (the first kSightSpread degrees to the left, the last as far to the right), how far
+    // the way is open at the height of a man's knees and as wide as his shoulders, up to
+    // kSightRange: the solid (a wall, a cover, a house) the line meets first, else the range.
+    float sight[kSights] = {};
     int seenCount = 0;
     Seen seen[kSeen] = {};     // the soldiers drawn this frame, nearest first
 };

@@ -226,6 +226,12 @@ int MCTank::HullCollision() {
     return hit;
 }
 
+void MCTank::Pivot(float degrees) {
+    const float before = m_yaw;
+    m_yaw = Math::AddAngle(m_yaw, degrees);
+    if (HullCollision() >= 0) m_yaw = before;
+}
+
 void MCTank::UpdateMoveInput() {
     if (m_game == nullptr) return;
     const float dt = static_cast<float>(m_game->m_frameTime);

@@ -76,6 +76,9 @@ public:
     int TryAvoidingObstacles(float& dx, float& dy, int blocker, int kind);
     bool IsValidPositionAvoidObstacles(float dx, float dy, int& result, int kind);
     void UpdateHurt();
+    // Turns the whole tank on the spot by degrees (the direction keys' turn without a drive);
+    // nothing turns where the hull would overlap a solid.
+    void Pivot(float degrees);
     void UpdateCamera() {}
 
     // Fields in declared order.

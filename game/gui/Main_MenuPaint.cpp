@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
+#include "game/scene/CameraController.h"
 
 namespace {
 const int kMenuSpriteSlot = 5;
@@ -419,8 +420,8 @@ void Main::PaintMenuOnlyTexts(int screen, int firstArea, int offset) {
 
 void Main::PaintPageMenu() {
     float a = GetListOpacity();
-    OGL2DSetColor(0x000000, 0.75f);
-    OGL2DFillRect(0, 0, 480, 320);
+    // An untextured veil: whatever the scene or the HUD left bound must not show through it.
+    DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
     if (m_textFontSprite) m_textFontSprite->SetConstColor(kColorHighlight);
     if (m_titleFontSprite) m_titleFontSprite->SetConstColor(0xFFFFFF);
     SetFontsAlpha(this, a);
@@ -480,6 +481,5 @@ void Main::RenderMenuBGNoEffects() {
     StepBackground(this);
     PaintGraphItem(SCREEN_MENU_BG, 4, 0, 0, 1.0f);
     PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
-    OGL2DSetColor(0x000000, 0.3f);
-    OGL2DFillRect(0, 30, 480, 260);
+    DrawFillRect(0x000000, 0.3f, 0, 30, 480, 260);
 }

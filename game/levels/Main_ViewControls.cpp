@@ -10,8 +10,10 @@
 #include "game/Main.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
+#include "game/entities/MCTank.h"
 #include "game/gui/GUILevel.h"
 #include "game/weapons/Weapon.h"
+#include "platform/KeyControls.h"
 
 namespace {
 float s_deltaYawDash = 0.0f;
@@ -113,6 +115,39 @@ void SteerSoldier(Main& game, MoveStick const& stick) {
     if (dash) actor.m_stickYawOffset = Clampf(actor.m_stickYawOffset * 0.24444444f, -22.0f, 22.0f);
     game.m_moveActiveTime += game.m_frameTime;
 }
+// The stick is held by the desktop's direction keys (their finger), not by a thumb.
+bool KeysHoldStick(Main const& game, CInputJoystick const& stick) {
+    int const slot = stick.m_touchIdx;
+    return KeyControls::FingerDown() && slot >= 0 && slot < Main::kTouchSlots && game.m_touchId[slot] == KeyControls::kFinger;
+}
+
+// The direction keys in the tank: a thumb's stick points the way to go relative to the view
+// and the hull turns there before the tank drives; keys have no in-between, so left and right
+// turn the view (and with it the turret the tank turns toward while it drives), ahead and back
+// drive. Held with the up key, a side key steers the tank round; alone, it turns the turret.
+// Returns the stick direction left for the drive: up, down or none.
+int SteerTankByKeys(MCActor& tank, int direction, int frameMs, float sensitivity) {
+    int side = 0, drive = 0;
+    switch (direction) {
+    case 0: side = -1; break;
+    case 1: side = -1; drive = 1; break;
+    case 2: drive = 1; break;
+    case 3: side = 1; drive = 1; break;
+    case 4: side = 1; break;
+    case 5: side = 1; drive = -1; break;
+    case 6: drive = -1; break;
+    case 7: side = -1; drive = -1; break;
+    default: return direction;
+    }
+    // The hull's own turning speed, so that the tank keeps up with the view it follows; a side
+    // key alone turns the tank round on the spot with its view.
+    float const turn = static_cast<float>(side) * static_cast<float>(frameMs) * 0.1f * sensitivity;
+    tank.m_cameraYaw = Math::AddAngle(tank.m_cameraYaw, turn);
+    if (drive == 0 && side != 0) {
+        if (MCTank* t = dynamic_cast<MCTank*>(&tank)) t->Pivot(turn);
+    }
+    return drive > 0 ? 2 : drive < 0 ? 6 : -1;
+}
 }  // namespace
 
 float Main::DragTurn(float delta, float sensitivity, float gain, float base, float areaSize) {
@@ -190,7 +225,9 @@ void Main::UpdateMoveJoystickTank() {
         return;
     }
     if (!(m_keysHeld & kMoveHeldBit)) keyPressed(kMoveHeldBit);
-    KeyPair const keys = DirectionKeys(stick.m_direction, true, false);
+    int direction = stick.m_direction;
+    if (m_player->IsTank() && KeysHoldStick(*this, stick)) direction = SteerTankByKeys(*m_player, direction, m_frameTime, m_controlSensitivity);
+    KeyPair const keys = DirectionKeys(direction, true, false);
     if (keys.press != 0) keyPressed(keys.press);
     keyReleased(keys.release);
 }

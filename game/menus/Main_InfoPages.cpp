@@ -11,6 +11,7 @@
 #include "game/gui/Menu.h"
 #include "game/gui/PackFormat.h"
 #include "game/menus/MenuIds.h"
+#include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
 
 namespace {
@@ -407,8 +408,7 @@ void Main::UpdateTrophiesMenu() {
 
 void Main::PaintTrophiesMenu() {
     const float a = GetListOpacity();
-    OGL2DSetColor(0x000000, 0.75f);
-    OGL2DFillRect(0, 0, 480, 320);
+    DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
     SetFontsAlpha(*this, a);
     if (m_state == GS_MENUS) RenderMenuBGNoEffects();
     PaintAllVisibleItems(SCREEN_TROPHIES, a);

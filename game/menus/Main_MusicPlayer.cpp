@@ -10,6 +10,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/Menu.h"
 #include "game/menus/MenuIds.h"
+#include "game/scene/CameraController.h"
 #include "game/sound/SoundIds.h"
 
 namespace {
@@ -163,10 +164,10 @@ void Main::Mp3Menu_UpdateScrollStrTimer(int rows) {
 }
 
 void Main::Mp3Menu_Paint() {
+    // The HUD beneath, veiled; the cut-scene's skip hint is left out, as under every page
+    // over the game (its area takes no tap while a page is open).
     PaintIGNormal();
-    PaintIGCinematic();
-    OGL2DSetColor(0x000000, 0.5f);
-    OGL2DFillRect(0, 0, 480, 320);
+    DrawFillRect(0x000000, 0.5f, 0, 0, 480, 320);
     Mp3Menu_UpdateListStrings();
     PaintMenu(SCREEN_MUSIC_PLAYER, m_firstRowArea, true, false);
 }

@@ -180,8 +180,10 @@ void PaintSliderPage(Main& g, SliderItems const& s) {
 
 bool Main::PaintPageBackground() {
     if (m_state != GS_MENUS) {
+        // The HUD without the cut-scene's skip hint: while a page stands over the game its
+        // area takes no tap, and the hint would read through the veil under the page's own
+        // controls.
         PaintIGNormal();
-        PaintIGCinematic();
         // An untextured fill, whatever the HUD left bound.
         DrawFillRect(0x000000, 0.75f, 0, 0, 480, 320);
         return true;

@@ -9,7 +9,7 @@
 namespace {
 // Touch areas of the in-play HUD.
 enum {
-    kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kDeathContinue = 14, kSkip = 22, kUse = 23,
+    kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kDeathContinue = 14, kSkip = 22, kUse = 23, kLeave = 24,
 };
 // The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
 const int kLookFinger = 4;
@@ -24,9 +24,13 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v;
 void AutoPlayer::Note(PlayerView const& v, char const* what) {
     if (m_lastNote == what) return;
     m_lastNote = what;
-    char line[256];
-    snprintf(line, sizeof(line), "autoplay frame=%u ms=%u state=%d life=%d/%d arrow=%d,%.0f seen=%d did=%s", v.frame, v.ms,
-             v.state, v.life, v.maxLife, v.arrow ? 1 : 0, v.arrowTurn, v.seenCount, what);
+    char sight[PlayerView::kSights * 5 + 1];
+    int at = 0;
+    for (int i = 0; i < PlayerView::kSights; ++i)
+        at += snprintf(sight + at, sizeof(sight) - at, "%s%d", i > 0 ? "," : "", static_cast<int>(v.sight[i]));
+    char line[320];
+    snprintf(line, sizeof(line), "autoplay frame=%u ms=%u state=%d life=%d/%d arrow=%d,%.0f seen=%d sight=%s did=%s", v.frame,
+             v.ms, v.state, v.life, v.maxLife, v.arrow ? 1 : 0, v.arrowTurn, v.seenCount, sight, what);
     m_log.push_back(line);
     if (logToStdout) printf("TRACE %s\n", line);
 }
@@ -205,8 +209,26 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     if (m_grenadeWait > 0) --m_grenadeWait;
+    // On a gun with no one to shoot a long while: off it again, and past it for a while.
+    bool anyEnemy = false;
+    for (int i = 0; i < v.seenCount; ++i) anyEnemy = anyEnemy || !v.seen[i].ally;
+    m_idleOnGun = !v.onFoot && !v.driving && !anyEnemy ? m_idleOnGun + 1 : 0;
+    if (m_idleOnGun > 200) {
+        // The leave button.
+        Note(v, "leave the gun");
+        m_useRest = 1500;
+        if (Shown(v.hudAreas, kLeave) && m_tapUpIn < 0 && m_wait == 0) {
+            TapArea(v.hudRect[kLeave], out);
+            m_idleOnGun = 0;
+            m_wait = 40;
+        } else if (m_idleOnGun > 260) {
+            m_idleOnGun = 0;
+        }
+        return;
+    }
+    if (m_useRest > 0) --m_useRest;
     // A vehicle or a gun to take: the use button.
-    if (v.onFoot && Shown(v.hudAreas, kUse) && m_tapUpIn < 0 && m_wait == 0) {
+    if (v.onFoot && m_useRest == 0 && Shown(v.hudAreas, kUse) && m_tapUpIn < 0 && m_wait == 0) {
         ++boardings;
         Note(v, "use");
         Keys("", out);
@@ -219,6 +241,12 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (walking && v.moved < 0.5f) ++m_stuck;
     else m_stuck = 0;
     if (walking && v.moved >= 0.5f) m_blocked = 0;
+    if (m_stuck > 25 && !v.arrow && std::fabs(m_wanderTurn) < 1.0f) {
+        // Wandering into what the screen does not show as solid (the edge of the ground, a
+        // slope): about turn.
+        m_wanderTurn = (m_frames / 26) % 2 == 0 ? 135.0f : -135.0f;
+        m_stuck = 0;
+    }
     if (m_stuck > 25 && m_sidestep == 0) {
         m_sidestep = 30;
         m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
@@ -260,16 +288,26 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             TapArea(v.hudRect[kCrouch], out);
             return;
         }
+        // A grenade only with open ground before him (one thrown at a solid close by comes back).
+        bool const openBefore = v.sight[PlayerView::kSights / 2] >= 300.0f;
         if (v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && enemy->height > 25 && enemy->height < 70 &&
-            m_tapUpIn < 0 && m_wait == 0) {
+            openBefore && m_tapUpIn < 0 && m_wait == 0) {
             ++grenades;
             m_grenadeWait = 400;
             Note(v, "throw a grenade");
             TapArea(v.hudRect[kGrenade], out);
             return;
         }
+        // Firing a long while and he still stands: too far for the rounds to tell; close in
+        // while firing.
+        m_longFire = onHim ? m_longFire + 1 : 0;
+        if (m_longFire > 200) {
+            m_longFire = 0;
+            m_closeIn = 150;
+        }
+        if (m_closeIn > 0) --m_closeIn;
         // Out of his weapon's reach (the crosshair does not turn red on him): close in.
-        if (low || v.crossLocked) {
+        if (low || (v.crossLocked && m_closeIn == 0)) {
             Keys("", out);
         } else if (m_sidestep > 0) {
             --m_sidestep;
@@ -286,9 +324,11 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         TapArea(v.hudRect[kStand], out);
         return;
     }
-    // The way on: the objective arrow; without one, a slow look round while walking on.
-    float turn = v.arrow ? v.arrowTurn : 20.0f;
-    if (!v.arrow) ++m_sweep;
+    // The way on: the objective arrow; without one, a slow look round while walking on. Where a
+    // solid stands across it, round the solid by the open ground the screen shows.
+    float const goal = v.arrow ? v.arrowTurn : Wander(v);
+    bool detouring = false;
+    float turn = Way(v, goal, detouring);
     if (v.driving) {
         LiftLook(out);
         char keys[3] = {'w', 0, 0};
@@ -302,7 +342,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
-    Learn(turn, m_lookDown);
+    if (!detouring) Learn(turn, m_lookDown);
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
     if (m_sidestep > 0) {
@@ -312,6 +352,96 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
-    Note(v, v.arrow ? "walk along the arrow" : "look for the way");
-    Keys(std::fabs(turn) < 60.0f ? "w" : "", out);
+    Note(v, detouring ? "walk round a solid" : v.arrow ? "walk along the arrow" : "look for the way");
+    Keys(std::fabs(turn) < (detouring ? 30.0f : 60.0f) ? "w" : "", out);
+}
+
+namespace {
+// The sight line nearest a turn of the view, and a line's turn.
+int SightAt(float turn) {
+    float const step = 2.0f * PlayerView::kSightSpread / (PlayerView::kSights - 1);
+    int const i = static_cast<int>(std::lround((PlayerView::kSightSpread - turn) / step));
+    return i < 0 ? 0 : i >= PlayerView::kSights ? PlayerView::kSights - 1 : i;
+}
+float SightTurn(int i) {
+    return PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+}
+// Open far enough to walk on that way.
+const float kOpenAhead = 160.0f;
+}  // namespace
+
+float AutoPlayer::Wander(PlayerView const& v) {
+    // No arrow: out over the most open ground the screen shows, keeping the way taken while it
+    // stays about as open; now and then a quarter turn to see another side.
+    if (++m_sweep % 400 == 0) m_wanderTurn = 90.0f * ((m_sweep / 400) % 2 == 0 ? 1.0f : -1.0f);
+    if (std::fabs(m_wanderTurn) > 1.0f) {
+        // Turning round: the drag takes it off a little each frame.
+        float const t = m_wanderTurn;
+        m_wanderTurn -= t > 0.0f ? 4.0f : -4.0f;
+        if (std::fabs(m_wanderTurn) <= 4.0f) m_wanderTurn = 0.0f;
+        return t;
+    }
+    int const mid = SightAt(0.0f);
+    int best = mid;
+    for (int i = 0; i < PlayerView::kSights; ++i)
+        if (v.sight[i] > v.sight[best] * 1.25f) best = i;
+    return SightTurn(best);
+}
+
+float AutoPlayer::Way(PlayerView const& v, float goal, bool& detouring) {
+    int const mid = SightAt(0.0f);
+    // Looking round for an opening on the side taken: turning until one shows.
+    if (m_scanFrames > 0) {
+        --m_scanFrames;
+        detouring = true;
+        for (int i = 0; i < PlayerView::kSights; ++i) {
+            if (v.sight[i] < kOpenAhead || (SightTurn(i) - 0.0f) * m_roundSide < -1.0f) continue;
+            m_scanFrames = 0;
+            m_roundFrames = 30;
+            return SightTurn(i);
+        }
+        return 45.0f * m_roundSide;
+    }
+    // Going round: straight on while the way ahead stays open, for a while; then the goal again.
+    if (m_roundFrames > 0) {
+        --m_roundFrames;
+        detouring = true;
+        if (v.sight[mid] >= kOpenAhead) return 0.0f;
+        // The way ahead closed: the open line nearest the middle on the side taken.
+        for (int k = 1; k < PlayerView::kSights; ++k) {
+            int const i = mid - k * m_roundSide;
+            if (i >= 0 && i < PlayerView::kSights && v.sight[i] >= kOpenAhead) return SightTurn(i);
+        }
+        m_roundFrames = 0;
+        m_scanFrames = 40;
+        return 45.0f * m_roundSide;
+    }
+    if (std::fabs(goal) > PlayerView::kSightSpread) return goal;  // not on the screen: turn to it
+    if (v.sight[SightAt(goal)] >= kOpenAhead) {
+        m_roundSide = 0;
+        return goal;
+    }
+    // A solid across the way: the open line nearest the goal (on the side taken before, while
+    // going round the same solid).
+    detouring = true;
+    int best = -1;
+    float bestOff = 1e9f;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        if (v.sight[i] < kOpenAhead) continue;
+        float const t = SightTurn(i);
+        if (m_roundSide != 0 && (t - goal) * m_roundSide < 0.0f) continue;
+        float const off = std::fabs(t - goal);
+        if (off < bestOff) {
+            bestOff = off;
+            best = i;
+        }
+    }
+    if (best < 0) {
+        if (m_roundSide == 0) m_roundSide = goal >= 0.0f ? 1 : -1;
+        m_scanFrames = 40;
+        return 45.0f * m_roundSide;
+    }
+    if (m_roundSide == 0) m_roundSide = SightTurn(best) >= goal ? 1 : -1;
+    m_roundFrames = 30;
+    return SightTurn(best);
 }

@@ -49,6 +49,15 @@ private:
     void Fire(bool on, PlayerView const& v, std::vector<HandInput>& out);
     void LetGo(std::vector<HandInput>& out);
     void Note(PlayerView const& v, char const* what);
+    // The turn to take toward a goal (the arrow's turn): the goal itself where the screen shows
+    // the way to it open, else round the solid in between.
+    float Way(PlayerView const& v, float goal, bool& detouring);
+    int m_roundSide = 0;         // going round a solid: 1 by its left, -1 by its right
+    int m_roundFrames = 0;       // frames left walking on round it before looking at the goal
+    int m_scanFrames = 0;        // frames left turning on that side to find an opening
+    // Without an arrow: the turn toward the most open ground, or a quarter turn now and then.
+    float Wander(PlayerView const& v);
+    float m_wanderTurn = 0.0f;
 
     Goal m_goal;
     std::vector<std::string> m_log;
@@ -72,6 +81,10 @@ private:
     int m_vainFire = 0;          // frames on an enemy without the crosshair locking
     int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
+    int m_idleOnGun = 0;         // frames on a gun with no enemy on the screen
+    int m_useRest = 0;           // frames before the use button is taken again
+    int m_longFire = 0;          // frames firing at the enemy in a row
+    int m_closeIn = 0;           // frames left walking at him while firing
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.
     float m_lookSign = 1.0f;

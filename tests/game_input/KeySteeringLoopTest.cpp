@@ -216,6 +216,113 @@ TEST_F(KeySteeringLoopTest, TheKeysTurnTheTankTheWayTheStickDoes) {
 
 namespace {
 
+// The tank from the keys: each case's keys held from a standstill with the hull straight; the
+// turn of the hull's heading, how far the tank went, and which way its last step went against
+// the heading (0 ahead, 180 back).
+struct TankKeyCase {
+    char const* what;
+    KeyCase keys;
+    int frames;
+    float minTurn, maxTurn;  // degrees, positive to the left
+    float minTravel, maxTravel;
+    float along;             // the travel's direction against the hull, when it travelled
+};
+
+struct TankKeyRun {
+    bool boarded = false;
+    float turned[4] = {}, travelled[4] = {}, along[4] = {};
+};
+
+const TankKeyCase kTankKeyCases[] = {
+    {"right alone turns it round on the spot", {{SDLK_d}, 1}, 12, -80.0f, -30.0f, 0.0f, 2.0f, 0.0f},
+    {"left alone", {{SDLK_a}, 1}, 12, 30.0f, 80.0f, 0.0f, 2.0f, 0.0f},
+    {"up and right drive it ahead round to the right", {{SDLK_w, SDLK_d}, 2}, 14, -90.0f, -30.0f, 30.0f, 1e9f, 0.0f},
+    {"down backs it along its hull", {{SDLK_s}, 1}, 14, -2.0f, 2.0f, 30.0f, 1e9f, 180.0f},
+};
+
+void DriveTankByKeys(TankKeyRun& run) {
+    static TankKeyRun* s_run;
+    static float s_heading;
+    static C3DVector s_from, s_step;
+    static int s_case, s_caseStart;
+    s_run = &run;
+    s_case = s_caseStart = -1;
+    PlayLoop play;
+    play.turns = 2000;
+    play.onTurn = [](Main& game, int turn) {
+        TankKeyRun& r = *s_run;
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;
+        MCTank* tank = game.m_mcTank;
+        if (tank == nullptr) return false;
+        if (turn == 10) {
+            mc->m_invulnerable = true;
+            tank->m_invulnerable = true;
+            mc->EnterTank();
+        }
+        if (!r.boarded) {
+            r.boarded = game.m_player == tank;
+            if (r.boarded) s_caseStart = turn + 5;
+            return turn < 300;
+        }
+        if (turn < s_caseStart) return true;
+        TankKeyCase const& c = kTankKeyCases[s_case < 0 ? 0 : s_case];
+        if (s_case < 0 || turn == s_caseStart) {
+            if (s_case < 0) s_case = 0;
+            TankKeyCase const& now = kTankKeyCases[s_case];
+            // On the open road, standing, the hull straight.
+            tank->m_pos->Set(-700.0f, 20.0f, tank->GetTerrainHeight(-700.0f, 20.0f, 10000.0f, false, true));
+            tank->m_hullAngle = 0.0f;
+            tank->m_speed = 0.0f;
+            s_from = *tank->m_pos;
+            s_heading = Heading(tank, true);
+            Hold(now.keys, true);
+            return true;
+        }
+        if (turn == s_caseStart + c.frames - 1) s_step = *tank->m_pos;
+        if (turn == s_caseStart + c.frames) {
+            const float heading = Heading(tank, true);
+            r.turned[s_case] = Math::SubAngle(heading, s_heading);
+            const float dx = tank->m_pos->x - s_from.x, dy = tank->m_pos->y - s_from.y;
+            r.travelled[s_case] = std::sqrt(dx * dx + dy * dy);
+            r.along[s_case] = Math::SubAngle(Math::Atan2(tank->m_pos->x - s_step.x, tank->m_pos->y - s_step.y), heading);
+            Hold(c.keys, false);
+        }
+        // The tank comes to rest before the next case.
+        if (turn == s_caseStart + c.frames + 30) {
+            if (++s_case >= static_cast<int>(sizeof(kTankKeyCases) / sizeof(kTankKeyCases[0]))) return false;
+            s_caseStart = turn + 1;
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_TRUE(play.reachedPlay);
+}
+
+}  // namespace
+
+// The side keys turn the tank (its hull and its view with it), the up key drives it where the
+// hull points, the down key backs it: nothing slides sideways.
+TEST_F(KeySteeringLoopTest, TheSideKeysTurnTheTanksHullAndTheUpKeyDrivesItAhead) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    TankKeyRun run;
+    DriveTankByKeys(run);
+    ASSERT_TRUE(run.boarded);
+    for (size_t n = 0; n < sizeof(kTankKeyCases) / sizeof(kTankKeyCases[0]); ++n) {
+        TankKeyCase const& c = kTankKeyCases[n];
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(run.turned[n], c.minTurn);
+        EXPECT_LE(run.turned[n], c.maxTurn);
+        EXPECT_GE(run.travelled[n], c.minTravel);
+        EXPECT_LE(run.travelled[n], c.maxTravel);
+        if (c.minTravel > 0.0f) {
+            EXPECT_NEAR(0.0f, Math::SubAngle(run.along[n], c.along), 25.0f) << run.along[n];
+        }
+    }
+}
+
+namespace {
+
 // The soldier walks with the up key from 160 units out straight at a parked vehicle's climb
 // point; the vehicle stops him at its side; the use button shows there and a tap on it boards
 // the vehicle.

@@ -207,6 +207,20 @@ Pixels Outlined(Shape const& shape) {
 
 int WeaponIconFrame(int weaponClass) { return 517 + 3 * weaponClass; }
 
+void AddWeaponPictures(ArtSink& s) {
+    // Frame: the weapon class whose silhouette it shows. The help pages: rifle, pistol,
+    // submachine gun, machine gun, bazooka, flame thrower, sniper rifle, grenade, mounted gun,
+    // the close-range gun, tank cannon; the bonus weapons add the launcher.
+    static const int kPictures[][2] = {{225, 6}, {198, 1}, {246, 2},  {252, 9},  {464, 3},  {249, 5},
+                                       {228, 4}, {243, 8}, {465, 10}, {219, 12}, {466, 14}, {264, 7}};
+    for (auto const& p : kPictures) {
+        Shape const shape = WeaponShape(p[1]);
+        Pixels const small = Outlined(shape);
+        int picture = s.Module(2 * kIconWidth, 2 * kIconHeight, [small](int x, int y) { return small(x / 2, y / 2); });
+        s.Frame(p[0], {{picture, -kIconWidth, -kIconHeight}});
+    }
+}
+
 std::vector<GuiItem> HudLayout() {
     std::vector<GuiItem> items(86, Anchor(0, 0));
     auto area = [&](int i, int x, int y, int w, int h) { items[i] = TouchArea(x, y, w, h); };

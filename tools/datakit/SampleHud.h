@@ -25,5 +25,8 @@ int WeaponIconFrame(int weaponClass);
 
 std::vector<datakit::GuiItem> HudLayout();
 void AddHudArt(ArtSink& sink);
+// The weapons' pictures at twice the icon's size, centred on their anchor, in the frames the
+// weapon help pages and the bonus-weapon page draw.
+void AddWeaponPictures(ArtSink& sink);
 
 }  // namespace sample_hud

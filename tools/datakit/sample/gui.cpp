@@ -31,6 +31,7 @@ const int kBackIconFrame = 66;
 const int kNextIconFrame = 68;
 const int kInfoIconFrame = 70;
 const int kCatalogueIconFrame = 72;
+const int kCatalogueButtonW = 200;  // the main menu's middle button, with room for its label
 const int kOverlayIconFrame = 74;
 const int kUseIconFrame = 76;  // a tick: take what the page shows
 const int kNamePlateWidth = 84;  // beside a message portrait: a speaker name wrapped to 78 px
@@ -40,17 +41,21 @@ const int kSliderTrackFrame = 121;
 const int kSliderKnobFrame = 122;
 const int kMusicPlateFrame = 123;
 const int kMusicButtonFrame = 124;  // five buttons, 124..128, pressed looks 194..198
+const int kPageFrame = 46;           // a page's title band and foot line, over a picture or the game
+const int kQuestionPlateFrame = 47;  // behind a yes/no question; 48 its pressed look, the same
 
 // ---- sprites
 
 // Palette of every sample sprite (index: colour).
 enum {
     C_NONE, C_BLACK, C_DARK, C_OLIVE, C_KHAKI, C_SAND, C_RED, C_WHITE, C_GREY, C_SKY, C_GREEN, C_BROWN,
-    C_ORANGE, C_STEEL, C_SHADE, C_LIGHT, C_COUNT
+    C_ORANGE, C_STEEL, C_SHADE, C_LIGHT, C_NIGHT, C_DUSK, C_HILL, C_FIELD, C_MOON, C_MOON_RIM, C_COUNT
 };
 const std::vector<uint32_t> kPalette = {
     0x00FF00FFu, 0xFF000000u, 0xFF23281Au, 0xFF4B5320u, 0xFF8A8455u, 0xFFFDE6ACu, 0xFFC90101u, 0xFFFFFFFFu,
     0xFF5A5A5Au, 0xFF6E8FA8u, 0xFF3D5A2Eu, 0xFF6B4A2Bu, 0xFFD98A1Cu, 0xFF7D8A8Fu, 0x80000000u, 0xFFCEB692u,
+    // The pages' pictures at dusk: dark enough that every text colour of the pages reads on them.
+    0xFF1B2230u, 0xFF2A3447u, 0xFF1E2616u, 0xFF27301Cu, 0xFF3C4658u, 0xFF4A4428u,
 };
 
 typedef std::function<int(int x, int y)> PixelFn;
@@ -495,6 +500,19 @@ datakit::Bytes MenuSprite() {
     auto veils = Tiled(veil, 160, 64, 0, 40, 480, 280);
     backdrop.insert(backdrop.end(), veils.begin(), veils.end());
     s.Frame(45, backdrop);
+    // The title band and the foot line of a page that has no menu background of its own (a
+    // picture, the game): the title stands on black, never on what lies beneath.
+    auto titleHalf = [](int side) {
+        return [side](int x, int y) { return y == 0 || y == 39 || x == side ? C_OLIVE : C_BLACK; };
+    };
+    std::vector<SpriteBuilder::Part> page = {{s.Module(240, 40, titleHalf(0)), 0, 0},
+                                             {s.Module(240, 40, titleHalf(239)), 240, 0}};
+    auto feet = Tiled(s.Module(240, 8, Solid(C_OLIVE)), 240, 8, 0, 312, 480, 8);
+    page.insert(page.end(), feet.begin(), feet.end());
+    s.Frame(kPageFrame, page);
+    int question = s.Module(360, 110, Box(360, 110, C_DARK, C_OLIVE, C_BLACK));
+    s.Frame(kQuestionPlateFrame, {{question, 0, 0}});
+    s.Frame(kQuestionPlateFrame + 1, {{question, 0, 0}});
     s.Frame(50, {{list, 0, 0}});
     s.Frame(51, {{listOn, 0, 0}});
     s.Frame(52, {{listHalf, 0, 0}});
@@ -512,9 +530,6 @@ datakit::Bytes MenuSprite() {
              bool stem = x >= 9 && x <= 12 && y >= 8 && y <= 21;
              return dot || stem ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
          }},
-        {kCatalogueIconFrame, [](int x, int y) {
-             return (x % 8 < 6 && y % 8 < 6) ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
-         }},
         {kOverlayIconFrame, [](int x, int y) {
              int a = Disc(6, C_SAND, C_SAND)(x, y), b = Disc(6, C_SAND, C_SAND)(x - 10, y - 8);
              return a != C_NONE ? a : b;
@@ -530,6 +545,16 @@ datakit::Bytes MenuSprite() {
         s.Frame(icon.frame, {{bottom, 0, 0}, {glyph, 49, 8}});
         s.Frame(icon.frame + 1, {{bottomOn, 0, 0}, {glyph, 50, 9}});
     }
+    // The catalogue's button is wider, its grid at the left end: on the starts that give it its
+    // label (six spaces, then "More games" in the small font) the label follows the grid
+    // inside the button.
+    int wide = s.Module(kCatalogueButtonW, 38, Box(kCatalogueButtonW, 38, C_BLACK, C_KHAKI, C_OLIVE));
+    int wideOn = s.Module(kCatalogueButtonW, 38, Box(kCatalogueButtonW, 38, C_OLIVE, C_SAND, C_SAND));
+    int grid = s.Module(22, 22, [](int x, int y) {
+        return (x % 8 < 6 && y % 8 < 6) ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+    });
+    s.Frame(kCatalogueIconFrame, {{wide, 0, 0}, {grid, 10, 8}});
+    s.Frame(kCatalogueIconFrame + 1, {{wideOn, 0, 0}, {grid, 11, 9}});
     // The game's name in block letters (5 x 7 cells of 2 px), for the main menu's title band.
     static char const* const kLetters[7][7] = {
         {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "},
@@ -700,27 +725,46 @@ datakit::Bytes InterfaceSprite() {
         void Anim(int index, std::vector<int> const& frames, int time) override { b.Anim(index, frames, time); }
     } sink(s);
     sample_hud::AddHudArt(sink);
+    sample_hud::AddWeaponPictures(sink);
+    // The campaign's congratulations: a medal on its ribbon, over the page's middle.
+    int ribbon = s.Module(28, 30, [](int x, int) {
+        return static_cast<int>(x < 2 || x > 25 ? C_BLACK : (x >= 11 && x <= 16 ? C_SAND : C_RED));
+    });
+    int medal = s.Module(48, 48, [](int x, int y) {
+        int const dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
+        if (d > 23 * 23) return static_cast<int>(C_NONE);
+        if (d > 21 * 21) return static_cast<int>(C_BLACK);
+        int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        bool const star = ax + ay <= 13 && (ax <= 3 || ay <= 3 || ax == ay);
+        return static_cast<int>(star ? C_BROWN : C_ORANGE);
+    });
+    s.Frame(442, {{ribbon, -14, -50}, {medal, -24, -22}});
     return s.Build();
 }
 
-// A 480 x 320 picture: sky, a horizon band, ground and an emblem whose colour and place
-// vary with the seed.
-datakit::Bytes Picture(int seed) {
+// A 480 x 320 picture at dusk: night sky, dark hills, a field and a black band at the foot,
+// with a dim moon whose place varies with the seed. The pages draw their texts straight onto
+// these pictures (titles in the band above, prompts in the band below), so nothing in them is
+// bright. A level's picture (the loading page's) also holds the white plate the red headline
+// stands on, in the middle of the page's headline box.
+datakit::Bytes Picture(int seed, bool headlinePlate = false) {
     SpriteBuilder s;
-    int skyColour = seed % 2 ? C_SKY : C_STEEL;
-    int sky = s.Module(160, 40, [=](int x, int y) { return (x * 3 + y * 5 + seed) % 97 == 0 ? C_WHITE : skyColour; });
+    int night = s.Module(160, 40, Solid(C_NIGHT));
+    int sky = s.Module(160, 40, [](int, int y) { return y < 20 ? C_NIGHT : C_DUSK; });
     int hills = s.Module(160, 40, [=](int x, int y) {
         int top = 10 + ((x + seed * 13) % 80 < 40 ? (x + seed * 13) % 80 : 80 - (x + seed * 13) % 80) / 2;
-        return y >= top ? C_OLIVE : skyColour;
+        return y >= top ? C_HILL : C_DUSK;
     });
-    int ground = s.Module(160, 40, [=](int x, int y) { return (x + y) % 9 == 0 ? C_BROWN : C_GREEN; });
-    int emblem = s.Module(64, 64, Disc(32, static_cast<int>(C_ORANGE + seed % 3), C_SAND));
-    std::vector<SpriteBuilder::Part> parts = Tiled(sky, 160, 40, 0, 0, 480, 160);
-    auto h = Tiled(hills, 160, 40, 0, 160, 480, 40);
-    auto g = Tiled(ground, 160, 40, 0, 200, 480, 120);
-    parts.insert(parts.end(), h.begin(), h.end());
-    parts.insert(parts.end(), g.begin(), g.end());
-    parts.push_back({emblem, 40 + (seed * 53) % 360, 40});
+    int field = s.Module(160, 32, [=](int x, int y) { return (x + 3 * y + seed) % 11 == 0 ? C_DARK : C_FIELD; });
+    int band = s.Module(160, 56, Solid(C_BLACK));
+    int moon = s.Module(64, 64, Disc(32, C_MOON, C_MOON_RIM));
+    std::vector<SpriteBuilder::Part> parts = Tiled(night, 160, 40, 0, 0, 480, 120);
+    for (auto const& more : {Tiled(sky, 160, 40, 0, 120, 480, 40), Tiled(hills, 160, 40, 0, 160, 480, 40),
+                             Tiled(field, 160, 32, 0, 200, 480, 64), Tiled(band, 160, 56, 0, 264, 480, 56)}) {
+        parts.insert(parts.end(), more.begin(), more.end());
+    }
+    parts.push_back({moon, 40 + (seed * 53) % 360, 40});
+    if (headlinePlate) parts.push_back({s.Module(160, 22, Box(160, 22, C_WHITE, C_OLIVE)), 160, 52});
     s.Frame(0, parts);
     return s.Build();
 }
@@ -869,7 +913,8 @@ datakit::Bytes SpritesArchive() {
     entries[5] = MenuSprite();
     entries[10] = InterfaceSprite();
     for (int e : {1, 2, 3, 8, 12, 13}) entries[e] = Picture(e);
-    for (int e = 15; e <= 50; ++e) entries[e] = Picture(e);
+    for (int e = 15; e <= 40; ++e) entries[e] = Picture(e, true);  // two a level slot
+    for (int e = 41; e <= 50; ++e) entries[e] = Picture(e);
     for (int e = 52; e <= 55; ++e) entries[e] = Picture(e);
     entries[51] = MapPictures();
     for (int e = 56; e <= 60; ++e) entries.push_back(UniformSheet(e));
@@ -928,7 +973,7 @@ std::vector<GuiItem> BackgroundLayout() {
         GraphItem(0, 0, kBackgroundSlot, 2),   // 2 near hills (layer 2)
         GraphItem(0, 0, kBackgroundSlot, 3),   // 3 haze overlay
         GraphItem(0, 0, kBackgroundSlot, 4),   // 4 title bar
-        GraphItem(0, 0, kBackgroundSlot, 5),   // 5 foot line
+        GraphItem(0, 0, kMenuSlot, kPageFrame),  // 5 title band and foot line, also over pictures and play
         TextBox(10, 0, 460, 40, 1, 1, 1),      // 6 title box
         TextBox(10, 280, 460, 40, 1, 1, 0),    // 7 lower text box
     };
@@ -945,6 +990,10 @@ std::vector<GuiItem> MainMenuLayout() {
     // 4: the list frame, which is also the list clip of the painters and the drag band.
     items[4] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 13 drag clip
+    // 10 to 12: the info button, the wider catalogue button, the overlay button.
+    items[10] = TouchArea(10, 272, 120, 38, kInfoIconFrame, -1);
+    items[11] = TouchArea(140, 272, kCatalogueButtonW, 38, kCatalogueIconFrame, -1);
+    items[12] = TouchArea(350, 272, 120, 38, kOverlayIconFrame, -1);
     return items;
 }
 
@@ -979,10 +1028,11 @@ std::vector<GuiItem> DifficultyLayout() {
     return items;
 }
 
-// Layout 18, the yes/no dialogs: the question (0, a touch area with no button of its own so
-// the entry painter wraps it there), Yes (1), No (2) and the hidden back button (3).
+// Layout 18, the yes/no dialogs: the question (0, a touch area on a dark plate, where the
+// entry painter wraps it: it reads over a picture or the game), Yes (1), No (2) and the
+// hidden back button (3).
 std::vector<GuiItem> ConfirmLayout() {
-    return {TouchArea(60, 56, 360, 110, 1, -1), TouchArea(60, 176, 360, 38, kListButton, 0),
+    return {TouchArea(60, 56, 360, 110, kQuestionPlateFrame, -1), TouchArea(60, 176, 360, 38, kListButton, 0),
             TouchArea(60, 220, 360, 38, kListButton, 0), TouchArea(180, 272, 120, 38, kBackIconFrame, -1)};
 }
 
@@ -1105,7 +1155,7 @@ std::vector<GuiItem> LoadingLayout() {
     // whole screen. The message pages stack the headline (5) above the text box (3), whose
     // body ends above its title line; the pulsing prompt (4) and the loading label (6) sit
     // below it.
-    return {GraphItem(0, 0, kBackgroundSlot, 4),         // 0 frame of the message pages
+    return {GraphItem(0, 0, kMenuSlot, kPageFrame),      // 0 frame of the message pages
             TextBox(20, 40, 440, 40, 1, 1, 1),           // 1
             TouchArea(0, 0, 480, 320, 0),                // 2 the tap
             TextBox(20, 90, 440, 170, 2, 1, 0),          // 3 title and body

@@ -1,0 +1,96 @@
+// What the player's view shows of the ground ahead on the sample level, through the real
+// loop: the sight lines across the screen stop at a wall he faces and reach out where he
+// turns his back to it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Math.h"
+#include "game/Main.h"
+#include "game/PlayerView.h"
+#include "game/entities/CollisionGeometry.h"
+#include "game/entities/MC.h"
+#include "game/scripting/PathManager.h"
+#include "tests/support/PlayLoop.h"
+#include "tests/support/SampleDataRun.h"
+
+namespace {
+
+class PlayerViewLoopTest : public SampleDataRun {};
+
+struct Looked {
+    bool wall = false;
+    float gap = 0.0f;             // from the soldier to the wall's face
+    float facing[PlayerView::kSights] = {}, away[PlayerView::kSights] = {};
+};
+
+}  // namespace
+
+TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static Looked looked;
+    looked = Looked();
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_pathManager == nullptr) return turn < 600;
+        mc->m_invulnerable = true;
+        static C3DVector spot;
+        static float toward;
+        if (turn == 10) {
+            // The level's longest plain obstacle (a wall); the soldier 140 units before its
+            // middle, on its open side, facing it.
+            CollisionGeometry* wall = nullptr;
+            PathManager& paths = *game.m_pathManager;
+            for (int i = 0; i < paths.m_collidableCountAll; ++i) {
+                CollisionGeometry* g = paths.m_collidables[i];
+                if (g == nullptr || g->m_geometryKind != CollisionGeometry::KIND_OBSTACLE || g->m_size == nullptr) continue;
+                if (g->m_size->x >= 300.0f && g->m_size->y <= 40.0f && (wall == nullptr || g->m_size->x > wall->m_size->x)) wall = g;
+            }
+            if (wall == nullptr) return false;
+            looked.wall = true;
+            float const normal = Math::AddAngle(wall->m_yaw, 90.0f);
+            looked.gap = 140.0f - wall->m_size->y * 0.5f;
+            // On the side farther from every other solid (the open one, not a yard).
+            float roomiest = -1.0f;
+            for (float side : {-1.0f, 1.0f}) {
+                float const x = wall->m_pos->x + side * Math::Cos(normal) * 140.0f;
+                float const y = wall->m_pos->y + side * Math::Sin(normal) * 140.0f;
+                float room = 1e9f;
+                for (int i = 0; i < paths.m_collidableCountAll; ++i) {
+                    CollisionGeometry* g = paths.m_collidables[i];
+                    if (g == nullptr || g == wall || g->m_pos == nullptr) continue;
+                    room = std::fmin(room, std::sqrt(Math::GetDistance2(x, y, g->m_pos->x, g->m_pos->y)));
+                }
+                if (room <= roomiest) continue;
+                roomiest = room;
+                spot.Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+                toward = Math::AddAngle(normal, side > 0.0f ? 180.0f : 0.0f);
+            }
+        }
+        if (turn == 10 || turn == 20) {
+            float const yaw = turn == 10 ? toward : Math::AddAngle(toward, 180.0f);
+            *mc->m_pos = spot;
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = yaw;
+        }
+        PlayerView const& v = SeenByPlayer();
+        if (turn == 15)
+            for (int i = 0; i < PlayerView::kSights; ++i) looked.facing[i] = v.sight[i];
+        if (turn == 25) {
+            for (int i = 0; i < PlayerView::kSights; ++i) looked.away[i] = v.sight[i];
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(looked.wall) << "the sample level has a wall";
+    int const mid = PlayerView::kSights / 2;
+    // Straight at the wall: its face, less the half width of his shoulders' lines at most.
+    EXPECT_NEAR(looked.gap, looked.facing[mid], 15.0f);
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(looked.facing[i], 250.0f) << "every line meets the wall";
+        EXPECT_GT(looked.away[mid], 250.0f) << "open behind him";
+        EXPECT_LE(looked.away[i], PlayerView::kSightRange);
+    }
+}
