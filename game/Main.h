@@ -888,6 +888,7 @@ public:
     void NVLUpdateOnlineState();
     void InitializeNuvelo();
     void UpdateNuvelo();
+    void TellKeptAsideFiles();          // once over the menus: a damaged overlay file was set aside
     void RenderNuvelo() {}              // the overlay draws itself inside UpdateNuvelo
     // Desktop controls: where the keyboard's finger goes on the move stick (device frame),
     // false when no move stick of the in-play HUD takes a finger; the stick's home until the

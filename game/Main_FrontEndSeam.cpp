@@ -9,6 +9,7 @@
 #include "engine/Lib.h"
 #include "engine/OGL2D.h"
 #include "engine/Sprite.h"
+#include "game/gui/Menu.h"
 #include "platform/System.h"
 #include "social/NuveloGlue.h"
 
@@ -28,3 +29,11 @@ void Main::UpdateNuvelo() {
     }
 }
 
+// A login or trophy file that could not be read was renamed aside by the overlay's file code
+// (whoever read it first: the game's online login or the overlay). The player hears of it
+// once, in a message over the menus; while another message is up the notice waits its turn.
+void Main::TellKeptAsideFiles() {
+    const int kKeptAsideText = 1901;
+    if (m_menu == nullptr || m_menu->GetPopupState() != Menu::POPUP_CLOSED) return;
+    if (TakeNuveloDamagedFileNotice()) m_menu->SetPopup(kKeptAsideText);
+}

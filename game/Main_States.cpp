@@ -61,6 +61,7 @@ void Main::Update() {
     case GS_MENUS:
         if (m_stateStep == STEP_UPDATE) {
             UpdateDebugInfo();
+            TellKeptAsideFiles();
             UpdateGUI(m_guiScreen);
             UpdateSounds();
         }

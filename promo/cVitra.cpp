@@ -497,7 +497,16 @@ void cVitra::StateUnloading(int message) {
         return;
     }
     if (message != 1) return;
-    release();
+    // The steps that only free small blocks run in the frame of the step before them: the
+    // player waits a frame for each sprite, font, configured game and page, not for each
+    // pointer (one step a frame took 123 frames, five seconds of an empty screen at 25 a second).
+    do {
+        release();
+    } while (m_requestedState == kStateUnloading && LightUnloadingStep(m_step));
+}
+
+bool cVitra::LightUnloadingStep(int step) {
+    return step == 12 || step >= 14;
 }
 
 void cVitra::release() {
@@ -521,11 +530,13 @@ void cVitra::release() {
         FreeScreenshots();
         break;
     case 6:
-        if (m_gameCounter < kMaxGames) {
+        // A configured game's entry holds its pictures: one of those a frame. The entries past
+        // the configured games hold nothing and go with the last of them.
+        while (m_gameCounter < kMaxGames) {
             delete m_games[m_gameCounter];
             m_games[m_gameCounter] = nullptr;
             ++m_gameCounter;
-            return;
+            if (m_gameCounter < m_gameCount) return;
         }
         break;
     case 7:

@@ -234,6 +234,7 @@ private:
     void StateReload(int message);
     void StateMain(int message);
     void StateUnloading(int message);
+    static bool LightUnloadingStep(int step);   // a step that frees only small blocks
     void BuildList(int which);
     void InitTabs();
     void release();

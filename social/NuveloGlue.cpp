@@ -46,6 +46,10 @@ void NotifyNuveloTrophy(int trophy) {
     }
 }
 
+bool TakeNuveloDamagedFileNotice() {
+    return CNuvelo::TakeDamagedFileNotice();
+}
+
 CNuvelo* GetNuveloInstance() {
     return NuveloInstance;
 }

@@ -11,5 +11,6 @@ int updateNuvelo();                 // nonzero once the overlay has closed, 1 wi
 void exitNuvelo();
 void backKeyNuvelo();                // the back gesture, for the top screen
 void NotifyNuveloTrophy(int trophy);
+bool TakeNuveloDamagedFileNotice();  // true once after a damaged login or trophy file was kept aside
 CNuvelo* GetNuveloInstance();
 bool IsInNuvelo();

@@ -1,7 +1,8 @@
 """The one-command online evening (scripts/online-evening): the script starts the test servers
-and the game; the player logs in on the game's online page typing on the desktop keyboard,
+and the game; the player logs in on the game's online page as BOB, typing on the desktop keyboard,
 opens the leaderboard (its row is the script's canned answer), then the social overlay, which
-signs in with the remembered login, and its friends page. The game then ends (as a window
+signs in with the remembered login (the script's terms accepted on the way, as on a first
+evening) up to the chat server, and its friends page. The game then ends (as a window
 manager's close does, through SDL's quit), and the script must have stopped every process it
 started. Driven through X input only."""
 
@@ -15,7 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from evening import (GS_SOCIAL_OVERLAY, LEADERBOARD, LEADERBOARD_ENTRY, LOG_IN, LOGIN, LOGIN_STATUS,  # noqa: E402
                      MP_ENTRY, MULTIPLAYER, NAME_FIELD, ONLINE, ONLINE_MENU, PASSWORD_FIELD, SOCIAL_ENTRY, bright,
-                     friends_shown, leave_overlay, overlay_menu)
+                     friends_shown, leave_overlay, lit, overlay_menu, wait_shot)
 from leaving import open_page, screen_is, to_main_menu  # noqa: E402
 from player import CaseFailed, Player, main_program  # noqa: E402
 
@@ -23,6 +24,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SCRIPT = os.path.join(ROOT, "scripts", "online-evening")
 CONTINUE = (400, 291)
 OVERLAY_FRIENDS = (360, 131)
+TERMS_TEXT = (30, 60, 415, 160)
+TERMS_TICK, TERMS_CONTINUE = (100, 250), (411, 290)
 
 
 def descendants(pid):
@@ -66,8 +69,14 @@ class ScriptPlayer(Player):
 
 
 def type_keys(p, text):
+    """Types text on the desktop keyboard, capitals with Shift held."""
     for c in text:
-        p.key(c)
+        if c.isupper():
+            p.key_down("Shift_L")
+            p.key(c.lower())
+            p.key_up("Shift_L")
+        else:
+            p.key(c)
         p.sleep(0.15)
 
 
@@ -78,9 +87,9 @@ def evening(p):
     for field in (NAME_FIELD, PASSWORD_FIELD):
         p.tap(*field)
         p.sleep(0.8)
-        type_keys(p, "bob")
+        type_keys(p, "BOx")
         p.key("BackSpace")
-        type_keys(p, "b")
+        type_keys(p, "B")
         p.key("Return")
         p.sleep(0.5)
     typed = p.shot("login_typed")
@@ -100,6 +109,11 @@ def evening(p):
         p.key("Escape")
         p.sleep(1.0)
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+    # A first evening: the overlay's sign-in stops at the script's terms until they are accepted.
+    wait_shot(p, "overlay_terms", lambda shot: lit(shot, TERMS_TEXT) > 300, "the overlay shows no terms", tries=40)
+    p.tap(*TERMS_TICK)
+    p.sleep(0.8)
+    p.tap(*TERMS_CONTINUE)
     overlay_menu(p, "the overlay did not sign in with the script's answers")
     mark = p.mark()
     p.tap(*OVERLAY_FRIENDS)

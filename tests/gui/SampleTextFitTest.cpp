@@ -117,22 +117,44 @@ TEST_F(SampleTexts, ListLabelsFitTheirEntriesInEveryLanguage) {
     }
 }
 
-// The message box over the menus for a level whose data cannot be read: translated, and
-// wrapped to the box's text area it stays inside it.
-TEST_F(SampleTexts, TheUnreadableLevelMessageFitsItsBoxInEveryLanguage) {
-    const int kText = 1900, kTextItem = 2;
+// The messages over the menus of our own (a level whose data cannot be read; a damaged login
+// or trophy file kept aside): translated, and wrapped to the box's text area they stay inside it.
+TEST_F(SampleTexts, TheMessagesOverTheMenusFitTheirBoxInEveryLanguage) {
+    const int kTextItem = 2;
     GUILevel* layout = L(SCREEN_POPUP);
     ASSERT_NE(nullptr, layout);
     int const w = layout->GetParamValue(kTextItem, GUILevel::PARAM_W);
     int const h = layout->GetParamValue(kTextItem, GUILevel::PARAM_H);
+    for (int const text : {1900, 1901}) {
+        for (int language = 0; language < 7; ++language) {
+            SCOPED_TRACE(std::string(kLanguageNames[language]) + " " + std::to_string(text));
+            UseLanguage(language);
+            EXPECT_FALSE(IsMarker(text));
+            Font* font = game->m_fonts[1];
+            int const lines = font->DrawStringWrapped(game->GetString(text), w, 0, 0, 0, true, 0, -1);
+            EXPECT_GE(lines, 1);
+            EXPECT_LE(lines * (font->GetHeight() + font->m_lineSpacing), h);
+        }
+    }
+}
+
+// The main menu's catalogue button carries its label on some starts: six spaces, then "More
+// games" in the small font, from 10 px into the button. In every language the label ends
+// inside the button and its first letter stands clear of the grid at the button's left end.
+TEST_F(SampleTexts, TheCatalogueButtonsLabelFitsBesideItsGrid) {
+    const int kCatalogueArea = 11, kGridRight = 32;   // the area of entry 6; the grid's right edge in it
+    GUILevel* layout = L(SCREEN_MAIN_MENU);
+    ASSERT_NE(nullptr, layout);
+    int const w = layout->GetParamValue(kCatalogueArea, GUILevel::PARAM_W);
     for (int language = 0; language < 7; ++language) {
         SCOPED_TRACE(kLanguageNames[language]);
         UseLanguage(language);
-        EXPECT_FALSE(IsMarker(kText));
-        Font* font = game->m_fonts[1];
-        int const lines = font->DrawStringWrapped(game->GetString(kText), w, 0, 0, 0, true, 0, -1);
-        EXPECT_GE(lines, 1);
-        EXPECT_LE(lines * (font->GetHeight() + font->m_lineSpacing), h);
+        unsigned short text[64] = {};
+        game->FormatMenuEntryText(4, SCREEN_MAIN_MENU, text, 64);
+        unsigned short const spaces[] = {' ', ' ', ' ', ' ', ' ', ' ', 0};
+        Font* font = game->m_fonts[0];
+        EXPECT_GT(10 + font->GetLineWidth(spaces, 6), kGridRight);
+        EXPECT_LE(10 + font->GetLineWidth(text, 64), w);
     }
 }
 

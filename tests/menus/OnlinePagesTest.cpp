@@ -4,7 +4,9 @@
 // leaderboard's rows around the player.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "game/net/CSkarnet.h"
 #include "game/net/MPOnline.h"
 #include "platform/Clock.h"
+#include "platform/display/DisplayEGL.h"
+#include "social/CNuvelo.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
@@ -128,6 +132,13 @@ protected:
         s_script = nullptr;
     }
 };
+
+// The desktop's back key, pressed and let go in place of a tap.
+void EscapeKey(Main&, int& x, int& y) {
+    x = y = -1;
+    PushKey(true, SDLK_ESCAPE);
+    PushKey(false, SDLK_ESCAPE);
+}
 
 std::string Name() {
     return CSkarnet::Instance() != nullptr ? CSkarnet::Instance()->m_userName : "(none)";
@@ -286,10 +297,12 @@ TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
     setenv("LANG", "en_US.UTF-8", 1);
     Script script;
     auto& steps = script.steps;
+    // Back by a tap on its button or by the desktop's back key, Escape.
     struct Case {
         int code;
         int message;
-    } const cases[] = {{CSkarnet::kNetworkLost, 150}, {7, 150}, {49, 153}, {67, 152}};
+        bool escape;
+    } const cases[] = {{CSkarnet::kNetworkLost, 150, false}, {7, 150, true}, {49, 153, true}, {67, 152, false}};
     for (Case const& c : cases) {
         steps.push_back({"a login typed", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && !g.m_listFading; },
                          nullptr, [](Main&) {
@@ -306,6 +319,7 @@ TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
                              EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][2] & Main::MENU_HIDDEN);
                          }});
         steps.push_back(Area("back", SCREEN_LOGIN_STATUS, 2));
+        if (c.escape) steps.back().tap = EscapeKey;
         steps.push_back({"the login page again", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN; }, nullptr,
                          [c](Main&) {
                              // after a refused login the fields and the stored login are empty;
@@ -317,4 +331,71 @@ TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
                          }});
     }
     Run(script);
+}
+
+// A stored login that cannot be read is renamed aside when the online pages first read it; the
+// player is told once, in the message over the page, and what the page saves goes beside it.
+TEST_F(OnlinePagesTest, ADamagedStoredLoginIsKeptAsideAndToldOnce) {
+    const int kKeptAsideText = 1901;
+    const int kPopupText = 2, kPopupClose = 3;   // the message's layout: its text item, its close area
+    setenv("LANG", "en_US.UTF-8", 1);
+    std::string const damaged = "profile of another program";
+    std::string const path = m_dir.path() + "profile.sav";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << damaged;
+    }
+    CNuvelo::TakeDamagedFileNotice();   // nothing left from an earlier case
+    static int inkShown, closedTurns;
+    inkShown = -1;
+    closedTurns = 0;
+    // Light ink in the message's text box (landscape, as presented).
+    static auto ink = [](Main& g) {
+        GUILevel* popup = g.GetGuiLevel(SCREEN_POPUP);
+        int const x0 = popup->GetParamValue(kPopupText, GUILevel::PARAM_X);
+        int const y0 = popup->GetParamValue(kPopupText, GUILevel::PARAM_Y);
+        int n = 0;
+        for (int y = y0; y < y0 + popup->GetParamValue(kPopupText, GUILevel::PARAM_H); y += 2) {
+            for (int x = x0; x < x0 + popup->GetParamValue(kPopupText, GUILevel::PARAM_W); x += 2) {
+                uint8_t p[4] = {0, 0, 0, 0};
+                DisplayEGL::ReadPresentedPixel(x, y, p);
+                n += p[0] > 150 && p[1] > 140;
+            }
+        }
+        return n;
+    };
+    auto fileText = [](std::string const& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    Script script;
+    auto& steps = script.steps;
+    steps.push_back({"the message over the login page",
+                     [](Main& g) { return g.m_menu->GetPopupState() == Menu::POPUP_SHOWN; }, nullptr,
+                     [&](Main& g) {
+                         EXPECT_EQ(g.m_guiScreen, SCREEN_ONLINE_LOGIN);
+                         EXPECT_EQ(g.m_menu->GetPopupTextId(), kKeptAsideText);
+                         EXPECT_EQ(fileText(path + ".damaged"), damaged);
+                         EXPECT_EQ(Name(), "");
+                         inkShown = ink(g);
+                     }});
+    steps.push_back({"a tap closes it", [](Main&) { return true; },
+                     [](Main& g, int& x, int& y) {
+                         GUILevel* popup = g.GetGuiLevel(SCREEN_POPUP);
+                         x = popup->GetParamValue(kPopupClose, GUILevel::PARAM_X) +
+                             popup->GetParamValue(kPopupClose, GUILevel::PARAM_W) / 2;
+                         y = popup->GetParamValue(kPopupClose, GUILevel::PARAM_Y) +
+                             popup->GetParamValue(kPopupClose, GUILevel::PARAM_H) / 2;
+                     },
+                     nullptr});
+    steps.push_back({"closed, and not told again",
+                     [](Main& g) { return g.m_menu->GetPopupState() == Menu::POPUP_CLOSED && ++closedTurns > 30; },
+                     nullptr, [&](Main& g) {
+                         EXPECT_GT(inkShown, 30) << "the message's text is drawn";
+                         EXPECT_LT(ink(g), inkShown / 4);
+                         EXPECT_EQ(g.m_guiScreen, SCREEN_ONLINE_LOGIN);
+                         EXPECT_EQ(fileText(path + ".damaged"), damaged) << "the page's own save went beside it";
+                     }});
+    Run(script);
+    EXPECT_FALSE(CNuvelo::TakeDamagedFileNotice());
 }

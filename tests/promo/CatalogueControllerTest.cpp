@@ -61,7 +61,9 @@ TEST_F(CatalogueControllerTest, EachStateTakesItsFramesFor0_1And6Games) {
         EXPECT_EQ(8, frames[cVitra::kStateAlloc]);
         EXPECT_EQ(1, frames[cVitra::kStatePoke]);
         EXPECT_EQ(13 + games, frames[cVitra::kStateLoading]);
-        EXPECT_EQ(123, frames[cVitra::kStateUnloading]);
+        // A frame for the downloader's stop, each sprite and font, each configured game (at
+        // least one, the empty entries going with it), each page, and the renderer with the rest.
+        EXPECT_EQ(12 + std::max(games, 1), frames[cVitra::kStateUnloading]);
         EXPECT_EQ(0, Vitra_update());
         Vitra_release();
         EXPECT_EQ(0, isVitra_Active());

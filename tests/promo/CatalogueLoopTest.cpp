@@ -227,7 +227,7 @@ void Step(int) {
     case 4:  // back to the list, back out of the catalogue
         if (r.turn == 1 || r.turn == 40) PushKey(true, SDLK_ESCAPE);
         if (r.turn == 2 || r.turn == 41) PushKey(false, SDLK_ESCAPE);
-        if (v != nullptr && v->currentState() == cVitra::kStateUnloading && ++r.unloadingTurns == 60) {
+        if (v != nullptr && v->currentState() == cVitra::kStateUnloading && ++r.unloadingTurns == 5) {
             uint32_t const centre = TargetRgb(160, 240);
             r.unloadingShown = !DisplayEGL::IsUpright() && ((centre >> 16) & 0xFF) + ((centre >> 8) & 0xFF) > 60;
         }
@@ -363,7 +363,7 @@ TEST_F(CatalogueLoopTest, FromTheMenuThroughADownloadAndABuyBackToTheMenu) {
     EXPECT_TRUE(s_run.pageOpened);
     EXPECT_TRUE(s_run.bought);
     EXPECT_STREQ("http://shop.corvane.test/buy/FRST", PDL_LastBrowserUrl());
-    EXPECT_EQ(123, s_run.unloadingTurns);
+    EXPECT_LE(s_run.unloadingTurns, 25) << "closed within a second's turns of the back key";
     EXPECT_TRUE(s_run.unloadingShown) << "a black screen while the catalogue closes";
     EXPECT_TRUE(s_run.menuAgain);
     EXPECT_TRUE(s_run.pixelsAgain);

@@ -31,6 +31,7 @@ const int kBackIconFrame = 66;
 const int kNextIconFrame = 68;
 const int kInfoIconFrame = 70;
 const int kCatalogueIconFrame = 72;
+const int kCatalogueButtonW = 200;  // the main menu's middle button, with room for its label
 const int kOverlayIconFrame = 74;
 const int kUseIconFrame = 76;  // a tick: take what the page shows
 const int kNamePlateWidth = 84;  // beside a message portrait: a speaker name wrapped to 78 px
@@ -512,9 +513,6 @@ datakit::Bytes MenuSprite() {
              bool stem = x >= 9 && x <= 12 && y >= 8 && y <= 21;
              return dot || stem ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
          }},
-        {kCatalogueIconFrame, [](int x, int y) {
-             return (x % 8 < 6 && y % 8 < 6) ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
-         }},
         {kOverlayIconFrame, [](int x, int y) {
              int a = Disc(6, C_SAND, C_SAND)(x, y), b = Disc(6, C_SAND, C_SAND)(x - 10, y - 8);
              return a != C_NONE ? a : b;
@@ -530,6 +528,16 @@ datakit::Bytes MenuSprite() {
         s.Frame(icon.frame, {{bottom, 0, 0}, {glyph, 49, 8}});
         s.Frame(icon.frame + 1, {{bottomOn, 0, 0}, {glyph, 50, 9}});
     }
+    // The catalogue's button is wider, its grid at the left end: on the starts that give it its
+    // label (six spaces, then "More games" in the small font) the label follows the grid
+    // inside the button.
+    int wide = s.Module(kCatalogueButtonW, 38, Box(kCatalogueButtonW, 38, C_BLACK, C_KHAKI, C_OLIVE));
+    int wideOn = s.Module(kCatalogueButtonW, 38, Box(kCatalogueButtonW, 38, C_OLIVE, C_SAND, C_SAND));
+    int grid = s.Module(22, 22, [](int x, int y) {
+        return (x % 8 < 6 && y % 8 < 6) ? static_cast<int>(C_SAND) : static_cast<int>(C_NONE);
+    });
+    s.Frame(kCatalogueIconFrame, {{wide, 0, 0}, {grid, 10, 8}});
+    s.Frame(kCatalogueIconFrame + 1, {{wideOn, 0, 0}, {grid, 11, 9}});
     // The game's name in block letters (5 x 7 cells of 2 px), for the main menu's title band.
     static char const* const kLetters[7][7] = {
         {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "},
@@ -945,6 +953,10 @@ std::vector<GuiItem> MainMenuLayout() {
     // 4: the list frame, which is also the list clip of the painters and the drag band.
     items[4] = TextBox(50, 56, 380, 204, 0, 0, 0);
     items.push_back(TextBox(50, 56, 380, 204, 0, 0, 0));  // 13 drag clip
+    // 10 to 12: the info button, the wider catalogue button, the overlay button.
+    items[10] = TouchArea(10, 272, 120, 38, kInfoIconFrame, -1);
+    items[11] = TouchArea(140, 272, kCatalogueButtonW, 38, kCatalogueIconFrame, -1);
+    items[12] = TouchArea(350, 272, 120, 38, kOverlayIconFrame, -1);
     return items;
 }
 
