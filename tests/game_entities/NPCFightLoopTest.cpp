@@ -3,7 +3,8 @@
 // with him hidden in cover long enough one of them throws a grenade. Killed, the two fade
 // back into the pool and the box at their cover shows up. A checkpoint taken before the
 // fight and reloaded after it puts the soldiers back as they were when it was taken, the
-// gunner killed before it staying dead.
+// gunner killed before it staying dead. The gunner's, the box's and the patrol's waypoint
+// scripts are the test's own (SampleLevel1Scripts.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "game/gui/GuiScreens.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/SampleLevel1Scripts.h"
 #include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
@@ -99,8 +101,11 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
     static int deadTurns;
     seen = Seen();
     deadTurns = 0;
+    FixtureScripts scripts(kSampleLevel);
+    UseSampleLevel1Scripts(scripts);
     PlayLoop run;
     run.turns = 8000;
+    run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {
         // One draw order for the whole fight, whatever the clock read when the game was made
         // (tests before this one in the process move it).

@@ -1,5 +1,5 @@
-// Level 5's tour row, on its sample world: slots 108 and 233 fail the mission, slot 230
-// completes it.
+// Level 5's tour row, on its sample world: slots 7, 48, 50, 108, 171, 183, 233 and 234 fail
+// the mission, slot 230 completes it.
 #include "tests/support/LevelTour.h"
 #include "tools/datakit/SampleScriptLevels.h"
 
@@ -11,4 +11,4 @@ datakit::sample::LevelBuilder LevelWorld(datakit::sample::ScriptWorldMap* map) {
 
 }  // namespace
 
-LEVEL_TOUR_ROW(Level05, {5, LevelWorld, {108, 230, 233}, {}});
+LEVEL_TOUR_ROW(Level05, {5, LevelWorld, {7, 48, 50, 108, 171, 183, 230, 233, 234}, {}});

@@ -1,5 +1,6 @@
 // Sample level 1's supply crate through the real loop: the player's first steps make it a
 // target; when a hit takes all its life, its script puts its line up as the upper message.
+// The crate's two scripts are the test's own (SampleLevel1Scripts.h).
 #include <gtest/gtest.h>
 
 #include "game/Main.h"
@@ -7,6 +8,7 @@
 #include "game/entities/TargetableObject.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/SampleLevel1Scripts.h"
 #include "tools/datakit/SampleSkills2.h"
 
 namespace {
@@ -35,7 +37,11 @@ TEST_F(SupplyCrateLoopTest, TheOpeningMakesTheCrateATargetAndItsDestructionRunsI
     setenv("LANG", "en_US.UTF-8", 1);
     static Seen seen;
     seen = Seen();
+    FixtureScripts scripts(kSampleLevel);
+    scripts.Use(SCRIPT_TABLE_TRIGGER, kL1CrateTargetScript, &sample_level1_scripts::kCrateTarget)
+        .Use(SCRIPT_TABLE_TRIGGER, kL1CrateDestroyedScript, &sample_level1_scripts::kCrateDestroyed);
     PlayLoop run;
+    run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr || game.m_state != GS_PLAY) return turn < 2000;

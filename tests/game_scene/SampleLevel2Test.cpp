@@ -115,6 +115,8 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                     const int i = command.args[a].i;
                     if (kinds[a] != 'e' && kinds[a] != 'w') continue;
                     if (command.id == SCRIPT_CMD_AddObjective && a == 0 && i == -1) continue;  // nearest enemy
+                    // Enable and Disable of -1 switch the running entity.
+                    if ((command.id == SCRIPT_CMD_Enable || command.id == SCRIPT_CMD_Disable) && i == -1) continue;
                     SCOPED_TRACE(testing::Message() << body.label << " line " << command.line);
                     ASSERT_TRUE(i >= 0 && i < records.GetEntityCount()) << i;
                     const int tpl = records.GetTemplateId(i);

@@ -131,6 +131,8 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
                     const int i = arg.i;
                     // An objective without a waypoint (-1) is put on the nearest NPC of a category.
                     if (command.id == SCRIPT_CMD_AddObjective && a == 0 && i == -1) continue;
+                    // Enable and Disable of -1 switch the running entity.
+                    if ((command.id == SCRIPT_CMD_Enable || command.id == SCRIPT_CMD_Disable) && i == -1) continue;
                     SCOPED_TRACE(testing::Message() << body.label << " line " << command.line << " argument " << a);
                     if (kinds[a] == 'o') {
                         EXPECT_TRUE(i >= 0 && i < sceneObjects) << i;
@@ -157,17 +159,14 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     }
     EXPECT_GE(checked, 3) << "the spawn points and the exit trigger";
 
-    // The exit's script ends by switching on the last checkpoint; the slots the records run
-    // are written out.
+    // The exit runs the level's own ending, which completes the mission; the start runs the
+    // sample's opening, written out.
     const ScriptBody* start = tables.trigger[At<Trigger>(kL1StartTrigger)->m_scriptSlot];
     const ScriptBody* exit = tables.trigger[At<Trigger>(kL1ExitTrigger)->m_scriptSlot];
-    ASSERT_GT(exit->count, 0);
-    ScriptCommand const& last = exit->commands[exit->count - 1];
-    EXPECT_EQ(SCRIPT_CMD_Enable, last.id);
-    EXPECT_EQ(kL1FinalCheckpoint, last.args[0].i);
-    const ScriptBody* named[] = {start, exit,
-                                 tables.waypoint[kL1PatrolStopScript], tables.waypoint[kL1CoverStopScript]};
-    for (const ScriptBody* body : named) {
+    bool completes = false;
+    for (int k = 0; k < exit->count; ++k) completes = completes || exit->commands[k].id == SCRIPT_CMD_MissionCompleted;
+    EXPECT_TRUE(completes) << exit->label;
+    for (const ScriptBody* body : {start, exit}) {
         EXPECT_EQ(0, body->flags & (SCRIPT_BODY_ABSENT | SCRIPT_BODY_UNSPECIFIED)) << body->label;
         EXPECT_GT(body->count, 0) << body->label;
     }

@@ -1,6 +1,7 @@
 #include "ScriptChecks.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -126,12 +127,18 @@ public:
         const ParsedScriptFile& file = *found->second.first;
         const ParsedScript& script = *found->second.second;
         const std::string at = file.name + ":" + std::to_string(script.line);
+        const bool unspecified = (script.flags & SCRIPT_BODY_UNSPECIFIED) != 0;
         if (verb == "count") {
             int n = 0;
             if (!(in >> n)) return Bad();
+            if (unspecified) return;
             if (static_cast<int>(script.commands.size()) != n)
                 Fail(at, "script " + std::to_string(slot) + " holds " + std::to_string(script.commands.size()) +
                              " commands, not " + std::to_string(n));
+        } else if (verb == "has") {
+            std::string rest;
+            std::getline(in, rest);
+            Has(file, script, key, Trimmed(rest), unspecified);
         } else if (verb == "label") {
             std::string label;
             if (!(in >> label)) return Bad();
@@ -177,6 +184,8 @@ public:
         }
     }
 
+    void Name(const std::string& name) { m_name = name; }
+
     void Cinematics() {
         for (const auto& entry : m_scripts) {
             if (m_openCinematics.count(entry.first) != 0) continue;
@@ -206,6 +215,68 @@ private:
         failures.push_back(
             {where, m_line > 0 ? message + " (expected by " + m_name + ":" + std::to_string(m_line) + ")" : message});
     }
+    // "Name", "Name n" or "Name(a, *, c)": see the header.
+    void Has(const ParsedScriptFile& file, const ParsedScript& script, const Key& key, const std::string& what,
+             bool unspecified) {
+        const std::string at = file.name + ":" + std::to_string(script.line);
+        const std::string slot = "script " + std::to_string(key.slot);
+        const size_t open = what.find('(');
+        if (open == std::string::npos) {
+            std::istringstream words(what);
+            std::string name, times, extra;
+            words >> name >> times >> extra;
+            int n = -1;
+            if (!times.empty()) {
+                char* end = nullptr;
+                n = static_cast<int>(std::strtol(times.c_str(), &end, 10));
+                if (*end != '\0' || n < 0) return Bad();
+            }
+            if (name.empty() || !extra.empty()) return Bad();
+            int id = -1;
+            for (int c = 0; c < SCRIPT_CMD_COUNT; ++c) id = kScriptCommandInfo[c].name == name ? c : id;
+            if (id < 0) return Bad();
+            if (unspecified) return;
+            int count = 0;
+            for (const ParsedCommand& c : script.commands) count += c.id == id;
+            if (n < 0 && count == 0) Fail(at, slot + " holds no " + name);
+            if (n >= 0 && count != n)
+                Fail(at, slot + " holds " + std::to_string(count) + " " + name + ", not " + std::to_string(n));
+            return;
+        }
+        // The pattern: each * stands for 0 in the parse and is skipped in the comparison.
+        std::vector<bool> any;
+        std::string filled;
+        size_t from = open + 1;
+        filled = what.substr(0, from);
+        const size_t close = what.rfind(')');
+        if (close == std::string::npos || close < from) return Bad();
+        while (from <= close) {
+            size_t comma = what.find(',', from);
+            if (comma == std::string::npos || comma > close) comma = close;
+            const std::string arg = Trimmed(what.substr(from, comma - from));
+            any.push_back(arg == "*");
+            filled += (arg == "*" ? std::string("0") : arg) + (comma == close ? ")" : ", ");
+            from = comma + 1;
+        }
+        ParsedScriptFile one;
+        ScriptError error;
+        char fileName[32];
+        std::snprintf(fileName, sizeof fileName, "level%02d_%s.txt", key.level,
+                      key.table == SCRIPT_TABLE_TRIGGER ? "triggers" : "waypoints");
+        if (!ParseScriptFile(fileName, "script 0 x\n" + filled + "\n", &one, &error)) return Bad();
+        if (unspecified) return;
+        const ParsedCommand& want = one.scripts[0].commands[0];
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != want.id || c.args.size() != want.args.size()) continue;
+            bool same = true;
+            for (size_t k = 0; k < c.args.size() && same; ++k) {
+                same = (k < any.size() && any[k]) ||
+                       (c.args[k].i == want.args[k].i && c.args[k].f == want.args[k].f && c.args[k].self == want.args[k].self);
+            }
+            if (same) return;
+        }
+        Fail(at, slot + " holds no " + what);
+    }
     void Total(const std::string& group, const std::string& command, int n) {
         int count = 0;
         std::string first;
@@ -233,18 +304,20 @@ private:
 }  // namespace
 
 std::vector<ScriptCheckFailure> CheckScripts(const std::vector<ParsedScriptFile>& files,
-                                             const std::string& expectationName,
-                                             const std::string& expectationText) {
-    Checker checker(files, expectationName);
-    std::istringstream in(expectationText);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        checker.Line(line, number);
+                                             const std::vector<Expectations>& expectations) {
+    Checker checker(files, expectations.empty() ? std::string() : expectations[0].name);
+    for (const Expectations& e : expectations) {
+        checker.Name(e.name);
+        std::istringstream in(e.text);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const size_t hash = line.find('#');
+            if (hash != std::string::npos) line.resize(hash);
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            checker.Line(line, number);
+        }
     }
     checker.Cinematics();
     return checker.failures;

@@ -12,10 +12,15 @@
 //   end    <level> <T|W> <slot> <time>         the timeline's end: the cursor after the last
 //                                               command, in the form of fire
 //   label  <level> <T|W> <slot> <id>           the script's label
+//   has    <level> <T|W> <slot> <Command> [n]  the script holds the command (n times, when
+//                                               given); <Command> may be Name(args) with *
+//                                               for an argument not known, and then some
+//                                               command of the script matches it
 //   group  <name> <level> <T|W> <slot>...      names a set of scripts (may repeat to extend)
 //   total  <name> <Command> <n>                the group's scripts hold n such commands
 //   open-cinematic <level> <T|W> <slot>        a StartCinematic without a later
 //                                               StopCinematic in the same script is meant
+// count and has pass over a script listed as unspecified (its rows are not written out).
 // Every script written out must also close each StartCinematic with a later StopCinematic,
 // unless listed.
 #include <string>
@@ -39,8 +44,10 @@ struct FireTime {
 std::vector<FireTime> FireTimes(const ParsedScript& script);
 FireTime EndTime(const ParsedScript& script);
 
-// Runs every check of the expectation text over the parsed files. A malformed expectation
-// line is a failure too.
+// Runs every check of the expectation texts over the parsed files (groups and open cinematics
+// hold across the texts). A malformed expectation line is a failure too.
+struct Expectations {
+    std::string name, text;
+};
 std::vector<ScriptCheckFailure> CheckScripts(const std::vector<ParsedScriptFile>& files,
-                                             const std::string& expectationName,
-                                             const std::string& expectationText);
+                                             const std::vector<Expectations>& expectations);

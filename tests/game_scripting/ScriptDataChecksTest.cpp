@@ -1,5 +1,6 @@
 // The level script files against what the level data is known to hold
-// (data/level_scripts.expect), and proof that the checks catch the usual slips.
+// (data/level_scripts.expect, and the per-slot lists in data/level_slots.expect), and proof
+// that the checks catch the usual slips.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,8 +20,8 @@
 namespace {
 
 // Beside this test, found from the script folder the build names.
-const std::string kExpectations =
-    std::string(CORVANE_LEVEL_SCRIPTS_DIR) + "/../../../tests/game_scripting/data/level_scripts.expect";
+const std::string kData = std::string(CORVANE_LEVEL_SCRIPTS_DIR) + "/../../../tests/game_scripting/data/";
+const std::string kExpectations[] = {kData + "level_scripts.expect", kData + "level_slots.expect"};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,7 +55,12 @@ std::vector<ScriptCheckFailure> Check(const std::vector<SourceFile>& sources) {
         ScriptError error;
         EXPECT_TRUE(ParseScriptFile(sources[k].path, sources[k].text, &parsed[k], &error)) << error.Format();
     }
-    return CheckScripts(parsed, kExpectations, ReadText(kExpectations));
+    std::vector<Expectations> expectations;
+    for (const std::string& name : kExpectations) {
+        expectations.push_back({name, ReadText(name)});
+        EXPECT_FALSE(expectations.back().text.empty()) << name;
+    }
+    return CheckScripts(parsed, expectations);
 }
 
 // The 1-based line of the first occurrence of `needle` at or after the line `after` starts.
@@ -90,8 +96,16 @@ TEST(ScriptDataChecks, EachSlipFailsNamingFileAndLine) {
          "MissionFailed(1429, true)", "MissionFailed(1429, true)"},
         {"a shifted Delay", "level03_triggers.txt", "script 183 1309", "Delay(20000)", "Delay(20100)",
          "MissionFailed(1425, true)"},
-        {"an unstopped cinematic", "level01_triggers.txt", "script 202 1950", "StopCinematic()\n", "",
-         "StartCinematic(2)"},
+        {"an unstopped cinematic", "level01_triggers.txt", "script 203 1955", "StopCinematic()\n", "",
+         "StartCinematic(-1)"},
+        // Rows of another level put in slots whose lists say otherwise.
+        {"a stand-in for one movement state", "level01_waypoints.txt", "script 0 1000",
+         "script 0 1000 unspecified\n", "script 0 1000\nDelay(3000)\n", "script 0 1000"},
+        {"a stand-in for a state sequence", "level02_waypoints.txt", "script 0 2000",
+         "ActorSetState(29, 2000, 1)\nActorSetState(0, 2000, 1)\nActorSetState(29, 2000, 1)\n", "Delay(3000)\n",
+         "script 0 2000"},
+        {"a stand-in for a dialogue step", "level02_triggers.txt", "script 216 3000",
+         "script 216 3000 unspecified\n", "script 216 3000\nRemoveObjective(1)\n", "script 216 3000"},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.what);

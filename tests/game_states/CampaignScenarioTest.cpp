@@ -364,6 +364,8 @@ void Play(Main& game) {
             run.driveFromX = jeep->m_pos->x;
             PushKey(true, SDLK_w);  // ahead, east along the road
         }
+        // The level's last picture before its ending (which fades out to black).
+        if (cut == nullptr || !cut->m_running) run.lastPlay = Grid();
         if (cut != nullptr && cut->m_running) {
             run.driveTurns = t;
             run.reachedX = jeep->m_pos->x;
@@ -375,23 +377,31 @@ void Play(Main& game) {
     }
 
     case kCutScene: {
+        // The ending opens in a thick pale fog (ending 100 units out) that it thins out to 2000
+        // units over its first seconds; the spot where the fire button was is read once the
+        // scene shows through, then the skip button is tapped.
+        static int readAt;
+        if (t == 1) readAt = -1;
         CinematicMgr* cut = game.m_cinematicMgr;
         const bool running = cut != nullptr && cut->m_running;
-        if (t == 20 && running) {
+        if (readAt < 0 && running && t >= 20 && (game.m_fogEnd >= 2000.0f || t >= 400)) {
+            readAt = t;
             run.skipShown = AreaShown(game, kSkipArea);
             int x, y;
             AreaCentre(game, game.m_fireArea, x, y);
             run.fireButtonInCutScene = Read(x, y);
         }
-        if (t >= 25 && t <= 28) TapArea(game, SCREEN_HUD, kSkipArea, t - 25);
-        if (t > 25 && !running && run.cutSceneTurns < 0) run.cutSceneTurns = t;
-        run.lastPlay = Grid();
-        if (t > 25 && !running) NextStep(kFinished);
+        const int skipAt = readAt + 5;
+        if (readAt > 0 && t >= skipAt && t <= skipAt + 3) TapArea(game, SCREEN_HUD, kSkipArea, t - skipAt);
+        if (readAt > 0 && t > skipAt && !running) {
+            run.cutSceneTurns = t - skipAt;
+            NextStep(kFinished);
+        }
+        if (t > 1500) NextStep(kFinished);
         break;
     }
 
     default:
-        run.lastPlay = Grid();
         break;
     }
 }
@@ -547,7 +557,7 @@ TEST_F(CampaignScenario, FromTheMenusThroughLevelOneToTheNextLevelOpenInTheNextS
     EXPECT_TRUE(run.skipShown);
     EXPECT_GT(run.fireButtonInPlay.DiffFrom(run.fireButtonInCutScene), 40);
     EXPECT_GT(run.cutSceneTurns, 0);
-    EXPECT_LT(run.cutSceneTurns, 40) << "skipped, not played out";
+    EXPECT_LT(run.cutSceneTurns, 10) << "ended by the skip, not played out";
 
     // The mission is won: the statistics page over the level, the next level opened and
     // offered to continue.

@@ -2,7 +2,9 @@
 // level with the null GL backend, the soldier walking at the enemies with the fire button
 // held and a grenade thrown every 40 turns, the enemies shooting back. Bullet hits on the
 // ground and on walls, blood and blasts each take a slot; they must end and give it back, so
-// that hits and blasts still show long after the first fifty.
+// that hits and blasts still show long after the first fifty. The fight is the one the sample
+// level's own records stage (the gunner at the station, the strafing over the road, the
+// patrol), their scripts the test's (SampleLevel1Scripts.h).
 #include <gtest/gtest.h>
 
 #include "engine/GLDispatch.h"
@@ -16,6 +18,7 @@
 #include "platform/KeyControls.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/SampleLevel1Scripts.h"
 
 namespace {
 
@@ -54,7 +57,10 @@ TEST_F(EffectPoolLoopTest, HitsAndBlastsStillStartAfterFiveHundredTurnsOfFightin
     GLDispatchInstallNull();
     static Seen seen;
     seen = Seen();
+    FixtureScripts scripts(datakit::sample::kSampleLevel);
+    UseSampleLevel1Scripts(scripts);
     PlayLoop run;
+    run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY || game.m_mc == nullptr) {
             seen.stayedInPlay = false;

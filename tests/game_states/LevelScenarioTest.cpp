@@ -240,7 +240,11 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
                     CollisionGeometry* again = FindDestroyableCover(*game);
                     run.checkpointOnAfterRestart = first != nullptr && first->m_enabled;
                     if (again != nullptr) run.restarted = {again->m_stage, again->m_life, again->m_fullLife, game->m_fogEnd};
-                    MoveInto(*game, FindCheckpoint(*game, true));
+                    // Level 1 ends through its ending's scene, and none of its scripts switches
+                    // its last checkpoint on: the test does so, as a level's script would.
+                    CheckPoint* last = FindCheckpoint(*game, true);
+                    if (last != nullptr) last->EnableEntity(true);
+                    MoveInto(*game, last);
                 }
             }
             break;

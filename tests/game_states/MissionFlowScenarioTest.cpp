@@ -1,9 +1,10 @@
 // The mission flow on the sample data set through the real event loop: into the level from
 // the loading page's tap, a checkpoint, a death, the death screen's continue after its 20
-// updates, play again from the checkpoint, then the exit's checkpoint, the statistics
-// counting up, a tap for the totals, taps through the pages, and the next level. On the way
-// the pixels of the death screen's continue entry, the exit's cut-scene bars and the
-// sergeant's portrait message are read from the presented frames.
+// updates, play again from the checkpoint, then the exit, whose ending's scene is skipped
+// once its first portrait message has shown, the statistics counting up, a tap for the
+// totals, taps through the pages, and the next level. On the way the pixels of the death
+// screen's continue entry, the ending's cut-scene bars and its portrait message are read
+// from the presented frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,8 +28,11 @@ namespace {
 class MissionFlowScenario : public SampleDataRun {};
 
 // Inside the left message box (anchor 71 of the sample HUD at (10, 110), a 220 x 56 panel),
-// below its text.
+// below its text; a box on the right side stands mirrored.
 const int kBoxX = 200, kBoxY = 158;
+const int kSkipArea = 22;  // the HUD's skip button under a cut-scene
+
+int BoxX(int flags) { return (flags & (CMessage::FLAG_RIGHT | CMessage::FLAG_RIGHT_SECOND)) != 0 ? 480 - kBoxX : kBoxX; }
 
 CheckPoint* FindCheckpoint(Main& game, bool final) {
     for (int i = 0; game.m_entities != nullptr && i < game.m_fileEntityCount; ++i) {
@@ -63,8 +67,10 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
         int cutSceneTurns = 0, fadeFreeTurns = 0;
         bool barsRead = false;
         Px barTop, barBottom, cutMiddle;
-        Px boxBefore, boxShown;
+        Px boxBefore[2], boxShown;
+        int boxSide = 0;  // 1: the message's box on the right
         bool boxRead = false;
+        int skipTurn = -1;
     };
     static Run run;
     run = Run();
@@ -128,8 +134,8 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                 run.distanceAfter = std::hypot(player->m_pos->x - run.checkX, player->m_pos->y - run.checkY);
             }
             if (run.phase == 3 && turn == 10) {
-                // To the exit: its trigger runs the cut-scene, then the sergeant's message,
-                // then switches on the last checkpoint there.
+                // To the exit: its trigger runs the level's ending, a long cut-scene with
+                // portrait messages that completes the mission.
                 CheckPoint* exit = FindCheckpoint(*game, true);
                 if (exit != nullptr) {
                     player->m_pos->x = exit->m_pos->x;
@@ -144,7 +150,10 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                 run.fadeFreeTurns = cutScene && cut->m_fadeLevel == 0.0f ? run.fadeFreeTurns + 1 : 0;
                 CMessageSystem* box = game->m_messageSystem;
                 bool const boxShown = box != nullptr && box->IsVisible();
-                if (!cutScene && !boxShown && !run.barsRead) run.boxBefore = Read(kBoxX, kBoxY);
+                if (!cutScene && !boxShown && !run.barsRead) {
+                    run.boxBefore[0] = Read(kBoxX, kBoxY);
+                    run.boxBefore[1] = Read(480 - kBoxX, kBoxY);
+                }
                 if (run.fadeFreeTurns == 5 && !run.barsRead) {
                     run.barsRead = true;
                     Shot("flow_cutscene");
@@ -155,8 +164,13 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
                 if (boxShown && !run.boxRead && box->m_message->m_elapsed > 600) {
                     run.boxRead = true;
                     Shot("flow_message");
-                    run.boxShown = Read(kBoxX, kBoxY);
+                    run.boxSide = BoxX(box->m_message->m_flags) == kBoxX ? 0 : 1;
+                    run.boxShown = Read(BoxX(box->m_message->m_flags), kBoxY);
+                    run.skipTurn = turn + 5;
                 }
+                // Then the player skips the rest of the scene.
+                if (run.skipTurn > 0 && turn >= run.skipTurn && turn <= run.skipTurn + 3)
+                    TapArea(*game, SCREEN_HUD, kSkipArea, turn - run.skipTurn);
             }
             if (turn > 3000) {
                 run.done = true;
@@ -193,12 +207,12 @@ TEST_F(MissionFlowScenario, ADeathThenContinuePlaysOnFromTheCheckpoint) {
     EXPECT_FALSE(run.restartFlagSeen);
     EXPECT_LT(run.distanceAfter, 150.0f) << "play goes on from the checkpoint, not where the player died";
     EXPECT_GT(run.continueEntry.DiffFrom(run.besideEntries), 40) << "the continue entry is drawn on its area";
-    ASSERT_TRUE(run.barsRead) << "the exit's cut-scene ran";
+    ASSERT_TRUE(run.barsRead) << "the ending's cut-scene ran";
     EXPECT_LT(run.barTop.Sum(), 10) << "black bar at the top";
     EXPECT_LT(run.barBottom.Sum(), 10) << "black bar at the bottom";
     EXPECT_GT(run.cutMiddle.Sum(), 60) << "the scene between the bars";
-    ASSERT_TRUE(run.boxRead) << "the sergeant's message showed";
-    EXPECT_GT(run.boxShown.DiffFrom(run.boxBefore), 40) << "the message box over the scene";
+    ASSERT_TRUE(run.boxRead) << "the ending's portrait message showed";
+    EXPECT_GT(run.boxShown.DiffFrom(run.boxBefore[run.boxSide]), 40) << "the message box over the scene";
     EXPECT_EQ(0, run.countingRow) << "the time row still counts up";
     EXPECT_GT(run.countingCount, 0);
     EXPECT_EQ(6, run.rowAfterTap) << "a tap shows every amount and the totals";

@@ -3,7 +3,8 @@
 // cover ahead of the start with the fire button held and the enemies shoot back), the
 // ambient music changing track and the enemies' chatter voices heard, leave both the
 // operator new counter and the C heap's count of blocks where they were. The warm-up covers
-// the level's first save and the render lists' first growth.
+// the level's first save and the render lists' first growth. The fight is the one the sample
+// level's own records stage, their scripts the test's (SampleLevel1Scripts.h).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include "platform/Memory.h"
 #include "tests/support/LoopAim.h"
 #include "tests/support/PlayLoop.h"
+#include "tests/support/SampleLevel1Scripts.h"
 #include "tests/support/SampleDataRun.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -129,7 +131,10 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
     static Seen seen;
     static int fireX, fireY;
     seen = Seen();
+    FixtureScripts scripts(datakit::sample::kSampleLevel);
+    UseSampleLevel1Scripts(scripts);
     PlayLoop run;
+    run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY || game.m_mc == nullptr) {
             seen.stayedInPlay = false;

@@ -6,6 +6,7 @@
 
 #include "game/Main.h"
 #include "game/entities/MC.h"
+#include "tests/support/FixtureScripts.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 
@@ -15,6 +16,8 @@ struct PlayLoop {
     std::function<bool(Main& game, int stateTurn)> onTurn;
     int turns = 6000;
     bool reachedPlay = false;
+    // The test's own scripts, stood in their slots every turn (null: the level's own).
+    FixtureScripts const* scripts = nullptr;
 
     int Run() {
         static PlayLoop* s_current;
@@ -29,6 +32,7 @@ struct PlayLoop {
         loop.beforePoll = [](int) {
             Main* game = GetGame();
             if (game == nullptr || s_done) return;
+            if (s_current->scripts != nullptr) s_current->scripts->Apply(game->m_levelId);
             if (game->m_state != s_lastState) {
                 s_lastState = game->m_state;
                 s_turn = 0;

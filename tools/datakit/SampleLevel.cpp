@@ -644,8 +644,8 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     start.script = kL1StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL1StartTrigger);
-    // At the exit: fires when the player (on foot or at the wheel) comes inside; its script
-    // switches on the last checkpoint, in the same place.
+    // At the exit: fires when the player (on foot or at the wheel) comes inside; its script is
+    // the level's ending (a cut-scene that completes the mission).
     TriggerSpec exit;
     exit.box = BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300);
     exit.script = kL1ExitScript;
@@ -778,7 +778,8 @@ LevelBuilder Level1() {
     level.AddCollision(cover);
 
     // Checkpoints: one past the start, the last (type 2) at the exit at the road's east end, off
-    // until the exit's script has run (else it would end the level before the exit's scene).
+    // (switched on it would end the level before the exit's scene; the ending completes the
+    // mission itself).
     level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
     Expect(level.AddCheckpoint(BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300), 2, false), kL1FinalCheckpoint);
 

@@ -184,8 +184,8 @@ enum {
 };
 // The trigger-script slots the start and exit triggers run (slots 0 and 1 hold the level's
 // own opening and its skip script, which this level's records do not stage).
-enum { kL1StartScript = 45, kL1ExitScript = 202 };
-// Level 1's last checkpoint (the exit's script switches it on) and where it and the exit
+enum { kL1StartScript = 45, kL1ExitScript = 203 };
+// Level 1's last checkpoint (off: the exit's script completes the mission) and where it and the exit
 // trigger stand (boxes of one size): the east end of the road, a drive from the player's jeep.
 enum { kL1FinalCheckpoint = 24 };
 const float kL1ExitX = 900.0f, kL1ExitY = 0.0f;

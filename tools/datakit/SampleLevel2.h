@@ -34,7 +34,7 @@ enum {
 };
 // The trigger-script slots the start and exit triggers run (slots 0 to 2 hold the level's
 // own opening, its skip script and the shaking that follows, which these records do not stage).
-enum { kL2StartScript = 7, kL2ExitScript = 265 };
+enum { kL2StartScript = 7, kL2ExitScript = 251 };
 
 // The pool category of definition 4's riflemen, the ones the scripts spawn.
 enum { kL2RiflemanCategory = 10 };

@@ -16,7 +16,8 @@ enum { kRifleAmmoRow = 6, kRifleWeaponRow = 5 };
 // The pickups' skin and the one level 1 puts in its place.
 enum { kPickupTexture = 110, kPickupTextureLevel1 = 150 };
 
-// Record indices of level 1 that its trigger scripts name, and those scripts' slots.
+// Record indices of level 1's own objects and the trigger-script slots their triggers run
+// (slots the level's script file leaves unspecified: the tests stand their own scripts in).
 enum {
     kL1GunObject = 36, kL1GunStation, kL1Generator, kL1StrafeFrom, kL1StrafeTo, kL1SmokeEmitter, kL1ScriptedEmitter,
     kL1AmmoPickup, kL1WeaponPickup, kL1CoverBox, kL1GunnerTrigger, kL1RoadTrigger, kL1CoverTrigger,

@@ -2,8 +2,8 @@
 #include "tools/datakit/SampleLevel.h"
 
 // Level 1's destroyable supply crate: the crate itself and the trigger by the player's start
-// that makes it a target, with the record index and script slots the level's trigger scripts
-// name.
+// that makes it a target, with its record index and the trigger-script slots its records run
+// (slots the level's script file leaves unspecified: the tests stand their own scripts in).
 namespace datakit {
 namespace sample {
 
@@ -19,7 +19,7 @@ enum {
 // sight of the start.
 const float kL1CrateX = -550.0f, kL1CrateY = -250.0f;
 
-// The crate's record index, which trigger script 243 names: the crate follows every record of
+// The crate's record index, which the script making it a target names: the crate follows every record of
 // level 1 up to the player tank, and appending it anywhere else fails the data build.
 const int kL1CrateRecord = 59;
 
