@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -231,6 +232,67 @@ TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {
     for (auto const& p : map.cameraPoints) {
         EXPECT_LT(std::hypot(p.second[0], p.second[1]), 600.0f) << p.first;
         EXPECT_GT(p.second[2], p.first == 6 ? 0.0f : 200.0f) << p.first;
+    }
+}
+
+// The layout from the scripts: what a script releases stands ahead of its trigger beside the
+// route, its spawn waypoints facing back toward the player; his own side spawns beside him;
+// where a script puts him is on the route at its trigger, facing on; a skip's records stand by
+// the slot that names the skip; nothing stands off the ground.
+TEST(ScriptWorld, RecordsStandAlongTheRouteWhereTheirScriptsRun) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ScriptWorldLayout layout = Layout(1);  // east 3000, then north 3000
+    layout.pools[3] = {1, 4};
+    layout.pools[10] = {0, 4};
+    layout.pools[17] = {2, 1};
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n"
+                      "script 1 b\nSpawnUnits(3, 1, 20, 0, -1, -1)\nSpawnUnits(10, 1, 21, 0, -1, -1)\nEnable(22)\n"
+                      "script 2 c\nStartCinematic(3)\nStopCinematic()\n"
+                      "script 3 d\nSpawnUnits(17, 1, 23, 0, -1, -1)\nSetMCOnTank(23, 24)\n"
+                      "script 4 e\nSpawnUnits(3, 1, 25, 0, -1, -1)\n",
+                      "", layout, &level, &map, &error))
+        << error;
+    auto at = [&](int record) {
+        std::array<float, 3> p{};
+        EXPECT_TRUE(level.PositionOf(record, &p)) << record;
+        return p;
+    };
+    auto yawOf = [&](int record) {  // a waypoint's
+        int32_t bits = 0;
+        EXPECT_TRUE(level.IntParamOf(record, 30, &bits));
+        float yaw = 0;
+        std::memcpy(&yaw, &bits, 4);
+        return yaw;
+    };
+    const std::array<float, 3> trigger1 = at(map.triggerOfSlot.at(1)), trigger2 = at(map.triggerOfSlot.at(2));
+    const std::array<float, 3> enemy = at(20), ally = at(21), enabled = at(22), tank = at(23), late = at(25);
+    // Slot 1's trigger stands on the east leg: its enemy 600 to 1,080 on, beside the way, facing
+    // back west; its ally by the trigger, 180 to the side.
+    EXPECT_NEAR(0.0f, trigger1[1], 1.0f);
+    EXPECT_GE(enemy[0] - trigger1[0], 600.0f);
+    EXPECT_LE(enemy[0] - trigger1[0], 1080.0f);
+    EXPECT_GE(std::fabs(enemy[1]), 190.0f);
+    EXPECT_LE(std::fabs(enemy[1]), 450.0f);
+    EXPECT_NEAR(180.0f, std::fabs(yawOf(20)), 1.0f);
+    EXPECT_NEAR(trigger1[0], ally[0], 260.0f);  // several of one script a little apart
+    EXPECT_NEAR(180.0f, std::fabs(ally[1]), 1.0f);
+    EXPECT_GT(enabled[0], trigger1[0]);
+    // Slot 3 runs where slot 2 (whose skip it is) runs: the tank the player mans stands on the
+    // route at slot 2's trigger, facing on along it.
+    EXPECT_EQ(0u, map.triggerOfSlot.count(3));
+    EXPECT_NEAR(trigger2[0], tank[0], 1.0f);
+    EXPECT_NEAR(trigger2[1], tank[1], 1.0f);
+    EXPECT_NEAR(0.0f, yawOf(23), 1.0f);
+    // Slot 4 runs past the corner: its waypoint stands beside the north leg, facing back south.
+    EXPECT_GE(std::fabs(late[0] - 3000.0f), 190.0f);
+    EXPECT_LE(std::fabs(late[0] - 3000.0f), 450.0f);
+    EXPECT_NEAR(-90.0f, std::remainder(yawOf(25), 360.0f), 1.0f);
+    for (int record = 0; record < level.RecordCount(); ++record) {
+        std::array<float, 3> p{};
+        if (level.TemplateOf(record) == TPL_VISIBILITY_BOX || !level.PositionOf(record, &p)) continue;
+        EXPECT_TRUE(level.GroundUnder(p[0], p[1])) << "record " << record << " at " << p[0] << ", " << p[1];
     }
 }
 

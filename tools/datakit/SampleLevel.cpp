@@ -108,6 +108,33 @@ bool LevelBuilder::HasPatchAt(int x0, int y0) const {
     return false;
 }
 
+bool LevelBuilder::VectorOf(int index, int nth, std::array<float, 3>* v) const {
+    if (index < 0 || index >= RecordCount()) return false;
+    for (Param const& p : m_records[static_cast<size_t>(index)].params) {
+        if (p.type != kVector || p.bytes.size() != 12 || nth-- > 0) continue;
+        memcpy(v->data(), p.bytes.data(), 12);
+        return true;
+    }
+    return false;
+}
+
+bool LevelBuilder::GroundUnder(float x, float y) const {
+    for (PatchImage const& p : m_scene.patches) {
+        if (p.vertices.empty()) continue;
+        int32_t minX = p.vertices[0][0], maxX = minX, minY = p.vertices[0][1], maxY = minY;
+        for (auto const& v : p.vertices) {
+            minX = std::min(minX, v[0]);
+            maxX = std::max(maxX, v[0]);
+            minY = std::min(minY, v[1]);
+            maxY = std::max(maxY, v[1]);
+        }
+        if (x >= static_cast<float>(minX) && x <= static_cast<float>(maxX) && y >= static_cast<float>(minY) &&
+            y <= static_cast<float>(maxY))
+            return true;
+    }
+    return false;
+}
+
 bool LevelBuilder::AddToLevelSettingsPool(int param, int extra) {
     for (Record& r : m_records) {
         if (r.templateId != TPL_LEVEL_SETTINGS) continue;
@@ -891,6 +918,7 @@ SampleLevelSet SampleLevelsBeforeScripts() {
         AddSupplyCrate(level);
         AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
+        AddLevel1StartShield(level);
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
     AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts

@@ -25,6 +25,24 @@
 //   triggers stand one after another along the layout's route, the start trigger first, and
 //   a final checkpoint (type 2) closes the route. Every waypoint script no actor-script
 //   command reaches runs at a waypoint of its own beside the route.
+// - The layout: every script has a point of the way where it runs (0 the start, 1 the end): a
+//   route trigger's slot where its trigger stands, a slot a skip, countdown or destruction
+//   runs where the slot that names it runs, an actor script where the first script running it
+//   does, a waypoint script nothing runs at its own waypoint, these spread along the route.
+//   Every record and scene object a script names stands by the first point at which a script
+//   names it, on the level's ground:
+//     where a script puts the player (TeleportMC, SetMCOnTank, SetMCOnJeepMG): on the route at
+//       that script's trigger, a waypoint facing on along the route; what TeleportMC makes him
+//       look at, 400 units on;
+//     a waypoint his own side spawns at, a soldier or vehicle handed to the player: beside
+//       him, 180 units to one side, several of one script 250 units apart along the way;
+//     everything else (the enemies' spawn and walk waypoints, what a script switches on, aims
+//       at or blows up, the scene objects it shows or hides): 600 to 1,080 units ahead of the
+//       trigger, 200 to 440 units to one side, several records of one script each a little
+//       further on; waypoints face back down the route, toward the player coming;
+//   records and scene objects no script places stand along the whole way, beside it, as a
+//   level's art would. The ground is cut 512 units past the route's extremes and one
+//   visibility box covers every patch of it. A layout's `places` win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
