@@ -1,7 +1,6 @@
 #include "tools/datakit/SampleLevelsOnScripts.h"
 
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SampleRouteWorlds.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -12,19 +11,6 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
     layout.level = own.LevelId();
     layout.route = {{{kOnScriptsRoadWestX, 0, 0}}, {{kOnScriptsRoadEastX, 0, 0}},
                     {{kOnScriptsRoadEastX, kOnScriptsRoadNorthY, 0}}};
-    if (own.LevelId() == kSampleLevel2) {
-        // Level 2 is fought along its scripts' road: out of the village from the start, west down
-        // the valley, north and back east into the village's top, to the exit. Its triggers
-        // stand along it (the opening at the start), and the ground follows the ridge's.
-        layout.route = {{{kL2StartX, kL2StartY, 0}}, {{kL2RoadWestX, kL2StartY, 0}}, {{kL2RoadWestX, kL2RoadNorthY, 0}},
-                        {{kL2ExitX, kL2RoadNorthY, 0}}};
-        const auto route = layout.route;
-        layout.terrain = [route] {
-            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
-            style.height = Level2Height;
-            return style;
-        };
-    }
     layout.firstSlots = {0};
     if (own.LevelId() == kSampleLevel) layout.lastSlots = {203};
     if (own.LevelId() == kSampleLevel2) layout.lastSlots = {251, 265};
