@@ -100,12 +100,6 @@ ScriptWorldLayout SampleLevel3Layout() {
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
-    // The riflemen the first triggers send out wait further down the road, out of reach of the
-    // allies set down beside the player: there they stand at their waypoints and fight on their
-    // own scripts until the player comes.
-    layout.places[104] = {{2400, 300, 0}};
-    layout.places[102] = {{2600, -300, 0}};
-    layout.places[137] = {{2800, 300, 0}};
     // Pools for every unit type the scripts spawn; vehicles drive on waypoints of their kind.
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER));
     layout.terrain = [] {
