@@ -918,6 +918,7 @@ SampleLevelSet SampleLevelsBeforeScripts() {
         AddSupplyCrate(level);
         AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
+        AddLevel1StartShield(level);
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
     AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
