@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Online/Porting.h"
+#include "platform/BlockingCalls.h"
 #include "platform/pdl/PDL.h"
 
 // One connect attempt, shared by the socket and its worker. The worker writes the result
@@ -88,7 +89,8 @@ CPalmSocket::CPalmSocket(const char* hostName, int port, SkarnSocketObserver* ob
       m_udp(nullptr),
       m_isTcp(true),
       m_recvAddress(),
-      m_connectStart(0) {
+      m_connectStart(0),
+      m_readable(false) {
     if (hostName != nullptr) {
         const SkarnHostEntry* entry = GetHostByName(hostName);
         if (entry != nullptr) {
@@ -113,7 +115,11 @@ void CPalmSocket::SetResolver(Resolver resolver) {
 }
 
 bool CPalmSocket::ResolveNow(const char* name, uint32_t* host) {
-    return (ParseDotted(name, host) || s_resolver(name, host)) && Usable(*host);
+    if (ParseDotted(name, host)) {
+        return Usable(*host);
+    }
+    BlockingCalls::Note("host name lookup (platform socket)");
+    return s_resolver(name, host) && Usable(*host);
 }
 
 const SkarnHostEntry* CPalmSocket::FindHost(const char* name) {
@@ -149,6 +155,7 @@ void* CPalmSocket::LookupRoutine(void* arg) {
     std::shared_ptr<LookupJob>* reference = static_cast<std::shared_ptr<LookupJob>*>(arg);
     LookupJob& job = **reference;
     uint32_t host = 0;
+    BlockingCalls::Note("host name lookup (platform socket)");   // counts if ever run inline
     bool found = job.resolve(job.name.c_str(), &host);   // may block: no lock held
     {
         std::lock_guard<std::mutex> guard(job.lock);
@@ -273,6 +280,7 @@ void* CPalmSocket::ConnectRoutine(void* arg) {
     TCPsocket tcp = nullptr;
     UDPsocket udp = nullptr;
     if (job.tcp) {
+        BlockingCalls::Note("blocking connect (platform socket)");   // counts if ever run inline
         tcp = SDLNet_TCP_Open(&job.address);   // blocks until connected or refused
     } else {
         udp = SDLNet_UDP_Open(0);
@@ -411,6 +419,7 @@ bool CPalmSocket::ConnectByName(const char* name) {
 
 bool CPalmSocket::CloseSocket() {
     AbandonConnect();
+    m_readable = false;
     if (m_tcp != nullptr) {
         if (m_set != nullptr) SDLNet_TCP_DelSocket(m_set, m_tcp);
         SDLNet_TCP_Close(m_tcp);
@@ -438,11 +447,13 @@ bool CPalmSocket::Select(SkSocketSelectFlag flag) {
 }
 
 bool CPalmSocket::IsReadyForRW() {
+    m_readable = false;
     if (m_set == nullptr || SDLNet_CheckSockets(m_set, 0) <= 0) {
         return false;
     }
     if (m_isTcp) {
-        return m_tcp != nullptr && SDLNet_SocketReady(m_tcp);
+        m_readable = m_tcp != nullptr && SDLNet_SocketReady(m_tcp);
+        return m_readable;
     }
     return m_udp != nullptr && SDLNet_SocketReady(m_udp);
 }
@@ -459,6 +470,11 @@ int CPalmSocket::Recv(char* buffer, int size) {
     if (!m_isTcp || m_tcp == nullptr) {
         return 0;
     }
+    // SDL_net's TCP sockets block: a receive waits unless the last look found data.
+    if (!m_readable) {
+        BlockingCalls::Note("receive on a blocking socket not reported readable (platform socket)");
+    }
+    m_readable = false;
     // 0 is a clean close by the peer, negative an error.
     int received = SDLNet_TCP_Recv(m_tcp, buffer, size);
     return received < 0 ? -1 : received;

@@ -98,6 +98,7 @@ private:
     std::shared_ptr<ConnectJob> m_connectJob;   // the running or unread connect attempt
     std::shared_ptr<LookupJob> m_lookupJob;     // the running or unread name lookup
     uint32_t m_connectStart;
+    bool m_readable;   // the last look at the TCP socket found data, not read since
 };
 
 // Makes the platform socket; the caller owns it.

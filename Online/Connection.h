@@ -37,7 +37,9 @@ public:
     bool hasOutgoingPackets() const { return m_outHead != nullptr; }
 
     virtual void sendData();
-    virtual void receiveDataLen() {}
+    // One read step of the frame receive; true when it took bytes and the connection is up
+    // (more may be waiting).
+    virtual bool receiveDataLen() { return false; }
     virtual void sendEstablishConnectionPackage() {}
     virtual void sendFinishConnectionPackage() {}
 
@@ -67,7 +69,7 @@ public:
     ConnectionLobby(const char* host, int port);
     ConnectionLobby(const char* host, int port, SkarnSocket* socket);
 
-    void receiveDataLen() override;
+    bool receiveDataLen() override;
     void sendEstablishConnectionPackage() override;
     void sendFinishConnectionPackage() override;
 

@@ -65,40 +65,40 @@ void ConnectionLobby::EndReceiveStep(bool overflow) {
     }
 }
 
-void ConnectionLobby::receiveDataLen() {
+bool ConnectionLobby::receiveDataLen() {
     if (m_socket == nullptr || !m_connected) {
-        return;
+        return false;
     }
     if (m_iRecvStep != 0 && m_iRecvStep != 1) {
         SKN_DEBUG_OUT("ConnectionLobby::receiveDataLen-- error m_iRecvStep = %d\n", m_iRecvStep);
-        return;
+        return false;
     }
     if (m_iRecvStep == 0) {
         m_iNeedRecvDataLen = 2;
     }
     if (!m_socket->Select(SKSOCKET_SELECT_READ) || !m_socket->IsReadyForRW()) {
-        return;
+        return false;
     }
     int wanted = m_iNeedRecvDataLen - m_iRecvDataBufLen;
     if (wanted < 0 || m_iRecvDataBufLen + wanted > kMaxFrameBody) {
         EndReceiveStep(true);
-        return;
+        return false;
     }
     int got = m_socket->Recv(reinterpret_cast<char*>(m_recvBuffer) + m_iRecvDataBufLen, wanted);
     if (got < 0) {
-        return;   // nothing this frame
+        return false;   // nothing this frame
     }
     if (got == 0) {
         disconnect();
-        return;
+        return false;
     }
     m_iRecvDataBufLen += got;
     if (m_iRecvDataBufLen > m_iNeedRecvDataLen) {
         EndReceiveStep(true);
-        return;
+        return false;
     }
     if (m_iRecvDataBufLen < m_iNeedRecvDataLen) {
-        return;
+        return true;
     }
     if (m_iRecvStep == 0) {
         int bodyLength = (m_recvBuffer[0] << 8) | m_recvBuffer[1];
@@ -106,15 +106,15 @@ void ConnectionLobby::receiveDataLen() {
         if (bodyLength > kMaxFrameBody) {
             SKN_DEBUG_OUT("ConnectionLobby::receiveDataLen-- frame of %d bytes, disconnect\n", bodyLength);
             disconnect();
-            return;
+            return false;
         }
         if (bodyLength == 0) {
             addIncomingPacket(new DataPacketLobby());   // an empty message: nothing to read
-            return;
+            return true;
         }
         m_iRecvStep = 1;
         m_iNeedRecvDataLen = bodyLength;
-        return;
+        return true;
     }
     DataPacketLobby* packet = new DataPacketLobby();
     packet->setMessageBody(m_recvBuffer, m_iRecvDataBufLen);
@@ -122,6 +122,7 @@ void ConnectionLobby::receiveDataLen() {
     m_iRecvStep = 0;
     m_iNeedRecvDataLen = 0;
     m_iRecvDataBufLen = 0;
+    return true;
 }
 
 bool ConnectionLobby::keepConnectionAlive() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <strings.h>
 #include <sys/time.h>
 
@@ -195,14 +196,20 @@ void SKN_API_GetNationality(char*) {
 // ---- files
 
 namespace {
+// The catalogue's info ping opens the configuration on its own thread while the game thread
+// opens and closes files: the slots are taken and given back under this lock. A handle is
+// used by the thread that opened it only.
+std::mutex s_filesLock;
 FILE* s_files[SKN_FILE_SLOTS];
 
 FILE* FileOf(int handle) {
+    std::lock_guard<std::mutex> hold(s_filesLock);
     return (handle >= 1 && handle <= SKN_FILE_SLOTS) ? s_files[handle - 1] : nullptr;
 }
 }
 
 int SKN_API_FILE_OPEN(const char* path, const char* mode) {
+    std::lock_guard<std::mutex> hold(s_filesLock);
     for (int i = 0; i < SKN_FILE_SLOTS; ++i) {
         if (s_files[i] == nullptr) {
             FILE* f = fopen(path, mode);
@@ -217,11 +224,15 @@ int SKN_API_FILE_OPEN(const char* path, const char* mode) {
 }
 
 int SKN_API_FILE_CLOSE(int handle) {
-    FILE* f = FileOf(handle);
-    if (f == nullptr) {
-        return EOF;
+    FILE* f = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(s_filesLock);
+        if (handle < 1 || handle > SKN_FILE_SLOTS || s_files[handle - 1] == nullptr) {
+            return EOF;
+        }
+        f = s_files[handle - 1];
+        s_files[handle - 1] = nullptr;
     }
-    s_files[handle - 1] = nullptr;
     return fclose(f);
 }
 

@@ -90,7 +90,7 @@ bool SkarnChat::Login(char* user, char* password) {
         SKN_DEBUG_OUT("[SkarnChat] no chat host\n");
         return false;
     }
-    return m_client->connect(false);
+    return ConnectClient();
 }
 
 void SkarnChat::LogoutInMMO() {
@@ -102,7 +102,7 @@ void SkarnChat::LogoutInMMO() {
 
 void SkarnChat::Update() {
     if (m_connected && m_client != nullptr) {
-        m_lastError = m_client->recv(10);
+        m_lastError = ReceiveNow();
         if (m_client != nullptr && ShouldSendKeepAlive()) {
             SendKeepAliveMessage();
         }

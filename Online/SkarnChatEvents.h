@@ -27,6 +27,9 @@ public:
     virtual void OnChatRoomPresence(const char* room, const char* nick, int code) = 0;
     virtual void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) = 0;
     virtual void OnChatRoomConfigResult(const char* room, bool success) = 0;
+    // The service refused to let us into a room (a join answered with an error): error is
+    // the stanza error number. An observer with no room screen may ignore it.
+    virtual void OnChatRoomError(const char*, int) {}
 
 protected:
     ~SkarnChatRoomObserver() = default;

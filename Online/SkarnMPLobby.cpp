@@ -136,7 +136,10 @@ void SkarnMPLobby::Update() {
         if (m_lobbyConnection->hasOutgoingPackets()) {
             m_lobbyConnection->sendData();   // what a refused write left queued
         }
-        m_lobbyConnection->receiveDataLen();
+        // Every complete frame waiting is read (up to a bound a frame), so a reply is never
+        // starved behind a burst of pushes.
+        for (int reads = 0; reads < kMaxReadsPerUpdate && m_lobbyConnection->receiveDataLen(); ++reads) {
+        }
         uint32_t waited = SKN_API_GET_TIME() - m_lobbyConnection->GetLastRequestTime();
         if (m_waiting && waited > kReplyTimeoutMs) {
             m_waiting = 0;
@@ -147,7 +150,14 @@ void SkarnMPLobby::Update() {
             m_LobbyStatus = LOBBY_STATUS_IDLE;
             return;
         }
-        mpProcessIncomingMessages();
+        // Every message read is handled, as long as the connection stays (a report may end it).
+        for (int handled = 0; handled < kMaxMessagesPerUpdate && mpProcessIncomingMessages() != 0; ++handled) {
+            delete m_incoming;
+            m_incoming = nullptr;
+            if (m_closed || m_lobbyConnection == nullptr || !m_lobbyConnection->isConnected()) {
+                break;
+            }
+        }
         delete m_incoming;
         m_incoming = nullptr;
         return;

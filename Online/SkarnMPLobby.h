@@ -8,12 +8,17 @@ class SkarnUserFriend;
 
 // The lobby client: one TCP connection to the lobby server, one awaited request at a time
 // (a reply is taken only while its request is the outstanding one, within kReplyTimeoutMs),
-// at most one incoming message handled per Update, every result reported to the observer.
+// every complete message waiting handled in the Update that reads it (bounded), every result
+// reported to the observer.
 // Requests other than the login are refused (result 50, nothing sent) before the login.
 // The server's address is the URL given at construction, else "SkarnMPURL" of "oconf.bar".
 class SkarnMPLobby : public SkarnMPBase {
 public:
     static const uint32_t kReplyTimeoutMs = 18000;
+    // Bounds of one Update: socket reads (two a frame: its length, then its body) and
+    // messages handled.
+    static const int kMaxReadsPerUpdate = 1024;
+    static const int kMaxMessagesPerUpdate = 512;
     static const int kMaxFriendNames = 30;
     static const int kMaxFriendNameLength = 127;
 

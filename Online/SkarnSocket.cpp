@@ -1,5 +1,6 @@
 #include "Online/SkarnSocket.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,23 @@ size_t FindNoCase(const std::string& haystack, size_t limit, const char* needle)
         }
     }
     return std::string::npos;
+}
+
+// The status code of the reply's first line, "HTTP/1.x NNN reason"; -1 when the line is
+// not a status line.
+int StatusCode(const std::string& reply) {
+    if (reply.compare(0, 7, "HTTP/1.") != 0 || reply.size() < 13 || reply[7] < '0' || reply[7] > '9' ||
+        reply[8] != ' ') {
+        return -1;
+    }
+    int code = 0;
+    for (size_t i = 9; i < 12; ++i) {
+        if (reply[i] < '0' || reply[i] > '9') {
+            return -1;
+        }
+        code = code * 10 + (reply[i] - '0');
+    }
+    return (reply[12] == ' ' || reply[12] == '\r') ? code : -1;
 }
 
 size_t HeaderEnd(const std::string& reply) {
@@ -273,6 +291,17 @@ void SkarnSocket::ReceiveStep() {
     m_reply.append(m_recvBuffer, static_cast<size_t>(received));
     if (m_headerPending) {
         if (HeaderEnd(m_reply) == std::string::npos) {
+            return;
+        }
+        // Only a success carries a reply: an error page (or a proxy's) is never parsed as one.
+        int status = StatusCode(m_reply);
+        if (status < 200 || status > 299) {
+            std::string line = m_reply.substr(0, std::min<size_t>(m_reply.find("\r\n"), 80));
+            for (char& c : line) {
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+            }
+            SKN_DEBUG_OUT("SkSocket::Run(): HTTP failure: %s\n", line.c_str());
+            Fail(true);
             return;
         }
         std::string coding;

@@ -11,6 +11,7 @@
 
 #include "Online/SkarnChatSession.h"
 #include "Online/SkarnXmpp.h"
+#include "platform/BlockingCalls.h"
 
 namespace {
 const char* const kSystemCAs = "/etc/ssl/certs/ca-certificates.crt";
@@ -82,6 +83,9 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
 
     std::string jid = SknXmppLower(user) + "@" + Str(m_domain) + "/SkarnChat";
     m_client = new gloox::Client(gloox::JID(jid), Str(password), port);
+    // No login on a plain connection: a server that does not offer TLS (or an offer stripped
+    // on the way) ends the connection with ConnTlsNotAvailable before anything is sent.
+    m_client->setTls(gloox::TLSRequired);
     m_client->setPresence(gloox::Presence::Available, 5, "");
     if (!host.empty()) {
         m_client->setServer(host);
@@ -103,6 +107,15 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
     authorities.push_back(CertificateAuthorities());
     SknXmppUseCertificateAuthorities(m_client, Str(m_domain), authorities);
     return jid;
+}
+
+bool SknXmppChat::ConnectClient() {
+    BlockingCalls::Note("chat connect (name lookup and blocking connect)");
+    return m_client->connect(false);
+}
+
+gloox::ConnectionError SknXmppChat::ReceiveNow() {
+    return m_client->recv(0);   // a time-out of 0: a poll, never a wait
 }
 
 const char* SknXmppChat::CertificateAuthorities() const {
@@ -377,6 +390,12 @@ void SknXmppChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int)
     }
 }
 
+void SknXmppChat::OnChatMUCError(gloox::MUCRoom* room, int error) {
+    if (m_roomObserver != nullptr) {
+        m_roomObserver->OnChatRoomError(RoomText(room).c_str(), error);
+    }
+}
+
 void SknXmppChat::OnChatMUCDiscover(const char* address, const char* name) {
     if (m_roomObserver != nullptr) {
         m_roomObserver->OnChatRoomFound(Str(address), Str(name));
@@ -531,8 +550,9 @@ void SkarnChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const gl
     m_chat->OnChatMUCInviteDecline(room, invitee.full().c_str(), reason.c_str());
 }
 
-void SkarnChatRoomHandler::handleMUCError(gloox::MUCRoom*, gloox::StanzaError error) {
+void SkarnChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error) {
     m_chat->DebugOut()("[SkarnChatRoomHandler] handleMUCError !!!!!!!!got an error: %d", static_cast<int>(error));
+    m_chat->OnChatMUCError(room, static_cast<int>(error));
 }
 
 void SkarnChatRoomHandler::handleMUCInfo(gloox::MUCRoom*, int features, const std::string& name,

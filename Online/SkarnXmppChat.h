@@ -129,6 +129,7 @@ public:
     void OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::MUCRoomParticipant& participant,
                                       int presence);
     void OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int operation);
+    void OnChatMUCError(gloox::MUCRoom* room, int error);
     void OnChatMUCDiscover(const char* address, const char* name);
     virtual void OnChatMUCInviteDecline(gloox::MUCRoom* room, const char* address, const char* reason) = 0;
     void OnChatMUCInfo(int features, const char* name);
@@ -166,6 +167,10 @@ protected:
     // the system's); host, when not empty, is where it connects. The caller connects it.
     // Returns the full JID.
     std::string MakeClient(const char* user, const char* password, std::string const& host, int port);
+    // Connects the new client; the library looks the host up and connects on this thread.
+    bool ConnectClient();
+    // One look at the connection: reads what has arrived and returns at once.
+    gloox::ConnectionError ReceiveNow();
     // Opens (or reuses) the session with user@domain and sends the text; false, sending
     // nothing, without a client or for a name the rules refuse.
     bool SendToUser(char* user, char* text);

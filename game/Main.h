@@ -461,6 +461,13 @@ public:
     bool UpdateDragHorizontal(int clipArea, int unused1, int unused2, int pageCount);
     void UpdatePageArrows(int pageCount);  // a tap on a page arrow turns the page
     bool UpdateDragDynamicList(int, int, int) { return false; }
+    // Lists with their own hit test (server list, friends list): the touch-mask tests of one
+    // slot, the first touching slot's, and the drag of `rows` rows `rowHeight` apart (arrows
+    // in items 0 and 1; true while a drag more than 30 px long is on the list area).
+    typedef int (Main::*ListHitTest)(GLTvec3D* point);
+    int CheckListActions(ListHitTest hit, int mask, int slot);
+    int GetFirstListTouchArea(ListHitTest hit, int mask);
+    bool DragListRows(GUILevel* layout, int rows, int rowHeight, int listArea, int clipItem);
     void InitPageMenu();
     void UpdatePageMenu();
     float GetListOpacity() const;  // the list fade-in opacity of the painters
@@ -898,6 +905,13 @@ public:
     void UpdateMPOnlineLogin();
     void PaintMPOnlineLogin();
     void UpdateKeyboard();
+    // One key of the on-screen keyboard acts on the open field (1..26 the character keys of
+    // the current layout, then shift, delete, the layout keys and done).
+    void PressKeyboardKey(int key);
+    // A character typed on a desktop keyboard while the on-screen keyboard is up: it acts
+    // as the on-screen key that types it (the layout it needs is used for that key alone);
+    // Backspace (8) is delete, Enter (13) is done. False when no field takes the keyboard.
+    bool TypeKeyboardKey(int character);
     void PaintKeyBoard();
     void DelTextFields();
     int getCharId(char c) const;
@@ -922,10 +936,12 @@ public:
     int GetMPFriendsListCount();
     const char* GetMPFriendsListFriendName(int k);
     int GetTouchArea_FriendsList(GLTvec3D* point);
+    int CheckActions_FriendsList(int mask, int slot);
+    int GetFirstTouchArea_FriendsList(int mask);
+    bool UpdateDrag_FriendsList(int listArea, int clipItem, int firstArea);
     int m_friendRowHeight = 40;
     int m_friendNameRight = 0;
     int m_friendRowX = 0;
-    int m_friendsHighlight = -1;
     unsigned short m_userNameField[16] = {};
     unsigned short m_passwordField[16] = {};
     unsigned short m_userNameBackup[16] = {};

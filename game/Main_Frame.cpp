@@ -2,6 +2,7 @@
 // the menus and the message pages in 2D only; the 3D states draw the level from the
 // camera and the 2D layer above it; the two overlays draw themselves.
 #include "game/Main.h"
+#include "game/PlayerView.h"
 
 #include <GLES/gl.h>
 
@@ -129,7 +130,7 @@ void Main::Render() {
         }
         PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
-        if (!m_networkGame->m_leftOnline) {
+        if (!m_networkGame->m_connectionLost && !m_networkGame->m_leftOnline) {
             PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (m_fonts[1] != nullptr) {
             m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
@@ -226,6 +227,7 @@ void Main::Render() {
         break;  // no drawing: the screen keeps what the event loop's clear left
     }
 
+    FillPlayerView(*this);  // what the player sees of the frame just drawn
     m_drawnIndices = 0;
     if (m_cameraController != nullptr && m_cameraController->m_currentCamera != nullptr) {
         m_cameraController->m_currentCamera->m_frameFlag = false;

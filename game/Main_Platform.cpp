@@ -52,6 +52,14 @@ int ScreenOrientation() {
     return game != nullptr ? game->m_orientation : 4;
 }
 
+// While a text field is open (the login page's keyboard, or the overlay's edit screen), the
+// keyboard types into it as its on-screen keys do.
+bool TypedKey(int character) {
+    if (CNuvelo* overlay = GetNuveloInstance()) return overlay->handleKey(character);
+    Main* game = GetGame();
+    return game != nullptr && game->TypeKeyboardKey(character);
+}
+
 void CatalogueTouch(int finger, int kind, int x, int y) {
     switch (kind) {
     case TOUCH_PRESS: Vitra_touchPressed(finger, x, y, 1); break;
@@ -71,6 +79,7 @@ void LinkEventLoop() {
     g_loopRoutes.orientation = ScreenOrientation;
     g_loopRoutes.fingerHeld = FingerHeld;
     g_loopRoutes.withdrawFinger = WithdrawFinger;
+    g_loopRoutes.typedKey = TypedKey;
 }
 
 bool Main::KeyFingerPoint(int dirX, int dirY, int* x, int* y) {

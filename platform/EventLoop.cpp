@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/ApplicationImpl.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/EventTrace.h"
@@ -21,7 +22,7 @@ bool g_active = true;
 int g_mouseX = 0;
 int g_mouseY = 0;
 LoopHooks g_loopHooks = {nullptr, 0, nullptr};
-LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+LoopRoutes g_loopRoutes = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 const int kEscapeKey = 27;
@@ -30,9 +31,10 @@ int Abs(int v) {
     return v < 0 ? -v : v;
 }
 
-// With the trace on, a line about once a second: how many turns ran and the longest one's
-// own work (events, the game's frame, the swap; the cap's sleep not counted), so that a
-// driver from outside sees whether any turn waited.
+// With the trace on, a line about once a second: how many turns ran, the longest one's own
+// work (events, the game's frame, the swap; the cap's sleep not counted) and the calls that
+// can block the game thread made so far, so that a driver from outside sees whether any
+// turn could wait on the network.
 void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
     static uint32_t s_since = 0;
     static uint32_t s_longest = 0;
@@ -43,7 +45,8 @@ void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
     if (took > s_longest) s_longest = took;
     ++s_count;
     if (turnEnd - s_since >= 1000) {
-        EventTrace::Event("frames count=%d longest=%u", s_count, static_cast<unsigned>(s_longest));
+        EventTrace::Event("frames count=%d longest=%u blocking=%d", s_count, static_cast<unsigned>(s_longest),
+                          BlockingCalls::Total());
         s_count = 0;
         s_longest = 0;
     }
@@ -111,6 +114,15 @@ void StepKeyControls(ApplicationImpl& app, int turn) {
 }
 }
 
+// The character a key types, as a text field takes it (0 none): Backspace 8 and Enter 13
+// also without the keyboard's text translation; Escape is never text (-1: it goes back).
+static int TypedCharacter(SDL_keysym const& key) {
+    if (key.sym == SDLK_ESCAPE) return -1;
+    if (key.sym == SDLK_BACKSPACE) return '\b';
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) return '\r';
+    return key.unicode;
+}
+
 int LoopGameState() {
     if (g_loopHooks.gameState) {
         return g_loopHooks.gameState();
@@ -143,6 +155,10 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (event.type == SDL_KEYDOWN && g_loopRoutes.typedKey != nullptr) {
+            int const typed = TypedCharacter(event.key.keysym);
+            if (typed >= 0 && g_loopRoutes.typedKey(typed)) break;
+        }
         if (KeyControls::HandleKey(event.key.keysym.sym, event.type == SDL_KEYDOWN)) break;
         if (event.key.keysym.sym == kEscapeKey) {
             if (g_loopRoutes.backKey != nullptr) g_loopRoutes.backKey();

@@ -39,6 +39,9 @@ struct LoopRoutes {
     // keyboard finger once the game no longer takes it; see KeyControls::StepFinger).
     bool (*fingerHeld)(int finger);
     void (*withdrawFinger)(int finger);
+    // A character typed on the keyboard (Backspace 8, Enter 13; never Escape): true when an
+    // open text field took it, and then it is no game control.
+    bool (*typedKey)(int character);
 };
 extern LoopRoutes g_loopRoutes;
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/BlockingCalls.h"
 #include "platform/EventLoop.h"
+#include "platform/EventTrace.h"
 #include "platform/display/DisplayEGL.h"
 #include "platform/pdl/PDL.h"
 
@@ -65,6 +67,7 @@ bool GetConfigFilePath(char* dst, size_t size, char const* name) {
 }
 
 int CorvaneMain(int argc, char** argv) {
+    BlockingCalls::SetGameThread();
     PDL_SetFirewallPortStatus(atoi(kMultiplayerPortText), 1);
 
     if (!SetProgramDirectory(argc > 0 ? argv[0] : "")) {
@@ -77,6 +80,7 @@ int CorvaneMain(int argc, char** argv) {
         return 1;
     }
     atexit(SDL_Quit);
+    SDL_EnableUNICODE(1);   // key events carry the character typed, for the text fields
 
     // SDL 1.2 cannot make an OpenGL ES context; these requests are kept for the record
     // and EGL makes the ES 1.1 context with a 16-bit depth buffer (DisplayEGL::Open).
@@ -103,6 +107,7 @@ int CorvaneMain(int argc, char** argv) {
     PDL_ScreenTimeoutEnable(0);
     int result = loopGame();
     PDL_ScreenTimeoutEnable(1);
+    EventTrace::Event("blocking total=%d", BlockingCalls::Total());
 
     if (g_joystick) {
         SDL_JoystickClose(g_joystick);

@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "Online/SkarnConfigFile.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
 
@@ -106,6 +108,7 @@ int VitraSocketSource::Read(unsigned char* dst, int n) {
     for (;;) {
         if (Aborted(m_abort)) return -1;
         pollfd p = {m_fd, POLLIN, 0};
+        BlockingCalls::Note("poll with a time-out (catalogue download)");
         int const ready = poll(&p, 1, kSliceMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -131,6 +134,7 @@ bool VitraSocketSource::Write(char const* data, int n) {
     while (sent < n) {
         if (Aborted(m_abort)) return false;
         pollfd p = {m_fd, POLLOUT, 0};
+        BlockingCalls::Note("poll with a time-out (catalogue download)");
         int const ready = poll(&p, 1, kSliceMs);
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) {
@@ -155,6 +159,10 @@ int VitraConnect(VitraServer const& server, std::atomic<bool> const* abort) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     int resolved = -1;
+    in_addr dotted;
+    if (inet_pton(AF_INET, server.host, &dotted) != 1) {
+        BlockingCalls::Note("host name lookup (catalogue)");
+    }
     for (int attempt = 0; attempt < 3 && resolved != 0; ++attempt) {
         if (Aborted(abort)) return -1;
         resolved = getaddrinfo(server.host, server.port, &hints, &found);
@@ -179,6 +187,7 @@ int VitraConnect(VitraServer const& server, std::atomic<bool> const* abort) {
                 return -1;
             }
             pollfd p = {fd, POLLOUT, 0};
+            BlockingCalls::Note("poll with a time-out (catalogue connect)");
             int const ready = poll(&p, 1, kSliceMs);
             if (ready < 0 && errno != EINTR) {
                 close(fd);
@@ -239,7 +248,110 @@ int VitraStatus(char const* header) {
     return status;
 }
 
-int VitraReadBody(VitraByteSource& source, unsigned char* buffer, int capacity) {
+namespace {
+
+// The value of header line `name` (matched without regard to case, "name:" at a line start),
+// leading blanks dropped; false when the header has no such line.
+bool HeaderField(char const* header, char const* name, char* out, std::size_t outSize) {
+    std::size_t const n = strlen(name);
+    for (char const* line = strstr(header, "\r\n"); line != nullptr; line = strstr(line + 2, "\r\n")) {
+        char const* at = line + 2;
+        if (strncasecmp(at, name, n) != 0 || at[n] != ':') continue;
+        at += n + 1;
+        while (*at == ' ' || *at == '\t') ++at;
+        char const* end = strstr(at, "\r\n");
+        std::size_t length = end != nullptr ? static_cast<std::size_t>(end - at) : strlen(at);
+        while (length > 0 && (at[length - 1] == ' ' || at[length - 1] == '\t')) --length;
+        if (length + 1 > outSize) length = outSize - 1;
+        memcpy(out, at, length);
+        out[length] = 0;
+        return true;
+    }
+    return false;
+}
+
+// One line of a chunked body, CR LF dropped: false when the source ends first or the line
+// is longer than the buffer.
+bool ReadLine(VitraByteSource& source, char* line, int capacity) {
+    int length = 0;
+    for (;;) {
+        unsigned char c = 0;
+        if (source.Read(&c, 1) != 1) return false;
+        if (c == '\n') {
+            if (length == 0 || line[length - 1] != '\r') return false;
+            line[length - 1] = 0;
+            return true;
+        }
+        if (length + 1 >= capacity) return false;
+        line[length++] = static_cast<char>(c);
+    }
+}
+
+// Exactly n bytes into buffer, or false.
+bool ReadExactly(VitraByteSource& source, unsigned char* buffer, int n) {
+    int received = 0;
+    while (received < n) {
+        int want = n - received;
+        if (want > 512) want = 512;
+        int const got = source.Read(buffer + received, want);
+        if (got <= 0) return false;
+        received += got;
+    }
+    return true;
+}
+
+int ReadChunked(VitraByteSource& source, unsigned char* buffer, int capacity) {
+    int received = 0;
+    char line[128];
+    for (;;) {
+        if (!ReadLine(source, line, sizeof line)) return -1;
+        long long size = 0;
+        int digits = 0;
+        for (char const* at = line; *at != 0 && *at != ';' && *at != ' ' && *at != '\t'; ++at, ++digits) {
+            int const c = static_cast<unsigned char>(*at);
+            if (!isxdigit(c)) return -1;
+            size = size * 16 + (isdigit(c) ? c - '0' : tolower(c) - 'a' + 10);
+            if (size > kVitraBodyLimit) return -2;
+        }
+        if (digits == 0) return -1;
+        if (size == 0) break;
+        if (size > capacity - received) return -2;
+        if (!ReadExactly(source, buffer + received, static_cast<int>(size))) return -1;
+        received += static_cast<int>(size);
+        unsigned char end[2] = {0, 0};
+        if (!ReadExactly(source, end, 2) || end[0] != '\r' || end[1] != '\n') return -1;
+    }
+    // Trailer lines up to the empty one.
+    for (int i = 0; i < 64; ++i) {
+        if (!ReadLine(source, line, sizeof line)) return -1;
+        if (line[0] == 0) return received;
+    }
+    return -1;
+}
+
+}
+
+int VitraReadBody(VitraByteSource& source, char const* header, unsigned char* buffer, int capacity) {
+    char value[64];
+    if (header != nullptr && HeaderField(header, "Transfer-Encoding", value, sizeof value)) {
+        if (strcasecmp(value, "chunked") != 0) return -1;   // no other coding is understood
+        return ReadChunked(source, buffer, capacity);
+    }
+    if (header != nullptr && HeaderField(header, "Content-Length", value, sizeof value)) {
+        long long length = 0;
+        int digits = 0;
+        for (char const* at = value; *at != 0; ++at, ++digits) {
+            if (!isdigit(static_cast<unsigned char>(*at))) return -1;
+            length = length * 10 + (*at - '0');
+            if (length > capacity) return -2;
+        }
+        if (digits == 0) return -1;
+        if (!ReadExactly(source, buffer, static_cast<int>(length))) return -1;   // short
+        // The server closes after the body; any byte past the announced length means the
+        // answer is not what it claims to be.
+        unsigned char extra = 0;
+        return source.Read(&extra, 1) > 0 ? -1 : static_cast<int>(length);
+    }
     int received = 0;
     for (;;) {
         if (received == capacity) {
@@ -255,6 +367,66 @@ int VitraReadBody(VitraByteSource& source, unsigned char* buffer, int capacity) 
         if (got < 0) return -1;
         received += got;
     }
+}
+
+namespace {
+uint32_t Little(unsigned char const* at, int width) {
+    uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | at[i];
+    return value;
+}
+}
+
+bool VitraConfigValid(unsigned char const* data, int size) {
+    // A u16 record count; each record: two 4-byte codes, four u16 priorities, six u16 list
+    // lengths, then the six lists. Nothing may follow the last record.
+    if (data == nullptr || size < 2) return false;
+    uint32_t const count = Little(data, 2);
+    std::size_t at = 2;
+    std::size_t const end = static_cast<std::size_t>(size);
+    for (uint32_t record = 0; record < count; ++record) {
+        if (end - at < 8 + 4 * 2 + 6 * 2) return false;
+        at += 8 + 4 * 2;
+        std::size_t lists = 0;
+        for (int i = 0; i < 6; ++i) lists += Little(data + at + 2 * i, 2);
+        at += 6 * 2;
+        if (end - at < lists) return false;
+        at += lists;
+    }
+    return at == end;
+}
+
+bool VitraPackageValid(unsigned char const* data, int size) {
+    // One game record: the splash and the icon, three texts, three screenshots. A picture is
+    // kind 0, a u32 length and its bytes, or another kind and the u32 offset of an earlier
+    // picture of the file; a text is a u32 length and its bytes. Nothing may follow.
+    if (data == nullptr || size < 1 || data[0] != 0) return false;
+    std::size_t const end = static_cast<std::size_t>(size);
+    std::size_t at = 0;
+    auto picture = [&]() {
+        if (end - at < 5) return false;
+        std::size_t const start = at;
+        uint32_t const value = Little(data + at + 1, 4);
+        bool const stored = data[at] == 0;
+        at += 5;
+        if (!stored) return value < start;
+        if (end - at < value) return false;
+        at += value;
+        return true;
+    };
+    auto text = [&]() {
+        if (end - at < 4) return false;
+        uint32_t const length = Little(data + at, 4);
+        at += 4;
+        if (end - at < length) return false;
+        at += length;
+        return true;
+    };
+    if (!picture() || !picture() || !text() || !text() || !text()) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!picture()) return false;
+    }
+    return at == end;
 }
 
 bool VitraFindLocation(char const* header, char* out, std::size_t outSize) {
@@ -326,7 +498,7 @@ int VitraFetch(VitraServer const& server, char const* url, std::atomic<bool> con
     if (anyStatus) return 0;
     if (status < 200 || status > 299) return -1;
     if (buffer == nullptr) return 0;
-    int const n = VitraReadBody(source, buffer, capacity);
+    int const n = VitraReadBody(source, header, buffer, capacity);
     if (n <= 0 || Aborted(abort)) return -1;
     return n;
 }

@@ -74,9 +74,15 @@ bool VitraFormatRequest(char* dst, std::size_t size, char const* url, char const
 int VitraReadHeader(VitraByteSource& source, char* header, int capacity);
 // The status of "HTTP/1.x ddd ...", or -1.
 int VitraStatus(char const* header);
-// Reads the body into buffer: its length, -1 for a failure or abort, -2 for a body longer
-// than capacity (nothing of it is to be kept).
-int VitraReadBody(VitraByteSource& source, unsigned char* buffer, int capacity);
+// Reads the body the header frames into buffer: chunked, Content-Length, or else up to the
+// close. Its length; -1 for a failure, an abort, a body shorter or longer than announced or
+// mis-framed, an unknown coding; -2 for a body longer than capacity (nothing of it is to be
+// kept).
+int VitraReadBody(VitraByteSource& source, char const* header, unsigned char* buffer, int capacity);
+// Format checks of a downloaded file before it is kept: the configuration (records whole,
+// nothing after the last) and a package (one game record, whole, nothing after it).
+bool VitraConfigValid(unsigned char const* data, int size);
+bool VitraPackageValid(unsigned char const* data, int size);
 // The value of the first "Location: " line, kept only when it is 1 to kVitraLinkLimit
 // characters ending in CR LF; false for none.
 bool VitraFindLocation(char const* header, char* out, std::size_t outSize);

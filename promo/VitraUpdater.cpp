@@ -104,6 +104,12 @@ void VitraUpdater::getFile() {
         m_received = 0;
         ok = false;
     }
+    // Only a file that reads whole is kept: a good one is never replaced by a bad one.
+    if (ok && !(state == kConfig ? VitraConfigValid(m_buffer, n) : VitraPackageValid(m_buffer, n))) {
+        printf("VITRA: the downloaded %s is damaged and is not kept\n", state == kConfig ? "configuration" : "package");
+        m_received = 0;
+        ok = false;
+    }
     if (ok) ok = state == kConfig ? saveCfgFile() : state == kBusy ? saveDownloadedData() : false;
     m_packageHost.store(true);
     if (ok) {

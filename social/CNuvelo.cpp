@@ -199,13 +199,19 @@ int CNuvelo::Update() {
         top = GetCurState();
     }
     top->UpdateAnimation();
+    // A screen that left the top during its update (popped, or covered by a push) takes no
+    // part in the rest of the frame: the touch and the back key were meant for the screen the
+    // player saw, and no longer reach it; the new top gets them from the next frame on.
+    bool const stillTop = GetCurState() == top;
     if (m_bBackPending) {
         m_bBackPending = false;
-        top->BackKey();
+        if (stillTop) top->BackKey();
     }
-    // The update may have popped it (deleted only at the next Update): it still handles the
-    // event and paints, as the top it was.
-    top->HandleEvent(event);
+    if (stillTop) {
+        for (int i = 0; i < m_typedCount; ++i) top->TypeKey(m_typedKeys[i]);
+        top->HandleEvent(event);
+    }
+    m_typedCount = 0;
     Paint();
     return m_bEnded ? 1 : 0;
 }
@@ -227,6 +233,13 @@ void CNuvelo::handleTouch(float x, float y, bool pressed) {
     m_touchY = y;
     m_touchPressed = pressed;
     ++m_touchCount;
+}
+
+bool CNuvelo::handleKey(int character) {
+    NuveloState* top = m_stateStack[m_stateTop];
+    if (top == nullptr || !top->TakesText()) return false;
+    if (m_typedCount < kTypedKeys) m_typedKeys[m_typedCount++] = character;
+    return true;
 }
 
 bool CNuvelo::PushNuveloState(NuveloState* state) {

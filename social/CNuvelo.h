@@ -80,6 +80,11 @@ public:
     void handleTouch(float x, float y, bool pressed);
     // The back gesture (Escape on the desktop): the top screen takes it at the next Update.
     void handleBackKey() { m_bBackPending = true; }
+    // A character typed on a desktop keyboard (Backspace 8, Enter 13): while the top screen
+    // edits a text it is kept (true) and typed there at the next Update, as the on-screen key
+    // that types it; at most kTypedKeys wait, more are dropped. False: no screen takes text.
+    bool handleKey(int character);
+    static const int kTypedKeys = 32;
 
     // NuveloStateHandler
     bool PushNuveloState(NuveloState* state) override;
@@ -146,6 +151,10 @@ public:
     static int BindTrophyAccount(int account);
     static unsigned char* LoadTrophyData(int account);  // 1005 flags (delete[]), or null
     static int NotifyTrophy(int index);
+    // A damaged "profile.sav" or "trophy.sav" met by the calls above is renamed
+    // "<name>.damaged" and not overwritten; true once after that happened.
+    static bool TakeDamagedFileNotice();
+    static bool s_damagedFileSetAside;
 
 private:
     void SetupScreen();
@@ -185,6 +194,8 @@ private:
     float m_touchY;
     bool m_touchPressed;
     int m_touchCount;
+    int m_typedKeys[kTypedKeys] = {};
+    int m_typedCount = 0;
     int m_imageCount;
     char m_imageNames[kNuveloImageNames][kNuveloImageNameSize];
     nuvelo::CGLImage* m_images[kNuveloImageEntries];

@@ -7,7 +7,9 @@ as one case. An entry that failed without a failing case in its report (a crash,
 found at exit, a missing report) counts as one failure under its own name, so nothing that
 failed can be read as passed. Skips are counted apart.
 
-usage: summarise.py REPORT_DIR JUNIT_FILE...
+usage: summarise.py REPORT_DIR JUNIT_FILE... [--reports OTHER_DIR JUNIT_FILE...]
+(--reports: the JUnit files after it name entries whose reports are in OTHER_DIR, as the
+thread sanitizer build's, whose entries have the same names as the sanitizer build's.)
 """
 import json
 import os
@@ -43,7 +45,12 @@ def main():
         return 2
     report_dir = sys.argv[1]
     passed, failed, skipped = 0, [], 0
-    for junit in sys.argv[2:]:
+    args = sys.argv[2:]
+    while args:
+        junit = args.pop(0)
+        if junit == "--reports" and args:
+            report_dir = args.pop(0)
+            continue
         try:
             root = ET.parse(junit).getroot()
         except (OSError, ET.ParseError) as e:

@@ -4,6 +4,7 @@
 #include "game/Main.h"
 #include "game/entities/KeldaParams.h"
 #include "game/entities/PlayerBox.h"
+#include "platform/EventTrace.h"
 
 CheckPoint::CheckPoint(KeldaFile* file, int levelIndex) : Entity(file, levelIndex), m_checkpointType(0) {
     LoadFromEntity(file);
@@ -18,6 +19,7 @@ void CheckPoint::LoadFromEntity(KeldaFile* file) {
 void CheckPoint::Update() {
     if (!PlayerBox::IsPlayerInside(*this)) return;
     EnableEntity(false);  // fires once; the flag is part of the saved block
+    EventTrace::Event("checkpoint entity=%d final=%d", m_levelIndex, m_checkpointType == TYPE_FINAL ? 1 : 0);
     m_game->SaveGame(m_game->m_levelId, m_levelIndex, true);
     if (m_checkpointType == TYPE_FINAL) m_game->m_missionCompleted = true;
 }

@@ -32,7 +32,7 @@ bool NPC::IsDeathState(int state) {
 
 bool NPC::CanTakeDamage(int, bool forced) { return !m_invulnerable && (forced || !Actor::m_invulnerable); }
 
-bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int) {
+bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int weaponType) {
     if (lifeChange < 0 && !CanTakeDamage(attacker, forced)) return false;
     // Once dying, no hit counts: each would start a death again (an explosion's and his own
     // in turn under a tank's fire), and he would never finish dying.
@@ -46,7 +46,7 @@ bool NPC::UpdateLife(int lifeChange, int attacker, int deathState, bool forced, 
     if (m_game != nullptr && m_game->IsMultiplayerGame() && m_game->m_networkGame != nullptr) {
         NetworkGame* net = m_game->m_networkGame;
         if (!net->m_remoteHurt &&
-            !net->OnPlayerHurt(m_netSlot, attacker, lifeChange, deathState == NPC_HEAD_SHOT_DEATH))
+            !net->OnPlayerHurt(m_netSlot, attacker, lifeChange, deathState == NPC_HEAD_SHOT_DEATH, weaponType))
             return false;
     }
     m_life += lifeChange;

@@ -46,7 +46,7 @@ void Main::PaintMPStatistics(bool final) {
         EnableMenuItem(104, false, -1);
         PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         Colour(m_titleFontSprite, kColourText);
-        if (!net->m_leftOnline) {
+        if (!net->m_connectionLost && !net->m_leftOnline) {
             PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
         } else if (large != nullptr) {
             large->DrawStringWrapped(GetString(115), 230, 240, 160, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER, false,

@@ -16,6 +16,64 @@ const int kArrowReach = 28;     // px around a page arrow's anchor that take its
 const int kPageTurnStart = 121; // px: just past the distance at which a swipe turns the page
 }  // namespace
 
+// ---- lists with their own hit test
+
+int Main::CheckListActions(ListHitTest hit, int mask, int slot) {
+    if (mask == 0 || slot < 0 || slot >= kTouchSlots) return -1;
+    bool const down = m_touchPos[slot].z == 0, up = m_touchEnd[slot].z == 0;
+    int const cur = down ? (this->*hit)(&m_touchPos[slot]) : -1;
+    int const rel = up ? (this->*hit)(&m_touchEnd[slot]) : -1;
+    if ((mask & TOUCH_TOUCHING) && cur >= 0 && rel != cur) return cur;
+    if ((mask & TOUCH_HELD) && cur >= 0 && rel < 0) return cur;
+    if ((mask & TOUCH_RELEASED_HERE) && cur >= 0 && rel == cur) return cur;
+    if ((mask & TOUCH_RELEASED_ELSEWHERE) && rel >= 0 && rel != cur) return rel;
+    if ((mask & TOUCH_RELEASED) && rel >= 0) return rel;
+    if (mask & TOUCH_START_AREA) return down ? (this->*hit)(&m_touchStart[slot]) : -1;
+    return -1;
+}
+
+int Main::GetFirstListTouchArea(ListHitTest hit, int mask) {
+    if (m_firstTouchSlot >= kTouchSlots) m_firstTouchSlot = -1;
+    if (m_firstTouchSlot >= 0 && m_touchPos[m_firstTouchSlot].z != 0) m_firstTouchSlot = -1;
+    if (m_firstTouchSlot < 0) {
+        for (int slot = 0; slot < kTouchSlots; ++slot) {
+            if (m_touchPos[slot].z == 0 && (this->*hit)(&m_touchPos[slot]) >= 0) {
+                m_firstTouchSlot = slot;
+                break;
+            }
+        }
+    }
+    return m_firstTouchSlot < 0 ? -1 : CheckListActions(hit, mask, m_firstTouchSlot);
+}
+
+bool Main::DragListRows(GUILevel* l, int rows, int rowHeight, int listArea, int clipItem) {
+    auto in = [l](int item, int x, int y) {
+        int const ix = l->GetParamValue(item, GUILevel::PARAM_X), iy = l->GetParamValue(item, GUILevel::PARAM_Y);
+        return x >= ix && x <= ix + l->GetParamValue(item, GUILevel::PARAM_W) && y >= iy &&
+               y <= iy + l->GetParamValue(item, GUILevel::PARAM_H);
+    };
+    bool drag = false;
+    int const slot = m_firstTouchSlot;
+    if (slot >= 0 && slot < kTouchSlots && m_touchPos[slot].z == 0) {
+        m_scrollPos += m_touchDelta[slot].y;
+        if (std::abs(m_touchPos[slot].y - m_touchStart[slot].y) > kDragThreshold) m_dragActive = 1;
+        if (m_dragActive && in(listArea, m_touchPos[slot].x, m_touchPos[slot].y)) drag = true;
+    } else {
+        m_dragActive = 0;
+    }
+    float const top = static_cast<float>(l->GetParamValue(clipItem, GUILevel::PARAM_Y) + rowHeight / 2);
+    float const limit =
+        static_cast<float>(rows * rowHeight) - top - l->GetParamValue(clipItem, GUILevel::PARAM_H);
+    l->SetParamValue(0, GUILevel::PARAM_KIND, m_scrollPos < top ? GUILevel::KIND_GRAPH : GUILevel::KIND_OFF);
+    l->SetParamValue(1, GUILevel::PARAM_KIND, -m_scrollPos < limit ? GUILevel::KIND_GRAPH : GUILevel::KIND_OFF);
+    if (-m_scrollPos > limit) {
+        m_scrollPos = -limit;
+    } else if (m_scrollPos > top) {
+        m_scrollPos = top;
+    }
+    return drag;
+}
+
 bool Main::IsMenuScrollable(int screen) {
     switch (screen) {
     case SCREEN_MAIN_MENU: case 2: case SCREEN_OPTIONS: case SCREEN_OPTIONS_IN_GAME: case SCREEN_LANGUAGE:

@@ -172,7 +172,8 @@ int Main::ListEntryIndex(int released) {
 
 // The touch area that shows entry `index` of the current row. Lists show entry i on area
 // first + i; the paged pages and the trophies list their two texts per page before the bottom
-// buttons, the about page its two credit bounds, and a yes/no dialog its question on item 0.
+// buttons, the about page its two credit bounds, and a yes/no dialog and the status page their
+// message on item 0.
 int Main::BackEntryArea(int index) {
     switch (m_guiScreen) {
     case SCREEN_PAGED:
@@ -181,6 +182,7 @@ int Main::BackEntryArea(int index) {
     case SCREEN_ABOUT:
         return m_firstRowArea + index - 2;
     case SCREEN_CONFIRM:
+    case SCREEN_STATUS:
         return m_firstRowArea + index - 1;
     default:
         return m_firstRowArea + index;

@@ -111,6 +111,9 @@ void Main::UpdateCheats(int digit) {
     _cheatPos = 0;
     m_cheatActive = true;
     UnlockAllLevels();
+    // The level list carries the campaign order's locks: a mission opened here and won goes
+    // on to the next one.
+    UpdateMenuLevelFlags();
     m_hardDifficultyUnlocked = true;
     m_bonusWeapon1 = true;
     m_bonusWeapon2 = true;

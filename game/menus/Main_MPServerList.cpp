@@ -30,7 +30,6 @@ const int kFirstArea = 7;
 const int kTitle = 62;
 const int kInfoTitle = 60;
 const int kRowHeight = 40;
-const int kDragThreshold = 30;
 const int kJoinBase = 32771;
 const int kRowBase = 3;
 const int kBackId = 0;
@@ -78,10 +77,6 @@ void CopyName(unsigned short* out, unsigned short const* in) {
         ++n;
     }
     out[n] = 0;
-}
-
-bool Valid(GLTvec3D const& p) {
-    return p.z == 0;
 }
 
 // A button's label, right-aligned at xRight within `room` pixels: in the large font when it
@@ -265,58 +260,18 @@ int Main::GetTouchArea_ServerList(GLTvec3D* point) {
 }
 
 int Main::CheckActions_ServerList(int mask, int slot) {
-    if (mask == 0 || slot < 0 || slot >= kTouchSlots) return -1;
-    int cur = Valid(m_touchPos[slot]) ? GetTouchArea_ServerList(&m_touchPos[slot]) : -1;
-    int rel = Valid(m_touchEnd[slot]) ? GetTouchArea_ServerList(&m_touchEnd[slot]) : -1;
-    if ((mask & TOUCH_TOUCHING) && cur >= 0 && rel != cur) return cur;
-    if ((mask & TOUCH_HELD) && cur >= 0 && rel < 0) return cur;
-    if ((mask & TOUCH_RELEASED_HERE) && cur >= 0 && rel == cur) return cur;
-    if ((mask & TOUCH_RELEASED_ELSEWHERE) && rel >= 0 && rel != cur) return rel;
-    if ((mask & TOUCH_RELEASED) && rel >= 0) return rel;
-    if (mask & TOUCH_START_AREA) return Valid(m_touchPos[slot]) ? GetTouchArea_ServerList(&m_touchStart[slot]) : -1;
-    return -1;
+    return CheckListActions(&Main::GetTouchArea_ServerList, mask, slot);
 }
 
 int Main::GetFirstTouchArea_ServerList(int mask) {
-    if (m_firstTouchSlot >= kTouchSlots) m_firstTouchSlot = -1;
-    if (m_firstTouchSlot >= 0 && !Valid(m_touchPos[m_firstTouchSlot])) m_firstTouchSlot = -1;
-    if (m_firstTouchSlot < 0) {
-        for (int slot = 0; slot < kTouchSlots; ++slot) {
-            if (Valid(m_touchPos[slot]) && GetTouchArea_ServerList(&m_touchPos[slot]) >= 0) {
-                m_firstTouchSlot = slot;
-                break;
-            }
-        }
-    }
-    return m_firstTouchSlot < 0 ? -1 : CheckActions_ServerList(mask, m_firstTouchSlot);
+    return GetFirstListTouchArea(&Main::GetTouchArea_ServerList, mask);
 }
 
 bool Main::UpdateDrag_ServerList(int listArea, int clipItem, int firstArea) {
     GUILevel* l = GetGuiLevel(SCREEN_SERVER_LIST);
     if (l == nullptr) return false;
     int const n = ServerListRowCount(true);
-    if (n > m_menuVisibleRows) {
-        bool drag = false;
-        int const slot = m_firstTouchSlot;
-        if (slot >= 0 && slot < kTouchSlots && Valid(m_touchPos[slot])) {
-            m_scrollPos += m_touchDelta[slot].y;
-            if (std::abs(m_touchPos[slot].y - m_touchStart[slot].y) > kDragThreshold) m_dragActive = 1;
-            if (m_dragActive && InRect(l, listArea, m_touchPos[slot].x, m_touchPos[slot].y, 0)) drag = true;
-        } else {
-            m_dragActive = 0;
-        }
-        float const top = static_cast<float>(P(l, clipItem, GUILevel::PARAM_Y) + m_listRowHeight / 2);
-        float const limit = static_cast<float>(n * m_listRowHeight) - top - P(l, clipItem, GUILevel::PARAM_H);
-        l->SetParamValue(ITEM_UP, GUILevel::PARAM_KIND, m_scrollPos < top ? GUILevel::KIND_GRAPH : GUILevel::KIND_OFF);
-        l->SetParamValue(ITEM_DOWN, GUILevel::PARAM_KIND,
-                         -m_scrollPos < limit ? GUILevel::KIND_GRAPH : GUILevel::KIND_OFF);
-        if (-m_scrollPos > limit) {
-            m_scrollPos = -limit;
-        } else if (m_scrollPos > top) {
-            m_scrollPos = top;
-        }
-        return drag;
-    }
+    if (n > m_menuVisibleRows) return DragListRows(l, n, m_listRowHeight, listArea, clipItem);
     m_scrollPos = m_scrollBase = m_scrollTarget =
         static_cast<float>(P(l, firstArea, GUILevel::PARAM_Y) + m_listRowHeight / 2);
     l->SetParamValue(ITEM_UP, GUILevel::PARAM_KIND, GUILevel::KIND_OFF);

@@ -309,54 +309,97 @@ void Main::UpdateKeyboard() {
         ResetTouches();
         return;
     }
-    char text[CSkarnet::kNameSize];
-    memcpy(text, value, sizeof(text));
-    text[sizeof(text) - 1] = '\0';
-    int n = static_cast<int>(strlen(text));
     for (int key = 1; key <= 32; ++key) {
         if (!g.Key(key, r) || !Inside(r, x, y)) continue;
         ResetTouches();
         m_touchEnd[slot].x = m_touchEnd[slot].y = 0;
         m_touchPos[slot].x = m_touchPos[slot].y = 0;
-        if (key <= 26) {
-            PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
-            char c = kKeyMap[m_keyboardLayout][key - 1];
-            int id = getCharId(c);
-            if (id < 0) id = getCharId('?');
-            unsigned char const typed = static_cast<unsigned char>(kFontMap[id]);
-            const char* wide = WideKey(typed);
-            char piece[4] = {static_cast<char>(typed), 0, 0, 0};
-            if (wide != nullptr) strcpy(piece, wide);
-            int const pieceLength = static_cast<int>(strlen(piece));
-            // The 16th character replaces the 15th; whole characters only in 15 bytes.
-            if (CharCount(text) >= kMaxChars && n > 0) n -= LastCharBytes(text, n);
-            while (n > 0 && n + pieceLength > kMaxChars) n -= LastCharBytes(text, n);
-            memcpy(text + n, piece, static_cast<size_t>(pieceLength));
-            n += pieceLength;
-            text[n] = '\0';
-            m_lastKeyTime = System::CurrentTimeMillis();
-        } else if (key == KB_SHIFT) {
-            PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
-            if (m_keyboardLayout == 0) m_keyboardShift = m_keyboardShift ? 0 : 1;
-        } else if (key == KB_DELETE) {
-            PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
-            if (n > 0) {
-                n -= LastCharBytes(text, n);
-                text[n] = '\0';
-            }
-        } else if (key == KB_LETTERS_DIGITS) {
-            PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
-            m_keyboardLayout = m_keyboardLayout == 1 ? 0 : 1;
-        } else if (key == KB_SYMBOLS) {
-            PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
-            m_keyboardLayout = 2;
-        } else if (key == KB_DONE) {
-            PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
-            m_keyboardField = 0;
-        }
+        PressKeyboardKey(key);
         break;
     }
+}
+
+void Main::PressKeyboardKey(int key) {
+    CSkarnet* online = CSkarnet::Instance();
+    if (m_keyboardField == 0 || online == nullptr) return;
+    char* value = m_keyboardField == 1 ? online->m_userName : online->m_password;
+    char text[CSkarnet::kNameSize];
+    memcpy(text, value, sizeof(text));
+    text[sizeof(text) - 1] = '\0';
+    int n = static_cast<int>(strlen(text));
+    if (key >= 1 && key <= 26) {
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+        char c = kKeyMap[m_keyboardLayout][key - 1];
+        int id = getCharId(c);
+        if (id < 0) id = getCharId('?');
+        unsigned char const typed = static_cast<unsigned char>(kFontMap[id]);
+        const char* wide = WideKey(typed);
+        char piece[4] = {static_cast<char>(typed), 0, 0, 0};
+        if (wide != nullptr) strcpy(piece, wide);
+        int const pieceLength = static_cast<int>(strlen(piece));
+        // The 16th character replaces the 15th; whole characters only in 15 bytes.
+        if (CharCount(text) >= kMaxChars && n > 0) n -= LastCharBytes(text, n);
+        while (n > 0 && n + pieceLength > kMaxChars) n -= LastCharBytes(text, n);
+        memcpy(text + n, piece, static_cast<size_t>(pieceLength));
+        n += pieceLength;
+        text[n] = '\0';
+        m_lastKeyTime = System::CurrentTimeMillis();
+    } else if (key == KB_SHIFT) {
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+        if (m_keyboardLayout == 0) m_keyboardShift = m_keyboardShift ? 0 : 1;
+    } else if (key == KB_DELETE) {
+        PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
+        if (n > 0) {
+            n -= LastCharBytes(text, n);
+            text[n] = '\0';
+        }
+    } else if (key == KB_LETTERS_DIGITS) {
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+        m_keyboardLayout = m_keyboardLayout == 1 ? 0 : 1;
+    } else if (key == KB_SYMBOLS) {
+        PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+        m_keyboardLayout = 2;
+    } else if (key == KB_DONE) {
+        PlaySFX(SND_MENU_CONFIRM, 0, false, false, -1, -1);
+        m_keyboardField = 0;
+    }
     if (m_keyboardField != 0) memcpy(value, text, sizeof(text));
+}
+
+bool Main::TypeKeyboardKey(int character) {
+    if (m_keyboardField == 0 || m_state != GS_MENUS || m_guiScreen != SCREEN_ONLINE_LOGIN) return false;
+    if (character == '\b') {
+        PressKeyboardKey(KB_DELETE);
+        return true;
+    }
+    if (character == '\r') {
+        PressKeyboardKey(KB_DONE);
+        return true;
+    }
+    if (character <= ' ' || character >= 0x7F) return true;   // taken, but no key types it
+    // The layout and case whose key types the character: letters in either case on the
+    // letters, the rest wherever a key shows it first.
+    int layout = -1, key = -1, shift = m_keyboardShift;
+    char const c = static_cast<char>(character);
+    for (int l = 0; l < 3 && key < 0; ++l) {
+        char const look = l == 0 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        for (int k = 0; k < 26; ++k) {
+            if (kKeyMap[l][k] == look) {
+                layout = l;
+                key = k + 1;
+                if (l == 0) shift = c >= 'a' && c <= 'z' ? 0 : 1;
+                break;
+            }
+        }
+    }
+    if (key < 0) return true;
+    int const ownLayout = m_keyboardLayout, ownShift = m_keyboardShift;
+    m_keyboardLayout = layout;
+    m_keyboardShift = shift;
+    PressKeyboardKey(key);
+    m_keyboardLayout = ownLayout;
+    m_keyboardShift = ownShift;
+    return true;
 }
 
 void Main::PaintMPOnlineLogin() {

@@ -51,6 +51,13 @@ void SetMPName(NetworkGame* net, CSkarnet* online) {
     if (net != nullptr) net->SetMPName(online->m_userName);
 }
 
+void SendLogin(Main& g, CSkarnet* online) {
+    g.m_onlineWaitState = 0;
+    online->SetOnlineSubState(CSkarnet::ONLINE_SIGNING_IN);
+    online->m_rememberMe = g.m_rememberLogin;
+    online->GetLogin()->SendLogin(online->m_userName, online->m_password, devUDID, 1, devTokenStr, "EN", true);
+}
+
 // The list page protocol of the pages below: the entry index of the released area, or -1
 // while nothing acts this update.
 int ActingEntry(Main& g, int screen) {
@@ -80,11 +87,15 @@ void Main::InitMPOnlineLoginStatus() {
     CSkarnet* online = CSkarnet::Instance();
     if (online == nullptr) return;
     if (StatusText() == TEXT_LOGGING_IN) {
+        // Nothing of the last session reports into this login: no lobby left leaving, no
+        // result of it.
+        online->ForgetLobbyServer();
+        online->m_resultCode = 0;
+        online->m_loginAwaitsConfig = false;
         if (online->IsAvailable()) {
-            m_onlineWaitState = 0;
-            online->SetOnlineSubState(CSkarnet::ONLINE_SIGNING_IN);
-            online->m_rememberMe = m_rememberLogin;
-            online->GetLogin()->SendLogin(online->m_userName, online->m_password, devUDID, 1, devTokenStr, "EN", true);
+            SendLogin(*this, online);
+        } else if (online->IsConfigurationPending()) {
+            online->m_loginAwaitsConfig = true;   // sent when the configuration has come
         } else {
             online->m_resultCode = CSkarnet::kNetworkLost;
         }
@@ -115,6 +126,7 @@ void Main::UpdateMPOnlineLoginStatus() {
         }
         if (message == TEXT_LOGGING_IN) {
             if (online->GetLogin() != nullptr) online->GetLogin()->Cancel();
+            online->m_loginAwaitsConfig = false;
             m_nvlOnlineGameState = 0;
         }
         online->m_resultCode = 0;
@@ -138,6 +150,17 @@ void Main::UpdateMPOnlineLoginStatus() {
     } else if (message == TEXT_LOGGED_IN) {
         UpdateLobbyConnectionStatus();
     } else if (message == TEXT_LOGGING_IN) {
+        if (online->m_loginAwaitsConfig) {
+            // The configuration request answered, failed or timed out (its own time-out):
+            // the login goes now, or the page says the service cannot be reached.
+            if (online->IsConfigurationPending()) return;
+            online->m_loginAwaitsConfig = false;
+            if (online->GetAvailability() == 2) {
+                SendLogin(*this, online);
+                return;
+            }
+            online->m_resultCode = CSkarnet::kNetworkLost;
+        }
         if (m_onlineWaitState != 0) {
             SetStatus(TEXT_LOGGED_IN, false, true);
             m_nvlOnlineGameState = 0;
@@ -285,7 +308,7 @@ void Main::FormatLeaderboardValue(unsigned short* out, int size, int value) {
     if (value < 1000000) __wsprintf(out, size, "%d", value);
     else {
         char text[32];
-        snprintf(text, sizeof(text), "%d.%03d M", value / 1000000, value % 1000000 / 1000);
+        snprintf(text, sizeof(text), "%0.3f M", value / 1000000.0);
         __wsprintf(out, size, "%s", text);
     }
 }
@@ -449,14 +472,35 @@ const char* Main::GetMPFriendsListFriendName(int k) {
 int Main::GetTouchArea_FriendsList(GLTvec3D* point) {
     GUILevel* layout = GetGuiLevel(SCREEN_FRIENDS_LIST);
     if (layout == nullptr || point == nullptr) return -1;
-    int const count = GetMPFriendsListCount();
-    int const shift = static_cast<int>(m_scrollPos - m_scrollBase);
-    for (int k = 0; k < count; ++k) {
-        if (InRect(layout, kFriendsRow, shift + k * m_friendRowHeight, point->x, point->y)) return 2 + k;
+    // A row scrolled out of the list's window is not there: back, below the list, answers
+    // where a row past the fourth would lie.
+    if (InRect(layout, kFriendsClip, 0, point->x, point->y)) {
+        int const count = GetMPFriendsListCount();
+        int const shift = static_cast<int>(m_scrollPos - m_scrollBase);
+        for (int k = 0; k < count; ++k) {
+            if (InRect(layout, kFriendsRow, shift + k * m_friendRowHeight, point->x, point->y)) return 2 + k;
+        }
     }
     if (InRect(layout, kFriendsBack, 0, point->x, point->y)) return 0;
     if (InRect(layout, kFriendsList, 0, point->x, point->y)) return 1;
     return -1;
+}
+
+int Main::CheckActions_FriendsList(int mask, int slot) {
+    return CheckListActions(&Main::GetTouchArea_FriendsList, mask, slot);
+}
+
+int Main::GetFirstTouchArea_FriendsList(int mask) {
+    return GetFirstListTouchArea(&Main::GetTouchArea_FriendsList, mask);
+}
+
+// With no more friends than the page's visible rows the list stands still: the position
+// and the arrows keep their state and nothing counts as a drag.
+bool Main::UpdateDrag_FriendsList(int listArea, int clipItem, int) {
+    GUILevel* layout = GetGuiLevel(SCREEN_FRIENDS_LIST);
+    int const count = GetMPFriendsListCount();
+    if (layout == nullptr || count <= m_menuVisibleRows) return false;
+    return DragListRows(layout, count, m_friendRowHeight, listArea, clipItem);
 }
 
 void Main::InitMPFriendsListMenu() {
@@ -473,7 +517,7 @@ void Main::InitMPFriendsListMenu() {
         m_friendRowX = layout->GetParamValue(kFriendsRow, GUILevel::PARAM_X);
     }
     m_onlineWaitState = 0;
-    m_friendsHighlight = -1;
+    m_touchedArea = -1;
     m_listFading = 1;
     m_listFadeTarget = 10.0f;
     CSkarnet* online = CSkarnet::Instance();
@@ -487,19 +531,24 @@ void Main::UpdateMPFriendsListMenu() {
     if (UpdateLobbyConnectionStatus() == 0 || m_onlineWaitState != 0) return;
     UpdateGrid();
     if (m_listFading) return;
-    int const slot = 0;
-    m_friendsHighlight = m_touchPos[slot].z == 0 ? GetTouchArea_FriendsList(&m_touchPos[slot]) : -1;
-    if (m_touchEnd[slot].z != 0) return;
-    int const released = GetTouchArea_FriendsList(&m_touchEnd[slot]);
-    // A finger dragged more than 30 px along the list picks nothing.
-    if (released >= 2 && std::abs(m_touchEnd[slot].y - m_touchStart[slot].y) > 30) return;
+    int const held = GetFirstTouchArea_FriendsList(TOUCH_HELD);
+    int released = GetFirstTouchArea_FriendsList(TOUCH_RELEASED);
+    ProcessOptionSelected(held);
+    m_touchedArea = held;
+    if (m_pressedArea >= 0) released = m_touchedArea = m_pressedArea;
+    if (UpdateDrag_FriendsList(kFriendsList, kFriendsClip, m_firstRowArea)) {
+        if (released >= 0) PlaySFX(SND_MENU_TOUCH, 0, false, false, -1, -1);
+        released = -1;
+    }
     if (released == 0) {
         m_menu->PopMenu(1);
         m_onlineWaitState = 0;
         PlaySFX(SND_MENU_BACK, 0, false, false, -1, -1);
     } else if (released >= 2) {
+        if (m_pressedArea < 0) m_pressedArea = m_touchedArea = released;
         char name[64];
-        snprintf(name, sizeof(name), "%s", GetMPFriendsListFriendName(released - 2) != nullptr ? GetMPFriendsListFriendName(released - 2) : "");
+        const char* friendName = GetMPFriendsListFriendName(released - 2);
+        snprintf(name, sizeof(name), "%s", friendName != nullptr ? friendName : "");
         m_lastTouchedArea = -2;
         NVLSendInviteMessage(name);
         if (CSkarnet* online = CSkarnet::Instance()) online->SetOnlineSubState(CSkarnet::ONLINE_WAITING);
@@ -527,7 +576,7 @@ void Main::PaintMPFriendsListMenu() {
     int const count = GetMPFriendsListCount();
     for (int k = 0; k < count; ++k, y += m_friendRowHeight) {
         if (m_sprites != nullptr && m_sprites[5] != nullptr && frame >= 0) {
-            m_sprites[5]->PaintFrame(frame + (m_friendsHighlight == 2 + k ? 1 : 0), m_friendRowX, y - rowH / 2, 0, 0, 0);
+            m_sprites[5]->PaintFrame(frame + (m_touchedArea == 2 + k ? 1 : 0), m_friendRowX, y - rowH / 2, 0, 0, 0);
         }
         unsigned short name[64];
         _ConvertUTF8ToUnicode(name, GetMPFriendsListFriendName(k) != nullptr ? GetMPFriendsListFriendName(k) : "", 64);

@@ -60,9 +60,15 @@ void Main::UpdateStatusMenu() {
         }
     }
     const int held = GetFirstTouchArea(TOUCH_HELD, SCREEN_STATUS);
-    const int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_STATUS);
+    int released = GetFirstTouchArea(TOUCH_RELEASED, SCREEN_STATUS);
     ProcessOptionSelected(held);
     m_touchedArea = held;
+    if (m_pressedArea == kBackArea) {
+        // The back key: the page acts as on a release of its button.
+        m_pressedArea = -1;
+        m_pressedAnimDone = false;
+        released = kBackArea;
+    }
     if (released != kBackArea) return;
     if (net != nullptr && m_currentMenu >= MENU_ID_STATUS_JOIN_FAILED && m_currentMenu <= MENU_ID_STATUS_JOIN_WAIT) {
         Disconnect(*net);

@@ -115,6 +115,17 @@ bool CSkarnet::IsAvailable() {
     return m_availability == 2;
 }
 
+bool CSkarnet::IsConfigurationPending() const {
+    return m_availability == 1 && m_config != nullptr && m_config->IsRequestInProgress();
+}
+
+void CSkarnet::ForgetLobbyServer() {
+    delete[] m_lobbyURL;
+    m_lobbyURL = nullptr;
+    delete m_lobby;
+    m_lobby = nullptr;
+}
+
 void CSkarnet::Init() {
     if (m_login != nullptr) return;   // the components are made once
     m_login = new SkarnLogin();
@@ -279,6 +290,9 @@ void CSkarnet::OnRequestTimeout(int functionId) {
 }
 
 void CSkarnet::OnNetworkError() {
+    // Before the configuration has come only its request can fail: the next IsAvailable()
+    // asks again, as after its error answer or time-out.
+    if (m_availability == 1) m_availability = 0;
     m_subState = ONLINE_WEB_ERROR;
     m_resultCode = kNetworkLost;
 }

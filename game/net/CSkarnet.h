@@ -78,6 +78,11 @@ public:
     bool IsInState(int state) const { return m_subState == state; }
     int GetOnlineSubState() const { return m_subState; }
     int GetAvailability() const { return m_availability; }
+    // The configuration request is under way: IsAvailable() answers once it has ended.
+    bool IsConfigurationPending() const;
+    // A new login starts from nothing of the last session: the stored lobby-server address
+    // and a lobby client still leaving go, so neither reports into the new login.
+    void ForgetLobbyServer();
 
     int LoadProfile(bool load);
     void SaveProfile();
@@ -171,6 +176,7 @@ public:
     char m_userName[kNameSize];
     char m_password[kNameSize];
     bool m_rememberMe;                // the login page's switch: the password is kept in "profile.sav"
+    bool m_loginAwaitsConfig = false;   // the status page's login waits for the configuration request
     char m_ownTag[kTagSize];
     char* m_country;
     char* m_email;

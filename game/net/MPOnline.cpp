@@ -3,6 +3,7 @@
 #include "game/net/MPOnline.h"
 
 #include <SDL_net.h>
+#include <arpa/inet.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "Online/SkarnConfigFile.h"
 #include "game/net/CSkarnet.h"
+#include "platform/BlockingCalls.h"
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
 #include "platform/pdl/PDL.h"
@@ -31,6 +33,10 @@ int s_failedAt = 0;
 MPOnlineLookup s_lookup = nullptr;
 
 bool SystemLookup(const char* host, int port) {
+    in_addr dotted;
+    if (inet_pton(AF_INET, host, &dotted) != 1) {
+        BlockingCalls::Note("host name lookup (online service check)");
+    }
     IPaddress address;
     return SDLNet_ResolveHost(&address, host, static_cast<Uint16>(port)) == 0;
 }

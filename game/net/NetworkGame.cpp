@@ -276,6 +276,7 @@ NetworkGame* NetworkGame::GetNetGame() {
 }
 
 void NetworkGame::Init() {
+    m_connectionLost = false;
     m_poorConnection = false;
     m_disconnectWarning = false;
     m_disconnectCountdown = -1;

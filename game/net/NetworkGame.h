@@ -240,7 +240,9 @@ public:
     void SendServerFrameData();
     void FillFrameData(NetworkUserData::PlayerFrameData& out, Actor* character, int playerId, int time,
                        bool isPlayerCharacter, int connectivity);
-    virtual bool OnPlayerHurt(int victim, int attackerEntity, int damage, bool headshot);
+    // `weapon` is the weapon type that dealt the hit when the caller knows it (a grenade's
+    // blast, a bullet), -1 to take the attacker's current weapon.
+    virtual bool OnPlayerHurt(int victim, int attackerEntity, int damage, bool headshot, int weapon = -1);
     void SendPlayerHurt(int attacker, int victim, int damage, bool headshot, int weapon);
     virtual void SendPlayerDeadInfo(int victim, int killer, int weaponCode);
     virtual void SendGrenadeInfo(int thrower, C3DVector* start, C3DVector* velocity, float fuse, int weapon);
@@ -349,6 +351,7 @@ public:
     bool m_localPagesOpen = false;   // the local-game page has been opened
     bool m_useBluetooth = false;     // the bluetooth-link choice
     bool m_leftOnline = false;       // the lobby ended the game
+    bool m_connectionLost = false;   // a client lost its host (link gone, or the lost-host countdown ran out)
     bool m_isHost = false;
     bool m_isLocal = true;           // local network; clear online
     int m_connectionType = 0;        // 0 none, 2 wifi, 3 bluetooth, 4 online

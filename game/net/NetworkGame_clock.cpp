@@ -93,6 +93,7 @@ void NetworkGame::WatchConnections(bool& leave) {
         if (m_disconnectCountdown == 0) {
             m_disconnectWarning = false;
             m_disconnectCountdown = -1;
+            m_connectionLost = true;
             EndMatch(true);
             DisconnectClient();
             leave = true;

@@ -180,7 +180,10 @@ void NetworkGame::UpdateMPMatch() {
             if (m_rematchCountdown < 1) ReMatch();
         }
     }
-    if (GetTimeLimit() != 0 && m_matchRunning) {
+    // The clock runs whether the match waits for players or runs: a clock stopped while
+    // waiting charged the whole wait to the first step after it (the step charges any gap
+    // over 500 ms), and a client that had just taken the host's time fell seconds behind.
+    if (GetTimeLimit() != 0) {
         UpdateTimeLeft(world->MatchCappedFrameMs());
         if (m_isHost && m_timeLeft < 1) {
             m_timeLeft = 0;

@@ -173,8 +173,12 @@ void NetworkGame::OnDisconnected(EventArgs* args) {
         }
         return;
     }
-    if (m_mode == MODE_CONNECTED) m_connected = false;
-    else if (m_mode == MODE_CONNECTING) m_connecting = false;
+    if (m_mode == MODE_CONNECTED) {
+        m_connected = false;
+        m_connectionLost = true;
+    } else if (m_mode == MODE_CONNECTING) {
+        m_connecting = false;
+    }
     EndMatch(true);
     for (int i = 0; i < m_confirmCount; ++i) CloseConfirm(i);
     if (IsOpenService(m_dataServiceId, device->m_index)) StopService(m_dataServiceId, device->m_index);

@@ -295,7 +295,7 @@ void NetworkGame::OnReceivePlayerFrameData(CommDevice* device, NetworkUserData::
 
 // ---- hurt, death, grenades -------------------------------------------------------------
 
-bool NetworkGame::OnPlayerHurt(int victim, int attackerEntity, int damage, bool headshot) {
+bool NetworkGame::OnPlayerHurt(int victim, int attackerEntity, int damage, bool headshot, int weapon) {
     NetworkPlayer* v = GetPlayer(victim);
     if (v == nullptr || v->IsInvulnerable()) return false;
     MatchWorld* world = World();
@@ -307,8 +307,8 @@ bool NetworkGame::OnPlayerHurt(int victim, int attackerEntity, int damage, bool 
     } else if (NPC* npc = dynamic_cast<NPC*>(attacker)) {
         if (npc->m_netSlot >= 0) attackerId = npc->m_netSlot;
     }
-    int weapon = -1;
-    {
+    if (weapon < 0 || weapon >= WEAPON_TYPES) {
+        weapon = -1;
         if (attackerId == m_localPlayerId && mine != nullptr && (attacker == nullptr || attacker == mine))
             weapon = CurrentWeaponType(mine);
         else if (attacker != nullptr)

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-UdpEndpoint::UdpEndpoint() : m_socket(-1) {}
+#include "platform/BlockingCalls.h"
+
+UdpEndpoint::UdpEndpoint() : m_socket(-1), m_readable(false) {}
 
 UdpEndpoint::~UdpEndpoint() {
     Close();
@@ -52,6 +54,7 @@ NetworkEndpoint::OpenResult UdpEndpoint::Open(unsigned short port, int& error) {
 }
 
 void UdpEndpoint::Close() {
+    m_readable = false;
     if (m_socket >= 0) {
         close(m_socket);
         m_socket = -1;
@@ -59,6 +62,10 @@ void UdpEndpoint::Close() {
 }
 
 bool UdpEndpoint::Wait(int timeoutMicros) {
+    m_readable = false;
+    if (timeoutMicros != 0) {
+        BlockingCalls::Note("select with a time-out (match socket)");
+    }
     if (m_socket < 0 || m_socket >= FD_SETSIZE) {
         return false;
     }
@@ -68,13 +75,19 @@ bool UdpEndpoint::Wait(int timeoutMicros) {
     timeval timeout;
     timeout.tv_sec = timeoutMicros / 1000000;
     timeout.tv_usec = timeoutMicros % 1000000;
-    return select(m_socket + 1, &readable, nullptr, nullptr, &timeout) > 0 && FD_ISSET(m_socket, &readable);
+    m_readable = select(m_socket + 1, &readable, nullptr, nullptr, &timeout) > 0 && FD_ISSET(m_socket, &readable);
+    return m_readable;
 }
 
 int UdpEndpoint::ReceiveFrom(unsigned char* buffer, int size, sockaddr_in& from) {
     if (m_socket < 0 || size <= 0) {
         return -1;
     }
+    // The socket blocks: a receive waits unless the last look found a datagram.
+    if (!m_readable) {
+        BlockingCalls::Note("receive on a blocking socket not reported readable (match socket)");
+    }
+    m_readable = false;
     memset(&from, 0, sizeof(from));
     socklen_t fromLength = sizeof(from);
     ssize_t n = recvfrom(m_socket, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);

@@ -17,4 +17,5 @@ public:
 
 private:
     int m_socket;
+    bool m_readable;   // the last Wait found a datagram, not read since
 };

@@ -29,15 +29,37 @@ unsigned int nexthigher(unsigned int v) {
     return v + 1 == 0 ? 1 : v + 1;
 }
 
+namespace {
+// The decoder's source: the file, and where the image's rows end. Once the last row of the
+// last pass is decoded nothing more is read, so whatever follows the rows in the compressed
+// stream (however much it would inflate to) is never inflated.
+char const kRowsComplete[] = "Rows complete";
+
+struct PngSource {
+    FILE* file = nullptr;
+    png_uint_32 lastPass = 0;     // the last pass that has rows
+    png_uint_32 lastPassRows = 0; // rows of that pass
+    bool rowsKnown = false;
+    bool rowsDone = false;
+};
+}
+
 void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length) {
-    FILE* file = static_cast<FILE*>(png_get_io_ptr(png));
-    if (file == nullptr || fread(data, 1, length, file) != length) {
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source != nullptr && source->rowsKnown &&
+        (png_get_current_pass_number(png) > source->lastPass ||
+         (png_get_current_pass_number(png) == source->lastPass &&
+          png_get_current_row_number(png) >= source->lastPassRows))) {
+        source->rowsDone = true;   // the image is whole: stop here
+        png_error(png, kRowsComplete);
+    }
+    if (source == nullptr || source->file == nullptr || fread(data, 1, length, source->file) != length) {
         png_error(png, "Read Error");
     }
 }
 
-void png_cpexcept_error(png_structp png, png_const_charp) {
-    printf("PNG FATAL ERROR\n");
+void png_cpexcept_error(png_structp png, png_const_charp message) {
+    if (message != kRowsComplete) printf("PNG FATAL ERROR\n");
     png_longjmp(png, 1);
 }
 
@@ -75,11 +97,20 @@ UIImage* Decode(FILE* file, PngDecode* d) {
         d->FreeAll();
         return nullptr;
     }
+    PngSource source;
+    source.file = file;
     if (setjmp(png_jmpbuf(d->png))) {
+        if (source.rowsDone && d->image != nullptr) {
+            // Every row is in: what the decoder wanted to read after them is not needed.
+            UIImage* image = d->image;
+            d->image = nullptr;
+            d->FreeAll();
+            return image;
+        }
         d->FreeAll();
         return nullptr;
     }
-    png_set_read_fn(d->png, file, user_read_data_fcn);
+    png_set_read_fn(d->png, &source, user_read_data_fcn);
     png_set_sig_bytes(d->png, 8);
     png_read_info(d->png, d->info);
 
@@ -127,8 +158,22 @@ UIImage* Decode(FILE* file, PngDecode* d) {
     memset(image->pixels, 0, bytes);
     d->rows = new (VITRA_TAG) png_bytep[height];
     for (png_uint_32 i = 0; i < height; ++i) d->rows[i] = image->pixels + i * stride;
+    int const interlace = png_get_interlace_type(d->png, d->info);
+    if (interlace == PNG_INTERLACE_NONE) {
+        source.lastPassRows = height;
+    } else {
+        // The last of the seven passes that holds pixels (a small image skips some).
+        for (int pass = 6; pass >= 0; --pass) {
+            if (PNG_PASS_ROWS(height, pass) != 0 && PNG_PASS_COLS(width, pass) != 0) {
+                source.lastPass = static_cast<png_uint_32>(pass);
+                source.lastPassRows = PNG_PASS_ROWS(height, pass);
+                break;
+            }
+        }
+    }
+    source.rowsKnown = true;
+    // The rows only: the rest of the compressed stream and the chunks after it are not read.
     png_read_image(d->png, d->rows);
-    png_read_end(d->png, nullptr);
     delete[] d->rows;
     d->rows = nullptr;
     png_destroy_read_struct(&d->png, &d->info, nullptr);

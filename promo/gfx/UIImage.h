@@ -26,10 +26,12 @@ static int const kMaxPngSide = 2048;
 
 unsigned int nexthigher(unsigned int v);
 
-// Decodes the PNG starting at the file's position (the file is left just past its end
-// chunk). Null, with a line on standard output, for anything that is not a whole PNG of
-// at most kMaxPngSide pixels a side.
+// Decodes the PNG starting at the file's position up to its last row: whatever follows the
+// rows (in the compressed stream or in later chunks) is neither read nor inflated, and the
+// file is left where the decoder stopped. Null, with a line on standard output, for
+// anything that is not a PNG with every row whole of at most kMaxPngSide pixels a side.
 UIImage* getPNG(FILE* file);
+// The decoder's read function; its io pointer is the decode's source (UIImage.cpp).
 void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length);
 void png_cpexcept_error(png_structp png, png_const_charp message);
 

@@ -110,14 +110,14 @@ bool SkarnChat::Login(char* user, char* password) {
     m_streamError = gloox::StreamErrorUndefined;
     std::string jid = MakeClient(user, password, host, port);
     SKN_DEBUG_OUT("[SkarnChat] login %s at %s:%d\n", jid.c_str(), host.c_str(), port);
-    return m_client->connect(false);
+    return ConnectClient();
 }
 
 void SkarnChat::Update() {
     if (!m_connected || m_client == nullptr) {
         return;
     }
-    m_lastError = m_client->recv(10);
+    m_lastError = ReceiveNow();
     if (m_client != nullptr && m_connected && ShouldSendKeepAlive()) {
         SendKeepAliveMessage();
     }

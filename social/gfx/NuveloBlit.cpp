@@ -179,19 +179,36 @@ pixel::Texture TextureOf(CNuveloImage* image, int bitsPerPixel) {
     return pixel::Texture{image->GetPixelData(), image->GetWidth(), image->GetHeight(), image->GetPitch()};
 }
 
+// The overlay's indexed images keep RGB565 palettes whatever the destination: an entry is
+// read as 16 bits and widened (each channel's top bits repeated into its low bits) or
+// narrowed to the destination's format.
+uint32_t From565(D16, uint16_t c) { return c; }
+uint32_t From565(D12, uint16_t c) {
+    return (((c >> 12) & 15u) << 8) | (((c >> 7) & 15u) << 4) | ((c >> 1) & 15u);
+}
+uint32_t From565(D24, uint16_t c) {
+    uint32_t r = (c >> 11) & 31u, g = (c >> 5) & 63u, b = c & 31u;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
 template <typename F>
 void SpanPaletted(int u, int du, int v, int dv, CNuveloImage* image, void* line, int x, int count, unsigned palette,
                   unsigned opacity) {
     auto* indexed = dynamic_cast<CNuveloIndexedImage*>(image);
     if (indexed == nullptr || indexed->GetPaletteData() == nullptr) return;
     pixel::Texture t = TextureOf(image, 8);
-    // Entries of the destination's width from entry palette on; an 8-bit index reaches 256.
+    // 256 entries from entry palette on must lie inside the palettes.
+    if (static_cast<int64_t>(palette) + 256 > static_cast<int64_t>(indexed->GetPaletteCount()) * 256) return;
+    uint16_t const* pal = indexed->GetPaletteData() + palette;
+    int const key = static_cast<int>(image->GetColorKey());
+    int const weight = static_cast<int>(std::min(opacity, 256u));
     using E = typename F::Pixel;
-    int64_t bytes = static_cast<int64_t>(indexed->GetPaletteCount()) * 256 * 2;
-    if ((static_cast<int64_t>(palette) + 256) * static_cast<int64_t>(sizeof(E)) > bytes) return;
-    auto const* pal = reinterpret_cast<uint8_t const*>(indexed->GetPaletteData()) + palette * sizeof(E);
-    int weight = static_cast<int>(std::min(opacity, 256u));
-    pixel::SpanS8PK<F>(t, pal, static_cast<int>(image->GetColorKey()), weight, u, du, v, dv, line, x, count);
+    pixel::Span<uint8_t, E>(t, u, du, v, dv, line, x, count, [=](uint8_t s, E& d) {
+        if (s == key) return false;
+        uint32_t c = From565(F{}, pal[s]);
+        d = weight >= 256 ? static_cast<E>(c) : static_cast<E>(F::Blend(d, c, weight));
+        return true;
+    });
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-// The overlay's texts by string id (0..244) and language slot (0..5: EN, EN, DE, FR, IT, SP),
+// The overlay's texts by string id (0..245) and language slot (0..5: EN, EN, DE, FR, IT, SP),
 // loaded from the records "<code>.off" (16-bit count, then 16-bit offsets of texts 1..n) and
 // "<code>.bin" (zero-terminated UTF-8 texts, '|' for a line break) found by name.
 namespace nuvelo {
 
-const int kNuveloStringCount = 245;
+const int kNuveloStringCount = 246;
 const int kNuveloLanguageSlots = 6;
 
 class StringManager {

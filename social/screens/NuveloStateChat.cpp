@@ -50,6 +50,7 @@ const int kTextAskClose = 200;
 const int kTextAskFriend = 202;
 const int kTextWelcome = 204;
 const int kTextTooManyRooms = 206;
+const int kTextJoinRefused = 245;
 const int kTextColourTitle = 239;
 
 // Layout of the room view.
@@ -294,21 +295,42 @@ void NuveloStateChat::LeaveRoom() {
         m_handler->PopNuveloState(true);
         return;
     }
-    m_room->Leave();
-    std::string jid = m_room->GetJid();
+    DropRoom(m_room->GetJid(), true);
+    if (m_room != nullptr) {
+        m_state = CHAT_ROOM;
+    } else {
+        m_handler->PopNuveloState(true);
+    }
+}
+
+void NuveloStateChat::DropRoom(std::string const& jid, bool leave) {
+    nuvelo::SkarnChatRoom* room = m_rooms->Find(jid.c_str());
+    if (room == nullptr) return;
+    if (leave) room->Leave();
+    bool current = room == m_room;
     if (m_awaited == jid) m_awaited.clear();
     m_entries.erase(jid);
+    nuvelo::SkarnChatRoom* next = m_rooms->Remove(jid.c_str());
+    if (!current) return;
     m_entry = nullptr;
-    m_room = m_rooms->Remove(jid.c_str());
+    m_room = next;
     if (m_room != nullptr) {
         CancelRequest();
         m_bPhotoPending = false;
         m_awaited.clear();
         SelectRoom(m_room);
-        m_state = CHAT_ROOM;
-    } else {
-        m_handler->PopNuveloState(true);
     }
+}
+
+// A refused join: the room goes and a notice says so; with no room left the screen closes
+// once the notice is dismissed. Taken after the shared objects' update, not inside the
+// chat library's callback for the room being dropped.
+void NuveloStateChat::TakeRefusal() {
+    std::string jid;
+    jid.swap(m_refused);
+    if (m_rooms->Find(jid.c_str()) == nullptr) return;
+    DropRoom(jid, false);
+    ShowBox(kTextError, nuvelo::GetString(kTextJoinRefused, -1), CHAT_NOTICE, false);
 }
 
 void NuveloStateChat::SendPending() {
@@ -487,6 +509,11 @@ void NuveloStateChat::OnChatRoomConfigResult(char const* room, bool ok) {
     } else {
         OnRequestTimeout(0);
     }
+}
+
+void NuveloStateChat::OnChatRoomError(char const* room, int error) {
+    nuvelo::SKN_DEBUG_OUT("[NuveloStateChat] Join refused (%d)\n", error);
+    if (room != nullptr && m_rooms->Find(room) != nullptr) m_refused = room;
 }
 
 void NuveloStateChat::OnChatRoomInvitationDecline(char const*, char const*, char const*) {
@@ -798,9 +825,10 @@ void NuveloStateChat::UpdateAnimationChat() {
 
 void NuveloStateChat::UpdateAnimation() {
     if (m_room == nullptr) {
-        // Made without a room (the join could not start): nothing to show.
+        // Made without a room (the join could not start), or the last room refused: nothing
+        // to show once its notice is gone.
         NuveloState::UpdateAnimation();
-        if (!m_bClosed) {
+        if (!m_bClosed && m_state != CHAT_NOTICE) {
             m_bClosed = true;
             m_handler->PopNuveloState(true);
         }
@@ -814,6 +842,8 @@ void NuveloStateChat::UpdateAnimation() {
         default: break;
     }
     NuveloState::UpdateAnimation();
+    if (!m_refused.empty()) TakeRefusal();
+    if (m_room == nullptr) return;
     if (!m_bFriendsLoaded && !m_bFriendsRequested && m_sk_userFriend != nullptr) {
         m_sk_userFriend->sendGetUserFriends(0, 0);
         m_bFriendsRequested = true;
@@ -836,6 +866,24 @@ bool NuveloStateChat::HandleEvent(nuvelo::_event event) {
             }
             return false;
         default: return false;
+    }
+}
+
+// The back gesture (Escape) closes a notice or declines a question; while a join or a reply
+// is awaited it closes the screen, so no spinner holds the player.
+void NuveloStateChat::BackKey() {
+    switch (m_state) {
+        case CHAT_NOTICE: m_state = CHAT_ROOM; break;
+        case CHAT_ASK_CLOSE:
+        case CHAT_ASK_LEAVE:
+        case CHAT_ASK_ADD_FRIEND: OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline); break;
+        case CHAT_WAIT:
+            if (!m_bClosed) {
+                m_bClosed = true;
+                m_handler->PopNuveloState(true);
+            }
+            break;
+        default: break;
     }
 }
 

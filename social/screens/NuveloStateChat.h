@@ -81,6 +81,8 @@ public:
     void OnChatRoomPresence(char const* room, char const* nick, int presence) override;
     void OnChatRoomInvitationDecline(char const*, char const*, char const*) override;
     void OnChatRoomConfigResult(char const* room, bool ok) override;
+    void OnChatRoomError(char const* room, int error) override;
+    void BackKey() override;
     bool HandleEvent(nuvelo::_event event) override;
     void SwitchState() override;
     void Paint() override;
@@ -140,6 +142,9 @@ private:
     void ShowBox(int title, char const* text, int subState, bool confirm);
     void OpenNewRoom();
     void LeaveRoom();
+    // Forgets a room (leaving it first when asked); the next room becomes current.
+    void DropRoom(std::string const& jid, bool leave);
+    void TakeRefusal();
     void SendPending();
     void StartInvitation();
     void InvitePicked();
@@ -185,4 +190,5 @@ private:
     bool m_bOutsideHeld;
     bool m_bBackToRoom;
     bool m_bClosed;
+    std::string m_refused;   // JID of a room whose join the service refused, dropped after the update
 };

@@ -1,5 +1,6 @@
 #include "social/screens/NuveloStateChatInvitation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,7 @@ const int kTextGameInvitation = 189;
 const int kTextTooManyRooms = 206;
 
 const char kGamePrefix[] = "-gameinv-";
+const int kNameGap = 5;   // pixels between the "From" label and the inviter's name
 
 char* Copy(char const* text) {
     return nuvelo::SKN_API_STRNEW(text != nullptr ? text : "");
@@ -227,6 +229,11 @@ void NuveloStateChatInvitation::Accept() {
     }
     m_current = -1;
     DropAvatar();
+    // The new popup takes over as the one later invitations join; this empty one must not
+    // be shown again over the chat screen when the new one closes.
+    if (g_pNuveloInstance != nullptr && g_pNuveloInstance->GetPendingInvitation() == this) {
+        g_pNuveloInstance->SetPendingInvitation(rest);
+    }
     m_handler->PushNuveloState(new NuveloStateChat(m_handler, room));
     m_handler->PushNuveloState(rest);
     rest->RegisterOnlineObject();
@@ -350,8 +357,16 @@ void NuveloStateChatInvitation::Paint() {
     char title[128];
     GetTitle(title, sizeof(title));
     if (CNuveloFont* font = m_handler->GetFont(1)) font->DrawString(g, title, 280, 96, 3);
-    if (CNuveloFont* font = m_handler->GetFont(3)) font->DrawString(g, nuvelo::GetString(kTextFrom, -1), 170, 139, 36);
-    if (CNuveloFont* font = m_handler->GetFont(12)) font->DrawString(g, shown->name, 204, 139, 36, 165);
+    // The name follows the label at 204, or a space after the label's end when the label
+    // reaches that far (it did in the title font: "Fromzoe"); the cut keeps the row's right end.
+    int nameX = 204;
+    if (CNuveloFont* font = m_handler->GetFont(3)) {
+        char const* from = nuvelo::GetString(kTextFrom, -1);
+        font->DrawString(g, from, 170, 139, 36);
+        font->UpdateStringSize(from);
+        nameX = std::max(nameX, 170 + font->GetStringSize() + kNameGap);
+    }
+    if (CNuveloFont* font = m_handler->GetFont(12)) font->DrawString(g, shown->name, nameX, 139, 36, 369 - nameX);
     if (CNuveloFont* font = m_handler->GetFont(6)) {
         font->InitPage(shown->reason, 254);
         font->DrawPage(g, shown->reason, 240, 177, 3, 0);

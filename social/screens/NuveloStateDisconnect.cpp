@@ -4,6 +4,7 @@
 #include "social/Online/NuveloChat.h"
 #include "social/Online/NuveloLogin.h"
 #include "social/gfx/StringManager.h"
+#include "social/screens/NuveloStateLogin.h"
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloMessageBox.h"
 
@@ -38,8 +39,10 @@ bool NuveloStateDisconnect::HandleEvent(nuvelo::_event event) {
     if (event.phase != nuvelo::_event::kReleased) {
         return true;
     }
-    // Back to Login, the popup first.
+    // Back to Login, the popup first, with the stored login in its fields.
     EndSessionsAtLogin();
+    NuveloState* top = m_handler->GetCurState();
+    if (top != nullptr && top->State() == kLogin) static_cast<NuveloStateLogin*>(top)->RefillFromProfile();
     return true;
 }
 

@@ -120,7 +120,16 @@ void NuveloStateEdit::OnMenuItemClicked(int id) {
 }
 
 bool NuveloStateEdit::HandleEvent(nuvelo::_event event) {
-    switch (m_inputBox->updateInputBox(event)) {
+    int const result = m_inputBox->updateInputBox(event);
+    return result == NuveloInputBox::kNoKey ? m_editMenu->HandleEvent(event) : TakeKeyResult(result);
+}
+
+void NuveloStateEdit::TypeKey(int character) {
+    TakeKeyResult(m_inputBox->typeKey(character));
+}
+
+bool NuveloStateEdit::TakeKeyResult(int result) {
+    switch (result) {
         case NuveloInputBox::kTextGrew:
             if (strlen(m_inputBox->getInputBoxString()) <= m_maxLength) {
                 SetText(m_inputBox->getInputBoxString());
@@ -132,10 +141,8 @@ bool NuveloStateEdit::HandleEvent(nuvelo::_event event) {
         case NuveloInputBox::kBackspace:
             SetText(m_inputBox->getInputBoxString());
             return true;
-        case NuveloInputBox::kHandled:
-            return false;
         default:
-            return m_editMenu->HandleEvent(event);
+            return false;
     }
 }
 

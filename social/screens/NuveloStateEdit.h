@@ -19,6 +19,8 @@ public:
 
     void OnMenuItemClicked(int id) override;
     bool HandleEvent(nuvelo::_event event) override;
+    bool TakesText() const override { return !m_bClosed; }
+    void TypeKey(int character) override;
     void SwitchState() override {}
     void Paint() override;
     void UpdateAnimation() override;
@@ -45,6 +47,7 @@ public:
 private:
     void SetText(char const* text);
     void Close(bool write);
+    bool TakeKeyResult(int result);   // a key's result from the input box, as HandleEvent answers
 
     NuveloInputBox* m_inputBox;
     char* m_text;

@@ -509,6 +509,12 @@ void NuveloStateLogin::SaveProfile() {
     CNuvelo::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp);
 }
 
+void NuveloStateLogin::RefillFromProfile() {
+    if (m_subState != ONLINE_LOGIN || m_userName[0] != '\0') return;
+    LoadProfile();
+    SetRememberMe(m_password[0] != '\0');
+}
+
 void NuveloStateLogin::LoadProfile() {
     CNuvelo::ReadUserInfo(m_userName, kNameSize, m_password, kNameSize, &m_timeStamp);
 }

@@ -109,6 +109,9 @@ public:
     char const* GetConditionStamp() const { return m_conditionStamp; }
     char const* GetTermsText() const { return m_termsText; }
     char* GetUserName() { return m_userName; }
+    // Back on the login page after a lost connection: the fields take the stored login again
+    // (they were cleared when the chat confirmed the last one); nothing is sent.
+    void RefillFromProfile();
     char* GetPassword() { return m_password; }
     char* GetConfirmPassword() { return m_confirmPassword; }
     char* GetEmail() { return m_email; }

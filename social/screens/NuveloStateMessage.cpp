@@ -55,6 +55,7 @@ const int kStrRecipientTitle = 150;
 // Reply and request ids of the online objects.
 const int kReqInbox = 75;
 const int kReqRead = 76;
+const int kReadDateColour = static_cast<int>(0xFFD2D8E0u);   // opaque light grey-blue
 const int kReqSend = 77;
 const int kReqDelete = 78;
 const int kReqOutbox = 92;
@@ -978,7 +979,9 @@ void NuveloStateMessage::PaintList(bool sent) {
             CNuveloFont* titleFont = m_handler->GetFont(unread ? 6 : 8);
             CNuveloFont* dateFont = m_handler->GetFont(unread ? 3 : 9);
             if (!unread && dateFont != nullptr) {
-                dateFont->SetFontColor(0x4F662600);
+                // A read message's date is quieter than an unread one's white but stays legible
+                // on the list's dark rows (a translucent brown vanished into them).
+                dateFont->SetFontColor(kReadDateColour);
             }
             if (!sent) {
                 if (unread) {

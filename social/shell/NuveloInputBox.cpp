@@ -216,14 +216,7 @@ int NuveloInputBox::updateInputBox(nuvelo::_event event) {
             continue;
         }
         if (released) {
-            char c = KeyChar(m_layout, key);
-            if (c == kMailKey) {
-                Append(m_mailDomain);
-            } else {
-                char one[2] = {c, '\0'};
-                Append(one);
-            }
-            return kTextGrew;
+            return PressCharKey(KeyChar(m_layout, key));
         }
         if (down) {
             m_pressedKind = kPressChar;
@@ -253,38 +246,65 @@ int NuveloInputBox::updateInputBox(nuvelo::_event event) {
         if (!released) {
             return kNoKey;
         }
-        switch (s.key) {
-        case kBackspaceKey:
-            RemoveLast();
-            return kBackspace;
-        case kSpaceKey:
-            Append(" ");
-            return kTextGrew;
-        case kOkKey:
-            if (m_observer == nullptr) {
-                return kNoKey;
-            }
-            m_observer->OnMenuItemClicked(kOkId);
-            return kHandled;
-        case kShiftKey:
-            m_bLowerCase = !m_bLowerCase;
-            m_layout = m_bLowerCase ? m_lower : m_upper;
-            return kHandled;
-        case kToggleKey:
-            m_bLetters = !m_bLetters;
-            if (m_bLetters) {
-                m_layout = m_bLowerCase ? m_lower : m_upper;
-                m_rects = m_letterRects;
-            } else {
-                m_layout = m_symbols;
-                m_rects = m_symbolRects;
-            }
-            return kHandled;
-        default:
-            return kNoKey;
+        return PressSpecialKey(s.key);
+    }
+    return kNoKey;
+}
+
+int NuveloInputBox::PressCharKey(char c) {
+    if (c == kMailKey) {
+        Append(m_mailDomain);
+    } else {
+        char one[2] = {c, '\0'};
+        Append(one);
+    }
+    return kTextGrew;
+}
+
+int NuveloInputBox::typeKey(int character) {
+    if (character == '\b') return PressSpecialKey(kBackspaceKey);
+    if (character == '\r') return PressSpecialKey(kOkKey);
+    if (character == ' ') return PressSpecialKey(kSpaceKey);
+    if (character < ' ' || character >= 0x7F) return kNoKey;
+    for (char const* layout : {m_lower, m_upper, m_symbols}) {
+        for (int key = 0; key < CountKeys(layout); ++key) {
+            if (KeyChar(layout, key) == character) return PressCharKey(static_cast<char>(character));
         }
     }
     return kNoKey;
+}
+
+int NuveloInputBox::PressSpecialKey(int special) {
+    switch (special) {
+    case kBackspaceKey:
+        RemoveLast();
+        return kBackspace;
+    case kSpaceKey:
+        Append(" ");
+        return kTextGrew;
+    case kOkKey:
+        if (m_observer == nullptr) {
+            return kNoKey;
+        }
+        m_observer->OnMenuItemClicked(kOkId);
+        return kHandled;
+    case kShiftKey:
+        m_bLowerCase = !m_bLowerCase;
+        m_layout = m_bLowerCase ? m_lower : m_upper;
+        return kHandled;
+    case kToggleKey:
+        m_bLetters = !m_bLetters;
+        if (m_bLetters) {
+            m_layout = m_bLowerCase ? m_lower : m_upper;
+            m_rects = m_letterRects;
+        } else {
+            m_layout = m_symbols;
+            m_rects = m_symbolRects;
+        }
+        return kHandled;
+    default:
+        return kNoKey;
+    }
 }
 
 void NuveloInputBox::showTextBox(NuveloStateHandler* handler) {

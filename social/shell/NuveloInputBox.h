@@ -28,6 +28,10 @@ public:
     NuveloInputBox& operator=(NuveloInputBox const&) = delete;
 
     int updateInputBox(nuvelo::_event event);
+    // A character typed on a desktop keyboard, as the key that types it (in any of the
+    // three layouts; the layout shown stays): Backspace (8), Enter (13, OK) and space as
+    // their special keys. A result of updateInputBox; kNoKey when no key types it.
+    int typeKey(int character);
     void showTextBox(NuveloStateHandler* handler);
     char const* getInputBoxString() const { return m_text != nullptr ? m_text : ""; }
     void setInputBoxString(char* text);  // a copy; null or empty leaves no text
@@ -51,6 +55,8 @@ private:
     enum Special { kBackspaceKey, kSpaceKey, kShiftKey, kToggleKey, kOkKey, kSpecialKeys };
 
     void BuildRects(char const* layout, nuvelo::_TouchRect* rects, int top);
+    int PressCharKey(char c);
+    int PressSpecialKey(int special);
     void Append(char const* more);
     void RemoveLast();
 

@@ -121,10 +121,57 @@ void PutField(unsigned char* field, char const* text) {
 bool TrophyHeaderRight(unsigned char const* data) {
     return memcmp(data, kTrophyHeader, kTrophyHeaderSize) == 0;
 }
+
+// A file cut after its header still reads as far as it goes; one without its header is
+// damaged.
+bool ProfileWhole(unsigned char const* data, int length) {
+    return length > kProfileHeaderSize && memcmp(data, kProfileHeader, kProfileHeaderSize) == 0;
+}
+
+bool TrophyWhole(unsigned char const* data, int length) {
+    return length >= kTrophyHeaderSize && TrophyHeaderRight(data);
+}
+
+// A file that is there but damaged is renamed "<name>.damaged" (replacing an older one), so
+// the save that follows does not overwrite what it held; reported once a run.
+void SetAside(char const* name) {
+    char path[512];
+    char aside[520];
+    if (!PathOf(name, path, sizeof(path)) ||
+        snprintf(aside, sizeof(aside), "%s.damaged", path) >= static_cast<int>(sizeof(aside))) {
+        return;
+    }
+    if (rename(path, aside) == 0) {
+        nuvelo::SKN_DEBUG_OUT("[Nuvelo] %s is damaged: kept aside as %s.damaged\n", name, name);
+        CNuvelo::s_damagedFileSetAside = true;
+    }
+}
+
+// Reads a file and sets it aside when it is there but fails its check; its length, or -1
+// when there is none (any more).
+int ReadChecked(char const* name, unsigned char* data, int size, bool (*whole)(unsigned char const*, int)) {
+    int length = ReadFile(name, data, size);
+    if (length >= 0 && !whole(data, length)) {
+        SetAside(name);
+        memset(data, 0, static_cast<size_t>(size));
+        return -1;
+    }
+    return length;
+}
+}
+
+bool CNuvelo::s_damagedFileSetAside = false;
+
+bool CNuvelo::TakeDamagedFileNotice() {
+    bool const notice = s_damagedFileSetAside;
+    s_damagedFileSetAside = false;
+    return notice;
 }
 
 int CNuvelo::SaveUserInfo(bool remember, char const* name, char const* password, int stamp) {
-    unsigned char data[kProfileStampedSize] = {};
+    unsigned char data[kProfileStampedSize + 1] = {};
+    ReadChecked(kProfileName, data, sizeof(data), ProfileWhole);   // a damaged one is kept
+    memset(data, 0, sizeof(data));
     memcpy(data, kProfileHeader, kProfileHeaderSize);
     data[kProfileHeaderSize] = remember ? 1 : 0;
     PutField(data + 32, name);
@@ -147,8 +194,8 @@ int CNuvelo::ReadUserInfo(char* name, int nameSize, char* password, int password
     if (name == nullptr || password == nullptr || nameSize <= 0 || passwordSize <= 0) {
         return 0;
     }
-    unsigned char data[kProfileStampedSize] = {};
-    int length = ReadFile(kProfileName, data, sizeof(data));
+    unsigned char data[kProfileStampedSize + 1] = {};
+    int length = ReadChecked(kProfileName, data, sizeof(data), ProfileWhole);
     if (length < 0) {
         nuvelo::SKN_DEBUG_OUT("LoadProfile(), File %s not found \n", kProfileName);
         return 0;
@@ -178,7 +225,7 @@ int CNuvelo::ReadTrophyAccount() {
 
 int CNuvelo::BindTrophyAccount(int account) {
     unsigned char data[kTrophyFileSize] = {};
-    if (ReadFile(kTrophyName, data, sizeof(data)) >= 0 && TrophyHeaderRight(data) &&
+    if (ReadChecked(kTrophyName, data, sizeof(data), TrophyWhole) >= 0 && TrophyHeaderRight(data) &&
         ReadIntLE(data + kTrophyAccountOffset) != -1) {
         memset(data + kTrophyFlagsOffset, 0, kTrophyFileSize - kTrophyFlagsOffset);
     }
@@ -209,7 +256,7 @@ int CNuvelo::NotifyTrophy(int index) {
         return 0;
     }
     unsigned char data[kTrophyFileSize] = {};
-    if (ReadFile(kTrophyName, data, sizeof(data)) < 0) {
+    if (ReadChecked(kTrophyName, data, sizeof(data), TrophyWhole) < 0) {
         nuvelo::SKN_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
     }
     if (!TrophyHeaderRight(data)) {

@@ -328,6 +328,13 @@ void NuveloState::OnChatRoomMessage(char const* room, char const* nick, char con
     }
 }
 
+void NuveloState::OnChatRoomError(char const* room, int error) {
+    NuveloState* chat = g_pNuveloInstance != nullptr ? g_pNuveloInstance->GetChatState() : nullptr;
+    if (chat != nullptr && chat != this) {
+        chat->OnChatRoomError(room, error);
+    }
+}
+
 void NuveloState::OnChatRoomPresence(char const* room, char const* nick, int status) {
     NuveloState* chat = g_pNuveloInstance != nullptr ? g_pNuveloInstance->GetChatState() : nullptr;
     if (chat != nullptr && chat != this) {

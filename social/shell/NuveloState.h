@@ -67,8 +67,13 @@ public:
     void OnChatRoomPresence(char const* room, char const* nick, int status) override;
     void OnChatRoomInvitationDecline(char const*, char const*, char const*) override {}
     void OnChatRoomConfigResult(char const*, bool) override {}
+    void OnChatRoomError(char const* room, int error) override;
 
     virtual bool HandleEvent(nuvelo::_event event);
+    // Screens that edit a text take the characters typed on a desktop keyboard
+    // (CNuvelo::handleKey), as their on-screen keys.
+    virtual bool TakesText() const { return false; }
+    virtual void TypeKey(int) {}
     virtual void SwitchState() = 0;
     virtual void Paint();
     virtual void UpdateAnimation();

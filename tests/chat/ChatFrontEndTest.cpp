@@ -5,6 +5,7 @@
 #include "Online/Porting.h"
 #include "platform/Clock.h"
 #include "tests/chat/ChatSupport.h"
+#include "tests/support/PlainXmppServer.h"
 
 namespace {
 int KeepAlives(std::string const& text) {
@@ -162,5 +163,31 @@ TEST_F(ChatTest, LoginFailuresAndCertificates) {
         Settle({}, {}, 200);
         EXPECT_EQ(prosody.LogText().substr(logBefore).find("Authenticated as playertwo"), std::string::npos);
         refused.chat.Logout();
+    }
+}
+
+TEST_F(ChatTest, EncryptionRequiredBeforeLogin) {
+    // A server that offers TLS: signed in. One that offers password login on the plain
+    // connection only (or whose TLS offer was stripped on the way): a connection error, and
+    // the client closes without sending its credentials.
+    for (bool offered : {true, false}) {
+        PlainXmppServer plain;
+        ASSERT_TRUE(plain.Listening());
+        ChatUser user;
+        if (!offered) user.chat.SetServer(plain.Address().c_str());
+        ASSERT_TRUE(user.Login("playerone", "playerone-pw")) << offered;
+        ASSERT_TRUE(Pump({&user.chat}, [&] { return user.events.Has("connected") || user.events.Count("disconnect ") > 0; }))
+            << offered;
+        if (offered) {
+            EXPECT_TRUE(user.events.Has("connected"));
+        } else {
+            EXPECT_TRUE(user.events.Has("disconnect " + std::to_string(gloox::ConnTlsNotAvailable) + " -1"))
+                << testing::PrintToString(user.events.events);
+            EXPECT_FALSE(user.events.Has("connected"));
+            ASSERT_TRUE(Pump({&user.chat}, [&] { return plain.FeaturesSentAndClosed(); }));
+            EXPECT_EQ(plain.Received().find("<auth"), std::string::npos) << plain.Received();
+            EXPECT_EQ(plain.Received().find("playerone-pw"), std::string::npos);
+        }
+        user.chat.Logout();
     }
 }

@@ -261,6 +261,16 @@ def script_overlay_login(web, name, user_id, news="", avatar=None):
     ok(17)
 
 
+def friends_shown(p, name):
+    """The overlay's friends page with ann's and cid's rows written (their names and online
+    states); the screenshot is kept under name."""
+    friends = p.shot(name)
+    for y in (80, 130):
+        if lit(friends, (150, y, 300, 20)) < 60:
+            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    return friends
+
+
 def overlay_menu(p, what):
     """Waits for the overlay's main menu after its login (the served avatar shows) and keeps
     its screenshot."""

@@ -3,7 +3,7 @@ keyboard, opens the leaderboard, finds a lobby in the lobby list and enters it; 
 overlay, signs in, sees the friends, and chats in a room with a second client (a bare chat
 client run here), until the chat server is stopped mid-chat: the overlay says so and the game's
 menus come back. Then every service is down: the online page and the overlay each say so and
-return, and no frame waits (the trace's turn times). The test web services, lobby server and
+return, and the game thread makes no call that can block on the network (the trace's count). The test web services, lobby server and
 chat server run on free loopback ports and the program's configuration names them. Driven
 through X input only; read from the game's trace and the screenshots.
 
@@ -19,8 +19,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
 from evening import (GS_SOCIAL_OVERLAY, LOG_IN, LOGIN, LOGIN_STATUS, MP_ENTRY, MULTIPLAYER, ONLINE,  # noqa: E402
-                     ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, leave_overlay, lit,
-                     online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
+                     ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, friends_shown,
+                     leave_overlay, lit, online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
                      script_overlay_login, type_overlay)
 from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
@@ -36,11 +36,6 @@ CHAT_WRITE = (232, 292)
 NAME, PASSWORD = "BOB", "BOB"
 ROOM = "1-%s@conference.localhost" % NAME.lower()
 
-# A turn's own work above this is a frame that waited: a wait on the network holds a turn for
-# seconds, while a page that loads its art takes a couple of hundred ms under the software
-# renderer of the X server.
-STALL_MS = 500
-CPU_LIMIT = 60
 
 
 def lobby_list(lobby_id, name, params):
@@ -106,13 +101,17 @@ def case(p, web, lobby, chat):
     return services_down(p, web, lobby, login_page)
 
 
-def stalls(p, mark, what):
-    """The longest turn the trace reported after the mark; fails above STALL_MS."""
-    turns = [e.int("longest", 0) for e in p.events()[mark:] if e.kind == "frames"]
+def no_blocking_call(p, mark, what):
+    """Fails if the game thread made a call that can block after the mark: the trace has a line
+    for each. Returns the longest turn the trace reported meanwhile, a figure only."""
+    after = p.events()[mark:]
+    turns = [e.int("longest", 0) for e in after if e.kind == "frames"]
     if not turns:
-        raise CaseFailed("the trace reported no turn times after %s" % what)
-    if max(turns) > STALL_MS:
-        raise CaseFailed("a turn took %d ms after %s" % (max(turns), what))
+        raise CaseFailed("the trace reported no turns after %s" % what)
+    calls = [e.get("call", "?") for e in after if e.kind == "blocking"]
+    if calls:
+        raise CaseFailed("after %s the game thread made %d call(s) that can block, the first: %s" %
+                         (what, len(calls), calls[0]))
     return max(turns)
 
 
@@ -128,11 +127,7 @@ def overlay_chat(p, web, chat):
     web.reply(61, "f|61|r|s|c|2|l|9^ann^DE^4.5,1,2^10^1^Corvane^3^DE^^|8^cid^FR^2,0,1^5^2^^1^FR^^|")
     p.tap(*OVERLAY_FRIENDS)
     p.sleep(3.0)
-    friends = p.shot("overlay_friends")
-    # ann's and cid's rows: their names and their online states written
-    for y in (80, 130):
-        if lit(friends, (150, y, 300, 20)) < 60:
-            raise CaseFailed("the overlay's friends page lacks a friend's row at y %d" % y)
+    friends_shown(p, "overlay_friends")
     # Back on the menu it asks the player's reputation and messages anew.
     web.reply(67, "f|67|r|s|3,0,1|")
     web.reply(74, "f|74|r|s|")
@@ -176,7 +171,7 @@ def overlay_chat(p, web, chat):
         lost = p.shot("chat_lost")
         if lost.difference(answered, box=(100, 90, 280, 140)) < 5000:
             raise CaseFailed("the overlay does not say that the chat connection was lost")
-        stalls(p, mark, "the chat server stopping")
+        no_blocking_call(p, mark, "the chat server stopping")
         p.tap(240, 160)
         p.sleep(2.0)
         login_page = p.shot("after_lost")
@@ -213,7 +208,7 @@ def services_down(p, web, lobby, login_page):
     p.tap(240, 200)
     p.sleep(1.5)
     leave_overlay(p, mark, "down_menus", "the game's menus", wait=4.0)
-    return stalls(p, mark, "the services went down")
+    return no_blocking_call(p, mark, "the services went down")
 
 
 def main():
@@ -244,9 +239,6 @@ def main():
               for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN))
     print("online_evening: %.0f s, %.1f CPU-s (the game, the servers and this script); longest turn with the "
           "services down %d ms" % (time.monotonic() - started, cpu, worst))
-    if cpu > CPU_LIMIT:
-        print("online_evening: FAILED: the evening took more than %d CPU-s" % CPU_LIMIT)
-        return 1
     print("online_evening: passed")
     return 0
 

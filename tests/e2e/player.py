@@ -78,8 +78,11 @@ class Event:
 
 
 def parse_trace_line(line):
-    if not line.startswith("TRACE "):
+    # A worker's output without its end of line can run into the front of a trace line.
+    at = line.find("TRACE ")
+    if at < 0:
         return None
+    line = line[at:]
     words = line[6:].split()
     if not words:
         return None
@@ -309,8 +312,12 @@ class Player:
         self.log = open(os.path.join(self.work, "game.log"), "wb")
         self.game = subprocess.Popen([os.path.join(self.work, "corvane")], cwd=self.work, env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.find_window(30)
+
+    def find_window(self, seconds):
+        """Waits for the game's window (captioned Corvane) and takes its place on the screen."""
         self.x = _X(self.display)
-        for _ in range(300):
+        for _ in range(seconds * 10):
             out = subprocess.run(["xdotool", "search", "--name", "^Corvane$"], env=self._xenv(),
                                  capture_output=True, text=True).stdout.split()
             if out:
@@ -320,7 +327,7 @@ class Player:
                 raise CaseFailed("the game ended before its window opened")
             time.sleep(0.1)
         if self.window is None:
-            raise CaseFailed("no window captioned Corvane within 30 s")
+            raise CaseFailed("no window captioned Corvane within %d s" % seconds)
         self.origin = self.x.window_origin(self.window)
 
     def stop(self):

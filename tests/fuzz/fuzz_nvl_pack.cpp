@@ -1,10 +1,10 @@
 // A resource pack of the social overlay: open, lookups, records read into exact and short
-// capacities, and by-name streams through a manager and through the overlay object.
+// capacities, and by-name streams through a manager (the overlay object's streams over the
+// same pack are fuzz_nvl_pack_overlay's, which builds the whole overlay for each input).
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "social/CNuvelo.h"
 #include "social/gfx/NuveloResFile.h"
 #include "tests/fuzz/NvlFuzzDir.h"
 
@@ -39,13 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char const* name : kNames) {
             delete manager.GetResourceAsStream(name);
         }
-    }
-    // The overlay object keeps the pack attached; every loader's by-name stream reads it.
-    CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
-    overlay.Initialize();
-    for (char const* name : kNames) {
-        nuvelo::CNuveloMemoryStream stream(name);
-        if (stream.GetLength() >= 4) stream.ReadIntLE();
     }
     return 0;
 }

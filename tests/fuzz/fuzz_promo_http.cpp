@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char link[kVitraLinkLimit + 1];
     if (VitraFindLocation(header, link, sizeof link)) (void)VitraLinkAllowed(link, strlen(link));
     static unsigned char body[4096];
-    int const n = VitraReadBody(source, body, sizeof body);
-    if (n > 0 && static_cast<size_t>(n) <= sizeof body) (void)VitraLinkAllowed(reinterpret_cast<char*>(body), static_cast<size_t>(n));
+    int const n = VitraReadBody(source, header, body, sizeof body);
+    if (n > 0 && static_cast<size_t>(n) <= sizeof body) {
+        (void)VitraLinkAllowed(reinterpret_cast<char*>(body), static_cast<size_t>(n));
+        (void)VitraConfigValid(body, n);
+        (void)VitraPackageValid(body, n);
+    }
     return 0;
 }

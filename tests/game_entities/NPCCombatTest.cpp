@@ -365,4 +365,28 @@ TEST_F(NPCCombat, ThreeParticleSlotsStopOnlyTheirOwnEffects) {
     game->m_effectsMgr = own;
 }
 
+// In a match a networked NPC's hit goes to the session with the weapon that dealt it: a
+// grenade's blast is a grenade hit, whatever the thrower holds by the time it lands.
+TEST_F(NPCCombat, AMatchHitCarriesTheWeaponThatDealtIt) {
+    struct HurtNet : NetworkGame {
+        bool OnPlayerHurt(int, int, int, bool, int weapon) override {
+            weapons.push_back(weapon);
+            return true;
+        }
+        std::vector<int> weapons;
+    } net;
+    NetworkGame* own = game->m_networkGame;
+    game->m_networkGame = &net;
+    game->m_multiplayerMode = 1;
+    Npc* npc = Spawned(300.0f, 0.0f);
+    npc->m_netSlot = 2;
+    int const grenade = RowOfClass(WCLASS_GRENADE, 0);
+    ASSERT_GE(grenade, 0);
+    npc->UpdateLife(-10, player->m_levelIndex, -1, false, grenade);
+    npc->UpdateLife(-10, player->m_levelIndex, -1, false);
+    EXPECT_EQ(net.weapons, (std::vector<int>{grenade, -1}));
+    game->m_multiplayerMode = 0;
+    game->m_networkGame = own;
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ public:  // the cases of a table set up the fixture through a reference to it
     class RecordingNet : public NetworkGame {
     public:
         int GetPlayerIdOf(int levelIndex) override { return levelIndex == 3 ? attackerId : -1; }
-        bool OnPlayerHurt(int id, int, int, bool) override {
+        bool OnPlayerHurt(int id, int, int, bool, int) override {
             hurt.push_back(id);
             return true;
         }

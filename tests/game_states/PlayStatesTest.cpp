@@ -180,6 +180,27 @@ TEST_F(PlayStates, TheWonLevelFadesFor50UpdatesThenSavesAndMovesOn) {
     }
 }
 
+// A mission opened by the campaigns page's hidden sequence, once an earlier win has set the
+// level list's locks, goes on to the next mission in campaign order when won.
+TEST_F(PlayStates, AMissionOpenedByTheHiddenSequenceGoesOnToTheNext) {
+    game->UnlockLevel(0, true);
+    game->UnlockLevel(1, true);
+    game->UpdateMenuLevelFlags();  // as the end of level 1 leaves it
+    for (int i = 0; i < Main::kCheatDigits; ++i) game->UpdateCheats(Main::_cheatCodes[i]);
+    ASSERT_TRUE(game->m_cheatActive);
+    int const level = Main::levelMapping[6];  // mission 5
+    game->m_levelId = level;
+    Enter(GS_PLAY);
+    game->m_missionCompleted = true;
+    for (int i = 0; i < 51 && game->m_state != GS_STATISTICS && game->m_state != GS_END_SCREEN; ++i) game->Update();
+    EXPECT_EQ(GS_STATISTICS, game->m_state) << "not the campaign's end";
+    EXPECT_EQ(Main::nextLevelMapping[6], game->m_continueLevelId);
+    game->m_missionCompleted = false;
+    for (int slot = 0; slot < SaveFileFormat::kLevelFlags; ++slot) game->UnlockLevel(slot, slot == 0);
+    game->UpdateMenuLevelFlags();
+    Main::ResetMenuItems();
+}
+
 TEST_F(PlayStates, EndPagesMoveOnWithATap) {
     GiveTapAreas();
     game->m_statsRow = 6;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Online/SkarnUserFriend.h"
 #include "game/net/CSkarnet.h"
 #include "game/menus/MenuIds.h"
 #include "game/net/MPOnline.h"
@@ -695,10 +696,14 @@ TEST_F(ScoreTableTest, WithoutAMatchTheTableWaitsAndSaysWhenTheLinkWasLost) {
     game->PaintMPStatistics(false);
     EXPECT_NE(std::string::npos, Text(1).find("T112"));
     EXPECT_EQ(-1, game->m_menuTitle);
-    ClearDrawn();
-    net().m_leftOnline = true;
-    game->PaintMPStatistics(false);
-    EXPECT_NE(std::string::npos, Text(1).find("T115"));
+    for (bool* lost : {&net().m_connectionLost, &net().m_leftOnline}) {
+        ClearDrawn();
+        *lost = true;
+        game->PaintMPStatistics(false);
+        EXPECT_NE(std::string::npos, Text(1).find("T115"));
+        EXPECT_EQ(std::string::npos, Text(1).find("T112"));
+        *lost = false;
+    }
 }
 
 }  // namespace
@@ -907,4 +912,99 @@ TEST_F(OnlineMatchPagesTest, TheCreatorsFactionPageOpensTheFriendsList) {
     Act(16);   // 156 friends
     EXPECT_EQ(MENU_ID_FRIENDS_LIST, game->m_currentMenu);
     EXPECT_EQ(-1, Popup());
+}
+
+// The friends list as the sample layout has it: rows 40 px apart in a 204 px window from y 56,
+// back below it. A friend who is offline is left out; the list scrolls with more friends than
+// the page's four rows, and a tap on a row invites that friend.
+class FriendsListTest : public OnlineMatchPagesTest {
+protected:
+    void SetUp() override {
+        OnlineMatchPagesTest::SetUp();
+        SetLayout(SCREEN_FRIENDS_LIST,
+                  {GraphItem(450, 60, 5, 62), GraphItem(450, 236, 5, 63), TextBox(50, 56, 380, 204, 0, 0, 0),
+                   TextBox(60, 272, 280, 38, 1, 0, 0), TextBox(60, 56, 340, 38, 1, 2, 0), TouchArea(60, 56, 360, 38, 2),
+                   TouchArea(360, 272, 120, 38, 2), TouchArea(50, 56, 380, 204)});
+        online.Init();
+        GoOnline();
+    }
+    // The faction page, then the friends list over it with `count` friends online.
+    void OpenWith(int count) {
+        std::string payload = "x|" + std::to_string(count + 1) + "|y|100^away^de^0,0,0^0^4^^0^de^^|";
+        for (int i = 0; i < count; ++i) payload += std::to_string(101 + i) + "^f" + std::to_string(i) + "^de^0,0,0^0^1^^0^de^^|";
+        game->m_menu->ResetMenu();
+        game->m_menu->PushMenu(MENU_ID_MP_CREATE, SCREEN_MP_CREATE, -1);
+        game->m_menu->PushMenu(MENU_ID_FACTION, SCREEN_FACTION, -1);
+        game->m_menu->PushMenu(MENU_ID_FRIENDS_LIST, SCREEN_FRIENDS_LIST, -1);
+        online.GetFriends()->processFriendsList(payload.c_str());
+        game->m_nvlFriendName[0] = 0;
+        Frames(8);
+        online.SetOnlineSubState(CSkarnet::ONLINE_LOBBY_LIST);
+        ASSERT_EQ(MENU_ID_FRIENDS_LIST, game->m_currentMenu);
+        ASSERT_EQ(count, game->GetMPFriendsListCount());
+    }
+    // A finger pressed on the list, moved up by `dy` in 20 px steps, lifted.
+    void DragUp(int dy) {
+        int y = 200;
+        Press(0, 240, y);
+        Frame();
+        for (int moved = 0; moved < dy; moved += 20) {
+            y -= 20;
+            Drag(0, 240, y);
+            Frame();
+        }
+        Release(0, 240, y);
+        Frame();
+        Frame();   // the finger is gone
+    }
+    int Kind(int item) { return L(SCREEN_FRIENDS_LIST)->GetParamValue(item, GUILevel::PARAM_KIND); }
+};
+
+TEST_F(FriendsListTest, EveryFriendCanBeScrolledToAndInvited) {
+    enum { KEPT = -1, HIDDEN = 0, SHOWN = 1 };
+    struct Case {
+        int friends;
+        float lowest, highest;   // the list position after a long drag up
+        int upArrow, downArrow;
+    } const cases[] = {
+        {1, 76, 76, KEPT, KEPT},        // four rows or fewer: nothing moves, the arrows keep their look
+        {4, 76, 76, KEPT, KEPT},
+        {5, 76, 80, HIDDEN, HIDDEN},    // five fit the window: the list stays about its opening place
+        {12, -200, -200, SHOWN, HIDDEN},   // rows 7 to 11 in the window, the end reached
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.friends);
+        OpenWith(c.friends);
+        EXPECT_EQ(76.0f, game->m_scrollBase);
+        int const opened[2] = {Kind(0), Kind(1)};
+        DragUp(300);
+        EXPECT_EQ(MENU_ID_FRIENDS_LIST, game->m_currentMenu) << "a drag invites nobody";
+        EXPECT_GE(game->m_scrollPos, c.lowest);
+        EXPECT_LE(game->m_scrollPos, c.highest);
+        int const arrows[2] = {c.upArrow, c.downArrow};
+        for (int item = 0; item < 2; ++item) {
+            if (arrows[item] == KEPT) EXPECT_EQ(opened[item], Kind(item)) << item;
+            else EXPECT_EQ(arrows[item] == SHOWN, Kind(item) == GUILevel::KIND_GRAPH) << item;
+        }
+        int const last = c.friends - 1;
+        int const y = static_cast<int>(game->m_scrollPos) + last * 40;
+        EXPECT_GE(y, 56);
+        EXPECT_LE(y, 260) << "the last friend's row is in the list's window";
+        TapAt(240, y);
+        EXPECT_STREQ(("f" + std::to_string(last)).c_str(), game->m_nvlFriendName);
+        EXPECT_EQ(MENU_ID_FACTION, game->m_currentMenu);
+    }
+}
+
+TEST_F(FriendsListTest, BackAnswersBelowTheListAndAPendingRowActsAlone) {
+    OpenWith(12);
+    TapAt(420, 291);   // a sixth row would lie here, out of the list's window
+    EXPECT_EQ(MENU_ID_FACTION, game->m_currentMenu);
+    EXPECT_STREQ("", game->m_nvlFriendName);
+
+    OpenWith(4);
+    game->m_pressedArea = 2 + 1;
+    Frame();
+    EXPECT_STREQ("f1", game->m_nvlFriendName) << "the pending row invites without a new touch";
+    EXPECT_EQ(-1, game->m_pressedArea);
 }

@@ -42,10 +42,6 @@ const int kEndRematch = 0, kEndQuit = 1;                           // end page (
 const int kConfirmYes = 1;                                         // yes/no dialog (screen 18)
 const int kHudPause = 1, kHudScoreBoard = 33;                      // HUD (screen 16)
 
-// The longest frame a game may take while its host vanishes (a sanitizer build's frame on a
-// loaded machine stays far below; a wait on the network would not).
-const int kFrameBoundMs = 400;
-
 struct Point {
     float x = 0, y = 0, z = 0;
     bool ok = false;
@@ -374,9 +370,8 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
     match.Step(10);
     int const pauseQuit = std::atoi(match.Run(kHost, "entry 178").c_str());
     ASSERT_GE(pauseQuit, 0);
-    int longest = 0;
+    int const blockingBefore = match.Field(kClient, "blocking");
     ASSERT_TRUE(match.StepUntil(300, [&] {
-        longest = std::max(longest, match.Field(kClient, "wall"));
         if (On(kHost, SCREEN_MP_LOCAL, MENU_ID_MP_LOCAL) && match.Field(kClient, "screen") == SCREEN_MATCH_END) return true;
         if (!Every8()) return false;
         if (match.Field(kHost, "screen") == SCREEN_PAUSE) TapArea(kHost, SCREEN_PAUSE, pauseQuit);
@@ -390,7 +385,8 @@ TEST_F(TwoGamesThroughThePages, ALanEveningOfADeathmatchARematchTheHostLeavesAnd
     EXPECT_EQ(0, match.Field(kClient, "rematch"));
     QuitToTheMenus(kClient);
     if (HasFatalFailure()) return;
-    EXPECT_LT(longest, kFrameBoundMs) << "the client's longest frame while its host left";
+    EXPECT_EQ(blockingBefore, match.Field(kClient, "blocking"))
+        << "calls that can block in the client's frames while its host left (its log names the first)";
 
     // A domination round on a new match: the host takes the three points one by one.
     HostCreates(kDomination, 0, true, 0);

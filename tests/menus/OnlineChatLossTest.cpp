@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "social/shell/NuveloMenu.h"
 #include "social/shell/NuveloState.h"
 #include "tests/support/LoopRunner.h"
+#include "tests/support/NoBlockingCalls.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/SampleDataRun.h"
@@ -84,10 +84,7 @@ struct Scenario {
     int turn = 0;
     RoomPeer* peer = nullptr;
     NuveloStateChat* room = nullptr;   // the chat page, alive under the popup until it is touched
-    bool timing = false;
-    double longestTurnMs = 0;
-    size_t longestAt = 0;   // the step running then
-    std::chrono::steady_clock::time_point last;
+    bool stopped = false;   // the chat server stopped: no call that can block from here
 };
 Scenario* s_run = nullptr;
 
@@ -265,7 +262,8 @@ TEST_F(OnlineChatLossTest, TheChatServerStoppingMidChatShowsTheLostConnectionAnd
     }));
     steps.push_back([this](int) {
         chat.Stop();
-        s_run->timing = true;
+        BlockingCalls::Take();
+        s_run->stopped = true;
         return true;
     });
     steps.push_back(Wait([] { return dynamic_cast<NuveloStateDisconnect*>(Top()) != nullptr; }));
@@ -302,21 +300,12 @@ TEST_F(OnlineChatLossTest, TheChatServerStoppingMidChatShowsTheLostConnectionAnd
     loop.turns = 6000;
     loop.beforePoll = [](int turn) {
         Scenario& r = *s_run;
-        auto const now = std::chrono::steady_clock::now();
-        if (r.timing) {
-            double const ms = std::chrono::duration<double, std::milli>(now - r.last).count();
-            if (ms > r.longestTurnMs) {
-                r.longestTurnMs = ms;
-                r.longestAt = r.at;
-            }
-        }
         if (r.peer->connected || turn % 10 == 0) r.peer->client.recv(0);
         Main* game = GetGame();
         if (game == nullptr || game->m_state == GS_TITLE) {
             int const t = turn % 20 - 5;
             if (game != nullptr && t == 0) PushMouseButton(true, 240, 160);
             if (game != nullptr && t == 3) PushMouseButton(false, 240, 160);
-            r.last = std::chrono::steady_clock::now();
             return;
         }
         if (r.at < r.steps.size() && r.steps[r.at](r.turn++)) {
@@ -325,13 +314,12 @@ TEST_F(OnlineChatLossTest, TheChatServerStoppingMidChatShowsTheLostConnectionAnd
         }
         usleep(1000);   // the servers answer in real time
         if (r.at == r.steps.size()) PushQuit();
-        // The turn is timed from here: the test's own work above is not the game's.
-        r.last = std::chrono::steady_clock::now();
     };
     ASSERT_TRUE(peer.client.connect(false));
     RunLoop(loop);
     s_run = nullptr;
     EXPECT_EQ(run.at, run.steps.size()) << "stopped at step " << run.at;
-    EXPECT_LT(run.longestTurnMs, 200.0) << "a turn waited after the chat server stopped (step " << run.longestAt << ")";
+    EXPECT_TRUE(run.stopped);
+    EXPECT_TRUE(NoBlockingCalls()) << "after the chat server stopped";
     EXPECT_EQ(NuveloState::m_instanceCount, 0);
 }

@@ -112,8 +112,9 @@ protected:
             Step& step = s.steps[s.at];
             if (s.turn == 0 && !step.ready(*game)) return;
             if (s.turn == 0 && step.tap) step.tap(*game, s.x, s.y);
-            if (step.tap && s.turn == 0) PushMouseButton(true, s.x, s.y);
-            if (step.tap && s.turn == 3) PushMouseButton(false, s.x, s.y);
+            // A tap that leaves no point typed on the keyboard instead.
+            if (step.tap && s.turn == 0 && s.x >= 0) PushMouseButton(true, s.x, s.y);
+            if (step.tap && s.turn == 3 && s.x >= 0) PushMouseButton(false, s.x, s.y);
             ++s.turn;
             if (s.turn < (step.tap ? 8 : 1)) return;
             SCOPED_TRACE(step.name);
@@ -203,6 +204,52 @@ TEST_F(OnlinePagesTest, TypingTheLoginOnTheKeyboard) {
     Run(script);
 }
 
+// Keys typed on a desktop keyboard act as the on-screen keys while the keyboard is up: in
+// either case, digits and symbols from their own layouts (the layout shown stays), Backspace
+// deletes, Enter is done. With the keyboard down they type nothing; Escape is never text.
+TEST_F(OnlinePagesTest, TheDesktopKeyboardTypesIntoTheOpenField) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    Script script;
+    auto& steps = script.steps;
+    // Keys typed on the desktop keyboard ('\b' Backspace, '\r' Enter, 27 Escape) in place of a tap.
+    auto typed = [](std::string name, std::string keys, std::function<void(Main&)> check) {
+        auto type = [keys](Main&, int& x, int& y) {
+            x = y = -1;
+            for (char c : keys) {
+                SDLKey const key = c == '\b' ? SDLK_BACKSPACE : c == '\r' ? SDLK_RETURN : c == 27 ? SDLK_ESCAPE
+                                 : static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+                PushKey(true, key, static_cast<uint16_t>(c));
+                PushKey(false, key);
+            }
+        };
+        return Step{name, [](Main&) { return true; }, type, check};
+    };
+    steps.push_back(Area("the name field opens the keyboard", SCREEN_ONLINE_LOGIN, 4));
+    steps.push_back(typed("letters, digits and symbols", "Ann_7 w", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_7w") << "no space key on this keyboard";
+        EXPECT_EQ(g.m_keyboardLayout, 0);
+        EXPECT_EQ(g.m_keyboardShift, 1) << "as the page opened it";
+        EXPECT_EQ(g.m_keyboardField, 1);
+    }));
+    steps.push_back(typed("Backspace deletes, Enter is done", "\b\bx\r", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_x");
+        EXPECT_EQ(g.m_keyboardField, 0);
+    }));
+    steps.push_back(typed("with the keyboard down nothing is typed", "abc\b", [](Main& g) {
+        EXPECT_EQ(Name(), "Ann_x");
+        EXPECT_EQ(g.m_guiScreen, SCREEN_ONLINE_LOGIN);
+    }));
+    steps.push_back(Area("the password field", SCREEN_ONLINE_LOGIN, 5));
+    steps.push_back(typed("the password", "Pw!?", [](Main& g) {
+        EXPECT_EQ(Password(), "Pw!?");
+        EXPECT_EQ(g.m_keyboardField, 2);
+    }));
+    steps.push_back(typed("Escape types nothing: it stays the back key", std::string(1, 27), [](Main&) {
+        EXPECT_EQ(Password(), "Pw!?");
+    }));
+    Run(script);
+}
+
 TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
     struct Case {
         int rows, mine, first, last;
@@ -220,12 +267,19 @@ TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(last, c.last);
     }
-    unsigned short out[32];
-    Main::FormatLeaderboardValue(out, 32, 1234567);
-    std::string shown(out, out + 9);
-    EXPECT_EQ(shown.substr(0, 7), "1.234 M");
-    Main::FormatLeaderboardValue(out, 32, 999999);
-    EXPECT_EQ(std::string(out, out + 6), "999999");
+    // Values from a million on are millions with three decimals, rounded.
+    struct Value {
+        int value;
+        char const* shown;
+    } const values[] = {{999999, "999999"}, {1000000, "1.000 M"}, {1234567, "1.235 M"}, {1999999, "2.000 M"},
+                        {2147483647, "2147.484 M"}};
+    for (Value const& v : values) {
+        unsigned short out[32] = {};
+        Main::FormatLeaderboardValue(out, 32, v.value);
+        std::string shown;
+        for (int i = 0; out[i] != 0; ++i) shown += static_cast<char>(out[i]);
+        EXPECT_EQ(shown, v.shown);
+    }
 }
 
 TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {

@@ -24,6 +24,7 @@ struct TestWorld : MatchWorld {
     int cpOwner[3] = {-1, -1, -1};
     std::vector<int> endMenus;        // 1 disconnected, 0 not
     std::map<int, int> achievements;  // id -> sum
+    std::map<int, bool> failedAchievements;
     int rematchOffers = 0;
     int connectedCalls = 0;
     std::vector<int> spawnRequests;   // player * 100 + kind
@@ -49,6 +50,7 @@ struct TestWorld : MatchWorld {
     }
     void MatchResetControlPoints() override { cpOwner[0] = cpOwner[1] = cpOwner[2] = -1; }
     void MatchAchievement(int id, int amount) override { achievements[id] += amount; }
+    void MatchAchievementFailed(int id, bool failed) override { failedAchievements[id] = failed; }
     void MatchEndMenu(bool disconnected) override { endMenus.push_back(disconnected ? 1 : 0); }
     void MatchEnableRematch() override { ++rematchOffers; }
     void MatchConnectedToServer() override { ++connectedCalls; }

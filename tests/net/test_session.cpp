@@ -1,11 +1,13 @@
 // The match session on the in-memory network: reliable delivery, the match clock, the
 // roster, the match rules, signals and combat messages, the game-facing questions.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
 #include "game/entities/Actor.h"
 #include "game/net/NetworkUtils.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/Memory.h"
 #include "tests/net/MatchStations.h"
 
@@ -482,6 +484,53 @@ TEST_F(MatchStations, ALoneDeathmatchPlayerResetsAfter10sAndTheMatchRestartsWith
     EXPECT_EQ(host.game.m_matchPhase, 1) << "a second player in the game restarts it";
 }
 
+// The match clock runs from the first frame of play, while the match waits for players as
+// while it runs, and a client's countdown is the host's to within a frame once it has the
+// host's scores: at the first start and at a restart after a wait.
+TEST_F(MatchStations, OneMatchClockWhileWaitingAndRunning) {
+    MatchStation& host = AddHost("10.0.0.1", 2, 0, 5);   // a deathmatch of 5 minutes
+    InFrame(host, [&] { host.game.OnPlayerEnteredGame(-1, -1); });
+    MatchStation* client = nullptr;
+    int const frame = 10;   // Run's step
+    struct Phase {
+        char const* what;
+        std::function<void()> act;
+        int hostPhase;
+    };
+    Phase const phases[] = {
+        {"the host alone waits", [&] {}, 0},
+        {"a second player starts the match",
+         [&] {
+             client = &AddClient("10.0.0.2", "Ann");
+             EnterAll();
+         },
+         1},
+        {"the second leaves the game: back to waiting after 10 s",
+         [&] {
+             host.game.GetPlayer(client->game.m_localPlayerId)->inGame = false;
+             Run(10200, 50);
+         },
+         0},
+        {"the match waits a while", [&] { Run(4000, 50); }, 0},
+        {"the second comes back: the match restarts",
+         [&] { host.game.GetPlayer(client->game.m_localPlayerId)->inGame = true; },
+         1},
+    };
+    for (Phase const& p : phases) {
+        SCOPED_TRACE(p.what);
+        p.act();
+        int const before = host.game.m_timeLeft;
+        Run(2000);
+        EXPECT_EQ(host.game.m_matchPhase, p.hostPhase);
+        if (p.hostPhase == 0) {
+            EXPECT_EQ(host.game.m_timeLeft, before - 2000) << "the clock runs while the match waits";
+        } else {
+            EXPECT_LE(std::abs(host.game.m_timeLeft - client->game.m_timeLeft), frame);
+            EXPECT_GT(host.game.m_timeLeft, 5 * 60000 - 2000 - frame) << "a start begins the full time";
+        }
+    }
+}
+
 // ---- signals and combat ----------------------------------------------------------------
 
 TEST_F(MatchStations, SignalsAndCombatRecordsAreCheckedBeforeUse) {
@@ -505,8 +554,15 @@ TEST_F(MatchStations, SignalsAndCombatRecordsAreCheckedBeforeUse) {
          [&] { return host.world.spawnRequests == std::vector<int>{ann * 100 + 1}; }},
         {"a bad helper kind is ignored", [&] { host.game.OnReceiveSignal(fromA, Signal(6, 7, ann)); },
          [&] { return host.world.spawnRequests.size() == 1; }},
-        {"signal numbers past 26 are ignored", [&] { host.game.OnReceiveSignal(fromA, Signal(27, 0, ann)); },
-         [&] { return true; }},
+        {"signal numbers past 26 are ignored: the match and the sender stay as they were",
+         [&] {
+             for (int code : {27, 99, 255}) InFrame(host, [&] { host.game.OnReceiveSignal(fromA, Signal(code, 1, ann)); });
+         },
+         [&] {
+             NetworkPlayer const* p = host.game.GetPlayer(ann);
+             return host.game.m_matchPhase == 1 && host.game.m_playerCount == 3 && host.world.spawnRequests.size() == 1 &&
+                    p != nullptr && p->inGame && p->deaths == 0 && !host.game.m_rematchAllowed;
+         }},
         {"a death reported for another player is dropped",
          [&] {
              NetworkUserData::PlayerDeadInfo r;
@@ -598,6 +654,33 @@ TEST_F(MatchStations, ALethalHitIsSentTenfold) {
     }
     EXPECT_TRUE(seen);
     host.game.GetPlayer(ann)->character = nullptr;
+}
+
+// A kill made with a grenade counts toward the grenade achievement even when the thrower
+// holds another weapon by the time the blast lands; a rifle kill fails it.
+TEST_F(MatchStations, AGrenadeKillCountsAsOneWhateverTheThrowerHoldsNow) {
+    MatchStation& host = AddHost("10.0.0.1");
+    MatchStation& a = AddClient("10.0.0.2", "Ann");
+    EnterAll();
+    Actor mine(5), victim(6);
+    mine.m_life = 100;
+    host.world.playerCharacter = &mine;
+    int const ann = a.game.m_localPlayerId;
+    int row = -1;
+    for (int t = 0; row < 0 && t < kWeaponTypes; ++t)
+        if (WEAPON_TYPE[t][0] == WCLASS_GRENADE) row = t;
+    ASSERT_GE(row, 0);
+    host.game.GetPlayer(ann)->character = &victim;
+    host.game.GetPlayer(ann)->invulnerableTime = 0;   // past the spawn's protection
+    victim.m_life = 20;
+    InFrame(host, [&] {
+        host.game.OnPlayerHurt(ann, mine.m_levelIndex, -30, false, row);
+        host.game.OnPlayerDead(ann);
+    });
+    EXPECT_EQ(host.game.m_grenadeKills, 1);
+    EXPECT_FALSE(host.world.failedAchievements[23]) << "a grenade kill does not fail it";
+    host.game.GetPlayer(ann)->character = nullptr;
+    host.world.playerCharacter = nullptr;
 }
 
 // ---- interpolation ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -61,7 +62,7 @@ protected:
 
     // Both games booted, the host's match made, the client joined and both in play on the
     // map with the match running.
-    void Open(int type, int scoreLimit) {
+    void Open(int type, int scoreLimit, int timeLimit = 0) {
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr && data[0] != '\0');
         if (!match.Boot(2, data)) {
@@ -72,7 +73,7 @@ protected:
         printf("two-process match over %s\n", match.harness().Transport());
 
         // The creation page on the host, the search on the client.
-        ASSERT_NE("failed", match.Run(kHost, "host " + std::to_string(type) + " " + std::to_string(scoreLimit) + " 0 2"));
+        ASSERT_NE("failed", match.Run(kHost, "host " + std::to_string(type) + " " + std::to_string(scoreLimit) + " " + std::to_string(timeLimit) + " 2"));
         ASSERT_NE("failed", match.Run(kClient, "join"));
         ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "discovered") > 0; })) << match.Status(kClient);
         ASSERT_NE("failed", match.Run(kClient, "connect"));
@@ -246,4 +247,51 @@ TEST_F(TwoGames, AHelperBoughtOnTheClientsPanelJoinsBothGames) {
     Point const atHost = Position(kHost, helper), atClient = Position(kClient, helper);
     ASSERT_TRUE(atHost.ok && atClient.ok);
     EXPECT_LT(Distance(atHost, atClient), 5.0f);
+}
+
+// One match clock on both games from the first frames of play; then the host stops
+// answering: the client counts down the lost host on its HUD (from 10, a step a second) and
+// ends the match on its end page, saying the link was lost.
+TEST_F(TwoGames, OneMatchClockThenASilentHostEndsTheClientsMatch) {
+    Open(0, 0, 5);   // a team deathmatch of five minutes
+    if (IsSkipped() || HasFatalFailure()) return;
+    int const frameMs = GameMatch::kStepMs;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_LE(std::abs(match.Field(kHost, "timeleft") - match.Field(kClient, "timeleft")), frameMs)
+            << match.Status(kHost) << " / " << match.Status(kClient);
+        match.Step(1);
+    }
+    int highest = -1, lowest = 99;
+    ASSERT_TRUE(match.harness().Count() == 2);
+    for (int frame = 0; frame < 400 && match.Field(kClient, "lost") != 1; ++frame) {
+        ASSERT_TRUE(match.StepOnly(kClient, 1));
+        int const countdown = match.Field(kClient, "countdown");
+        if (countdown >= 0) {
+            highest = std::max(highest, countdown);
+            lowest = std::min(lowest, countdown);
+        }
+    }
+    EXPECT_EQ(1, match.Field(kClient, "lost")) << match.Status(kClient);
+    EXPECT_EQ(10, highest) << "the countdown starts at 10";
+    EXPECT_LT(lowest, highest) << "and runs down (the transport's own time-out may end the link first)";
+    match.StepOnly(kClient, 3);
+    EXPECT_EQ(GS_PAUSE, match.Field(kClient, "state")) << match.Status(kClient);
+    EXPECT_EQ(0, match.Field(kClient, "connected"));
+}
+
+// A client that stops answering is dropped by the host once its link has been bad for more
+// than 10 s; the host's match goes on alone.
+TEST_F(TwoGames, TheHostDropsAClientSilentForTenSeconds) {
+    Open(0, 0);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(2, match.Field(kHost, "players"));
+    int frames = 0;
+    while (frames < 400 && match.Field(kHost, "players") == 2) {
+        ASSERT_TRUE(match.StepOnly(kHost, 1));
+        ++frames;
+    }
+    EXPECT_EQ(1, match.Field(kHost, "players")) << match.Status(kHost);
+    int const frameMs = GameMatch::kStepMs;
+    EXPECT_GT(frames * frameMs, 10000) << "not before the link has been bad for 10 s";
+    EXPECT_EQ(GS_PLAY, match.Field(kHost, "state"));
 }

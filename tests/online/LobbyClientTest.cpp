@@ -95,16 +95,9 @@ protected:
         return client;
     }
 
-    // Updates until `count` reports have arrived in all (real time, bounded); each Update
-    // handles at most one message.
+    // Updates until `count` reports have arrived in all (real time, bounded).
     bool UpdateUntil(SkarnMPLobby& client, size_t count, int timeoutMs = 5000) {
-        return PumpUntil(
-            [&] {
-                size_t before = observer.events.size();
-                client.Update();
-                EXPECT_LE(observer.events.size(), before + 1);
-            },
-            [&] { return observer.events.size() >= count; }, timeoutMs);
+        return PumpUntil([&] { client.Update(); }, [&] { return observer.events.size() >= count; }, timeoutMs);
     }
 
     // Established and logged in, the server's requests read.
@@ -324,7 +317,7 @@ TEST_F(LobbyClientTest, AutomaticMatchPushBurstsAndRefusedRequests) {
     EXPECT_EQ(observer.events.back(), "automatch 16433");
     EXPECT_EQ(matched->GetMPConnectLevel(), 3);
 
-    // three pushes in one write: one report per Update, in order
+    // three pushes in one write: reported in order
     datakit::Bytes burst;
     for (const char* who : {"ann", "cid", "dan"}) {
         datakit::Bytes frame = Frame(17, MemberFields({who, "t", 2, "0"}));
@@ -430,13 +423,13 @@ TEST_F(LobbyClientTest, ARefusedWriteLeavesOnTheNextUpdate) {
     Refusing* socket = new Refusing();
     client.UseSocketOnce(socket);
     client.mpSendEstablishConnection();
-    datakit::Bytes replies = Frame(2, {});
-    datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
-    replies.insert(replies.end(), login.begin(), login.end());
-    socket->incoming.push_back(std::string(replies.begin(), replies.end()));
+    datakit::Bytes established = Frame(2, {});
+    socket->incoming.push_back(std::string(established.begin(), established.end()));
     char user[] = "u";
     for (int i = 0; i < 20 && client.GetMPConnectLevel() < 1; ++i) client.Update();
     client.mpSendLobbyLogin(1, user, 1, 0);
+    datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
+    socket->incoming.push_back(std::string(login.begin(), login.end()));
     for (int i = 0; i < 20 && client.GetMPConnectLevel() < 2; ++i) client.Update();
     ASSERT_EQ(client.GetMPConnectLevel(), 2);
     size_t sent = socket->sent.size();
@@ -445,6 +438,55 @@ TEST_F(LobbyClientTest, ARefusedWriteLeavesOnTheNextUpdate) {
     EXPECT_EQ(socket->sent.size(), sent);
     client.Update();
     EXPECT_EQ(socket->sent.substr(sent), std::string("\x00\x06\x01\x02\x00\x00\x00\x13", 8));
+}
+
+// However many pushes arrive before it, a reply is handled within a few frames: every
+// complete frame waiting is read each frame, in order, and the connection stays.
+TEST_F(LobbyClientTest, AReplyBehindABurstOfPushesIsHandledWithinAFewFrames) {
+    for (int pushes : {0, 100, 1000}) {
+        SCOPED_TRACE(pushes);
+        observer.events.clear();
+        SkarnMPLobby client(&observer, "socket://lobby:1");
+        FeedSocket* socket = new FeedSocket(nullptr);
+        client.UseSocketOnce(socket);
+        client.mpSendEstablishConnection();
+        datakit::Bytes established = Frame(2, {});
+        socket->incoming.push_back(std::string(established.begin(), established.end()));
+        char user[] = "u";
+        for (int i = 0; i < 20 && client.GetMPConnectLevel() < 1; ++i) client.Update();
+        client.mpSendLobbyLogin(1, user, 1, 0);
+        datakit::Bytes login = Reply(6, 0, {Str("a"), Str("b")});
+        socket->incoming.push_back(std::string(login.begin(), login.end()));
+        for (int i = 0; i < 20 && client.GetMPConnectLevel() < 2; ++i) client.Update();
+        ASSERT_EQ(client.GetMPConnectLevel(), 2);
+
+        client.mpSendGetLobbyListWithGameParam(1001, 0, 0, nullptr, 1);
+        datakit::Bytes stream;
+        for (int i = 0; i < pushes; ++i) {
+            datakit::Bytes push = Frame(17, MemberFields({"p" + std::to_string(i), "t", 2, "0"}));
+            stream.insert(stream.end(), push.begin(), push.end());
+        }
+        datakit::Bytes list = Reply(97, 0, LobbyListFields({{3, "ann", "x", 1, 0, 0, 0, 2, 0, "1"}}, true));
+        stream.insert(stream.end(), list.begin(), list.end());
+        for (size_t at = 0; at < stream.size(); at += 1460) {   // as TCP segments arrive
+            socket->incoming.push_back(std::string(stream.begin() + static_cast<long>(at),
+                                                   stream.begin() + static_cast<long>(std::min(stream.size(), at + 1460))));
+        }
+        size_t const before = observer.events.size();
+        int frames = 0;
+        while (frames < 50 && observer.events.back().compare(0, 10, "list-param") != 0) {
+            client.Update();
+            ++frames;
+        }
+        EXPECT_LE(frames, 2 + pushes / 256);
+        ASSERT_EQ(observer.events.size(), before + static_cast<size_t>(pushes) + 1);
+        EXPECT_EQ(observer.events.back(), "list-param n=1 first=ann params=1");
+        if (pushes > 0) {
+            EXPECT_EQ(observer.events[before], "push 17 p0");
+            EXPECT_EQ(observer.events[before + static_cast<size_t>(pushes) - 1], "push 17 p" + std::to_string(pushes - 1));
+        }
+        EXPECT_EQ(client.GetMPConnectLevel(), 2);
+    }
 }
 
 class LobbySampleData : public SampleDataRun {};

@@ -1,6 +1,6 @@
 // The frame never waits on the network: a login against a listener that never accepts
-// times out on the settable clock while every Update returns quickly, cancel and
-// destruction return at once, and host names are looked up off the calling thread.
+// times out on the settable clock, and neither it nor a cancel or destruction meanwhile
+// makes a call that can block; host names are looked up off the calling thread.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -22,15 +21,10 @@
 #include "Online/SkarnSereverConfig.h"
 #include "Online/SkarnSocket.h"
 #include "platform/Clock.h"
+#include "tests/support/NoBlockingCalls.h"
 #include "tests/support/WebServiceFixture.h"
 
 namespace {
-using Steady = std::chrono::steady_clock;
-
-long long MsSince(Steady::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count();
-}
-
 // A loopback listener that never accepts, its backlog filled, so that a further connect
 // neither completes nor fails: the kernel drops its handshake.
 class FullBacklogListener {
@@ -69,17 +63,13 @@ private:
 };
 
 // Calls Update, advancing the settable clock by stepMs each time, until a report arrives
-// or limit updates have run; returns the longest single Update in real milliseconds.
-long long PumpWithClock(SkarnWebComponent& component, RecordingObserver& observer, int stepMs, int limit) {
-    long long longest = 0;
+// or limit updates have run (a millisecond apart: the workers run in real time).
+void PumpWithClock(SkarnWebComponent& component, RecordingObserver& observer, int stepMs, int limit) {
     for (int i = 0; i < limit && observer.reports.empty(); ++i) {
-        Steady::time_point start = Steady::now();
         component.Update();
-        longest = std::max(longest, MsSince(start));
         Clock::Advance(stepMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return longest;
 }
 
 std::atomic<int> s_lookups(0);
@@ -133,34 +123,32 @@ TEST_F(NetworkWaitTest, LoginAgainstAListenerThatNeverAcceptsTimesOutWithoutBloc
     LoadServiceConfig("http://127.0.0.1:" + std::to_string(listener.Port()) + "/ope/skarn.php");
     std::unique_ptr<SkarnLogin> login = MakeLogin();
 
+    BlockingCalls::Take();
     ASSERT_NE(SendLogin(*login), 0);
-    long long longest = PumpWithClock(*login, observer, 250, 72);   // up to 18000 ms
+    PumpWithClock(*login, observer, 250, 72);   // up to 18000 ms
     EXPECT_TRUE(observer.reports.empty());
     EXPECT_EQ(SocketState(*login), SKSOCKET_STATE_CONNECTING);   // still no connection
-    longest = std::max(longest, PumpWithClock(*login, observer, 250, 10));
+    PumpWithClock(*login, observer, 250, 10);
     ASSERT_EQ(observer.reports.size(), 1u);
     EXPECT_EQ(observer.reports[0].kind, Report::Timeout);
     EXPECT_EQ(observer.reports[0].fid, 15);
     EXPECT_EQ(SocketState(*login), SKSOCKET_STATE_CANCELLED);
-    EXPECT_LT(longest, 500);
+    EXPECT_TRUE(NoBlockingCalls());
 
     // Cancel and destruction while a connect hangs return at once.
     observer.reports.clear();
     ASSERT_NE(SendLogin(*login), 0);
     PumpWithClock(*login, observer, 0, 5);
     ASSERT_EQ(SocketState(*login), SKSOCKET_STATE_CONNECTING);
-    Steady::time_point start = Steady::now();
     login->Cancel();
-    EXPECT_LT(MsSince(start), 100);
     EXPECT_EQ(SocketState(*login), SKSOCKET_STATE_CANCELLED);
 
     ASSERT_NE(SendLogin(*login), 0);
     PumpWithClock(*login, observer, 0, 5);
     ASSERT_EQ(SocketState(*login), SKSOCKET_STATE_CONNECTING);
-    start = Steady::now();
     login.reset();
-    EXPECT_LT(MsSince(start), 100);
     EXPECT_TRUE(observer.reports.empty());
+    EXPECT_TRUE(NoBlockingCalls()) << "cancelling and destroying while the connect hangs";
 }
 
 TEST_F(NetworkWaitTest, HostNamesAreLookedUpOffTheCallingThread) {
@@ -185,14 +173,15 @@ TEST_F(NetworkWaitTest, HostNamesAreLookedUpOffTheCallingThread) {
         std::unique_ptr<SkarnLogin> login = MakeLogin();
         ASSERT_NE(SendLogin(*login), 0);
         uint32_t sent = Clock::Ticks();
-        long long longest = PumpWithClock(*login, observer, 5, 5000);
+        BlockingCalls::Take();
+        PumpWithClock(*login, observer, 5, 5000);
         ASSERT_EQ(observer.reports.size(), 1u);
         EXPECT_EQ(observer.reports[0].kind, c.kind);
         EXPECT_EQ(observer.reports[0].fid, c.fid);
         if (c.kind == Report::NetworkError) {
             EXPECT_GE(Clock::Ticks() - sent, 10000u);   // failed lookups are retried this long
         }
-        EXPECT_LT(longest, 500);
+        EXPECT_TRUE(NoBlockingCalls());
         EXPECT_GE(s_lookups.load(), 1);
         EXPECT_FALSE(s_lookupOnCaller.load());
         EXPECT_EQ(CPalmSocket::IsHostCached("services.test"), c.kind == Report::Success);

@@ -5,9 +5,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Online/Porting.h"
+#include "tests/support/TempDir.h"
 #include "tools/datakit/OnlineConfig.h"
 
 namespace {
@@ -98,6 +100,34 @@ TEST(Porting, FileTableReusesLowestSlot) {
     EXPECT_EQ(SKN_API_FILE_OPEN("/nonexistent/dir/file", "rb"), 0);
     EXPECT_EQ(SKN_API_FILE_CLOSE(0), EOF);
     EXPECT_EQ(SKN_API_FILE_READ(handles, 1, 1, 9), 0);   // outside 1..8
+}
+
+// Two threads opening, reading and closing at once (the catalogue's info ping beside the
+// game thread): each gets a slot of its own and reads its own file. The thread sanitizer
+// build reports the table's use without its lock.
+TEST(Porting, FileTableServesTwoThreads) {
+    TempProgramDir dir;
+    std::string const paths[2] = {dir.path() + "a", dir.path() + "b"};
+    for (int i = 0; i < 2; ++i) {
+        FILE* f = fopen(paths[i].c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputc('A' + i, f);
+        fclose(f);
+    }
+    int wrong[2] = {0, 0};
+    auto work = [&](int which) {
+        for (int n = 0; n < 200; ++n) {
+            int handle = SKN_API_FILE_OPEN(paths[which].c_str(), "rb");
+            char c = 0;
+            if (handle == 0 || SKN_API_FILE_READ(&c, 1, 1, handle) != 1 || c != 'A' + which) ++wrong[which];
+            SKN_API_FILE_CLOSE(handle);
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
 }
 
 TEST(Porting, DebugOutKnowsOnlyDecimalAndText) {

@@ -105,6 +105,48 @@ TEST(SocketReply, IncompleteRepliesFail) {
     }
 }
 
+TEST(SocketReply, OnlyASuccessStatusDeliversItsBody) {
+    // Status x framing x length: a body that would parse as a success is delivered only
+    // under a 2xx status, and only when its framing is whole.
+    struct Framing {
+        const char* name;
+        std::string head;
+        std::string body;
+        bool whole;
+    } const framings[] = {
+        {"length", "Content-Length: 11\r\n", "f|5|r|s|a|b", true},
+        {"short length", "Content-Length: 20\r\n", "f|5|r|s|a|b", false},
+        {"close", "", "f|5|r|s|a|b", true},
+        {"chunked", "Transfer-Encoding: chunked\r\n", "b\r\nf|5|r|s|a|b\r\n0\r\n\r\n", true},
+        {"chunked cut", "Transfer-Encoding: chunked\r\n", "b\r\nf|5|r|s", false},
+    };
+    struct Status {
+        const char* line;
+        bool success;
+    } const statuses[] = {
+        {"HTTP/1.1 200 OK", true},          {"HTTP/1.0 204 No Content", true}, {"HTTP/1.1 302 Found", false},
+        {"HTTP/1.1 404 Not Found", false},  {"HTTP/1.1 500 Internal Server Error", false},
+        {"HTTP/1.1 503 Busy", false},       {"HTTP/1.1 2000 OK", false},        {"ICY 200 OK", false},
+        {"f|5|r|s|a|b", false},
+    };
+    for (auto const& status : statuses) {
+        for (auto const& framing : framings) {
+            SCOPED_TRACE(std::string(status.line) + " / " + framing.name);
+            Exchange owner;
+            FeedSocket socket(&owner);
+            ToWaitResponse(socket);
+            socket.incoming = {std::string(status.line) + "\r\n" + framing.head + "\r\n" + framing.body, ""};
+            socket.RunToEnd();
+            bool delivered = status.success && framing.whole;
+            EXPECT_EQ(socket.GetState(), delivered ? SKSOCKET_STATE_DONE : SKSOCKET_STATE_ERROR);
+            EXPECT_EQ(owner.delivered, delivered);
+            if (delivered) {
+                EXPECT_EQ(owner.body, "f|5|r|s|a|b");
+            }
+        }
+    }
+}
+
 TEST(SocketReply, ChunkedDecoding) {
     std::string out;
     EXPECT_EQ(SkarnSocket::DecodeChunked("4\r\nWiki\r\n5\r\npedia\r\n0\r\n\r\n", out), 1);

@@ -84,6 +84,31 @@ TEST_F(WebComponentTest, ReplyDispatch) {
     }
 }
 
+TEST_F(WebComponentTest, AnErrorStatusIsANetworkErrorWhateverItsBody) {
+    // The body reads as a success; only a 2xx status lets it through (a proxy's or the
+    // server's error page is never parsed as a reply).
+    struct Case {
+        const char* status;
+        Report::Kind kind;
+    } const cases[] = {
+        {"200 OK", Report::Success},
+        {"500 Internal Server Error", Report::NetworkError},
+        {"403 Forbidden", Report::NetworkError},
+        {"307 Temporary Redirect", Report::NetworkError},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.status);
+        observer.reports.clear();
+        server.Raw("5", {std::string("HTTP/1.1 ") + c.status + "\r\nContent-Length: 11\r\n\r\nf|5|r|s|a|b"});
+        ASSERT_TRUE(component->SendByGet("f|5|i|1|u|x|"));
+        ASSERT_TRUE(PumpUntilIdle(*component));
+        ASSERT_EQ(observer.reports.size(), 1u);
+        EXPECT_EQ(observer.reports[0].kind, c.kind);
+        ServedRequest request;
+        ASSERT_TRUE(server.Next(request));
+    }
+}
+
 TEST_F(WebComponentTest, PostCarriesTheBlobInItsBody) {
     server.Reply("98", "f|98|r|s|d|text");
     ASSERT_TRUE(component->SendByPost("f|98|i|1207|u|7|l|EN|"));

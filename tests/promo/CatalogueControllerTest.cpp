@@ -18,6 +18,7 @@
 #include "promo/util/TouchManager.h"
 #include "promo/util/VitraNew.h"
 #include "tests/promo/CatalogueDriver.h"
+#include "tests/support/NoBlockingCalls.h"
 #include "tools/datakit/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
 #include "tools/datakit/SampleCatalogue.h"
@@ -132,23 +133,24 @@ TEST_F(CatalogueControllerTest, ASlowConfigurationIsWaitedFor16SecondsThenLoadin
     for (int i = 0; i < 60 && vitra()->currentState() != cVitra::kStateMain; ++i) Frame();
     ASSERT_EQ(cVitra::kStateMain, vitra()->currentState());
     vitra()->setState(cVitra::kStateUnloading);
+    // Bounded in frames of at least 20 ms: the stall's 15 s idle time-out lies beyond them.
+    BlockingCalls::Take();
     int frames = 0;
-    auto const start = std::chrono::steady_clock::now();
     while (vitra()->stepCounter() == 0 || vitra()->currentState() != cVitra::kStateUnloading) {
-        auto const before = std::chrono::steady_clock::now();
         Frame();
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
         if (++frames > 5) {
             struct timespec pause = {0, 20000000};  // the worker looks at the abort every 50 ms
             nanosleep(&pause, nullptr);
         }
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        ASSERT_LT(frames, 250) << "the worker did not see the abort";
     }
+    EXPECT_TRUE(NoBlockingCalls()) << "while the catalogue left mid-download";
     server.Clear();
 }
 
-// A package that arrives whole but cannot be used is fetched once: the game stays hidden
-// and the downloads go on with the others, rather than asking for the same bytes forever.
+// A package that arrives whole but cannot be used is never kept and is fetched once: the
+// game stays hidden, rather than asking for the same bytes forever; the next opening asks
+// again.
 TEST_F(CatalogueControllerTest, AnUnusablePackageIsFetchedOnceWhileTheCatalogueIsOpen) {
     struct Case {
         char const* what;
@@ -169,11 +171,11 @@ TEST_F(CatalogueControllerTest, AnUnusablePackageIsFetchedOnceWhileTheCatalogueI
         Open();
         ASSERT_TRUE(UntilState(cVitra::kStateMain));
         ASSERT_EQ(7, vitra()->gameCount());
-        ASSERT_TRUE(Until([] { return vitra()->game(6)->PackageRefused(); }, 600));
+        ASSERT_TRUE(Until([] { return vitra()->updater()->getState() == VitraUpdater::kFailed; }, 600));
         Until([] { return false; }, 300);  // the frames a repeated download would take
         EXPECT_FALSE(vitra()->game(6)->IsAvailable());
+        EXPECT_FALSE(std::filesystem::exists(PathOf("FRST_EN.VTR")));
         EXPECT_TRUE(vitra()->game(0)->IsAvailable());  // the other download went through
-        EXPECT_EQ(VitraUpdater::kReady, vitra()->updater()->getState());
         int fetched = 0;
         CatalogueRequest request;
         for (int i = 0; i < 50 && server.Next(request, 100); ++i) {
@@ -337,15 +339,11 @@ namespace {
 TEST_F(CatalogueControllerTest, WithThePortsClosedItRunsOnTheInstalledConfigurationAndBuyShowsThePopup) {
     WriteOconf(1, 1);
     Open();
+    BlockingCalls::Take();
+    auto timed = [this] { return Frame(); };
+    // A watchdog, not a measure: fails rather than hangs.
     auto const start = std::chrono::steady_clock::now();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    auto timed = [&] {
-        auto const before = std::chrono::steady_clock::now();
-        int const open = Frame();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
-        return open;
-    };
-    while (vitra()->currentState() != cVitra::kStateMain && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    while (vitra()->currentState() != cVitra::kStateMain && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         timed();
     }
     ASSERT_EQ(cVitra::kStateMain, vitra()->currentState());
@@ -372,7 +370,7 @@ TEST_F(CatalogueControllerTest, WithThePortsClosedItRunsOnTheInstalledConfigurat
     int frames = 0;
     while (timed() != 0 && frames < 400) ++frames;
     EXPECT_EQ(0, isVitra_Active() ? Vitra_update() : 0);
-    EXPECT_LT(slowest, std::chrono::milliseconds(500));
+    EXPECT_TRUE(NoBlockingCalls()) << "with the ports closed";
 }
 
 }

@@ -20,6 +20,34 @@
 
 namespace {
 
+// Bytes as the test server's escaped body text.
+std::string Escaped(datakit::Bytes const& bytes) {
+    std::string out;
+    char hex[5];
+    for (uint8_t byte : bytes) {
+        snprintf(hex, sizeof hex, "\\x%02x", byte);
+        out += hex;
+    }
+    return out;
+}
+std::string Text(datakit::Bytes const& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A downloaded configuration of one game, and a package of one record.
+datakit::Bytes Config(std::string const& code) {
+    datakit::CatalogueConfigGame game;
+    game.code = code;
+    game.demoCode = "XXXX";
+    game.lists[5] = "US:1.99;";
+    return datakit::CatalogueConfigFile({game}, true);
+}
+datakit::Bytes Package(std::string const& name, std::size_t pictureBytes = 16) {
+    datakit::CatalogueGameRecord record;
+    record.icon.png.assign(pictureBytes, 0x5a);
+    record.name = record.shortName = name;
+    record.description = "A game called " + name;
+    return datakit::CatalogueGameFile(record);
+}
+
 class CatalogueDownloadTest : public CatalogueTest {
 protected:
     void SetUp() override {
@@ -30,7 +58,7 @@ protected:
         strcpy(cVitra::s_vitraDataVersion, "1.0.5");
         m_vitra->CreateGameEntries();
         m_updater = new (VITRA_TAG) VitraUpdater();
-        server.Script("/redir/palm141.php", 200, "config v2");
+        server.Script("/redir/palm141.php", 200, Escaped(Config("V2")));
     }
     void TearDown() override {
         delete m_updater;
@@ -81,7 +109,7 @@ protected:
 TEST_F(CatalogueDownloadTest, TheConfigurationGoesToTheRedirectServerAndKeepsItsPreviousCopy) {
     EXPECT_EQ(VitraUpdater::kReady, Configure());
     EXPECT_TRUE(m_vitra->m_configDownloaded);
-    EXPECT_EQ("config v2", ReadText("VitraCFG_EN_US"));
+    EXPECT_EQ(Text(Config("V2")), ReadText("VitraCFG_EN_US"));
     EXPECT_FALSE(Exists("VitraCFG_EN_US_old"));
     CatalogueRequest request;
     ASSERT_TRUE(server.Next(request));
@@ -92,10 +120,10 @@ TEST_F(CatalogueDownloadTest, TheConfigurationGoesToTheRedirectServerAndKeepsIts
                   "\r\nUser-Agent: VitraClient\r\n\r\n",
               request.raw);
 
-    server.Script("/redir/palm141.php", 200, "config v3");
+    server.Script("/redir/palm141.php", 200, Escaped(Config("V3")));
     EXPECT_EQ(VitraUpdater::kReady, Configure());
-    EXPECT_EQ("config v3", ReadText("VitraCFG_EN_US"));
-    EXPECT_EQ("config v2", ReadText("VitraCFG_EN_US_old"));
+    EXPECT_EQ(Text(Config("V3")), ReadText("VitraCFG_EN_US"));
+    EXPECT_EQ(Text(Config("V2")), ReadText("VitraCFG_EN_US_old"));
     EXPECT_FALSE(Exists("VitraCFG_EN_US.part"));
 }
 
@@ -130,7 +158,8 @@ TEST_F(CatalogueDownloadTest, AnswersThatAreNoFileFailAndWriteNothing) {
         {"html page", 200, "", "html"},
         {"404", 404, "", "plain"},
         {"empty body", 200, "", "normal"},
-        {"one byte over the buffer", 200, std::string(524289, 'z'), "normal"},
+        {"one byte over the buffer", 200, Escaped(Package("Reef", 524289 - Package("Reef", 0).size())), "normal"},
+        {"not a package", 200, std::string(4096, 'z'), "normal"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,11 +176,93 @@ TEST_F(CatalogueDownloadTest, AnswersThatAreNoFileFailAndWriteNothing) {
         EXPECT_EQ(VitraUpdater::kFailed, m_updater->getState());
     }
     ASSERT_EQ(VitraUpdater::kReady, Configure());
-    server.Script(Path("REEF"), 200, std::string(524288, 'z'));
+    server.Script(Path("REEF"), 200, Escaped(Package("Reef", 524288 - Package("Reef", 0).size())));
     m_games = 0;
     m_updater->UpdateGame(Game("REEF", 0));
     EXPECT_EQ(VitraUpdater::kReady, Settle());
     EXPECT_EQ(524288u, ReadText("REEF_EN.VTR").size());
+}
+
+// Status x framing x length: only a whole 2xx answer whose file reads whole is kept; the
+// good file before it stays, and a package that failed is fetched again at the next opening.
+TEST_F(CatalogueDownloadTest, OnlyAWholeVerifiedAnswerReplacesAFile) {
+    ASSERT_EQ(VitraUpdater::kReady, Configure());   // the good configuration V2
+    std::string const good = Text(Config("V2"));
+    datakit::Bytes const config = Config("NEW1");
+    datakit::Bytes const package = Package("Reef", 300);
+    datakit::Bytes random(4096);
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    int const full = static_cast<int>(config.size());
+    struct Case {
+        char const* what;
+        int status;
+        datakit::Bytes body;
+        char const* mode;
+        std::string extra;  // "length" and "piece"
+        bool kept;
+    } const cases[] = {
+        {"whole", 200, config, "normal", "", true},
+        {"no length, ended by the close", 200, config, "normal", "\"length\":-1", true},
+        {"chunked", 200, config, "chunked", "\"piece\":7", true},
+        {"a 500 with a good body", 500, config, "normal", "", false},
+        {"a 404 with a good body", 404, config, "normal", "", false},
+        {"shorter than its length", 200, config, "normal", "\"length\":" + std::to_string(full + 10), false},
+        {"longer than its length", 200, config, "normal", "\"length\":" + std::to_string(full - 3), false},
+        {"cut to its first bytes", 200, datakit::Bytes(config.begin(), config.begin() + full / 2), "normal", "",
+         false},
+        {"random bytes", 200, random, "normal", "", false},
+        {"a package", 200, package, "normal", "", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(datakit::WriteFile(PathOf("VitraCFG_EN_US"), datakit::Bytes(good.begin(), good.end())));
+        server.Clear();
+        server.Script("/redir/palm141.php", c.status, Escaped(c.body), c.mode, c.extra);
+        EXPECT_EQ(c.kept ? VitraUpdater::kReady : VitraUpdater::kFailed, Configure());
+        EXPECT_EQ(c.kept ? Text(config) : good, ReadText("VitraCFG_EN_US"));
+        EXPECT_FALSE(Exists("VitraCFG_EN_US.part"));
+    }
+
+    // A package cut at half its announced length (the server then closes), a chunked one
+    // cut short, one a byte longer than announced: nothing kept, no marker; the next
+    // opening asks for it again and keeps the whole one.
+    int const size = static_cast<int>(package.size());
+    struct Bad {
+        char const* what;
+        datakit::Bytes body;
+        char const* mode;
+        std::string extra;
+    } const bad[] = {
+        {"cut", datakit::Bytes(package.begin(), package.begin() + size / 2), "normal",
+         "\"length\":" + std::to_string(size)},
+        {"long", package, "normal", "\"length\":" + std::to_string(size - 1)},
+        {"not a package", random, "chunked", ""},
+    };
+    for (Bad const& b : bad) {
+        SCOPED_TRACE(b.what);
+        server.Clear();
+        server.Script("/redir/palm141.php", 200, Escaped(Config("V2")));
+        ASSERT_EQ(VitraUpdater::kReady, Configure());
+        server.Script(Path("REEF"), 200, Escaped(b.body), b.mode, b.extra + (b.extra.empty() ? "" : ",") +
+                                                                 "\"port\":\"package\",\"once\":true");
+        m_games = 0;
+        VitraGame* game = Game("REEF", 0);
+        m_updater->UpdateGame(game);
+        EXPECT_EQ(VitraUpdater::kFailed, Settle());
+        EXPECT_FALSE(Exists("REEF_EN.VTR"));
+        EXPECT_FALSE(Exists("REEF_EN.save"));
+        game->CheckForStatus();
+        EXPECT_FALSE(game->IsAvailable());
+
+        server.Script(Path("REEF"), 200, Escaped(package), "normal", "\"port\":\"package\"");
+        ASSERT_EQ(VitraUpdater::kReady, Configure());
+        m_updater->UpdateGame(game);
+        EXPECT_EQ(VitraUpdater::kReady, Settle());
+        EXPECT_EQ(Text(package), ReadText("REEF_EN.VTR"));
+        EXPECT_TRUE(Exists("REEF_EN.save"));
+        remove(PathOf("REEF_EN.VTR").c_str());
+        remove(PathOf("REEF_EN.save").c_str());
+    }
 }
 
 TEST_F(CatalogueDownloadTest, OnlyABuyLinkLeadsOutOfTheFailedState) {
@@ -204,7 +315,7 @@ TEST_F(CatalogueDownloadTest, ADownloadReloadsForAListedGameOrEnoughUpdates) {
         m_vitra->ReadConfig();
         ASSERT_EQ(VitraUpdater::kReady, Configure());
         remove(PathOf("VitraCFG_EN_US").c_str());
-        server.Script(Path("G0"), 200, "package");
+        server.Script(Path("G0"), 200, Escaped(Package("G0")));
         VitraGame* game = m_vitra->game(0);
         game->SetPriority(c.listed, 1);
         std::string const url = "http://127.0.0.1/VitraPackages/PALM/G0_EN.VTR";
@@ -234,15 +345,15 @@ TEST_F(CatalogueDownloadTest, CancellingWithNothingRunningReturnsAtOnceAndAStall
     CatalogueRequest request;
     ASSERT_TRUE(server.Next(request));  // the worker waits on the answer now
     EXPECT_FALSE(m_updater->CancelConnection());
-    struct timespec start, now;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    // The worker looks at the abort every 50 ms: asked at least 1 ms apart, the cancel is
+    // through after a few dozen asks, far inside this bound (at least 10 s, short of the
+    // stall's 15 s idle time-out).
+    int asked = 0;
     while (!m_updater->CancelConnection()) {
         struct timespec pause = {0, 1000000};
         nanosleep(&pause, nullptr);
+        ASSERT_LT(++asked, 10000) << "the worker did not see the abort";
     }
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    long const ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-    EXPECT_LT(ms, 200);  // the worker looks at the abort every 50 ms
     EXPECT_EQ(VitraUpdater::kFailed, m_updater->getState());
 }
 

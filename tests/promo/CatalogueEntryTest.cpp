@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "promo/util/VitraUtils.h"
 #include "tests/promo/CatalogueDriver.h"
+#include "tests/support/NoBlockingCalls.h"
 #include "tools/datakit/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
 
@@ -111,10 +112,9 @@ TEST_F(CatalogueEntryTest, TheGameOpensItWithItsLanguageIndexAfterThePing) {
 
 TEST_F(CatalogueEntryTest, AStalledServerNeverHoldsTheCaller) {
     server.Script("/redir/palmloading.php", 200, "", "stall");
-    auto const start = std::chrono::steady_clock::now();
+    BlockingCalls::Take();
     VitraSendGameInfo(0, "1.0.5", Folder().c_str());
-    auto const took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(50));
+    EXPECT_TRUE(NoBlockingCalls()) << "the ping is sent from a thread of its own";
     EXPECT_TRUE(Exists("dateI"));
     CatalogueRequest request;
     EXPECT_TRUE(server.Next(request));

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +26,7 @@
 #include "tests/support/CatalogueServerFixture.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/NoBlockingCalls.h"
 
 namespace {
 
@@ -261,12 +261,9 @@ struct StallRun {
     int downloader = 99;
     uint32_t beforePopup = 0, underPopup = 0;
     bool popupShown = false, popupClosed = false;
-    std::chrono::steady_clock::time_point unloadingSince;
     bool unloading = false;
-    std::chrono::steady_clock::duration stepZero = std::chrono::hours(1);
+    int stepZeroTurns = -1;   // from Back until the worker had left, in loop turns
     bool menus = false;
-    std::chrono::steady_clock::time_point lastEnd;
-    std::chrono::steady_clock::duration slowest = std::chrono::steady_clock::duration::zero();
 };
 StallRun s_stall;
 CatalogueServer* s_stallServer = nullptr;
@@ -275,8 +272,6 @@ void StallStep(int) {
     Main* game = GetGame();
     if (game == nullptr) return;
     StallRun& r = s_stall;
-    auto const now = std::chrono::steady_clock::now();
-    if (game->m_state == GS_PROMO_CATALOGUE && r.phase > 0) r.slowest = std::max(r.slowest, now - r.lastEnd);
     ++r.turn;
     cVitra* v = cVitra::s_vitraInstance;
     auto next = [] {
@@ -286,7 +281,10 @@ void StallStep(int) {
     switch (r.phase) {
     case 0:
         r.entry.Turn(*game, r.turn);
-        if (game->m_state == GS_PROMO_CATALOGUE) next();
+        if (game->m_state == GS_PROMO_CATALOGUE) {
+            BlockingCalls::Take();   // from here on the stalled server
+            next();
+        }
         break;
     case 1:  // on what it has: the installed configuration, or the served one and a download under way
         if (v == nullptr) break;
@@ -320,12 +318,11 @@ void StallStep(int) {
         if (r.turn == 1) {
             PushKey(true, SDLK_ESCAPE);
             r.unloading = true;
-            r.unloadingSince = now;
         }
         if (r.turn == 2) PushKey(false, SDLK_ESCAPE);
-        // Step 0 waits for the worker: the abort reaches it at once.
+        // Step 0 waits, turn after turn, for the worker to see the abort.
         if (r.unloading && v != nullptr && v->currentState() == cVitra::kStateUnloading && v->stepCounter() > 0) {
-            r.stepZero = now - r.unloadingSince;
+            r.stepZeroTurns = r.turn - 1;
             r.unloading = false;
         }
         if (game->m_state == GS_MENUS && r.turn > 10) next();
@@ -340,7 +337,6 @@ void StallStep(int) {
     default:
         break;
     }
-    r.lastEnd = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -421,9 +417,12 @@ TEST_F(CatalogueLoopTest, AStalledServerEndsInThePopupAndTheMenusWithoutAFrameWa
         EXPECT_NE(r.beforePopup, r.underPopup);  // the popup drawn over the page
         EXPECT_TRUE(r.popupClosed);
         EXPECT_EQ(launches, PDL_BrowserLaunches());
-        EXPECT_LT(r.stepZero, std::chrono::milliseconds(250));
+        // The worker looks at the abort between reads of at most 50 ms, not after the stall's
+        // 15 s idle time-out: step 0 ends within a few turns, far inside this bound.
+        EXPECT_GE(r.stepZeroTurns, 0);
+        EXPECT_LT(r.stepZeroTurns, 1000);
         EXPECT_TRUE(r.menus);
         EXPECT_EQ(0, isVitra_Active());
-        EXPECT_LT(r.slowest, std::chrono::milliseconds(500));
+        EXPECT_TRUE(NoBlockingCalls()) << "while the server stalled";
     }
 }

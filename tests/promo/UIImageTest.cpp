@@ -1,6 +1,8 @@
 // Textures: PNG decoding into power-of-two buffers, picture records, uploads and covers.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <string>
 
@@ -85,11 +87,9 @@ TEST_F(TextureTest, DecodesEveryColourTypeIntoTexturePixels) {
         SCOPED_TRACE(c.what);
         Bytes png = datakit::PngFile(c.picture);
         ASSERT_FALSE(png.empty());
-        png.push_back(0x5A);  // the byte after the PNG
         FILE* file = Stream(png);
         UIImage* image = getPNG(file);
         ASSERT_NE(nullptr, image);
-        EXPECT_EQ(0x5A, fgetc(file));  // left just past the end chunk
         fclose(file);
         EXPECT_EQ(c.picture.width, image->width);
         EXPECT_EQ(c.picture.height, image->height);
@@ -106,6 +106,73 @@ TEST_F(TextureTest, DecodesEveryColourTypeIntoTexturePixels) {
         EXPECT_NE(0u, image->texture);
         image->release();
     }
+}
+
+namespace {
+void PutChunk(Bytes& out, char const* type, Bytes const& data) {
+    uint32_t const n = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(n >> shift));
+    size_t const start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uint32_t const crc = static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+// Deflates in into out with the given flush.
+void Deflate(z_stream& z, Bytes const& in, int flush, Bytes& out) {
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    uint8_t buffer[65536];
+    do {
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        deflate(&z, flush);
+        out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+    } while (z.avail_out == 0 || z.avail_in > 0);
+}
+}
+
+// A legal grey picture whose compressed stream goes on after its rows with 64 MiB of zeros
+// (64 KiB compressed, in IDAT chunks of their own): the picture decodes from its rows, and
+// the decoder reads (so inflates) no more than one read-ahead piece past them.
+TEST_F(TextureTest, ADecodeStopsAtTheLastRowWhateverTheStreamHoldsAfter) {
+    int const side = 256;
+    Bytes rows;
+    for (int y = 0; y < side; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < side; ++x) rows.push_back(static_cast<uint8_t>(x ^ y));
+    }
+    z_stream z{};
+    ASSERT_EQ(Z_OK, deflateInit(&z, 9));
+    Bytes head, tail;
+    Deflate(z, rows, Z_FULL_FLUSH, head);
+    Bytes const zeros(1 << 20, 0);
+    for (int i = 0; i < 63; ++i) Deflate(z, zeros, Z_NO_FLUSH, tail);
+    Deflate(z, zeros, Z_FINISH, tail);
+    deflateEnd(&z);
+
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(png, "IHDR", {0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0});
+    PutChunk(png, "IDAT", head);
+    size_t const rowsEnd = png.size();
+    for (size_t at = 0; at < tail.size(); at += 8192) {
+        PutChunk(png, "IDAT", Bytes(tail.begin() + static_cast<long>(at),
+                                    tail.begin() + static_cast<long>(std::min(tail.size(), at + 8192))));
+    }
+    PutChunk(png, "IEND", {});
+    ASSERT_GT(tail.size(), 60000u);
+
+    FILE* file = Stream(png);
+    UIImage* image = getPNG(file);
+    long const read = ftell(file);
+    fclose(file);
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(side, image->width);
+    EXPECT_EQ(5 ^ 9, image->pixels[9 * image->rowStride + 5 * 3]);
+    EXPECT_EQ(255 ^ 255, image->pixels[255 * image->rowStride + 255 * 3]);
+    EXPECT_LE(static_cast<size_t>(read), rowsEnd + 8192 + 12);
+    image->release();
 }
 
 TEST_F(TextureTest, BadPicturesGiveNullWithTheirMessage) {

@@ -24,6 +24,8 @@ each is answered with one line:
         close   the connection is closed without an answer
         cut     the header and the first "piece" bytes of the body (default half of it),
                 then nothing, as stall: a download that stops midway
+        chunked the body in chunked framing (pieces of "piece" bytes, default 64), no length
+      "length": the Content-Length announced (default the body's; -1: none, the close ends it)
   {"cmd":"ports"}                 "PORTS <redirect> <package>"
   {"cmd":"next","timeout_ms":2000}
       the oldest request not yet reported: REQ<TAB>port name<TAB>escaped raw request; or NONE
@@ -179,7 +181,17 @@ class CatalogueServer:
             headers.append("Content-Type: text/plain")
         for line in headers:
             head += line + "\r\n"
-        head += "Content-Length: %d\r\n\r\n" % len(body)
+        if mode == "chunked":
+            piece = int(script.get("piece", 64))
+            framed = b""
+            for at in range(0, len(body), piece):
+                framed += b"%x\r\n" % len(body[at:at + piece]) + body[at:at + piece] + b"\r\n"
+            body = framed + b"0\r\n\r\n"
+            head += "Transfer-Encoding: chunked\r\n\r\n"
+        elif int(script.get("length", len(body))) < 0:
+            head += "\r\n"
+        else:
+            head += "Content-Length: %d\r\n\r\n" % int(script.get("length", len(body)))
         data = head.encode("latin-1")
         if mode == "cut":
             conn.sendall(data + body[:int(script.get("piece", len(body) // 2))])

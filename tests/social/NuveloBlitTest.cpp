@@ -5,6 +5,7 @@
 
 #include "social/gfx/NuveloBlit.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloMath.h"
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tools/datakit/NuveloWriters.h"
@@ -144,4 +145,104 @@ TEST(NuveloBlit, TexturedSpansAndPolygons) {
     g.DrawPoly3T(quad, &image, 0);
     g.DrawRegion(&image, 0, 0, 3, 1, 4, 5, 5, 30, 10, 20, 10, 1024, 0);
     EXPECT_TRUE(g.calls.empty());
+}
+
+// The 12-, 16- and 32-bit palettised span writers against colours worked out by hand from the
+// image's RGB565 palettes: 0x8410 is 5-bit 16, 6-bit 32, 5-bit 16, so 0x84 0x82 0x84 in eight
+// bits each and 8 8 8 in four. Index 5 is the key; the second palette starts at entry 256.
+TEST(NuveloBlit, PalettisedSpansWidenOrNarrowTheRgb565Palette) {
+    std::vector<uint16_t> palettes(512, 0);
+    palettes[1] = 0xF800;
+    palettes[2] = 0x07E0;
+    palettes[3] = 0x001F;
+    palettes[4] = 0x8410;
+    palettes[5] = 0xFFFF;
+    palettes[256 + 1] = 0xFFFF;
+    datakit::Bytes record = datakit::IndexedPicture(5, 1, palettes, {1, 2, 3, 4, 5});
+    nuvelo::CNuveloMemoryStream stream(record.data(), static_cast<int>(record.size()));
+    nuvelo::CNuveloIndexedImage image(stream);
+    image.SetColorKey(5);
+    uint32_t const K = 0xABCD;   // left alone
+    struct Case {
+        int bits;
+        unsigned palette, opacity;   // opacity 0: the plain writer
+        std::vector<uint32_t> out;
+    } const cases[] = {
+        {24, 0, 0, {0xFF0000, 0x00FF00, 0x0000FF, 0x848284, K}},
+        {24, 256, 0, {0xFFFFFF, 0, 0, 0, K}},
+        {24, 0, 128, {0x7F0000, 0x007F00, 0x00007F, 0x424142, K}},
+        {24, 0, 256, {0xFF0000, 0x00FF00, 0x0000FF, 0x848284, K}},
+        {12, 0, 256, {0xF00, 0x0F0, 0x00F, 0x888, K}},
+        {12, 0, 128, {0x700, 0x070, 0x007, 0x444, K}},
+        {16, 0, 0, {0xF800, 0x07E0, 0x001F, 0x8410, K}},
+        {16, 0, 128, {0x7800, 0x03E0, 0x000F, 0x4208, K}},
+        {24, 257, 0, {K, K, K, K, K}},   // 256 entries from 257 pass the palettes' end
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << "-bit, palette " << c.palette << ", opacity " << c.opacity);
+        std::vector<uint32_t> got;
+        if (c.bits == 24) {
+            std::vector<uint32_t> row(5, K);
+            if (c.opacity == 0) {
+                nuvelo::FillHLineTD24S8PK(0, 4096, 0, 0, &image, row.data(), 0, 5, c.palette);
+            } else {
+                std::fill(row.begin(), row.end() - 1, 0u);
+                nuvelo::FillHLineTD24S8PKO(0, 4096, 0, 0, &image, row.data(), 0, 5, c.palette, c.opacity);
+            }
+            got = row;
+        } else {
+            std::vector<uint16_t> row(5, static_cast<uint16_t>(K));
+            if (c.opacity != 0) std::fill(row.begin(), row.end() - 1, uint16_t{0});
+            if (c.bits == 12) {
+                nuvelo::FillHLineTD12S8PKO(0, 4096, 0, 0, &image, row.data(), 0, 5, c.palette, c.opacity);
+            } else if (c.opacity == 0) {
+                nuvelo::FillHLineTD16S8PK(0, 4096, 0, 0, &image, row.data(), 0, 5, c.palette);
+            } else {
+                nuvelo::FillHLineTD16S8PKO(0, 4096, 0, 0, &image, row.data(), 0, 5, c.palette, c.opacity);
+            }
+            got.assign(row.begin(), row.end());
+        }
+        EXPECT_EQ(got, c.out);
+    }
+}
+
+// DrawSpanT: the steps, the start moved back by one when a step is negative, the left clip
+// skipping texels, the right clip shortening the run, and the target row handed over.
+TEST(NuveloBlit, DrawSpanTStepsAndClips) {
+    struct Spans : NuveloRecordingGraphics {
+        void FillHLineT(int u, int du, int v, int dv, nuvelo::CNuveloImage*, void* line, int x, int count,
+                        unsigned palette) override {
+            char text[128];
+            snprintf(text, sizeof text, "u %d du %d v %d dv %d row %td x %d n %d pal %u", u, du, v, dv,
+                     static_cast<uint8_t*>(line) - GetImage()->GetPixelData(), x, count, palette);
+            calls.push_back(text);
+        }
+    } g;
+    nuvelo::CNuveloMutableImage target(8, 4, 16);
+    g.SetImage(&target);
+    g.SetClip(2, 0, 4, 4);   // columns 2..5
+    nuvelo::CFMath math;
+    int const pitch = static_cast<int>(target.GetPitch());
+    struct Case {
+        int y;
+        nuvelo::CNuveloGraphics::SpanT span;   // x start, x end, u start, u end, v start, v end
+        std::string call;                      // "" when nothing is written
+    } const cases[] = {
+        // 8 columns over 8 texels, v falling 3 texels: dv -1536, v one less, two columns skipped.
+        {1, {0, 8, 0, 8 << 12, 3 << 12, 0}, "u 8192 du 4096 v 9215 dv -1536 row " + std::to_string(pitch) +
+                                                 " x 2 n 4 pal 7"},
+        // Inside the clip: as given; u falling.
+        {3, {3, 5, 4 << 12, 0, 0, 0}, "u 16383 du -8192 v 0 dv 0 row " + std::to_string(3 * pitch) + " x 3 n 2 pal 7"},
+        {0, {4, 4, 0, 0, 0, 0}, ""},    // no width
+        {0, {6, 9, 0, 0, 0, 0}, ""},    // right of the clip
+        {4, {0, 8, 0, 0, 0, 0}, ""},    // below the target
+        {-1, {0, 8, 0, 0, 0, 0}, ""},   // above it
+    };
+    for (Case const& c : cases) {
+        g.calls.clear();
+        nuvelo::CNuveloGraphics::SpanT span = c.span;
+        g.DrawSpanT(c.y, &span, nullptr, 7, &math);
+        EXPECT_EQ(g.calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
+            << "y " << c.y << " x " << c.span.xStart << ".." << c.span.xEnd;
+    }
 }

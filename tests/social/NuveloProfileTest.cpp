@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -106,7 +107,11 @@ TEST_F(NuveloFiles, ProfilesThatDoNotReadLeaveTheBuffersAlone) {
         EXPECT_EQ(p.name[0], '#');
         EXPECT_EQ(p.password[15], '#');
         EXPECT_EQ(p.stamp, 77);
+        // One that is there but without its header is kept aside from the next save.
+        EXPECT_EQ(Read("profile.sav.damaged"), c.bytes);
+        unlink((m_dir.path() + "profile.sav.damaged").c_str());
     }
+    CNuvelo::TakeDamagedFileNotice();
     char name[4];
     char password[4];
     EXPECT_EQ(CNuvelo::ReadUserInfo(nullptr, 4, password, 4, nullptr), 0);
@@ -149,11 +154,24 @@ TEST_F(NuveloFiles, TrophyFileStates) {
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(std::count(flags.get(), flags.get() + 1005, 0), 1005);
 
-    // A damaged file: replaced by a fresh unbound one on the next trophy.
-    Write("trophy.sav", Bytes(10, 'x'));
-    EXPECT_EQ(CNuvelo::LoadTrophyData(0), nullptr);
-    ASSERT_EQ(CNuvelo::NotifyTrophy(3), 1);
-    EXPECT_EQ(Read("trophy.sav"), datakit::NvlTrophyImage(-1, {3}));
+    // A damaged file is kept aside, noticed once, and the next trophy starts a fresh unbound
+    // file beside it; a later save leaves the damaged copy as it was.
+    Bytes damaged = datakit::NvlTrophyImage(4, {1, 2});
+    damaged[2] = 'x';
+    CNuvelo::TakeDamagedFileNotice();
+    for (auto const& save : std::vector<std::function<int()>>{[] { return CNuvelo::NotifyTrophy(3); },
+                                                             [] { return CNuvelo::BindTrophyAccount(4); }}) {
+        Write("trophy.sav", damaged);
+        EXPECT_EQ(CNuvelo::LoadTrophyData(4), nullptr);
+        ASSERT_EQ(save(), 1);
+        EXPECT_EQ(Read("trophy.sav.damaged"), damaged);
+        EXPECT_TRUE(CNuvelo::TakeDamagedFileNotice());
+        EXPECT_FALSE(CNuvelo::TakeDamagedFileNotice());
+        ASSERT_EQ(CNuvelo::NotifyTrophy(5), 1);
+        EXPECT_EQ(Read("trophy.sav.damaged"), damaged);
+        EXPECT_FALSE(CNuvelo::TakeDamagedFileNotice());
+    }
+    EXPECT_EQ(Read("trophy.sav"), datakit::NvlTrophyImage(4, {5}));
 
     unlink((m_dir.path() + "trophy.sav").c_str());
     ASSERT_EQ(CNuvelo::BindTrophyAccount(5), 1);  // no file: bound, no flags

@@ -40,7 +40,7 @@ TEST_F(NuveloStrings, OffsetsLineBreaksAndUnknownIds) {
     EXPECT_STREQ(strings.getString(2, 2), "?");       // starts at the block's end
     EXPECT_STREQ(strings.getString(0, 3), "one\ntwo");
     EXPECT_STREQ(strings.getString(1, 3), "two");     // the '|' became a line feed in place
-    for (int id : {245, -1, 1000}) {
+    for (int id : {246, -1, 1000}) {
         EXPECT_STREQ(strings.getString(id, 0), "?") << id;
     }
     EXPECT_STREQ(strings.getString(0, 4), "?");       // IT: no records at all

@@ -180,6 +180,24 @@ TEST_F(OverlayChatTest, RoomsInvitationsAndPresences) {
     joined.reset();
 }
 
+// A join the service refuses (here the nick is taken) reaches the room observer with the
+// stanza error, so the chat screen can say so instead of waiting for a presence.
+TEST_F(OverlayChatTest, RefusedJoinIsReported) {
+    OverlayChat one, two;
+    ASSERT_TRUE(LoginAndWait(one, "playerone"));
+    ASSERT_TRUE(LoginAndWait(two, "playertwo"));
+    std::vector<nuvelo::SkarnChat*> chats = {&one.chat, &two.chat};
+    char name[] = "taken", nick[] = "Same";
+    std::unique_ptr<nuvelo::SkarnChatRoom> first(one.chat.CreateChatRoom(name, nick));
+    ASSERT_TRUE(Pump(chats, [&] { return one.events.Has("room-presence taken@conference.localhost|Same|1"); }));
+    std::unique_ptr<nuvelo::SkarnChatRoom> second(two.chat.CreateChatRoom(name, nick));
+    ASSERT_TRUE(Pump(chats, [&] { return two.events.Count("room-error ") > 0; }));
+    EXPECT_EQ(two.events.First("room-error "),
+              "room-error taken@conference.localhost|" + std::to_string(static_cast<int>(gloox::StanzaErrorConflict)));
+    EXPECT_EQ(two.events.Count("room-presence "), 0);
+    EXPECT_EQ(one.events.Count("room-error "), 0);
+}
+
 TEST(OverlayChatRoomTables, ParticipantsAndRoomList) {
     // Rooms made without a client: the tables only (the chat refuses rooms without one, so a
     // test-only chat object with no client is given its room directly).

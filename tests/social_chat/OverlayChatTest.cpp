@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "tests/social_chat/OverlayChatSupport.h"
+#include "tests/support/PlainXmppServer.h"
 #include "tools/datakit/OnlineConfig.h"
 
 TEST_F(OverlayChatTest, ConfigurationLines) {
@@ -166,4 +167,18 @@ TEST_F(OverlayChatTest, CertificateAuthority) {
     WriteChatOconf(prosody.CACert());
     OverlayChat signedIn;
     EXPECT_TRUE(LoginAndWait(signedIn, "playertwo"));
+
+    // A server that offers no TLS (or whose offer was stripped on the way): a connection
+    // error, and the client closes without sending its credentials.
+    PlainXmppServer plain;
+    ASSERT_TRUE(plain.Listening());
+    WriteOconf({{"ChatServer", plain.Address()}, {"ChatDomian", "localhost"}, {"ChatCACert", prosody.CACert()}});
+    OverlayChat clear;
+    ASSERT_TRUE(clear.Login("playertwo", "playertwo-pw"));
+    ASSERT_TRUE(Pump({&clear.chat}, [&] { return clear.events.Count("disconnect") > 0; }));
+    EXPECT_EQ(clear.events.events.back(), "disconnect " + std::to_string(gloox::ConnTlsNotAvailable));
+    EXPECT_FALSE(clear.events.Has("connected"));
+    ASSERT_TRUE(Pump({&clear.chat}, [&] { return plain.FeaturesSentAndClosed(); }));
+    EXPECT_EQ(plain.Received().find("<auth"), std::string::npos) << plain.Received();
+    EXPECT_EQ(plain.Received().find("playertwo-pw"), std::string::npos);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/PresentedFrame.h"
+#include "tests/social_shell/ShellSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -50,14 +51,8 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
     char const* data = getenv("CORVANE_TEST_DATA");
     ASSERT_TRUE(data != nullptr && data[0] != '\0');
     TempProgramDir dir;
-    namespace fs = std::filesystem;
-    for (fs::directory_entry const& entry : fs::directory_iterator(data)) {
-        std::string name = entry.path().filename().string();
-        std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
-            ASSERT_EQ(0, symlink(entry.path().c_str(), (dir.path() + name).c_str())) << name;
-        }
-    }
+    std::string failed;
+    ASSERT_TRUE(LinkSampleData(data, dir.path(), &failed)) << failed;
     setenv("LANG", "en_US.UTF-8", 1);
     Main::ResetMenuItems();
     seen = Seen();

@@ -8,6 +8,7 @@
 #include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "social/screens/NuveloStateDisconnect.h"
+#include "social/shell/NuveloMessageBox.h"
 #include "tests/social_shell/ShellSupport.h"
 
 TEST_F(ShellTest, StackPushPopAndDeferredDeletion) {
@@ -50,6 +51,7 @@ TEST_F(ShellTest, StackPushPopAndDeferredDeletion) {
     EXPECT_EQ(m_nuvelo->Update(), 0);
     EXPECT_FALSE(Alive(fresh));
 
+
     // Down to an empty stack: the pop makes the top null at once; the next Update ends the
     // overlay without updating or drawing anything.
     while (m_nuvelo->GetStackDepth() > 0) ASSERT_TRUE(m_nuvelo->PopNuveloState(false));
@@ -59,6 +61,41 @@ TEST_F(ShellTest, StackPushPopAndDeferredDeletion) {
     EXPECT_TRUE(TestScreen::alive.empty());
     EXPECT_EQ(NuveloState::m_instanceCount, 0);   // the shared objects went with the last screen
     EXPECT_EQ(NuveloState::m_sk_chat, nullptr);
+}
+
+// A screen that leaves the top during its update (popped, or covered by a push) gets no
+// touch of that frame, nor does the new top, which is what the frame paints.
+TEST_F(ShellTest, AScreenLeavingTheTopInItsUpdateGetsNoTouch) {
+    Open();
+    for (bool byPush : {false, true}) {
+        SCOPED_TRACE(byPush ? "covered" : "popped");
+        TestScreen* below = Push(NuveloState::kMenu);
+        TestScreen* leaving = Push(NuveloState::kMenu);
+        TestScreen* next = nullptr;
+        bool left = false;
+        leaving->onUpdate = [&] {
+            if (left) return;
+            left = true;
+            if (byPush) {
+                next = new TestScreen(m_nuvelo.get(), NuveloState::kMenu);
+                m_nuvelo->PushNuveloState(next);
+            } else {
+                m_nuvelo->PopNuveloState(false);
+            }
+        };
+        m_nuvelo->handleTouch(10, 10, true);
+        EXPECT_EQ(m_nuvelo->Update(), 0);
+        TestScreen* top = byPush ? next : below;
+        ASSERT_EQ(m_nuvelo->GetCurState(), top);
+        EXPECT_EQ(leaving->events, 0);
+        EXPECT_EQ(top->events, 0);
+        EXPECT_EQ(top->paints, 1);
+        EXPECT_EQ(m_nuvelo->Update(), 0);
+        EXPECT_EQ(top->events, 1);   // from the next frame on
+        m_nuvelo->handleTouch(10, 10, false);
+        while (m_nuvelo->GetStackDepth() > 1) m_nuvelo->PopNuveloState(false);
+        m_nuvelo->Update();
+    }
 }
 
 TEST_F(ShellTest, PopupsArePushedWhenTheTopAllows) {
@@ -263,4 +300,37 @@ TEST_F(ShellTest, LoadingAndAvatarPainting) {
         screen.PaintAvatar(a.image ? &empty : nullptr, 10, 20, a.w, a.h);
         EXPECT_EQ(handler.graphics.calls, a.calls) << a.w << "x" << a.h;
     }
+}
+
+// Accepting one of several invitations with no chat screen open: the emptied popup stays
+// beneath the chat screen, the rest go on in a new popup. Closing that one must leave the
+// chat screen on top, and the emptied popup goes when it is current again (under ASan a
+// second push of it showed as a use after free when the overlay closed).
+TEST_F(ShellTest, AcceptingOneOfThreeWithNoChatScreenLeavesNoEmptyPopup) {
+    Open();
+    TestScreen* menu = Push(NuveloState::kMenu);
+    for (char const* who : {"a@d/x", "b@d/x", "c@d/x"}) menu->OnChatRoomInvitation("r@c", who, "come", "", "");
+    NuveloStateChatInvitation* first = m_nuvelo->GetPendingInvitation();
+    m_nuvelo->Update();
+    ASSERT_EQ(m_nuvelo->GetCurState(), first);
+
+    first->OnMenuItemClicked(CNuveloMessageBox::kConfirmAccept);
+    m_nuvelo->Update();
+    auto* rest = static_cast<NuveloStateChatInvitation*>(m_nuvelo->GetCurState());
+    ASSERT_EQ(rest->State(), NuveloState::kChatInvitation);
+    ASSERT_NE(rest, first);
+    EXPECT_EQ(rest->GetInvitationCount(), 2);
+    EXPECT_EQ(m_nuvelo->GetPendingInvitation(), rest);   // a later invitation joins the shown popup
+    NuveloState* chat = m_nuvelo->GetChatState();
+    ASSERT_NE(chat, nullptr);
+
+    // No chat server here: the chat screen has no room and closes once current; then the
+    // emptied popup closes too, and the menu is current again.
+    rest->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
+    rest->OnMenuItemClicked(CNuveloMessageBox::kConfirmDecline);
+    for (int i = 0; i < 4; ++i) m_nuvelo->Update();
+    EXPECT_EQ(m_nuvelo->GetPendingInvitation(), nullptr);
+    EXPECT_EQ(m_nuvelo->GetCurState(), menu);
+    EXPECT_EQ(m_nuvelo->GetStackDepth(), 2);
+    m_nuvelo.reset();   // quitting frees every screen once
 }

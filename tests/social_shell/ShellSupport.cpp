@@ -1,6 +1,9 @@
 #include "tests/social_shell/ShellSupport.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "social/gfx/NuveloASprite.h"
 #include "tools/datakit/NuveloWriters.h"
@@ -76,4 +79,18 @@ PaintHandler::PaintHandler() {
 
 PaintHandler::~PaintHandler() {
     delete sprite;
+}
+
+bool LinkSampleData(std::string const& dataDir, std::string const& folder, std::string* failed) {
+    namespace fs = std::filesystem;
+    for (fs::directory_entry const& entry : fs::directory_iterator(dataDir)) {
+        std::string const name = entry.path().filename().string();
+        std::string const ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bin" && ext != ".pak" && name != "oconf.bar")) continue;
+        if (symlink(entry.path().c_str(), (folder + name).c_str()) != 0) {
+            *failed = name;
+            return false;
+        }
+    }
+    return true;
 }

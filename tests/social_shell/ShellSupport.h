@@ -40,13 +40,14 @@ public:
     void OnChatConnected() override { ++chatConnects; }
     void UpdateAnimation() override {
         ++updates;
+        if (onUpdate) onUpdate();
         NuveloState::UpdateAnimation();
     }
 
     int state;
     bool process;
     int switches = 0, cancels = 0, events = 0, paints = 0, updates = 0, chatConnects = 0;
-    std::function<void()> onEvent;
+    std::function<void()> onEvent, onUpdate;
 };
 
 class ShellTest : public GLTest {
@@ -95,3 +96,7 @@ public:
     ColourRecordingGraphics graphics;
     CNuveloASprite* sprite;
 };
+
+// The sample data's archives, packs and oconf.bar (in dataDir) linked into a program folder
+// (its path ends in '/'); false, with the name that failed, when one could not be linked.
+bool LinkSampleData(std::string const& dataDir, std::string const& folder, std::string* failed);

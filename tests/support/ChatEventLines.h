@@ -57,6 +57,9 @@ public:
     void OnChatRoomPresence(const char* room, const char* nick, int code) override {
         events.push_back(std::string("room-presence ") + room + "|" + nick + "|" + std::to_string(code));
     }
+    void OnChatRoomError(const char* room, int error) override {
+        events.push_back(std::string("room-error ") + room + "|" + std::to_string(error));
+    }
     void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) override {
         events.push_back(std::string("decline ") + room + "|" + invitee + "|" + reason);
     }

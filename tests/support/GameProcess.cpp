@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "game/net/NetworkPlayer.h"
 #include "game/weapons/Weapon.h"
 #include "platform/ApplicationImpl.h"
+#include "platform/BlockingCalls.h"
 #include "platform/EventLoop.h"
 #include "platform/GameState.h"
 #include "platform/KeyControls.h"
@@ -47,7 +47,7 @@ struct GameChild {
     int turn = 0;
     int liftIn = -1;   // frames until the finger or key pressed is let go
     std::function<void()> lift;
-    double frameMs = 0;   // wall time of the last loop turn
+    int blocking = 0;   // calls that can block the game thread, over the child's life
     unsigned short ownPort = 0, hostPort = 0;
     unsigned int hostAddress = 0;
     bool isClient = false;
@@ -68,9 +68,8 @@ struct GameChild {
 
     void Frame() {
         SetSeams();
-        auto const start = std::chrono::steady_clock::now();
         LoopTurn(*app, turn++);
-        frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        blocking += BlockingCalls::Take().count;
         if (liftIn > 0 && --liftIn == 0 && lift) lift();
     }
 
@@ -125,7 +124,9 @@ struct GameChild {
             << " dead=" << (dead ? 1 : 0) << " fire=" << game->m_fireArea
             << " board=" << (game->m_menu != nullptr ? game->m_menu->m_scoreboardShown : 0)
             << " faction=" << net->GetPlayerFaction(-1) << " skin=" << net->GetPlayerSkin(-1)
-            << " rematch=" << (net->m_rematchAllowed ? 1 : 0) << " wall=" << static_cast<int>(frameMs + 0.5);
+            << " rematch=" << (net->m_rematchAllowed ? 1 : 0) << " blocking=" << blocking
+            << " timeleft=" << net->m_timeLeft << " countdown=" << net->m_disconnectCountdown
+            << " lost=" << (net->m_connectionLost ? 1 : 0);
         if (NetworkPlayer* p = net->GetThisPlayer()) out << " kills=" << p->kills << " deaths=" << p->deaths;
         return out.str();
     }
@@ -327,6 +328,7 @@ bool LinkDataSet(std::string const& dataDir) {
 
 Setup GameSetup(std::string const& dataDir, Handler extra) {
     return [dataDir, extra](int index, unsigned short ownPort, unsigned short hostPort, unsigned int hostAddress) {
+        BlockingCalls::SetGameThread();
         s_child = new GameChild();
         s_child->ownPort = ownPort;
         s_child->hostPort = hostPort;
@@ -385,6 +387,14 @@ bool GameMatch::Step(int frames) {
         for (int i = 0; i < m_harness.Count(); ++i) {
             if (Run(i, command).empty()) return false;
         }
+    }
+    return true;
+}
+
+bool GameMatch::StepOnly(int child, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        m_clock += kStepMs;
+        if (Run(child, "frame " + std::to_string(m_clock)).empty()) return false;
     }
     return true;
 }

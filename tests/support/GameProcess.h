@@ -63,8 +63,10 @@
 // waypoint (initial waypoint known), mode (multiplayer mode), life (this player's soldier,
 // -1 none), dead (1 while the soldier is dead or the death screen shows), fire (the HUD's
 // fire button area), board (1 while the HUD shows the score table), faction and skin (this
-// player's choice), rematch (the host has offered a rematch), wall (the wall time of the
-// last frame, ms), and once this player is in the roster, kills and deaths.
+// player's choice), rematch (the host has offered a rematch), blocking (the calls that
+// can block the game thread made in the game's frames so far), timeleft (the match clock's
+// time left, ms), countdown (the lost-host countdown, -1 idle), lost (1 once the link to the
+// host was lost), and once this player is in the roster, kills and deaths.
 #include <functional>
 #include <vector>
 #include <string>
@@ -87,6 +89,9 @@ public:
     bool Boot(int count, std::string const& dataDir, Handler extra = nullptr);
     // `frames` frames on every child, the clock moving kStepMs each; false when one is gone.
     bool Step(int frames);
+    // `frames` frames on one child alone, the clock moving as for all: to the others it is a
+    // game that has stopped answering.
+    bool StepOnly(int child, int frames);
     // Frames until `done` holds (checked before each frame) or `maxFrames` have run.
     bool StepUntil(int maxFrames, std::function<bool()> const& done);
     // One command to one child; its answer ("" when it is gone).

@@ -70,12 +70,13 @@ void PushMouseMotion(int x, int y, int xrel, int yrel, int finger) {
     Push(e);
 }
 
-void PushKey(bool down, SDLKey key) {
+void PushKey(bool down, SDLKey key, uint16_t character) {
     SDL_Event e;
     memset(&e, 0, sizeof(e));
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
+    e.key.keysym.unicode = down ? character : 0;
     Push(e);
 }
 

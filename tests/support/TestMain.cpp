@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/BlockingCalls.h"
+
 #ifndef CORVANE_BUILD_DIR
 #define CORVANE_BUILD_DIR ""
 #endif
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     // Tests rasterise on one thread: their pixels do not depend on the core count, and the
     // leak checker's scan at exit meets no rasteriser thread in the middle of starting.
     setenv("LP_NUM_THREADS", "0", 0);
+    // The game runs on the test's own thread.
+    BlockingCalls::SetGameThread();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

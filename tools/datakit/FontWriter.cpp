@@ -333,8 +333,34 @@ Bytes FontsArchive(FontSet const& f) {
 
 // ---- the social overlay's fonts
 
+namespace {
+// Glyph 160 stands for every character the font cannot show: a hollow box as tall as a
+// capital (the rows the capital's ink covers), so a missing character never reads as text
+// such as a question mark. Column 0 stays blank like the rasteriser's.
+GlyphBitmap MissingGlyphBox(GlyphBitmap const& capital, int cell) {
+    int top = cell, bottom = -1;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < capital.width; ++x)
+            if (capital.ink[static_cast<size_t>(y * capital.width + x)] != 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (bottom < top) {
+        top = cell / 4;
+        bottom = cell - cell / 4;
+    }
+    int const width = std::max(4, (bottom - top + 1) * 2 / 3) + 2;
+    GlyphBitmap box{width, std::vector<uint8_t>(static_cast<size_t>(width * cell), 0)};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 1; x < width - 1; ++x)
+            if (y == top || y == bottom || x == 1 || x == width - 2) box.ink[static_cast<size_t>(y * width + x)] = 255;
+    return box;
+}
+}  // namespace
+
 uint32_t NvlGlyphCharacter(int glyph) {
-    // Glyphs 160..218 by the overlay's extension table (160: a character it does not know).
+    // Glyphs 160..218 by the overlay's extension table (160: a character it does not know,
+    // drawn as a box).
     static const uint32_t kExtended[59] = {
         '?',    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD2,
         0xD3,   0xD4, 0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xD1, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE8,
@@ -380,6 +406,8 @@ bool NvlFonts(std::vector<NvlFontStyle> const& styles, std::string const& regula
             if (c == ' ') {
                 int space = style.ppem / 3 + 1;
                 bitmap = GlyphBitmap{space, std::vector<uint8_t>(static_cast<size_t>(space * style.cell), 0)};
+            } else if (g == 160) {
+                bitmap = MissingGlyphBox(source.Glyph('H'), style.cell);
             } else {
                 bitmap = source.Glyph(c);
             }

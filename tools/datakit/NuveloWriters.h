@@ -45,7 +45,7 @@ bool NvlStringTable(std::vector<std::string> const& texts, Bytes& offsets, Bytes
 
 // The overlay's languages and the codes of their tables, in the order of the pack.
 extern char const* const kNvlTextCodes[5];   // "EN", "DE", "FR", "IT", "SP"
-const int kNvlStringCount = 245;
+const int kNvlStringCount = 246;
 
 // "nvl_str.pak" from the text tables <dir>/<code>.txt: every id 0 .. 244 in every table, the
 // format texts with exactly their conversions (kNvlFormatTexts). False with a message

@@ -81,3 +81,61 @@ FUZZ_DICT(fuzz_nvl_images) {
 FUZZ_DICT(fuzz_nvl_png) {
     return {std::string("\x89PNG\r\n\x1a\n", 8), "IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
 }
+
+namespace {
+// A lobby message's start as a frame body holds it: the two marker bytes and the id, 32 bits
+// big-endian.
+std::string LobbyId(int id) {
+    std::string bytes = "\x01\x02";
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((id >> shift) & 0xFF);
+    return bytes;
+}
+}  // namespace
+
+// The chat stanzas: the element, attribute and namespace names the readers look for.
+FUZZ_DICT(fuzz_chat_stanzas) {
+    return {"<message", "</message>", "<presence", "<iq", "<x", "</x>", "<query", "<item", "<invite", "<decline",
+            "<reason>", "</reason>", "<body>", "</body>", "<password>", "<continue", "<invitorName>",
+            "<field", "<value>", "</value>", "/>", " xmlns='http://jabber.org/protocol/muc#user'",
+            " xmlns='http://jabber.org/protocol/muc'", " xmlns='http://jabber.org/protocol/disco#items'",
+            " xmlns='http://jabber.org/protocol/disco#info'", " xmlns='jabber:x:data'", " xmlns='jabber:x:conference'",
+            " from='", " to='", " jid='", " name='", " var='", " type='", "FORM_TYPE",
+            "http://jabber.org/protocol/muc#roominfo", "muc#roominfo_description", "muc#roominfo_occupants",
+            "muc#roominfo_subject", "<show>", "away", "chat", "dnd", "xa", "unavailable", "@conference.", "/"};
+}
+
+// The lobby stream: every message id behind its markers, and a frame's length field.
+FUZZ_DICT(fuzz_lobby_frames) {
+    std::vector<std::string> tokens = {std::string("\x00\x06", 2), std::string("\x00\x00", 2)};
+    for (int id : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 32, 33, 34, 35,
+                   36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 50, 52, 53, 54, 55, 56, 57, 74, 75, 76, 80, 96, 97, 98,
+                   99, 100}) {
+        tokens.push_back(LobbyId(id));
+    }
+    return tokens;
+}
+
+// The web services' replies: the kinds and results of the '|'-separated fields.
+FUZZ_DICT(fuzz_nvl_web_reply) { return {"|", "f|", "g|", "|r|", "|s|", "|e|", "^", "\n"}; }
+
+// The catalogue's answers: the status line and the header fields the reader frames by.
+FUZZ_DICT(fuzz_promo_http) {
+    return {"HTTP/1.0 ", "HTTP/1.1 ", "200 OK", "302 Found", "404", "\r\n", "\r\n\r\n", "Location: ", "Content-Length:",
+            "Transfer-Encoding:", "chunked", "0\r\n\r\n", ";", "http://", "https://"};
+}
+
+// The advertisement feed: its element names.
+FUZZ_DICT(fuzz_rss) {
+    return {"<rss>", "</rss>", "<channel>", "</channel>", "<item>", "</item>", "<title>", "</title>", "<link>",
+            "</link>", "<description>", "</description>", "<attachment_id>", "<fileType>", "<fileSize>", "<width>",
+            "<height>", "<times>", "<![CDATA[", "]]>", "&amp;", "&lt;"};
+}
+
+// The overlay chat's keys of "oconf.bar".
+FUZZ_DICT(fuzz_nvl_chat_config) {
+    return {"ChatServer:", "ChatDomian:", "ChatRoomDomian:", "ChatCACert:", "\r\n", "\n", ":"};
+}
+
+// The catalogue's configuration: the default file's version, the key of the price lists and
+// their separators, the code of a game without a demo.
+FUZZ_DICT(fuzz_promo_config) { return {"v1.4.0", "US:", ";", ":", "XXXX"}; }

@@ -9,9 +9,8 @@ namespace {
 datakit::Bytes B(std::string const& s) {
     return datakit::Bytes(s.begin(), s.end());
 }
-}
 
-FUZZ_SEEDS(fuzz_nvl_pack) {
+void PackSeeds(std::string const& dir) {
     std::vector<std::pair<std::string, datakit::Bytes>> records = {
         {"one.txt", B("first")}, {"Dir/Two", B(std::string(300, 'z'))}, {"e", datakit::Bytes()}, {"EN.off", B("\x01\x00\x02\x00")}};
     WriteSeed(dir, "stored", datakit::NvlPack(records, 0));
@@ -24,6 +23,10 @@ FUZZ_SEEDS(fuzz_nvl_pack) {
         WriteSeed(dir, "sample_nvl_str", strings);
     }
 }
+}  // namespace
+
+FUZZ_SEEDS(fuzz_nvl_pack) { PackSeeds(dir); }
+FUZZ_SEEDS(fuzz_nvl_pack_overlay) { PackSeeds(dir); }
 
 FUZZ_SEEDS(fuzz_nvl_strings) {
     datakit::Bytes off;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "social/CNuvelo.h"
 #include "social/Online/NuveloChatRoom.h"
+#include "social/gfx/NuveloFont.h"
+#include "social/gfx/StringManager.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateChatInvitation.h"
 #include "tests/social/screens/OverlaySamples.h"
@@ -85,4 +88,71 @@ TEST_F(ChatSample, TheRoomTheColoursAndThePopup) {
     EXPECT_GT(Sum(Landscape(240, 90)), Sum(Landscape(40, 300)) + 60);   // the title strip
     EXPECT_GT(Near(107, 223, 63, 45, 0xF06060), 10);                     // decline
     EXPECT_GT(Near(314, 223, 63, 45, 0x6CE06C), 10);                     // accept
+
+    // "From: zoe", not "From:zoe": the name's ink (what changes when the name goes) starts
+    // after the label's end in the label's font.
+    auto band = [&] {
+        std::vector<int> columns;
+        for (int x = 165; x < 380; ++x) {
+            int sum = 0;
+            for (int y = 118; y < 142; ++y) sum += Sum(Landscape(x, y));
+            columns.push_back(sum);
+        }
+        return columns;
+    };
+    popup->PushInvitation("3-zoe@conference.localhost", "zoe", "Come and chat with me!", "zoe@localhost/x");
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    std::vector<int> const named = band();
+    popup->PushInvitation("3-x@conference.localhost", "", "Come and chat with me!", "x@localhost/x");
+    ASSERT_EQ(m_nuvelo->Update(), 0);
+    std::vector<int> const unnamed = band();
+    int nameStart = -1;
+    for (size_t i = 0; i < named.size() && nameStart < 0; ++i) {
+        if (named[i] != unnamed[i]) nameStart = 165 + static_cast<int>(i);
+    }
+    CNuveloFont* label = m_nuvelo->GetFont(3);
+    ASSERT_NE(label, nullptr);
+    label->UpdateStringSize(nuvelo::GetString(40, -1));
+    ASSERT_GT(nameStart, 0);
+    EXPECT_GT(nameStart, 170 + label->GetStringSize()) << "the name runs into the label";
+}
+
+// A character the chat font has no glyph for (here Cyrillic, Greek and CJK) is drawn as a
+// hollow box, never as a question mark: ink down the whole left and right edges of its
+// bounding box, none in its middle.
+TEST_F(ChatSample, AMissingGlyphIsABox) {
+    struct Line : NuveloState {
+        char const* text;
+        Line(NuveloStateHandler* h, char const* t) : NuveloState(h, false), text(t) {}
+        void SwitchState() override {}
+        int State() override { return kMenu; }
+        bool IsProcess() override { return false; }
+        void Paint() override {
+            m_handler->ClearScreen();
+            m_handler->GetFont(9)->DrawString(m_handler->GetGraphics(), text, 100, 100, 20);
+        }
+    };
+    for (char const* text : {"\xD0\x96", "\xCE\xA9", "\xE4\xB8\xAD", "?"}) {
+        SCOPED_TRACE(text);
+        auto* line = new Line(m_nuvelo.get(), text);
+        ASSERT_TRUE(m_nuvelo->PushNuveloState(line));
+        ASSERT_EQ(m_nuvelo->Update(), 0);
+        int left = 480, right = -1, top = 320, bottom = -1;
+        auto ink = [&](int x, int y) { return Sum(Landscape(x, y)) > 300; };
+        for (int y = 90; y < 130; ++y)
+            for (int x = 90; x < 140; ++x)
+                if (ink(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << "nothing drawn";
+        int edges = 0;
+        for (int y = top; y <= bottom; ++y) edges += ink(left, y) && ink(right, y);
+        bool const box = edges == bottom - top + 1 && !ink((left + right) / 2, (top + bottom) / 2);
+        EXPECT_EQ(box, text[0] != '?');
+        m_nuvelo->PopNuveloState(false);
+        ASSERT_EQ(m_nuvelo->Update(), 0);
+    }
 }

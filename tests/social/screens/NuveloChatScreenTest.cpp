@@ -584,6 +584,23 @@ TEST_F(ChatScreenTest, TheMessageFieldOpensTheEditorAndACancelSendsNothing) {
     EXPECT_STREQ(chat->GetPendingMessage(), "");
 }
 
+// The message line takes keys typed on a desktop keyboard as its on-screen keys: a character
+// no key shows types nothing, Backspace deletes, Enter confirms the line as OK does.
+TEST_F(ChatScreenTest, TheMessageLineTakesTypedKeys) {
+    Open();
+    Join("me");
+    EXPECT_FALSE(chat->TakesText()) << "the room's page itself edits nothing";
+    chat->OnMenuItemClicked(Chat::kItemWrite);
+    auto* edit = dynamic_cast<NuveloStateEdit*>(handler.GetCurState());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->TakesText());
+    for (char c : std::string("Hi 5!#x\b")) edit->TypeKey(c);
+    EXPECT_STREQ(edit->GetText(), "Hi 5!");
+    edit->TypeKey('\r');
+    EXPECT_FALSE(edit->TakesText()) << "Enter closed the editor";
+    EXPECT_EQ(handler.GetCurState(), chat);
+}
+
 TEST_F(ChatScreenTest, ARoomThatCouldNotBeMadeClosesTheScreen) {
     chat = new Chat(&handler, nullptr);
     handler.PushNuveloState(chat);
@@ -591,6 +608,57 @@ TEST_F(ChatScreenTest, ARoomThatCouldNotBeMadeClosesTheScreen) {
     chat->UpdateAnimation();
     EXPECT_EQ(handler.GetCurState(), bottom);
     chat->Paint();   // still painted once by the frame that popped it
+}
+
+// A join the service refuses: the room goes after the frame's update and a notice says so;
+// dismissing it (a touch or the back gesture) closes the screen when no room is left.
+TEST_F(ChatScreenTest, ARefusedJoinSaysSoAndTheLastRoomClosesTheScreen) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "back gesture" : "touch");
+        handler.Flush();
+        Open();
+        char const other[] = "2-me@conference.localhost";
+        chat->AddChatRoom(MakeRoom(other));
+        chat->OnChatRoomError(other, 9);
+        chat->UpdateAnimation();
+        EXPECT_EQ(chat->GetSubState(), Chat::CHAT_NOTICE);
+        EXPECT_STREQ(BoxTitle(), "s22");
+        EXPECT_STREQ(BoxText(), "s245");
+        EXPECT_EQ(chat->RoomCount(), 1);
+        EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom);   // the other room is current again
+        chat->HandleEvent(Touch(_event::kReleased, 5, 5));
+        chat->OnChatRoomError(kRoom, 9);
+        chat->OnChatRoomError("unknown@c", 9);   // not ours: nothing
+        chat->UpdateAnimation();
+        EXPECT_EQ(chat->RoomCount(), 0);
+        EXPECT_EQ(chat->GetSubState(), Chat::CHAT_NOTICE);
+        chat->Paint();                            // the notice over an empty room view
+        chat->UpdateAnimation();
+        EXPECT_EQ(handler.GetCurState(), chat);   // shown until dismissed
+        if (byBack) {
+            chat->BackKey();
+        } else {
+            chat->HandleEvent(Touch(_event::kReleased, 5, 5));
+        }
+        chat->UpdateAnimation();
+        EXPECT_EQ(handler.GetCurState(), bottom);
+    }
+}
+
+// The back gesture while a join is awaited closes the screen; on a question it says no.
+TEST_F(ChatScreenTest, TheBackGestureLeavesTheSpinner) {
+    Open();
+    ASSERT_EQ(chat->GetSubState(), Chat::CHAT_WAIT);
+    chat->BackKey();
+    EXPECT_EQ(handler.GetCurState(), bottom);
+    handler.Flush();
+    Open();
+    Join("me");
+    chat->OnMenuItemClicked(Chat::kItemLeave);
+    chat->BackKey();
+    EXPECT_EQ(chat->GetSubState(), Chat::CHAT_ROOM);
+    chat->BackKey();
+    EXPECT_EQ(handler.GetCurState(), chat);
 }
 
 // ---- the invitation popup

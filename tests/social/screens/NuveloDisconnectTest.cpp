@@ -129,3 +129,28 @@ TEST_F(DisconnectPopupTest, ReleaseLeavesLoginCurrentAndBothSessionsEnded) {
         EXPECT_NE(id, 17);   // no log-out request
     }
 }
+
+// Back on the login page after a lost connection, the fields hold the stored login again (the
+// chat's confirmation had cleared them); the password only when the file remembers it, and
+// nothing is sent.
+TEST_F(DisconnectPopupTest, TheLoginPageTakesTheStoredLoginAgain) {
+    for (bool remember : {true, false}) {
+        SCOPED_TRACE(remember ? "remembered password" : "name only");
+        PlainScreen* screen = OpenWithScreen();
+        ASSERT_STREQ(m_login->GetUserName(), "");
+        ASSERT_TRUE(CNuvelo::SaveUserInfo(remember, "zoe", "secret1", 0));
+        NuveloState::m_iKeepFailedCount = 2;
+        screen->OnRequestFailure(16, 41);
+        Frames(1);
+        ASSERT_NE(Popup(), nullptr);
+        server.Clear();
+        Release();
+        ASSERT_EQ(m_nuvelo->GetCurState(), m_login);
+        EXPECT_EQ(m_login->GetSubState(), NuveloStateLogin::ONLINE_LOGIN);
+        EXPECT_STREQ(m_login->GetUserName(), "zoe");
+        EXPECT_STREQ(m_login->GetPassword(), remember ? "secret1" : "");
+        Frames(3);
+        EXPECT_TRUE(Requests(200).empty());
+        remove(SavePath("profile.sav").c_str());
+    }
+}

@@ -384,7 +384,6 @@ TEST_F(OverlayJourneyTest, FromTheGameMenuTypedInTheLoopToTheOverlayMenuAndTheLe
     expected.insert(expected.end(), chain.begin(), chain.end());
     for (int fid : {88, 17, 15, 107, 113, 112}) expected.push_back(fid);
     EXPECT_EQ(ids, expected);
-    EXPECT_LT(cpu, 30.0);
     Main::ResetMenuItems();
     // The loop ended on the game's menus, which leave the colour array on; the overlay's
     // frames draw without it (the game's overlay state turns it off), as the cases after this

@@ -4,15 +4,21 @@
 // one friend, and the date and link helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayEGL.h"
+#include "social/CNuvelo.h"
+#include "social/Online/NuveloMessage.h"
 #include "social/screens/NuveloStateMessage.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "social/shell/NuveloMenu.h"
 #include "tests/social/screens/MessageScreenFixture.h"
+#include "tests/social/screens/OverlaySamples.h"
 #include "tools/datakit/NuveloMessageReplies.h"
 
 using datakit::NvlMessageHeader;
@@ -531,4 +537,46 @@ TEST_F(MessageScreenTest, TheThumbScrollsALongMessageToItsEnd) {
     // Dragging the text itself moves it the other way.
     Drag(200, 150, 250);
     EXPECT_EQ(screen->GetOffset(), range - 100);
+}
+
+// ---- on the GL target with the sample pictures and texts
+
+namespace {
+double Luminance(uint8_t const* p) {
+    auto channel = [](uint8_t v) {
+        double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+}  // namespace
+
+class MessagesOnTarget : public SampleOnTargetTest {};
+
+// A read message's date keeps a contrast of at least 4.5:1 against its row: its brightest
+// ink against the row around it (most of the box is row).
+TEST_F(MessagesOnTarget, AReadMessagesDateIsReadable) {
+    CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
+    overlay.Initialize();
+    auto* screen = new NuveloStateMessage(&overlay, nullptr);
+    ASSERT_TRUE(overlay.PushNuveloState(screen));
+    server.Reply("75", datakit::WebReply('f', 75, true,
+                                         {datakit::NvlMessageHeaderFields({Header(5, 2, "Hello", "ann", 1)})}));
+    screen->OnMenuItemClicked(NuveloStateMessage::kItemReload);
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [] { return !NuveloState::m_sk_message->IsRequestInProgress(); }));
+    for (int i = 0; i < 3; ++i) overlay.Update();
+    ASSERT_EQ(screen->GetSubState(), NuveloStateMessage::MESSAGE_INBOX);
+    ASSERT_EQ(NuveloState::m_sk_message->getMsgListCount(), 1);
+    // The date is centred on (420, 74): the box 380..460 x 62..86.
+    std::vector<double> levels;
+    for (int y = 62; y < 86; ++y)
+        for (int x = 380; x < 460; ++x) {
+            uint8_t p[4] = {};
+            ASSERT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));
+            levels.push_back(Luminance(p));
+        }
+    std::sort(levels.begin(), levels.end());
+    double const row = levels[levels.size() / 2];
+    double const ink = levels.back();
+    EXPECT_GE((ink + 0.05) / (row + 0.05), 4.5) << "ink " << ink << " row " << row;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// What the player sees of the game, filled once a frame after drawing: the page or state
+// shown, his own life, the HUD buttons shown and where they are, the objective arrow and the
+// task line, the crosshair, the enemies drawn on the screen, a cut-scene's bars, the rows of a
+// menu page. A copy for readers that act as a player does (from the screen, never from the
+// game's own objects); nothing in the program reads it back. Fixed size, no allocation.
+#include <cstdint>
+
+class Main;
+
+struct PlayerView {
+    enum { kAreas = 64, kSeen = 16, kRows = 12 };
+    struct Rect {
+        int16_t x, y, w, h;
+    };
+    struct Seen {
+        int16_t x, y;      // screen point of his middle (landscape 480 x 320)
+        int16_t height;    // drawn height in pixels: the nearer, the taller
+        bool ally;
+    };
+    struct Row {
+        int textId;        // the row's label
+        bool open;         // drawn as a choice (not greyed out)
+        int16_t area;      // its touch area on the page's layout
+    };
+
+    uint32_t frame = 0;
+    uint32_t ms = 0;           // the program clock
+    int state = -1;            // the game state (GS_*)
+    int screen = -1;           // the GUI page shown
+    bool pageMoving = false;   // a menu page still sliding in or out
+
+    // Menus: the rows of the page shown, and the touch areas of its layout.
+    int rowCount = 0;
+    Row rows[kRows] = {};
+    uint64_t pageAreas = 0;    // bit n: touch area n of the page's layout answers
+    Rect pageRect[kAreas] = {};
+
+    // Play.
+    bool inPlay = false;       // the level is on screen under the player's control or a scene
+    bool cutScene = false;     // a cut-scene's bars are up
+    bool onFoot = false;       // the soldier himself, not a vehicle or a gun
+    bool driving = false;      // at the wheel of a vehicle
+    float moved = 0.0f;        // how far the picture slid since the last frame (world units)
+    int life = 0, maxLife = 0;
+    bool hurtArrow = false;    // the red arrow of a hit is up
+    uint64_t hudAreas = 0;     // bit n: HUD touch area n is shown and answers
+    Rect hudRect[kAreas] = {};
+    bool arrow = false;        // the objective arrow is drawn
+    float arrowTurn = 0.0f;    // its heading against the camera's, degrees (positive: to the left)
+    int taskText = -1;         // the task line's text id, -1 none (-100 a literal line)
+    bool messageBox = false;   // a speaker's message box is up
+    float crossX = 240.0f, crossY = 160.0f;
+    bool crossLocked = false;  // the crosshair turned red on a target
+    int seenCount = 0;
+    Seen seen[kSeen] = {};     // the soldiers drawn this frame, nearest first
+};
+
+// The view of the frame last drawn.
+PlayerView const& SeenByPlayer();
+
+// Fills the view from the game after a frame was drawn (Main::Render); with the event trace
+// on at level "view", writes it there too, one line a frame.
+void FillPlayerView(Main& game);

@@ -1,0 +1,178 @@
+#include "tests/autoplay/InProcessPlay.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "game/Main.h"
+#include "engine/GLDispatch.h"
+#include "game/PlayerView.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "platform/GameState.h"
+#include "platform/KeyControls.h"
+#include "platform/ProgramEntry.h"
+#include "platform/display/DisplayEGL.h"
+
+namespace {
+
+void Push(HandInput const& in) {
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    switch (in.kind) {
+    case HandInput::kDown:
+    case HandInput::kUp:
+        e.type = in.kind == HandInput::kDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.which = static_cast<Uint8>(in.finger);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = in.kind == HandInput::kDown ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(in.x);
+        e.button.y = static_cast<Uint16>(in.y);
+        break;
+    case HandInput::kMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = static_cast<Uint8>(in.finger);
+        e.motion.state = SDL_BUTTON(1);
+        e.motion.x = static_cast<Uint16>(in.x);
+        e.motion.y = static_cast<Uint16>(in.y);
+        break;
+    case HandInput::kKeyDown:
+    case HandInput::kKeyUp:
+        e.type = in.kind == HandInput::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = in.kind == HandInput::kKeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = static_cast<SDLKey>(in.key);
+        break;
+    }
+    SDL_PushEvent(&e);
+}
+
+// "TRACE <kind> k=v ..." : the value of key k, -1 when absent.
+int Field(std::string const& line, char const* key) {
+    std::string const k = std::string(" ") + key + "=";
+    size_t at = line.find(k);
+    return at == std::string::npos ? -1 : atoi(line.c_str() + at + k.size());
+}
+
+bool Is(std::string const& line, char const* kind) {
+    return line.compare(0, 6 + strlen(kind), std::string("TRACE ") + kind) == 0 && line.size() > 6 + strlen(kind) &&
+           line[6 + strlen(kind)] == ' ';
+}
+
+}  // namespace
+
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose) {
+    namespace fs = std::filesystem;
+    PlayRecord rec;
+    rec.levelId = levelId;
+    char pattern[] = "/tmp/corvane-autoplay-XXXXXX";
+    std::string const dir = std::string(mkdtemp(pattern)) + "/";
+    for (fs::directory_entry const& entry : fs::directory_iterator(dataDir)) {
+        std::string const name = entry.path().filename().string();
+        std::string const ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar"))
+            fs::create_symlink(entry.path(), dir + name);
+    }
+    SetProgramDirectory((dir + "corvane").c_str());
+    // The game's trace goes to a file the referee reads afterwards.
+    std::string const tracePath = dir + "trace.txt";
+    fflush(stdout);
+    int const keptStdout = dup(1);
+    FILE* traceFile = fopen(tracePath.c_str(), "w");
+    dup2(fileno(traceFile), 1);
+
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        SDL_SetVideoMode(480, 320, 0, 0);
+    }
+    if (!DisplayEGL::IsOpen()) DisplayEGL::OpenHeadless();
+    // The view the player reads is made from the game's own camera and layouts, never from
+    // pixels: the game's drawing goes to the null backend (the loop's own clear and swap still
+    // meet a real context).
+    GLDispatchInstallNull();
+    Clock::UseManual(10000);
+    KeyControls::Reset();
+
+    // The loop's own frame (loopGame, as the program runs it); before each turn's event poll
+    // the player looks at the last frame and moves his hands.
+    static AutoPlayer* s_player;
+    static PlayRecord* s_rec;
+    static unsigned s_playStart, s_playEnd;
+    static int s_turns;
+    AutoPlayer player(goal);
+    player.logToStdout = true;  // into the trace, beside the game's lines
+    s_player = &player;
+    s_rec = &rec;
+    s_playStart = s_playEnd = 0;
+    s_turns = 0;
+    clock_t const cpu0 = clock();
+    g_loopHooks.maxTurns = maxFrames;
+    g_loopHooks.beforePoll = [](int turn) {
+        s_turns = turn + 1;
+        Main* game = GetGame();
+        if (game == nullptr) return;
+        if (turn == 0) game->SRand(1);
+        PlayRecord& r = *s_rec;
+        // The referee: when play began and ended, and whether the next mission came.
+        if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
+        if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
+            r.won = true;
+            if (s_playEnd == 0) s_playEnd = Clock::Ticks();
+        }
+        if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
+            if (!r.nextOpened) {
+                SDL_Event quit;
+                memset(&quit, 0, sizeof(quit));
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+            r.nextOpened = true;
+            r.nextLevelId = game->m_levelId;
+            return;
+        }
+        std::vector<HandInput> hands;
+        s_player->Decide(SeenByPlayer(), hands);
+        for (HandInput const& in : hands) {
+            printf("TRACE input kind=%d finger=%d x=%d y=%d key=%d\n", in.kind, in.finger, in.x, in.y, in.key);
+            Push(in);
+        }
+    };
+    loopGame();
+    g_loopHooks = LoopHooks{nullptr, 0, nullptr};
+    int const turn = s_turns;
+    unsigned const playStart = s_playStart, playEnd = s_playEnd;
+    rec.frames = turn;
+    rec.cpuSeconds = static_cast<double>(clock() - cpu0) / CLOCKS_PER_SEC;
+    rec.playMs = playEnd > playStart ? playEnd - playStart : 0;
+    rec.deaths = player.deaths;
+    KeyControls::Reset();
+    Clock::UseReal();
+
+    fflush(stdout);
+    dup2(keptStdout, 1);
+    close(keptStdout);
+    fclose(traceFile);
+    std::ifstream in(tracePath);
+    std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 6, "TRACE ") != 0) continue;
+        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 &&
+            line.compare(0, 11, "TRACE view ") != 0)
+            printf("%s\n", line.c_str());
+        rec.trace.push_back(line);
+        if (Is(line, "player") || Is(line, "control")) mine.insert(Field(line, "entity"));
+        if (Is(line, "kill") && mine.count(Field(line, "by"))) ++rec.kills;
+        if (Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 && !mine.count(Field(line, "by")))
+            ++rec.hurtByEnemy;
+        if (Is(line, "checkpoint")) rec.checkpoints.push_back(Field(line, "entity"));
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return rec;
+}
