@@ -195,6 +195,28 @@ TEST_P(LevelLayout, EveryPatchLiesInAVisibilityBox) {
     EXPECT_EQ(0, outside) << "of " << world.Scene().patches.size() << " patches";
 }
 
+// Level 2 is fought along its scripts' road: it leaves from the village's start, where the
+// player stands, so that every soldier the scripts send out meets him on the way (level 1 keeps
+// its own opening and exit on its own ground, its scripts' road apart). The soldier the opening
+// hands him stands beside him there, not inside him.
+TEST(LevelLayoutOwnWorld, LevelTwosRoadLeavesFromThePlayersStart) {
+    const ScriptWorldLayout layout = LayoutOf(kSampleLevel2);
+    const LevelBuilder* own = nullptr;
+    for (const LevelBuilder& l : OwnWorlds().levels)
+        if (l.LevelId() == kSampleLevel2) own = &l;
+    ASSERT_NE(nullptr, own);
+    Point start{};
+    for (int index = 0; index < own->RecordCount() && start[0] == 0.0f; ++index)
+        if (own->TemplateOf(index) == TPL_PLAYER_SOLDIER) ASSERT_TRUE(own->PositionOf(index, &start));
+    EXPECT_LT(std::hypot(layout.route[0][0] - start[0], layout.route[0][1] - start[1]), 50.0f)
+        << "the road starts at (" << layout.route[0][0] << ", " << layout.route[0][1] << ")";
+    Point soldier{};
+    ASSERT_TRUE(ShippedLevel(kSampleLevel2).PositionOf(kL2OpeningSoldier, &soldier));
+    const float apart = std::hypot(soldier[0] - start[0], soldier[1] - start[1]);
+    EXPECT_GT(apart, 60.0f) << "not inside the player";
+    EXPECT_LT(apart, 300.0f) << "beside him";
+}
+
 INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param) +

@@ -214,6 +214,86 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
         << error;
 }
 
+// A trap (a script that fails the mission or deals a deadly blow outside a cut-scene) is no
+// stretch of the way: its trigger stands past the route's end, beyond the final checkpoint; the
+// others share the way among them, and a cut-scene that hurts the player stays on it.
+TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n"
+                      "script 1 b\nHeroReceiveDamage(9999, 9999, 19, 1, 0.0)\n"
+                      "script 2 c\nMissionFailed(1, true)\n"
+                      "script 3 d\nStartCinematic(5)\nHeroReceiveDamage(700, 700, 19, 1, 0.0)\nStopCinematic()\n"
+                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\nscript 5 f\n",
+                      "", Layout(1), &level, &map, &error))
+        << error;
+    auto at = [&](int slot) {
+        std::array<float, 3> p{};
+        EXPECT_TRUE(level.PositionOf(map.triggerOfSlot.at(slot), &p)) << slot;
+        return p;
+    };
+    std::array<float, 3> end{};
+    ASSERT_TRUE(level.PositionOf(map.finalCheckpoint, &end));
+    EXPECT_NEAR(3000.0f, end[1], 1.0f);
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(3400.0f, at(slot)[1], 1.0f) << "slot " << slot << " past the end, heading north";
+        EXPECT_NEAR(3000.0f, at(slot)[0], 100.0f) << slot;
+    }
+    // The four others one after another along the way's 6000 units, 1200 apart.
+    const float along[] = {0, 1200, 2400, 3600};
+    int k = 0;
+    for (int slot : {0, 3, 4, 5}) {
+        const std::array<float, 3> p = at(slot);
+        EXPECT_NEAR(along[k], p[0] + p[1], 1.0f) << "slot " << slot;
+        ++k;
+    }
+}
+
+// A route that leaves from a world of the level's own is seen from it and sees it: its box and
+// the level's own boxes list each other, so soldiers coming along the route are drawn from the
+// level's ground. A soldier handed to the player faces as the layout says.
+TEST(ScriptWorld, ARouteLeavingAWorldOfItsOwnAndItsBoxesSeeEachOther) {
+    using namespace datakit::sample;
+    ScriptWorldLayout layout = Layout(1);  // from (0, 0) east, then north
+    layout.facing[4] = 135.0f;
+    layout.ownWorld = [](LevelBuilder* level) {
+        level->AddLevelSettings(LevelSettingsSpec());  // 0
+        BoxSpec quarter;
+        quarter.pos = {{-512, -512, -500}};
+        quarter.extent = {{1024, 1024, 4000}};
+        level->AddVisibilityBox(quarter, {0});  // 1
+        level->AddPlayerStart({{-100, -100, 0}}, 0);  // 2
+        TerrainStyle flat;
+        flat.height = [](float, float) { return 0.0f; };
+        flat.onPath = [](int, int) { return false; };
+        level->AddPatch(TerrainPatch(-1024, -1024, flat));
+    };
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nSwitchMC(4, 0)\n", "", layout, &level, &map, &error)) << error;
+    KeldaFile file;
+    datakit::Bytes bytes = level.EntityFile();
+    BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+    ASSERT_TRUE(file.Load(s));
+    int routeBox = -1;
+    for (int k = 2; k < map.recordCount; ++k)
+        if (file.GetTemplateId(k) == TPL_VISIBILITY_BOX) routeBox = k;
+    ASSERT_GT(routeBox, 2);
+    auto sees = [&](int box, int other) {
+        const int count = KeldaParams::Int(&file, box, 5);
+        for (int k = 0; k < count; ++k)
+            if (KeldaParams::Int(&file, box, 6 + k) == other) return true;
+        return false;
+    };
+    EXPECT_TRUE(sees(1, routeBox)) << "the level's own box sees the route's";
+    EXPECT_TRUE(sees(routeBox, 1)) << "the route's box sees the level's own";
+    EXPECT_TRUE(sees(routeBox, routeBox));
+    ASSERT_EQ(TPL_PLAYER_SOLDIER, file.GetTemplateId(4));
+    EXPECT_FLOAT_EQ(135.0f, KeldaParams::Float(&file, 4, 2)) << "the handed-over soldier's yaw";
+}
+
 // Cut-scene cameras the layout does not place look at the level's own ground: their path
 // points above it near the route's start, what they look at on it; other records stay aside.
 TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {

@@ -108,18 +108,4 @@ void AddLevel1Covers(LevelBuilder& level) {
     cover(kCourseKind6X, kCourseKind6Y, kCourseKind6Yaw, 70, kKindLowCoverNoVault, kCourseDepth, kSandbagLook);
 }
 
-void AddLevel1StartShield(LevelBuilder& level) {
-    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
-    // A concrete barrier a short run north-east of the start, across the line of fire from the
-    // outpost: a newcomer who takes cover behind it is out of the riflemen's sight. It stands
-    // clear of the ways north and east from the start.
-    const float shieldLength = 250.0f, shieldDepth = 40.0f, shieldHeight = 200.0f;
-    CollisionSpec shield;
-    shield.box = CoverBox(kStartShieldX, kStartShieldY, shieldLength, shieldDepth, shieldHeight, kStartShieldYaw);
-    shield.kind = kKindHighCover;
-    level.AddSceneObject(kConcreteLook.model, {{kStartShieldX, kStartShieldY, std::round(shield.box.pos[2])}},
-                         kStartShieldYaw, plain);
-    level.AddCollision(shield);
-}
-
 }  // namespace datakit

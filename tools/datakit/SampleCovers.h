@@ -17,8 +17,6 @@ void AddCoverRows(std::vector<StateRecord>& table);
 // Level 1's cover course near the start: a vaultable low cover meeting a high cover end to
 // end, and a low cover that cannot be vaulted (kind 6); every face at least 120 long.
 void AddLevel1Covers(sample::LevelBuilder& level);
-// The high cover north-east of level 1's start (after every record the level's scripts name).
-void AddLevel1StartShield(sample::LevelBuilder& level);
 
 // Where the course lies, north-east of the start and east of the clear way north from the
 // start to the road (x from kPlayerStartX - 120 to + 130): the low cover's centre, the length
@@ -26,9 +24,7 @@ void AddLevel1StartShield(sample::LevelBuilder& level);
 // (it runs north to south west of that way).
 enum {
     kCourseLowX = -550, kCourseY = -500, kCourseLength = 240, kCourseDepth = 120,
-    kCourseKind6X = -980, kCourseKind6Y = -600, kCourseKind6Yaw = 90,
-    // The high cover that shields the start from the outpost, running north-west to south-east.
-    kStartShieldX = -620, kStartShieldY = -700, kStartShieldYaw = -45
+    kCourseKind6X = -980, kCourseKind6Y = -600, kCourseKind6Yaw = 90
 };
 
 }  // namespace datakit

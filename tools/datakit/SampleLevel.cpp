@@ -918,7 +918,6 @@ SampleLevelSet SampleLevelsBeforeScripts() {
         AddSupplyCrate(level);
         AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
-        AddLevel1StartShield(level);
     }
     AddSampleLevel2(set);  // SampleLevel2.cpp
     AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts

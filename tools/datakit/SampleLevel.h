@@ -131,6 +131,8 @@ public:
     // A 4-byte parameter of a record; false when there is none.
     bool IntParamOf(int index, int param, int32_t* value) const;
     int BoxCount() const { return static_cast<int>(m_boxRecords.size()); }
+    // Box `box` (0 the first added) also sees box `seen`.
+    void AddBoxNeighbour(int box, int seen) { m_boxNeighbours.at(static_cast<size_t>(box)).push_back(seen); }
     bool HasPatchAt(int x0, int y0) const;
     // Where a record stands: its first vector parameter (every placed record's position comes
     // first); false for a record with none (the level settings, a filler).

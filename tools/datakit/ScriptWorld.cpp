@@ -171,6 +171,23 @@ float Across(int index) {
     return index % 2 == 0 ? out : -out;
 }
 
+// Whether a trigger script is a trap: outside a cut-scene it fails the mission or deals the
+// player a blow no soldier lives through (a hit, or a blast set off beside him). Its trigger
+// marks where the level ends for him, not a stretch of the way: it stands off the route.
+const int kLethalDamage = 100;
+bool IsTrap(const ParsedScript& script) {
+    bool trap = false;
+    for (const ParsedCommand& c : script.commands) {
+        if (c.id == SCRIPT_CMD_StartCinematic) return false;
+        if (c.id == SCRIPT_CMD_MissionFailed) trap = true;
+        if (c.id == SCRIPT_CMD_HeroReceiveDamage && c.args.size() >= 1 && c.args[0].i >= kLethalDamage) trap = true;
+        if (c.id == SCRIPT_CMD_Explosion && c.args.size() >= 7 && (c.args[1].self || c.args[1].i < 0) &&
+            c.args[6].i >= kLethalDamage)
+            trap = true;
+    }
+    return trap;
+}
+
 // The entities a camera command moves the cut-scene camera to (its path points) and the one
 // it looks at (the last entity argument of the move and rotate commands).
 void NoteCameraPoints(const ParsedCommand& c, std::set<int>& goals, std::set<int>& looks) {
@@ -385,15 +402,31 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::sort(onRoute.begin(), onRoute.end(), [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
         return rank(a.first) != rank(b.first) ? rank(a.first) < rank(b.first) : a < b;
     });
+    // The traps among them (not the layout's first or last slots) stand past the route's end;
+    // the others one after another along it: routeAt[k] is how far along the way the kth
+    // stands (1 for a trap).
+    std::set<int> traps;
+    if (triggers != nullptr) {
+        std::set<int> ends(layout.firstSlots.begin(), layout.firstSlots.end());
+        ends.insert(layout.lastSlots.begin(), layout.lastSlots.end());
+        for (const ParsedScript& script : triggers->scripts)
+            if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
+    }
+    std::vector<float> routeAt(onRoute.size(), 1.0f);
+    size_t walked = 0;
+    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
+    const float steps = static_cast<float>(walked + 1);
+    for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+    }
     std::map<int, std::array<float, 3>> layoutTriggerAt;
-    const float steps = static_cast<float>(onRoute.size() + 1);
     // Route triggers do not overlap: a player on the route stands in one at most.
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
     const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
     for (size_t k = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, k / steps);
+        if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, routeAt[k]);
     }
 
     // Scene: the terrain under the route and the named scene objects.
@@ -428,7 +461,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
         return false;
     };
-    for (size_t k = 0; k < onRoute.size(); ++k) lower(triggerAt, onRoute[k].first, static_cast<float>(k) / steps);
+    for (size_t k = 0; k < onRoute.size(); ++k) lower(triggerAt, onRoute[k].first, routeAt[k]);
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& r : result.runnerNamedBy) {
@@ -531,7 +564,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (placed != layout.places.end()) at = placed->second;
         const auto onSlot = layout.placeOnSlot.find(index);
         for (size_t k = 0; onSlot != layout.placeOnSlot.end() && k < onRoute.size(); ++k) {
-            if (onRoute[k].first == onSlot->second) at = AlongRoute(layout.route, k / steps);
+            if (onRoute[k].first == onSlot->second) at = AlongRoute(layout.route, routeAt[k]);
         }
         if (placed == layout.places.end() && (cameraGoals.count(index) != 0 || cameraLooks.count(index) != 0)) {
             at = CameraPoint(layout.route[0], style, index, cameraLooks.count(index) != 0);
@@ -564,7 +597,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
         } else if (kind == 'v') {
-            out->AddPlayerStart(at, 0.0f, false);
+            const auto faces = layout.facing.find(index);
+            out->AddPlayerStart(at, faces != layout.facing.end() ? faces->second : 0.0f, false);
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
@@ -588,12 +622,23 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
     }
 
-    // The route: a trigger for each slot no other runner reaches, the first one the start.
+    // The route: a trigger for each slot no other runner reaches, the first one the start; the
+    // traps in a row across the way 400 units past its end, beyond the final checkpoint.
+    const std::array<float, 2> last = RouteHeading(layout.route, 1.0f);
+    const float trapCount = static_cast<float>(onRoute.size() - walked);
+    float trap = 0;
     for (size_t k = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0) continue;
         TriggerSpec t;
-        t.box.pos = AlongRoute(layout.route, k / steps);
+        t.box.pos = AlongRoute(layout.route, routeAt[k]);
         t.box.extent = {{side, side, 400}};
+        if (traps.count(onRoute[k].first) != 0) {
+            const float across = 80.0f * (trap++ - (trapCount - 1.0f) / 2.0f);
+            const float x = t.box.pos[0] + last[0] * 400.0f - last[1] * across;
+            const float y = t.box.pos[1] + last[1] * 400.0f + last[0] * across;
+            t.box.pos = {{x, y, style.height(x, y)}};
+            t.box.extent = {{40, 40, 400}};
+        }
         t.script = onRoute[k].first;
         t.oneShot = true;
         const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));
@@ -636,6 +681,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Where the route's ground meets the level's own, its box sees the level's boxes too.
     const int ownBoxes = out->BoxCount();
     std::vector<int> seen = {ownBoxes};
+    bool meets = false;
     if (ownPatches > 0 && out->Scene().patches.size() > ownPatches) {
         float ownMinX = 1e30f, ownMaxX = -1e30f, ownMinY = 1e30f, ownMaxY = -1e30f;
         for (size_t k = 0; k < ownPatches; ++k) {
@@ -646,10 +692,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 ownMaxY = std::max(ownMaxY, static_cast<float>(v[1]));
             }
         }
-        if (groundMinX <= ownMaxX && ownMinX <= groundMaxX && groundMinY <= ownMaxY && ownMinY <= groundMaxY)
+        meets = groundMinX <= ownMaxX && ownMinX <= groundMaxX && groundMinY <= ownMaxY && ownMinY <= groundMaxY;
+        if (meets)
             for (int box = 0; box < ownBoxes; ++box) seen.push_back(box);
     }
     out->AddVisibilityBox(all, seen);
+    // And from the level's own ground the route's is seen: soldiers coming along it are drawn.
+    for (int box = 0; meets && box < ownBoxes; ++box) out->AddBoxNeighbour(box, ownBoxes);
 
     BoxSpec end;
     end.pos = layout.route.back();
