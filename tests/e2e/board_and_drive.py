@@ -10,7 +10,7 @@ from player import run_case  # noqa: E402
 from route import Keys, angle_diff, next_player, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
-JEEP = (-820.0, 20.0)     # where it is parked, heading east; climbed from its north side
+JEEP = (-770.0, 20.0)     # where it is parked, heading east; climbed from its north side
 
 
 def board_jeep(p):
@@ -18,8 +18,8 @@ def board_jeep(p):
     # north side, clear of it; then straight at its side, which stops him where the use button
     # shows.
     walk_to(p, -760, -740, within=25, precise=True)
-    walk_to(p, -960, -300, within=40, precise=True)
-    walk_to(p, -960, 190, within=40, precise=True)
+    walk_to(p, -965, -300, within=40, precise=True)
+    walk_to(p, -965, 190, within=40, precise=True)
     walk_to(p, JEEP[0], 190, within=25, precise=True)
     e = walk_until(p, -90.0, lambda e: e.int("use") == 1, timeout=6)
     if e is None:

@@ -206,8 +206,10 @@ TEST(LevelLayoutOwnWorld, LevelTwosRoadLeavesFromThePlayersStart) {
         if (l.LevelId() == kSampleLevel2) own = &l;
     ASSERT_NE(nullptr, own);
     Point start{};
-    for (int index = 0; index < own->RecordCount() && start[0] == 0.0f; ++index)
-        if (own->TemplateOf(index) == TPL_PLAYER_SOLDIER) ASSERT_TRUE(own->PositionOf(index, &start));
+    for (int index = 0; index < own->RecordCount() && start[0] == 0.0f; ++index) {
+        if (own->TemplateOf(index) != TPL_PLAYER_SOLDIER) continue;
+        ASSERT_TRUE(own->PositionOf(index, &start));
+    }
     EXPECT_LT(std::hypot(layout.route[0][0] - start[0], layout.route[0][1] - start[1]), 50.0f)
         << "the road starts at (" << layout.route[0][0] << ", " << layout.route[0][1] << ")";
     Point soldier{};

@@ -40,13 +40,11 @@ Bytes Texture16(Pixel pixel) {
 }  // namespace
 
 void AddLevel1EnemyJeep(LevelBuilder& level) {
-    // From the south-east along the southern edge toward the player's start, stopping east of
-    // the concrete barrier east of the start: the barrier stands between its gunner and the
-    // start, so a newcomer there is not in his sights.
+    // From the south-east along the southern edge toward the player's start.
     struct Point {
         float x, y;
         int linkGroup, wanted;
-    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {100, -850, -1, kL1JeepEnd}};
+    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {-300, -850, -1, kL1JeepEnd}};
     for (Point const& p : route) {
         WaypointSpec w;
         w.pos = OnGround(p.x, p.y);

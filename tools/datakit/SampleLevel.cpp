@@ -693,7 +693,10 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     };
     waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
     waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);
-    waypoint(100, 300, 1, -1, 0, kL1ToCover, kL1Patrol3);
+    // The patrol's third waypoint lies off the platform, on the ground north of the concrete
+    // barrier: the soldier who finds the cover taken waits there out of sight of the start (on
+    // the platform he shot down at the start over every cover near it).
+    waypoint(470, 180, 1, -1, 0, kL1ToCover, kL1Patrol3);
     waypoint(-200, -300, 6, kL1CoverStopScript, 2, -1, kL1Cover);  // low cover
     waypoint(400, -100, 1, -1, 0, kL1ToPatrol1, kL1Spawn1);
     waypoint(500, 200, 1, -1, 0, kL1ToPatrol1, kL1Spawn2);

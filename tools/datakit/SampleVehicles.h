@@ -44,7 +44,7 @@ enum {
 // sight up that way, facing east along the road: the game turns every jeep to yaw 0 when the
 // level starts) and where the second gun stands (its gunner's place; the gun faces east,
 // toward where the enemy comes from).
-const float kJeepX = -820.0f, kJeepY = 20.0f;
+const float kJeepX = -770.0f, kJeepY = 20.0f;
 const float kSecondGunX = -980.0f, kSecondGunY = -920.0f, kSecondGunYaw = 0.0f;
 
 // Pivots of the jeep, the figure facing -y as every actor model does: 0 root, 1 hull, 2 to 5
