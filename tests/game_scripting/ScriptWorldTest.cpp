@@ -225,7 +225,7 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
                       "script 1 b\nHeroReceiveDamage(9999, 9999, 19, 1, 0.0)\n"
                       "script 2 c\nMissionFailed(1, true)\n"
                       "script 3 d\nStartCinematic(5)\nHeroReceiveDamage(700, 700, 19, 1, 0.0)\nStopCinematic()\n"
-                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\nscript 5 f\n",
+                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\nscript 5 f\nDelay(1)\n",
                       "", Layout(1), &level, &map, &error))
         << error;
     auto at = [&](int slot) {
