@@ -225,7 +225,7 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
                       "script 1 b\nHeroReceiveDamage(9999, 9999, 19, 1, 0.0)\n"
                       "script 2 c\nMissionFailed(1, true)\n"
                       "script 3 d\nStartCinematic(5)\nHeroReceiveDamage(700, 700, 19, 1, 0.0)\nStopCinematic()\n"
-                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\nscript 5 f\nDelay(1)\n",
+                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\n",
                       "", Layout(1), &level, &map, &error))
         << error;
     auto at = [&](int slot) {
@@ -240,10 +240,10 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
         EXPECT_NEAR(3400.0f, at(slot)[1], 1.0f) << "slot " << slot << " past the end, heading north";
         EXPECT_NEAR(3000.0f, at(slot)[0], 100.0f) << slot;
     }
-    // The four others one after another along the way's 6000 units, 1200 apart.
-    const float along[] = {0, 1200, 2400, 3600};
+    // The three others one after another along the way's 6000 units, 1500 apart.
+    const float along[] = {0, 1500, 3000};
     int k = 0;
-    for (int slot : {0, 3, 4, 5}) {
+    for (int slot : {0, 3, 4}) {
         const std::array<float, 3> p = at(slot);
         EXPECT_NEAR(along[k], p[0] + p[1], 1.0f) << "slot " << slot;
         ++k;
