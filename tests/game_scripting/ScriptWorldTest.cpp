@@ -214,10 +214,12 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
         << error;
 }
 
-// A trap (a script that fails the mission or deals a deadly blow outside a cut-scene) is no
-// stretch of the way: its trigger stands past the route's end, beyond the final checkpoint; the
+// Where the layout says so, a trap (a script that fails the mission or deals a deadly blow
+// outside a cut-scene) is no stretch of the way: its trigger stands past the route's end; the
 // others share the way among them, and a cut-scene that hurts the player stays on it.
 TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.trapsPastTheEnd = true;
     LevelBuilder level(1);
     ScriptWorldMap map;
     std::string error;
@@ -226,7 +228,7 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
                       "script 2 c\nMissionFailed(1, true)\n"
                       "script 3 d\nStartCinematic(5)\nHeroReceiveDamage(700, 700, 19, 1, 0.0)\nStopCinematic()\n"
                       "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\n",
-                      "", Layout(1), &level, &map, &error))
+                      "", layout, &level, &map, &error))
         << error;
     auto at = [&](int slot) {
         std::array<float, 3> p{};

@@ -406,7 +406,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // the others one after another along it: routeAt[k] is how far along the way the kth
     // stands (1 for a trap).
     std::set<int> traps;
-    if (triggers != nullptr) {
+    if (triggers != nullptr && layout.trapsPastTheEnd) {
         std::set<int> ends(layout.firstSlots.begin(), layout.firstSlots.end());
         ends.insert(layout.lastSlots.begin(), layout.lastSlots.end());
         for (const ParsedScript& script : triggers->scripts)

@@ -23,10 +23,11 @@
 // - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
 //   countdown or destruction slot a command names) is run by a trigger of its own; those
 //   triggers stand one after another along the layout's route, the start trigger first, and
-//   a final checkpoint (type 2) closes the route. A trap (a script that, outside a cut-scene,
-//   fails the mission or deals the player 100 or more at a blow, a hit or a blast set off
-//   beside him) is no stretch of the way: its trigger stands in a row across the way 400
-//   units past the route's end, beyond the final checkpoint. Every waypoint script no
+//   a final checkpoint (type 2) closes the route. Where the layout says so
+//   (trapsPastTheEnd), a trap (a script that, outside a cut-scene, fails the mission or deals
+//   the player 100 or more at a blow, a hit or a blast set off beside him) is no stretch of
+//   the way: its trigger stands in a row across the way 400 units past the route's end,
+//   beyond the final checkpoint. Every waypoint script no
 //   actor-script command reaches runs at a waypoint of its own beside the route.
 // - The layout: every script has a point of the way where it runs (0 the start, 1 the end): a
 //   route trigger's slot where its trigger stands, a slot a skip, countdown or destruction
@@ -92,6 +93,9 @@ struct ScriptWorldLayout {
     // the pools and its player start stays; patches are cut only where it has none. Where the
     // route's ground meets its own, the route's visibility box and its own boxes see each other.
     std::function<void(LevelBuilder*)> ownWorld;
+    // Whether the traps among the route's slots stand past its end, off the way (else they stand
+    // along it with the others).
+    bool trapsPastTheEnd = false;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
