@@ -136,7 +136,7 @@ SceneMgr::SceneMgr()
 
 SceneMgr::~SceneMgr() {
     // The objects' instances go before the managers that hold their models.
-    for (int i = 0; i < kMaxObjects; ++i) delete m_objects[i];
+    for (int i = 0; m_objects != nullptr && i < kMaxObjects; ++i) delete m_objects[i];
     delete[] m_objects;
     delete m_terrain;
     delete m_modelMgr;
@@ -145,6 +145,44 @@ SceneMgr::~SceneMgr() {
     delete m_lodAnimMgr;
     FreeSkyLayers();
     delete[] m_objIdxToResId;
+}
+
+bool SceneMgr::ReleasePart(int objects) {
+    if (m_objects != nullptr && m_releaseNextObject < kMaxObjects) {
+        int const end = std::min<int>(kMaxObjects, m_releaseNextObject + std::max(1, objects));
+        for (; m_releaseNextObject < end; ++m_releaseNextObject) {
+            delete m_objects[m_releaseNextObject];
+            m_objects[m_releaseNextObject] = nullptr;
+        }
+        return false;
+    }
+    // In the destructor's order, one owner a share.
+    if (m_terrain != nullptr) {
+        delete m_terrain;
+        m_terrain = nullptr;
+        return false;
+    }
+    if (m_modelMgr != nullptr) {
+        delete m_modelMgr;
+        m_modelMgr = nullptr;
+        return false;
+    }
+    if (m_animMgr != nullptr) {
+        delete m_animMgr;
+        m_animMgr = nullptr;
+        return false;
+    }
+    if (m_lodModelMgr != nullptr) {
+        delete m_lodModelMgr;
+        m_lodModelMgr = nullptr;
+        return false;
+    }
+    if (m_lodAnimMgr != nullptr) {
+        delete m_lodAnimMgr;
+        m_lodAnimMgr = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void SceneMgr::FreeSkyLayers() {
