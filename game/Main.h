@@ -231,6 +231,8 @@ public:
     // One share of UnloadLevelData, in its order (0 first): the share to do next, -1 when
     // none is left (a share may be done over several turns: it then gives itself again).
     int UnloadLevelDataShare(int share);
+    // The share itself, whether or not it holds anything; the share to do next or -1.
+    int FreeLevelDataShare(int share);
     void UnloadLevelEntities();
     void DeleteGUIData();
     void InitGameSoundValues();

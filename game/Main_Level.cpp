@@ -27,6 +27,24 @@
 namespace {
 // Scene objects freed in one turn of a spread release (about 3 k instructions each).
 int const kSceneObjectsFreedPerTurn = 500;
+
+// Whether a share of the level's release has anything left to free.
+bool ShareHolds(Main const& game, int share) {
+    switch (share) {
+    case 0:
+        return (game.m_textureMgr != nullptr && game.m_textureMgr->GetTextureCount() > 0) ||
+               game.m_renderList != nullptr || game.m_levelFile != nullptr || game.m_entities != nullptr ||
+               game.m_levelSettings != nullptr || game.m_pathManager != nullptr;
+    case 1:
+        return game.m_definitionsFile != nullptr || game.m_actorDefinitions != nullptr;
+    case 2:
+        return game.m_effectObjectMgr != nullptr || game.m_sceneMgr != nullptr;
+    case 3:
+        return game.m_releasingScene != nullptr;
+    default:
+        return true;
+    }
+}
 }  // namespace
 
 // Frees everything a level loaded; safe to call with nothing loaded.
@@ -39,7 +57,18 @@ void Main::UnloadLevelData() {
 // statistics page and the menus' loading free one a turn. Each share's pointers are null
 // once freed, so a share done twice, or UnloadLevelData after some shares, frees nothing
 // twice. The scene leaves the game in its first turn and is freed over the turns after.
+// A share with nothing left to free takes no turn: the call goes on to the next, so that a
+// release with nothing loaded (or already freed by the statistics page) ends in one call.
 int Main::UnloadLevelDataShare(int share) {
+    while (share >= 0) {
+        bool const held = ShareHolds(*this, share);
+        share = FreeLevelDataShare(share);
+        if (held) break;
+    }
+    return share;
+}
+
+int Main::FreeLevelDataShare(int share) {
     switch (share) {
     case 0:
         if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
