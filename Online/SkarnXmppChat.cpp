@@ -1,13 +1,25 @@
 #include "Online/SkarnXmppChat.h"
 
 #include <gloox/chatstate.h>
+#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/message.h>
 #include <gloox/messageevent.h>
 #include <gloox/mucroom.h>
 #include <gloox/rostermanager.h>
 
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "Online/SkarnChatSession.h"
 #include "Online/SkarnXmpp.h"
@@ -28,7 +40,79 @@ void Replace(char*& field, const char* value) {
     delete[] field;
     field = SKN_API_STRNEW(value);
 }
+
+struct Address {
+    sockaddr_storage storage;
+    socklen_t length;
+};
+
+// Every stream address of host:port; numericOnly never asks a name server (and so never waits).
+int Resolve(std::string const& host, int port, bool numericOnly, std::vector<Address>& out) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
+    addrinfo* found = nullptr;
+    int const result = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    for (addrinfo* a = found; result == 0 && a != nullptr; a = a->ai_next) {
+        Address address{};
+        if (a->ai_addrlen > sizeof(address.storage)) continue;
+        memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
+        address.length = a->ai_addrlen;
+        out.push_back(address);
+    }
+    if (found != nullptr) freeaddrinfo(found);
+    return result;
+}
+
+// A host name looked up on a worker. The worker holds the state too, so a chat that gives
+// up on the lookup (a logout) lets it finish alone and never waits for it.
+struct Lookup {
+    std::mutex mutex;
+    bool done = false;
+    std::vector<Address> addresses;
+};
+
+// The library's TCP connection over a socket this chat connected beforehand, over frames:
+// it never looks a name up or connects itself (a second connect after the end is refused).
+class ReadyConnection : public gloox::ConnectionTCPClient {
+public:
+    ReadyConnection(gloox::ConnectionDataHandler* handler, gloox::LogSink const& log, std::string const& server,
+                    int port, int socket)
+        : gloox::ConnectionTCPClient(handler, log, server, port), m_ready(socket) {}
+    ~ReadyConnection() override {
+        if (m_ready >= 0) close(m_ready);
+    }
+
+    gloox::ConnectionError connect() override {
+        if (m_socket < 0) {
+            if (m_ready < 0) return gloox::ConnConnectionRefused;
+            m_socket = m_ready;
+            m_ready = -1;
+        }
+        return gloox::ConnectionTCPClient::connect();
+    }
+
+    gloox::ConnectionBase* newInstance() const override {
+        return new ReadyConnection(m_handler, m_logInstance, m_server, m_port, -1);
+    }
+
+private:
+    int m_ready;
+};
 }  // namespace
+
+// A connect under way: the addresses left to try, the socket connecting now.
+struct SknXmppChat::PendingConnect {
+    std::shared_ptr<Lookup> lookup;
+    std::vector<Address> addresses;
+    size_t next = 0;
+    int socket = -1;
+    uint32_t started = 0;
+    ~PendingConnect() {
+        if (socket >= 0) close(socket);
+    }
+};
 
 SknXmppChat::SknXmppChat(SknXmppChatStyle const& style)
     : m_chatObserver(nullptr),
@@ -45,7 +129,8 @@ SknXmppChat::SknXmppChat(SknXmppChatStyle const& style)
       m_connected(false),
       m_disconnectReported(false),
       m_lastKeepAlive(0),
-      m_style(style) {}
+      m_style(style),
+      m_connectPort(0) {}
 
 SknXmppChat::~SknXmppChat() {
     Logout();
@@ -82,6 +167,8 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
     m_discoverHandler = new SkarnChatDiscoverHandler(this);
 
     std::string jid = SknXmppLower(user) + "@" + Str(m_domain) + "/SkarnChat";
+    m_connectHost = host.empty() ? Str(m_domain) : host;
+    m_connectPort = port;
     m_client = new gloox::Client(gloox::JID(jid), Str(password), port);
     // No login on a plain connection: a server that does not offer TLS (or an offer stripped
     // on the way) ends the connection with ConnTlsNotAvailable before anything is sent.
@@ -110,11 +197,103 @@ std::string SknXmppChat::MakeClient(const char* user, const char* password, std:
 }
 
 bool SknXmppChat::ConnectClient() {
-    BlockingCalls::Note("chat connect (name lookup and blocking connect)");
-    return m_client->connect(false);
+    DropConnect();
+    m_pending.reset(new PendingConnect());
+    m_pending->started = SKN_API_GET_TIME();
+    if (Resolve(m_connectHost, m_connectPort, true, m_pending->addresses) != 0) {
+        auto lookup = std::make_shared<Lookup>();
+        m_pending->lookup = lookup;
+        std::string const host = m_connectHost;
+        int const port = m_connectPort;
+        try {
+            std::thread([lookup, host, port] {
+                std::vector<Address> found;
+                Resolve(host, port, false, found);
+                std::lock_guard<std::mutex> hold(lookup->mutex);
+                lookup->addresses.swap(found);
+                lookup->done = true;
+            }).detach();
+        } catch (std::system_error const&) {
+            m_style.debugOut("[SkarnChat] no thread for the host name lookup\n");
+            DropConnect();
+            m_lastError = gloox::ConnDnsError;
+            return false;
+        }
+    }
+    return true;
+}
+
+SknXmppChat::ConnectStep SknXmppChat::AdvanceConnect() {
+    PendingConnect& pending = *m_pending;
+    gloox::ConnectionError failure = gloox::ConnConnectionRefused;
+    if (static_cast<uint32_t>(SKN_API_GET_TIME() - pending.started) > kConnectTimeoutMs) {
+        m_style.debugOut("[SkarnChat] connect timed out\n");
+        return FailConnect(failure);
+    }
+    if (pending.lookup != nullptr) {
+        std::lock_guard<std::mutex> hold(pending.lookup->mutex);
+        if (!pending.lookup->done) return kConnecting;
+        pending.addresses.swap(pending.lookup->addresses);
+    }
+    if (pending.lookup != nullptr) {
+        pending.lookup.reset();
+        if (pending.addresses.empty()) return FailConnect(gloox::ConnDnsError);
+    }
+    for (;;) {
+        if (pending.socket < 0) {
+            if (pending.next >= pending.addresses.size()) return FailConnect(failure);
+            Address const& address = pending.addresses[pending.next++];
+            pending.socket = ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (pending.socket < 0) continue;
+            if (::connect(pending.socket, reinterpret_cast<sockaddr const*>(&address.storage), address.length) != 0 &&
+                errno != EINPROGRESS) {
+                close(pending.socket);
+                pending.socket = -1;
+                continue;
+            }
+        }
+        pollfd look{pending.socket, POLLOUT, 0};
+        if (poll(&look, 1, 0) == 0) return kConnecting;
+        int error = 0;
+        socklen_t length = sizeof(error);
+        if (getsockopt(pending.socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            close(pending.socket);
+            pending.socket = -1;
+            continue;
+        }
+        break;
+    }
+    // Up: the library reads and writes it as an ordinary (blocking) socket, reading only
+    // what a look with a zero time-out reports.
+    int const socket = pending.socket;
+    pending.socket = -1;
+    m_pending.reset();
+    int const flags = fcntl(socket, F_GETFL);
+    if (flags >= 0) fcntl(socket, F_SETFL, flags & ~O_NONBLOCK);
+    m_client->setConnectionImpl(
+        new ReadyConnection(m_client, m_client->logInstance(), m_connectHost, m_connectPort, socket));
+    if (!m_client->connect(false)) return FailConnect(failure);
+    return kConnected;
+}
+
+SknXmppChat::ConnectStep SknXmppChat::FailConnect(gloox::ConnectionError error) {
+    m_pending.reset();
+    m_lastError = error;
+    onDisconnect(error);   // may log out: nothing of this chat is used after it
+    return kFailed;
+}
+
+void SknXmppChat::DropConnect() {
+    m_pending.reset();
 }
 
 gloox::ConnectionError SknXmppChat::ReceiveNow() {
+    if (m_pending != nullptr) {
+        ConnectStep const step = AdvanceConnect();
+        if (step == kConnecting) return gloox::ConnNoError;
+        if (step == kFailed) return m_lastError;
+    }
+    if (m_client == nullptr) return m_lastError;
     return m_client->recv(0);   // a time-out of 0: a poll, never a wait
 }
 
@@ -123,6 +302,7 @@ const char* SknXmppChat::CertificateAuthorities() const {
 }
 
 void SknXmppChat::Logout() {
+    DropConnect();
     for (SknXmppChatRoom* room : m_liveRooms) {
         room->Detach();
     }

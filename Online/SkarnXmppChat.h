@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,10 +168,15 @@ protected:
     // the system's); host, when not empty, is where it connects. The caller connects it.
     // Returns the full JID.
     std::string MakeClient(const char* user, const char* password, std::string const& host, int port);
-    // Connects the new client; the library looks the host up and connects on this thread.
+    // Starts connecting the new client: a host name is looked up on a worker, the socket
+    // connects without blocking, and ReceiveNow hands it to the library once it is up. False
+    // when not even a socket can be made.
     bool ConnectClient();
-    // One look at the connection: reads what has arrived and returns at once.
+    // One look at the connection: moves a connect under way on, or reads what has arrived;
+    // returns at once either way. A connect that fails (or takes longer than
+    // kConnectTimeoutMs) ends like a refused connection: onDisconnect(ConnConnectionRefused).
     gloox::ConnectionError ReceiveNow();
+    static const uint32_t kConnectTimeoutMs = 20000;
     // Opens (or reuses) the session with user@domain and sends the text; false, sending
     // nothing, without a client or for a name the rules refuse.
     bool SendToUser(char* user, char* text);
@@ -197,7 +203,16 @@ protected:
     uint32_t m_lastKeepAlive;
 
 private:
+    struct PendingConnect;
+    enum ConnectStep { kConnecting, kConnected, kFailed };
+    ConnectStep AdvanceConnect();
+    ConnectStep FailConnect(gloox::ConnectionError error);
+    void DropConnect();
+
     SknXmppChatStyle m_style;
+    std::string m_connectHost;
+    int m_connectPort;
+    std::unique_ptr<PendingConnect> m_pending;
 };
 
 // One room of a chat, owned by whoever asked for it. A room left while the chat connection

@@ -139,7 +139,8 @@ TEST_F(ChatTest, LoginFailuresAndCertificates) {
     first.chat.Logout();
     second.chat.Logout();
 
-    // No server and no domain, or a closed port: Login false.
+    // No server and no domain: Login false. A closed port: the connect goes on over frames
+    // and ends as a refused connection.
     ChatUser nowhere;
     nowhere.chat.SetServer("");
     nowhere.chat.SetDomain("");
@@ -147,7 +148,10 @@ TEST_F(ChatTest, LoginFailuresAndCertificates) {
     nowhere.chat.Logout();
     ChatUser closed;
     closed.chat.SetServer("127.0.0.1:1");
-    EXPECT_FALSE(closed.Login("playerone", "playerone-pw"));
+    ASSERT_TRUE(closed.Login("playerone", "playerone-pw"));
+    ASSERT_TRUE(Pump({&closed.chat}, [&] { return closed.events.Count("disconnect ") > 0; }));
+    EXPECT_TRUE(closed.events.Has("disconnect " + std::to_string(gloox::ConnConnectionRefused) + " -1"));
+    EXPECT_FALSE(closed.chat.IsConnected());
     closed.chat.Logout();
 
     // A certificate authority that did not sign the server's certificate, or none of the

@@ -1,6 +1,7 @@
 // The count of calls that can hold the game thread on the network: counted where they are
 // made, on the game thread only (the test's own thread), named in the log once.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include "Online/SkarnChat.h"
 #include "game/net/UdpEndpoint.h"
 #include "platform/BlockingCalls.h"
+#include "tests/support/ChatEventLines.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -53,6 +55,19 @@ bool ConnectOverFrames(CPalmSocket& socket) {
     return false;
 }
 
+class ChatObservers : public SkarnChatObserver, public SkarnChatRoomObserver {};
+class ChatRecorder : public ChatEventLines<ChatObservers> {
+public:
+    void OnChatDisconnect(int error, int) override { events.push_back("disconnect " + std::to_string(error)); }
+};
+
+// Reads what has arrived on a connected socket without waiting.
+std::string ReadNow(int fd) {
+    char buffer[512];
+    ssize_t const n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
 class BlockingCallsTest : public testing::Test {
 protected:
     void SetUp() override { BlockingCalls::Take(); }
@@ -82,9 +97,10 @@ TEST_F(BlockingCallsTest, CountsTheGameThreadsCallsOnlyAndNamesTheFirstInTheLogO
     EXPECT_STREQ(tally.first, "");
 }
 
-// The chat library connects on the calling thread; the platform socket connects on a
-// worker, whose blocking connect is not the game thread's.
-TEST_F(BlockingCallsTest, ABlockingConnectCountsAndTheSocketsConnectWorkerDoesNot) {
+// Neither the platform socket nor the chat connects on the game thread: the socket's
+// connect runs on a worker, the chat's connects without blocking and is moved on a frame at
+// a time until the library has the socket and opens its stream on it.
+TEST_F(BlockingCallsTest, ConnectsNeverHoldTheGameThread) {
     Listener listener;
     ASSERT_GT(listener.port, 0);
 
@@ -94,15 +110,61 @@ TEST_F(BlockingCallsTest, ABlockingConnectCountsAndTheSocketsConnectWorkerDoesNo
     EXPECT_EQ(BlockingCalls::Take().count, 0);
     socket.CloseSocket();
 
+    struct Case {
+        const char* name;
+        const char* server;
+    } const cases[] = {{"an address", "127.0.0.1"}, {"a host name, looked up on a worker", "localhost"}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listener server;
+        fcntl(server.fd, F_SETFL, O_NONBLOCK);   // the test's own accept looks and goes on
+        SkarnChat chat;
+        ChatRecorder events;
+        chat.RegisterChatObserver(&events);
+        chat.SetDomain("corvane.test");
+        chat.SetServer((std::string(c.server) + ":" + std::to_string(server.port)).c_str());
+        char user[] = "playerone";
+        char password[] = "pw";
+        ASSERT_TRUE(chat.Login(user, password));
+        int peer = -1;
+        std::string opening;
+        for (int frame = 0; frame < 2000 && opening.find("<stream:stream") == std::string::npos; ++frame) {
+            chat.Update();
+            if (peer < 0) peer = accept4(server.fd, nullptr, nullptr, SOCK_NONBLOCK);
+            if (peer >= 0) opening += ReadNow(peer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_NE(opening.find("to='corvane.test'"), std::string::npos) << opening;
+        EXPECT_EQ(BlockingCalls::Take().count, 0);
+        EXPECT_TRUE(events.events.empty());
+        chat.Logout();
+        if (peer >= 0) close(peer);
+    }
+}
+
+// A chat server nobody listens on: the refusal arrives as the connection's end, a few frames on.
+TEST_F(BlockingCallsTest, ARefusedChatConnectEndsTheConnection) {
+    int port = 0;
+    {
+        Listener closed;   // a free port, closed again
+        port = closed.port;
+    }
     SkarnChat chat;
+    ChatRecorder events;
+    chat.RegisterChatObserver(&events);
     chat.SetDomain("corvane.test");
-    chat.SetServer(("127.0.0.1:" + std::to_string(listener.port)).c_str());
+    chat.SetServer(("127.0.0.1:" + std::to_string(port)).c_str());
     char user[] = "playerone";
     char password[] = "pw";
-    chat.Login(user, password);
-    BlockingCalls::Tally tally = BlockingCalls::Take();
-    EXPECT_EQ(tally.count, 1);
-    EXPECT_STREQ(tally.first, "chat connect (name lookup and blocking connect)");
+    ASSERT_TRUE(chat.Login(user, password));
+    for (int frame = 0; frame < 2000 && events.events.empty(); ++frame) {
+        chat.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0], "disconnect " + std::to_string(gloox::ConnConnectionRefused));
+    EXPECT_FALSE(chat.IsConnected());
+    EXPECT_EQ(BlockingCalls::Take().count, 0);
 }
 
 TEST_F(BlockingCallsTest, LookupsAndWaitsThatCanBlock) {

@@ -73,12 +73,13 @@ TEST_F(OverlayChatTest, SignInFailuresAndKeepAlive) {
     EXPECT_EQ(wrong.events.events.back(), "disconnect 16");
     EXPECT_FALSE(wrong.chat.IsConnected());
 
-    // A closed port: 9 inside Login, which is false; a disconnected chat sends no keep-alive
-    // and a send does nothing beyond marking it connected.
+    // A closed port: the connect goes on over frames and ends refused (9); a disconnected
+    // chat sends no keep-alive and a send does nothing beyond marking it connected.
     Clock::Set(0xFFFFFFFFu - 1000u);
     OverlayChat closed;
     closed.chat.SetServer("127.0.0.1:1");
-    EXPECT_FALSE(closed.Login("playerone", "playerone-pw"));
+    ASSERT_TRUE(closed.Login("playerone", "playerone-pw"));
+    ASSERT_TRUE(Pump({&closed.chat}, [&] { return closed.events.Count("disconnect") > 0; }));
     EXPECT_EQ(closed.events.events, std::vector<std::string>{"disconnect 9"});
     uint32_t start = closed.chat.GetLastKeepAlive();
     Clock::Set(start + 180000u);   // across the 32-bit wrap
