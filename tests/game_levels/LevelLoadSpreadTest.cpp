@@ -154,7 +154,9 @@ TEST_F(LevelLoadSpreadTest, TheLoadingPageTurnsOnEveryTurnOfASpreadStep) {
     EXPECT_EQ(557, game->m_loadStep);
     // The sample level's ground grids fit in one turn's share: step 16 may hold, the others must.
     for (int k = 0; k < kinds; ++k) {
-        if (spread[k] != 16) EXPECT_GT(held[k], 0) << "step " << spread[k] << " is not spread on the sample level";
+        if (spread[k] != 16) {
+            EXPECT_GT(held[k], 0) << "step " << spread[k] << " is not spread on the sample level";
+        }
     }
 }
 
