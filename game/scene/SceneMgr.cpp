@@ -147,6 +147,17 @@ SceneMgr::~SceneMgr() {
     delete[] m_objIdxToResId;
 }
 
+namespace {
+// Deletes what owner holds and clears it; false when it held nothing.
+template <class T>
+bool FreeOwned(T*& owner) {
+    if (owner == nullptr) return false;
+    delete owner;
+    owner = nullptr;
+    return true;
+}
+}  // namespace
+
 bool SceneMgr::ReleasePart(int objects) {
     if (m_objects != nullptr && m_releaseNextObject < kMaxObjects) {
         int const end = std::min<int>(kMaxObjects, m_releaseNextObject + std::max(1, objects));
@@ -157,32 +168,8 @@ bool SceneMgr::ReleasePart(int objects) {
         return false;
     }
     // In the destructor's order, one owner a share.
-    if (m_terrain != nullptr) {
-        delete m_terrain;
-        m_terrain = nullptr;
-        return false;
-    }
-    if (m_modelMgr != nullptr) {
-        delete m_modelMgr;
-        m_modelMgr = nullptr;
-        return false;
-    }
-    if (m_animMgr != nullptr) {
-        delete m_animMgr;
-        m_animMgr = nullptr;
-        return false;
-    }
-    if (m_lodModelMgr != nullptr) {
-        delete m_lodModelMgr;
-        m_lodModelMgr = nullptr;
-        return false;
-    }
-    if (m_lodAnimMgr != nullptr) {
-        delete m_lodAnimMgr;
-        m_lodAnimMgr = nullptr;
-        return false;
-    }
-    return true;
+    return !(FreeOwned(m_terrain) || FreeOwned(m_modelMgr) || FreeOwned(m_animMgr) || FreeOwned(m_lodModelMgr) ||
+             FreeOwned(m_lodAnimMgr));
 }
 
 void SceneMgr::FreeSkyLayers() {
