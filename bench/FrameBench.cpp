@@ -1,11 +1,13 @@
-// Frames of the real loop on the sample data set: the main menu; play on level 1 in five
-// cases (idle: the soldier stuck in cover firing the pistol at two enemies; firefight: the
-// rifle held on the nearest enemy with grenades thrown, on the shipped level and on a variant
-// whose rifleman pool holds 16; the tank and the jeep driven with their guns firing); the
-// host's frame of a 14-player LAN match on the sample map, its 13 other players stations on
-// loopback whose soldiers the host interpolates from their frame records; the social
-// overlay's main menu run in place of the game; and level 1's loading steps run back to back. GL is the null backend, the clock the settable
-// one (40 ms a turn), the music off, so a figure is the game's own work and runs repeat.
+// Frames of the real loop on the sample data set: the main menu; play on level 1 as a
+// player plays it (idle in cover; fights walking between covers with the rifle and
+// grenades, riflemen dying and replaced from the level's spawns, on the shipped level and on
+// variants whose rifleman pool holds 16, 32 and 64; the tank and the jeep driven and firing
+// among riflemen), music and voices on; the first play turn through the level won and the
+// statistics page; the host's frame of a 14-player LAN match on the sample map, its 13 other
+// players stations on loopback whose soldiers the host interpolates from their frame
+// records; the social overlay's main menu run in place of the game; and a level's (1 to 18)
+// leaving and loading steps run back to back. GL is the null backend, the clock the
+// settable one (40 ms a turn), so a figure is the game's own work and runs repeat.
 // Per frame: allocations (operator new, and every malloc, calloc, realloc and aligned
 // allocation of the process), draw calls, 2D quads, each as mean, 95th percentile and
 // maximum; per run: the peak of the live heap.
@@ -17,6 +19,7 @@
 // between the host's frames with collection off: their work is not the host's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -59,6 +62,19 @@
 // (operator new lands here too).
 namespace {
 std::atomic<uint64_t> s_mallocs{0};
+// CORVANE_BENCH_TRACE_ALLOCS: the stack of every allocation of the measured frames goes to
+// stderr, to find where one comes from.
+std::atomic<bool> s_traceAllocs{false};
+thread_local bool t_tracing = false;
+void TraceAllocation() {
+    if (!s_traceAllocs.load(std::memory_order_relaxed) || t_tracing) return;
+    t_tracing = true;
+    void* frames[16];
+    int const n = backtrace(frames, 16);
+    write(2, "allocation:\n", 12);
+    backtrace_symbols_fd(frames, n, 2);
+    t_tracing = false;
+}
 }
 extern "C" {
 void* __libc_malloc(size_t);
@@ -67,14 +83,17 @@ void* __libc_realloc(void*, size_t);
 void* __libc_memalign(size_t, size_t);
 void* malloc(size_t n) {
     s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
     s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
     s_mallocs.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
     return __libc_realloc(p, n);
 }
 void* memalign(size_t a, size_t n) {
@@ -93,7 +112,7 @@ int posix_memalign(void** out, size_t a, size_t n) {
 namespace {
 
 bool g_callgrind = false;
-int const kCallgrindFrames = 200;
+int const kCallgrindFrames = 600;
 int const kCallgrindLoads = 2;
 
 // ---- GL counters -----------------------------------------------------------------------
@@ -274,6 +293,7 @@ public:
         MC* mc = game->m_mc;
         if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
         int const turn = m_playTurn++;
+        Tally(*game, mc);
         int const phase = turn % 120;
         if (phase == 0) {
             PushKey(false, SDLK_w);
@@ -285,57 +305,55 @@ public:
         }
     }
 
-    // The heavy fight: the soldier cannot be hurt, holds the rifle on the nearest living
-    // enemy with the fire button down and throws a grenade every 40 turns (he never runs
-    // out). The enemies' life is topped up too, so the fight never ends; with `riflemen`
-    // above what the level's scripts spawn, the rest are spawned at its two spawn points.
+    // A fight played as a player plays it, with music and voices on: the soldier walks
+    // between the cover ahead of the start and the start (W, then S, 120 turns each), holds
+    // the fire button with the rifle turned on the nearest living rifleman and throws a
+    // grenade every 40 turns (he never runs out). The riflemen fight back, die, and the dead
+    // are replaced from the level's pool at its two spawn points until `riflemen` fight
+    // again. Only the soldier cannot be hurt, so that the run never ends.
     void DriveFirefight(int riflemen) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
         MC* mc = game->m_mc;
         mc->m_invulnerable = true;
         int const turn = m_playTurn++;
-        if (turn == 0) game->SetMusicVolume(0);
-        if (turn > 0 && turn % 10 == 0 && CountEnemies(*game) < riflemen) {
-            ScriptCommands::SpawnUnitsFromPool(0, 1, turn % 20 == 0 ? kSpawn1 : kSpawn2, 0, -1, -1);
-        }
+        Tally(*game, mc);
+        ReplaceTheDead(*game, riflemen, turn);
         for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
             Weapon* w = mc->m_weapons[k];
             if (w != nullptr && w->m_type == kRifleType && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
         }
         if (mc->m_grenadeSlot >= 0 && mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip < 2)
             mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip = 2;
-        NPC* nearest = nullptr;
-        float best = 0.0f;
-        for (int i = 0; game->m_npcPool != nullptr && i < game->m_npcPoolSize; ++i) {
-            NPC* n = game->m_npcPool[i];
-            if (n == nullptr || !n->IsActive() || !n->IsInfantry() || (n->m_flags & NPC::FLAG_PLAYER_SIDE)) continue;
-            if (n->m_life < n->GetMaxLife() / 2) n->m_life = n->GetMaxLife();
-            float const dx = n->m_pos->x - mc->m_pos->x, dy = n->m_pos->y - mc->m_pos->y;
-            float const d = dx * dx + dy * dy;
-            if (nearest == nullptr || d < best) {
-                nearest = n;
-                best = d;
-            }
-        }
-        if (nearest != nullptr) {
-            float const dx = nearest->m_pos->x - mc->m_pos->x, dy = nearest->m_pos->y - mc->m_pos->y;
-            mc->m_cameraYaw = std::atan2(dy, dx) * 57.29578f;
+        AimAtNearest(*game, mc);
+        // A rifleman's melee charge is answered as a player answers it, with a shake (the
+        // soldier cannot be hurt, so an unanswered one comes back again and again and holds
+        // him still).
+        if (mc->IsInMelee() || m_shaking) {
+            PushKey(!m_shaking, SDLK_SPACE);
+            m_shaking = !m_shaking;
         }
         int const phase = turn % 120;
         if (phase == 0) {
+            PushKey(false, SDLK_w);
+            PushKey(false, SDLK_s);
             PushButton(false, m_fireX, m_fireY);
         } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
+            PushKey(true, (turn / 120) % 2 == 0 ? SDLK_w : SDLK_s);
             PushButton(true, m_fireX, m_fireY);
         }
-        if (turn % 40 == 20 && AreaCentre(*game, SCREEN_HUD, kGrenadeArea, m_grenadeX, m_grenadeY))
+        if (turn % 40 == 20 && AreaCentre(*game, SCREEN_HUD, kGrenadeArea, m_grenadeX, m_grenadeY)) {
             PushButton(true, m_grenadeX, m_grenadeY, 2);
+            ++m_grenades;
+        }
         if (turn % 40 == 23) PushButton(false, m_grenadeX, m_grenadeY, 2);
     }
 
-    // A vehicle driven along the road with its gun firing: boarded at once, the up key
-    // held, and put back on the road's west end heading east every 40 turns.
-    void DriveVehicle(bool tank) {
+    // A vehicle driven among `riflemen` riflemen with its gun firing: boarded at once, the
+    // up key held, steered left and right in turn (30 turns each way in every 120), the fire
+    // button held; put back at its start when a wall or the level's edge has held it for 30
+    // turns (counted in the contents); dead riflemen are replaced as in the fight.
+    void DriveVehicle(bool tank, int riflemen) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
         MC* mc = game->m_mc;
@@ -344,9 +362,8 @@ public:
         int const turn = m_playTurn++;
         mc->m_invulnerable = true;
         vehicle->m_invulnerable = true;
-        if (turn == 0) game->SetMusicVolume(0);
         if (game->m_player != vehicle) {
-            if (turn % 20 == 0) {
+            if (turn % 200 == 10) {  // the climb takes its time: a new one would start it again
                 if (tank) {
                     mc->EnterTank();
                 } else {
@@ -355,15 +372,46 @@ public:
             }
             return;
         }
-        int const phase = turn % 40;
+        Tally(*game, vehicle);
+        ReplaceTheDead(*game, riflemen, turn);
+        if (turn % 30 == 0) {
+            C3DVector const at = *vehicle->m_pos;
+            float const moved = std::fabs(at.x - m_stuckCheck.x) + std::fabs(at.y - m_stuckCheck.y);
+            m_stuckCheck = at;
+            if (moved < 10.0f) {
+                float const x = tank ? -700.0f : -950.0f, y = tank ? -800.0f : 20.0f;
+                vehicle->m_pos->Set(x, y, vehicle->GetTerrainHeight(x, y, 10000.0f, false, true));
+                ++m_putBack;
+            }
+        }
+        int const phase = turn % 120;
         if (phase == 0) {
             PushKey(false, SDLK_UP);
             PushButton(false, m_fireX, m_fireY);
-            vehicle->m_pos->Set(-700.0f, 20.0f, vehicle->GetTerrainHeight(-700.0f, 20.0f, 10000.0f, false, true));
         } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
             PushKey(true, SDLK_UP);
             PushButton(true, m_fireX, m_fireY);
+        } else if (phase == 30) {
+            PushKey(true, (turn / 120) % 2 == 0 ? SDLK_LEFT : SDLK_RIGHT);
+        } else if (phase == 60) {
+            PushKey(false, SDLK_LEFT);
+            PushKey(false, SDLK_RIGHT);
         }
+    }
+
+    // What the measured frames held, for the line beside their figures.
+    void ResetTally() {
+        m_deaths = m_spawned = m_grenades = 0;
+        m_walked = 0.0f;
+        m_peakRiflemen = 0;
+        m_putBack = 0;
+    }
+    std::string Contents(char const* what) const {
+        char line[256];
+        snprintf(line, sizeof line, "%s; up to %d riflemen at once, %d died, %d replacements asked, %d grenades, %.0f units moved%s",
+                 what, m_peakRiflemen, m_deaths, m_spawned, m_grenades, static_cast<double>(m_walked),
+                 m_putBack > 0 ? (", put back " + std::to_string(m_putBack) + " times").c_str() : "");
+        return line;
     }
 
     // Hosts a classic deathmatch for `players` (the host counted, no limits) on the sample
@@ -495,6 +543,55 @@ private:
         return me != nullptr ? me->GetTerrainHeight(x, y, 10000.0f, false, true) : 0.0f;
     }
 
+    // The riflemen that died since the last turn, the distance the player moved, the most
+    // riflemen alive at once.
+    void Tally(Main& game, MCActor* player) {
+        int alive = 0;
+        for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize && i < Main::kMaxPoolActors; ++i) {
+            NPC* n = game.m_npcPool[i];
+            bool const now = n != nullptr && n->IsActive() && n->IsInfantry() && !(n->m_flags & NPC::FLAG_PLAYER_SIDE);
+            if (m_alive[i] && !now) ++m_deaths;
+            m_alive[i] = now;
+            alive += now ? 1 : 0;
+        }
+        m_peakRiflemen = std::max(m_peakRiflemen, alive);
+        if (player->m_pos != nullptr) {
+            C3DVector const at = *player->m_pos;
+            if (m_havePos) m_walked += std::sqrt((at.x - m_lastPos.x) * (at.x - m_lastPos.x) + (at.y - m_lastPos.y) * (at.y - m_lastPos.y));
+            m_lastPos = at;
+            m_havePos = true;
+        }
+    }
+
+    // Every 10 turns one rifleman from the level's pool at one of its spawn points while
+    // fewer than `riflemen` live.
+    void ReplaceTheDead(Main& game, int riflemen, int turn) {
+        if (turn > 0 && turn % 10 == 0 && CountEnemies(game) < riflemen) {
+            ScriptCommands::SpawnUnitsFromPool(0, 1, turn % 20 == 0 ? kSpawn1 : kSpawn2, 0, -1, -1);
+            ++m_spawned;
+        }
+    }
+
+    // The view turned on the nearest living rifleman.
+    static void AimAtNearest(Main& game, MC* mc) {
+        NPC* nearest = nullptr;
+        float best = 0.0f;
+        for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
+            NPC* n = game.m_npcPool[i];
+            if (n == nullptr || !n->IsActive() || !n->IsInfantry() || (n->m_flags & NPC::FLAG_PLAYER_SIDE)) continue;
+            float const dx = n->m_pos->x - mc->m_pos->x, dy = n->m_pos->y - mc->m_pos->y;
+            float const d = dx * dx + dy * dy;
+            if (nearest == nullptr || d < best) {
+                nearest = n;
+                best = d;
+            }
+        }
+        if (nearest != nullptr) {
+            float const dx = nearest->m_pos->x - mc->m_pos->x, dy = nearest->m_pos->y - mc->m_pos->y;
+            mc->m_cameraYaw = std::atan2(dy, dx) * 57.29578f;
+        }
+    }
+
     static int CountEnemies(Main& game) {
         int n = 0;
         for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
@@ -512,6 +609,14 @@ private:
     int m_grenadeX = 0, m_grenadeY = 0;
     C3DVector m_arena;
     NuveloStateMenu* m_overlayMenu = nullptr;   // owned by the overlay
+    bool m_alive[Main::kMaxPoolActors] = {};
+    int m_deaths = 0, m_spawned = 0, m_grenades = 0, m_peakRiflemen = 0;
+    float m_walked = 0.0f;
+    bool m_havePos = false;
+    C3DVector m_lastPos;
+    bool m_shaking = false;
+    C3DVector m_stuckCheck;
+    int m_putBack = 0;
 };
 
 // Per-frame figures: each frame's own allocations, draw calls and quads, summed up as the
@@ -596,13 +701,19 @@ template <typename Frame>
 void MeasureFrames(benchmark::State& state, char const* name, Frame frame) {
     FrameSeries series;
     series.Reserve(100000);
+    if (getenv("CORVANE_BENCH_TRACE_ALLOCS") != nullptr) {
+        void* warm[2];
+        backtrace(warm, 2);  // the unwinder's own first allocations
+    }
     series.Begin();
     CallgrindStart();
+    s_traceAllocs = getenv("CORVANE_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
         frame(series);
         CallgrindFrameEnd();
         series.EndFrame();
     }
+    s_traceAllocs = false;
     CallgrindStop(name, state.iterations());
     series.Report(state);
 }
@@ -616,22 +727,40 @@ void BM_MenuFrame(benchmark::State& state) {
     MeasureFrames(state, "BM_MenuFrame", [&](FrameSeries&) { session.Turn(); });
 }
 
-enum PlayCase { kIdle, kFirefight, kFirefight16, kTank, kJeep };
+enum PlayCase { kIdle, kFirefight, kFirefight16, kFirefight32, kFirefight64, kTank, kJeep };
+
+struct PlayCaseInfo {
+    char const* name;
+    char const* dataDir;  // null: the shipped sample set
+    int riflemen;
+    char const* what;
+};
+
+PlayCaseInfo const kPlayCases[] = {
+    {"BM_IdleFrame", nullptr, 0, "idle: the soldier in cover with the pistol, 2 riflemen, music on"},
+    {"BM_FirefightFrame", nullptr, 6, "played fight, shipped level: walking between covers, rifle, grenades, music and voices"},
+    {"BM_Firefight16Frame", CORVANE_BENCH_RIFLEMEN_DIR "16", 16, "played fight, 16 riflemen"},
+    {"BM_Firefight32Frame", CORVANE_BENCH_RIFLEMEN_DIR "32", 32, "played fight, 32 riflemen"},
+    {"BM_Firefight64Frame", CORVANE_BENCH_RIFLEMEN_DIR "64", 64, "played fight, 64 riflemen"},
+    {"BM_TankFrame", nullptr, 6, "tank driven and steered, gun firing, among 6 riflemen"},
+    {"BM_JeepFrame", nullptr, 6, "jeep driven and steered, gun firing, among 6 riflemen"},
+};
 
 void DriveCase(Session& session, PlayCase c) {
     switch (c) {
     case kIdle: session.DrivePlay(); break;
-    case kFirefight: session.DriveFirefight(6); break;
-    case kFirefight16: session.DriveFirefight(16); break;
-    case kTank: session.DriveVehicle(true); break;
-    case kJeep: session.DriveVehicle(false); break;
+    case kTank: session.DriveVehicle(true, kPlayCases[c].riflemen); break;
+    case kJeep: session.DriveVehicle(false, kPlayCases[c].riflemen); break;
+    default: session.DriveFirefight(kPlayCases[c].riflemen); break;
     }
 }
 
 // One play case: into play, a warm-up (the run to the cover or the fight's start, the first
-// message, the enemies' chatter ring filled), then the measured frames.
-void PlayCaseFrames(benchmark::State& state, PlayCase c, char const* name) {
-    Session session(c == kFirefight16 ? CORVANE_BENCH_RIFLEMEN_DIR : nullptr);
+// message, the enemies' chatter ring filled), then the measured frames; what they held is
+// the case's label (and, under callgrind, a "contents" line).
+void PlayCaseFrames(benchmark::State& state, PlayCase c) {
+    PlayCaseInfo const& info = kPlayCases[c];
+    Session session(info.dataDir);
     if (!session.EnterPlay()) {
         state.SkipWithError("play was not reached");
         return;
@@ -641,7 +770,8 @@ void PlayCaseFrames(benchmark::State& state, PlayCase c, char const* name) {
         DriveCase(session, c);
         session.Turn();
     }
-    MeasureFrames(state, name, [&](FrameSeries&) {
+    session.ResetTally();
+    MeasureFrames(state, info.name, [&](FrameSeries&) {
         DriveCase(session, c);
         session.Turn();
     });
@@ -653,13 +783,40 @@ void PlayCaseFrames(benchmark::State& state, PlayCase c, char const* name) {
         if (n != nullptr && n->IsActive() && !(n->m_flags & NPC::FLAG_PLAYER_SIDE)) ++enemies;
     }
     state.counters["enemies"] = enemies;
+    std::string const contents = session.Contents(info.what);
+    state.SetLabel(contents);
+    if (g_callgrind) {
+        printf("contents %s %s\n", info.name, contents.c_str());
+        fflush(stdout);
+    }
 }
 
-void BM_IdleFrame(benchmark::State& state) { PlayCaseFrames(state, kIdle, "BM_IdleFrame"); }
-void BM_FirefightFrame(benchmark::State& state) { PlayCaseFrames(state, kFirefight, "BM_FirefightFrame"); }
-void BM_Firefight16Frame(benchmark::State& state) { PlayCaseFrames(state, kFirefight16, "BM_Firefight16Frame"); }
-void BM_TankFrame(benchmark::State& state) { PlayCaseFrames(state, kTank, "BM_TankFrame"); }
-void BM_JeepFrame(benchmark::State& state) { PlayCaseFrames(state, kJeep, "BM_JeepFrame"); }
+// From the first turn of play on level 1 (no warm-up) through the level won: 400 turns of
+// the idle case's play, then the mission completed as the last trigger completes it, the
+// fade and the save, and the statistics page (which frees the level a share a turn) for
+// the rest of the frames.
+void BM_LevelWonFrame(benchmark::State& state) {
+    Session session;
+    if (!session.EnterPlay()) {
+        state.SkipWithError("play was not reached");
+        return;
+    }
+    int turn = 0;
+    bool statistics = false;
+    MeasureFrames(state, "BM_LevelWonFrame", [&](FrameSeries&) {
+        Main* game = GetGame();
+        if (turn < 400) {
+            session.DrivePlay();
+        } else if (turn == 400 && game->m_state == GS_PLAY) {
+            game->m_missionCompleted = true;
+        }
+        statistics = statistics || game->m_state == GS_STATISTICS;
+        ++turn;
+        session.Turn();
+    });
+    state.counters["reached_statistics"] = statistics ? 1 : 0;
+    state.SetLabel("the first play turn on, 400 turns of play, the level won, its fade and save, the statistics page");
+}
 
 // The host's frames of a 14-player classic deathmatch on the sample map: the other 13
 // players' soldiers run a circle in his view, interpolated from their stations' records;
@@ -710,9 +867,10 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 
-// Level 1 loaded again and again, step by step, each time from no level loaded: per load
-// the allocations, and under callgrind one dump a step (the script shows the largest step
-// beside the total).
+// Level 1 (or CORVANE_BENCH_LOAD_LEVEL, 1 to 18) loaded again and again, step by step, the
+// level before left a share a turn as the menus' loading leaves it: per load the
+// allocations, and under callgrind one dump a step, leaving's shares counted as steps too
+// (the script shows the largest step beside the total).
 void BM_LevelLoad(benchmark::State& state) {
     Session session;
     if (!session.EnterPlay()) {
@@ -720,21 +878,17 @@ void BM_LevelLoad(benchmark::State& state) {
         return;
     }
     Main* game = GetGame();
-    // CORVANE_BENCH_LOAD_LEVEL loads another level of the campaign than the one played.
     char const* level = getenv("CORVANE_BENCH_LOAD_LEVEL");
-    if (level != nullptr && atoi(level) >= 1 && atoi(level) <= 13) game->m_levelId = atoi(level);
+    if (level != nullptr && atoi(level) >= 1 && atoi(level) <= 18) game->m_levelId = atoi(level);
     int64_t steps = 0;
     FrameSeries series;
     series.Begin();
     CallgrindStart();
     for (auto _ : state) {
-        // The game reaches the loading state with no level loaded (the statistics page and
-        // the menus' loading free it): the level before is freed here too, uncounted.
-        state.PauseTiming();
-        if (g_callgrind) CALLGRIND_STOP_INSTRUMENTATION;
-        game->UnloadLevelData();
-        if (g_callgrind) CALLGRIND_START_INSTRUMENTATION;
-        state.ResumeTiming();
+        for (int share = 0; share >= 0;) {
+            share = game->UnloadLevelDataShare(share);
+            CallgrindFrameEnd();
+        }
         game->m_loadStep = 0;
         for (;;) {
             bool const done = game->LoadLevel(game->m_levelId);
@@ -747,6 +901,8 @@ void BM_LevelLoad(benchmark::State& state) {
     CallgrindStop("BM_LevelLoad", state.iterations());
     series.Report(state);
     state.counters["steps/load"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+    state.counters["level"] = game->m_levelId;
+    state.counters["loaded"] = game->m_sceneMgr != nullptr ? 1 : 0;
 }
 
 }  // namespace
@@ -768,14 +924,15 @@ int main(int argc, char** argv) {
     }
     std::vector<benchmark::internal::Benchmark*> frames = {
         benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
-        benchmark::RegisterBenchmark("BM_IdleFrame", BM_IdleFrame),
-        benchmark::RegisterBenchmark("BM_FirefightFrame", BM_FirefightFrame),
-        benchmark::RegisterBenchmark("BM_Firefight16Frame", BM_Firefight16Frame),
-        benchmark::RegisterBenchmark("BM_TankFrame", BM_TankFrame),
-        benchmark::RegisterBenchmark("BM_JeepFrame", BM_JeepFrame),
         benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
         benchmark::RegisterBenchmark("BM_OverlayFrame", BM_OverlayFrame),
+        benchmark::RegisterBenchmark("BM_LevelWonFrame", BM_LevelWonFrame),
     };
+    for (int c = kIdle; c <= kJeep; ++c) {
+        PlayCase const which = static_cast<PlayCase>(c);
+        frames.push_back(benchmark::RegisterBenchmark(kPlayCases[c].name,
+                                                      [which](benchmark::State& state) { PlayCaseFrames(state, which); }));
+    }
     benchmark::internal::Benchmark* load = benchmark::RegisterBenchmark("BM_LevelLoad", BM_LevelLoad);
     load->Unit(benchmark::kMillisecond);
     for (benchmark::internal::Benchmark* b : frames) {

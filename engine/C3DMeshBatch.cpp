@@ -218,6 +218,10 @@ Slot& SlotFor(Look const& look) {
 
 }  // namespace
 
+void Prepare() {
+    MakeSlots();
+}
+
 void Begin() {
     if (!s_enabled || s_open) return;
     MakeSlots();

@@ -3,7 +3,8 @@
 // set, its meshes' groups are copied into one vertex array per texture and look (positions
 // taken through the model-view stack on the CPU, texture offsets added to the coordinates)
 // and drawn at End with one draw call each, in place of one call per mesh and group.
-// The arrays are made once, at the first Begin; nothing is allocated per frame.
+// The arrays are made once, by Prepare (a level's loading) or else at the first Begin;
+// nothing is allocated per frame.
 #include "engine/C3DMatrix44.h"
 
 class C3DPrimitive;
@@ -15,6 +16,8 @@ namespace C3DMeshBatch {
 // one (for comparisons).
 extern bool s_enabled;
 
+// Makes the arrays if they are not made yet.
+void Prepare();
 // Opens a batch (nothing happens while one is open or when batching is off).
 void Begin();
 // Draws what was gathered and closes the batch.

@@ -228,8 +228,11 @@ public:
     void DrawDebugMemory();
     int GetLevelId(int slot);
     void UnloadLevelData();
-    // One share of UnloadLevelData, in its order (0 first); true while shares remain.
-    bool UnloadLevelDataShare(int share);
+    // One share of UnloadLevelData, in its order (0 first): the share to do next, -1 when
+    // none is left (a share may be done over several turns: it then gives itself again).
+    int UnloadLevelDataShare(int share);
+    // The share itself, whether or not it holds anything; the share to do next or -1.
+    int FreeLevelDataShare(int share);
     void UnloadLevelEntities();
     void DeleteGUIData();
     void InitGameSoundValues();
@@ -536,6 +539,8 @@ public:
     int m_nextState;
     int m_loadStep;
     int m_unloadShare = -1;    // the next share the statistics page frees; -1 none left
+    int m_leaveShare = 0;      // the next share a loading step frees before it loads
+    SceneMgr* m_releasingScene = nullptr;  // owned; a left level's scene while it is freed
     int m_loadTurn = 0;      // turns of the loading page (its animation), one a LoadLevel call
     int m_loadPart = 0;      // a step spread over turns: 0 before its first turn, then its progress
     int m_loadNext = 0;      // where such a step's work goes on

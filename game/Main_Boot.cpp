@@ -320,7 +320,10 @@ bool Main::LoadGeneric() {
         m_loadStep = 1;
         return false;
     case 1:
-        UnloadLevelData();
+        // The level left is freed a share a turn.
+        m_leaveShare = UnloadLevelDataShare(m_leaveShare);
+        if (m_leaveShare >= 0) return false;
+        m_leaveShare = 0;
         StopAllMusicAndSounds(false, true);
         m_loadStep = 2;
         return false;

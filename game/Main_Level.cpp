@@ -24,16 +24,51 @@
 #include "game/weapons/Bullet.h"
 #include "platform/Clock.h"
 
+namespace {
+// Scene objects freed in one turn of a spread release (about 3 k instructions each).
+int const kSceneObjectsFreedPerTurn = 500;
+
+// Whether a share of the level's release has anything left to free.
+bool ShareHolds(Main const& game, int share) {
+    switch (share) {
+    case 0:
+        return (game.m_textureMgr != nullptr && game.m_textureMgr->GetTextureCount() > 0) ||
+               game.m_renderList != nullptr || game.m_levelFile != nullptr || game.m_entities != nullptr ||
+               game.m_levelSettings != nullptr || game.m_pathManager != nullptr;
+    case 1:
+        return game.m_definitionsFile != nullptr || game.m_actorDefinitions != nullptr;
+    case 2:
+        return game.m_effectObjectMgr != nullptr || game.m_sceneMgr != nullptr;
+    case 3:
+        return game.m_releasingScene != nullptr;
+    default:
+        return true;
+    }
+}
+}  // namespace
+
 // Frees everything a level loaded; safe to call with nothing loaded.
 void Main::UnloadLevelData() {
-    for (int share = 0; UnloadLevelDataShare(share); ++share) {
+    for (int share = 0; share >= 0; share = UnloadLevelDataShare(share)) {
     }
 }
 
-// Four shares of a few million instructions each (all at once they were a hitch of 7 M):
-// the statistics page frees one a turn. Each share's pointers are null once freed, so a
-// share done twice, or UnloadLevelData after some shares, frees nothing twice.
-bool Main::UnloadLevelDataShare(int share) {
+// Shares of a few million instructions each (all at once they were a hitch of 16 M): the
+// statistics page and the menus' loading free one a turn. Each share's pointers are null
+// once freed, so a share done twice, or UnloadLevelData after some shares, frees nothing
+// twice. The scene leaves the game in its first turn and is freed over the turns after.
+// A share with nothing left to free takes no turn: the call goes on to the next, so that a
+// release with nothing loaded (or already freed by the statistics page) ends in one call.
+int Main::UnloadLevelDataShare(int share) {
+    while (share >= 0) {
+        bool const held = ShareHolds(*this, share);
+        share = FreeLevelDataShare(share);
+        if (held) break;
+    }
+    return share;
+}
+
+int Main::FreeLevelDataShare(int share) {
     switch (share) {
     case 0:
         if (m_textureMgr != nullptr) m_textureMgr->ReleaseTextures();
@@ -42,7 +77,7 @@ bool Main::UnloadLevelDataShare(int share) {
         UnloadLevelEntities();
         // The level's music ends with its first share: what plays next is the page's own.
         StopMusic();
-        return true;
+        return 1;
     case 1:
         delete m_definitionsFile;
         m_definitionsFile = nullptr;
@@ -50,14 +85,22 @@ bool Main::UnloadLevelDataShare(int share) {
         delete[] m_actorDefinitions;
         m_actorDefinitions = nullptr;
         m_actorDefinitionCount = 0;
-        return true;
+        return 2;
     case 2:
         // The effect objects' players hold the scene's models: they go before the scene.
         delete m_effectObjectMgr;
         m_effectObjectMgr = nullptr;
-        delete m_sceneMgr;
-        m_sceneMgr = nullptr;
-        return true;
+        if (m_sceneMgr != nullptr) {
+            delete m_releasingScene;
+            m_releasingScene = m_sceneMgr;
+            m_sceneMgr = nullptr;
+        }
+        return 3;
+    case 3:
+        if (m_releasingScene != nullptr && !m_releasingScene->ReleasePart(kSceneObjectsFreedPerTurn)) return 3;
+        delete m_releasingScene;
+        m_releasingScene = nullptr;
+        return 4;
     default:
         if (m_modelMgr != nullptr) m_modelMgr->UnloadAll();
         if (m_animMgr != nullptr) m_animMgr->UnloadAll();
@@ -70,7 +113,7 @@ bool Main::UnloadLevelDataShare(int share) {
         m_messageSystem = nullptr;
         UnLoadLevelEffects();
         if (m_cinematicMgr != nullptr) m_cinematicMgr->m_running = false;
-        return false;
+        return -1;
     }
 }
 

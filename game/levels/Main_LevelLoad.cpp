@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/C3DMatrix44.h"
+#include "engine/C3DMeshBatch.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimMgr.h"
 #include "engine/GLObjAnimation3D.h"
@@ -49,6 +50,7 @@ const char kObjectAnimsArchive[] = "objanims";
 const int kSceneWorkPerTurn = 80 * 1024;
 const int kAnimWorkPerTurn = 600 * 1024;
 const int kRenderListWorkPerTurn = 200 * 1024;
+const int kGridWorkPerTurn = 48 * 1024;  // faces and face-cell entries of the ground's grids
 
 const int kTextureStepFirst = 31;
 const int kTextureStepLast = 544;
@@ -160,7 +162,10 @@ bool Main::LoadLevel(int levelId) {
     }
     switch (step) {
         case 0:
-            UnloadLevelData();
+            // A level still loaded (a restart) is freed a share a turn.
+            m_leaveShare = UnloadLevelDataShare(m_leaveShare);
+            if (m_leaveShare >= 0) return false;
+            m_leaveShare = 0;
             SetDeathHint(kDeathHintText);
             if (m_soundMgr != nullptr) {
                 m_soundMgr->m_pendingVoice = -1;
@@ -188,11 +193,14 @@ bool Main::LoadLevel(int levelId) {
             if (m_sceneMgr == nullptr) return AbandonLevelLoad("no scene");
             LoadLevelEffects();
             break;
-        case 16:
-            // The ground's grids, a step after its patches (together they were a hitch).
-            if (m_sceneMgr == nullptr || m_sceneMgr->m_terrain == nullptr || m_sceneMgr->m_terrain->BuildGrids() != 0)
-                return AbandonLevelLoad("no scene");
+        case 16: {
+            // The ground's grids, after its patches and over as many turns as their faces take.
+            if (m_sceneMgr == nullptr || m_sceneMgr->m_terrain == nullptr) return AbandonLevelLoad("no scene");
+            int const built = m_sceneMgr->m_terrain->BuildGridsPart(TurnWork(kGridWorkPerTurn, m_loadWorkPercent));
+            if (built < 0) return AbandonLevelLoad("no scene");
+            if (built == 0) return false;  // the step goes on next turn
             break;
+        }
         case 18:
             LoadDefinitions();
             if (!DefinitionsReadable()) return AbandonLevelLoad("the actor definitions cannot be read");
@@ -257,6 +265,8 @@ bool Main::LoadLevel(int levelId) {
         }
         case 549:
             LoadCameras();
+            // The actors' draw batch's arrays, made here rather than in the first frame of play.
+            C3DMeshBatch::Prepare();
             break;
         case 550:
             delete m_messageSystem;

@@ -151,15 +151,15 @@ void Main::UpdateLevelStates() {
         // The level's data is freed a share a turn while the page shows (all at once it was a
         // hitch); what is left goes when the page is left.
         if (init) {
-            m_unloadShare = UnloadLevelDataShare(0) ? 1 : -1;
+            m_unloadShare = UnloadLevelDataShare(0);
             LoadSpecificSprite(8, kPageSpriteSlot);
             PlaySFX(SND_END_LEVEL_MUSIC, 0, true, false, -1, -1);
         } else if (update) {
-            if (m_unloadShare >= 0) m_unloadShare = UnloadLevelDataShare(m_unloadShare) ? m_unloadShare + 1 : -1;
+            if (m_unloadShare >= 0) m_unloadShare = UnloadLevelDataShare(m_unloadShare);
             UpdateStatistics();
             UpdateSounds();
         } else if (exit) {
-            while (m_unloadShare >= 0) m_unloadShare = UnloadLevelDataShare(m_unloadShare) ? m_unloadShare + 1 : -1;
+            while (m_unloadShare >= 0) m_unloadShare = UnloadLevelDataShare(m_unloadShare);
             FreeSpecificSprite(kPageSpriteSlot);
             if (m_nextState != GS_NEW_UNLOCK && m_nextState != GS_CONGRATULATIONS) StopSFX(SND_END_LEVEL_MUSIC, 0, 0);
         }

@@ -136,7 +136,7 @@ SceneMgr::SceneMgr()
 
 SceneMgr::~SceneMgr() {
     // The objects' instances go before the managers that hold their models.
-    for (int i = 0; i < kMaxObjects; ++i) delete m_objects[i];
+    for (int i = 0; m_objects != nullptr && i < kMaxObjects; ++i) delete m_objects[i];
     delete[] m_objects;
     delete m_terrain;
     delete m_modelMgr;
@@ -145,6 +145,31 @@ SceneMgr::~SceneMgr() {
     delete m_lodAnimMgr;
     FreeSkyLayers();
     delete[] m_objIdxToResId;
+}
+
+namespace {
+// Deletes what owner holds and clears it; false when it held nothing.
+template <class T>
+bool FreeOwned(T*& owner) {
+    if (owner == nullptr) return false;
+    delete owner;
+    owner = nullptr;
+    return true;
+}
+}  // namespace
+
+bool SceneMgr::ReleasePart(int objects) {
+    if (m_objects != nullptr && m_releaseNextObject < kMaxObjects) {
+        int const end = std::min<int>(kMaxObjects, m_releaseNextObject + std::max(1, objects));
+        for (; m_releaseNextObject < end; ++m_releaseNextObject) {
+            delete m_objects[m_releaseNextObject];
+            m_objects[m_releaseNextObject] = nullptr;
+        }
+        return false;
+    }
+    // In the destructor's order, one owner a share.
+    return !(FreeOwned(m_terrain) || FreeOwned(m_modelMgr) || FreeOwned(m_animMgr) || FreeOwned(m_lodModelMgr) ||
+             FreeOwned(m_lodAnimMgr));
 }
 
 void SceneMgr::FreeSkyLayers() {

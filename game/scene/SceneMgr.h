@@ -50,6 +50,11 @@ public:
     void BuildVisibilityTable();
     void LinkToAnimationTriggers();
 
+    // The release spread over turns like the loading: each call frees a share (about
+    // `objects` scene objects, or the ground, or one model or animation manager); true once
+    // all of them are freed. The destructor frees what is left.
+    bool ReleasePart(int objects);
+
     // Per frame and state.
     void Update();
     void UpdateSkyBox();
@@ -89,4 +94,5 @@ private:
     int m_loadPatches = 0;
     int m_loadNextPatch = 0;
     int m_loadNextObject = -1;  // -1: the object count is not read yet
+    int m_releaseNextObject = 0;  // where ReleasePart stands
 };

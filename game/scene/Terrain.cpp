@@ -52,29 +52,24 @@ Terrain::~Terrain() {
 
 void Terrain::Clear() {
     for (int p = 0; p < m_numPatches; ++p) {
-        if (m_gridCells != nullptr && m_gridCells[p] != nullptr) {
-            for (int c = 0; c < m_gridCellCount[p]; ++c) {
-                for (TerrainGridFaceList* n = m_gridCells[p][c]; n != nullptr;) {
-                    TerrainGridFaceList* next = n->m_next;
-                    delete n;
-                    n = next;
-                }
-            }
-            delete[] m_gridCells[p];
-        }
+        if (m_gridCells != nullptr) delete[] m_gridCells[p];
+        if (m_gridNodes != nullptr) delete[] m_gridNodes[p];
         if (m_patches != nullptr) delete m_patches[p];
     }
     delete[] m_gridCells;
+    delete[] m_gridNodes;
     delete[] m_gridCellCount;
     delete[] m_gridWidth;
     delete[] m_gridHeight;
     delete[] m_patchVisible;
     delete[] m_patches;
     m_gridCells = nullptr;
+    m_gridNodes = nullptr;
     m_gridCellCount = m_gridWidth = m_gridHeight = nullptr;
     m_patchVisible = nullptr;
     m_patches = nullptr;
     m_numPatches = 0;
+    m_gridBuildNext = 0;
     m_visiblePatchMask = 0;
 }
 
@@ -96,6 +91,7 @@ int Terrain::BeginLoad(int patches) {
     m_patches = new Mesh*[patches + 1]();
     m_patchVisible = new unsigned char[patches + 1]();
     m_gridCells = new TerrainGridFaceList**[patches + 1]();
+    m_gridNodes = new TerrainGridFaceList*[patches + 1]();
     m_gridCellCount = new int[patches + 1];
     m_gridWidth = new int[patches + 1]();
     m_gridHeight = new int[patches + 1]();
@@ -124,9 +120,19 @@ int Terrain::LoadPatch(BufferStream& in, int p) {
 }
 
 int Terrain::BuildGrids() {
-    for (int p = 0; p < m_numPatches; ++p) {
+    int result = 0;
+    while ((result = BuildGridsPart(1 << 30)) == 0) {
+    }
+    return result < 0 ? -1 : 0;
+}
+
+int Terrain::BuildGridsPart(int work) {
+    int done = 0;
+    for (; m_gridBuildNext < m_numPatches; ++m_gridBuildNext) {
+        int const p = m_gridBuildNext;
         if (m_gridCells[p] != nullptr) continue;
-        ComputeTerrainGridFaceIds(p);
+        if (done >= work) return 0;
+        done += m_patches[p]->m_numFaces + ComputeTerrainGridFaceIds(p);
         if (m_gridCellCount[p] == 0) {
             System::Println("Terrain::BuildGrids: patch %d spans more than %d grid cells", p,
                             static_cast<int>(patchformat::kMaxGridCells));
@@ -134,7 +140,7 @@ int Terrain::BuildGrids() {
             return -1;
         }
     }
-    return 0;
+    return 1;
 }
 
 void Terrain::Update() {
@@ -370,26 +376,28 @@ int Terrain::GetPositionGridCoords(float x, float y, int patch, int& column, int
     return cell;
 }
 
-void Terrain::ComputeTerrainGridFaceIds(int p) {
-    if (p < 0 || p >= m_numPatches) return;
+int Terrain::ComputeTerrainGridFaceIds(int p) {
+    if (p < 0 || p >= m_numPatches) return 0;
     Mesh* patch = m_patches[p];
     m_gridCellCount[p] = -1;
-    if (patch->BuildBoundingBox() == 0) return;
+    if (patch->BuildBoundingBox() == 0) return 0;
     int64_t width = (patch->m_bboxMax[0] >> kGridShift) - (patch->m_bboxMin[0] >> kGridShift) + 1;
     int64_t height = (patch->m_bboxMax[1] >> kGridShift) - (patch->m_bboxMin[1] >> kGridShift) + 1;
     if (width * height > patchformat::kMaxGridCells) {
         m_gridCellCount[p] = 0;  // refused by the loader
-        return;
+        return 0;
     }
     m_gridWidth[p] = static_cast<int>(width);
     m_gridHeight[p] = static_cast<int>(height);
     m_gridCellCount[p] = static_cast<int>(width * height);
     m_gridCells[p] = new TerrainGridFaceList*[m_gridCellCount[p]]();
-    for (int f = patch->m_numFaces - 1; f >= 0; --f) {
+    // Each face's span of cells, in rows and columns; a face with two equal corners has none.
+    auto span = [patch](int f, int& c0, int& c1, int& r0, int& r1) {
         unsigned short* idx = &patch->m_faces[3 * f];
         _GLTvertex3D32* v[3] = {VertexOf(patch, idx[0]), VertexOf(patch, idx[1]), VertexOf(patch, idx[2])};
-        if (SameVertex(v[0], v[1]) || SameVertex(v[1], v[2]) || SameVertex(v[0], v[2])) continue;
-        int c0 = 1 << 30, c1 = -1, r0 = 1 << 30, r1 = -1;
+        c0 = r0 = 1 << 30;
+        c1 = r1 = -1;
+        if (SameVertex(v[0], v[1]) || SameVertex(v[1], v[2]) || SameVertex(v[0], v[2])) return;
         for (_GLTvertex3D32* q : v) {
             int c = (q->x - patch->m_bboxMin[0]) >> kGridShift;
             int r = (q->y - patch->m_bboxMin[1]) >> kGridShift;
@@ -398,13 +406,28 @@ void Terrain::ComputeTerrainGridFaceIds(int p) {
             r0 = std::min(r0, r);
             r1 = std::max(r1, r);
         }
+    };
+    // The lists' nodes come from one block the size of all the entries, counted first.
+    int64_t entries = 0;
+    for (int f = 0; f < patch->m_numFaces; ++f) {
+        int c0, c1, r0, r1;
+        span(f, c0, c1, r0, r1);
+        if (c1 >= c0 && r1 >= r0) entries += static_cast<int64_t>(c1 - c0 + 1) * (r1 - r0 + 1);
+    }
+    TerrainGridFaceList* node = entries > 0 ? new TerrainGridFaceList[entries] : nullptr;
+    m_gridNodes[p] = node;
+    for (int f = patch->m_numFaces - 1; f >= 0; --f) {
+        int c0, c1, r0, r1;
+        span(f, c0, c1, r0, r1);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 TerrainGridFaceList*& head = m_gridCells[p][r * m_gridWidth[p] + c];
-                head = new TerrainGridFaceList{static_cast<unsigned short>(f), head};
+                *node = TerrainGridFaceList{static_cast<unsigned short>(f), head};
+                head = node++;
             }
         }
     }
+    return static_cast<int>(std::min<int64_t>(entries, 1 << 30));
 }
 
 void Terrain::BuildVisibilityTable() {

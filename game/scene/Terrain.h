@@ -32,6 +32,9 @@ public:
     // Builds the grids LoadFromFile left: 0, or -1 (the terrain emptied) when a patch's grid
     // would pass 65,536 cells.
     int BuildGrids();
+    // The same a share at a time: builds patches' grids until about `work` face-cell entries
+    // were placed (always one patch at least); 1 all built, 0 more left, -1 refused as above.
+    int BuildGridsPart(int work);
     // The same read a patch at a time: BeginLoad makes room for the patches (-1 for a count
     // refused), LoadPatch reads patch p of them in order (-1 refused: the terrain is cleared).
     int BeginLoad(int patches);
@@ -49,7 +52,8 @@ public:
     bool GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, C3DVector* out);
     int GetPositionGridId(float x, float y, int patch);
     int GetPositionGridCoords(float x, float y, int patch, int& column, int& row);
-    void ComputeTerrainGridFaceIds(int patch);
+    // Builds patch p's grid; the number of face-cell entries placed.
+    int ComputeTerrainGridFaceIds(int patch);
     void BuildVisibilityTable();
 
     static int m_nIntersectionsTests;
@@ -63,9 +67,11 @@ public:
     unsigned char* m_patchVisible = nullptr;       // owned; P
     unsigned int m_visiblePatchMask = 0;           // bit i: patch i (< 32) visible
     TerrainGridFaceList*** m_gridCells = nullptr;  // owned; per patch, one list head per cell
+    TerrainGridFaceList** m_gridNodes = nullptr;    // owned; per patch, every node of its lists in one block
     int* m_gridCellCount = nullptr;                // owned; -1 no grid
     int* m_gridWidth = nullptr;                    // owned
     int* m_gridHeight = nullptr;                   // owned
+    int m_gridBuildNext = 0;                       // the next patch BuildGridsPart looks at
 
 private:
     void Clear();

@@ -14,6 +14,8 @@ namespace {
 const int kHeaderSize = 8;
 // Deflate never inflates by more than this ratio.
 const uint64_t kMaxInflateRatio = 1032;
+// Pack bytes read, and bytes inflated, in one slice of a zlib record.
+const int kInflateSlice = 64 * 1024;
 
 // The whole record (from the manager's packs) or file of that name in a new block (length bytes, zero-filled, one byte
 // more so that an empty resource has a block too). False when neither exists.
@@ -229,21 +231,54 @@ int CNuveloResFile::ReadRecord(void* record, void* destination, unsigned int cap
     if (m_method != 1) {
         return 0;  // no decoder for this method
     }
-    m_stream->SetPosition(static_cast<int>(entry->offset) + 4);
-    unsigned char* packed = new (std::nothrow) unsigned char[static_cast<size_t>(data) + 1];
-    unsigned char* inflated = new (std::nothrow) unsigned char[static_cast<size_t>(size) + 1];
-    if (packed != nullptr && inflated != nullptr && m_stream->Read(packed, data) == data) {
-        uLongf produced = size;
-        int result = uncompress(inflated, &produced, packed, static_cast<uLong>(data));
-        if (result == Z_OK && produced == size) {
-            memcpy(destination, inflated, size);
-        } else {
-            SKN_DEBUG_OUT("[CNuveloResFile] Damaged record (zlib %d)\n", result);
-        }
+    // The record is inflated twice from the pack, a slice at a time: once to check that it
+    // is whole, then straight into the destination, so that a damaged record leaves the
+    // destination untouched without a copy of the record beside it.
+    unsigned char* slices = new (std::nothrow) unsigned char[2 * kInflateSlice];
+    if (slices != nullptr && InflateRecord(static_cast<int>(entry->offset) + 4, data, slices, nullptr, size, slices + kInflateSlice)) {
+        InflateRecord(static_cast<int>(entry->offset) + 4, data, slices, static_cast<unsigned char*>(destination), size,
+                      nullptr);
     }
-    delete[] packed;
-    delete[] inflated;
+    delete[] slices;
     return 0;
+}
+
+bool CNuveloResFile::InflateRecord(int offset, int packed, unsigned char* in, unsigned char* destination,
+                                   unsigned int size, unsigned char* scratch) {
+    if (!m_stream->SetPosition(offset)) return false;
+    z_stream z;
+    memset(&z, 0, sizeof(z));
+    if (inflateInit(&z) != Z_OK) return false;
+    int left = packed;
+    uint64_t produced = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (z.avail_in == 0) {
+            if (left == 0) break;
+            int const want = left < kInflateSlice ? left : kInflateSlice;
+            if (m_stream->Read(in, want) != want) break;
+            left -= want;
+            z.next_in = in;
+            z.avail_in = static_cast<uInt>(want);
+        }
+        if (destination != nullptr) {
+            z.next_out = destination + produced;
+            uint64_t const room = size - produced;
+            z.avail_out = static_cast<uInt>(room < kInflateSlice ? room : kInflateSlice);
+        } else {
+            z.next_out = scratch;
+            z.avail_out = kInflateSlice;
+        }
+        uInt const before = z.avail_out;
+        result = inflate(&z, Z_NO_FLUSH);
+        produced += before - z.avail_out;
+        if (produced > size) break;
+        if (result == Z_BUF_ERROR && z.avail_in == 0 && left > 0) result = Z_OK;
+    }
+    inflateEnd(&z);
+    bool const whole = result == Z_STREAM_END && produced == size;
+    if (!whole && destination == nullptr) SKN_DEBUG_OUT("[CNuveloResFile] Damaged record (zlib %d)\n", result);
+    return whole;
 }
 
 // ---- manager

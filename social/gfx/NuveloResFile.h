@@ -51,6 +51,11 @@ public:
 
 private:
     Entry* EntryOf(void* record) const;
+    // Inflates the zlib record of `packed` bytes at `offset` a slice at a time through `in`:
+    // into destination (size bytes of room), or with no destination into `scratch` only,
+    // to check it. True when the stream ends whole after exactly size bytes.
+    bool InflateRecord(int offset, int packed, unsigned char* in, unsigned char* destination, unsigned int size,
+                       unsigned char* scratch);
 
     int m_count;
     Entry* m_index;

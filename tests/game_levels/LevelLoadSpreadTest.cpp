@@ -1,6 +1,7 @@
-// The loading steps that spread their work over several turns (the scene, the scene
-// objects' animations, the render list): the level they leave is the same whatever share of
-// the work a turn takes, and the loading page turns on every turn of the load.
+// The loading steps that spread their work over several turns (the release of the level
+// loaded before, the scene, the ground's grids, the scene objects' animations, the render
+// list): the level they leave is the same whatever share of the work a turn takes, and the
+// loading page turns on every turn of the load.
 #include <map>
 #include <sstream>
 #include <string>
@@ -115,7 +116,7 @@ TEST_F(LevelLoadSpreadTest, TheLevelLoadedIsTheSameWhateverTheShareOfATurn) {
     int const odd = Reload(37);
     EXPECT_EQ("", FirstDifference(reference, Describe(*game)));
 
-    // Each of the three steps takes a turn of its own at least, however little is left.
+    // Each spread step takes a turn of its own at least, however little is left.
     EXPECT_GT(usual, allAtOnce);
     EXPECT_GT(odd, usual);
     EXPECT_GT(tiny, odd);
@@ -131,8 +132,9 @@ TEST_F(LevelLoadSpreadTest, TheLoadingPageTurnsOnEveryTurnOfASpreadStep) {
     game->m_loadStep = 0;
     game->m_loadTurn = 0;
     // The last sound step (14) also stays while sounds are left; the test game has no mixer.
-    int held[3] = {0, 0, 0};
-    int const spread[3] = {15, 27, 545};
+    int const spread[] = {0, 15, 16, 27, 545};
+    int const kinds = static_cast<int>(sizeof spread / sizeof spread[0]);
+    int held[kinds] = {};
     bool done = false;
     for (int turn = 1; !done && turn < 5000; ++turn) {
         int const before = game->m_loadStep;
@@ -141,8 +143,8 @@ TEST_F(LevelLoadSpreadTest, TheLoadingPageTurnsOnEveryTurnOfASpreadStep) {
         int const after = game->m_loadStep;
         if (after == before && !done) {
             int k = 0;
-            while (k < 3 && spread[k] != before) ++k;
-            ASSERT_LT(k, 3) << "step " << before << " held a turn";
+            while (k < kinds && spread[k] != before) ++k;
+            ASSERT_LT(k, kinds) << "step " << before << " held a turn";
             ++held[k];
         } else if (!done) {
             EXPECT_TRUE(after == before + 1 || (before >= 31 && before <= 544 && after == 545)) << before << " -> " << after;
@@ -150,7 +152,12 @@ TEST_F(LevelLoadSpreadTest, TheLoadingPageTurnsOnEveryTurnOfASpreadStep) {
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(557, game->m_loadStep);
-    for (int k = 0; k < 3; ++k) EXPECT_GT(held[k], 0) << "step " << spread[k] << " is not spread on the sample level";
+    // The sample level's ground grids fit in one turn's share: step 16 may hold, the others must.
+    for (int k = 0; k < kinds; ++k) {
+        if (spread[k] != 16) {
+            EXPECT_GT(held[k], 0) << "step " << spread[k] << " is not spread on the sample level";
+        }
+    }
 }
 
 }  // namespace

@@ -436,3 +436,41 @@ TEST_F(SceneMgrTest, PlacedObjectsJoinTheFirstBoxHoldingThem) {
 }
 
 }  // namespace
+
+// Leaving a level frees its scene over turns: the objects a share at a time (a share never
+// passes its count), then the ground, then each model and animation manager on its own;
+// the destructor after a part or the whole release frees nothing twice.
+TEST_F(SceneMgrTest, ReleasedAShareATurnObjectsBeforeTheirModels) {
+    SceneImage level;
+    level.patches = {datakit::FlatSquarePatch(0, 0, 256, 256, 0, 2, 0)};
+    level.objects = {Object(kCrateId), Object(kVehicleId), Object(kCrateId)};
+    SceneMgr* scene = LoadLevelScene(level);
+    ASSERT_NE(nullptr, scene);
+    ASSERT_EQ(5, scene->m_numObjects);
+    ASSERT_NE(nullptr, scene->m_lodModelMgr);
+    int shares = 0;
+    while (!scene->ReleasePart(SceneMgr::kMaxObjects / 2)) {
+        ++shares;
+        if (shares == 1) {
+            EXPECT_EQ(nullptr, scene->m_objects[4]) << "the first half of the slots";
+            EXPECT_NE(nullptr, scene->m_terrain);
+            EXPECT_NE(nullptr, scene->m_modelMgr) << "the models outlive every object";
+        }
+        if (shares == 3) {
+            EXPECT_EQ(nullptr, scene->m_terrain);
+        }
+        ASSERT_LT(shares, 20);
+    }
+    EXPECT_EQ(2 + 1 + 4, shares) << "two of objects, the ground, four managers";
+    EXPECT_EQ(nullptr, scene->m_modelMgr);
+    EXPECT_EQ(nullptr, scene->m_lodAnimMgr);
+    EXPECT_TRUE(scene->ReleasePart(1)) << "nothing left";
+
+    // Partly released, then deleted whole (by the fixture).
+    delete scene;
+    game->m_sceneMgr = nullptr;
+    scene = LoadLevelScene(level);
+    EXPECT_FALSE(scene->ReleasePart(1));
+    EXPECT_EQ(nullptr, scene->m_objects[0]);
+    EXPECT_NE(nullptr, scene->m_objects[1]);
+}

@@ -198,6 +198,15 @@ TEST_F(TerrainTest, GridsBuiltInAStepOfTheirOwn) {
     EXPECT_EQ(1, patch);
     EXPECT_EQ(0, terrain.BuildGrids()) << "built once";
 
+    // Spread over turns: a share that a patch fills leaves the next patch to the next turn.
+    ASSERT_EQ(0, Load({Square(10), Square(50)}));
+    EXPECT_EQ(0, terrain.BuildGridsPart(1));
+    EXPECT_EQ(9, terrain.m_gridCellCount[0]);
+    EXPECT_EQ(nullptr, terrain.m_gridCells[1]);
+    EXPECT_EQ(1, terrain.BuildGridsPart(1));
+    EXPECT_EQ(50.0f, terrain.GetTerrainHeight(100, 60, &patch, &face, true, Terrain::kNoLimit));
+    EXPECT_EQ(1, terrain.BuildGridsPart(1)) << "nothing left";
+
     PatchImage wide = Square(0);
     wide.vertices[2] = {257 * 128, 257 * 128, 0};
     ASSERT_EQ(0, Load({Square(5), wide}));

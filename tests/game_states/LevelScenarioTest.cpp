@@ -135,12 +135,13 @@ TEST_F(LevelScenarioTest, FromTheMenusIntoTheFirstLevelAndItsPauseOnALostFocus) 
     EXPECT_EQ(expected, run.states);
 
     // One loading step a turn; the textures end their range at once; the last sound step,
-    // the scene, the scene objects' animations and the render list may take more than one turn.
+    // the scene, the ground's grids, the scene objects' animations and the render list may
+    // take more than one turn (nothing was loaded before: the release of step 0 takes one).
     ASSERT_FALSE(run.loadSteps.empty());
     EXPECT_EQ(0, run.loadSteps.front());
     for (size_t i = 1; i < run.loadSteps.size(); ++i) {
         int step = run.loadSteps[i], before = run.loadSteps[i - 1];
-        bool const spread = step == before && (step == 14 || step == 15 || step == 27 || step == 545);
+        bool const spread = step == before && (step == 14 || step == 15 || step == 16 || step == 27 || step == 545);
         EXPECT_TRUE(step == before + 1 || spread || (before >= 31 && before <= 544 && step == 545))
             << before << " -> " << step;
     }

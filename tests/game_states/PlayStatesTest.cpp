@@ -218,7 +218,8 @@ TEST_F(PlayStates, EndPagesMoveOnWithATap) {
 }
 
 // The level's data goes a share a turn while the statistics page shows; leaving the page
-// at once frees the rest, and a later full unload frees nothing twice.
+// at once frees the rest, and a later full unload frees nothing twice. The level holds
+// something in each of the first three shares (a share with nothing left takes no turn).
 TEST_F(PlayStates, TheStatisticsPageFreesTheLevelAShareATurn) {
     GiveTapAreas();
     game->m_statsRow = 6;
@@ -226,6 +227,9 @@ TEST_F(PlayStates, TheStatisticsPageFreesTheLevelAShareATurn) {
     game->m_levelId = LevelWithNext(false);
     for (bool leaveAtOnce : {false, true}) {
         SCOPED_TRACE(leaveAtOnce ? "left at once" : "stayed");
+        game->m_pathManager = new PathManager();
+        game->m_actorDefinitions = new ActorData*[1]();
+        game->m_actorDefinitionCount = 0;
         game->m_sceneMgr = new SceneMgr();
         Enter(GS_STATISTICS);
         EXPECT_NE(nullptr, game->m_sceneMgr) << "the scene is not freed with the first share";
@@ -234,7 +238,9 @@ TEST_F(PlayStates, TheStatisticsPageFreesTheLevelAShareATurn) {
             game->Update();
             EXPECT_EQ(GS_NEXT_LEVEL, game->m_state);
         } else {
+            EXPECT_EQ(nullptr, game->m_pathManager);
             game->Update();
+            EXPECT_EQ(nullptr, game->m_actorDefinitions);
             EXPECT_NE(nullptr, game->m_sceneMgr);
             game->Update();
             EXPECT_EQ(GS_STATISTICS, game->m_state);

@@ -1,5 +1,5 @@
 // make-sample-data [--riflemen N] DIR: writes the sample data set the program reads from its
-// directory. --riflemen gives level 1 a rifleman pool of N (1 to 32) in place of 6: a
+// directory. --riflemen gives level 1 a rifleman pool of N (1 to 64) in place of 6: a
 // variant for the frame benchmark's heavy fights, not the shipped set.
 #include <algorithm>
 #include <cstdio>
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && strcmp(argv[1], "--riflemen") == 0) {
         char* end = nullptr;
         long const n = strtol(argv[2], &end, 10);
-        if (end == argv[2] || *end != '\0' || n < 1 || n > 32) {
-            fprintf(stderr, "make-sample-data: --riflemen takes a count from 1 to 32\n");
+        if (end == argv[2] || *end != '\0' || n < 1 || n > 64) {
+            fprintf(stderr, "make-sample-data: --riflemen takes a count from 1 to 64\n");
             return 2;
         }
         datakit::sample::SetLevel1RiflemanPool(static_cast<int>(n));
