@@ -144,7 +144,7 @@ TEST_F(SampleFrameTest, ASoldierDrawsDarkerOnShadedGround) {
 TEST_F(SampleFrameTest, APooledSoldierTurnedAQuarterDrawsSideOn) {
     ASSERT_GT(game->m_npcPoolSize, 0);
     NPC* soldier = game->m_npcPool[0];
-    auto chestWidth = [this]() {
+    auto chestWidth = []() {
         int n = 0;
         for (int x = 140; x < 340; ++x) n += IsCloth(View(x, 110)) ? 1 : 0;
         return n;

@@ -61,7 +61,6 @@ TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
     impairment.delayMs = 15;
     network.SetImpairment(impairment, GetParam());
 
-    int deaths = 0;
     for (int round = 0; host.game.m_matchPhase == 1 && round < 20; ++round) {
         Die(host, ann, 4, true);
         Run(200);
@@ -69,7 +68,6 @@ TEST_P(LossyMatch, EveryStationEndsWithTheHostsScores) {
         Run(200);
         Die(ann, bob, 3, true);
         Run(200);
-        deaths += 3;
     }
     EXPECT_EQ(host.game.m_matchPhase, 2) << "the Allies reached the limit";
     EXPECT_GE(host.game.m_alliesScore, 10) << "two kills may land in the frame that ends it";

@@ -415,7 +415,7 @@ TEST_F(Sprites, DataKitPicturesPaintWholeWithoutTheirNeighbours) {
     OGL2DEndDraw();
     glFinish();
     // Landscape (x, y) is portrait (319 - y, x) in the target.
-    auto seen = [this](int x, int y) {
+    auto seen = [](int x, int y) {
         GLTest::Rgba p = TargetPixel(319 - y, x);
         return (p.r > 127 ? 0xFF0000u : 0u) | (p.g > 127 ? 0x00FF00u : 0u) | (p.b > 127 ? 0x0000FFu : 0u);
     };
