@@ -25,6 +25,26 @@
 
 class SampleLevelFrame : public MainTest {
 protected:
+    // The files a level set is read from.
+    struct LevelFiles {
+        explicit LevelFiles(const datakit::sample::SampleLevelSet& set)
+            : scenes(datakit::sample::LevelScenesArchive(set)),
+              entities(datakit::sample::LevelEntitiesArchive(set)),
+              models(datakit::sample::LevelModelsArchive(set)),
+              anims(datakit::sample::LevelAnimsArchive(set)),
+              lod(datakit::sample::LevelLodArchive(set)),
+              textures(datakit::sample::TexturesArchive(set)) {}
+        void WriteTo(const TempProgramDir& dir) const {
+            dir.WriteBin("l", scenes);
+            dir.WriteBin("clev", entities);
+            dir.WriteBin("obj", models);
+            dir.WriteBin("objanims", anims);
+            dir.WriteBin("objLod", lod);
+            dir.WriteBin("game_textures", textures);
+        }
+        datakit::Bytes scenes, entities, models, anims, lod, textures;
+    };
+
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
     // manager, as the boot makes one; levelId: which of the sample levels. `own`: a level of
     // the test's own, in place of the set's level of its id (or beside the others). `prepare`:
@@ -33,9 +53,14 @@ protected:
                          const datakit::sample::LevelBuilder* own = nullptr,
                          const std::function<void(RecordingMain*)>& prepare = nullptr) {
         using namespace datakit::sample;
-        static const SampleLevelSet s_made = SampleLevels();  // the same every time: made once a process
-        SampleLevelSet set = s_made;
-        if (own != nullptr) {
+        // The set and its files are the same every time: made once a process, and only a
+        // test's own level makes them anew.
+        static const SampleLevelSet s_made = SampleLevels();
+        static const LevelFiles s_madeFiles(s_made);
+        if (own == nullptr) {
+            s_madeFiles.WriteTo(m_dir);
+        } else {
+            SampleLevelSet set = s_made;
             bool placed = false;
             for (LevelBuilder& l : set.levels) {
                 if (l.LevelId() != own->LevelId()) continue;
@@ -43,14 +68,10 @@ protected:
                 placed = true;
             }
             if (!placed) set.levels.push_back(*own);
+            LevelFiles(set).WriteTo(m_dir);
         }
-        m_dir.WriteBin("l", LevelScenesArchive(set));
-        m_dir.WriteBin("clev", LevelEntitiesArchive(set));
-        m_dir.WriteBin("obj", LevelModelsArchive(set));
-        m_dir.WriteBin("objanims", LevelAnimsArchive(set));
-        m_dir.WriteBin("objLod", LevelLodArchive(set));
-        m_dir.WriteBin("game_textures", TexturesArchive(set));
-        m_dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
+        static const datakit::Bytes s_shaders = datakit::ShaderData(datakit::StandardShaders());
+        m_dir.WriteBin("shader_data", s_shaders);
         game = new RecordingMain();
         game->m_orientation = 4;
         game->m_cameraController = new CameraController();
@@ -59,8 +80,9 @@ protected:
         m_dir.WriteBin("cdef", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
         m_dir.WriteBin("sf", datakit::Archive(datakit::SampleStateTables()));
         if (withActors) {
-            m_dir.WriteBin("models", ModelsArchive());
-            m_dir.WriteBin("modelsanims", ModelAnimsArchive());
+            static const datakit::Bytes s_models = ModelsArchive(), s_anims = ModelAnimsArchive();
+            m_dir.WriteBin("models", s_models);
+            m_dir.WriteBin("modelsanims", s_anims);
             game->m_modelMgr = new GLObjModelMgr(76);
             game->m_animMgr = new GLObjAnimMgr();
         }
