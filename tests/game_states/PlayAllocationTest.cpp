@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstring>
@@ -51,24 +52,27 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
                                                           void (*)(const volatile void*));
 thread_local bool t_inHook = false;
 
-bool InSanitizer(void* frame) {
-    Dl_info info;
-    return dladdr(frame, &info) != 0 && info.dli_fname != nullptr && strstr(info.dli_fname, "libasan") != nullptr;
+// The object a code address lies in, by the loader's own table (a range search: no symbol
+// look-up, which in a large shared library scans every exported name).
+char const* ObjectOf(void* pc) {
+    dl_find_object found;
+    if (_dl_find_object(pc, &found) != 0 || found.dlfo_link_map == nullptr) return "";
+    return found.dlfo_link_map->l_name != nullptr ? found.dlfo_link_map->l_name : "";
 }
 
-// The object that asked for the block: past the unwinder, this hook and the allocator.
+// Whether the GL driver asked for the block: a frame of the stack lies in it. The driver
+// never calls into the program, so a block the program asks for has no driver frame above it,
+// wherever the sanitizer's allocator lives (its own library or the test binary).
 bool AskedByGLDriver() {
     void* frames[24];
     int const n = backtrace(frames, 24);
-    int k = 0;
-    while (k < n && InSanitizer(frames[k])) ++k;
-    while (k < n && !InSanitizer(frames[k])) ++k;
-    while (k < n && InSanitizer(frames[k])) ++k;
-    Dl_info info;
-    if (k >= n || dladdr(frames[k], &info) == 0 || info.dli_fname == nullptr) return false;
-    char const* name = info.dli_fname;
-    return strstr(name, "/dri/") || strstr(name, "libGL") || strstr(name, "libEGL") || strstr(name, "libgallium") ||
-           strstr(name, "libLLVM") || strstr(name, "libglapi");
+    for (int k = 0; k < n; ++k) {
+        char const* name = ObjectOf(frames[k]);
+        if (strstr(name, "/dri/") || strstr(name, "libGL") || strstr(name, "libEGL") || strstr(name, "libgallium") ||
+            strstr(name, "libLLVM") || strstr(name, "libglapi"))
+            return true;
+    }
+    return false;
 }
 
 void OnHeapBlock(const volatile void*, size_t) {
