@@ -17,6 +17,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "tests/support/PlayLoop.h"
+#include "tests/game_actors/SampleRifleman.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevelObjects.h"
 
@@ -33,15 +34,6 @@ struct Frame {
 };
 
 enum { kKillTurn = 10, kLastTurn = 130 };
-
-NPC* Rifleman(Main& game) {
-    for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
-        NPC* n = game.m_npcPool[i];
-        if (n != nullptr && n->IsActive() && n->m_definition == 3 && (n->m_startWaypoint >> 8) != datakit::sample::kL1GunStation)
-            return n;
-    }
-    return nullptr;
-}
 
 // Whether the model's matrices equal those a whole pass makes from its inputs as they are
 // (what the last pass was given, no extra transforms outside an update).
@@ -70,7 +62,7 @@ std::vector<Frame> KilledAhead(bool whole) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 1) game.SRand(7);
         if (turn == kKillTurn) {
-            npc = Rifleman(game);
+            npc = SampleRifleman(game);
             MC* mc = game.m_mc;
             if (npc == nullptr || mc == nullptr) return false;
             float const yaw = mc->m_cameraYaw / 57.29578f;
