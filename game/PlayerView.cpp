@@ -18,6 +18,9 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Objective.h"
+#include "game/scene/Mesh.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
 #include "platform/EventTrace.h"
@@ -119,6 +122,59 @@ void FillSights(Main& game, MCActor& a, PlayerView& v) {
     }
 }
 
+// Whether the ground at (x, y) is drawn as a way: a triangle of any of its patch's material
+// groups but the one with the most (the field).
+bool OnWay(Terrain const& terrain, float x, float y) {
+    for (int p = 0; p < terrain.m_numPatches; ++p) {
+        Mesh const* m = terrain.m_patches[p];
+        if (m == nullptr || x < m->m_bboxMin[0] || x > m->m_bboxMax[0] || y < m->m_bboxMin[1] || y > m->m_bboxMax[1]) continue;
+        if (m->m_numGroups < 2 || m->m_groupVertices == nullptr || m->m_groupIndices == nullptr || m->m_groupTriCount == nullptr)
+            return false;
+        int field = 0;
+        for (int g = 1; g < m->m_numGroups; ++g)
+            if (m->m_groupTriCount[g] > m->m_groupTriCount[field]) field = g;
+        for (int g = 0; g < m->m_numGroups; ++g) {
+            float const* vx = static_cast<float const*>(m->m_groupVertices[g]);
+            unsigned short const* ix = m->m_groupIndices[g];
+            if (g == field || vx == nullptr || ix == nullptr) continue;
+            int const stride = Mesh::kDrawVertexSize / static_cast<int>(sizeof(float));
+            for (int t = 0; t < m->m_groupTriCount[g]; ++t) {
+                float const* a = vx + ix[3 * t] * stride;
+                float const* b = vx + ix[3 * t + 1] * stride;
+                float const* c = vx + ix[3 * t + 2] * stride;
+                float const d1 = (x - b[0]) * (a[1] - b[1]) - (a[0] - b[0]) * (y - b[1]);
+                float const d2 = (x - c[0]) * (b[1] - c[1]) - (b[0] - c[0]) * (y - c[1]);
+                float const d3 = (x - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (y - a[1]);
+                bool const negative = d1 < 0.0f || d2 < 0.0f || d3 < 0.0f;
+                bool const positive = d1 > 0.0f || d2 > 0.0f || d3 > 0.0f;
+                if (!(negative && positive)) return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+// The way along the sight lines (see PlayerView::wayAt), looked at every kWayStep units.
+void FillWay(Main& game, MCActor& a, PlayerView& v) {
+    float const kWayStep = 40.0f;
+    Terrain const* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        v.wayAt[i] = PlayerView::kSightRange;
+        v.wayRun[i] = 0.0f;
+        if (terrain == nullptr) continue;
+        float const turn = PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+        float const heading = Math::AddAngle(a.m_cameraYaw, turn);
+        float const cx = Math::Cos(heading), cy = Math::Sin(heading);
+        for (float d = 0.0f; d <= v.sight[i]; d += kWayStep) {
+            bool const way = OnWay(*terrain, a.m_pos->x + cx * d, a.m_pos->y + cy * d);
+            if (way && v.wayAt[i] == PlayerView::kSightRange) v.wayAt[i] = d;
+            if (way) v.wayRun[i] = d - v.wayAt[i];
+            if (!way && v.wayAt[i] < PlayerView::kSightRange) break;
+        }
+    }
+}
+
 void FillPlay(Main& game, PlayerView& v) {
     MCActor* a = game.m_player;
     if (a == nullptr || a->m_pos == nullptr) return;
@@ -131,6 +187,10 @@ void FillPlay(Main& game, PlayerView& v) {
     C3DVector const spot = *a->m_pos;
     float const dx = spot.x - s_lastSpot.x, dy = spot.y - s_lastSpot.y;
     v.moved = std::sqrt(dx * dx + dy * dy);
+    v.heading = Math::NormAngle360(a->m_cameraYaw);
+    float const c = Math::Cos(a->m_cameraYaw), s = Math::Sin(a->m_cameraYaw);
+    v.slideAhead = dx * c + dy * s;
+    v.slideLeft = dy * c - dx * s;
     s_lastSpot = spot;
     v.life = a->m_life;
     v.maxLife = a->GetMaxLife();
@@ -149,6 +209,7 @@ void FillPlay(Main& game, PlayerView& v) {
     if (!v.cutScene) {
         FillSeen(game, v);
         FillSights(game, *a, v);
+        FillWay(game, *a, v);
     }
 }
 
@@ -165,12 +226,17 @@ void Trace(PlayerView const& v) {
     int at = 0;
     for (int i = 0; i < PlayerView::kSights; ++i)
         at += snprintf(sights + at, sizeof(sights) - at, "%s%d", i > 0 ? "," : "", static_cast<int>(v.sight[i]));
-    EventTrace::Event("view frame=%u state=%d screen=%d play=%d scene=%d foot=%d drive=%d moved=%.0f life=%d/%d hurt=%d hud=%llx "
-                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s sight=%s",
-                      v.frame, v.state, v.screen, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0, v.driving ? 1 : 0, v.moved,
+    char ways[PlayerView::kSights * 10 + 1];
+    at = 0;
+    for (int i = 0; i < PlayerView::kSights; ++i)
+        at += snprintf(ways + at, sizeof(ways) - at, "%s%d+%d", i > 0 ? "," : "", static_cast<int>(v.wayAt[i]),
+                       static_cast<int>(v.wayRun[i]));
+    EventTrace::Event("view frame=%u state=%d screen=%d play=%d scene=%d foot=%d drive=%d moved=%.0f heading=%.0f life=%d/%d hurt=%d hud=%llx "
+                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s sight=%s way=%s",
+                      v.frame, v.state, v.screen, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0, v.driving ? 1 : 0, v.moved, v.heading,
                       v.life, v.maxLife, v.hurtArrow ? 1 : 0, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0,
                       v.arrowTurn, v.taskText, v.messageBox ? 1 : 0, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.rowCount, seen,
-                      sights);
+                      sights, ways);
 }
 
 }  // namespace

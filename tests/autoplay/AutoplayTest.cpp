@@ -62,8 +62,8 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
-                         ::testing::Values(LevelCase{1, {44, -1, 237}, true}, LevelCase{2, {32, 45, 237}, false},
-                                           LevelCase{3, {33, 45, 237}, false}),
+                         ::testing::Values(LevelCase{1, {44, -1, 237, false}, true}, LevelCase{2, {34, 46, 237, true}, false},
+                                           LevelCase{3, {35, 46, 237, true}, false}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });
