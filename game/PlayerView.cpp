@@ -123,11 +123,13 @@ void FillSights(Main& game, MCActor& a, PlayerView& v) {
 }
 
 // Whether the ground at (x, y) is drawn as a way: a triangle of any of its patch's material
-// groups but the one with the most (the field).
+// groups but the one with the most (the field), on ground one walks on (a road drawn on up
+// into the hills round a level leads nowhere).
 bool OnWay(Terrain const& terrain, float x, float y) {
     for (int p = 0; p < terrain.m_numPatches; ++p) {
         Mesh const* m = terrain.m_patches[p];
         if (m == nullptr || x < m->m_bboxMin[0] || x > m->m_bboxMax[0] || y < m->m_bboxMin[1] || y > m->m_bboxMax[1]) continue;
+        if (m->m_numFaces == 0 || m->m_faceFlags == nullptr || (m->m_faceFlags[0] & 0x80) == 0) continue;
         if (m->m_numGroups < 2 || m->m_groupVertices == nullptr || m->m_groupIndices == nullptr || m->m_groupTriCount == nullptr)
             return false;
         int field = 0;

@@ -270,8 +270,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_hasTarget = false;
         }
         // Along a way that goes on where he cannot: its end.
-        if (!v.arrow && m_onWayHeading) {
-            m_wayHeading = std::fmod(m_wayHeading + 180.0f, 360.0f);
+        if (!v.arrow && m_onWayHeading && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
+            m_wayHeading = std::fmod(v.heading + 180.0f, 360.0f);
             ++m_wayEnds;
             Note(v, "back along the way");
         }
