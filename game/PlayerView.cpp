@@ -1,6 +1,7 @@
 #include "game/PlayerView.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,6 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
-#include "platform/EventTrace.h"
 
 namespace {
 
@@ -215,30 +215,62 @@ void FillPlay(Main& game, PlayerView& v) {
     }
 }
 
-void Trace(PlayerView const& v) {
-    char seen[96];
+// Appends to a line of fixed room; what does not fit is cut.
+struct Line {
+    char text[4096];
     int used = 0;
-    seen[0] = '-';
-    seen[1] = '\0';
-    for (int i = 0; i < v.seenCount && used < 80; ++i) {
-        PlayerView::Seen const& s = v.seen[i];
-        used += snprintf(seen + used, sizeof(seen) - used, "%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
+    void Add(char const* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (used >= static_cast<int>(sizeof(text)) - 1) return;
+        va_list args;
+        va_start(args, format);
+        int const n = vsnprintf(text + used, sizeof(text) - used, format, args);
+        va_end(args);
+        used = n < 0 ? used : used + n < static_cast<int>(sizeof(text)) ? used + n : static_cast<int>(sizeof(text)) - 1;
     }
-    char sights[PlayerView::kSights * 5 + 1];
-    int at = 0;
-    for (int i = 0; i < PlayerView::kSights; ++i)
-        at += snprintf(sights + at, sizeof(sights) - at, "%s%d", i > 0 ? "," : "", static_cast<int>(v.sight[i]));
-    char ways[PlayerView::kSights * 10 + 1];
-    at = 0;
-    for (int i = 0; i < PlayerView::kSights; ++i)
-        at += snprintf(ways + at, sizeof(ways) - at, "%s%d+%d", i > 0 ? "," : "", static_cast<int>(v.wayAt[i]),
-                       static_cast<int>(v.wayRun[i]));
-    EventTrace::Event("view frame=%u state=%d screen=%d play=%d scene=%d foot=%d drive=%d moved=%.0f heading=%.0f life=%d/%d hurt=%d hud=%llx "
-                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s sight=%s way=%s",
-                      v.frame, v.state, v.screen, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0, v.driving ? 1 : 0, v.moved, v.heading,
-                      v.life, v.maxLife, v.hurtArrow ? 1 : 0, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0,
-                      v.arrowTurn, v.taskText, v.messageBox ? 1 : 0, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.rowCount, seen,
-                      sights, ways);
+};
+
+void AddRects(Line& line, char const* name, uint64_t areas, PlayerView::Rect const* rects) {
+    line.Add(" %s=", name);
+    bool any = false;
+    for (int i = 0; i < PlayerView::kAreas; ++i) {
+        if ((areas >> i & 1) == 0) continue;
+        PlayerView::Rect const& r = rects[i];
+        line.Add("%s%d:%d:%d:%d:%d", any ? ";" : "", i, r.x, r.y, r.w, r.h);
+        any = true;
+    }
+    if (!any) line.Add("-");
+}
+
+// The whole view in one line (TRACE view ...), so that a player outside the program reads
+// what the one inside reads: the fields as named, lists ';' apart, "-" for an empty one.
+void Trace(PlayerView const& v) {
+    static Line line;
+    line.used = 0;
+    line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
+             "heading=%.1f life=%d/%d hurt=%d hud=%llx arrow=%d,%.1f task=%d box=%d cross=%.0f,%.0f,%d",
+             v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
+             v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
+             static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
+             v.crossX, v.crossY, v.crossLocked ? 1 : 0);
+    line.Add(" rows=");
+    for (int i = 0; i < v.rowCount; ++i)
+        line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);
+    if (v.rowCount == 0) line.Add("-");
+    line.Add(" page=%llx", static_cast<unsigned long long>(v.pageAreas));
+    AddRects(line, "pager", v.pageAreas, v.pageRect);
+    AddRects(line, "hudr", v.hudAreas, v.hudRect);
+    line.Add(" seen=");
+    for (int i = 0; i < v.seenCount; ++i) {
+        PlayerView::Seen const& s = v.seen[i];
+        line.Add("%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
+    }
+    if (v.seenCount == 0) line.Add("-");
+    line.Add(" sight=");
+    for (int i = 0; i < PlayerView::kSights; ++i) line.Add("%s%.0f", i > 0 ? "," : "", v.sight[i]);
+    line.Add(" way=");
+    for (int i = 0; i < PlayerView::kSights; ++i) line.Add("%s%.0f+%.0f", i > 0 ? "," : "", v.wayAt[i], v.wayRun[i]);
+    printf("%s ms=%u\n", line.text, v.ms);
+    fflush(stdout);
 }
 
 }  // namespace
