@@ -356,6 +356,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     float goal = 0.0f;
     if (v.arrow) goal = v.arrowTurn;
     else if (!FollowWay(v, goal)) goal = Explore(v);
+    // The way on nearly behind him: round by the side he began to turn on (it reads now left,
+    // now right, as the turn passes half a circle).
+    if (std::fabs(goal) > 150.0f) {
+        if (m_aboutSide == 0) m_aboutSide = goal > 0.0f ? 1 : -1;
+        goal = m_aboutSide * std::fabs(goal);
+    } else if (std::fabs(goal) < 120.0f) {
+        m_aboutSide = 0;
+    }
     bool detouring = false;
     float turn = Way(v, goal, detouring);
     if (v.driving) {

@@ -26,35 +26,57 @@ KEY_NAMES = {ord(" "): "space"}
 
 
 class XHands:
-    """Touches and keys of the autoplayer as X events on one pointer."""
+    """Touches and keys of the autoplayer as X events on one pointer. A lift and a landing of
+    the pointer within one frame reach the game as one lost touch: a landing after a lift waits
+    for the next frame."""
 
     def __init__(self, p):
         self.p = p
-        self.owner = None  # the finger the pointer's button is down for
-        self.held = {}     # finger -> where it is, for every finger the player holds down
+        self.owner = None   # the finger the pointer's button is down for
+        self.held = {}      # finger -> where it is, for every finger the player holds down
+        self.lifted = False  # the pointer's button went up this frame
+        self.waiting = None  # a finger to land on the next frame
+
+    def next_frame(self):
+        self.lifted = False
+        finger, self.waiting = self.waiting, None
+        if finger is not None and finger in self.held and self.owner is None:
+            self.land(finger)
+
+    def land(self, finger):
+        if self.lifted:
+            self.waiting = finger
+            return
+        self.owner = finger
+        self.p.down(*self.held[finger])
+
+    def lift(self):
+        self.p.up()
+        self.owner = None
+        self.lifted = True
 
     def apply(self, kind, finger, x, y, key):
         p = self.p
         if kind == "down":
             if self.owner is not None:
-                p.up()
+                self.lift()
             self.held[finger] = (x, y)
-            self.owner = finger
-            p.down(x, y)
+            self.land(finger)
         elif kind == "move":
             if finger not in self.held:
                 return
             self.held[finger] = (x, y)
             if self.owner == finger:
                 p.move(x, y)
-            elif self.owner is None:
-                self.owner = finger
-                p.down(x, y)
+            elif self.owner is None and self.waiting is None:
+                self.land(finger)
         elif kind == "up":
             self.held.pop(finger, None)
+            if self.waiting == finger:
+                self.waiting = None
             if self.owner == finger:
-                p.up(x, y)
-                self.owner = None
+                p.move(x, y)
+                self.lift()
         elif kind in ("keydown", "keyup"):
             name = KEY_NAMES.get(key, chr(key))
             if kind == "keydown":
@@ -64,8 +86,7 @@ class XHands:
 
     def let_go(self):
         if self.owner is not None:
-            self.p.up()
-            self.owner = None
+            self.lift()
         for key in list(self.p.keys_down):
             self.p.key_up(key)
 
@@ -95,6 +116,7 @@ def play(p, level, hands_program, budget):
                 time.sleep(0.01)
                 continue
             # The last frame drawn only: the hands answer what the screen shows now.
+            x.next_frame()
             hands.stdin.write(views[-1].line + "\n")
             hands.stdin.flush()
             while True:
