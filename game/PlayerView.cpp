@@ -202,6 +202,9 @@ void FillPlay(Main& game, PlayerView& v) {
     if (v.arrow) v.arrowTurn = Math::SubAngle(game.m_objectiveArrowHeading, a->m_cameraYaw);
     for (int line = 2; line >= 0 && v.taskText == -1; --line) v.taskText = game.m_upperMessageId[line];
     v.messageBox = game.m_messageSystem != nullptr && game.m_messageSystem->m_visible;
+    // A close attack's prompt: "Watch out!" while he comes, "Strike back!" in the window to answer.
+    if (!v.cutScene && game.m_mc != nullptr && a == game.m_mc && game.m_mc->IsInMelee() && game.m_mc->m_meleePhase != 5)
+        v.promptText = game.m_mc->m_meleePhase == 0 ? 29 : 28;
     v.crossX = Weapon::m_crossHairPos2dX;
     v.crossY = Weapon::m_crossHairPos2dY;
     Weapon* w = nullptr;
@@ -247,11 +250,11 @@ void Trace(PlayerView const& v) {
     static Line line;
     line.used = 0;
     line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
-             "heading=%.1f life=%d/%d hurt=%d hud=%llx arrow=%d,%.1f task=%d box=%d cross=%.0f,%.0f,%d",
+             "heading=%.1f life=%d/%d hurt=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d",
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
              static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
-             v.crossX, v.crossY, v.crossLocked ? 1 : 0);
+             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)
         line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);

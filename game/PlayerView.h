@@ -56,6 +56,7 @@ struct PlayerView {
     float arrowTurn = 0.0f;    // its heading against the camera's, degrees (positive: to the left)
     int taskText = -1;         // the task line's text id, -1 none (-100 a literal line)
     bool messageBox = false;   // a speaker's message box is up
+    int promptText = -1;       // the prompt blinking mid-screen (a close attack's), its text id; -1 none
     float crossX = 240.0f, crossY = 160.0f;
     bool crossLocked = false;  // the crosshair turned red on a target
     // The ground ahead as the screen shows it: along kSights lines spread evenly across the

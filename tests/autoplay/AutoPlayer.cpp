@@ -15,6 +15,8 @@ enum {
 const int kLookFinger = 4;
 // The screen's pages.
 enum { kLoadingScreen = 11 };
+// The prompts of a close attack.
+enum { kStrikeBack = 28, kWatchOut = 29 };
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -203,7 +205,11 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
 }
 
 void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
-    if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) ++hurts;
+    if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
+        ++hurts;
+        m_hurtRest = 150;  // hit: no nearer for a while
+    }
+    if (m_hurtRest > 0) --m_hurtRest;
     m_lastLife = v.life;
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
         LetGo(out);
@@ -212,6 +218,11 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             ForgetTheWay();
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
+            m_wait = 60;
+        } else if (v.cutScene && Shown(v.hudAreas, kSkip) && m_tapUpIn < 0 && m_wait == 0) {
+            // Killed as a scene began: the scene skipped, for the death's page to come.
+            Note(v, "dead in a scene: skip it");
+            TapArea(v.hudRect[kSkip], out);
             m_wait = 60;
         }
         return;
@@ -227,6 +238,15 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Reckon(v);
+    // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
+    // waiting for it.
+    if (v.promptText == kStrikeBack || v.promptText == kWatchOut) {
+        Fire(false, v, out);
+        LiftLook(out);
+        Note(v, v.promptText == kStrikeBack ? "strike back" : "watch out");
+        Keys(v.promptText == kStrikeBack ? " " : "", out);
+        return;
+    }
     if (m_grenadeWait > 0) --m_grenadeWait;
     // On a gun with no one to shoot a long while: off it again, and past it for a while.
     bool anyEnemy = false;
@@ -334,7 +354,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
         if (m_closeIn > 0) --m_closeIn;
         // Out of his weapon's reach (the crosshair does not turn red on him): close in.
-        if (low || (v.crossLocked && m_closeIn == 0)) {
+        if (low) {
+            // Low on life: back off while firing, until it comes back.
+            Keys("s", out);
+        } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
             Keys("", out);
         } else if (m_sidestep > 0) {
             --m_sidestep;
@@ -346,6 +369,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Fire(false, v, out);
+    // Low on life and no one in sight: a while for it to come back before going on.
+    m_lowWait = low ? m_lowWait + 1 : 0;
+    if (low && v.onFoot && m_lowWait < 300) {
+        Note(v, "wait for life");
+        Keys("", out);
+        LiftLook(out);
+        return;
+    }
     if (v.onFoot && Shown(v.hudAreas, kStand) && !low && m_tapUpIn < 0 && m_wait == 0) {
         Note(v, "stand up");
         TapArea(v.hudRect[kStand], out);
@@ -480,21 +511,24 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         m_onWayHeading = true;
         Note(v, "along the way");
     }
-    // The stretch nearest the heading kept (a bend is followed as it shows).
+    // The longest stretch near the heading kept; the heading eases toward it (a bend is
+    // followed as it shows, and the view's own swing does not carry the heading with it).
     int best = -1;
-    float bestOff = 1e9f;
+    float bestScore = -1e9f;
     for (int i = 0; i < PlayerView::kSights; ++i) {
         if (v.wayAt[i] >= 60.0f || v.wayRun[i] < 120.0f) continue;
         float const off = std::fabs(Turn(v.heading + SightTurn(i), m_wayHeading));
-        if (off < bestOff) {
-            bestOff = off;
+        float const score = v.wayRun[i] - 6.0f * off;
+        if (off < 60.0f && score > bestScore) {
+            bestScore = score;
             best = i;
         }
     }
     float const toHeading = Turn(m_wayHeading, v.heading);
-    if (best >= 0 && bestOff < 60.0f) {
-        m_wayHeading = std::fmod(v.heading + SightTurn(best) + 360.0f, 360.0f);
-        turn = SightTurn(best);
+    if (best >= 0) {
+        float const ease = Turn(v.heading + SightTurn(best), m_wayHeading);
+        m_wayHeading = std::fmod(m_wayHeading + (ease > 3.0f ? 3.0f : ease < -3.0f ? -3.0f : ease) + 360.0f, 360.0f);
+        turn = Turn(m_wayHeading, v.heading);
         return true;
     }
     if (std::fabs(toHeading) > PlayerView::kSightSpread) {

@@ -105,6 +105,8 @@ private:
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_closeIn = 0;           // frames left walking at him while firing
+    int m_hurtRest = 0;          // frames left holding his ground after a hit
+    int m_lowWait = 0;           // frames waited low on life with no one in sight
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.
     float m_lookSign = 1.0f;

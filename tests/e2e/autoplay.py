@@ -9,7 +9,8 @@ The case: the level chosen from its campaigns page on Soldier (levels past the f
 with the hidden sequence), won with enemies killed by the player's fire and hits taken from
 theirs, the statistics page, the next mission loaded.
 
-usage: autoplay.py [corvane]   (AUTOPLAY_LEVEL: 3 by default)
+usage: CORVANE_AUTOPLAY_HANDS=build-release/tests/autoplay_hands autoplay.py [corvane]
+       (AUTOPLAY_LEVEL: 3 by default; about 18 minutes at the most)
 """
 import os
 import subprocess
