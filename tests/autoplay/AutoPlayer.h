@@ -92,7 +92,6 @@ private:
     int m_wait = 0;              // frames to let pass before the next tap
     int m_lastState = -1, m_stateFrames = 0;
     int m_lastLife = -1;
-    int m_sweep = 0;             // frames spent turning to find the way
     int m_frames = 0;
     int m_stuck = 0;             // frames the view has not moved while walking
     int m_sidestep = 0;          // frames of a side step left
