@@ -76,32 +76,38 @@ float DistanceToRoute(const std::vector<Point>& route, float x, float y) {
     return best;
 }
 
-// The records a complete script of the level spawns at, sends soldiers to or switches on, each
-// with the first row naming it.
-std::map<int, std::string> RecordsScriptsReach(int level) {
-    std::map<int, std::string> reached;
+// Every row of the level's complete scripts (both tables), with where it stands ("file:line").
+template <typename Row>
+void ForEachCompleteRow(int level, Row row) {
     for (ScriptTable table : {SCRIPT_TABLE_TRIGGER, SCRIPT_TABLE_WAYPOINT}) {
         const ParsedScriptFile file = CompiledScriptFile(level, table);
         for (const ParsedScript& script : file.scripts) {
             if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-            for (const ParsedCommand& c : script.commands) {
-                std::vector<size_t> args;
-                switch (c.id) {
-                case SCRIPT_CMD_SpawnUnits:
-                case SCRIPT_CMD_SpawnUnitsRandomChild:
-                case SCRIPT_CMD_SpawnUnitsOnWaypointPath: args = {2}; break;
-                case SCRIPT_CMD_SpawnParachutist: args = {1}; break;
-                case SCRIPT_CMD_GotoWaypoint: args = {0, 2}; break;
-                case SCRIPT_CMD_Enable: args = {0}; break;
-                default: break;
-                }
-                for (size_t a : args) {
-                    if (a >= c.args.size() || c.args[a].self || c.args[a].i < 0) continue;
-                    reached.emplace(c.args[a].i, file.name + ":" + std::to_string(c.line));
-                }
-            }
+            for (const ParsedCommand& c : script.commands) row(c, file.name + ":" + std::to_string(c.line));
         }
     }
+}
+
+// The records a complete script of the level spawns at, sends soldiers to or switches on, each
+// with the first row naming it.
+std::map<int, std::string> RecordsScriptsReach(int level) {
+    std::map<int, std::string> reached;
+    ForEachCompleteRow(level, [&](const ParsedCommand& c, const std::string& where) {
+        std::vector<size_t> args;
+        switch (c.id) {
+        case SCRIPT_CMD_SpawnUnits:
+        case SCRIPT_CMD_SpawnUnitsRandomChild:
+        case SCRIPT_CMD_SpawnUnitsOnWaypointPath: args = {2}; break;
+        case SCRIPT_CMD_SpawnParachutist: args = {1}; break;
+        case SCRIPT_CMD_GotoWaypoint: args = {0, 2}; break;
+        case SCRIPT_CMD_Enable: args = {0}; break;
+        default: break;
+        }
+        for (size_t a : args) {
+            if (a >= c.args.size() || c.args[a].self || c.args[a].i < 0) continue;
+            reached.emplace(c.args[a].i, where);
+        }
+    });
     return reached;
 }
 
@@ -216,23 +222,15 @@ TEST_P(LevelLayout, NoSoldierSpawnsInsideThePlayer) {
             places.push_back({index, at, "his soldier (record " + std::to_string(index) + ")"});
     }
     std::map<int, std::string> spawns;
-    for (ScriptTable table : {SCRIPT_TABLE_TRIGGER, SCRIPT_TABLE_WAYPOINT}) {
-        const ParsedScriptFile file = CompiledScriptFile(level, table);
-        for (const ParsedScript& script : file.scripts) {
-            if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-            for (const ParsedCommand& c : script.commands) {
-                const std::string where = file.name + ":" + std::to_string(c.line);
-                const bool putsHim = c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnTank ||
-                                     c.id == SCRIPT_CMD_SetMCOnJeepMG;
-                Point at{};
-                if (putsHim && !c.args[0].self && world.PositionOf(c.args[0].i, &at))
-                    places.push_back({c.args[0].i, at, where});
-                const bool spawnsThere = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
-                                         c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
-                if (spawnsThere && !c.args[2].self && c.args[2].i >= 0) spawns.emplace(c.args[2].i, where);
-            }
-        }
-    }
+    ForEachCompleteRow(level, [&](const ParsedCommand& c, const std::string& where) {
+        const bool putsHim =
+            c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnTank || c.id == SCRIPT_CMD_SetMCOnJeepMG;
+        Point at{};
+        if (putsHim && !c.args[0].self && world.PositionOf(c.args[0].i, &at)) places.push_back({c.args[0].i, at, where});
+        const bool spawnsThere = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                                 c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
+        if (spawnsThere && !c.args[2].self && c.args[2].i >= 0) spawns.emplace(c.args[2].i, where);
+    });
     std::vector<std::string> inside;
     for (const auto& spawn : spawns) {
         Point at{};
