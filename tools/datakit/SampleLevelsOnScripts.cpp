@@ -21,9 +21,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
         layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2StartY), at(kL2RoadWestX, kL2RoadNorthY),
                         at(kL2ExitX, kL2RoadNorthY)};
-        // The soldier the opening hands the player stands beside him there, facing on down the
-        // road (west: level yaw 270).
-        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 40.0f, kL2StartY - 120.0f);
+        // The soldier the opening hands the player stands a step on down the road, clear of the
+        // allies it spawns beside the road's start, facing on (west: level yaw 270).
+        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX - 100.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
         layout.trapsPastTheEnd = true;  // the road's failures and deadly blows off it
         const auto route = layout.route;
