@@ -21,9 +21,9 @@ void ReadAll(nuvelo::CNuveloResFile& pack) {
         pack.GetRecordSize(record);
         unsigned size = 0;
         if (!pack.GetCheckedSize(record, size) || size > kMaxRecord) continue;
-        std::unique_ptr<unsigned char[]> exact(new unsigned char[size + 1]());
+        std::unique_ptr<unsigned char[]> exact(new unsigned char[size + 1]);
         pack.ReadRecord(record, exact.get(), size);
-        std::unique_ptr<unsigned char[]> shorter(new unsigned char[size / 2 + 1]());
+        std::unique_ptr<unsigned char[]> shorter(new unsigned char[size / 2 + 1]);
         pack.ReadRecord(record, shorter.get(), size / 2);
     }
 }
