@@ -27,6 +27,7 @@
 #include "social/CNuvelo.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
@@ -430,26 +431,36 @@ TEST_F(OnlinePagesTest, LeaderboardNamesInJapaneseAndChineseAreDrawnInTheirOwnGl
     // Rows 0, 2, 4, 6, 8; the odd rows are plain names.
     char const* const names[] = {"日本語", "p1", "\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80", "p3",
                                  "\xEE\x80\x81\xEE\x80\x82\xEE\x80\x83", "p5", "中文名", "p7", "???"};
+    static std::string reply;
+    reply.clear();
+    for (int i = 0; i < 9; ++i) reply += std::to_string(i + 1) + "|" + names[i] + "|1|2|3|4|5|6|7|";
+    reply.pop_back();
     Script script;
     auto& steps = script.steps;
-    steps.push_back({"the ranking arrives and the leaderboard opens",
+    steps.push_back({"the leaderboard opens",
                      [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && CSkarnet::Instance() != nullptr; },
-                     nullptr, [&](Main& g) {
-                         CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
-                         ASSERT_NE(board, nullptr);
-                         board->setLeaderboardSupplementalDataFieldsNumber(CLeaderboard::kRowFields);
-                         std::string reply;
-                         for (int i = 0; i < 9; ++i) reply += std::to_string(i + 1) + "|" + names[i] + "|1|2|3|4|5|6|7|";
-                         reply.pop_back();
-                         board->processRankingAround(reply.c_str());
-                         ASSERT_EQ(board->getLeaderboardSize(), 9);
+                     nullptr, [](Main& g) {
+                         CSkarnet::Instance()->Init();   // the services' components, as a login makes them
                          g.m_menu->PushMenu(MENU_ID_LEADERBOARD, SCREEN_LEADERBOARD, -1);
                      }});
+    // The ranking reply arrives (again whenever the page's own request, which no server
+    // answers here, has cleared it), until the page has shown it for five frames.
     static int shownTurns;
     shownTurns = 0;
     steps.push_back({"the names as drawn",
-                     [](Main& g) { return g.m_guiScreen == SCREEN_LEADERBOARD && !g.m_listFading && ++shownTurns > 20; },
+                     [](Main& g) {
+                         if (g.m_guiScreen != SCREEN_LEADERBOARD || g.m_listFading) return false;
+                         CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
+                         if (board->getLeaderboardSize() < 1) {
+                             board->setLeaderboardSupplementalDataFieldsNumber(CLeaderboard::kRowFields);
+                             board->processRankingAround(reply.c_str());
+                             shownTurns = 0;
+                             return false;
+                         }
+                         return board->getLeaderboardSize() == 9 && ++shownTurns > 5;
+                     },
                      nullptr, [](Main& g) {
+                         Shot("leaderboard_wide_names");
                          int japaneseInk = 0, chineseInk = 0, boxInk = 0, otherBoxInk = 0, questionInk = 0;
                          std::string const japanese = NameCellInk(g, 0, japaneseInk);
                          std::string const boxes = NameCellInk(g, 2, boxInk);
@@ -459,13 +470,13 @@ TEST_F(OnlinePagesTest, LeaderboardNamesInJapaneseAndChineseAreDrawnInTheirOwnGl
                          EXPECT_GT(japaneseInk, 40) << "three ideographs have ink";
                          EXPECT_GT(chineseInk, 40);
                          EXPECT_GT(boxInk, 20) << "characters without a glyph are boxes";
-                         EXPECT_EQ(boxes, otherBoxes) << "every character without a glyph is the same box";
-                         EXPECT_NE(japanese, chinese);
+                         EXPECT_TRUE(boxes == otherBoxes) << "every character without a glyph is the same box";
+                         EXPECT_TRUE(japanese != chinese);
                          for (std::string const* name : {&japanese, &chinese}) {
-                             EXPECT_NE(*name, boxes) << "drawn in their own glyphs, not boxes";
-                             EXPECT_NE(*name, questions) << "not question marks";
+                             EXPECT_TRUE(*name != boxes) << "drawn in their own glyphs, not boxes";
+                             EXPECT_TRUE(*name != questions) << "not question marks";
                          }
-                         EXPECT_NE(boxes, questions);
+                         EXPECT_TRUE(boxes != questions);
                      }});
     Run(script);
 }

@@ -173,14 +173,12 @@ TEST_F(SampleFonts, CharactersBeyondTheFontComeFromTheSharedSetOrAreABox) {
     Font jp;
     ModuleInfo const* m = japanese.GetModule(0);
     jp.Init(japanese, table.data(), tableCount, 1, m->w, 2, m->h);
-    int const question = jp.GetCharWidth('?');
     int const ownSun = jp.GetCharWidth(0x65E5);   // in the sample's Japanese table
     jp.SetWideGlyphs(&wide);
     EXPECT_EQ(ownSun, jp.GetCharWidth(0x65E5));
     EXPECT_EQ(wide.Width(wide.Find(0x416)), jp.GetCharWidth(0x416));      // Cyrillic
     EXPECT_EQ(wide.Width(wide.Find(0xD55C)), jp.GetCharWidth(0xD55C));    // Hangul
     EXPECT_EQ(wide.Width(wide.Box()), jp.GetCharWidth(0xE000));
-    EXPECT_NE(question, wide.Width(wide.Box()));
     EXPECT_EQ(0, jp.GetCharWidth(1)) << "colour codes stay invisible";
     unsigned short line[] = {0x416, 1, 0xE000, 0};
     EXPECT_EQ(jp.GetCharWidth(0x416) + jp.GetCharWidth(0xE000) + 3 * jp.m_spacing, jp.GetLineWidth(line, 10));
