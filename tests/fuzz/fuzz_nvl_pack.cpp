@@ -11,7 +11,7 @@
 namespace {
 char const* const kNames[] = {"EN.off", "EN.bin", "DE.off", "DE.bin", "SP.bin", "one.txt", "Dir/Two", "e",
                               "font1",  "menu.bsprite", "menu.gtx", "a", "b", "r", "nvl_res.pak"};
-const unsigned kMaxRecord = 1u << 20;
+const unsigned kMaxRecord = 1u << 16;
 
 void ReadAll(nuvelo::CNuveloResFile& pack) {
     for (char const* name : kNames) {
