@@ -53,9 +53,12 @@
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
+#include "promo/gfx/UIImage.h"
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
 #include "social/screens/NuveloStateMenu.h"
+#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/PngWriter.h"
 
 // ---- the C heap's allocations ------------------------------------------------------------
 // Every allocation of the process is counted on its way to the C library's own allocator
@@ -867,6 +870,46 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 
+// The catalogue's decoding turn of a package picture, the worst a package may hold, one
+// picture record a frame: the largest picture it may hold (240 x 204 RGBA noise behind the
+// costliest row filter) followed in its compressed stream by 100 MiB of zeros, and a
+// 2048 x 2048 picture with the same tail, which is over the bound and refused.
+void BM_PackagePictureFrame(benchmark::State& state) {
+    InstallCountingNullGL();
+    datakit::PngPicture largest;
+    largest.width = 240;
+    largest.height = 204;
+    largest.colour = datakit::kPngRgba;
+    largest.rows.resize(240u * 204u * 4u);
+    uint32_t seed = 1;
+    for (uint8_t& b : largest.rows) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    datakit::PngPicture over;
+    over.width = over.height = 2048;
+    over.colour = datakit::kPngGrey;
+    over.rows.assign(2048u * 2048u, 7);
+    datakit::Bytes records;
+    std::vector<long> starts;
+    for (datakit::PngPicture const* picture : {&largest, &over}) {
+        starts.push_back(static_cast<long>(records.size()));
+        datakit::Bytes const record =
+            datakit::PictureRecord(datakit::PngWithTail(*picture, 4, size_t{100} << 20));
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    FILE* file = fmemopen(records.data(), records.size(), "rb");
+    int decoded = 0;
+    int64_t turn = 0;
+    MeasureFrames(state, "BM_PackagePictureFrame", [&](FrameSeries&) {
+        fseek(file, starts[static_cast<size_t>(turn++ % 2)], SEEK_SET);
+        UIImage* image = loadImage(file);
+        if (image != nullptr) {
+            ++decoded;
+            image->release();
+        }
+    });
+    fclose(file);
+    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(std::max<int64_t>(turn, 1));
+}
+
 // Level 1 (or CORVANE_BENCH_LOAD_LEVEL, 1 to 18) loaded again and again, step by step, the
 // level before left a share a turn as the menus' loading leaves it: per load the
 // allocations, and under callgrind one dump a step, leaving's shares counted as steps too
@@ -926,6 +969,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
         benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
         benchmark::RegisterBenchmark("BM_OverlayFrame", BM_OverlayFrame),
+        benchmark::RegisterBenchmark("BM_PackagePictureFrame", BM_PackagePictureFrame),
         benchmark::RegisterBenchmark("BM_LevelWonFrame", BM_LevelWonFrame),
     };
     for (int c = kIdle; c <= kJeep; ++c) {

@@ -1,6 +1,8 @@
 #include "engine/C3DAniPlayer.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/C3DFormat.h"
 #include "engine/C3DRenderObject.h"
@@ -11,13 +13,34 @@ using namespace C3DFormat;
 
 // ---- channel ----
 
+namespace {
+// The channels that last made a pose, by animation and time: a channel with the same ones
+// copies the local pivots instead of evaluating every track again.
+const int kPoseSources = 64;
+C3DAniChannel const* s_poseSources[kPoseSources];
+
+int PoseSlot(C3DResAni const* anim, float t) {
+    uint32_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    uint64_t const key = (reinterpret_cast<uintptr_t>(anim) >> 4) * 0x9E3779B97F4A7C15ull ^ bits * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<int>((key >> 32) % kPoseSources);
+}
+}
+
 C3DAniChannel::C3DAniChannel(int number, C3DRenderObject* owner)
     : m_pOwner(owner), m_pAnim(nullptr), m_number(number), m_time(0.0f), m_flags(0), m_playing(0), m_reachedEnd(1) {}
+
+C3DAniChannel::~C3DAniChannel() {
+    for (C3DAniChannel const*& source : s_poseSources) {
+        if (source == this) source = nullptr;
+    }
+}
 
 void C3DAniChannel::SetAnim(C3DResAni* anim, int flags) {
     m_pAnim = anim;
     m_flags = flags;
     m_time = 0.0f;
+    m_posed = false;
     m_playing = 1;
     m_reachedEnd = 0;
 }
@@ -88,6 +111,47 @@ void PivotAt(C3DResAni const* anim, C3DResGeom* geom, int i, float t, C3DMatrix4
 }
 }
 
+bool C3DAniChannel::SamePose(float t, int n, C3DExtraTransform const* extra, int count) const {
+    C3DRenderObject const* o = m_pOwner;
+    if (!m_posed || m_posedAnim != m_pAnim || m_posedGeometry != o->m_pGeometry || m_posedBonePose != o->m_pBonePose ||
+        m_posedPivotEdits != o->m_pGeometry->m_pivotEdits || m_posedPivots != n || std::memcmp(&m_posedTime, &t, sizeof t) != 0) {
+        return false;
+    }
+    if (extra == nullptr) count = 0;
+    if (count != m_posedExtraCount) return false;
+    for (int r = 0; r < count; ++r) {
+        if (extra[r].pivot != m_posedExtras[r].pivot ||
+            std::memcmp(extra[r].matrix.m, m_posedExtras[r].matrix.m, sizeof extra[r].matrix.m) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void C3DAniChannel::KeepPose(float t, int n, C3DExtraTransform const* extra, int count) {
+    if (extra == nullptr) count = 0;
+    m_posed = count <= kMaxPosedExtras;
+    if (!m_posed) return;
+    m_posedAnim = m_pAnim;
+    m_posedGeometry = m_pOwner->m_pGeometry;
+    m_posedBonePose = m_pOwner->m_pBonePose;
+    m_posedPivotEdits = m_pOwner->m_pGeometry->m_pivotEdits;
+    m_posedPivots = n;
+    m_posedTime = t;
+    m_posedExtraCount = count;
+    for (int r = 0; r < count; ++r) m_posedExtras[r] = extra[r];
+}
+
+C3DAniChannel const* C3DAniChannel::PoseSource(float t, int n) const {
+    C3DAniChannel const* c = s_poseSources[PoseSlot(m_pAnim, t)];
+    if (c == nullptr || c == this || !c->m_posed || c->m_posedAnim != m_pAnim || c->m_posedPivots != n ||
+        c->m_posedGeometry != m_pOwner->m_pGeometry || c->m_posedPivotEdits != m_pOwner->m_pGeometry->m_pivotEdits ||
+        std::memcmp(&c->m_posedTime, &t, sizeof t) != 0 || c->m_pOwner == nullptr || c->m_pOwner->m_pLocal == nullptr) {
+        return nullptr;
+    }
+    return c;
+}
+
 void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
     C3DRenderObject* o = m_pOwner;
     if (m_pAnim == nullptr || o == nullptr || o->m_pLocal == nullptr) return;
@@ -95,7 +159,21 @@ void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
     float t = EvalTime();
     C3DResGeom* geom = o->m_pGeometry;
     int n = m_pAnim->m_numPivots < o->m_numPivots ? m_pAnim->m_numPivots : o->m_numPivots;
-    for (int i = 0; i < n; ++i) PivotAt(m_pAnim, geom, i, t, o->m_pLocal[i]);
+    // The matrices are a function of these inputs alone: the same ones give the same pose.
+    if (SamePose(t, n, extra, count)) return;
+    if (C3DAniChannel const* source = PoseSource(t, n)) {
+        // The source's pivots as the tracks make them, but for those its extra transforms
+        // turned, made again here.
+        std::memcpy(static_cast<void*>(o->m_pLocal), source->m_pOwner->m_pLocal, sizeof(C3DMatrix44) * n);
+        for (int r = 0; r < source->m_posedExtraCount; ++r) {
+            int const p = source->m_posedExtras[r].pivot;
+            if (p >= 0 && p < n) PivotAt(m_pAnim, geom, p, t, o->m_pLocal[p]);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) PivotAt(m_pAnim, geom, i, t, o->m_pLocal[i]);
+    }
+    KeepPose(t, n, extra, count);
+    if (m_posed) s_poseSources[PoseSlot(m_pAnim, t)] = this;
     for (int r = 0; extra != nullptr && r < count; ++r) {
         int p = extra[r].pivot;
         if (p >= 0 && p < o->m_numPivots) o->m_pLocal[p].PreMul43(extra[r].matrix);

@@ -26,6 +26,9 @@ public:
         kMaxWrapsPerStep = 64,
     };
     C3DAniChannel(int number, C3DRenderObject* owner);
+    ~C3DAniChannel();
+    C3DAniChannel(C3DAniChannel const&) = delete;
+    C3DAniChannel& operator=(C3DAniChannel const&) = delete;
     void SetAnim(C3DResAni* anim, int flags);
     void SetNextFrame(float seconds);
     // The pose pass; the extra transforms (count entries, none when null) apply in order.
@@ -37,6 +40,9 @@ public:
     bool IsPlayAtHalf() const;
     void UpdatePosition(int pivot, float time, C3DVector& out) const;
     void UpdatePosition(int pivot, C3DVector& out) const { UpdatePosition(pivot, m_time, out); }
+    // Forgets the pose the last pose pass left, so that the next one computes it whole (for
+    // whoever writes the owner's matrices or pivots other than the pose pass).
+    void ForgetPose() { m_posed = false; }
 
     C3DRenderObject* m_pOwner;
     C3DResAni* m_pAnim;
@@ -47,6 +53,24 @@ public:
     int m_reachedEnd;
 
 private:
+    enum { kMaxPosedExtras = 2 };
+    // The inputs of the pose the owner's matrices hold: a pass with the same ones (a held
+    // corpse drawn frame after frame) leaves them as they are.
+    bool SamePose(float t, int n, C3DExtraTransform const* extra, int count) const;
+    void KeepPose(float t, int n, C3DExtraTransform const* extra, int count);
+    // Another channel whose owner holds the local pivots of this animation at this time on
+    // the same model (riflemen in the same row and frame), null when none is known.
+    C3DAniChannel const* PoseSource(float t, int n) const;
+    bool m_posed = false;
+    C3DResAni const* m_posedAnim = nullptr;
+    void const* m_posedGeometry = nullptr;
+    void const* m_posedBonePose = nullptr;
+    unsigned m_posedPivotEdits = 0;
+    float m_posedTime = 0.0f;
+    int m_posedPivots = 0;
+    int m_posedExtraCount = 0;
+    C3DExtraTransform m_posedExtras[kMaxPosedExtras];
+
     void FoldRoot();
     float EvalTime() const;
     void HalfMarkRule();

@@ -255,6 +255,7 @@ C3DRenderObject::~C3DRenderObject() {
 int C3DRenderObject::Init(C3DResGeom* geom, C3DSimpleRenderObject* source) {
     m_objectMatrix.SetIdentity();
     m_player.m_pOwner = this;
+    m_player.m_channel.ForgetPose();
     m_pGeometry = geom;
     m_numMeshes = geom->GetNumMeshes();
     m_numPivots = geom->m_numPivots;
@@ -483,6 +484,7 @@ void C3DRenderObject::RotatePivot(int p, float ax, float ay, float az, float deg
     C3DPivot& pivot = m_pGeometry->m_pPivots[p];
     pivot.m_flags |= kPivotRotation;
     pivot.m_rotation = q ^ pivot.m_rotation;
+    ++m_pGeometry->m_pivotEdits;
     C3DMatrix44 m;
     pivot.MakeMatrix(m);
     if (pivot.m_parent <= 0) {

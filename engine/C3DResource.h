@@ -167,6 +167,9 @@ public:
     int m_numPivots;
     char* m_pMeshChunk;
     C3DMesh* m_pMeshes;
+    // Counts the edits of the pivots after loading (a pivot turned in place): every pose
+    // made before one is made again.
+    unsigned m_pivotEdits = 0;
 
 private:
     bool OrderPivots();

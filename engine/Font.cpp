@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Sprite.h"
+#include "engine/WideGlyphs.h"
 
 namespace {
 const unsigned short kVersionText[5] = {'1', '.', '0', '.', '5'};
@@ -15,7 +16,7 @@ const unsigned short kIdeographicFullStop = 12290;
 
 Font::Font()
     : m_sprite(nullptr), m_spacing(2), m_spaceWidth(6), m_lineSpacing(2), m_height(10), m_map(nullptr),
-      m_table(nullptr), m_tableSize(0), m_utf16Mode(false), m_language(0) {}
+      m_table(nullptr), m_tableSize(0), m_utf16Mode(false), m_language(0), m_wide(nullptr) {}
 
 void Font::Init(Sprite& sprite, char* map, int size, int spacing, int spaceWidth, int lineSpacing, int height) {
     m_sprite = &sprite;
@@ -88,12 +89,20 @@ int Font::Glyph(unsigned short c) const {
     int g;
     if (m_utf16Mode) {
         g = MapChar_JP_CH(c, 0, m_tableSize - 1);
+        // The table's search falls back to '?': with a wide set, only the character itself.
+        if (m_wide != nullptr && m_wide->Ready() && g >= 0 && m_table[g] != c) g = -1;
     } else {
         g = MapChar(c);
         if (g == 255) g = -1;
     }
     if (g < 0 || m_sprite == nullptr || g >= m_sprite->GetNumberOfFModules(0)) return -1;
     return g;
+}
+
+int Font::WideGlyph(unsigned short c) const {
+    if (m_wide == nullptr || c < 32) return -1;   // control codes stay invisible
+    int const g = m_wide->Find(c);
+    return g >= 0 ? g : m_wide->Box();
 }
 
 int Font::GlyphWidth(int glyph) const {
@@ -104,7 +113,9 @@ int Font::GlyphWidth(int glyph) const {
 
 int Font::GetCharWidth(unsigned short c) const {
     if (c == 32) return m_spaceWidth;
-    return GlyphWidth(Glyph(c));
+    int const g = Glyph(c);
+    if (g >= 0) return GlyphWidth(g);
+    return m_wide != nullptr ? m_wide->Width(WideGlyph(c)) : 0;
 }
 
 int Font::GetLineWidth(unsigned short const* text, int n) const {
@@ -140,8 +151,9 @@ int Font::DrawChar(unsigned short c, int x, int y, int anchor) {
     if (c == 32) return m_spaceWidth;
     if (m_utf16Mode && c == '|') return -m_spacing;
     int g = Glyph(c);
-    if (g < 0) return 0;
-    int w = GlyphWidth(g);
+    int wide = g < 0 ? WideGlyph(c) : -1;
+    if (g < 0 && wide < 0) return 0;
+    int w = g >= 0 ? GlyphWidth(g) : m_wide->Width(wide);
     if (anchor & ANCHOR_BOTTOM) {
         y -= m_height;
     } else if (anchor & ANCHOR_VCENTER) {
@@ -152,7 +164,14 @@ int Font::DrawChar(unsigned short c, int x, int y, int anchor) {
     } else if (anchor & ANCHOR_HCENTER) {
         x -= w / 2;
     }
-    m_sprite->PaintFModule(0, g, x, y, 0, 0, 0);
+    if (g >= 0) {
+        m_sprite->PaintFModule(0, g, x, y, 0, 0, 0);
+    } else if (m_sprite != nullptr) {
+        // Centred on the font's line, in the font's colour; then the font's texture again.
+        m_wide->Paint(wide, x, y + (m_height - m_wide->Height()) / 2, m_sprite->GetConstColor(), m_sprite->GetAlpha(),
+                      m_sprite->GetPaintShader());
+        m_sprite->PaintBegin();
+    }
     return w;
 }
 

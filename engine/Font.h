@@ -1,13 +1,16 @@
 #pragma once
 
 class Sprite;
+class WideGlyphs;
 
 // Bitmap font over the glyphs of a Sprite: glyph g is frame-module g of frame 0, and its
 // module gives the glyph's width. Either an 8-bit map from character codes to glyphs
 // (Western languages) or a sorted table of UTF-16 codes whose positions are the glyphs
 // (Japanese, Chinese). Measures, anchors, wraps and cuts UTF-16 texts; inline codes 1 and 2
 // switch the colour and 3 shows the version text in place of the five characters after it
-// (the text itself is never written). Owns nothing; every output buffer is size-taking.
+// (the text itself is never written). A character the font has no glyph for is drawn from
+// the shared wide glyph set when one is given (other scripts), else as that set's box.
+// Owns nothing; every output buffer is size-taking.
 class Font {
 public:
     Font();
@@ -18,6 +21,10 @@ public:
     void Init(Sprite& sprite, char* map, int size, int spacing, int spaceWidth, int lineSpacing, int height);
     void Init(Sprite& sprite, unsigned short* table, int size, int spacing, int spaceWidth, int lineSpacing,
               int height);
+
+    // The shared glyphs of characters beyond the font's own (null: none, those characters
+    // are not drawn).
+    void SetWideGlyphs(WideGlyphs* wide) { m_wide = wide; }
 
     int GetHeight() const { return m_height; }
     void SetCurrentPalette(int p);
@@ -58,9 +65,13 @@ public:
     int m_tableSize;
     bool m_utf16Mode;
     int m_language;
+    WideGlyphs* m_wide;
 
 private:
-    int Glyph(unsigned short c) const;  // -1 for none
+    // The font's own glyph of c, -1 for none; then, for a character with no own glyph,
+    // the wide set's glyph of it or its box (-1 for none or no set).
+    int Glyph(unsigned short c) const;
+    int WideGlyph(unsigned short c) const;
     int GlyphWidth(int glyph) const;
 };
 

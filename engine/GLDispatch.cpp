@@ -103,6 +103,7 @@ void GLDispatchReset() {
     g_gl.TexParameterx = glTexParameterx;
     g_gl.TexParameterf = glTexParameterf;
     g_gl.TexImage2D = glTexImage2D;
+    g_gl.TexSubImage2D = glTexSubImage2D;
     g_gl.CompressedTexImage2D = glCompressedTexImage2D;
     g_gl.PixelStorei = glPixelStorei;
     g_gl.MatrixMode = glMatrixMode;
@@ -227,6 +228,7 @@ void GLDispatchInstallNull() {
     g_gl.TexParameterx = Nothing<GLenum, GLenum, GLfixed>;
     g_gl.TexParameterf = Nothing<GLenum, GLenum, GLfloat>;
     g_gl.TexImage2D = Nothing<GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, void const*>;
+    g_gl.TexSubImage2D = Nothing<GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void const*>;
     g_gl.CompressedTexImage2D = Nothing<GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, void const*>;
     g_gl.PixelStorei = Nothing<GLenum, GLint>;
     g_gl.MatrixMode = Nothing<GLenum>;

@@ -36,6 +36,8 @@ struct GLDispatch {
     void (*TexParameterf)(GLenum target, GLenum pname, GLfloat param);
     void (*TexImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
                        GLint border, GLenum format, GLenum type, void const* pixels);
+    void (*TexSubImage2D)(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
+                          GLenum type, void const* pixels);
     void (*CompressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei w,
                                  GLsizei h, GLint border, GLsizei size, void const* data);
     void (*PixelStorei)(GLenum pname, GLint param);

@@ -18,6 +18,7 @@
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
 #include "game/gui/CinematicMgr.h"
+#include "game/gui/LevelEndSprites.h"
 #include "game/gui/Menu.h"
 #include "game/net/NetworkCache.h"
 #include "game/net/NetworkGame.h"
@@ -140,6 +141,7 @@ Main::~Main() {
     FreeFonts();
     // The sprites loaded into the 62 slots (gui/Main_GUI.cpp).
     for (int slot = 0; slot < kSpriteSlots; ++slot) FreeSpecificSprite(slot);
+    FreeLevelEndSprites();
     delete[] m_sprites;
     m_sprites = nullptr;
     delete m_textureMgr;

@@ -12,6 +12,8 @@
 #include "engine/Lib.h"
 #include "engine/OGLWrapper.h"
 #include "engine/Sprite.h"
+#include "engine/WideGlyphs.h"
+#include "engine/WideGlyphsFormat.h"
 #include "engine/TextureMgr.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/Menu.h"
@@ -45,6 +47,13 @@ struct FontMetrics {
     int spacing, spaceWidth, lineSpacing, height;
 };
 
+// The glyphs of other scripts, one set for every font of the program: read from the first
+// "fonts" archive that holds it, kept for the program.
+WideGlyphs& SharedWideGlyphs() {
+    static WideGlyphs s_set;
+    return s_set;
+}
+
 FontMetrics MetricsOf(Sprite const& sprite) {
     FontMetrics m = {0, 0, 0, 0};
     if (sprite.m_fmodules.Count() > 0) {
@@ -60,6 +69,8 @@ FontMetrics MetricsOf(Sprite const& sprite) {
 }
 
 void Main::FreeFonts() {
+    // Its texture goes with the fonts (and with the GL context of a game object ending).
+    SharedWideGlyphs().ForgetTexture();
     m_textFontSprite = nullptr;
     m_titleFontSprite = nullptr;
     for (int i = 0; i < 2; ++i) {
@@ -145,6 +156,9 @@ void Main::InstallFontSet(FontSet& set) {
     m_fontCharMap = set.map;
     m_fontCharMapSize = set.mapSize;
     m_fontCharTable = set.table;
+    for (Font* font : m_fonts) {
+        if (font != nullptr) font->SetWideGlyphs(&SharedWideGlyphs());
+    }
     // The GUI's painters reach the glyph sprites under their own names.
     m_textFontSprite = m_fontSprites[0];
     m_titleFontSprite = m_fontSprites[1];
@@ -156,6 +170,12 @@ void Main::LoadFonts(int fontLanguage) {
     Lib fonts;
     if (fonts.Open("fonts") == 0) {
         System::Println("LoadFonts: the fonts archive cannot be read; texts are not drawn");
+    }
+    WideGlyphs& shared = SharedWideGlyphs();
+    if (!shared.Ready() && fonts.IsOpen() && fonts.GetSize(WIDE_GLYPH_FONTS_ENTRY) > 0) {
+        unsigned char* wide = fonts.GetData(WIDE_GLYPH_FONTS_ENTRY);
+        shared.Load(wide, fonts.GetSize(WIDE_GLYPH_FONTS_ENTRY));
+        delete[] wide;
     }
     FontSet set;
     ReadFontSet(fonts, m_language, set);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
@@ -25,6 +28,19 @@ void PutU32(unsigned char* p, uint32_t v) {
     p[1] = static_cast<unsigned char>(v >> 8);
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// All of `size` bytes to a descriptor, through short writes and interruptions.
+bool WriteWhole(int fd, void const* data, size_t size) {
+    unsigned char const* p = static_cast<unsigned char const*>(data);
+    while (size > 0) {
+        ssize_t const n = write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 uint32_t GetU32(unsigned char const* p) {
@@ -89,8 +105,9 @@ int Main::WriteSaveTempFile(char const* path, CSaveBuffer& buffer) {
     int n = snprintf(tmp, sizeof(tmp), "%s.tmp", path);
     if (n < 0 || n >= static_cast<int>(sizeof(tmp))) return 0;
 
-    FileStream file(tmp, 32, true);
-    if (!file.IsValid()) {
+    // Written through the descriptor itself: a save at the level's end makes no allocation.
+    int const fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         System::Println("SaveBufferToFile: cannot create %s", tmp);
         return 0;
     }
@@ -105,16 +122,13 @@ int Main::WriteSaveTempFile(char const* path, CSaveBuffer& buffer) {
     PutU32(header + 16, static_cast<uint32_t>(buffer.m_chunkSizes[0]));
     PutU32(header + 20, static_cast<uint32_t>(buffer.m_chunkSizes[1]));
     PutU32(header + 24, static_cast<uint32_t>(buffer.m_chunkSizes[2]));
-    bool complete = file.Write(header, sizeof(header)) == static_cast<int>(sizeof(header));
+    bool complete = WriteWhole(fd, header, sizeof(header));
     for (int i = 0; complete && i < SaveFileFormat::kChunks; ++i) {
         int size = buffer.m_chunkSizes[i];
-        if (size > 0 && file.Write(buffer.ChunkData(i), size) != size) complete = false;
+        if (size > 0 && !WriteWhole(fd, buffer.ChunkData(i), static_cast<size_t>(size))) complete = false;
     }
-    FILE* handle = file.GetFileHandle();
-    if (complete && handle) {
-        complete = fflush(handle) == 0 && fsync(fileno(handle)) == 0;
-    }
-    file.Close();
+    if (complete) complete = fsync(fd) == 0;
+    if (close(fd) != 0) complete = false;
     if (!complete) {
         System::Println("SaveBufferToFile: %s written short", tmp);
         remove(tmp);

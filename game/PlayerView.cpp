@@ -1,6 +1,7 @@
 #include "game/PlayerView.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +19,11 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Objective.h"
+#include "game/scene/Mesh.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
-#include "platform/EventTrace.h"
 
 namespace {
 
@@ -119,6 +122,61 @@ void FillSights(Main& game, MCActor& a, PlayerView& v) {
     }
 }
 
+// Whether the ground at (x, y) is drawn as a way: a triangle of any of its patch's material
+// groups but the one with the most (the field), on ground one walks on (a road drawn on up
+// into the hills round a level leads nowhere).
+bool OnWay(Terrain const& terrain, float x, float y) {
+    for (int p = 0; p < terrain.m_numPatches; ++p) {
+        Mesh const* m = terrain.m_patches[p];
+        if (m == nullptr || x < m->m_bboxMin[0] || x > m->m_bboxMax[0] || y < m->m_bboxMin[1] || y > m->m_bboxMax[1]) continue;
+        if (m->m_numFaces == 0 || m->m_faceFlags == nullptr || (m->m_faceFlags[0] & 0x80) == 0) continue;
+        if (m->m_numGroups < 2 || m->m_groupVertices == nullptr || m->m_groupIndices == nullptr || m->m_groupTriCount == nullptr)
+            return false;
+        int field = 0;
+        for (int g = 1; g < m->m_numGroups; ++g)
+            if (m->m_groupTriCount[g] > m->m_groupTriCount[field]) field = g;
+        for (int g = 0; g < m->m_numGroups; ++g) {
+            float const* vx = static_cast<float const*>(m->m_groupVertices[g]);
+            unsigned short const* ix = m->m_groupIndices[g];
+            if (g == field || vx == nullptr || ix == nullptr) continue;
+            int const stride = Mesh::kDrawVertexSize / static_cast<int>(sizeof(float));
+            for (int t = 0; t < m->m_groupTriCount[g]; ++t) {
+                float const* a = vx + ix[3 * t] * stride;
+                float const* b = vx + ix[3 * t + 1] * stride;
+                float const* c = vx + ix[3 * t + 2] * stride;
+                float const d1 = (x - b[0]) * (a[1] - b[1]) - (a[0] - b[0]) * (y - b[1]);
+                float const d2 = (x - c[0]) * (b[1] - c[1]) - (b[0] - c[0]) * (y - c[1]);
+                float const d3 = (x - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (y - a[1]);
+                bool const negative = d1 < 0.0f || d2 < 0.0f || d3 < 0.0f;
+                bool const positive = d1 > 0.0f || d2 > 0.0f || d3 > 0.0f;
+                if (!(negative && positive)) return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+// The way along the sight lines (see PlayerView::wayAt), looked at every kWayStep units.
+void FillWay(Main& game, MCActor& a, PlayerView& v) {
+    float const kWayStep = 40.0f;
+    Terrain const* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        v.wayAt[i] = PlayerView::kSightRange;
+        v.wayRun[i] = 0.0f;
+        if (terrain == nullptr) continue;
+        float const turn = PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+        float const heading = Math::AddAngle(a.m_cameraYaw, turn);
+        float const cx = Math::Cos(heading), cy = Math::Sin(heading);
+        for (float d = 0.0f; d <= v.sight[i]; d += kWayStep) {
+            bool const way = OnWay(*terrain, a.m_pos->x + cx * d, a.m_pos->y + cy * d);
+            if (way && v.wayAt[i] == PlayerView::kSightRange) v.wayAt[i] = d;
+            if (way) v.wayRun[i] = d - v.wayAt[i];
+            if (!way && v.wayAt[i] < PlayerView::kSightRange) break;
+        }
+    }
+}
+
 void FillPlay(Main& game, PlayerView& v) {
     MCActor* a = game.m_player;
     if (a == nullptr || a->m_pos == nullptr) return;
@@ -131,6 +189,10 @@ void FillPlay(Main& game, PlayerView& v) {
     C3DVector const spot = *a->m_pos;
     float const dx = spot.x - s_lastSpot.x, dy = spot.y - s_lastSpot.y;
     v.moved = std::sqrt(dx * dx + dy * dy);
+    v.heading = Math::NormAngle360(a->m_cameraYaw);
+    float const c = Math::Cos(a->m_cameraYaw), s = Math::Sin(a->m_cameraYaw);
+    v.slideAhead = dx * c + dy * s;
+    v.slideLeft = dy * c - dx * s;
     s_lastSpot = spot;
     v.life = a->m_life;
     v.maxLife = a->GetMaxLife();
@@ -140,6 +202,9 @@ void FillPlay(Main& game, PlayerView& v) {
     if (v.arrow) v.arrowTurn = Math::SubAngle(game.m_objectiveArrowHeading, a->m_cameraYaw);
     for (int line = 2; line >= 0 && v.taskText == -1; --line) v.taskText = game.m_upperMessageId[line];
     v.messageBox = game.m_messageSystem != nullptr && game.m_messageSystem->m_visible;
+    // A close attack's prompt: "Watch out!" while he comes, "Strike back!" in the window to answer.
+    if (!v.cutScene && game.m_mc != nullptr && a == game.m_mc && game.m_mc->IsInMelee() && game.m_mc->m_meleePhase != 5)
+        v.promptText = game.m_mc->m_meleePhase == 0 ? 29 : 28;
     v.crossX = Weapon::m_crossHairPos2dX;
     v.crossY = Weapon::m_crossHairPos2dY;
     Weapon* w = nullptr;
@@ -149,28 +214,66 @@ void FillPlay(Main& game, PlayerView& v) {
     if (!v.cutScene) {
         FillSeen(game, v);
         FillSights(game, *a, v);
+        FillWay(game, *a, v);
     }
 }
 
-void Trace(PlayerView const& v) {
-    char seen[96];
+// Appends to a line of fixed room; what does not fit is cut.
+struct Line {
+    char text[4096];
     int used = 0;
-    seen[0] = '-';
-    seen[1] = '\0';
-    for (int i = 0; i < v.seenCount && used < 80; ++i) {
-        PlayerView::Seen const& s = v.seen[i];
-        used += snprintf(seen + used, sizeof(seen) - used, "%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
+    void Add(char const* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (used >= static_cast<int>(sizeof(text)) - 1) return;
+        va_list args;
+        va_start(args, format);
+        int const n = vsnprintf(text + used, sizeof(text) - used, format, args);
+        va_end(args);
+        used = n < 0 ? used : used + n < static_cast<int>(sizeof(text)) ? used + n : static_cast<int>(sizeof(text)) - 1;
     }
-    char sights[PlayerView::kSights * 5 + 1];
-    int at = 0;
-    for (int i = 0; i < PlayerView::kSights; ++i)
-        at += snprintf(sights + at, sizeof(sights) - at, "%s%d", i > 0 ? "," : "", static_cast<int>(v.sight[i]));
-    EventTrace::Event("view frame=%u state=%d screen=%d play=%d scene=%d foot=%d drive=%d moved=%.0f life=%d/%d hurt=%d hud=%llx "
-                      "arrow=%d,%.0f task=%d box=%d cross=%.0f,%.0f,%d rows=%d seen=%s sight=%s",
-                      v.frame, v.state, v.screen, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0, v.driving ? 1 : 0, v.moved,
-                      v.life, v.maxLife, v.hurtArrow ? 1 : 0, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0,
-                      v.arrowTurn, v.taskText, v.messageBox ? 1 : 0, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.rowCount, seen,
-                      sights);
+};
+
+void AddRects(Line& line, char const* name, uint64_t areas, PlayerView::Rect const* rects) {
+    line.Add(" %s=", name);
+    bool any = false;
+    for (int i = 0; i < PlayerView::kAreas; ++i) {
+        if ((areas >> i & 1) == 0) continue;
+        PlayerView::Rect const& r = rects[i];
+        line.Add("%s%d:%d:%d:%d:%d", any ? ";" : "", i, r.x, r.y, r.w, r.h);
+        any = true;
+    }
+    if (!any) line.Add("-");
+}
+
+// The whole view in one line (TRACE view ...), so that a player outside the program reads
+// what the one inside reads: the fields as named, lists ';' apart, "-" for an empty one.
+void Trace(PlayerView const& v) {
+    static Line line;
+    line.used = 0;
+    line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
+             "heading=%.1f life=%d/%d hurt=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d",
+             v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
+             v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
+             static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
+             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0);
+    line.Add(" rows=");
+    for (int i = 0; i < v.rowCount; ++i)
+        line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);
+    if (v.rowCount == 0) line.Add("-");
+    line.Add(" page=%llx", static_cast<unsigned long long>(v.pageAreas));
+    AddRects(line, "pager", v.pageAreas, v.pageRect);
+    AddRects(line, "hudr", v.hudAreas, v.hudRect);
+    line.Add(" seen=");
+    for (int i = 0; i < v.seenCount; ++i) {
+        PlayerView::Seen const& s = v.seen[i];
+        line.Add("%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
+    }
+    if (v.seenCount == 0) line.Add("-");
+    line.Add(" sight=");
+    for (int i = 0; i < PlayerView::kSights; ++i) line.Add("%s%.0f", i > 0 ? "," : "", v.sight[i]);
+    line.Add(" way=");
+    for (int i = 0; i < PlayerView::kSights; ++i) line.Add("%s%.0f+%.0f", i > 0 ? "," : "", v.wayAt[i], v.wayRun[i]);
+    printf("%s ms=%u\n", line.text, v.ms);
+    fflush(stdout);
 }
 
 }  // namespace

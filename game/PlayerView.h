@@ -44,6 +44,10 @@ struct PlayerView {
     bool onFoot = false;       // the soldier himself, not a vehicle or a gun
     bool driving = false;      // at the wheel of a vehicle
     float moved = 0.0f;        // how far the picture slid since the last frame (world units)
+    float slideAhead = 0.0f;   // that slide along the view (into the screen positive) and across it
+    float slideLeft = 0.0f;    // (to the left positive): the way he went, as the scenery passing shows
+    float heading = 0.0f;      // the way the view faces, as the sky and the scenery show it: degrees
+                               // counter-clockwise from the level's east, 0 to 360
     int life = 0, maxLife = 0;
     bool hurtArrow = false;    // the red arrow of a hit is up
     uint64_t hudAreas = 0;     // bit n: HUD touch area n is shown and answers
@@ -52,6 +56,7 @@ struct PlayerView {
     float arrowTurn = 0.0f;    // its heading against the camera's, degrees (positive: to the left)
     int taskText = -1;         // the task line's text id, -1 none (-100 a literal line)
     bool messageBox = false;   // a speaker's message box is up
+    int promptText = -1;       // the prompt blinking mid-screen (a close attack's), its text id; -1 none
     float crossX = 240.0f, crossY = 160.0f;
     bool crossLocked = false;  // the crosshair turned red on a target
     // The ground ahead as the screen shows it: along kSights lines spread evenly across the
@@ -59,6 +64,11 @@ struct PlayerView {
     // the way is open at the height of a man's knees and as wide as his shoulders, up to
     // kSightRange: the solid (a wall, a cover, a house) the line meets first, else the range.
     float sight[kSights] = {};
+    // The way (a road or a track: ground drawn unlike the field round it) along the same lines,
+    // as far as each is open: where the line first meets it (0 under his feet, kSightRange
+    // where it shows none) and how far it runs on along the line from there.
+    float wayAt[kSights] = {};
+    float wayRun[kSights] = {};
     int seenCount = 0;
     Seen seen[kSeen] = {};     // the soldiers drawn this frame, nearest first
 };

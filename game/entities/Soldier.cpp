@@ -85,7 +85,8 @@ void Soldier::Update() {
     m_spinePitch = Math::InterpolateAngle(m_spinePitch, target, 25);
 
     GLObjAnimation3D* body = MainPart();
-    if (body == nullptr) return;
+    // A held pose (a corpse) is applied where it is drawn, as it is, without the bend.
+    if (body == nullptr || body->m_hold) return;
     float angle = m_spinePitch;
     NetworkGame* net = m_game != nullptr ? m_game->m_networkGame : nullptr;
     if ((m_flags & FLAG_MP_SOLDIER) != 0 && !IsInHighCover(-1) && net != nullptr) {

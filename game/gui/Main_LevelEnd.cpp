@@ -6,9 +6,11 @@
 #include <initializer_list>
 
 #include "engine/Font.h"
+#include "engine/Lib.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/GUILevel.h"
+#include "game/gui/LevelEndSprites.h"
 #include "game/gui/PackFormat.h"
 #include "game/sound/SoundIds.h"
 #include "platform/GameState.h"
@@ -20,6 +22,13 @@ const int kFirstAchievementPage = 11, kLastAchievementPage = 20;
 const int kStatisticsPage = 10;
 const int kTapArea = 2;                // of layout 40
 const int kPageSlot = 8, kCampaignSlot = 52;
+const int kPageEntry = 8, kFirstCampaignEntry = 52;
+// The pictures the end pages may take, in the order of Main::m_levelEndSprites.
+const int kLevelEndSprites = 5;
+const int kLevelEndEntries[kLevelEndSprites] = {kPageEntry, 52, 53, 54, 55};
+const char kSpriteArchive[] = "sprites";
+// One game at a time: the pictures read for it, freed with it.
+Sprite* s_levelEndSprites[kLevelEndSprites];
 const int kTimeStep = 30;              // what the time row counts per frame
 const unsigned int kTextColour = 0xFDE6AC;
 const unsigned int kTitleRed = 0xC90101;
@@ -65,6 +74,44 @@ void Main::AddLevelTime(int ms) {
     m_totalPlayTime += ms;
 }
 
+// Read while a single-player level loads: the statistics page's background and the campaign
+// pictures whose achievement is not completed yet (the first campaign's on its first level
+// only). A picture the pages did not take stays for the next level.
+void PreloadLevelEndSprites(Main& game) {
+    if (game.m_multiplayerMode != 0 || game.m_lib == nullptr) return;
+    bool const wanted[kLevelEndSprites] = {
+        true, !game.IsAchievementCompleted(12) && game.GetLevelIndex(game.m_levelId) == 0,
+        !game.IsAchievementCompleted(13), !game.IsAchievementCompleted(14), !game.IsAchievementCompleted(15)};
+    bool any = false;
+    for (int i = 0; i < kLevelEndSprites; ++i) any = any || (wanted[i] && s_levelEndSprites[i] == nullptr);
+    if (!any || game.m_lib->Open(kSpriteArchive) == 0) return;
+    for (int i = 0; i < kLevelEndSprites; ++i) {
+        if (!wanted[i] || s_levelEndSprites[i] != nullptr) continue;
+        s_levelEndSprites[i] = new Sprite(0);
+        s_levelEndSprites[i]->Load(game.m_lib, kLevelEndEntries[i]);
+    }
+    game.m_lib->Close();
+}
+
+void TakeLevelEndSprite(Main& game, int entry, int slot) {
+    if (game.m_sprites == nullptr || slot < 0 || slot >= Main::kSpriteSlots || game.m_sprites[slot] != nullptr) return;
+    for (int i = 0; i < kLevelEndSprites; ++i) {
+        if (kLevelEndEntries[i] == entry && s_levelEndSprites[i] != nullptr) {
+            game.m_sprites[slot] = s_levelEndSprites[i];
+            s_levelEndSprites[i] = nullptr;
+            return;
+        }
+    }
+    game.LoadSpecificSprite(entry, slot);
+}
+
+void FreeLevelEndSprites() {
+    for (Sprite*& sprite : s_levelEndSprites) {
+        delete sprite;
+        sprite = nullptr;
+    }
+}
+
 void Main::InitStatistics() {
     m_statsRow = 0;
     m_statsCount = 0;
@@ -80,25 +127,25 @@ void Main::InitStatistics() {
     if (!before[12] && GetLevelIndex(m_levelId) == 0) {
         UpdateAchievementValue(12, 1);
         m_newCampaign = 1;
-        LoadSpecificSprite(52, kCampaignSlot);
+        TakeLevelEndSprite(*this, kFirstCampaignEntry, kCampaignSlot);
     } else if (newly(13)) {
         m_newAchievements |= 1 << 13;
         m_newCampaign = 2;
-        LoadSpecificSprite(53, kCampaignSlot);
+        TakeLevelEndSprite(*this, 53, kCampaignSlot);
     } else if (newly(14)) {
         m_newAchievements |= 1 << 14;
         m_newCampaign = 3;
-        LoadSpecificSprite(54, kCampaignSlot);
+        TakeLevelEndSprite(*this, 54, kCampaignSlot);
     } else if (newly(15)) {
         m_newAchievements |= 1 << 15;
         m_newCampaign = 4;
-        LoadSpecificSprite(55, kCampaignSlot);
+        TakeLevelEndSprite(*this, 55, kCampaignSlot);
     } else if (newly(16)) {
         m_newAchievements |= 1 << 16;
     }
     if (newly(20)) m_newAchievements |= 1 << 20;
     m_statsPage = kStatisticsPage;
-    LoadSpecificSprite(8, kPageSlot);
+    TakeLevelEndSprite(*this, kPageEntry, kPageSlot);
 }
 
 void Main::ComputeEndLevelScores() {

@@ -15,6 +15,7 @@
 #include "game/Main.h"
 #include "game/entities/KeldaFile.h"
 #include "game/gui/CMessageSystem.h"
+#include "game/gui/LevelEndSprites.h"
 #include "game/gui/Menu.h"
 #include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
@@ -285,6 +286,7 @@ bool Main::LoadLevel(int levelId) {
             break;
         case 555:
             CleanModels(m_modelMgr);
+            PreloadLevelEndSprites(*this);
             if (m_multiplayerMode == 2 && m_networkGame != nullptr) m_networkGame->m_syncRequested = true;
             break;
         case kLastStep:

@@ -50,6 +50,24 @@ bool IsSoundRow(int id) {
     return id >= 0 && id < kSoundIdCount;
 }
 
+// The ids whose slots may hold a word other than free: those the last update left busy and
+// those asked for since. A stop of every id of an entity looks at these only (a grenade's
+// victims each stop theirs in one frame). One game at a time.
+int s_busyIds[kSoundIdCount];
+int s_busyCount = 0;
+bool s_busy[kSoundIdCount];
+
+void MarkBusy(int id) {
+    if (s_busy[id]) return;
+    s_busy[id] = true;
+    s_busyIds[s_busyCount++] = id;
+}
+
+void ForgetBusy() {
+    for (int i = 0; i < s_busyCount; ++i) s_busy[s_busyIds[i]] = false;
+    s_busyCount = 0;
+}
+
 }
 
 void Main::Init3DSounds() {
@@ -60,6 +78,7 @@ void Main::Init3DSounds() {
         m_soundSlots[id][0] = kFree;
         m_soundSlots[id][1] = kFree;
     }
+    ForgetBusy();
 }
 
 bool Main::CanHearSound(C3DVector& position) {
@@ -110,18 +129,19 @@ void Main::PlayEntitySfx(int id, int entity, bool loop, bool restart, int volume
     if (loop) word |= kLoop;
     if (restart) word |= kRestart;
     row[slot] = word;
+    MarkBusy(id);
 }
 
 void Main::StopEntitySfx(int id, int entity) {
     if (m_soundSlots == nullptr || entity < 0 || entity > kMaxEntity) {
         return;
     }
-    int first = id == -1 ? 0 : id;
-    int last = id == -1 ? kSoundIdCount - 1 : id;
-    if (!IsSoundRow(first) || !IsSoundRow(last)) {
+    if (id != -1 && !IsSoundRow(id)) {
         return;
     }
-    for (int row = first; row <= last; ++row) {
+    int const count = id == -1 ? s_busyCount : 1;
+    for (int i = 0; i < count; ++i) {
+        int const row = id == -1 ? s_busyIds[i] : id;
         for (int s = 0; s < 2; ++s) {
             uint32_t& word = m_soundSlots[row][s];
             if (HoldsEntity(word, entity)) {
@@ -174,6 +194,7 @@ void Main::UpdateSounds() {
 
     // Ids in increasing order: lower ids win when more requests wait than may start.
     int started = 0;
+    ForgetBusy();
     for (int id = 0; id < kSoundIdCount; ++id) {
         if (m_soundSlots[id][0] == kFree && m_soundSlots[id][1] == kFree) {
             continue;  // most ids are idle: nothing to start, stop or reap
@@ -197,6 +218,7 @@ void Main::UpdateSounds() {
             }
             m_soundSlots[id][s] = word;
         }
+        if (m_soundSlots[id][0] != kFree || m_soundSlots[id][1] != kFree) MarkBusy(id);
     }
 
     if (m_state == GS_PLAY) {

@@ -85,7 +85,18 @@ struct PngDecode {
     }
 };
 
-UIImage* Decode(FILE* file, PngDecode* d) {
+// Chunks the decoder skips unread (their CRC still checked): none changes the pixels as they
+// are decoded here, and the compressed ones (text, colour profile) would be inflated.
+png_byte const kSkippedChunks[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'e', 'X', 'I', 'f', 0,
+                                   'g', 'A', 'M', 'A', 0, 'h', 'I', 'S', 'T', 0, 'i', 'C', 'C', 'P', 0,
+                                   'i', 'T', 'X', 't', 0, 'o', 'F', 'F', 's', 0, 'p', 'C', 'A', 'L', 0,
+                                   'p', 'H', 'Y', 's', 0, 's', 'B', 'I', 'T', 0, 's', 'C', 'A', 'L', 0,
+                                   's', 'P', 'L', 'T', 0, 's', 'R', 'G', 'B', 0, 't', 'E', 'X', 't', 0,
+                                   't', 'I', 'M', 'E', 0, 'z', 'T', 'X', 't', 0};
+// What an unknown chunk may allocate (none is kept; this bounds libpng's own buffers).
+png_alloc_size_t const kChunkMallocMax = 64 * 1024;
+
+UIImage* Decode(FILE* file, PngDecode* d, std::size_t maxRowBytes) {
     d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_cpexcept_error, nullptr);
     if (d->png == nullptr) {
         printf("LOAD PNG: Internal PNG create read struct failure\n");
@@ -112,6 +123,10 @@ UIImage* Decode(FILE* file, PngDecode* d) {
     }
     png_set_read_fn(d->png, &source, user_read_data_fcn);
     png_set_sig_bytes(d->png, 8);
+    png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / 5));
+    png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_chunk_malloc_max(d->png, kChunkMallocMax);
     png_read_info(d->png, d->info);
 
     png_uint_32 width = 0, height = 0;
@@ -121,6 +136,14 @@ UIImage* Decode(FILE* file, PngDecode* d) {
         height > static_cast<png_uint_32>(kMaxPngSide)) {
         printf("LOAD PNG: picture of %ux%u refused (sides up to %d)\n", static_cast<unsigned>(width),
                static_cast<unsigned>(height), kMaxPngSide);
+        d->FreeAll();
+        return nullptr;
+    }
+    // The rows as stored, one filter byte each: all the decoder will inflate.
+    std::size_t const storedRowBytes = png_get_rowbytes(d->png, d->info) + 1;
+    if (storedRowBytes > maxRowBytes / height) {
+        printf("LOAD PNG: picture of %ux%u refused (rows of more than %zu bytes)\n", static_cast<unsigned>(width),
+               static_cast<unsigned>(height), maxRowBytes);
         d->FreeAll();
         return nullptr;
     }
@@ -183,6 +206,11 @@ UIImage* Decode(FILE* file, PngDecode* d) {
 }
 
 UIImage* getPNG(FILE* file) {
+    // The side limit alone: four 16-bit channels a pixel.
+    return getPNGWithin(file, static_cast<std::size_t>(kMaxPngSide) * (8u * kMaxPngSide + 1));
+}
+
+UIImage* getPNGWithin(FILE* file, std::size_t maxRowBytes) {
     if (file == nullptr) return nullptr;
     unsigned char signature[8];
     if (fread(signature, 1, 8, file) != 8) {
@@ -194,7 +222,7 @@ UIImage* getPNG(FILE* file) {
         return nullptr;
     }
     PngDecode decode;
-    return Decode(file, &decode);
+    return Decode(file, &decode, maxRowBytes);
 }
 
 void uploadImage(UIImage* image) {
@@ -230,7 +258,7 @@ UIImage* loadImage(FILE* file) {
             fseek(file, 0, SEEK_END);
             return nullptr;
         }
-        if (value > 0) image = getPNG(file);
+        if (value > 0) image = getPNGWithin(file, kMaxPackagePictureBytes);
         fseek(file, start + static_cast<long>(value), SEEK_SET);
     } else {
         // A reference: the kind-0 record at the offset, which must lie inside the file.
@@ -242,7 +270,7 @@ UIImage* loadImage(FILE* file) {
         }
         uint32_t length = 0;
         if (fseek(file, static_cast<long>(value), SEEK_SET) == 0 && fgetc(file) == 0 && vitra::ReadU32(file, &length)) {
-            image = getPNG(file);
+            image = getPNGWithin(file, kMaxPackagePictureBytes);
         } else {
             printf("LOAD IMAGE: picture reference %u is not a picture\n", static_cast<unsigned>(value));
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 #include <png.h>
@@ -23,6 +24,12 @@ public:
 
 // Pictures larger than this on either side are refused before anything is allocated.
 static int const kMaxPngSide = 2048;
+// A game package's picture (cover, icon, screenshot) inflates at most this many bytes of
+// rows, filter bytes included: a cover of 169 x 255 or a screenshot of 240 x 200 in RGBA
+// fits. Decoding the worst picture within it (noise behind the costliest row filter) takes
+// about 8 M instructions, inside one frame's budget; a larger picture is refused like a
+// broken one.
+static unsigned int const kMaxPackagePictureBytes = 192 * 1024;
 
 unsigned int nexthigher(unsigned int v);
 
@@ -31,6 +38,9 @@ unsigned int nexthigher(unsigned int v);
 // file is left where the decoder stopped. Null, with a line on standard output, for
 // anything that is not a PNG with every row whole of at most kMaxPngSide pixels a side.
 UIImage* getPNG(FILE* file);
+// The same for a picture whose rows inflate to at most maxRowBytes bytes (filter bytes
+// included); a larger one is refused before any row is read.
+UIImage* getPNGWithin(FILE* file, std::size_t maxRowBytes);
 // The decoder's read function; its io pointer is the decode's source (UIImage.cpp).
 void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length);
 void png_cpexcept_error(png_structp png, png_const_charp message);

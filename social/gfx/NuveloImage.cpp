@@ -314,9 +314,15 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
         return;
     }
     SetSize(h.width, h.height, pitch);
-    uint8_t* data = new uint8_t[static_cast<size_t>(size)]();
-    stream.Read(data, static_cast<int>(size));
-    stream.Close();
+    // A stream holding the picture lends its bytes: a screen-sized texture is not copied
+    // beside the record it came in.
+    uint8_t* data = stream.TakeOwnBytes(static_cast<int>(size));
+    uint8_t* copy = nullptr;
+    if (data == nullptr) {
+        copy = new uint8_t[static_cast<size_t>(size)]();
+        stream.Read(copy, static_cast<int>(size));
+        data = copy;
+    }
     int upload = h.format;
     if (palette > 0) {
         for (int i = 0; i < palette / 2; ++i) {
@@ -344,7 +350,8 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
     g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     m_texture = name;
     m_empty = false;
-    delete[] data;
+    delete[] copy;
+    stream.Close();
 }
 
 CGLImage::~CGLImage() {

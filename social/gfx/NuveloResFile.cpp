@@ -15,7 +15,7 @@ const int kHeaderSize = 8;
 // Deflate never inflates by more than this ratio.
 const uint64_t kMaxInflateRatio = 1032;
 // Pack bytes read, and bytes inflated, in one slice of a zlib record.
-const int kInflateSlice = 64 * 1024;
+const int kInflateSlice = 16 * 1024;
 
 // The whole record (from the manager's packs) or file of that name in a new block (length bytes, zero-filled, one byte
 // more so that an empty resource has a block too). False when neither exists.

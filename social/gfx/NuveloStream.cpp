@@ -196,6 +196,13 @@ CNuveloMemoryStream::~CNuveloMemoryStream() {
 
 void CNuveloMemoryStream::Adopt(unsigned char* block, int length) {
     m_buffer.Open(0, length, block, true);
+    m_owned = true;
+}
+
+unsigned char* CNuveloMemoryStream::TakeOwnBytes(int count) {
+    int const at = GetPosition();
+    if (!m_owned || GetBuffer() == nullptr || count < 0 || count > GetLength() - at || !Skip(count)) return nullptr;
+    return GetBuffer() + at;
 }
 
 bool CNuveloMemoryStream::SetPosition(int position) {
@@ -218,6 +225,7 @@ bool CNuveloMemoryStream::Skip(int count) {
 void CNuveloMemoryStream::Close() {
     m_buffer.Close();
     m_buffer.Open(0, 0, nullptr, false);
+    m_owned = false;
 }
 
 }  // namespace nuvelo

@@ -40,6 +40,13 @@ public:
     virtual void WriteShortBE(int value) = 0;
     virtual void WriteIntBE(int value) = 0;
     virtual void Close() = 0;
+    // `count` bytes of the stream's own block from its position on, for a reader that takes
+    // them as they are and reads the stream no further (it may change them in place); the
+    // position moves past them. Null when the stream keeps no block of its own or has fewer.
+    virtual unsigned char* TakeOwnBytes(int count) {
+        (void)count;
+        return nullptr;
+    }
 
 protected:
     // One read of exactly `size` bytes (1, 2 or 4) turned into a value of that byte order;
@@ -151,12 +158,14 @@ public:
     void WriteIntBE(int value) override { WriteValue(static_cast<unsigned int>(value), 4, true); }
     // Frees an owned block; the stream is empty afterwards.
     void Close() override;
+    unsigned char* TakeOwnBytes(int count) override;
 
 private:
     friend class CNuveloResourceManager;
     void Adopt(unsigned char* block, int length);  // takes an owned block
 
     BufferStream m_buffer;
+    bool m_owned = false;
 };
 
 }  // namespace nuvelo

@@ -15,6 +15,8 @@ enum {
 const int kLookFinger = 4;
 // The screen's pages.
 enum { kLoadingScreen = 11 };
+// The prompts of a close attack.
+enum { kStrikeBack = 28, kWatchOut = 29 };
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -35,15 +37,18 @@ void AutoPlayer::Note(PlayerView const& v, char const* what) {
     if (logToStdout) printf("TRACE %s\n", line);
 }
 
-void AutoPlayer::Tap(int x, int y, std::vector<HandInput>& out) {
-    if (m_tapUpIn >= 0 || m_wait > 0) return;
+bool AutoPlayer::Tap(int x, int y, std::vector<HandInput>& out) {
+    if (m_tapUpIn >= 0 || m_wait > 0) return false;
     out.push_back({HandInput::kDown, 3, x, y, 0});
     m_tapX = x;
     m_tapY = y;
     m_tapUpIn = 3;
+    return true;
 }
 
-void AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out) { Tap(r.x + r.w / 2, r.y + r.h / 2, out); }
+bool AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out) {
+    return Tap(r.x + r.w / 2, r.y + r.h / 2, out);
+}
 
 void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) {
     std::string const next = want;
@@ -140,7 +145,7 @@ void AutoPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_wait > 0) --m_wait;
     if (m_tapUpIn >= 0 && m_tapUpIn-- == 0) {
         out.push_back({HandInput::kUp, 3, m_tapX, m_tapY, 0});
-        m_wait = 12;
+        if (m_wait < 12) m_wait = 12;
     }
     if (v.state == GS_PLAY || v.state == GS_PLAYER_DEAD) {
         Play(v, out);
@@ -155,6 +160,20 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
     switch (v.state) {
     case GS_MENUS: {
         if (v.pageMoving || m_stateFrames < 20) return;
+        // The hidden sequence: on the campaigns page (its rows the campaigns), the three areas
+        // round the list that are no rows, in their order.
+        static const int kSequence[] = {2, 0, 1, 1, 2, 0, 0, 2};
+        const int kSequenceLength = static_cast<int>(sizeof(kSequence) / sizeof(kSequence[0]));
+        bool campaigns = false;
+        for (int k = 0; k < v.rowCount; ++k) campaigns = campaigns || v.rows[k].textId == 45;
+        if (m_goal.openAll && m_sequenceAt < kSequenceLength && campaigns) {
+            int const area = 7 + kSequence[m_sequenceAt];
+            if (Shown(v.pageAreas, area) && TapArea(v.pageRect[area], out)) {
+                Note(v, "tap the hidden sequence");
+                ++m_sequenceAt;
+            }
+            return;
+        }
         // The rows wanted, most specific first: the level, its campaign, the campaigns, the
         // difficulty, yes to a new game.
         int const wanted[] = {m_goal.levelText, m_goal.campaignText, m_goal.difficultyText, 171, 49, 1684};
@@ -186,14 +205,24 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
 }
 
 void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
-    if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) ++hurts;
+    if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
+        ++hurts;
+        m_hurtRest = 150;  // hit: no nearer for a while
+    }
+    if (m_hurtRest > 0) --m_hurtRest;
     m_lastLife = v.life;
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
         LetGo(out);
         if (Shown(v.hudAreas, kDeathContinue) && m_tapUpIn < 0 && m_wait == 0) {
             ++deaths;
+            ForgetTheWay();
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
+            m_wait = 60;
+        } else if (v.cutScene && Shown(v.hudAreas, kSkip) && m_tapUpIn < 0 && m_wait == 0) {
+            // Killed as a scene began: the scene skipped, for the death's page to come.
+            Note(v, "dead in a scene: skip it");
+            TapArea(v.hudRect[kSkip], out);
             m_wait = 60;
         }
         return;
@@ -206,6 +235,16 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             if (Shown(v.hudAreas, kSkip)) TapArea(v.hudRect[kSkip], out);
             else Tap(240, 300, out);
         }
+        return;
+    }
+    Reckon(v);
+    // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
+    // waiting for it.
+    if (v.promptText == kStrikeBack || v.promptText == kWatchOut) {
+        Fire(false, v, out);
+        LiftLook(out);
+        Note(v, v.promptText == kStrikeBack ? "strike back" : "watch out");
+        Keys(v.promptText == kStrikeBack ? " " : "", out);
         return;
     }
     if (m_grenadeWait > 0) --m_grenadeWait;
@@ -233,7 +272,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Note(v, "use");
         Keys("", out);
         TapArea(v.hudRect[kUse], out);
+        // Climbing in takes a while; a second tap meanwhile would start it over.
         m_wait = 40;
+        m_useRest = 200;
         return;
     }
     // Stuck against something while walking: a side step.
@@ -241,13 +282,19 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (walking && v.moved < 0.5f) ++m_stuck;
     else m_stuck = 0;
     if (walking && v.moved >= 0.5f) m_blocked = 0;
-    if (m_stuck > 25 && !v.arrow && std::fabs(m_wanderTurn) < 1.0f) {
-        // Wandering into what the screen does not show as solid (the edge of the ground, a
-        // slope): about turn.
-        m_wanderTurn = (m_frames / 26) % 2 == 0 ? 135.0f : -135.0f;
-        m_stuck = 0;
-    }
     if (m_stuck > 25 && m_sidestep == 0) {
+        // Walking into what the screen does not show as solid (the edge of the ground, a
+        // slope) on the way to ground not yet walked: that ground is closed.
+        if (!v.arrow && m_hasTarget) {
+            m_cells[CellKey(m_targetX, m_targetY)] = kClosed;
+            m_hasTarget = false;
+        }
+        // Along a way that goes on where he cannot: its end.
+        if (!v.arrow && m_onWayHeading && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
+            m_wayHeading = std::fmod(v.heading + 180.0f, 360.0f);
+            ++m_wayEnds;
+            Note(v, "back along the way");
+        }
         m_sidestep = 30;
         m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
         m_stuck = 0;
@@ -289,7 +336,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             return;
         }
         // A grenade only with open ground before him (one thrown at a solid close by comes back).
-        bool const openBefore = v.sight[PlayerView::kSights / 2] >= 300.0f;
+        bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
         if (v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && enemy->height > 25 && enemy->height < 70 &&
             openBefore && m_tapUpIn < 0 && m_wait == 0) {
             ++grenades;
@@ -307,7 +354,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
         if (m_closeIn > 0) --m_closeIn;
         // Out of his weapon's reach (the crosshair does not turn red on him): close in.
-        if (low || (v.crossLocked && m_closeIn == 0)) {
+        if (low) {
+            // Low on life: back off while firing, until it comes back.
+            Keys("s", out);
+        } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
             Keys("", out);
         } else if (m_sidestep > 0) {
             --m_sidestep;
@@ -319,6 +369,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Fire(false, v, out);
+    // Low on life and no one in sight: a while for it to come back before going on.
+    m_lowWait = low ? m_lowWait + 1 : 0;
+    if (low && v.onFoot && m_lowWait < 300) {
+        Note(v, "wait for life");
+        Keys("", out);
+        LiftLook(out);
+        return;
+    }
     if (v.onFoot && Shown(v.hudAreas, kStand) && !low && m_tapUpIn < 0 && m_wait == 0) {
         Note(v, "stand up");
         TapArea(v.hudRect[kStand], out);
@@ -326,7 +384,17 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     // The way on: the objective arrow; without one, a slow look round while walking on. Where a
     // solid stands across it, round the solid by the open ground the screen shows.
-    float const goal = v.arrow ? v.arrowTurn : Wander(v);
+    float goal = 0.0f;
+    if (v.arrow) goal = v.arrowTurn;
+    else if (!FollowWay(v, goal)) goal = Explore(v);
+    // The way on nearly behind him: round by the side he began to turn on (it reads now left,
+    // now right, as the turn passes half a circle).
+    if (std::fabs(goal) > 150.0f) {
+        if (m_aboutSide == 0) m_aboutSide = goal > 0.0f ? 1 : -1;
+        goal = m_aboutSide * std::fabs(goal);
+    } else if (std::fabs(goal) < 120.0f) {
+        m_aboutSide = 0;
+    }
     bool detouring = false;
     float turn = Way(v, goal, detouring);
     if (v.driving) {
@@ -370,22 +438,173 @@ float SightTurn(int i) {
 const float kOpenAhead = 160.0f;
 }  // namespace
 
-float AutoPlayer::Wander(PlayerView const& v) {
-    // No arrow: out over the most open ground the screen shows, keeping the way taken while it
-    // stays about as open; now and then a quarter turn to see another side.
-    if (++m_sweep % 400 == 0) m_wanderTurn = 90.0f * ((m_sweep / 400) % 2 == 0 ? 1.0f : -1.0f);
-    if (std::fabs(m_wanderTurn) > 1.0f) {
-        // Turning round: the drag takes it off a little each frame.
-        float const t = m_wanderTurn;
-        m_wanderTurn -= t > 0.0f ? 4.0f : -4.0f;
-        if (std::fabs(m_wanderTurn) <= 4.0f) m_wanderTurn = 0.0f;
-        return t;
+namespace {
+// The ground he remembers, in squares of this side; a square counts as walked once he came
+// within kReached of its middle.
+const float kCell = 200.0f;
+const float kReached = 80.0f;
+// A slide longer than this in one frame is no walk or drive (a new place after a death or a
+// scene): the memory starts again from there.
+const float kJump = 120.0f;
+int CellOf(float at) { return static_cast<int>(std::floor(at / kCell + 0.5f)); }
+}  // namespace
+
+void AutoPlayer::ForgetTheWay() {
+    m_cells.clear();
+    m_x = m_y = 0.0f;
+    m_hasTarget = false;
+    m_onWayHeading = false;
+}
+
+void AutoPlayer::Reckon(PlayerView const& v) {
+    if (v.moved > kJump) {
+        ForgetTheWay();
+        return;
     }
+    float const c = std::cos(v.heading * 3.14159265f / 180.0f), s = std::sin(v.heading * 3.14159265f / 180.0f);
+    m_x += v.slideAhead * c - v.slideLeft * s;
+    m_y += v.slideAhead * s + v.slideLeft * c;
+    int const cx = CellOf(m_x), cy = CellOf(m_y);
+    if (std::hypot(m_x - cx * kCell, m_y - cy * kCell) < kReached) m_cells[CellKey(cx, cy)] = kWalked;
+}
+
+namespace {
+float Turn(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
+}  // namespace
+
+bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
     int const mid = SightAt(0.0f);
-    int best = mid;
-    for (int i = 0; i < PlayerView::kSights; ++i)
-        if (v.sight[i] > v.sight[best] * 1.25f) best = i;
-    return SightTurn(best);
+    bool onWay = false, seen = false;
+    int nearest = -1;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        onWay = onWay || v.wayAt[i] == 0.0f;
+        if (v.wayAt[i] >= PlayerView::kSightRange) continue;
+        seen = true;
+        if (nearest < 0 || v.wayAt[i] < v.wayAt[nearest] ||
+            (v.wayAt[i] == v.wayAt[nearest] && std::abs(i - mid) < std::abs(nearest - mid)))
+            nearest = i;
+    }
+    if (!seen) {
+        m_onWayHeading = false;
+        return false;
+    }
+    if (!onWay) {
+        // To the way in sight, the nearest of it (on again, the way kept that it was followed).
+        turn = SightTurn(nearest);
+        Note(v, "make for the way");
+        return true;
+    }
+    if (!m_onWayHeading) {
+        // On it: along the longest stretch in sight where one shows, else a quarter turn to
+        // the side not yet walked, to look along it.
+        int longest = -1;
+        for (int i = 0; i < PlayerView::kSights; ++i)
+            if (v.wayAt[i] < 60.0f && v.wayRun[i] >= 200.0f && (longest < 0 || v.wayRun[i] > v.wayRun[longest])) longest = i;
+        if (longest >= 0) {
+            m_wayHeading = std::fmod(v.heading + SightTurn(longest) + 360.0f, 360.0f);
+        } else {
+            float const left = (v.heading + 90.0f) * 3.14159265f / 180.0f;
+            int const lx = CellOf(m_x + 400.0f * std::cos(left)), ly = CellOf(m_y + 400.0f * std::sin(left));
+            bool const leftWalked = m_cells.count(CellKey(lx, ly)) != 0;
+            m_wayHeading = std::fmod(v.heading + (leftWalked ? 270.0f : 90.0f), 360.0f);
+        }
+        m_onWayHeading = true;
+        Note(v, "along the way");
+    }
+    // The longest stretch near the heading kept; the heading eases toward it (a bend is
+    // followed as it shows, and the view's own swing does not carry the heading with it).
+    int best = -1;
+    float bestScore = -1e9f;
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        if (v.wayAt[i] >= 60.0f || v.wayRun[i] < 120.0f) continue;
+        float const off = std::fabs(Turn(v.heading + SightTurn(i), m_wayHeading));
+        float const score = v.wayRun[i] - 6.0f * off;
+        if (off < 60.0f && score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    float const toHeading = Turn(m_wayHeading, v.heading);
+    if (best >= 0) {
+        float const ease = Turn(v.heading + SightTurn(best), m_wayHeading);
+        m_wayHeading = std::fmod(m_wayHeading + (ease > 3.0f ? 3.0f : ease < -3.0f ? -3.0f : ease) + 360.0f, 360.0f);
+        turn = Turn(m_wayHeading, v.heading);
+        return true;
+    }
+    if (std::fabs(toHeading) > PlayerView::kSightSpread) {
+        turn = toHeading;  // still turning to look along it
+        return true;
+    }
+    // Facing along it and it goes no further: its end; back the other way.
+    m_wayHeading = std::fmod(m_wayHeading + 180.0f, 360.0f);
+    ++m_wayEnds;
+    Note(v, "back along the way");
+    turn = Turn(m_wayHeading, v.heading);
+    return true;
+}
+
+float AutoPlayer::Explore(PlayerView const& v) {
+    auto state = [&](int x, int y) {
+        auto it = m_cells.find(CellKey(x, y));
+        return it == m_cells.end() ? static_cast<int>(kUnknown) : static_cast<int>(it->second);
+    };
+    if (m_hasTarget && state(m_targetX, m_targetY) != kUnknown) m_hasTarget = false;
+    if (m_hasTarget) {
+        // Not getting nearer a good while: that ground cannot be reached this way.
+        float const gap = std::hypot(m_targetX * kCell - m_x, m_targetY * kCell - m_y);
+        if (gap < m_bestGap - 10.0f) {
+            m_bestGap = gap;
+            m_noGain = 0;
+        } else if (++m_noGain > 250) {
+            m_cells[CellKey(m_targetX, m_targetY)] = kClosed;
+            m_hasTarget = false;
+        }
+    }
+    if (!m_hasTarget) {
+        // The nearest square not yet walked, reached over squares walked (by rings of
+        // neighbours); of those as near, the one most nearly ahead.
+        int const x0 = CellOf(m_x), y0 = CellOf(m_y);
+        std::unordered_map<int64_t, int> depth;
+        std::vector<std::pair<int, int>> ring = {{x0, y0}}, next;
+        depth[CellKey(x0, y0)] = 0;
+        float bestTurn = 1e9f;
+        for (int d = 1; d < 200 && !ring.empty() && !m_hasTarget; ++d) {
+            next.clear();
+            for (auto const& at : ring) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int const x = at.first + dx, y = at.second + dy;
+                        if ((dx == 0 && dy == 0) || depth.count(CellKey(x, y))) continue;
+                        depth[CellKey(x, y)] = d;
+                        int const st = static_cast<int>(state(x, y));
+                        if (st == kWalked) next.push_back({x, y});
+                        if (st != kUnknown) continue;
+                        float const bearing = std::atan2(y * kCell - m_y, x * kCell - m_x) * 180.0f / 3.14159265f;
+                        float turn = std::fmod(bearing - v.heading + 540.0f, 360.0f) - 180.0f;
+                        if (std::fabs(turn) < bestTurn) {
+                            bestTurn = std::fabs(turn);
+                            m_targetX = x;
+                            m_targetY = y;
+                            m_hasTarget = true;
+                        }
+                    }
+                }
+            }
+            ring.swap(next);
+        }
+        if (!m_hasTarget) {
+            // Everything within reach walked: start over from here.
+            ForgetTheWay();
+            return 90.0f;
+        }
+        m_bestGap = std::hypot(m_targetX * kCell - m_x, m_targetY * kCell - m_y);
+        m_noGain = 0;
+        char line[96];
+        snprintf(line, sizeof(line), "make for new ground %d,%d", m_targetX, m_targetY);
+        Note(v, line);
+    }
+    float const bearing = std::atan2(m_targetY * kCell - m_y, m_targetX * kCell - m_x) * 180.0f / 3.14159265f;
+    return std::fmod(bearing - v.heading + 540.0f, 360.0f) - 180.0f;
 }
 
 float AutoPlayer::Way(PlayerView const& v, float goal, bool& detouring) {

@@ -5,6 +5,7 @@
 // in-process, X events against the real program).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/PlayerView.h"
@@ -24,6 +25,7 @@ public:
         int levelText = 44;
         int campaignText = -1;
         int difficultyText = 237;  // Soldier
+        bool openAll = false;      // first the hidden sequence on the campaigns page (every level open)
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 
@@ -41,8 +43,8 @@ public:
 private:
     void Menus(PlayerView const& v, std::vector<HandInput>& out);
     void Play(PlayerView const& v, std::vector<HandInput>& out);
-    void Tap(int x, int y, std::vector<HandInput>& out);
-    void TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out);
+    bool Tap(int x, int y, std::vector<HandInput>& out);
+    bool TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out);
     void Keys(char const* want, std::vector<HandInput>& out);
     void Look(float dx, float dy, std::vector<HandInput>& out);
     void LiftLook(std::vector<HandInput>& out);
@@ -55,11 +57,29 @@ private:
     int m_roundSide = 0;         // going round a solid: 1 by its left, -1 by its right
     int m_roundFrames = 0;       // frames left walking on round it before looking at the goal
     int m_scanFrames = 0;        // frames left turning on that side to find an opening
-    // Without an arrow: the turn toward the most open ground, or a quarter turn now and then.
-    float Wander(PlayerView const& v);
-    float m_wanderTurn = 0.0f;
+    // Without an arrow: out to the nearest ground not yet walked, as he remembers the ground
+    // he has been over (his own reckoning: the heading he saw and the scenery that slid past).
+    float Explore(PlayerView const& v);
+    // A way in sight (a road, a track): along it, on the way taken, and back at its end; the
+    // turn to take, or false with none in sight.
+    bool FollowWay(PlayerView const& v, float& turn);
+    bool m_onWayHeading = false;   // a way being followed
+    float m_wayHeading = 0.0f;     // the heading it is followed on
+    int m_wayEnds = 0;             // ends of a way met (turned back at)
+    int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
+    void Reckon(PlayerView const& v);
+    void ForgetTheWay();
+    static int64_t CellKey(int cx, int cy) { return (static_cast<int64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); }
+    enum { kUnknown = 0, kWalked = 1, kClosed = 2 };
+    std::unordered_map<int64_t, uint8_t> m_cells;
+    float m_x = 0.0f, m_y = 0.0f;  // where he reckons he is, from where he began (or came back)
+    bool m_hasTarget = false;
+    int m_targetX = 0, m_targetY = 0;  // the cell he makes for
+    float m_bestGap = 0.0f;        // the nearest he came to it
+    int m_noGain = 0;              // frames without coming nearer
 
     Goal m_goal;
+    int m_sequenceAt = 0;        // taps of the hidden sequence made
     std::vector<std::string> m_log;
     std::string m_held;          // keys held
     bool m_lookDown = false;
@@ -72,7 +92,6 @@ private:
     int m_wait = 0;              // frames to let pass before the next tap
     int m_lastState = -1, m_stateFrames = 0;
     int m_lastLife = -1;
-    int m_sweep = 0;             // frames spent turning to find the way
     int m_frames = 0;
     int m_stuck = 0;             // frames the view has not moved while walking
     int m_sidestep = 0;          // frames of a side step left
@@ -85,6 +104,8 @@ private:
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_closeIn = 0;           // frames left walking at him while firing
+    int m_hurtRest = 0;          // frames left holding his ground after a hit
+    int m_lowWait = 0;           // frames waited low on life with no one in sight
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.
     float m_lookSign = 1.0f;

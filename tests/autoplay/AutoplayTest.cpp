@@ -1,8 +1,9 @@
 // The autoplayer wins campaign levels on Soldier, chosen from their campaign pages, by
 // touches and keys alone: enemies killed by its own fire, hurt by theirs, every checkpoint
 // crossed in order and the last one ending the level, the statistics, the next mission
-// opened; within 15 minutes of game time. CI plays level 1; CORVANE_AUTOPLAY_ALL=1 plays the
-// three first levels. Each prints its deaths, game time, kills and CPU seconds.
+// opened; within 15 minutes of game time. CI plays level 3; CORVANE_AUTOPLAY_ALL=1 plays the
+// three first levels. Each prints its deaths, game time, kills and CPU seconds. Levels 2 and 3
+// are opened from the campaigns page with the hidden sequence, as a player who knows it does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,8 +63,8 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
-                         ::testing::Values(LevelCase{1, {44, -1, 237}, true}, LevelCase{2, {32, 45, 237}, false},
-                                           LevelCase{3, {33, 45, 237}, false}),
+                         ::testing::Values(LevelCase{1, {44, -1, 237, false}, false}, LevelCase{2, {34, 46, 237, true}, false},
+                                           LevelCase{3, {35, 46, 237, true}, true}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });

@@ -173,6 +173,8 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
         if (Is(line, "checkpoint")) rec.checkpoints.push_back(Field(line, "entity"));
     }
     std::error_code ignored;
+    // The whole trace (the view of every frame and every soldier's line included), kept by hand.
+    if (char const* keep = getenv("CORVANE_AUTOPLAY_KEEP")) fs::copy_file(tracePath, keep, fs::copy_options::overwrite_existing, ignored);
     fs::remove_all(dir, ignored);
     return rec;
 }

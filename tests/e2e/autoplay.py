@@ -1,151 +1,169 @@
-"""The autoplayer against the optimised program under Xvfb: it reads what the player sees from
-the game's "view" lines (CORVANE_TRACE=view, one a frame) and answers with X events only
-(XTEST pointer and keys). The same rules as the in-process player (tests/autoplay): skip a
-cut-scene with a tap, take the last checkpoint when killed, board with the use button, turn
-to an enemy drawn on the screen and fire when he is on the crosshair, else turn toward the
-objective arrow and walk (W) or drive (W with A/D). With one X pointer the look drag and the
-fire button take turns.
+"""The autoplayer against the optimised program under Xvfb, by X events only. The program
+writes what the player sees to its trace (CORVANE_TRACE=view, one line a frame); the
+autoplayer's hands (the program CORVANE_AUTOPLAY_HANDS names: the same player the in-process
+level runs use) read each line and answer with touches and keys, which this case sends
+through XTEST. One X pointer serves every finger: a finger landing lifts the one down before
+it, and a finger still held lands again once the pointer is free.
 
-usage: autoplay.py [corvane]   (the level: AUTOPLAY_LEVEL, 1 by default)
+The case: the level chosen from its campaigns page on Soldier (levels past the first opened
+with the hidden sequence), won with enemies killed by the player's fire and hits taken from
+theirs, the statistics page, the next mission loaded.
+
+usage: CORVANE_AUTOPLAY_HANDS=build-release/tests/autoplay_hands autoplay.py [corvane]
+       (AUTOPLAY_LEVEL: 3 by default; about 18 minutes at the most)
 """
 import os
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from player import (GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, Player,  # noqa: E402
-                    main_program)
-from route import Keys  # noqa: E402
+from player import GS_PLAY, GS_STATISTICS, CaseFailed, Player, main_program  # noqa: E402
 
-# The HUD's touch areas (layout 16 of the sample data): bit number and centre.
-USE, FIRE, DEATH_CONTINUE, SKIP = 23, 8, 14, 22
-CENTRE = {USE: (342, 172), FIRE: (425, 265), DEATH_CONTINUE: (240, 129), SKIP: (240, 300)}
-LOOK_FROM = (280, 95)
+# The level's row, its campaign page's row, the difficulty row (Soldier), whether to open
+# every level first.
+GOALS = {1: (44, -1, 237, 0), 2: (34, 46, 237, 1), 3: (35, 46, 237, 1)}
+KEY_NAMES = {ord(" "): "space"}
 
 
-class View:
-    def __init__(self, e):
-        self.e = e
-        self.state = e.int("state", -1)
-        self.play = e.get("play") == "1"
-        self.scene = e.get("scene") == "1"
-        self.foot = e.get("foot") == "1"
-        self.drive = e.get("drive") == "1"
-        self.moved = float(e.get("moved", "0"))
-        life, _, full = e.get("life", "0/0").partition("/")
-        self.life, self.full = int(life), int(full or 0)
-        self.hud = int(e.get("hud", "0"), 16)
-        shown, _, turn = e.get("arrow", "0,0").partition(",")
-        self.arrow, self.turn = shown == "1", float(turn or 0)
-        cx, cy, locked = e.get("cross", "240,160,0").split(",")
-        self.cross = (float(cx), float(cy))
-        self.locked = locked == "1"
-        self.enemies = []
-        for seen in e.get("seen", "-").split(";"):
-            if seen in ("-", "") or seen.endswith("a"):
-                continue
-            x, y, h = (int(v) for v in seen.split(","))
-            self.enemies.append((x, y, h))
+class XHands:
+    """Touches and keys of the autoplayer as X events on one pointer. A lift and a landing of
+    the pointer within one frame reach the game as one lost touch: a landing after a lift waits
+    for the next frame."""
 
-    def shown(self, area):
-        return (self.hud >> area) & 1 == 1
-
-
-class XAutoPlayer:
     def __init__(self, p):
         self.p = p
-        self.held_keys = Keys(p)
-        self.deaths = 0
-        self.stuck = 0
-        self.side = "a"
+        self.owner = None   # the finger the pointer's button is down for
+        self.held = {}      # finger -> where it is, for every finger the player holds down
+        self.lifted = False  # the pointer's button went up this frame
+        self.waiting = None  # a finger to land on the next frame
 
-    def keys(self, want):
-        self.held_keys.hold(tuple(want))
+    def next_frame(self):
+        self.lifted = False
+        finger, self.waiting = self.waiting, None
+        if finger is not None and finger in self.held and self.owner is None:
+            self.land(finger)
 
-    def look(self, dx, dy):
-        dx = max(-60, min(60, dx))
-        dy = max(-25, min(25, dy))
-        if abs(dx) < 2 and abs(dy) < 2:
+    def land(self, finger):
+        if self.lifted:
+            self.waiting = finger
             return
-        self.p.drag(LOOK_FROM[0], LOOK_FROM[1], LOOK_FROM[0] + dx, LOOK_FROM[1] + dy, duration=0.12, steps=4)
+        self.owner = finger
+        self.p.down(*self.held[finger])
 
-    def view(self):
-        lines = self.p.events("view")
-        return View(lines[-1]) if lines else None
+    def lift(self):
+        self.p.up()
+        self.owner = None
+        self.lifted = True
 
-    def step(self, v):
-        if v.state == GS_PLAYER_DEAD or (v.play and v.life <= 0):
-            self.keys(())
-            if v.shown(DEATH_CONTINUE):
-                self.deaths += 1
-                self.p.tap(*CENTRE[DEATH_CONTINUE])
-                self.p.sleep(1.0)
-            return
-        if v.state != GS_PLAY:
-            self.keys(())
-            self.p.tap(240, 160)
-            self.p.sleep(0.5)
-            return
-        if v.scene:
-            self.keys(())
-            self.p.tap(*CENTRE[SKIP])
-            self.p.sleep(0.4)
-            return
-        if v.foot and v.shown(USE):
-            self.keys(())
-            self.p.tap(*CENTRE[USE])
-            self.p.sleep(0.8)
-            return
-        if v.enemies and not v.drive:
-            x, y, h = v.enemies[0]
-            dx, dy = x - v.cross[0], (y - h * 0.1) - v.cross[1]
-            if v.locked or (abs(dx) < 14 + h * 0.15 and abs(dy) < 30 + h * 0.3):
-                self.keys(())
-                self.p.down(*CENTRE[FIRE])
-                self.p.sleep(0.4)
-                self.p.up()
-            else:
-                self.keys(("w",) if h < 45 else ())
-                self.look(dx * 0.5, dy * 0.3)
-            return
-        turn = v.turn if v.arrow else 25.0
-        self.stuck = self.stuck + 1 if self.held_keys.held and v.moved < 0.5 else 0
-        if v.drive:
-            self.keys(("w", "a") if turn > 12 else ("w", "d") if turn < -12 else ("w",))
-            return
-        if self.stuck > 6:
-            self.side = "d" if self.side == "a" else "a"
-            self.keys(("w", self.side))
-            self.p.sleep(0.8)
-            self.stuck = 0
-            return
-        if abs(turn) > 6:
-            self.look(-turn * 0.6, 0)
-        self.keys(("w",) if abs(turn) < 60 else ())
-
-    def play_until_won(self, budget):
-        end = time.monotonic() + budget
-        while time.monotonic() < end:
-            if self.p.state() == GS_STATISTICS:
-                self.keys(())
+    def apply(self, kind, finger, x, y, key):
+        p = self.p
+        if kind == "down":
+            if self.owner is not None:
+                self.lift()
+            self.held[finger] = (x, y)
+            self.land(finger)
+        elif kind == "move":
+            if finger not in self.held:
                 return
-            v = self.view()
-            if v is not None:
-                self.step(v)
-            self.p.sleep(0.1)
-        raise CaseFailed("the autoplayer did not win within %d s (deaths %d)" % (budget, self.deaths))
+            self.held[finger] = (x, y)
+            if self.owner == finger:
+                p.move(x, y)
+            elif self.owner is None and self.waiting is None:
+                self.land(finger)
+        elif kind == "up":
+            self.held.pop(finger, None)
+            if self.waiting == finger:
+                self.waiting = None
+            if self.owner == finger:
+                p.move(x, y)
+                self.lift()
+        elif kind in ("keydown", "keyup"):
+            name = KEY_NAMES.get(key, chr(key))
+            if kind == "keydown":
+                p.key_down(name)
+            else:
+                p.key_up(name)
+
+    def let_go(self):
+        if self.owner is not None:
+            self.lift()
+        for key in list(self.p.keys_down):
+            self.p.key_up(key)
+
+
+def play(p, level, hands_program, budget):
+    goal = GOALS[level]
+    hands = subprocess.Popen([hands_program] + [str(v) for v in goal], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             text=True, bufsize=1)
+    x = XHands(p)
+    seen = 0
+    deaths = 0
+    won = False
+    end = time.monotonic() + budget
+    try:
+        while time.monotonic() < end:
+            p.mark()
+            views = [e for e in p.trace[seen:] if e.kind == "view"]
+            seen = len(p.trace)
+            state = p.state()
+            if state == GS_STATISTICS:
+                won = True
+            loaded = [e for e in p.events("level-loaded") if e.int("id") != level]
+            if won and loaded and state == GS_PLAY:
+                x.let_go()
+                return deaths, loaded[-1].int("id")
+            if not views:
+                time.sleep(0.01)
+                continue
+            # The last frame drawn only: the hands answer what the screen shows now.
+            x.next_frame()
+            hands.stdin.write(views[-1].line + "\n")
+            hands.stdin.flush()
+            while True:
+                answer = hands.stdout.readline()
+                if not answer:
+                    raise CaseFailed("the autoplayer's hands stopped")
+                words = answer.split()
+                if words[0] == "done":
+                    deaths = int(words[2].partition("=")[2])
+                    break
+                if words[0] == "hand":
+                    x.apply(words[1], int(words[2]), int(words[3]), int(words[4]), int(words[5]))
+                elif answer.startswith("TRACE autoplay"):
+                    print(answer.rstrip())
+    finally:
+        hands.stdin.close()
+        hands.wait(timeout=10)
+    x.let_go()
+    raise CaseFailed("level %d not won within %d s (deaths %d)" % (level, budget, deaths))
 
 
 def main():
-    name = "autoplay_level1"
+    level = int(os.environ.get("AUTOPLAY_LEVEL", "3"))
+    hands_program = os.environ.get("CORVANE_AUTOPLAY_HANDS")
+    if not hands_program or not os.path.exists(hands_program):
+        print("autoplay: no autoplay_hands program named in CORVANE_AUTOPLAY_HANDS (a build of the tests makes it)")
+        return 1
+    name = "autoplay_level%d" % level
     try:
-        with Player(main_program(), name=name, budget=290, env={"CORVANE_TRACE": "view"}) as p:
-            p.new_game(difficulty_y=155)  # Soldier
-            a = XAutoPlayer(p)
-            a.play_until_won(230)
-            kills = [e for e in p.events("kill")]
-            p.shot("statistics")
-            print("%s: won, deaths %d, kills seen %d" % (name, a.deaths, len(kills)))
+        with Player(main_program(), name=name, budget=1140, env={"CORVANE_TRACE": "1,view"}) as p:
+            start = time.monotonic()
+            deaths, next_level = play(p, level, hands_program, 1080)
+            wall = time.monotonic() - start
+            mine = {e.int("entity") for e in p.events("control")}
+            kills = [e for e in p.events("kill") if e.int("by") in mine]
+            hurts = [e for e in p.events("player-damage")
+                     if e.int("change", 0) < 0 and e.int("by", -1) >= 0 and e.int("by") not in mine]
+            checkpoints = [e.int("entity") for e in p.events("checkpoint")]
+            print("%s: won, next mission %d, deaths %d, kills %d, hits taken %d, checkpoints %s, %.0f s wall"
+                  % (name, next_level, deaths, len(kills), len(hurts), checkpoints, wall))
+            if len(kills) < 5:
+                p.fail("%d enemies killed by the player's fire, 5 wanted" % len(kills))
+            if not hurts:
+                p.fail("no hit from an enemy")
+            if not checkpoints or checkpoints != sorted(checkpoints):
+                p.fail("checkpoints crossed out of order or none: %s" % checkpoints)
     except CaseFailed as e:
         print("%s: FAILED:" % name, e)
         return 1

@@ -1,4 +1,4 @@
-"""The player walks from the start of level 1 to the jeep at the west end of the road, meets
+"""The player walks from the start of level 1 to the jeep on the road north of it, meets
 its side (the soldier does not walk into it), taps the use button that shows there, and
 drives it with the keys: ahead along the road, then turning right with the right key held."""
 import math
@@ -10,14 +10,16 @@ from player import run_case  # noqa: E402
 from route import Keys, angle_diff, next_player, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
-JEEP = (-950.0, 20.0)     # where it is parked, heading east; climbed from its north side
+JEEP = (-770.0, 20.0)     # where it is parked, heading east; climbed from its north side
 
 
 def board_jeep(p):
-    # Up past its east end, then west along its north side, clear of it; then straight at
-    # its side, which stops him where the use button shows.
+    # Up past its west end (clear of the low cover west of the way north), then east along its
+    # north side, clear of it; then straight at its side, which stops him where the use button
+    # shows.
     walk_to(p, -760, -740, within=25, precise=True)
-    walk_to(p, -760, 190, within=40, precise=True)
+    walk_to(p, -965, -300, within=40, precise=True)
+    walk_to(p, -965, 190, within=40, precise=True)
     walk_to(p, JEEP[0], 190, within=25, precise=True)
     e = walk_until(p, -90.0, lambda e: e.int("use") == 1, timeout=6)
     if e is None:

@@ -1,6 +1,8 @@
-"""A new player kills a rifleman of level 1 with the mouse: he turns the view by dragging across
-the screen toward the nearest enemy soldier, and once the crosshair has locked on him holds the
-fire button until the trace reports the kill; the screen then shows the play going on."""
+"""A new player kills a rifleman of level 1 with the mouse: from the start he walks up the clear
+way north and east along the sandbags' open end, where the soldier who holds them shows his side;
+he turns the view by dragging across the screen toward the nearest enemy soldier, and once the
+crosshair has locked on him holds the fire button until the trace reports the kill; the screen
+then shows the play going on."""
 
 import math
 import os
@@ -8,12 +10,17 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import CaseFailed, Player, main_program  # noqa: E402
+from route import walk_to  # noqa: E402
 
 RIFLEMAN = 3          # the actor definition of the level's enemy soldiers
 FIRE = (445, 265)     # the fire button
 LOOK = (300, 150)     # where a drag turns the view (right of the move stick, clear of buttons)
 LOCKED = 5            # the crosshair state of a locked enemy
 CROSS = (240, 160)    # the crosshair at rest
+# From the start up the way north, then east to within a rifle's reach of the low cover's
+# holder (at its north side, -200, -300), off the end of the sandbags that shield him from the
+# start.
+FLANK = [(-760.0, -300.0), (-600.0, -300.0)]
 
 
 def riflemen(p, player):
@@ -63,6 +70,8 @@ def main():
     with Player(main_program(), name="rifleman_kill", budget=110) as p:
         p.new_game()
         start = p.mark()
+        for x, y in FLANK:
+            walk_to(p, x, y, within=40)
         kill = None
         # The player looks at the nearest one he can see; when the view has held him under the
         # crosshair for a while without a lock (a wall between them), he looks at the next one.

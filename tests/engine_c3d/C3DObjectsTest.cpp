@@ -180,8 +180,12 @@ TEST_F(Managers, EachPassRunsOncePerUpdate) {
     a.SetTime(500);
     a.ApplyAnim(false);
     C3DMatrix44& root = a.m_pRenderObject->m_pLocal[0];
+    C3DAniChannel& channel = a.m_pRenderObject->m_player.m_channel;
     EXPECT_FLOAT_EQ(5.0f, root.m[12]);
+    // The matrix written outside the pass (the channel is told, or a pass with the same
+    // inputs would keep it): what a pass that runs writes shows.
     root.m[12] = -1;
+    channel.ForgetPose();
     a.ApplyAnim(false);  // already applied in this update
     EXPECT_FLOAT_EQ(-1.0f, root.m[12]);
     a.Update(1.0f, false);
@@ -190,6 +194,7 @@ TEST_F(Managers, EachPassRunsOncePerUpdate) {
     a.m_hold = true;
     a.Update(1.0f, false);
     root.m[12] = -1;
+    channel.ForgetPose();
     a.ApplyAnim(false);
     EXPECT_FLOAT_EQ(-1.0f, root.m[12]);
     a.ApplyAnim(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/C3DFormat.h"
 #include "engine/C3DRenderObject.h"
@@ -189,5 +190,105 @@ TEST(C3DPlayer, ThePosePassAppliesTheExtraTransformsItIsGiven) {
         w.ro.m_player.Apply1(c.extra, c.count);
         EXPECT_FLOAT_EQ(5.0f, w.ro.m_pLocal[0].m[12]);
         EXPECT_FLOAT_EQ(c.y, w.ro.m_pLocal[0].m[13]);
+    }
+}
+
+// A pass whose inputs equal the last one's keeps the pose it made; any input changed (the
+// clock, an extra transform, a pivot of the shared model turned by another instance) makes
+// it again: each case's pose equals the one a whole pass makes from the same inputs.
+TEST(C3DPlayer, APoseIsMadeAgainWhenAnyOfItsInputsChanged) {
+    struct Case {
+        char const* what;
+        void (*change)(Walker& w, C3DExtraTransform* extra, int& count);
+    } const cases[] = {
+        {"nothing", [](Walker&, C3DExtraTransform*, int&) {}},
+        {"the clock moved", [](Walker& w, C3DExtraTransform*, int&) { w.ro.m_player.SetNextFrame(0.1f); }},
+        {"an extra transform added",
+         [](Walker&, C3DExtraTransform* extra, int& count) {
+             extra[1].pivot = 1;
+             extra[1].matrix.SetTranslate(0.0f, 0.0f, 3.0f);
+             count = 2;
+         }},
+        {"the extra transform turned further",
+         [](Walker&, C3DExtraTransform* extra, int&) { extra[0].matrix.SetRotate(0.0f, 0.0f, 20.0f); }},
+        {"the animation started again",
+         [](Walker& w, C3DExtraTransform*, int&) {
+             w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+             w.ro.m_player.SetNextFrame(0.25f);
+         }},
+        {"a pivot of the shared model turned by another instance",
+         [](Walker& w, C3DExtraTransform*, int&) {
+             C3DRenderObject other;
+             other.Init(w.geom.get(), nullptr);
+             other.RotatePivot(1, 0.0f, 0.0f, 1.0f, 30.0f);
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Walker w;
+        C3DExtraTransform extra[2];
+        extra[0].pivot = 1;
+        extra[0].matrix.SetRotate(0.0f, 0.0f, 10.0f);
+        int count = 1;
+        w.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+        w.ro.m_player.SetNextFrame(0.25f);
+        w.ro.m_player.Apply1(extra, count);
+        c.change(w, extra, count);
+        w.ro.m_player.Apply1(extra, count);
+        std::vector<C3DMatrix44> const local(w.ro.m_pLocal, w.ro.m_pLocal + w.ro.m_numPivots);
+        std::vector<C3DMatrix44> const animated(w.ro.m_pAnimated, w.ro.m_pAnimated + w.ro.m_numPivots);
+        w.ch().ForgetPose();
+        w.ro.m_player.Apply1(extra, count);
+        for (int p = 0; p < w.ro.m_numPivots; ++p) {
+            SCOPED_TRACE(p);
+            for (int k = 0; k < 16; ++k) {
+                EXPECT_EQ(w.ro.m_pLocal[p].m[k], local[p].m[k]);
+                EXPECT_EQ(w.ro.m_pAnimated[p].m[k], animated[p].m[k]);
+            }
+        }
+    }
+}
+
+// A second instance of the model at the same time of the same animation takes the first
+// one's pivots rather than evaluating the tracks again, but not the pivots the first one's
+// extra transforms turned: its pose equals the one a whole pass makes, with its own extras
+// or none.
+TEST(C3DPlayer, AnInstanceInTheSameFrameAsAnotherMakesItsOwnPose) {
+    Walker first;
+    C3DExtraTransform turned;
+    turned.pivot = 0;
+    turned.matrix.SetRotate(0.0f, 0.0f, 25.0f);
+    first.ro.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+    first.ro.m_player.SetNextFrame(0.4f);
+    first.ro.m_player.Apply1(&turned, 1);
+    C3DExtraTransform raised;
+    raised.pivot = 1;
+    raised.matrix.SetTranslate(0.0f, 0.0f, 2.0f);
+    struct Case {
+        C3DExtraTransform const* extra;
+        int count;
+    } const cases[] = {{nullptr, 0}, {&raised, 1}, {&turned, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.count);
+        C3DRenderObject second;
+        second.Init(first.geom.get(), nullptr);
+        second.m_player.Init(1, 0);
+        second.m_player.AddAni(first.ani.get(), 0, 0);
+        second.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+        second.m_player.SetNextFrame(0.4f);
+        second.m_player.Apply1(c.extra, c.count);
+        std::vector<C3DMatrix44> const local(second.m_pLocal, second.m_pLocal + second.m_numPivots);
+        C3DRenderObject alone;  // its own copy of the animation: nothing to take from another
+        alone.Init(first.geom.get(), nullptr);
+        alone.m_player.Init(1, 0);
+        Walker other;
+        alone.m_player.AddAni(other.ani.get(), 0, 0);
+        alone.m_player.SetAnim(0, 0, C3DAniChannel::kFlagLoop);
+        alone.m_player.SetNextFrame(0.4f);
+        alone.m_player.Apply1(c.extra, c.count);
+        for (int p = 0; p < second.m_numPivots; ++p) {
+            SCOPED_TRACE(p);
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(alone.m_pLocal[p].m[k], local[p].m[k]);
+        }
     }
 }

@@ -16,8 +16,13 @@ inline std::string NvlFuzzDir() {
     // A plain array: still there when the exit handler runs.
     static char path[64] = "";
     if (path[0] == '\0') {
-        char pattern[] = "/tmp/corvane-nvl-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) abort();
+        // In memory where the machine has it: a disk's truncate and write cost more than
+        // the short runs themselves.
+        char pattern[] = "/dev/shm/corvane-nvl-fuzz-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            snprintf(pattern, sizeof(pattern), "%s", "/tmp/corvane-nvl-fuzz-XXXXXX");
+            if (mkdtemp(pattern) == nullptr) abort();
+        }
         snprintf(path, sizeof(path), "%s/", pattern);
         std::atexit([] {
             std::error_code ignored;

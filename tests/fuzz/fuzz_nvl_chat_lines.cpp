@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Online/Porting.h"
@@ -91,16 +92,11 @@ private:
 void RoomLine(std::vector<char> const& text) {
     static QuietHandler handler;
     static char const kRoom[] = "1-me@conference.localhost";
-    static NuveloStateChat* chat = nullptr;
-    static int runs = 0;
-    if (++runs % 32 == 0) {   // a fresh room now and then: a long list slows every run
-        delete chat;
-        chat = nullptr;
-    }
-    if (chat == nullptr) {
-        chat = new NuveloStateChat(&handler, nullptr);
-        chat->AddChatRoom(new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, kRoom, "1-me", "me"));
-    }
+    // A fresh screen and room for every input: what one input leaves behind neither slows
+    // the next nor counts as a leak (an input that allocates more than it frees is run again
+    // under the leak checker).
+    std::unique_ptr<NuveloStateChat> chat(new NuveloStateChat(&handler, nullptr));
+    chat->AddChatRoom(new nuvelo::SkarnChatRoom(NuveloState::m_sk_chat, kRoom, "1-me", "me"));
     char const* whole = text.data();
     char const* body = nullptr;
     int const colour = NuveloStateChat::ParseLine(whole, body);

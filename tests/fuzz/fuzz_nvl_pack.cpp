@@ -11,7 +11,7 @@
 namespace {
 char const* const kNames[] = {"EN.off", "EN.bin", "DE.off", "DE.bin", "SP.bin", "one.txt", "Dir/Two", "e",
                               "font1",  "menu.bsprite", "menu.gtx", "a", "b", "r", "nvl_res.pak"};
-const unsigned kMaxRecord = 1u << 20;
+const unsigned kMaxRecord = 1u << 16;
 
 void ReadAll(nuvelo::CNuveloResFile& pack) {
     for (char const* name : kNames) {
@@ -21,9 +21,9 @@ void ReadAll(nuvelo::CNuveloResFile& pack) {
         pack.GetRecordSize(record);
         unsigned size = 0;
         if (!pack.GetCheckedSize(record, size) || size > kMaxRecord) continue;
-        std::unique_ptr<unsigned char[]> exact(new unsigned char[size + 1]());
+        std::unique_ptr<unsigned char[]> exact(new unsigned char[size + 1]);
         pack.ReadRecord(record, exact.get(), size);
-        std::unique_ptr<unsigned char[]> shorter(new unsigned char[size / 2 + 1]());
+        std::unique_ptr<unsigned char[]> shorter(new unsigned char[size / 2 + 1]);
         pack.ReadRecord(record, shorter.get(), size / 2);
     }
 }

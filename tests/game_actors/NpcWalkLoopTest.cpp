@@ -12,6 +12,7 @@
 #include "game/Main.h"
 #include "game/entities/NPC.h"
 #include "tests/support/PlayLoop.h"
+#include "tests/game_actors/SampleRifleman.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevelObjects.h"
 
@@ -30,17 +31,6 @@ struct FreeStep {
     bool avoiding, blocked;
     float objectiveX, objectiveY;
 };
-
-// The first active rifleman of the level's pool that does not man the gun station (he stays
-// at his gun), null when there is none.
-NPC* Rifleman(Main& game) {
-    for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
-        NPC* n = game.m_npcPool[i];
-        if (n != nullptr && n->IsActive() && n->m_definition == 3 && (n->m_startWaypoint >> 8) != datakit::sample::kL1GunStation)
-            return n;
-    }
-    return nullptr;
-}
 
 // A rifleman put down at `from` walking (state 8) toward `to` for `frames` frames, in a fight
 // with the player so that he walks free (looks ahead, tests his steps against the level's
@@ -63,7 +53,7 @@ std::vector<FreeStep> WalkFree(C3DVector from, C3DVector to, int frames) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 10) {
             game.SRand(7);
-            npc = Rifleman(game);
+            npc = SampleRifleman(game);
             if (npc == nullptr || game.m_player == nullptr) return false;
             npc->m_pos->Set(start.x, start.y, npc->GetTerrainHeight(start.x, start.y, 1000.0f, false, true));
             npc->m_meleePartner = game.m_player->m_levelIndex;
@@ -105,7 +95,7 @@ TEST_F(NpcWalkLoopTest, AWalkingRiflemanStepsHisDisplacementPerCycleOnTheGround)
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 10) {
-            npc = Rifleman(game);
+            npc = SampleRifleman(game);
             if (npc == nullptr) return false;
             // One of the riflemen the start trigger spawned, moved onto open, rising ground.
             npc->m_pos->Set(-330.0f, -420.0f, 0.0f);

@@ -323,9 +323,10 @@ TEST_F(KeySteeringLoopTest, TheSideKeysTurnTheTanksHullAndTheUpKeyDrivesItAhead)
 
 namespace {
 
-// The soldier walks with the up key from 160 units out straight at a parked vehicle's climb
-// point; the vehicle stops him at its side; the use button shows there and a tap on it boards
-// the vehicle.
+// The soldier walks with the up key from 100 units out straight at a parked vehicle's climb
+// point (the jeep's north side faces the end of the house yard's west wall, a short way off);
+// the vehicle stops him at its side; the use button shows there and a tap on it boards the
+// vehicle.
 struct ApproachRun {
     bool tank = false;
     float sideX = 0.0f, sideY = 0.0f;  // the climb side of the parked vehicle
@@ -365,13 +366,13 @@ void Approach(ApproachRun& run) {
             mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = Math::Atan2(-r.sideX, -r.sideY);
         }
         if (turn == 15) {
-            // Straight at the climb point from 160 out, along the line from the vehicle's centre.
+            // Straight at the climb point from 100 out, along the line from the vehicle's centre.
             float ux = cx - v->m_pos->x, uy = cy - v->m_pos->y;
             const float len = std::sqrt(ux * ux + uy * uy);
             if (len < 1.0f) return false;
             ux /= len;
             uy /= len;
-            const float x = cx + ux * 160.0f, y = cy + uy * 160.0f;
+            const float x = cx + ux * 100.0f, y = cy + uy * 100.0f;
             mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
             mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = Math::Atan2(-ux, -uy);
         }

@@ -69,10 +69,19 @@ void LevelTour::TearDown() {
 }
 
 void LevelTour::Frame() {
-    // A blow the size of the soldier's whole life lands through his invulnerability (a shot from
-    // behind counts twice): keep him one point short of full so no ordinary hit is a killing blow.
-    MCActor* p = game->m_player;
-    if (p != nullptr && p->m_invulnerable && p->m_life > 1) p->m_life = p->GetMaxLife() - 1;
+    // The player stands at the start while every script runs: the soldiers the scripts send
+    // along the way reach him there, and their fire is no script's ending. The level's own
+    // soldier, whom the tour starts invulnerable, stays so (the game clears the flag when he
+    // steps off a vehicle's gun); a soldier a script hands control to is hurt as the scripts
+    // hurt him, and whoever is in control is topped up every frame, so that only a blow that
+    // kills at once ends the mission. A blow the size of the soldier's whole life lands through
+    // his invulnerability (a shot from behind counts twice): he is kept one point short of full
+    // so no ordinary hit is a killing blow.
+    for (Actor* p : {static_cast<Actor*>(game->m_player), static_cast<Actor*>(game->m_mc)}) {
+        if (p == nullptr || p->m_life <= 0) continue;
+        if (p->m_levelIndex == map.playerStart) p->m_invulnerable = true;
+        if (p->m_life > 1) p->m_life = p->GetMaxLife() - 1;
+    }
     Clock::Advance(kFrameMs);
     game->run();
 }

@@ -1,6 +1,6 @@
 // What the player's view shows of the ground ahead on the sample level, through the real
 // loop: the sight lines across the screen stop at a wall he faces and reach out where he
-// turns his back to it.
+// turns his back to it; the heading follows his turn and a step aside shows as a slide across.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +22,8 @@ struct Looked {
     bool wall = false;
     float gap = 0.0f;             // from the soldier to the wall's face
     float facing[PlayerView::kSights] = {}, away[PlayerView::kSights] = {};
+    float headingFacing = 0.0f, headingAway = 0.0f, toward = 0.0f;
+    float slideAhead = 0.0f, slideLeft = 0.0f;  // the largest seen after the step aside
 };
 
 }  // namespace
@@ -74,13 +76,24 @@ TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
             mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = yaw;
         }
         PlayerView const& v = SeenByPlayer();
-        if (turn == 15)
+        if (turn == 15) {
             for (int i = 0; i < PlayerView::kSights; ++i) looked.facing[i] = v.sight[i];
+            looked.headingFacing = v.heading;
+            looked.toward = toward;
+        }
         if (turn == 25) {
             for (int i = 0; i < PlayerView::kSights; ++i) looked.away[i] = v.sight[i];
-            return false;
+            looked.headingAway = v.heading;
+            // A step of 12 units to his left.
+            float const left = Math::AddAngle(mc->m_cameraYaw, 90.0f);
+            mc->m_pos->x += 12.0f * Math::Cos(left);
+            mc->m_pos->y += 12.0f * Math::Sin(left);
         }
-        return true;
+        if (turn > 25) {
+            if (std::fabs(v.slideLeft) > std::fabs(looked.slideLeft)) looked.slideLeft = v.slideLeft;
+            if (std::fabs(v.slideAhead) > std::fabs(looked.slideAhead)) looked.slideAhead = v.slideAhead;
+        }
+        return turn < 28;
     };
     EXPECT_EQ(0, play.Run());
     ASSERT_TRUE(looked.wall) << "the sample level has a wall";
@@ -93,4 +106,8 @@ TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
         EXPECT_GT(looked.away[mid], 250.0f) << "open behind him";
         EXPECT_LE(looked.away[i], PlayerView::kSightRange);
     }
+    EXPECT_NEAR(0.0f, Math::SubAngle(looked.headingFacing, looked.toward), 1.0f);
+    EXPECT_NEAR(180.0f, std::fabs(Math::SubAngle(looked.headingAway, looked.toward)), 1.0f);
+    EXPECT_NEAR(12.0f, looked.slideLeft, 1.0f);
+    EXPECT_NEAR(0.0f, looked.slideAhead, 1.0f);
 }

@@ -65,9 +65,13 @@ protected:
     Shot ShootJeep(float dx, float dy, float dz) {
         Terrain* terrain = game->m_sceneMgr->m_terrain;
         for (int p = 0; p < terrain->m_numPatches; ++p) terrain->m_patches[p]->m_meshFlags |= Mesh::kFlagHidden;
-        // Alone: the soldier and the tank in olive stand behind it from the north.
+        // Alone: the soldier and the tank in olive stand behind it from the north, and the
+        // house yard's walls and buildings stand beside it.
         for (int e = 0; e < game->m_entityTableSize; ++e)
             if (Actor* a = dynamic_cast<Actor*>(game->m_entities[e])) a->m_visible = false;
+        SceneMgr* scene = game->m_sceneMgr;
+        for (int o = 0; o < scene->m_numObjects; ++o)
+            if (scene->m_objects[o] != nullptr && !scene->m_objects[o]->IsSkyObject()) scene->m_objects[o]->SetVisible(false);
         game->m_mcJeep->m_visible = true;
         const float g = Ground(kJeepX, kJeepY);
         Shot s;

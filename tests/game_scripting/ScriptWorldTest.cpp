@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -213,6 +214,88 @@ TEST(ScriptWorld, AWorldOfItsOwnKeepsItsRecordsAndTheNamedOnesFollow) {
         << error;
 }
 
+// Where the layout says so, a trap (a script that fails the mission or deals a deadly blow
+// outside a cut-scene) is no stretch of the way: its trigger stands past the route's end; the
+// others share the way among them, and a cut-scene that hurts the player stays on it.
+TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.trapsPastTheEnd = true;
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n"
+                      "script 1 b\nHeroReceiveDamage(9999, 9999, 19, 1, 0.0)\n"
+                      "script 2 c\nMissionFailed(1, true)\n"
+                      "script 3 d\nStartCinematic(5)\nHeroReceiveDamage(700, 700, 19, 1, 0.0)\nStopCinematic()\n"
+                      "script 4 e\nHeroReceiveDamage(25, 30, 0, 1, 0.0)\n",
+                      "", layout, &level, &map, &error))
+        << error;
+    auto at = [&](int slot) {
+        std::array<float, 3> p{};
+        EXPECT_TRUE(level.PositionOf(map.triggerOfSlot.at(slot), &p)) << slot;
+        return p;
+    };
+    std::array<float, 3> end{};
+    ASSERT_TRUE(level.PositionOf(map.finalCheckpoint, &end));
+    EXPECT_NEAR(3000.0f, end[1], 1.0f);
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(3400.0f, at(slot)[1], 1.0f) << "slot " << slot << " past the end, heading north";
+        EXPECT_NEAR(3000.0f, at(slot)[0], 100.0f) << slot;
+    }
+    // The three others one after another along the way's 6000 units, 1500 apart.
+    const float along[] = {0, 1500, 3000};
+    int k = 0;
+    for (int slot : {0, 3, 4}) {
+        const std::array<float, 3> p = at(slot);
+        EXPECT_NEAR(along[k], p[0] + p[1], 1.0f) << "slot " << slot;
+        ++k;
+    }
+}
+
+// A route that leaves from a world of the level's own is seen from it and sees it: its box and
+// the level's own boxes list each other, so soldiers coming along the route are drawn from the
+// level's ground. A soldier handed to the player faces as the layout says.
+TEST(ScriptWorld, ARouteLeavingAWorldOfItsOwnAndItsBoxesSeeEachOther) {
+    using namespace datakit::sample;
+    ScriptWorldLayout layout = Layout(1);  // from (0, 0) east, then north
+    layout.facing[4] = 135.0f;
+    layout.ownWorld = [](LevelBuilder* level) {
+        level->AddLevelSettings(LevelSettingsSpec());  // 0
+        BoxSpec quarter;
+        quarter.pos = {{-512, -512, -500}};
+        quarter.extent = {{1024, 1024, 4000}};
+        level->AddVisibilityBox(quarter, {0});  // 1
+        level->AddPlayerStart({{-100, -100, 0}}, 0);  // 2
+        TerrainStyle flat;
+        flat.height = [](float, float) { return 0.0f; };
+        flat.onPath = [](int, int) { return false; };
+        level->AddPatch(TerrainPatch(-1024, -1024, flat));
+    };
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nSwitchMC(4, 0)\n", "", layout, &level, &map, &error)) << error;
+    KeldaFile file;
+    datakit::Bytes bytes = level.EntityFile();
+    BufferStream s(1, static_cast<int>(bytes.size()), bytes.data());
+    ASSERT_TRUE(file.Load(s));
+    int routeBox = -1;
+    for (int k = 2; k < map.recordCount; ++k)
+        if (file.GetTemplateId(k) == TPL_VISIBILITY_BOX) routeBox = k;
+    ASSERT_GT(routeBox, 2);
+    auto sees = [&](int box, int other) {
+        const int count = KeldaParams::Int(&file, box, 5);
+        for (int k = 0; k < count; ++k)
+            if (KeldaParams::Int(&file, box, 6 + k) == other) return true;
+        return false;
+    };
+    EXPECT_TRUE(sees(1, routeBox)) << "the level's own box sees the route's";
+    EXPECT_TRUE(sees(routeBox, 1)) << "the route's box sees the level's own";
+    EXPECT_TRUE(sees(routeBox, routeBox));
+    ASSERT_EQ(TPL_PLAYER_SOLDIER, file.GetTemplateId(4));
+    EXPECT_FLOAT_EQ(135.0f, KeldaParams::Float(&file, 4, 2)) << "the handed-over soldier's yaw";
+}
+
 // Cut-scene cameras the layout does not place look at the level's own ground: their path
 // points above it near the route's start, what they look at on it; other records stay aside.
 TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {
@@ -231,6 +314,67 @@ TEST(ScriptWorld, CutSceneCamerasStandOverTheRouteStart) {
     for (auto const& p : map.cameraPoints) {
         EXPECT_LT(std::hypot(p.second[0], p.second[1]), 600.0f) << p.first;
         EXPECT_GT(p.second[2], p.first == 6 ? 0.0f : 200.0f) << p.first;
+    }
+}
+
+// The layout from the scripts: what a script releases stands ahead of its trigger beside the
+// route, its spawn waypoints facing back toward the player; his own side spawns beside him;
+// where a script puts him is on the route at its trigger, facing on; a skip's records stand by
+// the slot that names the skip; nothing stands off the ground.
+TEST(ScriptWorld, RecordsStandAlongTheRouteWhereTheirScriptsRun) {
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ScriptWorldLayout layout = Layout(1);  // east 3000, then north 3000
+    layout.pools[3] = {1, 4};
+    layout.pools[10] = {0, 4};
+    layout.pools[17] = {2, 1};
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n"
+                      "script 1 b\nSpawnUnits(3, 1, 20, 0, -1, -1)\nSpawnUnits(10, 1, 21, 0, -1, -1)\nEnable(22)\n"
+                      "script 2 c\nStartCinematic(3)\nStopCinematic()\n"
+                      "script 3 d\nSpawnUnits(17, 1, 23, 0, -1, -1)\nSetMCOnTank(23, 24)\n"
+                      "script 4 e\nSpawnUnits(3, 1, 25, 0, -1, -1)\n",
+                      "", layout, &level, &map, &error))
+        << error;
+    auto at = [&](int record) {
+        std::array<float, 3> p{};
+        EXPECT_TRUE(level.PositionOf(record, &p)) << record;
+        return p;
+    };
+    auto yawOf = [&](int record) {  // a waypoint's
+        int32_t bits = 0;
+        EXPECT_TRUE(level.IntParamOf(record, 30, &bits));
+        float yaw = 0;
+        std::memcpy(&yaw, &bits, 4);
+        return yaw;
+    };
+    const std::array<float, 3> trigger1 = at(map.triggerOfSlot.at(1)), trigger2 = at(map.triggerOfSlot.at(2));
+    const std::array<float, 3> enemy = at(20), ally = at(21), enabled = at(22), tank = at(23), late = at(25);
+    // Slot 1's trigger stands on the east leg: its enemy 600 to 1,080 on, beside the way, facing
+    // back west; its ally by the trigger, 180 to the side.
+    EXPECT_NEAR(0.0f, trigger1[1], 1.0f);
+    EXPECT_GE(enemy[0] - trigger1[0], 600.0f);
+    EXPECT_LE(enemy[0] - trigger1[0], 1080.0f);
+    EXPECT_GE(std::fabs(enemy[1]), 190.0f);
+    EXPECT_LE(std::fabs(enemy[1]), 450.0f);
+    EXPECT_NEAR(180.0f, std::fabs(yawOf(20)), 1.0f);
+    EXPECT_NEAR(trigger1[0], ally[0], 260.0f);  // several of one script a little apart
+    EXPECT_NEAR(180.0f, std::fabs(ally[1]), 1.0f);
+    EXPECT_GT(enabled[0], trigger1[0]);
+    // Slot 3 runs where slot 2 (whose skip it is) runs: the tank the player mans stands on the
+    // route at slot 2's trigger, facing on along it.
+    EXPECT_EQ(0u, map.triggerOfSlot.count(3));
+    EXPECT_NEAR(trigger2[0], tank[0], 1.0f);
+    EXPECT_NEAR(trigger2[1], tank[1], 1.0f);
+    EXPECT_NEAR(0.0f, yawOf(23), 1.0f);
+    // Slot 4 runs past the corner: its waypoint stands beside the north leg, facing back south.
+    EXPECT_GE(std::fabs(late[0] - 3000.0f), 190.0f);
+    EXPECT_LE(std::fabs(late[0] - 3000.0f), 450.0f);
+    EXPECT_NEAR(-90.0f, std::remainder(yawOf(25), 360.0f), 1.0f);
+    for (int record = 0; record < level.RecordCount(); ++record) {
+        std::array<float, 3> p{};
+        if (level.TemplateOf(record) == TPL_VISIBILITY_BOX || !level.PositionOf(record, &p)) continue;
+        EXPECT_TRUE(level.GroundUnder(p[0], p[1])) << "record " << record << " at " << p[0] << ", " << p[1];
     }
 }
 

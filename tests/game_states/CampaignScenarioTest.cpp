@@ -334,7 +334,8 @@ void Play(Main& game) {
         if (t == 1) {
             jeep->GetStartClimbPos(run.climb);
             run.climb = run.climb + *jeep->m_pos;
-            PlaceAt(*mc, run.climb.x, run.climb.y + 150.0f);
+            // North of its door, short of the end of the house yard's west wall beyond it.
+            PlaceAt(*mc, run.climb.x, run.climb.y + 100.0f);
             atDoor = -1;
         }
         if (atDoor < 0) {

@@ -248,3 +248,38 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
 }
 
 
+
+// The level won through its statistics page allocates nothing either: its pictures were read
+// while the level loaded and the save is written through the file's descriptor. From the
+// turn the mission is completed (as the level's last trigger completes it) through the fade,
+// the save and 100 turns of the statistics page.
+TEST_F(PlayAllocationTest, WinningTheLevelThroughItsStatisticsPageAllocatesNothing) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    GLDispatchInstallNull();
+    enum { kWinTurn = 100 };
+    static uint64_t before, blocksBefore, after, blocksAfter;
+    static int statisticsTurns;
+    statisticsTurns = 0;
+    before = blocksBefore = after = blocksAfter = 0;
+    PlayLoop run;
+    run.onTurn = [](Main& game, int turn) {
+        if (game.m_state == GS_PLAY && turn == kWinTurn) {
+            before = GetAllocationCount();
+            blocksBefore = GetHeapBlockCount();
+            game.m_missionCompleted = true;
+        }
+        if (game.m_state == GS_STATISTICS && ++statisticsTurns == 100) {
+            after = GetAllocationCount();
+            blocksAfter = GetHeapBlockCount();
+            return false;
+        }
+        return turn < 1000;
+    };
+    EXPECT_EQ(0, run.Run());
+    ASSERT_TRUE(run.reachedPlay);
+    ASSERT_EQ(100, statisticsTurns) << "the statistics page came";
+    EXPECT_EQ(before, after) << after - before << " allocations";
+    if (s_heapCounted) {
+        EXPECT_EQ(blocksBefore, blocksAfter) << blocksAfter - blocksBefore << " heap blocks";
+    }
+}

@@ -27,6 +27,7 @@
 #include "social/CNuvelo.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
+#include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 
 namespace {
@@ -398,4 +399,84 @@ TEST_F(OnlinePagesTest, ADamagedStoredLoginIsKeptAsideAndToldOnce) {
                      }});
     Run(script);
     EXPECT_FALSE(CNuvelo::TakeDamagedFileNotice());
+}
+
+namespace {
+// The ink of the text colour in the leaderboard's name cell of row `row`, as a string of
+// 0/1 a pixel (landscape, as presented), with its count.
+std::string NameCellInk(Main& g, int row, int& count) {
+    GUILevel* layout = g.GetGuiLevel(SCREEN_LEADERBOARD);
+    int const x0 = layout->GetParamValue(6, GUILevel::PARAM_X);
+    int const w = layout->GetParamValue(6, GUILevel::PARAM_W);
+    int const y = layout->GetParamValue(5, GUILevel::PARAM_Y) + layout->GetParamValue(5, GUILevel::PARAM_H) / 2 + 20 * row;
+    std::string mask;
+    count = 0;
+    for (int py = y - 9; py <= y + 9; ++py)
+        for (int px = x0; px < x0 + w; ++px) {
+            uint8_t p[4] = {0, 0, 0, 0};
+            DisplayEGL::ReadPresentedPixel(px, py, p);
+            bool const ink = std::abs(p[0] - 0xFD) < 24 && std::abs(p[1] - 0xE6) < 24 && std::abs(p[2] - 0xAC) < 24;
+            mask += ink ? '1' : '0';
+            count += ink;
+        }
+    return mask;
+}
+}
+
+// Names a peer may have, as the web service's ranking reply brings them: Japanese and Chinese
+// names are drawn in their own glyphs (the game's fonts hold only a few), and characters no
+// glyph covers as a box each, never as "?". Even rows only, so every cell has the same backing.
+TEST_F(OnlinePagesTest, LeaderboardNamesInJapaneseAndChineseAreDrawnInTheirOwnGlyphs) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    // Rows 0, 2, 4, 6, 8; the odd rows are plain names.
+    char const* const names[] = {"日本語", "p1", "\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80", "p3",
+                                 "\xEE\x80\x81\xEE\x80\x82\xEE\x80\x83", "p5", "中文名", "p7", "???"};
+    static std::string reply;
+    reply.clear();
+    for (int i = 0; i < 9; ++i) reply += std::to_string(i + 1) + "|" + names[i] + "|1|2|3|4|5|6|7|";
+    reply.pop_back();
+    Script script;
+    auto& steps = script.steps;
+    steps.push_back({"the leaderboard opens",
+                     [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && CSkarnet::Instance() != nullptr; },
+                     nullptr, [](Main& g) {
+                         CSkarnet::Instance()->Init();   // the services' components, as a login makes them
+                         g.m_menu->PushMenu(MENU_ID_LEADERBOARD, SCREEN_LEADERBOARD, -1);
+                     }});
+    // The ranking reply arrives (again whenever the page's own request, which no server
+    // answers here, has cleared it), until the page has shown it for five frames.
+    static int shownTurns;
+    shownTurns = 0;
+    steps.push_back({"the names as drawn",
+                     [](Main& g) {
+                         if (g.m_guiScreen != SCREEN_LEADERBOARD || g.m_listFading) return false;
+                         CLeaderboard* board = CSkarnet::Instance()->GetLeaderboard();
+                         if (board->getLeaderboardSize() < 1) {
+                             board->setLeaderboardSupplementalDataFieldsNumber(CLeaderboard::kRowFields);
+                             board->processRankingAround(reply.c_str());
+                             shownTurns = 0;
+                             return false;
+                         }
+                         return board->getLeaderboardSize() == 9 && ++shownTurns > 5;
+                     },
+                     nullptr, [](Main& g) {
+                         Shot("leaderboard_wide_names");
+                         int japaneseInk = 0, chineseInk = 0, boxInk = 0, otherBoxInk = 0, questionInk = 0;
+                         std::string const japanese = NameCellInk(g, 0, japaneseInk);
+                         std::string const boxes = NameCellInk(g, 2, boxInk);
+                         std::string const otherBoxes = NameCellInk(g, 4, otherBoxInk);
+                         std::string const chinese = NameCellInk(g, 6, chineseInk);
+                         std::string const questions = NameCellInk(g, 8, questionInk);
+                         EXPECT_GT(japaneseInk, 40) << "three ideographs have ink";
+                         EXPECT_GT(chineseInk, 40);
+                         EXPECT_GT(boxInk, 20) << "characters without a glyph are boxes";
+                         EXPECT_TRUE(boxes == otherBoxes) << "every character without a glyph is the same box";
+                         EXPECT_TRUE(japanese != chinese);
+                         for (std::string const* name : {&japanese, &chinese}) {
+                             EXPECT_TRUE(*name != boxes) << "drawn in their own glyphs, not boxes";
+                             EXPECT_TRUE(*name != questions) << "not question marks";
+                         }
+                         EXPECT_TRUE(boxes != questions);
+                     }});
+    Run(script);
 }

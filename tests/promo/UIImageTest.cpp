@@ -108,60 +108,17 @@ TEST_F(TextureTest, DecodesEveryColourTypeIntoTexturePixels) {
     }
 }
 
-namespace {
-void PutChunk(Bytes& out, char const* type, Bytes const& data) {
-    uint32_t const n = static_cast<uint32_t>(data.size());
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(n >> shift));
-    size_t const start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    uint32_t const crc = static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
-}
-
-// Deflates in into out with the given flush.
-void Deflate(z_stream& z, Bytes const& in, int flush, Bytes& out) {
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    uint8_t buffer[65536];
-    do {
-        z.next_out = buffer;
-        z.avail_out = sizeof buffer;
-        deflate(&z, flush);
-        out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
-    } while (z.avail_out == 0 || z.avail_in > 0);
-}
-}
-
 // A legal grey picture whose compressed stream goes on after its rows with 64 MiB of zeros
 // (64 KiB compressed, in IDAT chunks of their own): the picture decodes from its rows, and
 // the decoder reads (so inflates) no more than one read-ahead piece past them.
 TEST_F(TextureTest, ADecodeStopsAtTheLastRowWhateverTheStreamHoldsAfter) {
     int const side = 256;
     Bytes rows;
-    for (int y = 0; y < side; ++y) {
-        rows.push_back(0);
+    for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) rows.push_back(static_cast<uint8_t>(x ^ y));
-    }
-    z_stream z{};
-    ASSERT_EQ(Z_OK, deflateInit(&z, 9));
-    Bytes head, tail;
-    Deflate(z, rows, Z_FULL_FLUSH, head);
-    Bytes const zeros(1 << 20, 0);
-    for (int i = 0; i < 63; ++i) Deflate(z, zeros, Z_NO_FLUSH, tail);
-    Deflate(z, zeros, Z_FINISH, tail);
-    deflateEnd(&z);
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(png, "IHDR", {0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0});
-    PutChunk(png, "IDAT", head);
-    size_t const rowsEnd = png.size();
-    for (size_t at = 0; at < tail.size(); at += 8192) {
-        PutChunk(png, "IDAT", Bytes(tail.begin() + static_cast<long>(at),
-                                    tail.begin() + static_cast<long>(std::min(tail.size(), at + 8192))));
-    }
-    PutChunk(png, "IEND", {});
-    ASSERT_GT(tail.size(), 60000u);
+    size_t rowsEnd = 0;
+    Bytes png = datakit::PngWithTail(Picture(side, side, datakit::kPngGrey, 8, rows), 0, size_t{64} << 20, &rowsEnd);
+    ASSERT_GT(png.size(), rowsEnd + 60000);
 
     FILE* file = Stream(png);
     UIImage* image = getPNG(file);
@@ -172,6 +129,87 @@ TEST_F(TextureTest, ADecodeStopsAtTheLastRowWhateverTheStreamHoldsAfter) {
     EXPECT_EQ(5 ^ 9, image->pixels[9 * image->rowStride + 5 * 3]);
     EXPECT_EQ(255 ^ 255, image->pixels[255 * image->rowStride + 255 * 3]);
     EXPECT_LE(static_cast<size_t>(read), rowsEnd + 8192 + 12);
+    image->release();
+}
+
+namespace {
+// The PNG with a chunk inserted right after its header.
+Bytes WithChunkAfterHeader(Bytes png, char const* type, Bytes const& data) {
+    Bytes chunk;
+    uint32_t const n = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(n >> shift));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    uint32_t const crc = static_cast<uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // signature 8 + IHDR 25
+    return png;
+}
+}
+
+// What a package's picture may make the decoder inflate: its rows, up to a bound, and nothing
+// of its compressed text or colour-profile chunks.
+TEST_F(TextureTest, APackagePictureInflatesNoMoreThanItsBoundedRows) {
+    Bytes compressed;   // 16 MiB of zeros
+    {
+        uLongf size = compressBound(16u << 20);
+        compressed.resize(size);
+        Bytes const zeros(16u << 20, 0);
+        ASSERT_EQ(Z_OK, compress2(compressed.data(), &size, zeros.data(), zeros.size(), 9));
+        compressed.resize(size);
+    }
+    Bytes ztxt = {'k', 0, 0};
+    ztxt.insert(ztxt.end(), compressed.begin(), compressed.end());
+    Bytes iccp = {'p', 0, 0};
+    iccp.insert(iccp.end(), compressed.begin(), compressed.end());
+    Bytes const small = datakit::PngRgba(169, 255, std::vector<uint32_t>(169 * 255, 0x336699FFu));
+    // 240 x 204 RGBA noise: the largest such picture a package may hold (its rows just inside
+    // the bound).
+    Bytes noise(240u * 204u * 4u);
+    uint32_t seed = 1;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    size_t rowsEnd = 0;
+    struct Case {
+        char const* what;
+        Bytes png;
+        bool decoded;
+    };
+    Case const cases[] = {
+        {"a cover with 16 MiB of zeros in a compressed text", WithChunkAfterHeader(small, "zTXt", ztxt), true},
+        {"a cover with 16 MiB of zeros in a colour profile", WithChunkAfterHeader(small, "iCCP", iccp), true},
+        {"240 x 204 noise and a 100 MiB tail",
+         datakit::PngWithTail(Picture(240, 204, datakit::kPngRgba, 8, noise), 4, size_t{100} << 20, &rowsEnd), true},
+        {"2048 x 2048 and a 100 MiB tail",
+         datakit::PngWithTail(Picture(2048, 2048, datakit::kPngGrey, 8, Bytes(2048u * 2048u, 7)), 0,
+                              size_t{100} << 20),
+         false},
+        {"240 x 205 RGBA", datakit::PngRgba(240, 205, std::vector<uint32_t>(240 * 205, 0xFFFFFFFFu)), false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes record = datakit::PictureRecord(c.png);
+        FILE* file = Stream(record);
+        testing::internal::CaptureStdout();
+        UIImage* image = loadImage(file);
+        fflush(stdout);
+        std::string const out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(static_cast<long>(record.size()), ftell(file));   // the next record is readable
+        fclose(file);
+        EXPECT_EQ(c.decoded, image != nullptr) << out;
+        if (image == nullptr) {
+            EXPECT_NE(std::string::npos, out.find("refused")) << out;
+            continue;
+        }
+        EXPECT_EQ("", out);
+        EXPECT_NE(0u, image->texture);
+        image->release();
+    }
+    // A loose file of the catalogue's own is held to the side limit only.
+    Bytes big = datakit::PngRgba(1024, 512, std::vector<uint32_t>(1024 * 512, 0x10203040u));
+    FILE* file = Stream(big);
+    UIImage* image = getPNG(file);
+    fclose(file);
+    ASSERT_NE(nullptr, image);
     image->release();
 }
 

@@ -185,6 +185,12 @@ TEST_F(EntitySoundTest, StoppingAndThePlayingQuery) {
     game->PlayEntitySfx(151, 2, false, false, -1);  // both slots free again
     game->UpdateSounds();
     EXPECT_EQ(3, mixer.chunkStarts);
+
+    // A stop of every id reaches a sound an earlier update started, and that entity's only.
+    game->StopEntitySfx(-1, 2);
+    game->UpdateSounds();
+    EXPECT_EQ(-1, game->IsEntitySFXPlaying(151, 2));
+    EXPECT_NE(-1, game->IsEntitySFXPlaying(151, 1));
 }
 
 TEST_F(EntitySoundTest, PositionalSoundsBorrowASlotOnlyInPlay) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/WideGlyphsFormat.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/CatalogueArt.h"
 #include "tools/datakit/GfxWriters.h"
@@ -326,8 +327,11 @@ bool MakeFonts(std::string const& latinFile, int pixelHeight, CjkFontSource cons
 }
 
 Bytes FontsArchive(FontSet const& f) {
-    return Archive({f.latinMap, f.latinSprite[0], f.latinSprite[1], f.latinSprite[0], f.latinSprite[1], f.jpTable,
-                    f.cjkSprite[0], f.cjkSprite[1], f.chTable, f.cjkSprite[2], f.cjkSprite[3]});
+    std::vector<Bytes> entries = {f.latinMap,     f.latinSprite[0], f.latinSprite[1], f.latinSprite[0],
+                                  f.latinSprite[1], f.jpTable,      f.cjkSprite[0],   f.cjkSprite[1],
+                                  f.chTable,      f.cjkSprite[2],   f.cjkSprite[3]};
+    if (!f.wideGlyphs.empty()) entries.push_back(f.wideGlyphs);
+    return Archive(entries);
 }
 
 
@@ -471,11 +475,21 @@ std::vector<uint32_t> NvlWideCoverage() {
     return codes;
 }
 
-bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
-                   std::vector<uint32_t> const& codes, NvlWideSet& out, std::string& error) {
-    const int kSide = 2048;  // the largest texture side the overlay loads
+namespace {
+struct WideGlyph {
+    uint32_t code;
+    GlyphBitmap bitmap;  // cell rows, the rasteriser's blank column 0 gone
+};
+
+// The glyphs of codes (sorted, each once) of the wide sets: the alphabets (below the CJK
+// radicals) from alphabetFile, the rest from ideographFile, each from the other file where its
+// own lacks it; characters both lack are left out. box (when given) becomes the missing-glyph
+// box as tall as a capital of alphabetFile.
+bool PickWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                    std::vector<uint32_t> const& codes, std::vector<WideGlyph>& out, GlyphBitmap* box,
+                    std::string& error) {
     const uint32_t kFirstIdeographic = 0x2E80;  // CJK radicals on
-    out = NvlWideSet();
+    out.clear();
     GlyphSource alphabets(alphabetFile, cell, ppem);
     GlyphSource ideographs(ideographFile, cell, ppem);
     for (std::string const* file : {&alphabetFile, &ideographFile}) {
@@ -487,15 +501,6 @@ bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideograph
     std::vector<uint32_t> sorted(codes);
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-
-    struct Page {
-        NvlSpriteTables tables;
-        Bytes texels = Bytes(static_cast<size_t>(kSide * kSide), 0);  // one index a texel, row 0 at the top
-        std::vector<uint32_t> codes;
-        int used = 0;  // rows taken
-    };
-    std::vector<Page> pages(1);
-    int x = 1, y = 1;
     for (uint32_t c : sorted) {
         if (c > 0xFFFF) {
             error = "U+" + Hex(c) + " lies outside the 16-bit code table";
@@ -505,8 +510,83 @@ bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideograph
         GlyphSource& first = c < kFirstIdeographic ? alphabets : ideographs;
         GlyphSource& second = c < kFirstIdeographic ? ideographs : alphabets;
         if (!first.FontGlyph(c, g) && !second.FontGlyph(c, g)) continue;
-        int const skip = g.width >= 2 ? 1 : 0;  // the rasteriser's blank column 0 goes
-        int const w = g.width - skip;
+        int const skip = g.width >= 2 ? 1 : 0;
+        GlyphBitmap trimmed{g.width - skip, std::vector<uint8_t>(static_cast<size_t>((g.width - skip) * cell), 0)};
+        for (int row = 0; row < cell; ++row)
+            for (int col = 0; col < trimmed.width; ++col)
+                trimmed.ink[static_cast<size_t>(row * trimmed.width + col)] =
+                    g.ink[static_cast<size_t>(row * g.width + col + skip)];
+        out.push_back({c, trimmed});
+    }
+    if (out.empty()) {
+        error = "the fonts " + alphabetFile + " and " + ideographFile + " have none of the wanted characters";
+        return false;
+    }
+    if (box != nullptr) {
+        GlyphBitmap const whole = MissingGlyphBox(alphabets.Glyph('H'), cell);
+        *box = GlyphBitmap{whole.width - 1, std::vector<uint8_t>(static_cast<size_t>((whole.width - 1) * cell), 0)};
+        for (int row = 0; row < cell; ++row)
+            for (int col = 0; col < box->width; ++col)
+                box->ink[static_cast<size_t>(row * box->width + col)] = whole.ink[static_cast<size_t>(row * whole.width + col + 1)];
+    }
+    return true;
+}
+}
+
+bool GameWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                    std::vector<uint32_t> const& codes, Bytes& out, std::string& error) {
+    out.clear();
+    if (cell < 1 || cell > WIDE_GLYPH_MAX_SIDE) {
+        error = "wide glyph cells of " + std::to_string(cell) + " pixels";
+        return false;
+    }
+    std::vector<WideGlyph> glyphs;
+    GlyphBitmap box;
+    if (!PickWideGlyphs(alphabetFile, ideographFile, ppem, cell, codes, glyphs, &box, error)) return false;
+    // Wider than a cell: left out (the box stands for it).
+    glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(),
+                                [](WideGlyph const& g) { return g.bitmap.width < 1 || g.bitmap.width > WIDE_GLYPH_MAX_SIDE; }),
+                 glyphs.end());
+    glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(),
+                                [](WideGlyph const& g) { return g.code == WIDE_GLYPH_BOX_CODE; }),
+                 glyphs.end());
+    glyphs.push_back({WIDE_GLYPH_BOX_CODE, box});
+    ByteWriter w;
+    w.U16(static_cast<int>(glyphs.size()));
+    w.U8(cell);
+    w.U8(0);
+    for (WideGlyph const& g : glyphs) w.U16(static_cast<int>(g.code));
+    for (WideGlyph const& g : glyphs) w.U8(g.bitmap.width);
+    for (WideGlyph const& g : glyphs)
+        for (int row = 0; row < cell; ++row) {
+            int bits = 0;
+            for (int col = 0; col < g.bitmap.width; ++col)
+                if (g.bitmap.ink[static_cast<size_t>(row * g.bitmap.width + col)] != 0) bits |= 0x8000 >> col;
+            w.U16(bits);
+        }
+    out = w.bytes();
+    return true;
+}
+
+bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                   std::vector<uint32_t> const& codes, NvlWideSet& out, std::string& error) {
+    const int kSide = 2048;  // the largest texture side the overlay loads
+    out = NvlWideSet();
+    std::vector<WideGlyph> picked;
+    if (!PickWideGlyphs(alphabetFile, ideographFile, ppem, cell, codes, picked, nullptr, error)) return false;
+
+    struct Page {
+        NvlSpriteTables tables;
+        Bytes texels = Bytes(static_cast<size_t>(kSide * kSide), 0);  // one index a texel, row 0 at the top
+        std::vector<uint32_t> codes;
+        int used = 0;  // rows taken
+    };
+    std::vector<Page> pages(1);
+    int x = 1, y = 1;
+    for (WideGlyph const& picture : picked) {
+        uint32_t const c = picture.code;
+        GlyphBitmap const& g = picture.bitmap;
+        int const w = g.width;
         if (w + 2 > kSide) continue;
         if (x + w + 1 > kSide) {
             x = 1;
@@ -520,7 +600,7 @@ bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideograph
         Page& page = pages.back();
         for (int row = 0; row < cell; ++row)
             for (int col = 0; col < w; ++col)
-                if (g.ink[static_cast<size_t>(row * g.width + col + skip)] != 0)
+                if (g.ink[static_cast<size_t>(row * g.width + col)] != 0)
                     page.texels[static_cast<size_t>((y + row) * kSide + x + col)] = 1;
         NvlSpriteModule m;
         m.x = x;
@@ -533,10 +613,6 @@ bool NvlWideGlyphs(std::string const& alphabetFile, std::string const& ideograph
         x += w + 1;
     }
     if (pages.back().codes.empty()) pages.pop_back();
-    if (pages.empty()) {
-        error = "the fonts " + alphabetFile + " and " + ideographFile + " have none of the wanted characters";
-        return false;
-    }
     ByteWriter table;
     table.U16(static_cast<int>(pages.size()));
     for (Page const& page : pages) table.U16(static_cast<int>(page.codes.size()));

@@ -122,6 +122,7 @@ struct FontSet {
     Bytes latinSprite[2];    // entries 1, 2 (and 3, 4 for French)
     Bytes jpTable, chTable;  // entries 5, 8
     Bytes cjkSprite[4];      // entries 6, 7 (Japanese) and 9, 10 (Chinese)
+    Bytes wideGlyphs;        // entry 11 when not empty (engine/WideGlyphsFormat.h)
 };
 // Glyphs are rasterised from fontFile when it can be read (else drawn by hand);
 // pixelHeight is the glyph height of font 0, font 1 is larger.
@@ -140,6 +141,12 @@ struct CjkFontSource {
 bool MakeFonts(std::string const& latinFile, int pixelHeight, CjkFontSource const& cjk, FontSet& out,
                std::string& error);
 Bytes FontsArchive(FontSet const& fonts);
+// The game fonts' glyphs of characters beyond their own, the same characters from the same
+// files as the overlay's set (NuveloWriters.h NvlWideGlyphs): one-bit glyphs of ppem pixels on
+// cells of cell pixels, then the missing-glyph box (engine/WideGlyphsFormat.h). False with a
+// message when a font cannot be read or no glyph is found.
+bool GameWideGlyphs(std::string const& alphabetFile, std::string const& ideographFile, int ppem, int cell,
+                    std::vector<uint32_t> const& codes, Bytes& out, std::string& error);
 // A font sprite from glyph bitmaps (1 = ink), glyph 0 carrying the metrics: spacing,
 // space width, line spacing and height.
 struct GlyphBitmap { int width; std::vector<uint8_t> ink; };  // width x height

@@ -25,5 +25,10 @@ Bytes PngFile(PngPicture const& picture);
 // 8-bit RGBA from 0xRRGGBBAA values, and 8-bit RGB from 0xRRGGBB values (row by row).
 Bytes PngRgba(int width, int height, std::vector<uint32_t> const& rgba);
 Bytes PngRgb(int width, int height, std::vector<uint32_t> const& rgb);
+// A hostile but legal-looking PNG: the picture's rows (each behind the given filter byte)
+// compressed and flushed, then, in the same compressed stream, tailZeros bytes of zeros
+// in IDAT chunks of 8 KiB; *rowsEnd (when given) is the file offset where the rows' own
+// IDAT chunk ends.
+Bytes PngWithTail(PngPicture const& picture, uint8_t filter, size_t tailZeros, size_t* rowsEnd = nullptr);
 
 }

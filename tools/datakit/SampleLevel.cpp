@@ -108,6 +108,33 @@ bool LevelBuilder::HasPatchAt(int x0, int y0) const {
     return false;
 }
 
+bool LevelBuilder::VectorOf(int index, int nth, std::array<float, 3>* v) const {
+    if (index < 0 || index >= RecordCount()) return false;
+    for (Param const& p : m_records[static_cast<size_t>(index)].params) {
+        if (p.type != kVector || p.bytes.size() != 12 || nth-- > 0) continue;
+        memcpy(v->data(), p.bytes.data(), 12);
+        return true;
+    }
+    return false;
+}
+
+bool LevelBuilder::GroundUnder(float x, float y) const {
+    for (PatchImage const& p : m_scene.patches) {
+        if (p.vertices.empty()) continue;
+        int32_t minX = p.vertices[0][0], maxX = minX, minY = p.vertices[0][1], maxY = minY;
+        for (auto const& v : p.vertices) {
+            minX = std::min(minX, v[0]);
+            maxX = std::max(maxX, v[0]);
+            minY = std::min(minY, v[1]);
+            maxY = std::max(maxY, v[1]);
+        }
+        if (x >= static_cast<float>(minX) && x <= static_cast<float>(maxX) && y >= static_cast<float>(minY) &&
+            y <= static_cast<float>(maxY))
+            return true;
+    }
+    return false;
+}
+
 bool LevelBuilder::AddToLevelSettingsPool(int param, int extra) {
     for (Record& r : m_records) {
         if (r.templateId != TPL_LEVEL_SETTINGS) continue;
@@ -666,7 +693,10 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     };
     waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
     waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);
-    waypoint(100, 300, 1, -1, 0, kL1ToCover, kL1Patrol3);
+    // The patrol's third waypoint lies off the platform, on the ground north of the concrete
+    // barrier: the soldier who finds the cover taken waits there out of sight of the start (on
+    // the platform he shot down at the start over every cover near it).
+    waypoint(470, 180, 1, -1, 0, kL1ToCover, kL1Patrol3);
     waypoint(-200, -300, 6, kL1CoverStopScript, 2, -1, kL1Cover);  // low cover
     waypoint(400, -100, 1, -1, 0, kL1ToPatrol1, kL1Spawn1);
     waypoint(500, 200, 1, -1, 0, kL1ToPatrol1, kL1Spawn2);

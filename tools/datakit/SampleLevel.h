@@ -131,7 +131,16 @@ public:
     // A 4-byte parameter of a record; false when there is none.
     bool IntParamOf(int index, int param, int32_t* value) const;
     int BoxCount() const { return static_cast<int>(m_boxRecords.size()); }
+    // Box `box` (0 the first added) also sees box `seen`.
+    void AddBoxNeighbour(int box, int seen) { m_boxNeighbours.at(static_cast<size_t>(box)).push_back(seen); }
     bool HasPatchAt(int x0, int y0) const;
+    // Where a record stands: its first vector parameter (every placed record's position comes
+    // first); false for a record with none (the level settings, a filler).
+    bool PositionOf(int index, std::array<float, 3>* pos) const { return VectorOf(index, 0, pos); }
+    // The record's nth vector parameter (a box's extent is its second); false where it has none.
+    bool VectorOf(int index, int nth, std::array<float, 3>* v) const;
+    // Whether a terrain patch lies under (x, y), its edges included.
+    bool GroundUnder(float x, float y) const;
     // Adds `extra` to a pool-size parameter (0-11) of the level settings record; false when
     // there is no such record or parameter.
     bool AddToLevelSettingsPool(int param, int extra);

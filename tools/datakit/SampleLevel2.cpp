@@ -142,11 +142,12 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
+    // The exit at the village's top, where the road comes back in: once the start script has
+    // switched it on, the player coming inside ends the mission. (Its soldiers about the square
+    // are the player's own side: a rule of "no one left alive there" would end it at once.)
     TriggerSpec exit;
     exit.box = BoxAt(650, 850, 300, 300, 300);
     exit.enabled = false;
-    exit.type = 2;
-    exit.count = -1;
     exit.script = kL2ExitScript;
     exit.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL2ExitTrigger);

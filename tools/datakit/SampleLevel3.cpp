@@ -97,6 +97,7 @@ ScriptWorldLayout SampleLevel3Layout() {
     // The opening where the player starts; the final cut-scene last.
     layout.firstSlots = {113};
     layout.lastSlots = {112};
+    layout.trapsPastTheEnd = true;  // the way's failures and deadly blows off it
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};

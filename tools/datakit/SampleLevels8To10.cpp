@@ -63,8 +63,8 @@ ScriptWorldLayout Level8Layout() {
         }
         DressRoute(level, 60.0f, {{8000, 6000, 2500}},
               {{kObjBunker, 3000, -700, 0}, {kObjSandbags, 3200, 450, 90}, {kObjBarrier, 6000, 380, 0},
-               {kObjHouse, 9300, -800, 20}, {kObjHouse, 10800, 1200, 90}, {kObjTower, 12500, 3200, 45},
-               {kObjWall, 14000, 1900, 0}, {kObjCrate, 14100, 2050, 15}, {kObjBunker, 15600, 3300, 180}});
+               {kObjHouse, 9300, -800, 20}, {kObjHouse, 10800, 1200, 90}, {kObjTower, 12500, 2950, 45},
+               {kObjWall, 14000, 1900, 0}, {kObjCrate, 14100, 2050, 15}, {kObjBunker, 15600, 2950, 180}});
     };
     return layout;
 }

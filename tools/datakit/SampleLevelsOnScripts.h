@@ -5,15 +5,22 @@
 
 // Levels 1 and 2 on the world builder: the level as SampleLevels() makes it (its records,
 // scene and terrain) under every record its scripts name. The triggers of the scripts that
-// none of its own records runs stand on a road of their own east of the level, past the
-// hills round it, so that walking the level fires none of them: the opening first, the
-// endings last (level 1: 203; level 2: 251 and 265), the final checkpoint past them.
+// none of its own records runs stand on a road of their own: the opening first, the endings
+// last (level 1: 203; level 2: 251 and 265), the final checkpoint past them. Level 1's road
+// lies east of the level, past the hills round it, so that walking the level fires none of
+// them; level 2's leads out of the village a short walk west of the start and back into it to
+// the exit.
 namespace datakit {
 namespace sample {
 
-// Where that road runs (x east, y north): far beyond every view distance from the level, so
+// Where level 1's road runs (x east, y north): far beyond every view distance from the level, so
 // that nothing of it is drawn there.
 const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnScriptsRoadNorthY = 3000.0f;
+// Level 2's road: from a short walk west of its start (kL2RoadStartX) west to kL2RoadWestX, north
+// to kL2RoadNorthY and east into the village's top, ending at its exit (x kL2ExitX).
+const float kL2RoadStartX = -1050.0f, kL2RoadWestX = -5000.0f, kL2RoadNorthY = 900.0f, kL2ExitX = 650.0f;
+// The soldier level 2's opening hands control to (SwitchMC).
+enum { kL2OpeningSoldier = 1240 };
 
 ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own);
 // False with the builder's message when the level's scripts and its own records disagree.

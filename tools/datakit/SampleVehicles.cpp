@@ -108,7 +108,7 @@ void AddModelsAndTextures(SampleLevelSet& set) {
 }
 
 void AddRecords(LevelBuilder& level) {
-    // The jeep, on the road and clear of the road's trigger, the walls and the house yard.
+    // The jeep, on the road west of the road's trigger, clear of the walls and the house yard.
     const float z = Level1Height(kJeepX, kJeepY);
     level.AddRecord(TPL_PLAYER_JEEP, {IntParam(0),                     // 0
                                      VecParam(kJeepX, kJeepY, z),     // 1 position

@@ -40,10 +40,11 @@ enum {
     kMGHighDetailTexture = 471,
     kObjMGHighDetail = 70,  // scene model index: resource id 270
 };
-// Where the jeep waits (on the road, facing east along it: the game turns every jeep to yaw
-// 0 when the level starts) and where the second gun stands (its gunner's place; the gun
-// faces east, toward where the enemy comes from).
-const float kJeepX = -950.0f, kJeepY = 20.0f;
+// Where the jeep waits (on the road at the end of the clear way north from the start, in
+// sight up that way, facing east along the road: the game turns every jeep to yaw 0 when the
+// level starts) and where the second gun stands (its gunner's place; the gun faces east,
+// toward where the enemy comes from).
+const float kJeepX = -770.0f, kJeepY = 20.0f;
 const float kSecondGunX = -980.0f, kSecondGunY = -920.0f, kSecondGunYaw = 0.0f;
 
 // Pivots of the jeep, the figure facing -y as every actor model does: 0 root, 1 hull, 2 to 5

@@ -122,10 +122,70 @@ std::array<float, 3> AlongRoute(const std::vector<std::array<float, 3>>& route, 
     return route.back();
 }
 
-// Records nothing walks into: a grid well away from the route.
-std::array<float, 3> Aside(int index) {
-    return {{-30000.0f + static_cast<float>(index % 64) * 120.0f, -30000.0f + static_cast<float>(index / 64) * 120.0f,
-             0.0f}};
+// A point `t` (0..1) of the way along the route, and the route's heading there (a unit
+// vector in x, y).
+std::array<float, 2> RouteHeading(const std::vector<std::array<float, 3>>& route, float t) {
+    const std::array<float, 3> a = AlongRoute(route, std::max(0.0f, t - 0.001f));
+    const std::array<float, 3> b = AlongRoute(route, std::min(1.0f, t + 0.001f));
+    const float dx = b[0] - a[0], dy = b[1] - a[1], d = std::hypot(dx, dy);
+    if (d <= 0.0f) return {{1.0f, 0.0f}};
+    return {{dx / d, dy / d}};
+}
+
+float RouteLength(const std::vector<std::array<float, 3>>& route) {
+    float length = 0;
+    for (size_t k = 1; k < route.size(); ++k)
+        length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    return length;
+}
+
+// A place `ahead` units on from the point `t` of the way, `across` units to the route's left
+// (negative: its right), on the ground.
+std::array<float, 3> BesideRoute(const std::vector<std::array<float, 3>>& route, const TerrainStyle& style, float t,
+                                 float ahead, float across) {
+    const float length = RouteLength(route);
+    const float at = length > 0 ? std::min(1.0f, std::max(0.0f, t + ahead / length)) : 0.0f;
+    const std::array<float, 3> p = AlongRoute(route, at);
+    const std::array<float, 2> h = RouteHeading(route, at);
+    const float x = p[0] - h[1] * across, y = p[1] + h[0] * across;
+    return {{x, y, style.height(x, y)}};
+}
+
+// How far ahead of the trigger that releases them the soldiers' waypoints stand: within the
+// view, in front of a player coming along the route.
+const float kAheadOfTrigger = 600.0f;
+// Whether a unit type fights on the player's side (the allied riflemen and crews, their
+// tanks, half-tracks and jeeps, the gliders and planes): they spawn beside him.
+bool PlayersSide(int type) { return type >= 0 && type < 21 && ((0xE3C00u | 0x11C000u) & (1u << type)) != 0; }
+// A level yaw (degrees, 0 along +x) facing along the route at `t`, or back against it.
+float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool back) {
+    const std::array<float, 2> h = RouteHeading(route, t);
+    const float yaw = std::atan2(h[1], h[0]) * 57.2957795f;
+    return back ? yaw + 180.0f : yaw;
+}
+// Which side of the route and how far from it a record stands: alternately left and right,
+// 200 to 440 units out (the route's track is 200 to 300 wide either side; the ground reaches
+// 512 past the route's extremes).
+float Across(int index) {
+    const float out = 200.0f + 80.0f * static_cast<float>(index % 4);
+    return index % 2 == 0 ? out : -out;
+}
+
+// Whether a trigger script is a trap: outside a cut-scene it fails the mission or deals the
+// player a blow no soldier lives through (a hit, or a blast set off beside him). Its trigger
+// marks where the level ends for him, not a stretch of the way: it stands off the route.
+const int kLethalDamage = 100;
+bool IsTrap(const ParsedScript& script) {
+    bool trap = false;
+    for (const ParsedCommand& c : script.commands) {
+        if (c.id == SCRIPT_CMD_StartCinematic) return false;
+        if (c.id == SCRIPT_CMD_MissionFailed) trap = true;
+        if (c.id == SCRIPT_CMD_HeroReceiveDamage && c.args.size() >= 1 && c.args[0].i >= kLethalDamage) trap = true;
+        if (c.id == SCRIPT_CMD_Explosion && c.args.size() >= 7 && (c.args[1].self || c.args[1].i < 0) &&
+            c.args[6].i >= kLethalDamage)
+            trap = true;
+    }
+    return trap;
 }
 
 // The entities a camera command moves the cut-scene camera to (its path points) and the one
@@ -172,6 +232,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (layout.ownWorld) layout.ownWorld(out);
     const int ownRecords = out->RecordCount();
     const int ownObjects = static_cast<int>(out->Scene().objects.size());
+    const size_t ownPatches = out->Scene().patches.size();
     result.ownRecords = ownRecords;
 
     std::map<int, Need> needs;           // level-entity index -> kind
@@ -199,6 +260,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     };
 
     std::set<int> cameraGoals, cameraLooks;  // where cut-scene cameras stand and what they look at
+    // Which scripts name what: record or scene object -> the trigger-script slots and the
+    // waypoint-script slots whose rows name it; waypoint-script slot -> the trigger-script
+    // and waypoint-script slots that run it as an actor script.
+    std::map<int, std::set<int>> recordByTrigger, recordByWaypoint, objectByTrigger, objectByWaypoint;
+    std::map<int, std::set<int>> actorFromTrigger, actorFromWaypoint;
+    std::set<int> playerPlaces, playerLooks, allyWaypoints;
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
@@ -208,6 +275,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     const ScriptArg& arg = c.args[a];
                     const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
                     if (kind == '-' || arg.self || arg.i < 0) continue;
+                    auto& by = kind == 'o' ? (file == triggers ? objectByTrigger : objectByWaypoint)
+                                           : (file == triggers ? recordByTrigger : recordByWaypoint);
+                    by[arg.i].insert(script.slot);
                     if (kind == 'o') {
                         highestObject = std::max(highestObject, arg.i);
                     } else if (!need(arg.i, kind, where)) {
@@ -243,8 +313,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     result.runnerOfSlot.emplace(c.args[static_cast<size_t>(runnerArg)].i, runner);
                     if (file == triggers) result.runnerNamedBy.emplace(c.args[static_cast<size_t>(runnerArg)].i, script.slot);
                 }
+                // Where the scripts put the player (and what he is made to look at), and the
+                // waypoints allied soldiers spawn at.
+                if (c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnTank) {
+                    if (!c.args[0].self && c.args[0].i >= 0) playerPlaces.insert(c.args[0].i);
+                    if (c.id == SCRIPT_CMD_TeleportMC && !c.args[1].self && c.args[1].i >= 0) playerLooks.insert(c.args[1].i);
+                }
+                if (c.id == SCRIPT_CMD_SetMCOnJeepMG && !c.args[0].self && c.args[0].i >= 0) playerPlaces.insert(c.args[0].i);
+                if ((c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild) && !c.args[2].self &&
+                    c.args[2].i >= 0 && PlayersSide(c.args[0].i))
+                    allyWaypoints.insert(c.args[2].i);
                 if (c.id == SCRIPT_CMD_RunActorScript) {
                     actorScripts.insert(c.args[2].i);
+                    (file == triggers ? actorFromTrigger : actorFromWaypoint)[c.args[2].i].insert(script.slot);
                     if (!c.args[0].self && c.args[0].i >= 0)
                         result.actorScriptAt.emplace(c.args[2].i, std::make_pair(c.args[0].i, std::max(0, c.args[1].i)));
                 }
@@ -321,15 +402,31 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::sort(onRoute.begin(), onRoute.end(), [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
         return rank(a.first) != rank(b.first) ? rank(a.first) < rank(b.first) : a < b;
     });
+    // The traps among them (not the layout's first or last slots) stand past the route's end;
+    // the others one after another along it: routeAt[k] is how far along the way the kth
+    // stands (1 for a trap).
+    std::set<int> traps;
+    if (triggers != nullptr && layout.trapsPastTheEnd) {
+        std::set<int> ends(layout.firstSlots.begin(), layout.firstSlots.end());
+        ends.insert(layout.lastSlots.begin(), layout.lastSlots.end());
+        for (const ParsedScript& script : triggers->scripts)
+            if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
+    }
+    std::vector<float> routeAt(onRoute.size(), 1.0f);
+    size_t walked = 0;
+    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
+    const float steps = static_cast<float>(walked + 1);
+    for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+    }
     std::map<int, std::array<float, 3>> layoutTriggerAt;
-    const float steps = static_cast<float>(onRoute.size() + 1);
     // Route triggers do not overlap: a player on the route stands in one at most.
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
     const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
     for (size_t k = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, k / steps);
+        if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, routeAt[k]);
     }
 
     // Scene: the terrain under the route and the named scene objects.
@@ -351,13 +448,80 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             if (!out->HasPatchAt(x, y)) out->AddPatch(TerrainPatch(x, y, style));
         }
     }
+    // Where along the route each script runs (0 the start, 1 the end): a route trigger's slot
+    // where its trigger stands, a slot another runner reaches where the slot naming it runs, an
+    // actor script where the first script to run it does; the waypoint scripts nothing runs
+    // spread along the way, each at its own waypoint.
+    std::map<int, float> triggerAt, waypointAt;
+    auto lower = [](std::map<int, float>& at, int key, float value) {
+        const auto found = at.find(key);
+        if (found == at.end() || value < found->second) {
+            at[key] = value;
+            return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; k < onRoute.size(); ++k) lower(triggerAt, onRoute[k].first, routeAt[k]);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& r : result.runnerNamedBy) {
+            const auto namer = triggerAt.find(r.second);
+            if (namer != triggerAt.end()) changed = lower(triggerAt, r.first, namer->second) || changed;
+        }
+    }
+    std::vector<int> unrun;  // waypoint scripts no actor-script command runs
+    if (waypoints != nullptr) {
+        for (const ParsedScript& script : waypoints->scripts)
+            if (actorScripts.count(script.slot) == 0) unrun.push_back(script.slot);
+    }
+    for (size_t k = 0; k < unrun.size(); ++k)
+        waypointAt[unrun[k]] = static_cast<float>(k + 1) / static_cast<float>(unrun.size() + 1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& a : actorFromTrigger) {
+            for (int slot : a.second) {
+                const auto from = triggerAt.find(slot);
+                if (from != triggerAt.end()) changed = lower(waypointAt, a.first, from->second) || changed;
+            }
+        }
+        for (const auto& a : actorFromWaypoint) {
+            for (int slot : a.second) {
+                const auto from = waypointAt.find(slot);
+                if (from != waypointAt.end()) changed = lower(waypointAt, a.first, from->second) || changed;
+            }
+        }
+    }
+    // The first point of the way at which a script names a record or scene object; -1 none.
+    auto firstNamed = [&](int index, const std::map<int, std::set<int>>& byTrigger,
+                          const std::map<int, std::set<int>>& byWaypoint) {
+        float first = 2.0f;
+        const auto t = byTrigger.find(index);
+        for (int slot : t != byTrigger.end() ? t->second : std::set<int>()) {
+            const auto at = triggerAt.find(slot);
+            if (at != triggerAt.end()) first = std::min(first, at->second);
+        }
+        const auto w = byWaypoint.find(index);
+        for (int slot : w != byWaypoint.end() ? w->second : std::set<int>()) {
+            const auto at = waypointAt.find(slot);
+            if (at != waypointAt.end()) first = std::min(first, at->second);
+        }
+        return first > 1.0f ? -1.0f : first;
+    };
+    // What no script places stands where a level's art would: spread along the whole way.
+    auto spread = [](int index) { return std::fmod(static_cast<float>(index) * 0.6180339f, 1.0f); };
+
+    // The scene objects the scripts name (crates unless the layout says otherwise): ahead of
+    // the script that first names them, beside the route; the ones below them along the way.
     for (int k = ownObjects; k <= highestObject; ++k) {
-        const std::array<float, 3> p = Aside(k);
-        out->AddSceneObject(layout.sceneModel, {{p[0], p[1] + 20000.0f, 0.0f}}, 0.0f, 0);
+        const float first = firstNamed(k, objectByTrigger, objectByWaypoint);
+        const std::array<float, 3> p = first >= 0 ? BesideRoute(layout.route, style, first, kAheadOfTrigger, Across(k))
+                                                  : BesideRoute(layout.route, style, spread(k), 0.0f, Across(k));
+        out->AddSceneObject(layout.sceneModel, p, static_cast<float>((k * 37) % 360), 0);
     }
     result.sceneObjectCount = highestObject + 1;
     if (layout.dress) layout.dress(out);
 
+    std::map<float, int> namedAt;  // a point of the way -> records placed for the script there so far
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -370,10 +534,37 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             continue;
         }
         const auto placed = layout.places.find(index);
-        std::array<float, 3> at = placed != layout.places.end() ? placed->second : Aside(index);
+        // Where a script first names it: a soldier's waypoint, an entity switched on, a target
+        // stands ahead of that script's trigger, beside the way, so that what it releases meets
+        // the player coming along the route; a soldier or vehicle handed to the player stands
+        // beside him there.
+        // Several records one script names stand apart, each a little further on.
+        const float first = firstNamed(index, recordByTrigger, recordByWaypoint);
+        const int order = first >= 0 ? namedAt[first]++ : 0;
+        const float beside = index % 2 ? 180.0f : -180.0f;
+        std::array<float, 3> at;
+        float yaw = 0;  // a waypoint's: facing the player coming along the route, or on along it
+        if (first < 0) {
+            at = BesideRoute(layout.route, style, spread(index), 0.0f, Across(index));
+        } else if (playerPlaces.count(index) != 0) {
+            // Where the player is put: on the way at the script's trigger, facing on.
+            at = BesideRoute(layout.route, style, first, 0.0f, 0.0f);
+            yaw = RouteYaw(layout.route, first, false);
+        } else if (playerLooks.count(index) != 0) {
+            at = BesideRoute(layout.route, style, first, 400.0f, 0.0f);
+        } else if (kind == 'v' || allyWaypoints.count(index) != 0) {
+            // His own side: beside him, never on his spot.
+            at = BesideRoute(layout.route, style, first, 250.0f * static_cast<float>(order % 4), beside);
+            yaw = RouteYaw(layout.route, first, false);
+        } else {
+            at = BesideRoute(layout.route, style, first, kAheadOfTrigger + 120.0f * static_cast<float>(order % 5),
+                             Across(index + order));
+            yaw = RouteYaw(layout.route, first, true);
+        }
+        if (placed != layout.places.end()) at = placed->second;
         const auto onSlot = layout.placeOnSlot.find(index);
         for (size_t k = 0; onSlot != layout.placeOnSlot.end() && k < onRoute.size(); ++k) {
-            if (onRoute[k].first == onSlot->second) at = AlongRoute(layout.route, k / steps);
+            if (onRoute[k].first == onSlot->second) at = AlongRoute(layout.route, routeAt[k]);
         }
         if (placed == layout.places.end() && (cameraGoals.count(index) != 0 || cameraLooks.count(index) != 0)) {
             at = CameraPoint(layout.route[0], style, index, cameraLooks.count(index) != 0);
@@ -382,6 +573,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (kind == 'w') {
             WaypointSpec w;
             w.pos = at;
+            w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
@@ -405,7 +597,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             c.box.extent = {{40, 40, 40}};
             out->AddCollision(c);
         } else if (kind == 'v') {
-            out->AddPlayerStart(at, 0.0f, false);
+            const auto faces = layout.facing.find(index);
+            out->AddPlayerStart(at, faces != layout.facing.end() ? faces->second : 0.0f, false);
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).
@@ -429,12 +622,23 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
     }
 
-    // The route: a trigger for each slot no other runner reaches, the first one the start.
+    // The route: a trigger for each slot no other runner reaches, the first one the start; the
+    // traps in a row across the way 400 units past its end, beyond the final checkpoint.
+    const std::array<float, 2> last = RouteHeading(layout.route, 1.0f);
+    const float trapCount = static_cast<float>(onRoute.size() - walked);
+    float trap = 0;
     for (size_t k = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0) continue;
         TriggerSpec t;
-        t.box.pos = AlongRoute(layout.route, k / steps);
+        t.box.pos = AlongRoute(layout.route, routeAt[k]);
         t.box.extent = {{side, side, 400}};
+        if (traps.count(onRoute[k].first) != 0) {
+            const float across = 80.0f * (trap++ - (trapCount - 1.0f) / 2.0f);
+            const float x = t.box.pos[0] + last[0] * 400.0f - last[1] * across;
+            const float y = t.box.pos[1] + last[1] * 400.0f + last[0] * across;
+            t.box.pos = {{x, y, style.height(x, y)}};
+            t.box.extent = {{40, 40, 400}};
+        }
         t.script = onRoute[k].first;
         t.oneShot = true;
         const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));
@@ -448,8 +652,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : waypoints->scripts) {
             if (actorScripts.count(script.slot) != 0) continue;
             WaypointSpec w;
-            const std::array<float, 3> p = AlongRoute(layout.route, 0.5f);
-            w.pos = {{p[0] + 600.0f + static_cast<float>(k % 16) * 100.0f, p[1] + static_cast<float>(k / 16) * 100.0f, 0}};
+            w.pos = BesideRoute(layout.route, style, waypointAt[script.slot], 0.0f, Across(k));
             w.slotCount = 0;  // its own one slot, which runs its script
             w.script = script.slot;
             const int index = out->AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w));
@@ -462,11 +665,40 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // One visibility box over the whole world: every trigger sees the player. A level with
     // boxes of its own keeps them for its ground; the new box covers the route and the
     // waypoints beside it, and sees itself.
+    float groundMinX = minX, groundMaxX = maxX, groundMinY = minY, groundMaxY = maxY;
+    for (size_t k = ownPatches; k < out->Scene().patches.size(); ++k) {
+        for (const auto& v : out->Scene().patches[k].vertices) {
+            groundMinX = std::min(groundMinX, static_cast<float>(v[0]));
+            groundMaxX = std::max(groundMaxX, static_cast<float>(v[0]));
+            groundMinY = std::min(groundMinY, static_cast<float>(v[1]));
+            groundMaxY = std::max(groundMaxY, static_cast<float>(v[1]));
+        }
+    }
     BoxSpec all;
-    all.pos = {{(minX + maxX) / 2.0f, (minY + maxY) / 2.0f, -2000.0f}};
-    const float margin = ownRecords == 0 ? 80000.0f : 6000.0f;
-    all.extent = {{maxX - minX + margin, maxY - minY + margin, 8000.0f}};
-    out->AddVisibilityBox(all, {out->BoxCount()});
+    all.pos = {{(groundMinX + groundMaxX) / 2.0f, (groundMinY + groundMaxY) / 2.0f, -2000.0f}};
+    const float margin = 2048.0f;  // the ground the route's patches cover and a little more
+    all.extent = {{groundMaxX - groundMinX + margin, groundMaxY - groundMinY + margin, 8000.0f}};
+    // Where the route's ground meets the level's own, its box sees the level's boxes too.
+    const int ownBoxes = out->BoxCount();
+    std::vector<int> seen = {ownBoxes};
+    bool meets = false;
+    if (ownPatches > 0 && out->Scene().patches.size() > ownPatches) {
+        float ownMinX = 1e30f, ownMaxX = -1e30f, ownMinY = 1e30f, ownMaxY = -1e30f;
+        for (size_t k = 0; k < ownPatches; ++k) {
+            for (const auto& v : out->Scene().patches[k].vertices) {
+                ownMinX = std::min(ownMinX, static_cast<float>(v[0]));
+                ownMaxX = std::max(ownMaxX, static_cast<float>(v[0]));
+                ownMinY = std::min(ownMinY, static_cast<float>(v[1]));
+                ownMaxY = std::max(ownMaxY, static_cast<float>(v[1]));
+            }
+        }
+        meets = groundMinX <= ownMaxX && ownMinX <= groundMaxX && groundMinY <= ownMaxY && ownMinY <= groundMaxY;
+        if (meets)
+            for (int box = 0; box < ownBoxes; ++box) seen.push_back(box);
+    }
+    out->AddVisibilityBox(all, seen);
+    // And from the level's own ground the route's is seen: soldiers coming along it are drawn.
+    for (int box = 0; meets && box < ownBoxes; ++box) out->AddBoxNeighbour(box, ownBoxes);
 
     BoxSpec end;
     end.pos = layout.route.back();

@@ -23,8 +23,30 @@
 // - Every trigger script that no other runner reaches (a trigger the layout names, a skip,
 //   countdown or destruction slot a command names) is run by a trigger of its own; those
 //   triggers stand one after another along the layout's route, the start trigger first, and
-//   a final checkpoint (type 2) closes the route. Every waypoint script no actor-script
-//   command reaches runs at a waypoint of its own beside the route.
+//   a final checkpoint (type 2) closes the route. Where the layout says so
+//   (trapsPastTheEnd), a trap (a script that, outside a cut-scene, fails the mission or deals
+//   the player 100 or more at a blow, a hit or a blast set off beside him) is no stretch of
+//   the way: its trigger stands in a row across the way 400 units past the route's end,
+//   beyond the final checkpoint. Every waypoint script no
+//   actor-script command reaches runs at a waypoint of its own beside the route.
+// - The layout: every script has a point of the way where it runs (0 the start, 1 the end): a
+//   route trigger's slot where its trigger stands, a slot a skip, countdown or destruction
+//   runs where the slot that names it runs, an actor script where the first script running it
+//   does, a waypoint script nothing runs at its own waypoint, these spread along the route.
+//   Every record and scene object a script names stands by the first point at which a script
+//   names it, on the level's ground:
+//     where a script puts the player (TeleportMC, SetMCOnTank, SetMCOnJeepMG): on the route at
+//       that script's trigger, a waypoint facing on along the route; what TeleportMC makes him
+//       look at, 400 units on;
+//     a waypoint his own side spawns at, a soldier or vehicle handed to the player: beside
+//       him, 180 units to one side, several of one script 250 units apart along the way;
+//     everything else (the enemies' spawn and walk waypoints, what a script switches on, aims
+//       at or blows up, the scene objects it shows or hides): 600 to 1,080 units ahead of the
+//       trigger, 200 to 440 units to one side, several records of one script each a little
+//       further on; waypoints face back down the route, toward the player coming;
+//   records and scene objects no script places stand along the whole way, beside it, as a
+//   level's art would. The ground is cut 512 units past the route's extremes and one
+//   visibility box covers every patch of it. A layout's `places` win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
@@ -49,6 +71,9 @@ struct ScriptWorldLayout {
     std::map<int, int> waypointTemplates;
     // Level entity -> where it stands, for records the player is moved to or looks at.
     std::map<int, std::array<float, 3>> places;
+    // Level entity -> the level yaw a soldier or vehicle the scripts hand to the player faces
+    // (else 0).
+    std::map<int, float> facing;
     // Level entity -> the trigger slot on whose route trigger it stands (where a script sets
     // the player down, so that the route's next script runs at once).
     std::map<int, int> placeOnSlot;
@@ -65,9 +90,12 @@ struct ScriptWorldLayout {
     // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
     // named index among its records must be one of a kind that serves every command naming it;
     // the scripts' other records, the fillers and the route follow it. Its level settings take
-    // the pools and its player start stays; patches are cut only where it has none, and the
-    // route's visibility box covers the route alone, which should stand off its own ground.
+    // the pools and its player start stays; patches are cut only where it has none. Where the
+    // route's ground meets its own, the route's visibility box and its own boxes see each other.
     std::function<void(LevelBuilder*)> ownWorld;
+    // Whether the traps among the route's slots stand past its end, off the way (else they stand
+    // along it with the others).
+    bool trapsPastTheEnd = false;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;

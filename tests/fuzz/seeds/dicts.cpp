@@ -115,13 +115,52 @@ FUZZ_DICT(fuzz_lobby_frames) {
     return tokens;
 }
 
-// The web services' replies: the kinds and results of the '|'-separated fields.
-FUZZ_DICT(fuzz_nvl_web_reply) { return {"|", "f|", "g|", "|r|", "|s|", "|e|", "^", "\n"}; }
 
-// The catalogue's answers: the status line and the header fields the reader frames by.
-FUZZ_DICT(fuzz_promo_http) {
-    return {"HTTP/1.0 ", "HTTP/1.1 ", "200 OK", "302 Found", "404", "\r\n", "\r\n\r\n", "Location: ", "Content-Length:",
-            "Transfer-Encoding:", "chunked", "0\r\n\r\n", ";", "http://", "https://"};
+namespace {
+// An HTTP answer: the status line and the header fields a reader frames by.
+std::vector<std::string> HttpTokens() {
+    return {"HTTP/1.0 ", "HTTP/1.1 ", "200 OK", "302 Found", "404", "500", "\r\n", "\r\n\r\n", "Location: ",
+            "Content-Length:", "content-length: ", "Transfer-Encoding:", "chunked", "0\r\n\r\n", ";", "http://",
+            "https://"};
+}
+
+// A web-service reply: its kinds and results, and the field names of the replies the seeds hold.
+std::vector<std::string> WebReplyTokens() {
+    return {"|", "f|", "g|", "|r|", "|s|", "|e|", "^", "\n", "|u|", "|t|", "|un|", "|n|", "|x|", "|y|", "|k|",
+            "|a|", "|d|", "|g|", "|i|", "|p|", "ICON", "http://", ","};
+}
+}  // namespace
+
+// The catalogue's answers.
+FUZZ_DICT(fuzz_promo_http) { return HttpTokens(); }
+// The web services' answers as the SDK socket collects them (the first byte picks the piece size).
+FUZZ_DICT(fuzz_skarn_http_reply) {
+    std::vector<std::string> tokens = HttpTokens();
+    for (std::string const& t : WebReplyTokens()) tokens.push_back(t);
+    return tokens;
+}
+FUZZ_DICT(fuzz_skarn_web_reply) { return WebReplyTokens(); }
+FUZZ_DICT(fuzz_nvl_web_reply) { return WebReplyTokens(); }
+
+// The overlay's account replies: the login reply's tokens, the trophy list's separators and
+// the advertisement feed's element names.
+FUZZ_DICT(fuzz_nvl_replies) {
+    return {"|", "^", "gct", "un", "|gct|", "|un|", "<item>", "</item>", "<title>", "</title>", "<description>",
+            "</description>", "<link>", "</link>", "<fileType>", "</fileType>", "<attachment_id>", "</attachment_id>",
+            "<times>", "</times>", "=", "=="};
+}
+
+// Peers' chat lines and message bodies: the colour prefix, the link finder's schemes, Base64's
+// padding and a creation time's separators.
+FUZZ_DICT(fuzz_nvl_chat_lines) {
+    return {"\\0\\", "\\7\\", "\\", "\n", "http://", "https://", "www.", ".com", "==", "=", "+", "/", "-", ":",
+            " ", "2024-01-31 23:59:59", "|", "^"};
+}
+
+// The SDK's configuration files: their keys and the separator.
+FUZZ_DICT(fuzz_skarn_config_file) {
+    return {"Kwi:", "GameVer:", "ConfigHost:", "SkarnMPURL:", "SkarnURL:", "SKNPHPVerNo:", "Date:", "type:",
+            "GAME_PARAM_COUNT:", "GAME_PARAM_TYPE:", "socket://", "http://", ":", "\r\n", "\n"};
 }
 
 // The advertisement feed: its element names.

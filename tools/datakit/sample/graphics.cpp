@@ -9,12 +9,14 @@
 
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/NuveloWriters.h"
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/TextTable.h"
 
 namespace {
 const char kCjkFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const char kCjkFontPackage[] = "fonts-wqy-zenhei";
+const char kWideAlphabetFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Every character of the language table at index language; false with a message.
 bool TableCodes(int language, std::vector<uint32_t>& codes) {
@@ -64,6 +66,13 @@ SAMPLE_DATA(graphics) {
     std::string error;
     if (!datakit::MakeFonts(fontFile, 12, cjk, fonts, error)) {
         fprintf(stderr, "make-sample-data: fonts: %s\n", error.c_str());
+        return false;
+    }
+    // What peers write in other scripts (names, chat): the overlay's characters, from its
+    // regular face and the CJK font, on cells as tall as the Japanese font's.
+    if (!datakit::GameWideGlyphs(kWideAlphabetFontFile, kCjkFontFile, 12, 14, datakit::NvlWideCoverage(),
+                                 fonts.wideGlyphs, error)) {
+        fprintf(stderr, "make-sample-data: the fonts' glyphs of other scripts: %s\n", error.c_str());
         return false;
     }
     ok = datakit::WriteFile(dir + "fonts.bin", datakit::FontsArchive(fonts)) && ok;

@@ -1,0 +1,284 @@
+// The campaign levels' worlds as the sample data ships them, laid out from their scripts: every
+// record a complete script spawns soldiers at, sends them to or switches on stands within the
+// corridor along the level's route; no record and no scene object stands off the level's ground;
+// every patch of ground lies inside a visibility box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/SampleLevels11To13.h"
+#include "tools/datakit/SampleLevels8To10.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/ScriptWorld.h"
+
+namespace {
+
+using namespace datakit::sample;
+using Point = std::array<float, 3>;
+
+// Half the corridor's width: a record stands at most this far from the route.
+const float kCorridorHalfWidth = 500.0f;
+
+const SampleLevelSet& Shipped() {
+    static const SampleLevelSet s_set = SampleLevels();
+    return s_set;
+}
+
+const LevelBuilder& ShippedLevel(int level) {
+    for (const LevelBuilder& l : Shipped().levels)
+        if (l.LevelId() == level) return l;
+    throw std::logic_error("no sample level " + std::to_string(level));
+}
+
+// Levels 1 and 2 as their own builders make them, before the world builder adds to them.
+const SampleLevelSet& OwnWorlds() {
+    static const SampleLevelSet s_own = SampleLevelsBeforeScripts();
+    return s_own;
+}
+
+ScriptWorldLayout LayoutOf(int level) {
+    switch (level) {
+    case 1:
+    case 2:
+        for (const LevelBuilder& own : OwnWorlds().levels)
+            if (own.LevelId() == level) return SampleLevelOnScriptsLayout(own);
+        break;
+    case 3: return SampleLevel3Layout();
+    case 11: return SampleLevel11Layout();
+    case 12: return SampleLevel12Layout();
+    case 13: return SampleLevel13Layout();
+    default:
+        if (level >= kFirstScriptLevel && level <= kLastScriptLevel) return SampleScriptLevelLayout(level);
+        if (level >= kFirstLateLevel && level <= kLastLateLevel) return SampleLateLevelLayout(level);
+    }
+    throw std::logic_error("no layout for level " + std::to_string(level));
+}
+
+float DistanceToRoute(const std::vector<Point>& route, float x, float y) {
+    float best = 1e30f;
+    for (size_t k = 1; k < route.size(); ++k) {
+        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
+        const float len2 = dx * dx + dy * dy;
+        const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / len2)) : 0.0f;
+        best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+    }
+    return best;
+}
+
+// Every row of the level's complete scripts (both tables), with where it stands ("file:line").
+template <typename Row>
+void ForEachCompleteRow(int level, Row row) {
+    for (ScriptTable table : {SCRIPT_TABLE_TRIGGER, SCRIPT_TABLE_WAYPOINT}) {
+        const ParsedScriptFile file = CompiledScriptFile(level, table);
+        for (const ParsedScript& script : file.scripts) {
+            if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+            for (const ParsedCommand& c : script.commands) row(c, file.name + ":" + std::to_string(c.line));
+        }
+    }
+}
+
+// The records a complete script of the level spawns at, sends soldiers to or switches on, each
+// with the first row naming it.
+std::map<int, std::string> RecordsScriptsReach(int level) {
+    std::map<int, std::string> reached;
+    ForEachCompleteRow(level, [&](const ParsedCommand& c, const std::string& where) {
+        std::vector<size_t> args;
+        switch (c.id) {
+        case SCRIPT_CMD_SpawnUnits:
+        case SCRIPT_CMD_SpawnUnitsRandomChild:
+        case SCRIPT_CMD_SpawnUnitsOnWaypointPath: args = {2}; break;
+        case SCRIPT_CMD_SpawnParachutist: args = {1}; break;
+        case SCRIPT_CMD_GotoWaypoint: args = {0, 2}; break;
+        case SCRIPT_CMD_Enable: args = {0}; break;
+        default: break;
+        }
+        for (size_t a : args) {
+            if (a >= c.args.size() || c.args[a].self || c.args[a].i < 0) continue;
+            reached.emplace(c.args[a].i, where);
+        }
+    });
+    return reached;
+}
+
+// The sky's models (the dome, both cloud rings, level 3's own dome) and the sun stand in the sky,
+// not on the ground.
+bool InTheSky(int model) {
+    return model == kObjSkyDome || model == kObjCloudsLow || model == kObjCloudsHigh || model == kObjSun ||
+           model == kObjL3SkyDome;
+}
+
+// The levels whose records all stand within the corridor; the others are expected to fail
+// until their worlds are laid out in full: level 13's layout still sets the player down between
+// the valley's legs (record 525, which a script also switches on), 1,300 from the route.
+bool CorridorExpectedToHold(int level) { return level >= 1 && level <= 12; }
+
+class LevelLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelLayout, RecordsTheScriptsReachStandAlongTheRoute) {
+    const int level = GetParam();
+    const ScriptWorldLayout layout = LayoutOf(level);
+    const LevelBuilder& world = ShippedLevel(level);
+    // Levels 1 and 2 keep their own hand-made ground, small enough to be crossed whole: the
+    // records of their own stand on it; the records the builder adds stand along the route.
+    int ownRecords = 0;
+    if (level == 1 || level == 2) {
+        for (const LevelBuilder& own : OwnWorlds().levels)
+            if (own.LevelId() == level) ownRecords = own.RecordCount();
+    }
+    std::vector<std::string> outside;
+    for (const auto& r : RecordsScriptsReach(level)) {
+        Point at{};
+        if (!world.PositionOf(r.first, &at)) continue;  // a record of no place (a filler is never named)
+        const float distance = r.first < ownRecords ? (world.GroundUnder(at[0], at[1]) ? 0.0f : 1e30f)
+                                                     : DistanceToRoute(layout.route, at[0], at[1]);
+        if (distance > kCorridorHalfWidth) {
+            char line[160];
+            std::snprintf(line, sizeof line, "record %d at (%.0f, %.0f), %.0f from the route (%s)", r.first, at[0], at[1],
+                          distance, r.second.c_str());
+            outside.push_back(line);
+        }
+    }
+    if (!CorridorExpectedToHold(level)) {
+        EXPECT_FALSE(outside.empty()) << "the level now holds: list it among the levels expected to hold";
+        return;
+    }
+    EXPECT_TRUE(outside.empty()) << outside.size() << " records off the route, first: " << outside.front();
+}
+
+TEST_P(LevelLayout, NothingStandsOffTheGround) {
+    const LevelBuilder& world = ShippedLevel(GetParam());
+    std::vector<std::string> off;
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        Point at{};
+        if (world.TemplateOf(index) == TPL_VISIBILITY_BOX || !world.PositionOf(index, &at)) continue;
+        if (!world.GroundUnder(at[0], at[1]))
+            off.push_back("record " + std::to_string(index) + " of template " + std::to_string(world.TemplateOf(index)));
+    }
+    for (size_t k = 0; k < world.Scene().objects.size(); ++k) {
+        const datakit::SceneObjectRecord& o = world.Scene().objects[k];
+        if (InTheSky(o.modelId - kSceneResIdBase)) continue;
+        if (!world.GroundUnder(o.position[0], o.position[1])) off.push_back("scene object " + std::to_string(k));
+    }
+    EXPECT_TRUE(off.empty()) << off.size() << " off the ground, first: " << off.front();
+}
+
+TEST_P(LevelLayout, EveryPatchLiesInAVisibilityBox) {
+    const LevelBuilder& world = ShippedLevel(GetParam());
+    std::vector<std::array<float, 4>> boxes;  // min x, max x, min y, max y
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        Point at{}, size{};
+        if (world.TemplateOf(index) != TPL_VISIBILITY_BOX || !world.PositionOf(index, &at) ||
+            !world.VectorOf(index, 1, &size))
+            continue;
+        boxes.push_back({{at[0] - size[0] / 2, at[0] + size[0] / 2, at[1] - size[1] / 2, at[1] + size[1] / 2}});
+    }
+    int outside = 0;
+    for (const auto& patch : world.Scene().patches) {
+        if (patch.vertices.empty()) continue;
+        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+        for (const auto& v : patch.vertices) {
+            minX = std::min(minX, static_cast<float>(v[0]));
+            maxX = std::max(maxX, static_cast<float>(v[0]));
+            minY = std::min(minY, static_cast<float>(v[1]));
+            maxY = std::max(maxY, static_cast<float>(v[1]));
+        }
+        const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const std::array<float, 4>& b) {
+            return minX >= b[0] && maxX <= b[1] && minY >= b[2] && maxY <= b[3];
+        });
+        if (!inside) ++outside;
+    }
+    EXPECT_EQ(0, outside) << "of " << world.Scene().patches.size() << " patches";
+}
+
+// Where the player stands in play: his start, the soldiers a script hands him, and every place a
+// complete script sets him down (TeleportMC, SetMCOnTank, SetMCOnJeepMG). No soldier a script
+// spawns stands inside him: the waypoints the spawning commands name keep a soldier's width and a
+// step from each of those places, unless the script puts him at that very waypoint (the vehicle
+// it spawns there, the soldier he takes over).
+TEST_P(LevelLayout, NoSoldierSpawnsInsideThePlayer) {
+    const int level = GetParam();
+    const LevelBuilder& world = ShippedLevel(level);
+    const float kApart = 80.0f;  // two soldiers' radii and a step
+    struct Place {
+        int index;
+        Point at;
+        std::string what;
+    };
+    std::vector<Place> places;
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        Point at{};
+        if (world.TemplateOf(index) == TPL_PLAYER_SOLDIER && world.PositionOf(index, &at))
+            places.push_back({index, at, "his soldier (record " + std::to_string(index) + ")"});
+    }
+    std::map<int, std::string> spawns;
+    ForEachCompleteRow(level, [&](const ParsedCommand& c, const std::string& where) {
+        const bool putsHim =
+            c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnTank || c.id == SCRIPT_CMD_SetMCOnJeepMG;
+        Point at{};
+        if (putsHim && !c.args[0].self && world.PositionOf(c.args[0].i, &at)) places.push_back({c.args[0].i, at, where});
+        const bool spawnsThere = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                                 c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
+        if (spawnsThere && !c.args[2].self && c.args[2].i >= 0) spawns.emplace(c.args[2].i, where);
+    });
+    std::vector<std::string> inside;
+    for (const auto& spawn : spawns) {
+        Point at{};
+        if (!world.PositionOf(spawn.first, &at)) continue;
+        for (const Place& place : places) {
+            const float apart = std::hypot(at[0] - place.at[0], at[1] - place.at[1]);
+            if (place.index != spawn.first && apart < kApart)
+                inside.push_back("waypoint " + std::to_string(spawn.first) + " (" + spawn.second + ") " +
+                                 std::to_string(static_cast<int>(apart)) + " from " + place.what);
+        }
+    }
+    // Expected to fail until its world is laid out in full: level 5 sets the player down (541)
+    // where the ally it spawns at the point he is made to look at (609) stands.
+    if (level == 5) {
+        EXPECT_FALSE(inside.empty()) << "level 5 now holds: expect it to";
+        return;
+    }
+    EXPECT_TRUE(inside.empty()) << inside.size() << " spawn places on the player, first: " << inside.front();
+}
+
+// Level 2 is fought along its scripts' road: it leaves the village a short walk from the start,
+// where the player stands, so that every soldier the scripts send out meets him on the way
+// (level 1 keeps its own opening and exit on its own ground, its scripts' road apart). The
+// soldier the road's opening hands him stands beside him there, not inside him.
+TEST(LevelLayoutOwnWorld, LevelTwosRoadLeavesFromThePlayersStart) {
+    const ScriptWorldLayout layout = LayoutOf(kSampleLevel2);
+    const LevelBuilder* own = nullptr;
+    for (const LevelBuilder& l : OwnWorlds().levels)
+        if (l.LevelId() == kSampleLevel2) own = &l;
+    ASSERT_NE(nullptr, own);
+    Point start{};
+    for (int index = 0; index < own->RecordCount() && start[0] == 0.0f; ++index) {
+        if (own->TemplateOf(index) != TPL_PLAYER_SOLDIER) continue;
+        ASSERT_TRUE(own->PositionOf(index, &start));
+    }
+    EXPECT_LT(std::hypot(layout.route[0][0] - start[0], layout.route[0][1] - start[1]), 400.0f)
+        << "the road starts at (" << layout.route[0][0] << ", " << layout.route[0][1] << ")";
+    Point soldier{};
+    ASSERT_TRUE(ShippedLevel(kSampleLevel2).PositionOf(kL2OpeningSoldier, &soldier));
+    const float apart = std::hypot(soldier[0] - layout.route[0][0], soldier[1] - layout.route[0][1]);
+    EXPECT_GT(apart, 60.0f) << "not inside the player";
+    EXPECT_LT(apart, 300.0f) << "beside him";
+}
+
+INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param) +
+                                    (CorridorExpectedToHold(info.param) ? "" : "_CorridorExpectedToFail");
+                         });
+
+}  // namespace
