@@ -113,7 +113,7 @@ void NPC::SetState(int state, float yaw) {
     if (newType == ActorState::TYPE_ATTACK && m_currentWeapon >= 0) {
         if (Weapon* w = WeaponAt(this, m_currentWeapon)) w->m_isFiring = true;
         for (int slot : {m_currentWeapon, m_secondWeapon, m_thirdWeapon})
-            if (Weapon* w = WeaponAt(this, slot)) w->FireWeapon();
+            if (Weapon* w = WeaponAt(this, slot); w != nullptr && HasSomethingToFireAt()) w->FireWeapon();
         if (oldType != ActorState::TYPE_ATTACK) {
             if (Weapon* w = WeaponAt(this, m_currentWeapon)) w->m_firstShot = true;
         }
@@ -241,10 +241,21 @@ void NPC::UpdateState() {
     CheckStateTriggeredEvents();
 }
 
+bool NPC::HasSomethingToFireAt() {
+    // A soldier of the campaign holds his fire while he has no one to aim at: his attack
+    // state would otherwise send its rounds along his yaw to a point where nothing stands
+    // (and a weapon that never aimed, to the world's origin). Vehicles and the soldiers of a
+    // match (whose players aim them) keep firing as their states say.
+    if (!IsInfantry() || (m_game != nullptr && m_game->IsMultiplayerGame())) return true;
+    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
+    return target != nullptr && target->m_pos != nullptr;
+}
+
 void NPC::UpdateAttack() {
     UpdateMelee();
+    bool const aimed = HasSomethingToFireAt();
     for (int slot : {m_currentWeapon, m_secondWeapon, m_thirdWeapon})
-        if (Weapon* w = WeaponAt(this, slot)) w->FireWeapon();
+        if (Weapon* w = WeaponAt(this, slot); w != nullptr && aimed) w->FireWeapon();
     Weapon* w = WeaponAt(this, m_currentWeapon);
     ActorState* s = StateRecord(m_actorData, m_state);
     if (w != nullptr && s != nullptr && !w->HasBulletsInClip() && w->HasBullets() && s->m_reloadState >= 0) {

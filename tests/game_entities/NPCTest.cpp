@@ -9,6 +9,7 @@
 #include "game/entities/ActorData.h"
 #include "game/entities/NPC.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/StateTableWriter.h"
@@ -379,3 +380,46 @@ TEST_F(NPCTest, CategoryPredicates) {
 }
 
 }  // namespace
+
+// A campaign soldier in an attack state fires only at someone: with no target his rounds
+// would fly along his yaw to a point where nothing stands. A vehicle's attack fires as before.
+TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
+    SetWeaponList({1});
+    Entity target(0);
+    target.m_pos->Set(500.0f, 0.0f, 0.0f);
+    Entity* table[] = {&target};
+    game->m_entities = table;
+    game->m_entityTableSize = 1;
+    game->m_frameTime = 40;
+    struct Case {
+        char const* what;
+        int definition, target;
+        bool fires;
+    };
+    Case const cases[] = {
+        {"soldier, no target", 3, -1, false},
+        {"soldier, a target index with no entity", 3, 7, false},
+        {"soldier aiming at someone", 3, 0, true},
+        {"vehicle, no target", 12, -1, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto npc = InPlay(kIdle, c.definition);
+        npc->m_currentWeapon = 0;
+        npc->m_target = c.target;
+        Weapon* w = npc->m_weapons[0];
+        int row = 0;
+        while (row + 1 < kWeaponTypes && WEAPON_TYPE[row][WCOL_COOLDOWN] < 1) ++row;
+        w->SetType(row);
+        w->m_isActive = true;
+        w->m_cooldown = 0;
+        // A pulled trigger starts the weapon's cooldown.
+        npc->SetState(kAttack);
+        EXPECT_EQ(c.fires, w->m_cooldown > 0);
+        w->m_cooldown = 0;
+        npc->UpdateState();
+        EXPECT_EQ(c.fires, w->m_cooldown > 0);
+    }
+    game->m_entities = nullptr;
+    game->m_entityTableSize = 0;
+}
