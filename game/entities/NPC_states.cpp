@@ -19,6 +19,9 @@ const int kSfxMultiplayerDeath = 143;
 const float kInfantryDisplacementScale = 1.15f;
 const float kDeadAnimSpeed = 1.2f;
 
+// AI categories of the soldiers at mounted guns (their scripts: the machine-gun and flak rows).
+const int kMachineGunAi = 2, kFlakAi = 6;
+
 bool HidesWeapons(int state) { return state == 360 || state == 361 || state == 215; }
 
 }  // namespace
@@ -242,11 +245,13 @@ void NPC::UpdateState() {
 }
 
 bool NPC::HasSomethingToFireAt() {
-    // A soldier of the campaign holds his fire while he has no one to aim at: his attack
-    // state would otherwise send its rounds along his yaw to a point where nothing stands
-    // (and a weapon that never aimed, to the world's origin). Vehicles and the soldiers of a
-    // match (whose players aim them) keep firing as their states say.
-    if (!IsInfantry() || (m_game != nullptr && m_game->IsMultiplayerGame())) return true;
+    // A campaign soldier at a mounted machine gun or flak gun holds his fire while he has no
+    // one to aim at: his gun's script keeps him in its firing state, which would otherwise send
+    // its rounds along his yaw, all level long, to a point where nothing stands (and the first
+    // of a weapon that never aimed to the world's origin). Riflemen's short bursts, vehicles
+    // and the soldiers of a match (whose players aim them) fire as their states say.
+    bool const gunner = m_aiCategory == kMachineGunAi || m_aiCategory == kFlakAi;
+    if (!gunner || !IsInfantry() || (m_game != nullptr && m_game->IsMultiplayerGame())) return true;
     Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
     return target != nullptr && target->m_pos != nullptr;
 }

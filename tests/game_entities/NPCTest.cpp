@@ -381,8 +381,9 @@ TEST_F(NPCTest, CategoryPredicates) {
 
 }  // namespace
 
-// A campaign soldier in an attack state fires only at someone: with no target his rounds
-// would fly along his yaw to a point where nothing stands. A vehicle's attack fires as before.
+// A campaign soldier at a mounted gun fires only at someone: with no target his gun's rounds
+// would fly along his yaw to a point where nothing stands. A rifleman and a vehicle fire as
+// their attack states say.
 TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
     SetWeaponList({1});
     Entity target(0);
@@ -393,20 +394,22 @@ TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
     game->m_frameTime = 40;
     struct Case {
         char const* what;
-        int definition, target;
+        int definition, aiCategory, target;
         bool fires;
     };
     Case const cases[] = {
-        {"soldier, no target", 3, -1, false},
-        {"soldier, a target index with no entity", 3, 7, false},
-        {"soldier aiming at someone", 3, 0, true},
-        {"vehicle, no target", 12, -1, true},
+        {"machine gunner, no target", 3, 2, -1, false},
+        {"flak gunner, a target index with no entity", 3, 6, 7, false},
+        {"machine gunner aiming at someone", 3, 2, 0, true},
+        {"rifleman, no target", 3, 1, -1, true},
+        {"vehicle, no target", 12, 2, -1, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         auto npc = InPlay(kIdle, c.definition);
         npc->m_currentWeapon = 0;
         npc->m_target = c.target;
+        npc->m_aiCategory = c.aiCategory;
         Weapon* w = npc->m_weapons[0];
         int row = 0;
         while (row + 1 < kWeaponTypes && WEAPON_TYPE[row][WCOL_COOLDOWN] < 1) ++row;
