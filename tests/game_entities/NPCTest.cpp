@@ -402,6 +402,7 @@ TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
         {"flak gunner, a target index with no entity", 3, 6, 7, false},
         {"machine gunner aiming at someone", 3, 2, 0, true},
         {"rifleman, no target", 3, 1, -1, true},
+        {"rifleman aiming at someone", 3, 1, 0, true},
         {"vehicle, no target", 12, 2, -1, true},
     };
     for (Case const& c : cases) {
@@ -416,9 +417,15 @@ TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
         w->SetType(row);
         w->m_isActive = true;
         w->m_cooldown = 0;
-        // A pulled trigger starts the weapon's cooldown.
+        npc->m_hasAimPoint = c.target == 0;
+        // A pulled trigger starts the weapon's cooldown; the weapon never aimed before, and its
+        // first round goes where he aims, not to the world's origin.
         npc->SetState(kAttack);
         EXPECT_EQ(c.fires, w->m_cooldown > 0);
+        if (c.fires && c.target == 0) {
+            EXPECT_LT(std::fabs(w->m_targetPos.x - 500.0f) + std::fabs(w->m_targetPos.y), 50.0f)
+                << w->m_targetPos.x << "," << w->m_targetPos.y << "," << w->m_targetPos.z;
+        }
         w->m_cooldown = 0;
         npc->UpdateState();
         EXPECT_EQ(c.fires, w->m_cooldown > 0);
