@@ -23,6 +23,11 @@ public:
     void changeTable();
     void pushGameInfo(int row);
     void updateTanlblePosY(int dy);
+    // The list keeps no background, highlights or views of its own to set or drop.
+    void initWithBackgroundImage(UIImage*) {}
+    void unhighlightIcons() {}
+    void removeViews() {}
+    void reloadData() {}
 
     bool showsFullTable() const { return m_fullTable; }
     UITableView* row(int i) const;  // of the current table

@@ -236,6 +236,12 @@ void WhatsNewViewController::enableBackButton() {
     m_back->setAlpha(1.0f);
 }
 
+void WhatsNewViewController::openGameInformation2() {
+    cVitra* vitra = cVitra::s_vitraInstance;
+    if (vitra == nullptr) return;
+    if (auto* page = dynamic_cast<WhatsNewViewController*>(vitra->currentView())) page->openGameInformation();
+}
+
 void WhatsNewViewController::openGameInformation() {
     if (m_game == nullptr) return;
     cVitra* vitra = cVitra::s_vitraInstance;

@@ -17,6 +17,13 @@ public:
 
     void setGame(VitraGame* game);
     void openGameInformation();
+    // The game page of whatever front page the catalogue shows now (nothing on another page).
+    void openGameInformation2();
+    bool shouldRender() const { return true; }
+    // No timer, grey veil or one-line title on these pages.
+    void killTimer() {}
+    void grayScreen() {}
+    void showTitleOneLine() {}
     void loadScreenshots();
     void enableBackButton();
     void changeScreen();

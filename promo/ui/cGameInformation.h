@@ -20,6 +20,10 @@ public:
     void setFrom(char const* category);
     void forgetShot() { m_screenshot->setImage(nullptr); }
     void setGame(VitraGame* game, UIViewController* from, bool priceUpdated);
+    // The page has no background or views of its own to set or drop, and a title of any length.
+    void removeViews() {}
+    void initWithBackgroundImage(ASpriteVitra*) {}
+    void showTitleOneLine() {}
     bool active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
 

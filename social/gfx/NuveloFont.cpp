@@ -150,6 +150,10 @@ int CNuveloFont::GlyphWidth(int glyph) const {
 }
 
 void CNuveloFont::UpdateStringSize(char const* text, bool) {
+    UpdateStringSizeEN(text);
+}
+
+void CNuveloFont::UpdateStringSizeEN(char const* text) {
     AdjustTextSpace();
     int width = 0, x = 0;
     int height = ModuleZeroHeight();
@@ -189,7 +193,14 @@ void CNuveloFont::Anchor(int anchor, int& x, int& y) const {
     }
 }
 
-void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor) {
+int CNuveloFont::DrawPage(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxLines,
+                          int lineHeight, bool cut, bool dots) {
+    if (m_mode < 6) return DrawPageEN(g, text, x, y, anchor, maxLines, lineHeight, cut, dots);
+    DrawPageCH(g, text, x, y, anchor, maxLines, lineHeight, cut, dots);
+    return 0;
+}
+
+void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, bool) {
     if (anchor & 43) {
         UpdateStringSize(text);
         Anchor(anchor, x, y);
@@ -234,7 +245,7 @@ void CNuveloFont::DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x
     if (text == nullptr || g == nullptr) return;
     g->EnableTextureBlend(true);
     g->SetARGBColor(m_fontColour);
-    DrawStringEN(g, text, x, y, anchor);
+    DrawStringEN(g, text, x, y, anchor, false);
     g->EnableTextureBlend(false);
 }
 

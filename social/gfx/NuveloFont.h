@@ -53,6 +53,7 @@ public:
     // The glyphs of other scripts (not owned); null: those characters show glyph 160.
     void SetWideGlyphs(CNuveloWideGlyphs const* wide) { m_wide = wide; }
     void UpdateStringSize(char const* text, bool = false);
+    void UpdateStringSizeEN(char const* text);
     void UpdateStringSize(int number);
     int GetStringSize() const { return m_stringWidth; }
     int GetStringHeight() const { return m_stringHeight; }
@@ -74,7 +75,12 @@ public:
     void AdjustTextSpace() {}
     void RestoreTextSpace() {}
     void SetTextColor(int index);
-    int DrawPage(nuvelo::CNuveloGraphics*, char const*, int, int, int, int, int, bool, bool) { return 0; }
+    // The page variant of the mode: the Latin one (modes below 6) returns 0, the other draws nothing.
+    int DrawPage(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxLines, int lineHeight,
+                 bool cut, bool dots);
+    int DrawPageEN(nuvelo::CNuveloGraphics*, char const*, int, int, int, int, int, bool, bool) { return 0; }
+    void DrawPageCH(nuvelo::CNuveloGraphics*, char const*, int, int, int, int, int, bool, bool) {}
+    int GetMode() const { return m_mode; }
 
 private:
     // -1: nothing to draw and no advance; kWideGlyph and above: a glyph of other scripts.
@@ -86,7 +92,7 @@ private:
     int ModuleZeroHeight() const;
     int GlyphZeroHeight() const;
     void Anchor(int anchor, int& x, int& y) const;
-    void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor);
+    void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, bool);
     int Wrap(char const* text, int maxWidth, int x0, int y0, int linkStart, int linkEnd, int* out);
     // The characters of text as the measure walks them (no substring range): where each
     // starts, what it adds to its line, whether it ends the line. Lets the cuts measure every
@@ -111,6 +117,7 @@ private:
     int m_subStart = -1, m_subEnd = -1;
     int m_stringWidth = 0, m_stringHeight = 0;
     unsigned m_fontColour = 0xFFFFFFFFu;
+    int m_mode = 0;
     int m_scrollOffset = 0;
     bool m_noSeparator = false;
     CNuveloWideGlyphs const* m_wide = nullptr;

@@ -25,7 +25,23 @@ SCRIPT = os.path.join(ROOT, "scripts", "online-evening")
 CONTINUE = (400, 291)
 OVERLAY_FRIENDS = (360, 131)
 TERMS_TEXT = (30, 60, 415, 160)
-TERMS_TICK, TERMS_CONTINUE = (100, 250), (411, 290)
+TERMS_TICK, TERMS_CONTINUE = (104, 256), (411, 290)
+TICK_BOX = (92, 244, 25, 25)
+LOG_IN_BUTTON = (180, 255, 150, 50)
+
+
+def orange(image, box):
+    return image.count(lambda r, g, b: r > 200 and 80 < g < 170 and b < 90, box=box)
+
+
+def green(image, box):
+    return image.count(lambda r, g, b: g > 150 and r < 120 and b < 120, box=box)
+
+
+def terms_page(shot):
+    """The terms page: its text in the big box, and no orange Log in button (the login page's
+    two fields also light that box while the sign-in is under way)."""
+    return lit(shot, TERMS_TEXT) > 300 and orange(shot, LOG_IN_BUTTON) < 200
 
 
 def descendants(pid):
@@ -110,9 +126,10 @@ def evening(p):
         p.sleep(1.0)
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
     # A first evening: the overlay's sign-in stops at the script's terms until they are accepted.
-    wait_shot(p, "overlay_terms", lambda shot: lit(shot, TERMS_TEXT) > 300, "the overlay shows no terms", tries=40)
-    p.tap(*TERMS_TICK)
-    p.sleep(0.8)
+    wait_shot(p, "overlay_terms", terms_page, "the overlay shows no terms", tries=60)
+    # The page takes no tap while it fades in: tap until the box shows its tick.
+    p.advance_until(*TERMS_TICK, lambda: green(p.shot(), TICK_BOX) > 20, "the terms' box ticked", tries=4)
+    p.shot("overlay_terms_ticked")
     p.tap(*TERMS_CONTINUE)
     overlay_menu(p, "the overlay did not sign in with the script's answers")
     mark = p.mark()

@@ -191,6 +191,27 @@ TEST_F(CataloguePagesTest, TheGamePageScrollsItsDescriptionBetweenItsBounds) {
     Release(160, 400);
 }
 
+TEST_F(CataloguePagesTest, TheSecondOpenerFollowsTheFrontPageShownAndLeavesTheListAlone) {
+    OpenServed();
+    WhatsNewViewController* best = vitra()->bestSellersPage();
+    ASSERT_EQ(best, vitra()->currentView());
+    Tab(3);
+    Frame();
+    ASSERT_EQ(list(), vitra()->currentView());
+    best->openGameInformation2();  // the list is no front page: nothing opens
+    Frame();
+    EXPECT_EQ(list(), vitra()->currentView());
+    Tab(0);
+    Frame();
+    WhatsNewViewController* shown = dynamic_cast<WhatsNewViewController*>(vitra()->currentView());
+    ASSERT_NE(nullptr, shown);
+    ASSERT_NE(nullptr, shown->game());
+    vitra()->forYouPage()->openGameInformation2();  // called on another page: the shown one opens
+    Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    EXPECT_EQ(std::wstring(shown->game()->GetName()), Text(page()->title()));
+}
+
 TEST_F(CataloguePagesTest, WithoutRatingsTheStarsAndVotesAreHidden) {
     WriteOconf(1, 1);
     Open();
