@@ -62,8 +62,6 @@ public:
     void SetTextureGLID0() override;
     void UpdateState() override;
     void UpdateAttack() override;
-    // Whether the attack state's weapons have something to be fired at (see NPC_states.cpp).
-    bool HasSomethingToFireAt();
     void UpdateMove() override;
     void SetState(int state, float yaw) override;
     bool UpdateLife(int lifeChange, int attacker, int deathState, bool forced, int weaponType = -1) override;

@@ -19,9 +19,6 @@ const int kSfxMultiplayerDeath = 143;
 const float kInfantryDisplacementScale = 1.15f;
 const float kDeadAnimSpeed = 1.2f;
 
-// AI categories of the soldiers at mounted guns (their scripts: the machine-gun and flak rows).
-const int kMachineGunAi = 2, kFlakAi = 6;
-
 bool HidesWeapons(int state) { return state == 360 || state == 361 || state == 215; }
 
 }  // namespace
@@ -116,7 +113,7 @@ void NPC::SetState(int state, float yaw) {
     if (newType == ActorState::TYPE_ATTACK && m_currentWeapon >= 0) {
         if (Weapon* w = WeaponAt(this, m_currentWeapon)) w->m_isFiring = true;
         for (int slot : {m_currentWeapon, m_secondWeapon, m_thirdWeapon})
-            if (Weapon* w = WeaponAt(this, slot); w != nullptr && HasSomethingToFireAt()) w->FireWeapon();
+            if (Weapon* w = WeaponAt(this, slot)) w->FireWeapon();
         if (oldType != ActorState::TYPE_ATTACK) {
             if (Weapon* w = WeaponAt(this, m_currentWeapon)) w->m_firstShot = true;
         }
@@ -244,23 +241,10 @@ void NPC::UpdateState() {
     CheckStateTriggeredEvents();
 }
 
-bool NPC::HasSomethingToFireAt() {
-    // A campaign soldier at a mounted machine gun or flak gun holds his fire while he has no
-    // one to aim at: his gun's script keeps him in its firing state, which would otherwise send
-    // its rounds along his yaw, all level long, to a point where nothing stands (and the first
-    // of a weapon that never aimed to the world's origin). Riflemen's short bursts, vehicles
-    // and the soldiers of a match (whose players aim them) fire as their states say.
-    bool const gunner = m_aiCategory == kMachineGunAi || m_aiCategory == kFlakAi;
-    if (!gunner || !IsInfantry() || (m_game != nullptr && m_game->IsMultiplayerGame())) return true;
-    Entity* target = m_game != nullptr ? m_game->EntityAt(m_target) : nullptr;
-    return target != nullptr && target->m_pos != nullptr;
-}
-
 void NPC::UpdateAttack() {
     UpdateMelee();
-    bool const aimed = HasSomethingToFireAt();
     for (int slot : {m_currentWeapon, m_secondWeapon, m_thirdWeapon})
-        if (Weapon* w = WeaponAt(this, slot); w != nullptr && aimed) w->FireWeapon();
+        if (Weapon* w = WeaponAt(this, slot)) w->FireWeapon();
     Weapon* w = WeaponAt(this, m_currentWeapon);
     ActorState* s = StateRecord(m_actorData, m_state);
     if (w != nullptr && s != nullptr && !w->HasBulletsInClip() && w->HasBullets() && s->m_reloadState >= 0) {

@@ -381,10 +381,9 @@ TEST_F(NPCTest, CategoryPredicates) {
 
 }  // namespace
 
-// A campaign soldier at a mounted gun fires only at someone: with no target his gun's rounds
-// would fly along his yaw to a point where nothing stands. A rifleman and a vehicle fire as
-// their attack states say.
-TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
+// A soldier's weapon that never aimed yet takes his aim before its first round: the round goes
+// toward the one he aims at, not to the world's origin.
+TEST_F(NPCTest, TheFirstRoundOfANeverAimedWeaponGoesWhereHeAims) {
     SetWeaponList({1});
     Entity target(0);
     target.m_pos->Set(500.0f, 0.0f, 0.0f);
@@ -392,44 +391,20 @@ TEST_F(NPCTest, ASoldierWithNoOneToAimAtHoldsHisFire) {
     game->m_entities = table;
     game->m_entityTableSize = 1;
     game->m_frameTime = 40;
-    struct Case {
-        char const* what;
-        int definition, aiCategory, target;
-        bool fires;
-    };
-    Case const cases[] = {
-        {"machine gunner, no target", 3, 2, -1, false},
-        {"flak gunner, a target index with no entity", 3, 6, 7, false},
-        {"machine gunner aiming at someone", 3, 2, 0, true},
-        {"rifleman, no target", 3, 1, -1, true},
-        {"rifleman aiming at someone", 3, 1, 0, true},
-        {"vehicle, no target", 12, 2, -1, true},
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto npc = InPlay(kIdle, c.definition);
-        npc->m_currentWeapon = 0;
-        npc->m_target = c.target;
-        npc->m_aiCategory = c.aiCategory;
-        Weapon* w = npc->m_weapons[0];
-        int row = 0;
-        while (row + 1 < kWeaponTypes && WEAPON_TYPE[row][WCOL_COOLDOWN] < 1) ++row;
-        w->SetType(row);
-        w->m_isActive = true;
-        w->m_cooldown = 0;
-        npc->m_hasAimPoint = c.target == 0;
-        // A pulled trigger starts the weapon's cooldown; the weapon never aimed before, and its
-        // first round goes where he aims, not to the world's origin.
-        npc->SetState(kAttack);
-        EXPECT_EQ(c.fires, w->m_cooldown > 0);
-        if (c.fires && c.target == 0) {
-            EXPECT_LT(std::fabs(w->m_targetPos.x - 500.0f) + std::fabs(w->m_targetPos.y), 50.0f)
-                << w->m_targetPos.x << "," << w->m_targetPos.y << "," << w->m_targetPos.z;
-        }
-        w->m_cooldown = 0;
-        npc->UpdateState();
-        EXPECT_EQ(c.fires, w->m_cooldown > 0);
-    }
+    auto npc = InPlay(kIdle, 3);
+    npc->m_currentWeapon = 0;
+    npc->m_target = 0;
+    npc->m_hasAimPoint = true;
+    Weapon* w = npc->m_weapons[0];
+    int row = 0;
+    while (row + 1 < kWeaponTypes && WEAPON_TYPE[row][WCOL_COOLDOWN] < 1) ++row;
+    w->SetType(row);
+    w->m_isActive = true;
+    w->m_cooldown = 0;
+    npc->SetState(kAttack);
+    ASSERT_GT(w->m_cooldown, 0) << "the trigger was pulled";
+    EXPECT_LT(std::fabs(w->m_targetPos.x - 500.0f) + std::fabs(w->m_targetPos.y), 50.0f)
+        << w->m_targetPos.x << "," << w->m_targetPos.y << "," << w->m_targetPos.z;
     game->m_entities = nullptr;
     game->m_entityTableSize = 0;
 }
