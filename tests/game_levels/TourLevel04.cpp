@@ -1,4 +1,5 @@
-// Level 4's tour row, on its sample world: slots 193 and 194 fail the mission.
+// Level 4's tour row, on its sample world: the failures of slots 33, 48, 54, 67, 71, 116, 139,
+// 193, 194 and 197 end the mission.
 #include "tests/support/LevelTour.h"
 #include "tools/datakit/SampleScriptLevels.h"
 
@@ -10,4 +11,4 @@ datakit::sample::LevelBuilder LevelWorld(datakit::sample::ScriptWorldMap* map) {
 
 }  // namespace
 
-LEVEL_TOUR_ROW(Level04, {4, LevelWorld, {193, 194}, {}});
+LEVEL_TOUR_ROW(Level04, {4, LevelWorld, {33, 48, 54, 67, 71, 116, 139, 193, 194, 197}, {}});

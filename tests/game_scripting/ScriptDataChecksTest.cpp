@@ -106,6 +106,11 @@ TEST(ScriptDataChecks, EachSlipFailsNamingFileAndLine) {
          "script 0 2000"},
         {"a stand-in for a dialogue step", "level02_triggers.txt", "script 216 3000",
          "script 216 3000 unspecified\n", "script 216 3000\nRemoveObjective(1)\n", "script 216 3000"},
+        // Values the levels' message and objective tables give a slot.
+        {"a dialogue line with the next line's voice", "level04_triggers.txt", "script 122 2101",
+         "SetMessageWithFace(811, 4500, 8, 8, 964)", "SetMessageWithFace(811, 4500, 8, 8, 965)", "script 122 2101"},
+        {"an objective on the next waypoint", "level11_triggers.txt", "script 1 1000",
+         "AddObjective(1555, 0, -1, 200, 5, 0)", "AddObjective(1556, 0, -1, 200, 5, 0)", "script 1 1000"},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.what);
