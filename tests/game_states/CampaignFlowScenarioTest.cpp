@@ -126,6 +126,7 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
         CampaignRun run;
         run.levelId = c.level;
         run.watchOpening = true;
+        run.fromCampaignsEntry = true;
         run.turns = 16000;  // a quarter of it in play: level 5's opening runs about 70 s
         run.inPlay = [&run](Main& game, int turn) {
             MCActor* player = game.m_player;

@@ -51,6 +51,7 @@ struct CampaignRun {
     // Digits tapped on the campaigns page's hidden areas (7, 8, 9) before the campaign is chosen.
     std::vector<int> hiddenDigits;
     bool stopped = false;  // a hook's way to end the run
+    bool fromCampaignsEntry = false;  // slot 0 from the campaigns page's own entry, not its campaign's row
     size_t hiddenTapped = 0;
 
     // The level's slot and where its row stands: campaign page (0..3) and row index.
@@ -138,7 +139,7 @@ struct CampaignRun {
             }
             int campaign = 0, row = 0;
             // Slot 0 is an entry of the campaigns page itself (44); the others are on a campaign's page.
-            bool const onCampaigns = LevelSlot(levelId) == 0;
+            bool const onCampaigns = fromCampaignsEntry && LevelSlot(levelId) == 0;
             if (!onCampaigns && !RowOf(levelId, campaign, row)) return true;
             int area = game.m_firstRowArea;
             if (game.m_guiScreen == SCREEN_MAIN_MENU) area += 1;  // the campaigns
