@@ -88,8 +88,19 @@ void MC::UpdateHurt() {
 
 // ---- life change ----
 
+namespace {
+// A campaign cut-scene runs: the soldier is out of the player's hands.
+bool HeldByCutScene(Main const* game) {
+    return game != nullptr && !game->IsMultiplayerGame() && game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
+}
+}  // namespace
+
 bool MC::UpdateLife(int change, int attacker, int deathState, bool force, int weaponType) {
     if (m_life <= 0) return false;
+    // Nothing harms the soldier while a cut-scene holds him: a stray shot, a blast of the scene,
+    // a scene's scripted wound (forced or not). A blow the size of his life (a failed mission's)
+    // lands as everywhere.
+    if (change < 0 && HeldByCutScene(m_game) && -static_cast<int64_t>(change) != m_life) return false;
     const int maxLife = GetMaxLife();
     bool applied = false;
     if (change >= 0) {

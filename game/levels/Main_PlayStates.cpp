@@ -259,6 +259,13 @@ void Main::UpdatePlay() {
         }
     }
     if (m_cinematicMgr != nullptr) m_cinematicMgr->Update(m_frameTime);
+    // The soldier down while a cut-scene holds the screen: the scene is skipped as a tap on its
+    // skip area would (his own update, and with it his death screen, waits for a scene's end,
+    // and the death screen's buttons are not shown under one).
+    if (m_cinematicMgr != nullptr && m_cinematicMgr->m_running && m_multiplayerMode == 0 && m_mc != nullptr &&
+        m_player == m_mc && m_mc->m_life < 1) {
+        m_cinematicMgr->Skip();
+    }
     if (m_cameraController != nullptr && (m_cinematicMgr == nullptr || !m_cinematicMgr->m_running)) {
         m_cameraController->m_letterbox -= 5;
         if (m_cameraController->m_letterbox < 0) m_cameraController->m_letterbox = 0;

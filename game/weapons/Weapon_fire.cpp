@@ -22,6 +22,9 @@ bool Weapon::FireWeapon() {
     m_nextShotTimer = m_firstShot ? row[WCOL_FIRST_SHOT_DELAY] : 0;
     m_burstShots = 0;
     bool fired = false;
+    // A soldier's weapon takes his aim before its first round: one that never aimed yet would
+    // send it to the world's origin.
+    if (m_ownerKind == OWNER_NPC && m_nextShotTimer < 1) UpdateCrossHair();
     if (m_nextShotTimer < 1 && !IsGrenade() && !IsFlameThrower()) fired = FireNewBullet();
     m_firstShot = false;
     m_burstEndSoundPlayed = false;

@@ -9,6 +9,7 @@
 #include "game/entities/ActorData.h"
 #include "game/entities/NPC.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/ArchiveWriter.h"
 #include "tools/datakit/StateTableWriter.h"
@@ -379,3 +380,31 @@ TEST_F(NPCTest, CategoryPredicates) {
 }
 
 }  // namespace
+
+// A soldier's weapon that never aimed yet takes his aim before its first round: the round goes
+// toward the one he aims at, not to the world's origin.
+TEST_F(NPCTest, TheFirstRoundOfANeverAimedWeaponGoesWhereHeAims) {
+    SetWeaponList({1});
+    Entity target(0);
+    target.m_pos->Set(500.0f, 0.0f, 0.0f);
+    Entity* table[] = {&target};
+    game->m_entities = table;
+    game->m_entityTableSize = 1;
+    game->m_frameTime = 40;
+    auto npc = InPlay(kIdle, 3);
+    npc->m_currentWeapon = 0;
+    npc->m_target = 0;
+    npc->m_hasAimPoint = true;
+    Weapon* w = npc->m_weapons[0];
+    int row = 0;
+    while (row + 1 < kWeaponTypes && WEAPON_TYPE[row][WCOL_COOLDOWN] < 1) ++row;
+    w->SetType(row);
+    w->m_isActive = true;
+    w->m_cooldown = 0;
+    npc->SetState(kAttack);
+    ASSERT_GT(w->m_cooldown, 0) << "the trigger was pulled";
+    EXPECT_LT(std::fabs(w->m_targetPos.x - 500.0f) + std::fabs(w->m_targetPos.y), 50.0f)
+        << w->m_targetPos.x << "," << w->m_targetPos.y << "," << w->m_targetPos.z;
+    game->m_entities = nullptr;
+    game->m_entityTableSize = 0;
+}

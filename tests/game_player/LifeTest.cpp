@@ -108,6 +108,21 @@ TEST_F(Life, KillingBlowLandsThroughEveryProtection) {
     }
 }
 
+// While a campaign cut-scene holds him, blows miss him, forced ones (a blast, a scripted wound)
+// included; once the scene is over they land again.
+TEST_F(Life, ACutSceneKeepsTheWorldsBlowsOffHim) {
+    Fresh();
+    game->m_cinematicMgr = &cinematic;
+    cinematic.m_running = true;
+    mc().m_life = 200;
+    EXPECT_FALSE(mc().UpdateLife(-80, 2, -1, false));
+    EXPECT_FALSE(mc().UpdateLife(-700, 2, 23, true));
+    EXPECT_EQ(200, mc().m_life);
+    cinematic.m_running = false;
+    EXPECT_TRUE(mc().UpdateLife(-80, 2, 23, true));
+    EXPECT_EQ(120, mc().m_life);
+}
+
 TEST_F(Life, CoverProtectsUntilExposedTooLong) {
     struct Case {
         char const* what;

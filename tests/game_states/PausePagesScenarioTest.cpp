@@ -25,20 +25,6 @@ int PixelRed(int x, int y) {
     return p[0];
 }
 
-// The touch area of the current list page's entry showing text id `text`, -1 when none.
-int AreaOf(Main& game, int text) {
-    if (game.m_currentMenu < 0 || game.m_currentMenu >= Main::kMenuRows) return -1;
-    int const* row = Main::MENU_ITEMS[game.m_currentMenu];
-    // Bottom buttons keep the area of their entry; rows close up over hidden rows.
-    int hidden = 0;
-    for (int i = 0; i < Main::kMenuRowLength && row[i] >= 0; ++i) {
-        bool const bottom = (row[i] & Main::MENU_BOTTOM_BUTTON) != 0;
-        if ((row[i] & Main::MENU_TEXT_MASK) == text) return game.m_firstRowArea + (bottom ? i : i - hidden);
-        if (row[i] & Main::MENU_HIDDEN) ++hidden;
-    }
-    return -1;
-}
-
 std::string Utf8Ascii(unsigned short const* text) {
     std::string out;
     for (; text != nullptr && *text != 0 && out.size() < 64; ++text) out += static_cast<char>(*text & 0x7F);

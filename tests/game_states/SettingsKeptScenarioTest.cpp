@@ -31,17 +31,6 @@ bool OnPage(Main& game, int screen) {
            (game.m_menu == nullptr || game.m_menu->GetPopupState() == Menu::POPUP_CLOSED);
 }
 
-// The touch area of the current list page's entry showing text id `text`, -1 when none
-// (the pages walked here hide none of their rows).
-int AreaOf(Main& game, int text) {
-    if (game.m_currentMenu < 0 || game.m_currentMenu >= Main::kMenuRows) return -1;
-    int const* row = Main::MENU_ITEMS[game.m_currentMenu];
-    for (int i = 0; i < Main::kMenuRowLength && row[i] >= 0; ++i) {
-        if ((row[i] & Main::MENU_TEXT_MASK) == text) return game.m_firstRowArea + i;
-    }
-    return -1;
-}
-
 int Param(Main& game, int item, int param) {
     GUILevel* layout = game.GetGuiLevel(SCREEN_GAME_SETTINGS);
     return layout != nullptr ? layout->GetParamValue(item, param) : -1;

@@ -24,7 +24,7 @@
 #include "tests/support/LoopTaps.h"
 
 struct CampaignRun {
-    enum { kSkipArea = 22 };  // the HUD's cut-scene skip
+    enum { kSkipArea = 22, kYesText = 171 };  // the HUD's cut-scene skip; the confirmation's Yes
     int levelId = -1;
     int turns = 6000;
     int checkpointTurn = 70;  // the turn of play at which the soldier is set in the final checkpoint
@@ -45,6 +45,14 @@ struct CampaignRun {
     bool throughEnding = false;   // the campaign's last level: tap through its end pages to the menus
     bool movedToEnd = false;
     int continueAfter = -2;  // the level the main menu offers to continue, back in the menus after the level
+    // The opening is let play out: no skip, the soldier neither guarded nor set down at the end
+    // (the run ends when the hook or the bound on play says so).
+    bool watchOpening = false;
+    // Digits tapped on the campaigns page's hidden areas (7, 8, 9) before the campaign is chosen.
+    std::vector<int> hiddenDigits;
+    bool stopped = false;  // a hook's way to end the run
+    bool fromCampaignsEntry = false;  // slot 0 from the campaigns page's own entry, not its campaign's row
+    size_t hiddenTapped = 0;
 
     // The level's slot and where its row stands: campaign page (0..3) and row index.
     static bool RowOf(int levelId, int& campaign, int& row) {
@@ -113,13 +121,37 @@ struct CampaignRun {
                 return true;
             }
             if (game.m_listFading) break;
+            if (game.m_guiScreen == SCREEN_CAMPAIGNS && hiddenTapped < hiddenDigits.size()) {
+                TapArea(game, SCREEN_CAMPAIGNS, 7 + hiddenDigits[hiddenTapped], turn - 10);
+                if (turn == 14) {
+                    ++hiddenTapped;
+                    turn = 1;
+                }
+                break;
+            }
+            // A saved game to go on with: the new game is confirmed.
+            if (game.m_guiScreen == SCREEN_CONFIRM) {
+                for (int k = 1; k < Main::kMenuRowLength; ++k) {
+                    if ((Main::MENU_ITEMS[game.m_currentMenu][k] & Main::MENU_TEXT_MASK) == kYesText)
+                        TapArea(game, SCREEN_CONFIRM, game.m_firstRowArea + k - 1, turn - 20);
+                }
+                break;
+            }
             int campaign = 0, row = 0;
-            if (!RowOf(levelId, campaign, row)) return true;
+            // Slot 0 is an entry of the campaigns page itself (44); the others are on a campaign's page.
+            bool const onCampaigns = fromCampaignsEntry && LevelSlot(levelId) == 0;
+            if (!onCampaigns && !RowOf(levelId, campaign, row)) return true;
             int area = game.m_firstRowArea;
             if (game.m_guiScreen == SCREEN_MAIN_MENU) area += 1;  // the campaigns
             if (game.m_guiScreen == SCREEN_CAMPAIGNS) {
                 for (int k = 0; k < Main::kMenuRowLength; ++k) {
-                    if ((Main::MENU_ITEMS[MENU_ID_CAMPAIGNS][k] & Main::MENU_TEXT_MASK) == 45 + campaign) area += k;
+                    int const entry = Main::MENU_ITEMS[MENU_ID_CAMPAIGNS][k];
+                    if ((entry & Main::MENU_TEXT_MASK) != (onCampaigns ? 44 : 45 + campaign)) continue;
+                    area += k;
+                    if (onCampaigns) {
+                        campaignPage = SCREEN_CAMPAIGNS;
+                        rowOpen = (entry & Main::MENU_DISABLED) == 0;
+                    }
                 }
             }
             if (game.m_guiScreen == SCREEN_CAMPAIGN_FIRST + campaign) {
@@ -142,6 +174,11 @@ struct CampaignRun {
             if (turn == 1 && levelPlayed >= 0 && game.m_levelId != levelPlayed) return true;
             if (turn == 1) levelPlayed = game.m_levelId;
             if (inPlay) inPlay(game, turn);
+            if (stopped) return true;
+            if (watchOpening) {
+                if (turn > turns / 4) return true;
+                break;
+            }
             if (turn == 3) player->m_invulnerable = true;
             // The player skips the opening cut-scene with the HUD's skip area.
             if (game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running && turn < checkpointTurn) {

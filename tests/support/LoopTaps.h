@@ -20,3 +20,17 @@ inline void Tap(int turn) {
     if (turn == 0) PushMouseButton(true, 240, 160);
     if (turn == 3) PushMouseButton(false, 240, 160);
 }
+
+// The touch area of the current list page's entry showing text `text`, -1 when none.
+inline int AreaOf(Main& game, int text) {
+    if (game.m_currentMenu < 0 || game.m_currentMenu >= Main::kMenuRows) return -1;
+    int const* row = Main::MENU_ITEMS[game.m_currentMenu];
+    // Bottom buttons keep the area of their entry; rows close up over hidden rows.
+    int hidden = 0;
+    for (int i = 0; i < Main::kMenuRowLength && row[i] >= 0; ++i) {
+        bool const bottom = (row[i] & Main::MENU_BOTTOM_BUTTON) != 0;
+        if ((row[i] & Main::MENU_TEXT_MASK) == text) return game.m_firstRowArea + (bottom ? i : i - hidden);
+        if (row[i] & Main::MENU_HIDDEN) ++hidden;
+    }
+    return -1;
+}
