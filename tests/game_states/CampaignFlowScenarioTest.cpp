@@ -132,7 +132,9 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
             MCActor* player = game.m_player;
             bool const running = game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running;
             if (running) seen.scene = true;
-            if (seen.scene || turn <= LevelWatch::kOpeningTurns) {
+            // Only while the scene holds him (or the opening turns of a level without one):
+            // once it is over he plays, and what meets him then is the level's fight.
+            if (running || (!seen.scene && turn <= LevelWatch::kOpeningTurns)) {
                 if (player->m_life < seen.lowest) seen.lowest = player->m_life;
                 seen.full = player->GetMaxLife();
             }

@@ -44,17 +44,33 @@ protected:
             }
         return inked;
     }
+
+    // The set written as the program directory's fonts, with the shaders the drawing needs.
+    void Install(TempProgramDir& dir, datakit::FontSet const& set) {
+        dir.WriteBin("fonts", datakit::FontsArchive(set));
+        dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
+        ASSERT_EQ(0, shaders.InitShaders());
+        OGLInvalidateCache();
+        g_gameLink = GameLink{};
+        g_gameLink.shaderMgr = &shaders;
+    }
+
+    // The Japanese font's code table, as the boot reads it (its first entry is the count).
+    static std::vector<unsigned short> JapaneseTable(Lib& lib, int& count) {
+        int16_t* raw = lib.ReadShortArray(5, &count);
+        std::vector<unsigned short> table(static_cast<size_t>(count), 0);
+        for (int i = 1; i < count; ++i) table[static_cast<size_t>(i) - 1] = static_cast<unsigned short>(raw[i]);
+        delete[] raw;
+        return table;
+    }
+
+    ShaderMgr shaders;
 };
 
 TEST_F(SampleFonts, LatinAndJapaneseTextShowsOnScreen) {
     TempProgramDir dir;
-    dir.WriteBin("fonts", datakit::FontsArchive(datakit::MakeFonts("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 12)));
-    dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
-    ShaderMgr shaders;
-    ASSERT_EQ(0, shaders.InitShaders());
-    OGLInvalidateCache();
-    g_gameLink = GameLink{};
-    g_gameLink.shaderMgr = &shaders;
+    Install(dir, datakit::MakeFonts("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 12));
+    if (HasFatalFailure()) return;
 
     Lib lib;
     ASSERT_EQ(1, lib.Open("fonts"));
@@ -64,10 +80,7 @@ TEST_F(SampleFonts, LatinAndJapaneseTextShowsOnScreen) {
     Sprite latin(1), japanese(1);
     latin.Load(&lib, 1);
     int tableCount = 0;
-    int16_t* raw = lib.ReadShortArray(5, &tableCount);
-    std::vector<unsigned short> table((size_t)tableCount, 0);
-    for (int i = 1; i < tableCount; ++i) table[(size_t)i - 1] = (unsigned short)raw[i];
-    delete[] raw;
+    std::vector<unsigned short> table = JapaneseTable(lib, tableCount);
     japanese.Load(&lib, 6);
     ASSERT_TRUE(latin.HasTexture());
     ASSERT_TRUE(japanese.HasTexture());
@@ -150,13 +163,8 @@ TEST_F(SampleFonts, CharactersBeyondTheFontComeFromTheSharedSetOrAreABox) {
     TempProgramDir dir;
     datakit::FontSet set = datakit::MakeFonts("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 12);
     set.wideGlyphs = SmallWideSet();
-    dir.WriteBin("fonts", datakit::FontsArchive(set));
-    dir.WriteBin("shader_data", datakit::ShaderData(datakit::StandardShaders()));
-    ShaderMgr shaders;
-    ASSERT_EQ(0, shaders.InitShaders());
-    OGLInvalidateCache();
-    g_gameLink = GameLink{};
-    g_gameLink.shaderMgr = &shaders;
+    Install(dir, set);
+    if (HasFatalFailure()) return;
     Lib lib;
     ASSERT_EQ(1, lib.Open("fonts"));
     WideGlyphs wide;
@@ -166,10 +174,7 @@ TEST_F(SampleFonts, CharactersBeyondTheFontComeFromTheSharedSetOrAreABox) {
     Sprite japanese(1);
     japanese.Load(&lib, 6);
     int tableCount = 0;
-    int16_t* raw = lib.ReadShortArray(5, &tableCount);
-    std::vector<unsigned short> table(static_cast<size_t>(tableCount), 0);
-    for (int i = 1; i < tableCount; ++i) table[static_cast<size_t>(i) - 1] = static_cast<unsigned short>(raw[i]);
-    delete[] raw;
+    std::vector<unsigned short> table = JapaneseTable(lib, tableCount);
     Font jp;
     ModuleInfo const* m = japanese.GetModule(0);
     jp.Init(japanese, table.data(), tableCount, 1, m->w, 2, m->h);
