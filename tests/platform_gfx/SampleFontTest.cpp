@@ -64,6 +64,16 @@ protected:
         return table;
     }
 
+    // A cleared target and the 2D layer ready for text.
+    void BeginDraw() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        OGL2DAlloc();
+        shaders.ClearShader(true);
+        OGLResetWrapperData(true);
+        OGL2DBeginDraw();
+    }
+
     ShaderMgr shaders;
 };
 
@@ -93,12 +103,7 @@ TEST_F(SampleFonts, LatinAndJapaneseTextShowsOnScreen) {
     unsigned short kanji[] = {0x65E5, 0x4E2D, '?', 0x3002, 0};
     EXPECT_GT(font.GetLineWidth(hello, 100), 25);
 
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    OGL2DAlloc();
-    shaders.ClearShader(true);
-    OGLResetWrapperData(true);
-    OGL2DBeginDraw();
+    BeginDraw();
     font.DrawString(hello, 20, 20, 0);
     jp.DrawString(kanji, 20, 60, 0);
     OGL2DEndDraw();
@@ -188,12 +193,7 @@ TEST_F(SampleFonts, CharactersBeyondTheFontComeFromTheSharedSetOrAreABox) {
     unsigned short line[] = {0x416, 1, 0xE000, 0};
     EXPECT_EQ(jp.GetCharWidth(0x416) + jp.GetCharWidth(0xE000) + 3 * jp.m_spacing, jp.GetLineWidth(line, 10));
 
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    OGL2DAlloc();
-    shaders.ClearShader(true);
-    OGLResetWrapperData(true);
-    OGL2DBeginDraw();
+    BeginDraw();
     unsigned short cyrillic[] = {0x416, 0x416, 0};
     unsigned short boxes[] = {0xE000, 0xE001, 0};
     jp.DrawString(cyrillic, 20, 20, 0);
