@@ -319,8 +319,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
         Fire(onHim, v, out);
         // On him a long while and the crosshair never turns red: he is not to be hit from
-        // here; the arrow's way for a while.
-        m_vainFire = onHim && !v.crossLocked ? m_vainFire + 1 : 0;
+        // here; the arrow's way for a while. The frames spent turning back onto him between
+        // bursts count with the bursts: only a red crosshair says he can be hit.
+        m_vainFire = v.crossLocked ? 0 : m_vainFire + (onHim ? 1 : 0);
         if (m_vainFire > 150) {
             m_vainFire = 0;
             m_detour = 400;
