@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,9 @@
 #include "tests/autoplay/InProcessPlay.h"
 
 namespace {
+
+// The game's own trace is what the runs are judged and compared by.
+int s_traceOn = setenv("CORVANE_TRACE", "1", 0);
 
 // The player only reads the view, and only answers with hands.
 static_assert(std::is_same<decltype(&SeenByPlayer), PlayerView const& (*)()>::value, "the view is read-only");
@@ -60,6 +64,33 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
             EXPECT_NE(line.find(" did="), std::string::npos) << line;
         }
     }
+}
+
+// The same input plays the same game however fast the machine runs it: level 3's opening
+// frames twice, the second time with real time let pass before every frame (which the sound
+// device and any other thread see, and the game's clock does not). The traces are the same
+// line for line: the random draws, the music, every soldier and every shot.
+TEST(AutoplayRepeat, TheSameInputPlaysTheSameGameAtAnyPaceOfTheMachine) {
+    const int kFrames = 1500;
+    AutoPlayer::Goal const goal{35, 46, 237, true};
+    PlayRecord const brisk = PlayLevel(CORVANE_BUILD_DIR, 3, goal, kFrames, false);
+    PlayRecord const slow = PlayLevel(CORVANE_BUILD_DIR, 3, goal, kFrames, false, 3);
+    ASSERT_EQ(kFrames, brisk.frames);
+    ASSERT_EQ(kFrames, slow.frames);
+    // The loop's once-a-second count of turns runs on across the two loops of this process.
+    auto game = [](std::vector<std::string> const& trace) {
+        std::vector<std::string> kept;
+        for (std::string const& line : trace)
+            if (line.compare(0, 13, "TRACE frames ") != 0) kept.push_back(line);
+        return kept;
+    };
+    std::vector<std::string> const a = game(brisk.trace), b = game(slow.trace);
+    ASSERT_GT(a.size(), static_cast<size_t>(kFrames));
+    size_t const common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        ASSERT_EQ(a[i], b[i]) << "the runs part at trace line " << i;
+    }
+    EXPECT_EQ(a.size(), b.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,

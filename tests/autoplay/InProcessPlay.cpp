@@ -67,7 +67,8 @@ bool Is(std::string const& line, char const* kind) {
 
 }  // namespace
 
-PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose) {
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                     int realNapMs) {
     namespace fs = std::filesystem;
     PlayRecord rec;
     rec.levelId = levelId;
@@ -105,6 +106,8 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     static PlayRecord* s_rec;
     static unsigned s_playStart, s_playEnd;
     static int s_turns;
+    static int s_napMs;
+    s_napMs = realNapMs;
     AutoPlayer player(goal);
     player.logToStdout = true;  // into the trace, beside the game's lines
     s_player = &player;
@@ -117,7 +120,11 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
         s_turns = turn + 1;
         Main* game = GetGame();
         if (game == nullptr) return;
-        if (turn == 0) game->SRand(1);
+        // The referee's look at what the screen does not show, so that two runs can be told
+        // apart at the frame they part: the random draws made so far and the music on.
+        printf("TRACE referee turn=%d rand=%lld music=%d\n", turn, static_cast<long long>(game->m_randState[3]),
+               game->m_currentMusic);
+        if (s_napMs > 0) SDL_Delay(s_napMs);
         PlayRecord& r = *s_rec;
         // The referee: when play began and ended, and whether the next mission came.
         if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
@@ -162,8 +169,8 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 6, "TRACE ") != 0) continue;
-        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 &&
-            line.compare(0, 11, "TRACE view ") != 0)
+        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 && line.compare(0, 11, "TRACE view ") != 0 &&
+            line.compare(0, 14, "TRACE referee ") != 0)
             printf("%s\n", line.c_str());
         rec.trace.push_back(line);
         if (Is(line, "player") || Is(line, "control")) mine.insert(Field(line, "entity"));

@@ -25,5 +25,7 @@ struct PlayRecord {
 };
 
 // Plays from the title to the next mission's start, or until maxFrames. dataDir holds the
-// sample data set.
-PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose);
+// sample data set. realNapMs: real time let pass before each turn (the game's clock does not
+// see it; the sound device and any other thread do), to show the game does not depend on it.
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                     int realNapMs = 0);
