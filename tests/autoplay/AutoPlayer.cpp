@@ -384,8 +384,20 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     // The way on: the objective arrow; without one, a slow look round while walking on. Where a
     // solid stands across it, round the solid by the open ground the screen shows.
+    // Walking by the arrow a good while and still about where he was (round and round the same
+    // solids): its way is shut from here; other ground a while, then the arrow again.
+    if (v.arrow && m_shutFrames == 0 && ++m_arrowFrames >= 400) {
+        if (std::hypot(m_x - m_anchorX, m_y - m_anchorY) < 200.0f) {
+            m_shutFrames = 500;
+            Note(v, "the arrow's way is shut: other ground");
+        }
+        m_arrowFrames = 0;
+        m_anchorX = m_x;
+        m_anchorY = m_y;
+    }
+    if (m_shutFrames > 0) --m_shutFrames;
     float goal = 0.0f;
-    if (v.arrow) goal = v.arrowTurn;
+    if (v.arrow && m_shutFrames == 0) goal = v.arrowTurn;
     else if (!FollowWay(v, goal)) goal = Explore(v);
     // The way on nearly behind him: round by the side he began to turn on (it reads now left,
     // now right, as the turn passes half a circle).
@@ -452,6 +464,8 @@ int CellOf(float at) { return static_cast<int>(std::floor(at / kCell + 0.5f)); }
 void AutoPlayer::ForgetTheWay() {
     m_cells.clear();
     m_x = m_y = 0.0f;
+    m_anchorX = m_anchorY = 0.0f;
+    m_arrowFrames = 0;
     m_hasTarget = false;
     m_onWayHeading = false;
 }
