@@ -313,14 +313,24 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (enemy != nullptr && !v.driving) {
         float const dx = enemy->x - v.crossX;
         float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Learn(dx, m_lookDown);
-        // Small drags: a large one swings the view past him and back.
-        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
-        Fire(onHim, v, out);
+        // Firing on while the crosshair stays near him (each move back to the look would stop it).
+        bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy->height * 0.15f) &&
+                             std::fabs(dy) < 3.0f * (30.0f + enemy->height * 0.3f);
+        if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
+            // The pointer on the fire button: the look let go first (the game's aim follows him
+            // while the crosshair is red).
+            LiftLook(out);
+            Fire(true, v, out);
+        } else {
+            Learn(dx, m_lookDown);
+            // Small drags: a large one swings the view past him and back.
+            Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+            Fire(onHim, v, out);
+        }
         // On him a long while and the crosshair never turns red: he is not to be hit from
         // here; the arrow's way for a while.
-        m_vainFire = onHim && !v.crossLocked ? m_vainFire + 1 : 0;
+        m_vainFire = (onHim || m_fireDown) && !v.crossLocked ? m_vainFire + 1 : 0;
         if (m_vainFire > 150) {
             m_vainFire = 0;
             m_detour = 400;

@@ -26,6 +26,9 @@ public:
         int campaignText = -1;
         int difficultyText = 237;  // Soldier
         bool openAll = false;      // first the hidden sequence on the campaigns page (every level open)
+        // One pointer, as with a mouse: never the look drag and the fire button at once; he
+        // aims, lets go, then fires while the crosshair stays on the enemy.
+        bool onePointer = false;
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 

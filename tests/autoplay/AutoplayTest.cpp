@@ -45,7 +45,10 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     char const* all = getenv("CORVANE_AUTOPLAY_ALL");
     if (!c.inCi && !(all != nullptr && all[0] == '1')) return;  // the longer runs go behind the option
     char const* frames = getenv("CORVANE_AUTOPLAY_FRAMES");  // a shorter look at the start, by hand
-    PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, c.goal, frames != nullptr ? atoi(frames) : kFrameCap,
+    AutoPlayer::Goal goal = c.goal;
+    char const* onePointer = getenv("CORVANE_AUTOPLAY_ONE_POINTER");  // as the X-driven player plays, by hand
+    goal.onePointer = onePointer != nullptr && onePointer[0] == '1';
+    PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, goal, frames != nullptr ? atoi(frames) : kFrameCap,
                                    getenv("CORVANE_AUTOPLAY_VERBOSE") != nullptr);
     printf("autoplay level %d: %s, deaths %d, game time %.1f min, kills %d, hits taken %d, checkpoints %zu, frames %d, "
            "CPU %.1f s\n",
@@ -93,6 +96,30 @@ TEST(AutoplayRepeat, TheSameInputPlaysTheSameGameAtAnyPaceOfTheMachine) {
         ASSERT_EQ(a[i], b[i]) << "the runs part at trace line " << i;
     }
     EXPECT_EQ(a.size(), b.size());
+}
+
+// The whole campaign from a new game (the campaigns page's first level on Soldier), each
+// level as the campaign brings it, to its end page; each level gets the level cases' cap.
+// Behind CORVANE_AUTOPLAY_CAMPAIGN=1 (hours of game time, many minutes of CPU). Prints each
+// level's outcome and where the run stopped.
+TEST(AutoplayCampaign, FromANewGameToTheCampaignsEndByInputAlone) {
+    char const* on = getenv("CORVANE_AUTOPLAY_CAMPAIGN");
+    if (on == nullptr || on[0] != '1') return;
+    static const int kOrder[] = {1, 8, 9, 2, 3, 4, 5, 6, 7, 11, 12, 10, 13};
+    const int kLevels = static_cast<int>(sizeof(kOrder) / sizeof(kOrder[0]));
+    PlayRecord const r = PlayCampaign(CORVANE_BUILD_DIR, AutoPlayer::Goal{44, -1, 237, false}, kFrameCap, kLevels * kFrameCap);
+    for (PlayRecord::Level const& l : r.levels) {
+        printf("autoplay campaign level %d: %s, deaths %d, game time %.1f min, kills %d, hits taken %d, checkpoints %d\n",
+               l.levelId, l.won ? "won" : "not won", l.deaths, l.playMs / 60000.0, l.kills, l.hurtByEnemy, l.checkpoints);
+    }
+    printf("autoplay campaign: %s after %zu levels, frames %d, CPU %.1f s\n",
+           r.campaignEnded ? "the end page came" : "stopped", r.levels.size(), r.frames, r.cpuSeconds);
+    EXPECT_TRUE(r.campaignEnded);
+    ASSERT_LE(r.levels.size(), static_cast<size_t>(kLevels));
+    for (size_t i = 0; i < r.levels.size(); ++i) {
+        EXPECT_EQ(kOrder[i], r.levels[i].levelId) << "level " << i + 1 << " of the campaign";
+        EXPECT_TRUE(r.levels[i].won) << "level " << r.levels[i].levelId;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,

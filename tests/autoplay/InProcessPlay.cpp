@@ -67,8 +67,18 @@ bool Is(std::string const& line, char const* kind) {
 
 }  // namespace
 
-PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
-                     int realNapMs) {
+namespace {
+
+void Quit() {
+    SDL_Event quit;
+    memset(&quit, 0, sizeof(quit));
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// levelFrames > 0: the whole campaign from the goal's level (see PlayCampaign).
+PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                int realNapMs, int levelFrames) {
     namespace fs = std::filesystem;
     PlayRecord rec;
     rec.levelId = levelId;
@@ -107,7 +117,10 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     static unsigned s_playStart, s_playEnd;
     static int s_turns;
     static int s_napMs;
+    static int s_levelFrames, s_levelStartTurn;
     s_napMs = realNapMs;
+    s_levelFrames = levelFrames;
+    s_levelStartTurn = 0;
     AutoPlayer player(goal);
     player.logToStdout = true;  // into the trace, beside the game's lines
     s_player = &player;
@@ -126,22 +139,41 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
                game->m_currentMusic);
         if (s_napMs > 0) SDL_Delay(s_napMs);
         PlayRecord& r = *s_rec;
-        // The referee: when play began and ended, and whether the next mission came.
-        if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
-        if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
-            r.won = true;
-            if (s_playEnd == 0) s_playEnd = Clock::Ticks();
-        }
-        if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
-            if (!r.nextOpened) {
-                SDL_Event quit;
-                memset(&quit, 0, sizeof(quit));
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+        if (s_levelFrames > 0) {
+            // The campaign's referee: each level as play starts on it, its end, the last page.
+            int const state = game->m_state;
+            if (state == GS_END_SCREEN || state == GS_CONGRATULATIONS) {
+                if (!r.campaignEnded) Quit();
+                r.campaignEnded = true;
+                return;
             }
-            r.nextOpened = true;
-            r.nextLevelId = game->m_levelId;
-            return;
+            if (state == GS_PLAY && (r.levels.empty() || r.levels.back().levelId != game->m_levelId)) {
+                r.levels.push_back(PlayRecord::Level());
+                r.levels.back().levelId = game->m_levelId;
+                s_levelStartTurn = turn;
+                s_playStart = Clock::Ticks();
+            }
+            if (!r.levels.empty()) {
+                PlayRecord::Level& l = r.levels.back();
+                if (state == GS_STATISTICS && game->m_levelId == l.levelId && !l.won) {
+                    l.won = true;
+                    l.playMs = Clock::Ticks() - s_playStart;
+                }
+                if (!l.won && turn - s_levelStartTurn == s_levelFrames) Quit();
+            }
+        } else {
+            // The referee: when play began and ended, and whether the next mission came.
+            if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
+            if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
+                r.won = true;
+                if (s_playEnd == 0) s_playEnd = Clock::Ticks();
+            }
+            if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
+                if (!r.nextOpened) Quit();
+                r.nextOpened = true;
+                r.nextLevelId = game->m_levelId;
+                return;
+            }
         }
         std::vector<HandInput> hands;
         s_player->Decide(SeenByPlayer(), hands);
@@ -167,8 +199,21 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     fclose(traceFile);
     std::ifstream in(tracePath);
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
+    PlayRecord::Level* level = nullptr;  // a campaign's level the lines belong to
+    size_t nextLevel = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 6, "TRACE ") != 0) continue;
+        if (Is(line, "level-loaded") && nextLevel < rec.levels.size() && rec.levels[nextLevel].levelId == Field(line, "id"))
+            level = &rec.levels[nextLevel++];
+        if (level != nullptr) {
+            level->kills += Is(line, "kill") && mine.count(Field(line, "by")) ? 1 : 0;
+            level->hurtByEnemy += Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 &&
+                                          !mine.count(Field(line, "by"))
+                                      ? 1
+                                      : 0;
+            level->checkpoints += Is(line, "checkpoint") ? 1 : 0;
+            level->deaths += Is(line, "autoplay") && line.find("did=dead: last checkpoint") != std::string::npos ? 1 : 0;
+        }
         if (verbose && line.compare(0, 10, "TRACE npc ") != 0 && line.compare(0, 11, "TRACE view ") != 0 &&
             line.compare(0, 14, "TRACE referee ") != 0)
             printf("%s\n", line.c_str());
@@ -184,4 +229,15 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     if (char const* keep = getenv("CORVANE_AUTOPLAY_KEEP")) fs::copy_file(tracePath, keep, fs::copy_options::overwrite_existing, ignored);
     fs::remove_all(dir, ignored);
     return rec;
+}
+
+}  // namespace
+
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                     int realNapMs) {
+    return Play(dataDir, levelId, goal, maxFrames, verbose, realNapMs, 0);
+}
+
+PlayRecord PlayCampaign(std::string const& dataDir, AutoPlayer::Goal goal, int levelFrames, int maxFrames) {
+    return Play(dataDir, -1, goal, maxFrames, false, 0, levelFrames);
 }
