@@ -368,7 +368,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             // Low on life: back off while firing, until it comes back.
             Keys("s", out);
         } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
-            Keys("", out);
+            // Side to side while firing: a round or a rocket aimed where he stood goes by.
+            Keys((m_frames / 40) % 2 == 0 ? "a" : "d", out);
         } else if (m_sidestep > 0) {
             --m_sidestep;
             char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
