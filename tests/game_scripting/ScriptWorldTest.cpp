@@ -304,6 +304,8 @@ TEST(ScriptWorld, CheckpointsStandAlongTheWayBeforeTheFinalOne) {
         EXPECT_LT(map.checkpoints[k], map.finalCheckpoint);
     }
     EXPECT_LT(map.checkpoints[0], map.checkpoints[1]);
+}
+
 // A route slot the layout gives a box of its own runs there (where a level's own ground puts
 // it); the others stay one after another along the route, as far apart as before.
 TEST(ScriptWorld, ASlotsBoxFromTheLayoutPutsItsTriggerThere) {
