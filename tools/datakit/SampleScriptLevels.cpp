@@ -33,8 +33,10 @@ const float kTrackTriggerWidth = 560.0f;
 
 // Rolling farmland: low ridges running across the country, one every 1,400 units along any
 // road, up to 200 high. A soldier beyond the next crest is out of sight until the player tops
-// it. Level ground (0) at the way's start.
-float RollingHeight(float x, float y) { return 100.0f * (1.0f - std::cos((x + y) * 0.0044880f)); }
+// it. The field the player starts in lies level (0), and the open country behind it.
+float RollingHeight(float x, float y) {
+    return x + y <= 0.0f ? 0.0f : 100.0f * (1.0f - std::cos((x + y) * 0.0044880f));
+}
 
 std::array<float, 3> OnRolling(float x, float y) { return {{x, y, RollingHeight(x, y)}}; }
 
@@ -66,7 +68,7 @@ ScriptWorldLayout Level4Layout() {
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
     const auto route = layout.route;
     layout.terrain = [route] {
-        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 240.0f);
+        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 200.0f);
         style.height = RollingHeight;
         return style;
     };
