@@ -46,6 +46,14 @@ ScriptWorldLayout Level8Layout() {
     layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2500, 0}}, {{16000, 2500, 0}}};
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
+    // The failures and deadly blows off the road; the ambushers spread along it, met a few at a
+    // time; a checkpoint every stretch of it.
+    layout.trapsPastTheEnd = true;
+    layout.enemiesAhead = 1000.0f;
+    layout.enemiesApart = 500.0f;
+    layout.checkpointEvery = 2000.0f;
+    layout.waypointSlotsFilled = true;
+    layout.objectivesLeadOn = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
