@@ -113,30 +113,13 @@ void PlaceTheStartsDefenders(ScriptWorldLayout* layout, const ParsedScriptFile& 
     }
 }
 
-// The enemy's armour (tanks, type 6, and half-tracks, type 7, whose machine guns reach 3,500
-// units and whom no rifle hurts) holds the streets west of the town, beyond the reach of its
-// guns from the way through it: heard and seen far off, met by the allies' guns, not by the
-// player's rifle.
-void KeepTheArmourWestOfTheTown(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
-    int k = 0;
-    for (const ParsedScript& script : triggers.scripts) {
-        for (const ParsedCommand& c : script.commands) {
-            if (c.id != SCRIPT_CMD_SpawnUnits || (c.args[0].i != 6 && c.args[0].i != 7) || c.args[2].self ||
-                c.args[2].i < 0 || layout->places.count(c.args[2].i) != 0)
-                continue;
-            layout->places[c.args[2].i] = {{-4200.0f, -1200.0f + 500.0f * static_cast<float>(k % 10), 0.0f}};
-            ++k;
-        }
-    }
-}
-
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
 ScriptWorldLayout TownLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
     // Streets in a zig-zag through the town and out over the bridge.
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{6000, 4800, 0}},
-                    {{6000, 7200, 0}}};
+    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{9000, 4800, 0}},
+                    {{9000, 7200, 0}}};
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 6}}, {10, {kAlliedRiflemen, 4}},
@@ -147,13 +130,12 @@ ScriptWorldLayout TownLayout(int level) {
     // The failures and deadly blows off the way; the town's defenders spread through the streets
     // ahead, so that they are met a few at a time; a checkpoint every few streets.
     layout.trapsPastTheEnd = true;
-    layout.enemiesAhead = 1000.0f;
-    layout.enemiesApart = 500.0f;
-    layout.checkpointEvery = 2000.0f;
+    layout.enemiesAhead = 1200.0f;
+    layout.enemiesApart = 600.0f;
+    layout.checkpointEvery = 1500.0f;
     layout.waypointSlotsFilled = true;
     layout.objectivesLeadOn = true;
     PlaceTheStartsDefenders(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
-    KeepTheArmourWestOfTheTown(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     const std::vector<RouteProp> town = TownArt(route);
     const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
@@ -164,14 +146,7 @@ ScriptWorldLayout TownLayout(int level) {
     layout.settings = level == 6 ? RouteSky(0x9AA0A8, 1300, 3600, 1.2f) : RouteSky(0xA89C8C, 1100, 3200, 1.2f);
     const std::array<float, 3> sun = level == 6 ? std::array<float, 3>{{3000, -4000, 2600}}
                                                 : std::array<float, 3>{{-6000, 3600, 900}};
-    layout.dress = [route, ground, track, town, sun, level](LevelBuilder* builder) {
-        // The streets west of the town, where its armour stands.
-        const TerrainStyle west = RouteGround(ground, track, route, 300.0f);
-        for (int x = -5120; x < -1024; x += 1024) {
-            for (int y = -2048; y < 4096; y += 1024) builder->AddPatch(TerrainPatch(x, y, west));
-        }
-        DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town);
-    };
+    layout.dress = [town, sun, level](LevelBuilder* builder) { DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town); };
     return layout;
 }
 
