@@ -49,12 +49,7 @@ ScriptWorldLayout Level8Layout() {
     layout.lastSlots = {100};        // the ending
     // The failures and deadly blows off the road; the ambushers spread along it, met a few at a
     // time; a checkpoint every stretch of it.
-    layout.trapsPastTheEnd = true;
-    layout.enemiesAhead = 1000.0f;
-    layout.enemiesApart = 500.0f;
-    layout.checkpointEvery = 2000.0f;
-    layout.waypointSlotsFilled = true;
-    layout.objectivesLeadOn = true;
+    FightAlongTheWay(&layout, 1000.0f, 500.0f, 2000.0f);
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     // The opening's camera (195) stands high behind the convoy's start, off the road, and looks

@@ -129,12 +129,7 @@ ScriptWorldLayout TownLayout(int level) {
                                 {17, kTankWaypoint}};
     // The failures and deadly blows off the way; the town's defenders spread through the streets
     // ahead, so that they are met a few at a time; a checkpoint every few streets.
-    layout.trapsPastTheEnd = true;
-    layout.enemiesAhead = 1200.0f;
-    layout.enemiesApart = 600.0f;
-    layout.checkpointEvery = 1500.0f;
-    layout.waypointSlotsFilled = true;
-    layout.objectivesLeadOn = true;
+    FightAlongTheWay(&layout, 1200.0f, 600.0f, 1500.0f);
     PlaceTheStartsDefenders(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     const std::vector<RouteProp> town = TownArt(route);
