@@ -423,6 +423,15 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     bool detouring = false;
     float turn = Way(v, goal, detouring);
+    // A turn too wide to walk on is taken on one side until he nearly faces the way: the way
+    // read from what is in sight may swing from one side to the other as he turns, and turning
+    // back and forth he would stand there for good.
+    if (std::fabs(turn) >= 60.0f) {
+        if (m_wideSide == 0) m_wideSide = turn > 0.0f ? 1 : -1;
+        turn = m_wideSide * std::fabs(turn);
+    } else if (std::fabs(turn) < 45.0f) {
+        m_wideSide = 0;
+    }
     if (v.driving) {
         LiftLook(out);
         char keys[3] = {'w', 0, 0};

@@ -557,6 +557,56 @@ TEST_F(ScriptWorldPlay, LevelTwelveRelayPairLeavesItsEntities) {
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
 }
 
+// A layout may fill the waypoints' slots, lead its objectives on along the way and set
+// checkpoints along it. Without the first, a waypoint of several slots has none in the game:
+// no soldier, objective or actor script finds a place on it. The objective a script sets
+// stands on the way at the trigger of the next script that sets or clears one of its id (past
+// another id's; the last at the way's end); the checkpoints stand along the way in its order,
+// the final one last.
+TEST_F(ScriptWorldPlay, ALayoutFillsSlotsLeadsItsObjectivesOnAndSetsCheckpointsAlongTheWay) {
+    const std::string triggers =
+        "script 0 a\nSpawnUnits(3, 1, 9, 2, -1, -1)\nAddObjective(11, 0, -1, 200, 5, 0)\n"
+        "script 1 b\nAddObjective(-1, 0, 22, 200, 0, 1)\n"
+        "script 2 c\nAddObjective(12, 0, -1, 200, 5, 0)\nscript 3 d\nDelay(10)\n";
+    for (bool laidOut : {false, true}) {
+        SCOPED_TRACE(laidOut ? "laid out" : "plain");
+        ScriptWorldLayout layout = Layout(1);  // (0, 0) to (3000, 0) to (3000, 3000): 6,000 units
+        layout.pools[3] = {1, 4};
+        layout.firstSlots = {0};
+        layout.waypointSlotsFilled = laidOut;
+        layout.objectivesLeadOn = laidOut;
+        layout.checkpointEvery = laidOut ? 2000.0f : 0.0f;
+        LevelBuilder world(1);
+        std::string error;
+        ASSERT_TRUE(Build(triggers, "", layout, &world, &map, &error)) << error;
+        for (Entity* e : table) delete e;
+        Load(world);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(laidOut, Waypoint::GetWaypointPos(((9 << 8) & 0xFFFFFF) | slot) != nullptr) << "slot " << slot;
+        std::vector<int> checkpoints;
+        for (int i = 0; i < map.recordCount; ++i)
+            if (file->GetTemplateId(i) == TPL_CHECKPOINT) checkpoints.push_back(i);
+        if (!laidOut) {
+            EXPECT_EQ(std::vector<int>{map.finalCheckpoint}, checkpoints);
+            continue;
+        }
+        C3DVector const* next = table[map.triggerOfSlot.at(2)]->m_pos;
+        EXPECT_FLOAT_EQ(next->x, table[11]->m_pos->x);
+        EXPECT_FLOAT_EQ(next->y, table[11]->m_pos->y);
+        EXPECT_FLOAT_EQ(3000.0f, table[12]->m_pos->x);
+        EXPECT_FLOAT_EQ(3000.0f, table[12]->m_pos->y);
+        ASSERT_EQ(3u, checkpoints.size());
+        EXPECT_EQ(map.finalCheckpoint, checkpoints.back());
+        const C3DVector first = KeldaParams::Vector(file.get(), checkpoints[0], 1);
+        const C3DVector second = KeldaParams::Vector(file.get(), checkpoints[1], 1);
+        EXPECT_FLOAT_EQ(2000.0f, first.x);
+        EXPECT_FLOAT_EQ(0.0f, first.y);
+        EXPECT_FLOAT_EQ(3000.0f, second.x);
+        EXPECT_FLOAT_EQ(1000.0f, second.y);
+        EXPECT_EQ(1, KeldaParams::Int(file.get(), checkpoints[0], 5));
+    }
+}
+
 // Level 3's 40-second limit fails the mission at 40,000 ms; switched off at 39,000 ms it
 // never does.
 class LevelThreeLimit : public ScriptWorldPlay, public ::testing::WithParamInterface<bool> {};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/SceneWriter.h"
@@ -142,13 +143,65 @@ ScriptWorldLayout Level5Layout() {
     return layout;
 }
 
+// The town along its streets: houses either side of each street, walls between them, the
+// church tower half way, the square's barricade at the last turn and the bridge at the way out.
+std::vector<RouteProp> TownArt(const std::vector<std::array<float, 3>>& route) {
+    std::vector<RouteProp> art;
+    for (size_t leg = 1; leg < route.size(); ++leg) {
+        const float ax = route[leg - 1][0], ay = route[leg - 1][1];
+        const float dx = route[leg][0] - ax, dy = route[leg][1] - ay;
+        const float length = std::hypot(dx, dy);
+        const float ux = dx / length, uy = dy / length;
+        const float yaw = std::atan2(uy, ux) * 57.2957795f;
+        int k = 0;
+        for (float along = 700.0f; along < length - 500.0f; along += 1100.0f, ++k) {
+            for (float side : {-1.0f, 1.0f}) {
+                const float out = 700.0f + 60.0f * static_cast<float>((k + (side > 0 ? 1 : 0)) % 3);
+                const int model = (k + (side > 0 ? 1 : 0)) % 2 == 0 ? static_cast<int>(kObjHouse) : static_cast<int>(kObjStoneHouse);
+                art.push_back({model, ax + ux * along - uy * out * side, ay + uy * along + ux * out * side, yaw});
+            }
+            // A garden wall between this house and the next on the left.
+            art.push_back({kObjWall, ax + ux * (along + 550.0f) + uy * 640.0f, ay + uy * (along + 550.0f) - ux * 640.0f, yaw});
+        }
+    }
+    const std::array<float, 3> middle = route[route.size() / 2], turn = route[route.size() - 2], out = route.back();
+    art.push_back({kObjTower, middle[0] + 900.0f, middle[1] + 900.0f, 0});              // the church tower
+    art.push_back({kObjBarrier, turn[0] - 500.0f, turn[1] + 450.0f, 90});               // the square's barricade
+    art.push_back({kObjSandbags, turn[0] + 450.0f, turn[1] - 500.0f, 0});
+    art.push_back({kObjPlatform, out[0], out[1] + 800.0f, 90});                         // the bridge
+    art.push_back({kObjBarrier, out[0] - 420.0f, out[1] + 800.0f, 90});
+    art.push_back({kObjBarrier, out[0] + 420.0f, out[1] + 800.0f, 90});
+    return art;
+}
+
+// The defenders the way into the town releases hold its first houses: beyond their rifles' reach
+// of the start (2,300 units) and 450 units apart down the first street, either side of it, so
+// that the player coming down it meets them one by one.
+void PlaceTheStartsDefenders(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
+    const std::array<float, 3> a = layout->route[0], b = layout->route[1];
+    const float length = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const float ux = (b[0] - a[0]) / length, uy = (b[1] - a[1]) / length;
+    int k = 0;
+    for (const ParsedScript& script : triggers.scripts) {
+        if (script.slot != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            // Unit types 10 and up fight on the player's side.
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[0].i >= 10 || c.args[2].self || c.args[2].i < 0) continue;
+            const float along = 2500.0f + 450.0f * static_cast<float>(k);
+            const float across = k % 2 == 0 ? 300.0f : -300.0f;
+            layout->places[c.args[2].i] = {{a[0] + ux * along - uy * across, a[1] + uy * along + ux * across, 0.0f}};
+            ++k;
+        }
+    }
+}
+
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
 ScriptWorldLayout TownLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
     // Streets in a zig-zag through the town and out over the bridge.
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{6000, 4800, 0}},
-                    {{6000, 7200, 0}}};
+    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{9000, 4800, 0}},
+                    {{9000, 7200, 0}}};
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 6}}, {10, {kAlliedRiflemen, 4}},
@@ -156,17 +209,21 @@ ScriptWorldLayout TownLayout(int level) {
                     {7, {kHalftrack, 2}}, {9, {kPlane, 1}}, {17, {kLightTank, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint},
                                 {17, kTankWaypoint}};
+    // The failures and deadly blows off the way; the town's defenders spread through the streets
+    // ahead, so that they are met a few at a time; a checkpoint every few streets.
+    FightAlongTheWay(&layout, 1200.0f, 600.0f, 1500.0f);
+    PlaceTheStartsDefenders(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
-    if (level == 6) {
-        layout.terrain = [route] { return RouteGround(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
-        layout.settings = RouteSky(0x9AA0A8, 1300, 3600, 1.2f);  // smoke over the town
-        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 200.0f, 0.3f); };
-    } else {
-        // Back through the town at dusk: the streets paved, the ruins' dust on them.
-        layout.terrain = [route] { return RouteGround(kConcreteTexture, kL2DustTexture, route, 300.0f); };
-        layout.settings = RouteSky(0xA89C8C, 1100, 3200, 1.2f);
-        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 300.0f, 0.3f); };
-    }
+    const std::vector<RouteProp> town = TownArt(route);
+    const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
+    const int track = level == 6 ? static_cast<int>(kConcreteTexture) : static_cast<int>(kL2DustTexture);
+    layout.terrain = [route, ground, track] { return RouteGround(ground, track, route, 300.0f); };
+    // Smoke over the town; back through it at dusk, the streets paved, the ruins' dust on
+    // them, the sun low.
+    layout.settings = level == 6 ? RouteSky(0x9AA0A8, 1300, 3600, 1.2f) : RouteSky(0xA89C8C, 1100, 3200, 1.2f);
+    const std::array<float, 3> sun = level == 6 ? std::array<float, 3>{{3000, -4000, 2600}}
+                                                : std::array<float, 3>{{-6000, 3600, 900}};
+    layout.dress = [town, sun, level](LevelBuilder* builder) { DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town); };
     return layout;
 }
 

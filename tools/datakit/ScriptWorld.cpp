@@ -151,8 +151,8 @@ std::array<float, 3> BesideRoute(const std::vector<std::array<float, 3>>& route,
     return {{x, y, style.height(x, y)}};
 }
 
-// How far ahead of the trigger that releases them the soldiers' waypoints stand: within the
-// view, in front of a player coming along the route.
+// How far ahead of the script that first names them the scene objects stand: within the view,
+// in front of a player coming along the route (the soldiers' records: the layout's enemiesAhead).
 const float kAheadOfTrigger = 600.0f;
 // Whether a unit type fights on the player's side (the allied riflemen and crews, their
 // tanks, half-tracks and jeeps, the gliders and planes): they spawn beside him.
@@ -266,6 +266,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::set<int>> recordByTrigger, recordByWaypoint, objectByTrigger, objectByWaypoint;
     std::map<int, std::set<int>> actorFromTrigger, actorFromWaypoint;
     std::set<int> playerPlaces, playerLooks, allyWaypoints;
+    // The waypoints the trigger scripts name only as objectives (-> the first slot naming one and
+    // the objective's id), the records named otherwise, and the trigger slots that set or clear
+    // an objective of an id (-1: the ones that clear them all).
+    std::map<int, std::pair<int, int>> objectiveAt;
+    std::set<int> namedOtherwise;
+    std::map<int, std::set<int>> objectiveSlots;
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
@@ -285,6 +291,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     }
                 }
                 NoteCameraPoints(c, cameraGoals, cameraLooks);
+                if (c.id == SCRIPT_CMD_AddObjective || c.id == SCRIPT_CMD_RemoveObjective) {
+                    const int id = c.args[c.id == SCRIPT_CMD_AddObjective ? 5 : 0].i;
+                    if (file == triggers) objectiveSlots[id < 0 ? -1 : id].insert(script.slot);
+                    if (c.id == SCRIPT_CMD_AddObjective && file == triggers && !c.args[0].self && c.args[0].i >= 0)
+                        objectiveAt.emplace(c.args[0].i, std::make_pair(script.slot, id));
+                } else {
+                    for (size_t a = 0; a < c.args.size(); ++a) {
+                        const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
+                        if (kind != '-' && kind != 'o' && !c.args[a].self && c.args[a].i >= 0) namedOtherwise.insert(c.args[a].i);
+                    }
+                }
                 for (const SlotPair& pair : kSlotPairs) {
                     if (pair.id != c.id) continue;
                     const int w = c.args[static_cast<size_t>(pair.waypoint)].i;
@@ -531,6 +548,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (layout.dress) layout.dress(out);
 
     std::map<float, int> namedAt;  // a point of the way -> records placed for the script there so far
+    struct Slotted {
+        int index, templateId;
+        WaypointSpec spec;
+    };
+    std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -555,6 +577,21 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         float yaw = 0;  // a waypoint's: facing the player coming along the route, or on along it
         if (first < 0) {
             at = BesideRoute(layout.route, style, spread(index), 0.0f, Across(index));
+        } else if (layout.objectivesLeadOn && objectiveAt.count(index) != 0 && namedOtherwise.count(index) == 0 &&
+                   triggerAt.count(objectiveAt[index].first) != 0) {
+            // An objective leads on along the way: to the trigger of the next script that sets
+            // or clears its id (the way's end after the last), where the player reaching it is
+            // given the next.
+            const float from = triggerAt[objectiveAt[index].first];
+            float next = 1.0f;
+            for (int id : {objectiveAt[index].second, -1}) {
+                for (int slot : objectiveSlots[id]) {
+                    const auto there = triggerAt.find(slot);
+                    if (there != triggerAt.end() && there->second > from) next = std::min(next, there->second);
+                }
+            }
+            at = BesideRoute(layout.route, style, next, 0.0f, 0.0f);
+            yaw = RouteYaw(layout.route, next, false);
         } else if (playerPlaces.count(index) != 0) {
             // Where the player is put: on the way at the script's trigger, facing on.
             at = BesideRoute(layout.route, style, first, 0.0f, 0.0f);
@@ -566,8 +603,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             at = BesideRoute(layout.route, style, first, 250.0f * static_cast<float>(order % 4), beside);
             yaw = RouteYaw(layout.route, first, false);
         } else {
-            at = BesideRoute(layout.route, style, first, kAheadOfTrigger + 120.0f * static_cast<float>(order % 5),
-                             Across(index + order));
+            const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             yaw = RouteYaw(layout.route, first, true);
         }
         if (placed != layout.places.end()) at = placed->second;
@@ -586,8 +623,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
-            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT),
-                           WaypointParams(w));
+            const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
+            out->AddRecord(templateId, WaypointParams(w));
+            if (layout.waypointSlotsFilled) slotted.push_back({index, templateId, w});
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = at;
@@ -631,6 +669,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.box.extent = {{40, 40, 40}};
             }
             out->AddRecord(TPL_TRIGGER, TriggerParams(t));
+        }
+    }
+
+    // A waypoint's slots: a record each, after it, naming it (a waypoint with slots and none of
+    // them written has nowhere to put a soldier, an objective or an actor script). They stand
+    // in a row across the way the waypoint faces, 70 units apart.
+    for (const Slotted& w : slotted) {
+        const float radians = w.spec.yaw * 0.0174532925f;
+        const float sx = -std::sin(radians), sy = std::cos(radians);
+        for (int slot = 0; slot < w.spec.slotCount; ++slot) {
+            WaypointSpec child;
+            const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.spec.slotCount - 1) / 2.0f);
+            const float x = w.spec.pos[0] + sx * across, y = w.spec.pos[1] + sy * across;
+            child.pos = {{x, y, style.height(x, y)}};
+            child.yaw = w.spec.yaw;
+            child.isChild = true;
+            child.parent = w.index;
+            out->AddRecord(w.templateId, WaypointParams(child));
         }
     }
 
@@ -720,6 +776,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         keep.extent = routeTriggerExtent(t);
         keep.extent[2] = 400;
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
+    }
+    // The checkpoints along the way, in its order, and the final one at its end.
+    const float length = RouteLength(layout.route);
+    for (float d = layout.checkpointEvery; layout.checkpointEvery > 0.0f && d < length - layout.checkpointEvery / 2.0f;
+         d += layout.checkpointEvery) {
+        BoxSpec box;
+        box.pos = AlongRoute(layout.route, d / length);
+        box.extent = {{300, 300, 400}};
+        result.checkpoints.push_back(out->AddCheckpoint(box, 1));
     }
     BoxSpec end;
     end.pos = layout.route.back();

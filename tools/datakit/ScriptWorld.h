@@ -108,6 +108,23 @@ struct ScriptWorldLayout {
     // progress: a fallen player comes back there, not at the start. They stand across the way,
     // before the final checkpoint in record order.
     std::vector<float> checkpointsAt;
+    // How far ahead of the trigger that releases them the enemies' records stand, and how far
+    // apart along the way several records of one script stand: a level whose soldiers hit hard
+    // spreads them, so that the player meets them a few at a time.
+    float enemiesAhead = 600.0f;
+    float enemiesApart = 120.0f;
+    // A checkpoint (type 1) every so many units along the way, before the final one: where a
+    // death sends the player back to (0: the final checkpoint alone).
+    float checkpointEvery = 0.0f;
+    // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
+    // after the named records), so that a soldier, an objective or an actor script finds it;
+    // else a waypoint of several slots has none the game can use.
+    bool waypointSlotsFilled = false;
+    // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
+    // trigger of the next script that sets or clears an objective of its id (the way's end
+    // after the last), so that the arrow leads the player on along the way; else it stands
+    // ahead of its script's trigger like the soldiers' waypoints.
+    bool objectivesLeadOn = false;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
