@@ -11,8 +11,11 @@
 #include <functional>
 #include <sstream>
 
+#include "game/PlayerView.h"
 #include "platform/GameState.h"
 #include "support/GameProcess.h"
+#include "support/LoopRunner.h"
+#include "tests/autoplay/MatchPlayer.h"
 
 namespace {
 
@@ -62,10 +65,10 @@ protected:
 
     // Both games booted, the host's match made, the client joined and both in play on the
     // map with the match running.
-    void Open(int type, int scoreLimit, int timeLimit = 0) {
+    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        if (!match.Boot(2, data)) {
+        if (!match.Boot(2, data, extra)) {
             if (match.harness().Count() == 0)
                 GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
             FAIL() << match.Why();
@@ -294,4 +297,121 @@ TEST_F(TwoGames, TheHostDropsAClientSilentForTenSeconds) {
     int const frameMs = GameMatch::kStepMs;
     EXPECT_GT(frames * frameMs, 10000) << "not before the link has been bad for 10 s";
     EXPECT_EQ(GS_PLAY, match.Field(kHost, "state"));
+}
+
+// ---- Matches played by two autoplayers -------------------------------------------------
+// Each game's process has a player of its own (tests/autoplay/MatchPlayer.h): before every
+// frame the test asks each game to let its player look at the view of the last frame drawn
+// and move his hands, which become SDL events in that game's queue. Nothing else touches the
+// soldiers: no one is placed, turned or hurt from outside, so every kill is a player's own
+// aimed fire.
+namespace {
+
+const int kMatchEndScreen = 32;
+
+MatchPlayer* s_matchPlayer = nullptr;  // the player of this child's game
+
+// "play": the player looks and moves his hands; "player": what he has done so far.
+std::string MatchPlayerVerb(std::string const& command) {
+    if (command != "play" && command != "player") return "unknown";
+    if (s_matchPlayer == nullptr) s_matchPlayer = new MatchPlayer();
+    MatchPlayer& player = *s_matchPlayer;
+    if (command == "play") {
+        std::vector<HandInput> hands;
+        player.Decide(SeenByPlayer(), hands);
+        for (HandInput const& h : hands) {
+            switch (h.kind) {
+            case HandInput::kDown: PushMouseButton(true, h.x, h.y, h.finger); break;
+            case HandInput::kUp: PushMouseButton(false, h.x, h.y, h.finger); break;
+            case HandInput::kMove: PushMouseMotion(h.x, h.y, 0, 0, h.finger); break;
+            case HandInput::kKeyDown: PushKey(true, static_cast<SDLKey>(h.key)); break;
+            case HandInput::kKeyUp: PushKey(false, static_cast<SDLKey>(h.key)); break;
+            }
+        }
+    }
+    std::ostringstream out;
+    out << "frames=" << player.frames << " deaths=" << player.deaths << " hurts=" << player.hurts
+        << " bursts=" << player.bursts << " on-target=" << player.framesOnTarget << " doing: " << player.LastNote()
+        << "; " << player.Reckoning();
+    return out.str();
+}
+
+// A player's kills and deaths in a "scores" line (id:kills:deaths:dogTags:headShots).
+std::pair<int, int> KillsAndDeaths(std::string const& scores, int id) {
+    std::string const key = " " + std::to_string(id) + ":";
+    size_t const at = scores.find(key);
+    if (at == std::string::npos) return {-1, -1};
+    int kills = -1, deaths = -1;
+    std::sscanf(scores.c_str() + at + key.size(), "%d:%d", &kills, &deaths);
+    return {kills, deaths};
+}
+
+class AutoplayedMatch : public TwoGames {
+protected:
+    // Both players play, frame by frame, until done() holds or maxFrames have run.
+    bool Play(int maxFrames, std::function<bool()> const& done) {
+        return match.StepUntil(maxFrames, [&] {
+            if (done()) return true;
+            for (int child : {kHost, kClient}) match.Run(child, "play");
+            // CORVANE_MATCH_VERBOSE=1: where each soldier is and what his player does, every 5 s.
+            if (frames % 50 == 0 && getenv("CORVANE_MATCH_VERBOSE") != nullptr) {
+                for (int child : {kHost, kClient})
+                    printf("frame %d %s: at %s, %s\n", frames, child == kHost ? "host" : "client",
+                           match.Run(child, "pos " + std::to_string(child == kHost ? hostId : clientId)).c_str(),
+                           match.Run(child, "player").c_str());
+            }
+            ++frames;
+            return false;
+        });
+    }
+    bool Ended() { return match.Field(kHost, "phase") == 2 && match.Field(kClient, "phase") == 2; }
+    // What the case saw: the frames played, the scores each game ends on, each player.
+    void Print(char const* what) {
+        printf("%s: %d frames played (%.0f s of game time)\n", what, frames, frames * GameMatch::kStepMs / 1000.0);
+        for (int child : {kHost, kClient}) {
+            int const id = child == kHost ? hostId : clientId;
+            std::string const scores = match.Run(child, "scores");
+            std::pair<int, int> const kd = KillsAndDeaths(scores, id);
+            printf("  %s (player %d): scores \"%s\", his kills %d, deaths %d; %s\n", child == kHost ? "host" : "client", id,
+                   scores.c_str(), kd.first, kd.second, match.Run(child, "player").c_str());
+        }
+    }
+    int frames = 0;
+};
+
+}  // namespace
+
+TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirOwnFire) {
+    const int kLimit = 5;
+    Open(2, kLimit, 0, MatchPlayerVerb);
+    if (IsSkipped() || HasFatalFailure()) return;
+    bool const ended = Play(6000, [&] { return Ended(); });
+    match.Step(20);
+    Print("deathmatch");
+    ASSERT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
+    for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+    std::string const host = match.Run(kHost, "scores");
+    EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
+    std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
+    EXPECT_EQ(kLimit, std::max(h.first, c.first)) << host;
+    EXPECT_GT(h.first, 0) << "the host's own kills: " << host;
+    EXPECT_GT(c.first, 0) << "the client's own kills: " << host;
+    // Only the two fight: every death is the other's kill.
+    EXPECT_EQ(h.first, c.second) << host;
+    EXPECT_EQ(c.first, h.second) << host;
+}
+
+TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
+    Open(1, 0, 2, MatchPlayerVerb);  // two minutes
+    if (IsSkipped() || HasFatalFailure()) return;
+    bool const ended = Play(2000, [&] { return Ended(); });
+    match.Step(20);
+    Print("domination");
+    ASSERT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
+    for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+    std::string const host = match.Run(kHost, "scores");
+    EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
+    std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
+    EXPECT_EQ(h.first, c.second) << host;
+    EXPECT_EQ(c.first, h.second) << host;
 }
