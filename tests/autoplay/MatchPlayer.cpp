@@ -16,6 +16,10 @@ const float kPixelsPerDegree = 9.4f;
 // How far ahead the middle is from where he comes in, and how far round it he goes.
 const float kToMiddle = 1000.0f;
 const float kRound = 450.0f;
+// A flag's pole this tall on the screen: he stands within its point's capture circle. He
+// holds a point longer than it takes to be taken.
+const int kAtTheFlag = 1000;
+const int kHoldFrames = 140;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -111,6 +115,13 @@ void MatchPlayer::LetGo(std::vector<HandInput>& out) {
     }
 }
 
+// Past what he walked into: a step to the side, then on forward and to that side.
+void MatchPlayer::SideStep(std::vector<HandInput>& out) {
+    --m_sidestep;
+    char keys[3] = {static_cast<char>(m_sideKey), m_sidestep < 8 ? 'w' : '\0', 0};
+    Keys(keys, out);
+}
+
 void MatchPlayer::NextGoal() {
     float const a = static_cast<float>(++m_goals) * 2.2f;
     m_goalX = m_middleX + kRound * std::cos(a);
@@ -168,13 +179,14 @@ void MatchPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
     m_lastLife = v.life;
 
     // The nearest of the other side's soldiers on the screen.
-    // (None while he goes round after firing at one in vain, unless the crosshair takes him.)
+    // (None while he goes round after a fight that came to nothing.)
     if (m_passBy > 0) --m_passBy;
     PlayerView::Seen const* enemy = nullptr;
     for (int i = 0; i < v.seenCount && enemy == nullptr; ++i)
-        if (!v.seen[i].ally && (m_passBy == 0 || v.crossLocked)) enemy = &v.seen[i];
+        if (!v.seen[i].ally && m_passBy == 0) enemy = &v.seen[i];
     if (enemy != nullptr) {
         m_lostFrames = 0;
+        m_hold = 0;  // a point is held standing on it, not fighting off it
         float const dx = enemy->x - v.crossX;
         bool const onHim = v.crossLocked || std::fabs(dx) < 6.0f + enemy->height * 0.12f;
         if (onHim) ++framesOnTarget;
@@ -192,22 +204,71 @@ void MatchPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
         // Closer while the crosshair does not take him (out of reach, or behind something);
         // standing to fire once it does, but not for long: where he does not go down, rounds
         // are striking something between them, so closing in and round by a side.
-        ++m_fightFrames;
+        // A fight that goes on and on from where they stand: away round the middle, to meet
+        // him again from elsewhere.
+        if (++m_fightFrames > 250) {
+            m_fightFrames = 0;
+            m_passBy = 60;
+            NextGoal();
+        }
         if (v.crossLocked && m_fightFrames % 100 < 50) {
             Keys("", out);
         } else if (v.crossLocked) {
             char keys[3] = {'w', (m_fightFrames / 100) % 2 == 0 ? 'a' : 'd', 0};
             Keys(keys, out);
         } else if (m_sidestep > 0) {
-            --m_sidestep;
-            char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
-            Keys(keys, out);
+            SideStep(out);
         } else {
             Keys(std::fabs(dx) < 60.0f ? "w" : "", out);
         }
     } else {
         Fire(false, v, out);
         if (++m_lostFrames > 20) m_fightFrames = 0;
+        // A flag that does not fly his side's colour: there, and held till it does.
+        PlayerView::Flag const* flag = nullptr;
+        if (m_flagRest > 0) --m_flagRest;
+        for (int i = 0; i < v.flagCount && m_flagRest == 0; ++i)
+            if (v.flags[i].owner != 1 && (flag == nullptr || v.flags[i].height > flag->height)) flag = &v.flags[i];
+        if (m_hold > 0) --m_hold;
+        if (m_hold > 0) {
+            // On the point: a slow look round while it is taken.
+            Turn(5.0f, out);
+            Keys("", out);
+            Note("hold the point");
+            if (m_hold == 1) {
+                NextGoal();
+                m_flagBest = 0;
+            }
+            return;
+        }
+        if (flag != nullptr && m_lookRound == 0) {
+            if (flag->height >= kAtTheFlag) {
+                ++pointsHeld;
+                m_hold = kHoldFrames;
+                Keys("", out);
+                return;
+            }
+            // No nearer to it for a while (something in the way): round by the middle, and
+            // back to it later from elsewhere.
+            if (flag->height > m_flagBest + 4) {
+                m_flagBest = flag->height;
+                m_flagNoGain = 0;
+            } else if (++m_flagNoGain > 60) {
+                m_flagBest = 0;
+                m_flagNoGain = 0;
+                m_flagRest = 150;
+                NextGoal();
+            }
+            float const turn = -(flag->x - v.crossX) / kPixelsPerDegree;
+            Turn(turn, out);
+            if (m_sidestep > 0) {
+                SideStep(out);
+            } else {
+                Keys(std::fabs(turn) < 30.0f ? "w" : "", out);
+            }
+            Note("make for a flag");
+            return;
+        }
         if (m_lookRound > 0) {
             // Looking round where the fight should be; then on to the next place round the
             // middle.
@@ -226,9 +287,7 @@ void MatchPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
             float const turn = Between(way, v.heading);
             Turn(turn, out);
             if (m_sidestep > 0) {
-                --m_sidestep;
-                char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
-                Keys(keys, out);
+                SideStep(out);
                 Note("side step");
             } else {
                 Keys(std::fabs(turn) < 30.0f ? "w" : "", out);

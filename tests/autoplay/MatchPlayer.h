@@ -4,7 +4,8 @@
 // keys); it never reaches into the game. In a match there is no arrow: a player comes into
 // the map (and back after each death) facing its middle, where the sides meet, walks there,
 // looks round for the other side's soldiers and fights whoever he sees, by look drags and
-// the fire button.
+// the fire button. In a domination round he makes for the flags he sees flying no colour or
+// the other side's, and holds each a while.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
 
     // What he did, as counts and the last thing noted.
     int deaths = 0, hurts = 0, bursts = 0, frames = 0, framesOnTarget = 0;
+    int pointsHeld = 0;  // control points he stood on to take
     std::string const& LastNote() const { return m_note; }
     // Where he reckons he is and makes for, and how he has learnt the look drag to turn.
     std::string Reckoning() const;
@@ -32,6 +34,7 @@ private:
     void Turn(float degrees, std::vector<HandInput>& out);
     void Note(char const* what) { m_note = what; }
     void NextGoal();
+    void SideStep(std::vector<HandInput>& out);
 
     std::string m_held;
     bool m_lookDown = false;
@@ -62,6 +65,10 @@ private:
     int m_lostFrames = 0;     // frames since he last saw an enemy
     int m_fightFrames = 0;    // frames of the fight with the one in sight
     int m_vainFire = 0;       // frames firing at him without the crosshair taking him
-    int m_passBy = 0;         // frames left going on past him
+    int m_passBy = 0;         // frames left going on past him, round the middle
+    int m_hold = 0;           // frames left holding a control point
+    int m_flagBest = 0;       // the tallest the flag he makes for has stood on the screen
+    int m_flagNoGain = 0;     // frames without it standing taller
+    int m_flagRest = 0;       // frames left before he makes for a flag again
     std::string m_note;
 };

@@ -131,54 +131,6 @@ protected:
     int hostId = -1, clientId = -1;
 };
 
-TEST_F(TwoGames, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
-    const int kLimit = 5;
-    Open(2, kLimit);
-    if (IsSkipped() || HasFatalFailure()) return;
-
-    // The host walks; the client's soldier for the host follows the host's own positions
-    // (a fixed delay behind), and the other way round.
-    Point const start = Position(kHost, hostId);
-    ASSERT_TRUE(start.ok);
-    match.Run(kHost, "moveto " + std::to_string(start.x + 150.0f) + " " + std::to_string(start.y) + " " + std::to_string(start.z));
-    match.Step(10);
-    ExpectSoldiersAgree("after the host's walk");
-
-    // The host's shots: a hit on the client's soldier as a bullet makes it, every few frames
-    // while the client stands (a respawned soldier is briefly out of reach), every second one
-    // a head shot, until the client's game ends the match. Half-way, the respawned client's
-    // soldier stands where his own game put him in both games.
-    auto shootUntil = [&](int maxFrames, std::function<bool()> const& done) {
-        return match.StepUntil(maxFrames, [&] {
-            if (done()) return true;
-            if (match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY &&
-                match.Clock() / GameMatch::kStepMs % 5 == 0) {
-                match.Run(kHost, "hurt " + std::to_string(clientId) + " 1000 " + std::to_string(match.Field(kClient, "deaths") % 2));
-            }
-            return false;
-        });
-    };
-    ASSERT_TRUE(shootUntil(300, [&] { return match.Field(kClient, "deaths") == 2; })) << match.Status(kClient);
-    ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY; }))
-        << match.Status(kClient);
-    match.Step(10);
-    ExpectSoldiersAgree("after the client's respawn");
-    ASSERT_TRUE(shootUntil(kLimit * 80, [&] { return match.Field(kClient, "phase") == 2; }))
-        << match.Status(kHost) << " / " << match.Status(kClient);
-    match.Step(20);
-    EXPECT_EQ(2, match.Field(kHost, "phase"));
-
-    std::string const host = match.Run(kHost, "scores");
-    std::string const client = match.Run(kClient, "scores");
-    printf("final scores: %s\n", host.c_str());
-    EXPECT_EQ(host, client);
-    // The host: five kills, no death, two dog tags a kill, two of them head shots.
-    std::string const killer = " " + std::to_string(hostId) + ":5:0:10:2";
-    std::string const victim = " " + std::to_string(clientId) + ":0:5:0:0";
-    EXPECT_NE(std::string::npos, host.find(killer)) << host;
-    EXPECT_NE(std::string::npos, host.find(victim)) << host;
-}
-
 TEST_F(TwoGames, DominationEndsWhenTheHostHoldsAllThreePoints) {
     Open(1, 0);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -331,7 +283,8 @@ std::string MatchPlayerVerb(std::string const& command) {
     }
     std::ostringstream out;
     out << "frames=" << player.frames << " deaths=" << player.deaths << " hurts=" << player.hurts
-        << " bursts=" << player.bursts << " on-target=" << player.framesOnTarget << " doing: " << player.LastNote()
+        << " bursts=" << player.bursts << " on-target=" << player.framesOnTarget << " points-held=" << player.pointsHeld
+        << " doing: " << player.LastNote()
         << "; " << player.Reckoning();
     return out.str();
 }
@@ -390,15 +343,22 @@ TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirO
     Print("deathmatch");
     ASSERT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
     for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+    ExpectSoldiersAgree("at the match's end");
     std::string const host = match.Run(kHost, "scores");
     EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
     std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
     EXPECT_EQ(kLimit, std::max(h.first, c.first)) << host;
     EXPECT_GT(h.first, 0) << "the host's own kills: " << host;
     EXPECT_GT(c.first, 0) << "the client's own kills: " << host;
-    // Only the two fight: every death is the other's kill.
+    // Only the two fight: every death is the other's kill, and each kill earns two dog tags.
     EXPECT_EQ(h.first, c.second) << host;
     EXPECT_EQ(c.first, h.second) << host;
+    for (int id : {hostId, clientId}) {
+        int kills = -1, deaths = -1, tags = -1;
+        std::string const key = " " + std::to_string(id) + ":";
+        ASSERT_EQ(3, std::sscanf(host.c_str() + host.find(key) + key.size(), "%d:%d:%d", &kills, &deaths, &tags)) << host;
+        EXPECT_EQ(2 * kills, tags) << "player " << id << ": " << host;
+    }
 }
 
 TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
@@ -414,4 +374,16 @@ TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
     std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
     EXPECT_EQ(h.first, c.second) << host;
     EXPECT_EQ(c.first, h.second) << host;
+    // Points taken by a player standing on them; each side scores the points it holds.
+    int allies = -1, axis = -1;
+    ASSERT_EQ(2, std::sscanf(host.c_str(), "%d %d", &allies, &axis)) << host;
+    std::istringstream owners(host.substr(host.find("cp=") + 3, host.find(' ', host.find("cp=")) - host.find("cp=") - 3));
+    int held[2] = {0, 0};
+    for (std::string o; std::getline(owners, o, ',');) {
+        if (o == "10") ++held[0];
+        if (o == "0") ++held[1];
+    }
+    EXPECT_GE(held[0] + held[1], 1) << "no point taken: " << host;
+    EXPECT_EQ(held[0], allies) << host;
+    EXPECT_EQ(held[1], axis) << host;
 }
