@@ -329,6 +329,23 @@ protected:
                    scores.c_str(), kd.first, kd.second, match.Run(child, "player").c_str());
         }
     }
+    // Both play the match to its end; both games then show the end page with the same
+    // scores, which it returns ("" when the match did not end within maxFrames).
+    std::string PlayToTheEnd(int maxFrames, char const* what) {
+        bool const ended = Play(maxFrames, [&] { return Ended(); });
+        match.Step(20);
+        Print(what);
+        EXPECT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
+        if (!ended) return "";
+        for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+        std::string const host = match.Run(kHost, "scores");
+        EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
+        // Only the two fight: every death is the other's kill.
+        std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
+        EXPECT_EQ(h.first, c.second) << host;
+        EXPECT_EQ(c.first, h.second) << host;
+        return host;
+    }
     int frames = 0;
 };
 
@@ -338,21 +355,14 @@ TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirO
     const int kLimit = 5;
     Open(2, kLimit, 0, MatchPlayerVerb);
     if (IsSkipped() || HasFatalFailure()) return;
-    bool const ended = Play(6000, [&] { return Ended(); });
-    match.Step(20);
-    Print("deathmatch");
-    ASSERT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
-    for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+    std::string const host = PlayToTheEnd(6000, "deathmatch");
+    if (host.empty()) return;
     ExpectSoldiersAgree("at the match's end");
-    std::string const host = match.Run(kHost, "scores");
-    EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
     std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
     EXPECT_EQ(kLimit, std::max(h.first, c.first)) << host;
     EXPECT_GT(h.first, 0) << "the host's own kills: " << host;
     EXPECT_GT(c.first, 0) << "the client's own kills: " << host;
-    // Only the two fight: every death is the other's kill, and each kill earns two dog tags.
-    EXPECT_EQ(h.first, c.second) << host;
-    EXPECT_EQ(c.first, h.second) << host;
+    // Each kill earns two dog tags.
     for (int id : {hostId, clientId}) {
         int kills = -1, deaths = -1, tags = -1;
         std::string const key = " " + std::to_string(id) + ":";
@@ -364,16 +374,8 @@ TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirO
 TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
     Open(1, 0, 2, MatchPlayerVerb);  // two minutes
     if (IsSkipped() || HasFatalFailure()) return;
-    bool const ended = Play(2000, [&] { return Ended(); });
-    match.Step(20);
-    Print("domination");
-    ASSERT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
-    for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
-    std::string const host = match.Run(kHost, "scores");
-    EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
-    std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
-    EXPECT_EQ(h.first, c.second) << host;
-    EXPECT_EQ(c.first, h.second) << host;
+    std::string const host = PlayToTheEnd(2000, "domination");
+    if (host.empty()) return;
     // Points taken by a player standing on them; each side scores the points it holds.
     int allies = -1, axis = -1;
     ASSERT_EQ(2, std::sscanf(host.c_str(), "%d %d", &allies, &axis)) << host;
