@@ -314,8 +314,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             Fire(onHim, v, out);
         }
         // On him a long while and the crosshair never turns red: he is not to be hit from
-        // here; the arrow's way for a while.
-        m_vainFire = (onHim || m_fireDown) && !v.crossLocked ? m_vainFire + 1 : 0;
+        // here; the arrow's way for a while. The frames spent turning back onto him between
+        // bursts count with the bursts: only a red crosshair says he can be hit.
+        m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
         if (m_vainFire > 150) {
             m_vainFire = 0;
             m_detour = 400;
@@ -340,9 +341,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             TapArea(v.hudRect[kGrenade], out);
             return;
         }
-        // Firing a long while and he still stands: too far for the rounds to tell; close in
-        // while firing.
-        m_longFire = onHim ? m_longFire + 1 : 0;
+        // Firing a long while and he still stands: too far for the rounds to tell (or a crest
+        // takes them); close in while firing. As above, turning back onto him between bursts
+        // does not start the count again; only losing sight of every enemy does.
+        if (onHim) ++m_longFire;
         if (m_longFire > 200) {
             m_longFire = 0;
             m_closeIn = 150;
@@ -365,6 +367,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Fire(false, v, out);
+    m_longFire = m_vainFire = 0;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {

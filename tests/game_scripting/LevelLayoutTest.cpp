@@ -280,12 +280,6 @@ TEST_P(LevelLayout, NoSoldierSpawnsInsideThePlayer) {
                                  std::to_string(static_cast<int>(apart)) + " from " + place.what);
         }
     }
-    // Expected to fail until its world is laid out in full: level 5 sets the player down (541)
-    // where the ally it spawns at the point he is made to look at (609) stands.
-    if (level == 5) {
-        EXPECT_FALSE(inside.empty()) << "level 5 now holds: expect it to";
-        return;
-    }
     EXPECT_TRUE(inside.empty()) << inside.size() << " spawn places on the player, first: " << inside.front();
 }
 

@@ -252,6 +252,60 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
     }
 }
 
+// Route triggers of a layout that gives them a width reach that far across the way and keep
+// their length along it, on either leg; without one they stay square.
+TEST(ScriptWorld, RouteTriggersReachAcrossTheWayAsWideAsTheLayoutSays) {
+    const std::string scripts = "script 0 a\nDelay(10)\nscript 1 b\nDelay(10)\nscript 2 c\nDelay(10)\n"
+                                "script 3 d\nDelay(10)\nscript 4 e\nDelay(10)\n";
+    struct Case {
+        float width;
+        std::array<float, 2> east, north;  // a trigger's extent on the east leg and on the north one
+    };
+    // Five slots on 6000 units: a trigger every 1000, 300 long (the cap) either way.
+    const Case cases[] = {{0, {{300, 300}}, {{300, 300}}}, {800, {{300, 800}}, {{800, 300}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(static_cast<int>(c.width)));
+        ScriptWorldLayout layout = Layout(1);
+        layout.routeTriggerWidth = c.width;
+        LevelBuilder level(1);
+        ScriptWorldMap map;
+        std::string error;
+        ASSERT_TRUE(Build(scripts, "", layout, &level, &map, &error)) << error;
+        for (int slot : {1, 4}) {  // 1000 units east; 1000 units up the north leg
+            std::array<float, 3> size{};
+            ASSERT_TRUE(level.VectorOf(map.triggerOfSlot.at(slot), 1, &size));
+            const std::array<float, 2>& want = slot == 1 ? c.east : c.north;
+            EXPECT_FLOAT_EQ(want[0], size[0]) << "slot " << slot;
+            EXPECT_FLOAT_EQ(want[1], size[1]) << "slot " << slot;
+        }
+    }
+}
+
+// The layout's checkpoints stand at their points of the way, across it, and come before the
+// final checkpoint in record order (the order a player crosses them).
+TEST(ScriptWorld, CheckpointsStandAlongTheWayBeforeTheFinalOne) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.routeTriggerWidth = 800;
+    layout.checkpointsAt = {0.25f, 0.75f};
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n", "", layout, &level, &map, &error)) << error;
+    ASSERT_EQ(2u, map.checkpoints.size());
+    const std::array<float, 2> want[] = {{{1500, 0}}, {{3000, 1500}}};
+    for (size_t k = 0; k < 2; ++k) {
+        std::array<float, 3> at{}, size{};
+        ASSERT_TRUE(level.PositionOf(map.checkpoints[k], &at));
+        ASSERT_TRUE(level.VectorOf(map.checkpoints[k], 1, &size));
+        EXPECT_EQ(TPL_CHECKPOINT, level.TemplateOf(map.checkpoints[k]));
+        EXPECT_NEAR(want[k][0], at[0], 1.0f) << k;
+        EXPECT_NEAR(want[k][1], at[1], 1.0f) << k;
+        EXPECT_FLOAT_EQ(800.0f, k == 0 ? size[1] : size[0]) << "across the way";
+        EXPECT_LT(map.checkpoints[k], map.finalCheckpoint);
+    }
+    EXPECT_LT(map.checkpoints[0], map.checkpoints[1]);
+}
+
 // A route slot the layout gives a box of its own runs there (where a level's own ground puts
 // it); the others stay one after another along the route, as far apart as before.
 TEST(ScriptWorld, ASlotsBoxFromTheLayoutPutsItsTriggerThere) {

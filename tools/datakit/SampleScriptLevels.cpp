@@ -1,12 +1,16 @@
 #include "tools/datakit/SampleScriptLevels.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/SceneWriter.h"
 
 namespace datakit {
 namespace sample {
@@ -23,39 +27,118 @@ enum {
 // Waypoint templates vehicles drive on.
 enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWaypoint = 10, kPlaneWaypoint = 15 };
 
+// A trigger's box across the way: wide enough that a player walking anywhere on the track
+// crosses it.
+const float kTrackTriggerWidth = 560.0f;
+
+// Rolling farmland: low ridges running across the country, one every 1,400 units along any
+// road, up to 200 high. A soldier beyond the next crest is out of sight until the player tops
+// it. The field the player starts in lies level (0), and the open country behind it.
+float RollingHeight(float x, float y) {
+    return x + y <= 0.0f ? 0.0f : 100.0f * (1.0f - std::cos((x + y) * 0.0044880f));
+}
+
+std::array<float, 3> OnRolling(float x, float y) { return {{x, y, RollingHeight(x, y)}}; }
+
+// The sky, the sun and the art along the way, each standing on the rolling ground.
+void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art) {
+    AddRouteSky(level, cloudTurn, 0.5f);
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    level->AddSceneObject(kObjSun, sun, 0, plain);
+    for (const RouteProp& p : art) level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, plain);
+}
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
-    // Farmland after the glider landing: a lane that turns back on itself three times.
-    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 1500, 0}}, {{0, 1500, 0}}, {{0, 3000, 0}}, {{9000, 3000, 0}}};
+    // The gliders come down in the fields behind the tree line; the road runs on past the
+    // orchard and the village with its church, up by the gun battery's hill to the crossroads,
+    // and over the long bridge at its end.
+    layout.route = {{{0, 0, 0}}, {{5000, 0, 0}}, {{5000, 2200, 0}}, {{0, 2200, 0}}, {{0, 4400, 0}}, {{5600, 4400, 0}}};
     layout.firstSlots = {0};      // the glider landing
     layout.lastSlots = {192};     // the level's end
+    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.routeTriggerWidth = kTrackTriggerWidth;
+    layout.checkpointsAt = {0.3f, 0.62f};
+    // The landing's enemies hold the far edge of the field, on and behind the first ridge.
+    layout.places[7] = OnRolling(1700, -320);
+    layout.places[12] = OnRolling(1500, 300);
     layout.pools = {{0, {kRiflemen, 10}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 6}},
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return RouteGround(kGrassTexture, kDirtTexture, route, 200.0f); };
+    layout.terrain = [route] {
+        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 200.0f);
+        style.height = RollingHeight;
+        return style;
+    };
     layout.settings = RouteSky(0xB9C4B0, 1400, 4200, 1.2f);  // a grey-green morning haze
-    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 40.0f, 0.3f); };
+    layout.dress = [](LevelBuilder* level) {
+        DressRolling(level, 40.0f, {{-2500, -3000, 2600}},
+                     {// the tree line behind the landing field
+                      {kObjBush, -500, -700, 0}, {kObjBush, 300, -760, 40}, {kObjBush, 1100, -720, 80},
+                      {kObjBush, 1900, -780, 20},
+                      // the orchard and the village with its church tower
+                      {kObjBush, 3300, 600, 10}, {kObjBush, 3700, 650, 70}, {kObjHouse, 4400, -650, 90},
+                      {kObjStoneHouse, 5650, 900, 0}, {kObjTower, 5700, 1500, 0}, {kObjWall, 4400, 1600, 90},
+                      {kObjStoneHouse, 3600, 2850, 180}, {kObjHouse, 2400, 2800, 180},
+                      // the gun battery's hill, the ammunition store and the crossroads
+                      {kObjBunker, 1200, 1600, 0}, {kObjSandbags, 800, 1700, 0}, {kObjBunker, -650, 3000, 90},
+                      {kObjBarrier, 650, 3300, 90}, {kObjSandbags, 1400, 3900, 0},
+                      // the long bridge: its deck on the road's last stretch, rails either side
+                      {kObjPlatform, 4400, 4400, 0}, {kObjPlatform, 4900, 4400, 0}, {kObjBarrier, 4400, 4700, 0},
+                      {kObjBarrier, 4900, 4700, 0}, {kObjBarrier, 4400, 4100, 0}, {kObjBarrier, 4900, 4100, 0}});
+    };
     return layout;
 }
 
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
-    // Dry country after the drop: a road north with a loop back south and on, where the
-    // jeep ride runs.
-    layout.route = {{{0, 0, 0}}, {{0, 9000, 0}}, {{1800, 9000, 0}}, {{1800, 0, 0}}, {{3600, 0, 0}}, {{3600, 9000, 0}}};
+    // The fields where the paratroopers came down: the farm road north to the farm, back south
+    // through the orchard and the village, and north again over the bridge to the station.
+    layout.route = {{{0, 0, 0}}, {{0, 4000, 0}}, {{2000, 4000, 0}}, {{2000, 0, 0}}, {{4000, 0, 0}}, {{4000, 4000, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
+    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.routeTriggerWidth = kTrackTriggerWidth;
+    layout.checkpointsAt = {0.25f, 0.5f, 0.75f};
+    // The tank the opening shows is gone when the scene ends: it stands far up the last stretch,
+    // beyond the haze and out of reach of the drop.
+    layout.places[921] = OnRolling(4300, 3200);
+    // The scene at the bridge holds him (541) facing the soldier who stands in for him (609);
+    // when it ends he takes that soldier's place, a stride on along the way.
+    layout.placeOnSlot[609] = 42;
+    // The ending's scene sets him down short of the station, outside the final checkpoint: the
+    // scene ends the mission itself.
+    layout.places[891] = OnRolling(4000, 3300);
+    // The two riflemen who meet the drop wait in the hollow beyond the first ridge.
+    layout.places[78] = OnRolling(-260, 1660);
+    layout.places[80] = OnRolling(300, 1100);
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 250.0f); };
-    layout.settings = RouteSky(0xC6A664, 1200, 3800, 1.2f);  // the sandy haze of the drop
-    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 120.0f, 0.3f); };
+    layout.terrain = [route] {
+        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 240.0f);
+        style.height = RollingHeight;
+        return style;
+    };
+    layout.settings = RouteSky(0xB4BCA0, 1200, 3800, 1.2f);  // the light haze over the fields
+    layout.dress = [](LevelBuilder* level) {
+        DressRolling(level, 120.0f, {{3000, -3500, 2600}},
+                     {// the farm at the farm road's end
+                      {kObjHouse, -650, 3500, 90}, {kObjWall, -600, 4300, 0}, {kObjBarrier, 650, 3700, 90},
+                      // the orchard and the village's houses
+                      {kObjBush, 1200, 3000, 0}, {kObjBush, 1300, 2500, 50}, {kObjBush, 1250, 2000, 20},
+                      {kObjStoneHouse, 2650, 1800, 90}, {kObjHouse, 2650, 1000, 90}, {kObjStoneHouse, 1350, 700, 270},
+                      // the bridge on the last stretch, its rails either side
+                      {kObjPlatform, 4000, 1600, 90}, {kObjBarrier, 3700, 1600, 90}, {kObjBarrier, 4300, 1600, 90},
+                      // the station: its platform, its water tower and the station house
+                      {kObjPlatform, 4600, 3400, 90}, {kObjPlatform, 4600, 3900, 90}, {kObjTower, 4700, 4500, 0},
+                      {kObjHouse, 3400, 3800, 270}});
+    };
     return layout;
 }
 

@@ -425,6 +425,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
     const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
+    // layout asks (along the nearer axis of the leg's heading).
+    auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
+        if (layout.routeTriggerWidth <= 0) return {{side, side, 400}};
+        const std::array<float, 2> h = RouteHeading(layout.route, t);
+        const float across = std::max(side, layout.routeTriggerWidth);
+        return std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{side, across, 400}}
+                                                   : std::array<float, 3>{{across, side, 400}};
+    };
     for (size_t k = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, routeAt[k]);
     }
@@ -610,7 +619,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             const auto layoutTrigger = layout.triggerSlots.find(index);
             if (layoutTrigger != layout.triggerSlots.end()) {
                 t.box.pos = layoutTriggerAt[index];
-                t.box.extent = {{side, side, 400}};
+                float along = 0;
+                for (size_t k = 0; k < onRoute.size(); ++k)
+                    if (onRoute[k].second == index) along = routeAt[k];
+                t.box.extent = routeTriggerExtent(along);
                 t.script = layoutTrigger->second;
                 t.oneShot = true;
                 result.triggerOfSlot[layoutTrigger->second] = index;
@@ -631,7 +643,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (onRoute[k].second >= 0) continue;
         TriggerSpec t;
         t.box.pos = AlongRoute(layout.route, routeAt[k]);
-        t.box.extent = {{side, side, 400}};
+        t.box.extent = routeTriggerExtent(routeAt[k]);
         if (traps.count(onRoute[k].first) != 0) {
             const float across = 80.0f * (trap++ - (trapCount - 1.0f) / 2.0f);
             const float x = t.box.pos[0] + last[0] * 400.0f - last[1] * across;
@@ -702,6 +714,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // And from the level's own ground the route's is seen: soldiers coming along it are drawn.
     for (int box = 0; meets && box < ownBoxes; ++box) out->AddBoxNeighbour(box, ownBoxes);
 
+    for (float t : layout.checkpointsAt) {
+        BoxSpec keep;
+        keep.pos = AlongRoute(layout.route, std::min(1.0f, std::max(0.0f, t)));
+        keep.extent = routeTriggerExtent(t);
+        keep.extent[2] = 400;
+        result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
+    }
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};

@@ -100,6 +100,14 @@ struct ScriptWorldLayout {
     // Whether the traps among the route's slots stand past its end, off the way (else they stand
     // along it with the others).
     bool trapsPastTheEnd = false;
+    // How wide the route's triggers reach across the way (0: square boxes as long as they are
+    // wide). A level with many slots has short triggers; a width lets a player who walks beside
+    // the way's middle still cross each of them. The box lies along the leg it stands on.
+    float routeTriggerWidth = 0;
+    // Points of the way (0 the start, 1 the end, in order) where a checkpoint keeps the player's
+    // progress: a fallen player comes back there, not at the start. They stand across the way,
+    // before the final checkpoint in record order.
+    std::vector<float> checkpointsAt;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
@@ -123,6 +131,7 @@ struct ScriptWorldMap {
     int startTrigger = -1;
     int finalCheckpoint = -1;
     int playerStart = -1;
+    std::vector<int> checkpoints;       // the layout's checkpoints along the way, in its order
     std::map<int, int> triggerOfSlot;   // trigger-script slot -> the trigger record that runs it
     std::map<int, int> waypointOfSlot;  // waypoint-script slot -> a waypoint record that runs it
     std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
