@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/GameState.h"
+#include "tests/autoplay/HeldKeys.h"
 
 namespace {
 // Touch areas of the in-play HUD.
@@ -50,23 +51,7 @@ bool AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out)
     return Tap(r.x + r.w / 2, r.y + r.h / 2, out);
 }
 
-void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) {
-    std::string const next = want;
-    std::string kept;
-    for (char k : m_held) {
-        if (next.find(k) == std::string::npos) out.push_back({HandInput::kKeyUp, 0, 0, 0, k});
-        else kept += k;
-    }
-    // Keys let go this frame: the new ones go down on the next (the keys' thumb on the stick
-    // lifted and landing again within one frame is lost to the game).
-    if (kept.size() != m_held.size()) {
-        m_held = kept;
-        return;
-    }
-    for (char k : next)
-        if (m_held.find(k) == std::string::npos) out.push_back({HandInput::kKeyDown, 0, 0, 0, k});
-    m_held = next;
-}
+void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(m_held, want, out); }
 
 // A drag of the look finger over the empty right part of the screen.
 void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
