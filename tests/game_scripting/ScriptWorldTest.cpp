@@ -278,6 +278,26 @@ TEST(ScriptWorld, ASlotsBoxFromTheLayoutPutsItsTriggerThere) {
     }
 }
 
+// The layout's checkpoints stand on the way where it says, in its order and before the final
+// one, so that a player crosses them in the order of their records.
+TEST(ScriptWorld, TheLayoutsCheckpointsStandAlongTheWayBeforeTheFinalOne) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.checkpoints = {0.25f, 0.5f};
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n", "", layout, &level, &map, &error)) << error;
+    std::vector<std::array<float, 3>> found;
+    for (int index = 0; index < map.finalCheckpoint; ++index) {
+        std::array<float, 3> p{};
+        if (level.TemplateOf(index) == TPL_CHECKPOINT && level.PositionOf(index, &p)) found.push_back(p);
+    }
+    ASSERT_EQ(2u, found.size());
+    EXPECT_NEAR(1500.0f, found[0][0], 1.0f);
+    EXPECT_NEAR(3000.0f, found[1][0], 1.0f);
+    EXPECT_NEAR(0.0f, found[1][1], 1.0f);
+}
+
 // A route that leaves from a world of the level's own is seen from it and sees it: its box and
 // the level's own boxes list each other, so soldiers coming along the route are drawn from the
 // level's ground. A soldier handed to the player faces as the layout says.

@@ -702,6 +702,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // And from the level's own ground the route's is seen: soldiers coming along it are drawn.
     for (int box = 0; meets && box < ownBoxes; ++box) out->AddBoxNeighbour(box, ownBoxes);
 
+    for (float t : layout.checkpoints) {
+        BoxSpec on;
+        on.pos = AlongRoute(layout.route, t);
+        on.extent = {{300, 300, 400}};
+        out->AddCheckpoint(on, 1);
+    }
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
