@@ -130,18 +130,23 @@ TEST_P(LevelLayout, RecordsTheScriptsReachStandAlongTheRoute) {
     const ScriptWorldLayout layout = LayoutOf(level);
     const LevelBuilder& world = ShippedLevel(level);
     // Levels 1 and 2 keep their own hand-made ground, small enough to be crossed whole: the
-    // records of their own stand on it; the records the builder adds stand along the route.
+    // records of their own, and those their layout sets on it, stand on it; the records the
+    // builder adds stand along the route.
     int ownRecords = 0;
+    const LevelBuilder* ownWorld = nullptr;
     if (level == 1 || level == 2) {
         for (const LevelBuilder& own : OwnWorlds().levels)
-            if (own.LevelId() == level) ownRecords = own.RecordCount();
+            if (own.LevelId() == level) ownWorld = &own;
+        ownRecords = ownWorld->RecordCount();
     }
     std::vector<std::string> outside;
     for (const auto& r : RecordsScriptsReach(level)) {
         Point at{};
         if (!world.PositionOf(r.first, &at)) continue;  // a record of no place (a filler is never named)
-        const float distance = r.first < ownRecords ? (world.GroundUnder(at[0], at[1]) ? 0.0f : 1e30f)
-                                                     : DistanceToRoute(layout.route, at[0], at[1]);
+        const bool own = r.first < ownRecords || (ownWorld != nullptr && layout.places.count(r.first) != 0 &&
+                                                   ownWorld->GroundUnder(at[0], at[1]));
+        const float distance = own ? (world.GroundUnder(at[0], at[1]) ? 0.0f : 1e30f)
+                                   : DistanceToRoute(layout.route, at[0], at[1]);
         if (distance > kCorridorHalfWidth) {
             char line[160];
             std::snprintf(line, sizeof line, "record %d at (%.0f, %.0f), %.0f from the route (%s)", r.first, at[0], at[1],

@@ -773,7 +773,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (float t : layout.checkpointsAt) {
         BoxSpec keep;
         keep.pos = AlongRoute(layout.route, std::min(1.0f, std::max(0.0f, t)));
-        keep.extent = routeTriggerExtent(t);
+        // Across the way as wide as its triggers where the layout widens them, else a square a
+        // player walking the way cannot pass beside.
+        keep.extent = layout.routeTriggerWidth > 0 ? routeTriggerExtent(t) : std::array<float, 3>{{300, 300, 400}};
         keep.extent[2] = 400;
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }

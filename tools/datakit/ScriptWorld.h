@@ -47,7 +47,8 @@
 //   records and scene objects no script places stand along the whole way, beside it, as a
 //   level's art would; a route slot the layout gives a box (slotBoxes) has its trigger there.
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
-//   patch of it. A layout's `places` win over all this.
+//   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
+//   `places` win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
