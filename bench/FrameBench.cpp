@@ -324,15 +324,6 @@ public:
         Tally(*game, mc);
         ReplaceTheDead(*game, riflemen, turn);
         SkipCutScene(*game);
-        if (getenv("DBGD") && turn >= 600 && turn < 700) {
-            fprintf(stderr, "DIST turn %d:", turn);
-            for (int i = 0; i < game->m_npcPoolSize; ++i) {
-                NPC* n = game->m_npcPool[i];
-                if (n == nullptr || !n->IsActive()) continue;
-                fprintf(stderr, " %.0f%s", std::hypot(n->m_pos->x - mc->m_pos->x, n->m_pos->y - mc->m_pos->y), n->m_visible ? "v" : "");
-            }
-            fprintf(stderr, "\n");
-        }
         for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
             Weapon* w = mc->m_weapons[k];
             if (w != nullptr && w->m_type == kRifleType && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
