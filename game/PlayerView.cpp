@@ -24,6 +24,7 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
+#include "platform/EventLoop.h"
 
 namespace {
 
@@ -281,6 +282,9 @@ void Trace(PlayerView const& v) {
 PlayerView const& SeenByPlayer() { return s_view; }
 
 void FillPlayerView(Main& game) {
+    // Made only where something reads it: the trace's "view" level, or a loop driven through
+    // its hooks (the autoplayer, the tests). The program alone never reads it back.
+    if (!TraceViews() && g_loopHooks.beforePoll == nullptr) return;
     uint32_t const frame = s_view.frame + 1;
     s_view = PlayerView();
     PlayerView& v = s_view;
