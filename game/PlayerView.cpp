@@ -281,6 +281,11 @@ void Trace(PlayerView const& v) {
 
 PlayerView const& SeenByPlayer() { return s_view; }
 
+void ResetPlayerView() {
+    s_view = PlayerView();
+    s_lastSpot = C3DVector();
+}
+
 void FillPlayerView(Main& game) {
     // Made only where something reads it: the trace's "view" level, or a loop driven through
     // its hooks (the autoplayer, the tests). The program alone never reads it back.
