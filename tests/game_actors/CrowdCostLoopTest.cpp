@@ -35,6 +35,17 @@ void StandAhead(Main& game, NPC* npc, float ahead) {
     npc->m_pos->Set(x, y, npc->GetTerrainHeight(x, y, mc->m_pos->z + 500.0f, false, true));
 }
 
+// The run's common start: play seeded, the sample rifleman taken at kPlaceTurn. False while
+// there is none yet (goOn: whether the run goes on).
+bool RiflemanTaken(Main& game, int turn, NPC*& npc, bool& goOn) {
+    goOn = game.m_state == GS_PLAY;
+    if (!goOn) return false;
+    if (turn == 1) game.SRand(7);
+    if (turn == kPlaceTurn) npc = SampleRifleman(game);
+    goOn = turn < kPlaceTurn;
+    return npc != nullptr;
+}
+
 std::vector<C3DMatrix44> Pose(NPC* npc) {
     GLObjAnimation3D* body = npc->m_models[npc->m_modelVariant][0];
     C3DRenderObject* ro = body->m_pRenderObject;
@@ -53,10 +64,8 @@ std::vector<bool> PoseChanges(float ahead) {
     s_ahead = ahead;
     PlayLoop run;
     run.onTurn = [](Main& game, int turn) {
-        if (game.m_state != GS_PLAY) return false;
-        if (turn == 1) game.SRand(7);
-        if (turn == kPlaceTurn) npc = SampleRifleman(game);
-        if (npc == nullptr) return turn < kPlaceTurn;
+        bool goOn = true;
+        if (!RiflemanTaken(game, turn, npc, goOn)) return goOn;
         if (turn >= kPlaceTurn) StandAhead(game, npc, s_ahead);
         if (turn >= kFirstWatched) {
             std::vector<C3DMatrix44> const now = Pose(npc);
@@ -110,10 +119,8 @@ TEST_F(CrowdCostLoopTest, ARiflemansLineOfFireAnswerIsRenewedWithinHisCycleAndIs
     lastAnswer = false;
     PlayLoop run;
     run.onTurn = [](Main& game, int turn) {
-        if (game.m_state != GS_PLAY) return false;
-        if (turn == 1) game.SRand(7);
-        if (turn == kPlaceTurn) npc = SampleRifleman(game);
-        if (npc == nullptr) return turn < kPlaceTurn;
+        bool goOn = true;
+        if (!RiflemanTaken(game, turn, npc, goOn)) return goOn;
         // He stands in the open before the player, then beside him, asked every turn.
         StandAhead(game, npc, turn < 40 ? 400.0f : 150.0f);
         int const p = game.m_player->m_levelIndex;
