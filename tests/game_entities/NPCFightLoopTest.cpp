@@ -103,6 +103,7 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
     deadTurns = 0;
     FixtureScripts scripts(kSampleLevel);
     UseSampleLevel1Scripts(scripts);
+    QuietSampleLevel1RoadPairs(scripts);
     PlayLoop run;
     run.turns = 8000;
     run.scripts = &scripts;

@@ -79,23 +79,24 @@ TEST_F(SampleScriptedEntities, StartTriggerFiresOnceAndTheExitWaitsForThePlayer)
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     PlacePlayer(kPlayerStartX, kPlayerStartY, start->m_pos->z);
     for (int f = 0; f < 4; ++f) Frame();
-    EXPECT_EQ(1, passes);
-    EXPECT_EQ(start, lastRunner);
+    EXPECT_EQ(1, passesBy[start]);
     EXPECT_FALSE(start->m_enabled);
     EXPECT_FALSE(exit->m_fired);
     EXPECT_TRUE(exit->m_enabled);
 
-    // Just outside its box, then inside.
+    // Just outside its box, then inside. (The road's own triggers on the way there may run:
+    // only the start's and the exit's passes are counted.)
     PlacePlayer(exit->m_pos->x - exit->m_extent->x - 40.0f, exit->m_pos->y, exit->m_pos->z);
     for (int f = 0; f < 4; ++f) Frame();
-    EXPECT_EQ(1, passes) << "the player outside the exit's box";
+    EXPECT_EQ(0, passesBy[exit]) << "the player outside the exit's box";
     PlacePlayer(exit->m_pos->x, exit->m_pos->y, exit->m_pos->z);
     for (int f = 0; f < 2; ++f) Frame();
-    EXPECT_EQ(2, passes);
+    EXPECT_EQ(1, passesBy[exit]);
     EXPECT_EQ(exit, lastRunner);
     EXPECT_FALSE(exit->m_enabled);
     Frame();
-    EXPECT_EQ(2, passes) << "once only";
+    EXPECT_EQ(1, passesBy[exit]) << "once only";
+    EXPECT_EQ(1, passesBy[start]);
 }
 
 // The level's compiled scripts that its records run (and the slots those scripts hand on)

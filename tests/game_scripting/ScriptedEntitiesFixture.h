@@ -3,6 +3,7 @@
 // the entity factory fills it (a child waypoint is made, joins its parent and is dropped),
 // the file's link groups go to the registry, and a controlled soldier stands as a small
 // cylinder. Tests register their own constant script bodies.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,7 @@ protected:
         ++game->m_frameCounter;
         if (m_currentScriptState != nullptr) {
             ++passes;
+            ++passesBy[m_currentScriptEntity];
             lastRunner = m_currentScriptEntity;
         }
     }
@@ -137,5 +139,6 @@ protected:
     std::unique_ptr<KeldaFile> file;
     std::vector<Entity*> table;
     int passes = 0;                  // frames that ran a script pass
+    std::map<Entity*, int> passesBy; // those frames, by the entity that ran the pass
     Entity* lastRunner = nullptr;    // the entity of the last such pass
 };

@@ -30,6 +30,7 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/SampleLevel1Scripts.h"
 
 namespace {
 
@@ -331,8 +332,11 @@ bool PlayTurn(Main& game, MC& mc) {
 TEST_F(CheckpointDeathScenario, ContinueAfterDeathBringsBackTheCheckpointWithTheKilledEnemyStillDead) {
     setenv("LANG", "en_US.UTF-8", 1);
     run = Seen();
+    FixtureScripts scripts(datakit::sample::kSampleLevel);
+    QuietSampleLevel1RoadPairs(scripts);
     PlayLoop loop;
     loop.turns = 6000;
+    loop.scripts = &scripts;
     loop.onTurn = [](Main& game, int stateTurn) {
         if (!run.seeded) {
             run.seeded = true;

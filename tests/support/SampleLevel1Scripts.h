@@ -51,6 +51,13 @@ const ScriptBody kCrateDestroyed = {kCrateDestroyedRows, 1, 0, kL1CrateDestroyed
 const ScriptBody kPatrolStop = {kPatrolStopRows, 1, 0, kL1PatrolStopScript, "patrol stop"};
 const ScriptBody kCoverStop = {kCoverStopRows, 2, 0, kL1CoverStopScript, "cover stop"};
 
+// The road's rifleman pairs (the level's own slots 85, 89, 86 and 94), left quiet by a case
+// that watches another fight alone.
+const ScriptBody kQuietRoadPairs[] = {{nullptr, 0, 0, 85, "road pair"},
+                                      {nullptr, 0, 0, 89, "road pair"},
+                                      {nullptr, 0, 0, 86, "road pair"},
+                                      {nullptr, 0, 0, 94, "road pair"}};
+
 }  // namespace sample_level1_scripts
 
 // Every one of them in its slot.
@@ -59,4 +66,9 @@ inline void UseSampleLevel1Scripts(FixtureScripts& scripts) {
     for (const ScriptBody* body : {&kGunner, &kRoad, &kCover, &kCrateTarget, &kCrateDestroyed})
         scripts.Use(SCRIPT_TABLE_TRIGGER, body->slot, body);
     for (const ScriptBody* body : {&kPatrolStop, &kCoverStop}) scripts.Use(SCRIPT_TABLE_WAYPOINT, body->slot, body);
+}
+
+// The road's rifleman pairs stay unspawned: the case watches the patrol and the checkpoint alone.
+inline void QuietSampleLevel1RoadPairs(FixtureScripts& scripts) {
+    for (const ScriptBody& body : sample_level1_scripts::kQuietRoadPairs) scripts.Use(SCRIPT_TABLE_TRIGGER, body.slot, &body);
 }
