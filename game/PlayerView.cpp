@@ -32,6 +32,7 @@
 namespace {
 
 PlayerView s_view;
+bool s_read = false;  // a reader in this process asked for the view
 C3DVector s_lastSpot;  // where the camera's subject stood last frame
 
 // The trace's "view" level: one line a frame (CORVANE_TRACE=view).
@@ -319,10 +320,13 @@ void ResetPlayerView() {
     s_lastSpot = C3DVector();
 }
 
+void ReadPlayerView() { s_read = true; }
+
 void FillPlayerView(Main& game) {
-    // Made only where something reads it: the trace's "view" level, or a loop driven through
-    // its hooks (the autoplayer, the tests). The program alone never reads it back.
-    if (!TraceViews() && g_loopHooks.beforePoll == nullptr) return;
+    // Made only where something reads it: the trace's "view" level, a loop driven through its
+    // hooks (the autoplayer, the tests), or a reader that asked. The program alone never
+    // reads it back.
+    if (!s_read && !TraceViews() && g_loopHooks.beforePoll == nullptr) return;
     uint32_t const frame = s_view.frame + 1;
     s_view = PlayerView();
     PlayerView& v = s_view;

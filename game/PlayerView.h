@@ -84,6 +84,10 @@ struct PlayerView {
 // The view of the frame last drawn.
 PlayerView const& SeenByPlayer();
 
+// A reader that takes the view through neither the trace nor the loop's hooks asks for it
+// here once; from then on every drawn frame fills it.
+void ReadPlayerView();
+
 // Fills the view from the game after a frame was drawn (Main::Render); with the event trace
 // on at level "view", writes it there too, one line a frame. Only where something reads it:
 // with that trace on, or in a loop driven through its hooks; else the view stays as it was.

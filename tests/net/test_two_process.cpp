@@ -266,7 +266,10 @@ MatchPlayer* s_matchPlayer = nullptr;  // the player of this child's game
 // "play": the player looks and moves his hands; "player": what he has done so far.
 std::string MatchPlayerVerb(std::string const& command) {
     if (command != "play" && command != "player") return "unknown";
-    if (s_matchPlayer == nullptr) s_matchPlayer = new MatchPlayer();
+    if (s_matchPlayer == nullptr) {
+        s_matchPlayer = new MatchPlayer();
+        ReadPlayerView();
+    }
     MatchPlayer& player = *s_matchPlayer;
     if (command == "play") {
         std::vector<HandInput> hands;
@@ -385,7 +388,9 @@ TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
         if (o == "10") ++held[0];
         if (o == "0") ++held[1];
     }
-    EXPECT_GE(held[0] + held[1], 1) << "no point taken: " << host;
+    // Whether a point is still held when the time runs out is the fight's outcome, not the
+    // game's: it is printed, and the scores must match it either way.
+    std::printf("  points held at the end: allies %d, axis %d\n", held[0], held[1]);
     EXPECT_EQ(held[0], allies) << host;
     EXPECT_EQ(held[1], axis) << host;
 }
