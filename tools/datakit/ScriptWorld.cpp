@@ -530,7 +530,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (kind != '-') result.kinds[index] = kind;
         if (index < ownRecords) continue;
         if (index == 0 && playerFirst) {
-            result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+            result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
             continue;
         }
         const auto placed = layout.places.find(index);
@@ -609,7 +609,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             TriggerSpec t;
             const auto layoutTrigger = layout.triggerSlots.find(index);
             if (layoutTrigger != layout.triggerSlots.end()) {
-                t.box.pos = layoutTriggerAt[index];
+                t.box.pos = placed != layout.places.end() ? placed->second : layoutTriggerAt[index];
+                t.enabled = layout.waitingTriggers.count(index) == 0;
                 t.box.extent = {{side, side, 400}};
                 t.script = layoutTrigger->second;
                 t.oneShot = true;
@@ -726,7 +727,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (ownPlayer >= 0) {
         result.playerStart = ownPlayer;
     } else if (!playerFirst) {
-        result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+        result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
     }
     result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
