@@ -64,7 +64,9 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
                          ::testing::Values(LevelCase{1, {44, -1, 237, false}, false}, LevelCase{2, {34, 46, 237, true}, false},
-                                           LevelCase{3, {35, 46, 237, true}, true}),
+                                           LevelCase{3, {35, 46, 237, true}, true}, LevelCase{9, {33, 45, 237, true}, false},
+                                           LevelCase{10, {42, 48, 237, true}, false}, LevelCase{11, {40, 47, 237, true}, false},
+                                           LevelCase{12, {41, 47, 237, true}, false}, LevelCase{13, {43, 48, 237, true}, false}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });
