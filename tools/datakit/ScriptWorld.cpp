@@ -802,11 +802,10 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // Where the opening moves the player: on the road ahead of its trigger. The later scripts
-    // that set him down put him on the road at their own triggers.
-    layout.places = {{2012, {{400, 0, 0}}}};
+    // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
+    layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
+                     {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
     layout.trapsPastTheEnd = true;  // the failures and deadly blows off the road
-    layout.startYaw = 90.0f;        // down the road
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     // A town's outskirts on a grey day: fields either side of a cobbled road.
     const auto route = layout.route;
