@@ -17,6 +17,7 @@
 #include "game/CInputJoystick.h"
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
+#include "game/PlayerView.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/LevelEndSprites.h"
 #include "game/gui/Menu.h"
@@ -85,6 +86,7 @@ Main::Main(MutableImage* image)
     InitDebugInfo();
     ResetKeys();
     ResetTouches();
+    ResetPlayerView();
 
     m_levelId = GetLevelId(0);
     m_language = GetOwnerLanguage();

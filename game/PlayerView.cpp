@@ -280,6 +280,11 @@ void Trace(PlayerView const& v) {
 
 PlayerView const& SeenByPlayer() { return s_view; }
 
+void ResetPlayerView() {
+    s_view = PlayerView();
+    s_lastSpot = C3DVector();
+}
+
 void FillPlayerView(Main& game) {
     uint32_t const frame = s_view.frame + 1;
     s_view = PlayerView();

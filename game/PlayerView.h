@@ -79,3 +79,6 @@ PlayerView const& SeenByPlayer();
 // Fills the view from the game after a frame was drawn (Main::Render); with the event trace
 // on at level "view", writes it there too, one line a frame.
 void FillPlayerView(Main& game);
+// A new game object: nothing of an earlier game is remembered (the frame count, where the
+// camera's subject stood).
+void ResetPlayerView();

@@ -20,11 +20,11 @@ const int kMusicRecord = 8;
 const int kEffectsGroup = 1;      // the mixer's tag for the effect channels
 const int kLastBulkId = 1351;  // the last effect a bulk load takes
 
-// The music-finished hand-off. Each music start gets a serial (game thread); the hook,
-// on the mixer's thread (or the halting thread), only reports the serial of the music
-// that was playing. The game thread applies the end when that serial is still the current
-// one, so a stop that the game made itself, or a music started since, is never taken for
-// an end.
+// The music-finished hand-off. Each music start gets a serial (game thread); the hook
+// (on the halting thread, or whichever thread a mixer reports from), and the game thread
+// finding the music's channel silent, only report the serial of the music that was
+// playing. The game thread applies the end when that serial is still the current one, so a
+// stop that the game made itself, or a music started since, is never taken for an end.
 uint32_t s_nextSerial = 0;
 std::atomic<uint32_t> s_playingSerial(0);
 std::atomic<uint32_t> s_finishedSerial(0);
@@ -262,6 +262,11 @@ void cSoundMngSDL::LoadNeededSounds(Lib* lib) {
 }
 
 void cSoundMngSDL::ProcessMusicFinished() {
+    // A music that has played out: its channel is silent while it is still the current one.
+    uint32_t const playing = s_playingSerial.load();
+    if (playing != 0 && !GetSoundMixer()->Playing(kMusicChannel)) {
+        s_finishedSerial.store(playing);
+    }
     uint32_t finished = s_finishedSerial.exchange(0);
     if (finished == 0 || finished != s_playingSerial.load()) {
         return;

@@ -313,14 +313,24 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (enemy != nullptr && !v.driving) {
         float const dx = enemy->x - v.crossX;
         float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Learn(dx, m_lookDown);
-        // Small drags: a large one swings the view past him and back.
-        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
-        Fire(onHim, v, out);
+        // Firing on while the crosshair stays near him (each move back to the look would stop it).
+        bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy->height * 0.15f) &&
+                             std::fabs(dy) < 3.0f * (30.0f + enemy->height * 0.3f);
+        if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
+            // The pointer on the fire button: the look let go first (the game's aim follows him
+            // while the crosshair is red).
+            LiftLook(out);
+            Fire(true, v, out);
+        } else {
+            Learn(dx, m_lookDown);
+            // Small drags: a large one swings the view past him and back.
+            Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+            Fire(onHim, v, out);
+        }
         // On him a long while and the crosshair never turns red: he is not to be hit from
         // here; the arrow's way for a while.
-        m_vainFire = onHim && !v.crossLocked ? m_vainFire + 1 : 0;
+        m_vainFire = (onHim || m_fireDown) && !v.crossLocked ? m_vainFire + 1 : 0;
         if (m_vainFire > 150) {
             m_vainFire = 0;
             m_detour = 400;
@@ -358,7 +368,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             // Low on life: back off while firing, until it comes back.
             Keys("s", out);
         } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
-            Keys("", out);
+            // Side to side while firing: a round or a rocket aimed where he stood goes by.
+            Keys((m_frames / 40) % 2 == 0 ? "a" : "d", out);
         } else if (m_sidestep > 0) {
             --m_sidestep;
             char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
@@ -384,8 +395,20 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     // The way on: the objective arrow; without one, a slow look round while walking on. Where a
     // solid stands across it, round the solid by the open ground the screen shows.
+    // Walking by the arrow a good while and still about where he was (round and round the same
+    // solids): its way is shut from here; other ground a while, then the arrow again.
+    if (v.arrow && m_shutFrames == 0 && ++m_arrowFrames >= 400) {
+        if (std::hypot(m_x - m_anchorX, m_y - m_anchorY) < 200.0f) {
+            m_shutFrames = 500;
+            Note(v, "the arrow's way is shut: other ground");
+        }
+        m_arrowFrames = 0;
+        m_anchorX = m_x;
+        m_anchorY = m_y;
+    }
+    if (m_shutFrames > 0) --m_shutFrames;
     float goal = 0.0f;
-    if (v.arrow) goal = v.arrowTurn;
+    if (v.arrow && m_shutFrames == 0) goal = v.arrowTurn;
     else if (!FollowWay(v, goal)) goal = Explore(v);
     // The way on nearly behind him: round by the side he began to turn on (it reads now left,
     // now right, as the turn passes half a circle).
@@ -452,6 +475,8 @@ int CellOf(float at) { return static_cast<int>(std::floor(at / kCell + 0.5f)); }
 void AutoPlayer::ForgetTheWay() {
     m_cells.clear();
     m_x = m_y = 0.0f;
+    m_anchorX = m_anchorY = 0.0f;
+    m_arrowFrames = 0;
     m_hasTarget = false;
     m_onWayHeading = false;
 }

@@ -26,6 +26,9 @@ public:
         int campaignText = -1;
         int difficultyText = 237;  // Soldier
         bool openAll = false;      // first the hidden sequence on the campaigns page (every level open)
+        // One pointer, as with a mouse: never the look drag and the fire button at once; he
+        // aims, lets go, then fires while the crosshair stays on the enemy.
+        bool onePointer = false;
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 
@@ -73,6 +76,9 @@ private:
     enum { kUnknown = 0, kWalked = 1, kClosed = 2 };
     std::unordered_map<int64_t, uint8_t> m_cells;
     float m_x = 0.0f, m_y = 0.0f;  // where he reckons he is, from where he began (or came back)
+    int m_arrowFrames = 0;         // frames walked by the arrow since the anchor
+    float m_anchorX = 0.0f, m_anchorY = 0.0f;  // where he was then
+    int m_shutFrames = 0;          // frames left going by other ground than the arrow's
     bool m_hasTarget = false;
     int m_targetX = 0, m_targetY = 0;  // the cell he makes for
     float m_bestGap = 0.0f;        // the nearest he came to it

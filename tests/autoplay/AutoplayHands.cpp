@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     goal.campaignText = atoi(argv[2]);
     goal.difficultyText = atoi(argv[3]);
     goal.openAll = atoi(argv[4]) != 0;
+    goal.onePointer = true;  // every finger is the one X pointer
     AutoPlayer player(goal);
     player.logToStdout = true;
     static char const* const kKinds[] = {"down", "move", "up", "keydown", "keyup"};

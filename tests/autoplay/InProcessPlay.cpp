@@ -67,7 +67,18 @@ bool Is(std::string const& line, char const* kind) {
 
 }  // namespace
 
-PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose) {
+namespace {
+
+void Quit() {
+    SDL_Event quit;
+    memset(&quit, 0, sizeof(quit));
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// levelFrames > 0: the whole campaign from the goal's level (see PlayCampaign).
+PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                int realNapMs, int levelFrames) {
     namespace fs = std::filesystem;
     PlayRecord rec;
     rec.levelId = levelId;
@@ -105,6 +116,11 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     static PlayRecord* s_rec;
     static unsigned s_playStart, s_playEnd;
     static int s_turns;
+    static int s_napMs;
+    static int s_levelFrames, s_levelStartTurn;
+    s_napMs = realNapMs;
+    s_levelFrames = levelFrames;
+    s_levelStartTurn = 0;
     AutoPlayer player(goal);
     player.logToStdout = true;  // into the trace, beside the game's lines
     s_player = &player;
@@ -117,24 +133,47 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
         s_turns = turn + 1;
         Main* game = GetGame();
         if (game == nullptr) return;
-        if (turn == 0) game->SRand(1);
+        // The referee's look at what the screen does not show, so that two runs can be told
+        // apart at the frame they part: the random draws made so far and the music on.
+        printf("TRACE referee turn=%d rand=%lld music=%d\n", turn, static_cast<long long>(game->m_randState[3]),
+               game->m_currentMusic);
+        if (s_napMs > 0) SDL_Delay(s_napMs);
         PlayRecord& r = *s_rec;
-        // The referee: when play began and ended, and whether the next mission came.
-        if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
-        if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
-            r.won = true;
-            if (s_playEnd == 0) s_playEnd = Clock::Ticks();
-        }
-        if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
-            if (!r.nextOpened) {
-                SDL_Event quit;
-                memset(&quit, 0, sizeof(quit));
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+        if (s_levelFrames > 0) {
+            // The campaign's referee: each level as play starts on it, its end, the last page.
+            int const state = game->m_state;
+            if (state == GS_END_SCREEN || state == GS_CONGRATULATIONS) {
+                if (!r.campaignEnded) Quit();
+                r.campaignEnded = true;
+                return;
             }
-            r.nextOpened = true;
-            r.nextLevelId = game->m_levelId;
-            return;
+            if (state == GS_PLAY && (r.levels.empty() || r.levels.back().levelId != game->m_levelId)) {
+                r.levels.push_back(PlayRecord::Level());
+                r.levels.back().levelId = game->m_levelId;
+                s_levelStartTurn = turn;
+                s_playStart = Clock::Ticks();
+            }
+            if (!r.levels.empty()) {
+                PlayRecord::Level& l = r.levels.back();
+                if (state == GS_STATISTICS && game->m_levelId == l.levelId && !l.won) {
+                    l.won = true;
+                    l.playMs = Clock::Ticks() - s_playStart;
+                }
+                if (!l.won && turn - s_levelStartTurn == s_levelFrames) Quit();
+            }
+        } else {
+            // The referee: when play began and ended, and whether the next mission came.
+            if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
+            if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
+                r.won = true;
+                if (s_playEnd == 0) s_playEnd = Clock::Ticks();
+            }
+            if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
+                if (!r.nextOpened) Quit();
+                r.nextOpened = true;
+                r.nextLevelId = game->m_levelId;
+                return;
+            }
         }
         std::vector<HandInput> hands;
         s_player->Decide(SeenByPlayer(), hands);
@@ -160,10 +199,23 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     fclose(traceFile);
     std::ifstream in(tracePath);
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
+    PlayRecord::Level* level = nullptr;  // a campaign's level the lines belong to
+    size_t nextLevel = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 6, "TRACE ") != 0) continue;
-        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 &&
-            line.compare(0, 11, "TRACE view ") != 0)
+        if (Is(line, "level-loaded") && nextLevel < rec.levels.size() && rec.levels[nextLevel].levelId == Field(line, "id"))
+            level = &rec.levels[nextLevel++];
+        if (level != nullptr) {
+            level->kills += Is(line, "kill") && mine.count(Field(line, "by")) ? 1 : 0;
+            level->hurtByEnemy += Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 &&
+                                          !mine.count(Field(line, "by"))
+                                      ? 1
+                                      : 0;
+            level->checkpoints += Is(line, "checkpoint") ? 1 : 0;
+            level->deaths += Is(line, "autoplay") && line.find("did=dead: last checkpoint") != std::string::npos ? 1 : 0;
+        }
+        if (verbose && line.compare(0, 10, "TRACE npc ") != 0 && line.compare(0, 11, "TRACE view ") != 0 &&
+            line.compare(0, 14, "TRACE referee ") != 0)
             printf("%s\n", line.c_str());
         rec.trace.push_back(line);
         if (Is(line, "player") || Is(line, "control")) mine.insert(Field(line, "entity"));
@@ -177,4 +229,15 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
     if (char const* keep = getenv("CORVANE_AUTOPLAY_KEEP")) fs::copy_file(tracePath, keep, fs::copy_options::overwrite_existing, ignored);
     fs::remove_all(dir, ignored);
     return rec;
+}
+
+}  // namespace
+
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                     int realNapMs) {
+    return Play(dataDir, levelId, goal, maxFrames, verbose, realNapMs, 0);
+}
+
+PlayRecord PlayCampaign(std::string const& dataDir, AutoPlayer::Goal goal, int levelFrames, int maxFrames) {
+    return Play(dataDir, -1, goal, maxFrames, false, 0, levelFrames);
 }

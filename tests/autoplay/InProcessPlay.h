@@ -22,8 +22,24 @@ struct PlayRecord {
     int frames = 0;
     double cpuSeconds = 0.0;
     std::vector<std::string> trace;  // the game's trace lines
+    // A whole campaign's run: each level played, in the order they came.
+    struct Level {
+        int levelId = -1;
+        bool won = false;
+        unsigned playMs = 0;      // game time from its first frame of play to its statistics
+        int kills = 0, hurtByEnemy = 0, deaths = 0, checkpoints = 0;
+    };
+    std::vector<Level> levels;
+    bool campaignEnded = false;   // the campaign's end page came
 };
 
 // Plays from the title to the next mission's start, or until maxFrames. dataDir holds the
-// sample data set.
-PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose);
+// sample data set. realNapMs: real time let pass before each turn (the game's clock does not
+// see it; the sound device and any other thread do), to show the game does not depend on it.
+PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
+                     int realNapMs = 0);
+
+// From the goal's level on (a new game from the campaigns page's first level), every level as
+// it comes, to the campaign's end page; stops where a level is not won within levelFrames
+// frames of its first frame of play, or after maxFrames.
+PlayRecord PlayCampaign(std::string const& dataDir, AutoPlayer::Goal goal, int levelFrames, int maxFrames);

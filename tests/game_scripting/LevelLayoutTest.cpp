@@ -274,6 +274,46 @@ TEST(LevelLayoutOwnWorld, LevelTwosRoadLeavesFromThePlayersStart) {
     EXPECT_LT(apart, 300.0f) << "beside him";
 }
 
+// The texture of the ground drawn at (x, y): the group of the triangle over that point, -1 where
+// no patch covers it.
+int GroundTextureAt(const LevelBuilder& world, float x, float y) {
+    for (const auto& patch : world.Scene().patches) {
+        for (const auto& group : patch.groups) {
+            for (const auto& t : group.triangles) {
+                const auto& a = patch.vertices[t.index[0]];
+                const auto& b = patch.vertices[t.index[1]];
+                const auto& c = patch.vertices[t.index[2]];
+                auto side = [&](const std::array<int32_t, 3>& p, const std::array<int32_t, 3>& q) {
+                    return (static_cast<float>(q[0] - p[0])) * (y - static_cast<float>(p[1])) -
+                           (static_cast<float>(q[1] - p[1])) * (x - static_cast<float>(p[0]));
+                };
+                const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+                if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return group.textureId;
+            }
+        }
+    }
+    return -1;
+}
+
+// Level 3's road is drawn where its route runs, from the start east to the bend and north to
+// the village, and nowhere off it.
+TEST(LevelLayoutGround, LevelThreesRoadIsDrawnAlongItsRoute) {
+    const LevelBuilder& world = ShippedLevel(kSampleLevel3);
+    const ScriptWorldLayout layout = LayoutOf(kSampleLevel3);
+    const TerrainStyle style = layout.terrain();
+    struct Case {
+        float x, y;
+        bool road;
+    } const cases[] = {
+        {300, 30, true},     {3000, -60, true},  {5900, 0, true},    {6040, 1500, true}, {6000, 2900, true},
+        {3000, 1500, false}, {1500, -900, false}, {3000, 400, false}, {5500, 1500, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.road ? style.pathTexture : style.groundTexture, GroundTextureAt(world, c.x, c.y))
+            << "at (" << c.x << ", " << c.y << ")";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param) +

@@ -292,6 +292,32 @@ TEST(ScriptWorld, ALayoutsTriggerStandsWhereItIsPutAndWaitsSwitchedOff) {
     EXPECT_EQ(180.0f, yaw);
 }
 
+// A route slot the layout gives a box of its own runs there (where a level's own ground puts
+// it); the others stay one after another along the route, as far apart as before.
+TEST(ScriptWorld, ASlotsBoxFromTheLayoutPutsItsTriggerThere) {
+    ScriptWorldLayout layout = Layout(1);
+    datakit::sample::BoxSpec box;
+    box.pos = {{-500, 700, 40}};
+    box.extent = {{300, 200, 400}};
+    layout.slotBoxes[1] = box;
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\nscript 1 b\nDelay(10)\nscript 2 c\nDelay(10)\n", "", layout, &level, &map,
+                      &error))
+        << error;
+    std::array<float, 3> p{}, extent{};
+    ASSERT_TRUE(level.PositionOf(map.triggerOfSlot.at(1), &p));
+    ASSERT_TRUE(level.VectorOf(map.triggerOfSlot.at(1), 1, &extent));
+    EXPECT_EQ(box.pos, p);
+    EXPECT_EQ(box.extent, extent);
+    const float along[] = {0, 0, 3000};  // slot 1's place on the way is kept, unwalked
+    for (int slot : {0, 2}) {
+        ASSERT_TRUE(level.PositionOf(map.triggerOfSlot.at(slot), &p)) << slot;
+        EXPECT_NEAR(along[slot], p[0] + p[1], 1.0f) << "slot " << slot;
+    }
+}
+
 // A route that leaves from a world of the level's own is seen from it and sees it: its box and
 // the level's own boxes list each other, so soldiers coming along the route are drawn from the
 // level's ground. A soldier handed to the player faces as the layout says.

@@ -1,6 +1,6 @@
 // Through the real SDL_mixer (dummy audio driver): effects and music from the "sounds"
-// archive play, an IMA ADPCM effect loads, and the end of a music, reported on the
-// mixer's thread, reaches the game thread; the music's channel is its own.
+// archive play, an IMA ADPCM effect loads, and the end of a music reaches the game thread,
+// on the game's clock; the music's channel is its own.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "game/sound/SoundMixer.h"
+#include "platform/Clock.h"
 #include "support/SoundFixture.h"
 
 namespace {
@@ -76,6 +77,37 @@ TEST_F(RealMixerTest, TheEndOfAMusicReachesTheGameThread) {
     EXPECT_EQ(1, Mix_Paused(music));
     game->StopMusic();
     EXPECT_EQ(0, Mix_Playing(music));
+}
+
+// A sound lasts its length in game time: on the settable clock, however far the audio
+// device has played it, the music is still on until its length has passed, and so is an
+// effect's channel.
+TEST_F(RealMixerTest, ASoundEndsOnTheGamesClockNotTheDevices) {
+    Clock::UseManual(50000);
+    game->PlayMenuMusic(10, false, false, -1);  // 150 ms
+    EXPECT_EQ(0, game->PlaySFX(145, 0, false, false, -1, -1));  // 2 s
+    int const channel = game->m_soundMgr->GetSFXChannel(145 - 91);
+    SDL_Delay(400);  // the device plays on in real time; the game's clock stands
+    game->UpdateSounds();
+    EXPECT_TRUE(game->IsMusicPlaying());
+    EXPECT_EQ(10, game->m_currentMusic);
+    Clock::Advance(149);
+    game->UpdateSounds();
+    EXPECT_TRUE(game->IsMusicPlaying());
+    Clock::Advance(2);
+    game->UpdateSounds();
+    EXPECT_FALSE(game->IsMusicPlaying());
+    EXPECT_EQ(-1, game->m_currentMusic);
+    EXPECT_TRUE(game->IsSFXPlaying(145, 0));
+    // Paused for a while, the effect's time stands too.
+    game->m_soundMgr->PauseSound(-1);
+    Clock::Advance(5000);
+    game->m_soundMgr->ResumeSound(-1);
+    EXPECT_TRUE(game->IsSFXPlaying(145, 0));
+    Clock::Advance(1900);
+    EXPECT_FALSE(game->IsSFXPlaying(145, 0));
+    EXPECT_EQ(channel, GetSoundMixer()->GroupAvailable(1));  // its channel is the first free one again
+    Clock::UseReal();
 }
 
 // The sample data set's archive: every music and effect id the game can play decodes in

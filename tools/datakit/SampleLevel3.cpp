@@ -23,9 +23,10 @@ float Level3Height(float x, float y) {
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
 
-// The road's cells: along y = 0 to the bend, then north along x = kL3RoadEastX.
+// The road's cells (by their centre, in level units): along y = 0 to the bend, then north
+// along x = kL3RoadEastX.
 bool OnRoad(int cx, int cy) {
-    const float x = static_cast<float>(cx) * 128.0f + 64.0f, y = static_cast<float>(cy) * 128.0f + 64.0f;
+    const float x = static_cast<float>(cx), y = static_cast<float>(cy);
     const bool east = std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEastX + 128.0f;
     const bool north = std::fabs(x - kL3RoadEastX) < 128.0f && y > -128.0f && y < kL3RoadNorthY + 600.0f;
     return east || north;

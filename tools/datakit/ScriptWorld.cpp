@@ -640,6 +640,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             t.box.pos = {{x, y, style.height(x, y)}};
             t.box.extent = {{40, 40, 400}};
         }
+        const auto box = layout.slotBoxes.find(onRoute[k].first);
+        if (box != layout.slotBoxes.end()) t.box = box->second;
         t.script = onRoute[k].first;
         t.oneShot = true;
         const int index = out->AddRecord(TPL_TRIGGER, TriggerParams(t));

@@ -46,8 +46,9 @@
 //       trigger, 200 to 440 units to one side, several records of one script each a little
 //       further on; waypoints face back down the route, toward the player coming;
 //   records and scene objects no script places stand along the whole way, beside it, as a
-//   level's art would. The ground is cut 512 units past the route's extremes and one
-//   visibility box covers every patch of it. A layout's `places` win over all this.
+//   level's art would; a route slot the layout gives a box (slotBoxes) has its trigger there.
+//   The ground is cut 512 units past the route's extremes and one visibility box covers every
+//   patch of it. A layout's `places` win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
@@ -78,6 +79,9 @@ struct ScriptWorldLayout {
     // Level entity -> the level yaw a soldier or vehicle the scripts hand to the player faces
     // (else 0).
     std::map<int, float> facing;
+    // Trigger slot -> the box its trigger stands in, for a route slot a level of its own ground
+    // runs where its player passes (else one after another along the route).
+    std::map<int, BoxSpec> slotBoxes;
     // Level entity -> the trigger slot on whose route trigger it stands (where a script sets
     // the player down, so that the route's next script runs at once).
     std::map<int, int> placeOnSlot;
