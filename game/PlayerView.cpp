@@ -11,6 +11,7 @@
 #include "engine/ScreenProjection.h"
 #include "game/Main.h"
 #include "game/entities/CollisionGeometry.h"
+#include "game/entities/ControlPoint.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -19,7 +20,9 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Objective.h"
+#include "game/net/NetworkGame.h"
 #include "game/scene/Mesh.h"
+#include "game/scripting/PathManager.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
@@ -98,6 +101,29 @@ void FillSeen(Main& game, PlayerView& v) {
             --k;
         }
         v.seen[k] = s;
+    }
+}
+
+// The flags of a match's control points on the screen, with the colour each flies.
+void FillFlags(Main& game, PlayerView& v) {
+    PathManager const* paths = game.m_pathManager;
+    if (paths == nullptr || game.m_networkGame == nullptr || !game.m_networkGame->IsDominationMatch()) return;
+    int const mine = game.m_networkGame->GetPlayerFaction(-1);
+    for (int i = 0; i < paths->m_controlPointCount && v.flagCount < PlayerView::kFlags; ++i) {
+        ControlPoint const* cp = dynamic_cast<ControlPoint const*>(paths->m_controlPoints[i]);
+        if (cp == nullptr || cp->m_pos == nullptr || !cp->m_visible || cp->m_flag == nullptr) continue;
+        float const pole = 300.0f;
+        C3DVector foot(cp->m_pos->x, cp->m_pos->y, cp->m_pos->z);
+        C3DVector top(foot.x, foot.y, foot.z + pole);
+        C3DVector at, up;
+        if (!Projectf(&foot, &at) || !Projectf(&top, &up)) continue;
+        if (at.x < 0.0f || at.x >= 480.0f || up.y >= 320.0f || at.y < 0.0f) continue;
+        PlayerView::Flag& f = v.flags[v.flagCount++];
+        f.x = static_cast<int16_t>(at.x);
+        f.y = static_cast<int16_t>(at.y < 320.0f ? at.y : 319.0f);
+        float const h = at.y - up.y;
+        f.height = static_cast<int16_t>(h < 0.0f ? -h : h);
+        f.owner = static_cast<int8_t>(cp->m_ownerFaction < 0 ? 0 : cp->m_ownerFaction == mine ? 1 : -1);
     }
 }
 
@@ -213,6 +239,7 @@ void FillPlay(Main& game, PlayerView& v) {
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
     if (!v.cutScene) {
         FillSeen(game, v);
+        FillFlags(game, v);
         FillSights(game, *a, v);
         FillWay(game, *a, v);
     }
@@ -268,6 +295,12 @@ void Trace(PlayerView const& v) {
         line.Add("%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
     }
     if (v.seenCount == 0) line.Add("-");
+    line.Add(" flags=");
+    for (int i = 0; i < v.flagCount; ++i) {
+        PlayerView::Flag const& f = v.flags[i];
+        line.Add("%s%d,%d,%d,%d", i > 0 ? ";" : "", f.x, f.y, f.height, f.owner);
+    }
+    if (v.flagCount == 0) line.Add("-");
     line.Add(" sight=");
     for (int i = 0; i < PlayerView::kSights; ++i) line.Add("%s%.0f", i > 0 ? "," : "", v.sight[i]);
     line.Add(" way=");

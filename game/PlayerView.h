@@ -9,7 +9,7 @@
 class Main;
 
 struct PlayerView {
-    enum { kAreas = 64, kSeen = 16, kRows = 12, kSights = 9 };
+    enum { kAreas = 64, kSeen = 16, kRows = 12, kSights = 9, kFlags = 5 };
     static constexpr float kSightRange = 600.0f;  // how far the sight lines reach (world units)
     static constexpr float kSightSpread = 40.0f;  // the outer lines' turn from the view's middle (degrees)
     struct Rect {
@@ -19,6 +19,11 @@ struct PlayerView {
         int16_t x, y;      // screen point of his middle (landscape 480 x 320)
         int16_t height;    // drawn height in pixels: the nearer, the taller
         bool ally;
+    };
+    struct Flag {
+        int16_t x, y;      // screen point of the foot of its pole (landscape 480 x 320)
+        int16_t height;    // the pole's drawn height in pixels: the nearer, the taller
+        int8_t owner;      // the colour it flies: 1 his side's, -1 the other side's, 0 no one's
     };
     struct Row {
         int textId;        // the row's label
@@ -71,6 +76,9 @@ struct PlayerView {
     float wayRun[kSights] = {};
     int seenCount = 0;
     Seen seen[kSeen] = {};     // the soldiers drawn this frame, nearest first
+    // A match's control points: the flags drawn on the screen this frame, in the level's order.
+    int flagCount = 0;
+    Flag flags[kFlags] = {};
 };
 
 // The view of the frame last drawn.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/GameState.h"
+#include "tests/autoplay/HeldKeys.h"
 
 namespace {
 // Touch areas of the in-play HUD.
@@ -50,23 +51,7 @@ bool AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out)
     return Tap(r.x + r.w / 2, r.y + r.h / 2, out);
 }
 
-void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) {
-    std::string const next = want;
-    std::string kept;
-    for (char k : m_held) {
-        if (next.find(k) == std::string::npos) out.push_back({HandInput::kKeyUp, 0, 0, 0, k});
-        else kept += k;
-    }
-    // Keys let go this frame: the new ones go down on the next (the keys' thumb on the stick
-    // lifted and landing again within one frame is lost to the game).
-    if (kept.size() != m_held.size()) {
-        m_held = kept;
-        return;
-    }
-    for (char k : next)
-        if (m_held.find(k) == std::string::npos) out.push_back({HandInput::kKeyDown, 0, 0, 0, k});
-    m_held = next;
-}
+void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(m_held, want, out); }
 
 // A drag of the look finger over the empty right part of the screen.
 void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
@@ -329,8 +314,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             Fire(onHim, v, out);
         }
         // On him a long while and the crosshair never turns red: he is not to be hit from
-        // here; the arrow's way for a while.
-        m_vainFire = (onHim || m_fireDown) && !v.crossLocked ? m_vainFire + 1 : 0;
+        // here; the arrow's way for a while. The frames spent turning back onto him between
+        // bursts count with the bursts: only a red crosshair says he can be hit.
+        m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
         if (m_vainFire > 150) {
             m_vainFire = 0;
             m_detour = 400;
@@ -355,9 +341,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             TapArea(v.hudRect[kGrenade], out);
             return;
         }
-        // Firing a long while and he still stands: too far for the rounds to tell; close in
-        // while firing.
-        m_longFire = onHim ? m_longFire + 1 : 0;
+        // Firing a long while and he still stands: too far for the rounds to tell (or a crest
+        // takes them); close in while firing. As above, turning back onto him between bursts
+        // does not start the count again; only losing sight of every enemy does.
+        if (onHim) ++m_longFire;
         if (m_longFire > 200) {
             m_longFire = 0;
             m_closeIn = 150;
@@ -380,6 +367,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Fire(false, v, out);
+    m_longFire = m_vainFire = 0;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {
@@ -420,6 +408,15 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     bool detouring = false;
     float turn = Way(v, goal, detouring);
+    // A turn too wide to walk on is taken on one side until he nearly faces the way: the way
+    // read from what is in sight may swing from one side to the other as he turns, and turning
+    // back and forth he would stand there for good.
+    if (std::fabs(turn) >= 60.0f) {
+        if (m_wideSide == 0) m_wideSide = turn > 0.0f ? 1 : -1;
+        turn = m_wideSide * std::fabs(turn);
+    } else if (std::fabs(turn) < 45.0f) {
+        m_wideSide = 0;
+    }
     if (v.driving) {
         LiftLook(out);
         char keys[3] = {'w', 0, 0};

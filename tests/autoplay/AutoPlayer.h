@@ -70,6 +70,7 @@ private:
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
+    int m_wideSide = 0;            // a turn too wide to walk on, taken on this side
     void Reckon(PlayerView const& v);
     void ForgetTheWay();
     static int64_t CellKey(int cx, int cy) { return (static_cast<int64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); }

@@ -3,13 +3,9 @@ program directory and screen. One hosts a deathmatch from the multiplayer pages;
 started second, finds the game port taken by the first and joins from a free port: it finds
 the match in its server list, opens its information and joins. Each picks a side and a
 uniform, both play on the oasis map (picked by dragging the map page); the joining player
-opens the score table on his HUD. With CORVANE_LAN_FIGHT=1 the match is created without life
-regeneration and the two walk up to each other: the client shoots the host, the host shoots
-the client until the score limit ends the match (the end page on both), and both take the
-rematch; they aim by look drags and fire with the fire button (duel.py). The host then
-leaves (mid-match, or mid-rematch with the option) through the
-pause menu, the other player's game says so on its end page and Quit takes him back to the
-multiplayer pages. Driven through X input only; the pages are read from the
+opens the score table on his HUD. The host then leaves mid-match through the pause menu, the
+other player's game says so on its end page and Quit takes him back to the multiplayer pages.
+(A match fought to its end by two players is tests/net's two-autoplayer cases.) Driven through X input only; the pages are read from the
 game's trace, what is on screen from the screenshots.
 
 lan_evening.sh runs it in a network namespace of its own (the host takes the game's UDP port
@@ -21,7 +17,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import CaseFailed, Player, main_program, GS_MENUS, GS_PLAY, GS_LEVEL_READY, GS_PAUSE  # noqa: E402
 from leaving import HUD, PAUSE, CONFIRM, open_page, screen_is, to_main_menu  # noqa: E402
-from duel import Fighter, duel  # noqa: E402
 
 SERVER_LIST, MP_LOCAL, MP_ENTRY, MP_CREATE, SERVER_INFO = 19, 21, 22, 24, 25
 FACTION, FACTION_OTHER_MAP, MATCH_END, SKIN, MAP_SELECT = 26, 27, 32, 49, 48
@@ -41,8 +36,6 @@ PAUSE_BUTTON = (456, 24)
 PAUSE_QUIT = (240, 155)        # the pause menu's Quit in a match
 YES = (240, 195)
 END_QUIT = (80, 297)
-END_REMATCH = (400, 297)
-NO_REGENERATION = (390, 210)   # creation page: the life regeneration switch
 MAP_PAGES = 4                  # the map page's fifth map: the oasis, open sand between the camps
 OASIS = 18
 
@@ -77,32 +70,6 @@ def into_play(p, what):
     p.advance_until(240, 160, in_state(p, GS_PLAY), "%s: play" % what, wait=4.0)
 
 
-def fight(host, client):
-    """The two seek each other out on the open sand; the client shoots the host, then the
-    host shoots the client (each kill as the victim's own game reports it)."""
-    fighters = [Fighter(host), Fighter(client)]
-    for shooter, victim, what in ((1, host, "the client killing the host"), (0, client, "the host killing the client")):
-        mark = victim.mark()
-        fired = duel(fighters, shooter, lambda: victim.wait_event("player-dead", 0, after=mark) is not None, what, 60)
-        print("lan_evening: %s (%d bursts)" % (what, fired))
-    if not client.wait_state(GS_PLAY, 10):
-        raise CaseFailed("client: not back in play after his death")
-    # The host plays on to the score limit: the end page on both, then the rematch (the
-    # host's entry starts it; the client's comes with the host's signal).
-    marks = (host.mark(), client.mark())
-    duel(fighters, 0, lambda: all(p.wait_event("page", 0, screen_is(MATCH_END), after=m) is not None
-                                  for p, m in zip((host, client), marks)), "the host reaching the score limit", 150)
-    print("lan_evening: the end page on both")
-    for p, name in ((host, "host"), (client, "client")):
-        p.sleep(1.0)
-        if bright(p.shot("%s-end" % name), (250, 35, 200, 30)) < 40:
-            raise CaseFailed("%s: the end page shows no score table" % name)
-    host.advance_until(END_REMATCH[0], END_REMATCH[1], in_state(host, GS_PLAY), "host: the rematch", tries=4, wait=3.0)
-    client.advance_until(END_REMATCH[0], END_REMATCH[1], in_state(client, GS_PLAY), "client: the rematch", tries=6, wait=3.0)
-    print("lan_evening: the rematch on both")
-    host.sleep(2.0)
-
-
 def evening(host, client):
     for p in (host, client):
         to_main_menu(p)
@@ -119,13 +86,6 @@ def evening(host, client):
     tap_to(host, CONTINUE, [MP_CREATE], "host: the creation page")
     host.tap(*SCORE_LIMIT)
     host.sleep(0.5)
-    if os.environ.get("CORVANE_LAN_FIGHT"):
-        # Without life regeneration, as a short match is played.
-        before = host.shot("create")
-        host.tap(*NO_REGENERATION)
-        host.sleep(0.5)
-        if host.shot("create-no-regeneration").difference(before, (100, 198, 320, 24)) < 20:
-            raise CaseFailed("host: the life regeneration switch did not change")
     tap_to(host, CONTINUE, [FACTION, FACTION_OTHER_MAP], "host: the faction page")
     host.tap(*ALLIES)
     host.sleep(0.5)
@@ -177,9 +137,6 @@ def evening(host, client):
     if loaded is None or loaded.int("id") != OASIS:
         raise CaseFailed("host: the match is not on the map picked on the map page (%s)" % loaded)
 
-    if os.environ.get("CORVANE_LAN_FIGHT"):
-        fight(host, client)
-
     # The host leaves half-way: pause, Quit, Yes.
     tap_to(host, PAUSE_BUTTON, [PAUSE], "host: the pause menu")
     tap_to(host, PAUSE_QUIT, [CONFIRM], "host: the quit question")
@@ -208,8 +165,7 @@ def evening(host, client):
         raise CaseFailed("client: the local-game page is not drawn")
 
 
-# The fight to the score limit (CORVANE_LAN_FIGHT=1) takes about three minutes more.
-BUDGET = 330 if os.environ.get("CORVANE_LAN_FIGHT") else 170
+BUDGET = 170
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "game/entities/LevelInitData.h"
@@ -14,12 +15,14 @@
 #include "game/net/NetworkPlayer.h"
 #include "game/scene/ParticleSystem.h"
 #include "game/scene/SceneObject.h"
+#include "game/scripting/PathManager.h"
 #include "game/scripting/ScriptMisses.h"
 #include "game/scripting/Trigger.h"
 #include "game/scripting/Waypoint.h"
 #include "platform/Clock.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
+#include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"
 
 namespace {
@@ -98,6 +101,7 @@ TEST_P(MatchMaps, AHostedMatchPlaysTheMapsAmbienceOnItsOwnWorld) {
     ASSERT_NE(nullptr, settings);
     EXPECT_EQ(static_cast<uint32_t>(c.farPlane), settings->m_viewDistance[0]);
     EXPECT_FALSE(game->m_missionCompleted);
+    EXPECT_EQ(0, game->m_pathManager->m_unboxedCount) << "patches or scene objects in no visibility box are never drawn";
 
     if (c.level == kSampleMap18) {
         auto* smoke = dynamic_cast<ParticleEmmiter*>(game->m_entities[kMap18Emitter]);
@@ -121,9 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
                               {kMatchDesertAlliedClothTexture, kMatchDesertAxisClothTexture}}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return "Map" + std::to_string(info.param.level); });
 
+const int kAllMaps[] = {kSampleMap14, kSampleMap15, kSampleMap16, kSampleLevel17, kSampleMap18};
+
+// A point in a solid's own frame, with `reach` round the solid's box.
+bool InSolid(const MatchSolid& s, float x, float y, float reach) {
+    const float a = s.yaw * 3.14159265f / 180.0f;
+    const float dx = x - s.x, dy = y - s.y;
+    const float u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
+    return std::fabs(u) < s.sx / 2 + reach && std::fabs(v) < s.sy / 2 + reach;
+}
+
 // Where the players start, respawn and capture, nothing solid stands.
 TEST(MatchMapPlans, NoStartOrControlPointStandsInASolid) {
-    for (int level : {kSampleMap14, kSampleMap15, kSampleMap16, kSampleMap18}) {
+    for (int level : kAllMaps) {
         const MatchMapPlan plan = SampleMatchMapPlan(level);
         std::vector<std::array<float, 2>> points;
         for (float side : {-1.0f, 1.0f}) {
@@ -133,14 +147,108 @@ TEST(MatchMapPlans, NoStartOrControlPointStandsInASolid) {
         for (const MatchControlPoint& c : plan.controlPoints) points.push_back({{c.x, c.y}});
         for (const auto& p : points) {
             SCOPED_TRACE("map " + std::to_string(level) + " at " + std::to_string(p[0]) + ", " + std::to_string(p[1]));
-            for (const MatchSolid& s : plan.solids) {
-                // The point in the solid's own frame, with a soldier's reach around it.
-                const float a = s.yaw * 3.14159265f / 180.0f;
-                const float dx = p[0] - s.x, dy = p[1] - s.y;
-                const float u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
-                EXPECT_FALSE(std::fabs(u) < s.sx / 2 + 40 && std::fabs(v) < s.sy / 2 + 40)
-                    << "inside the solid at " << s.x << ", " << s.y;
+            for (const MatchSolid& s : plan.solids)
+                EXPECT_FALSE(InSolid(s, p[0], p[1], 40)) << "inside the solid at " << s.x << ", " << s.y;
+        }
+    }
+}
+
+// The match puts a soldier back at a point of his side at least 1,800 units from every other
+// soldier, else 900, else 450 (a classic deathmatch at any point of either side's respawn
+// and deathmatch points). With his killer anywhere in the middle of the map, where the sides'
+// ways meet, he comes back within reach of that fight: never by the first rule's distance,
+// and never on top of it.
+TEST(MatchMapPlans, OneKilledInTheMiddleComesBackWithinReachOfTheFight) {
+    for (int level : kAllMaps) {
+        const LevelBuilder map = BuildMatchMap(SampleMatchMapPlan(level), nullptr);
+        struct Point {
+            float x, y;
+            int side;  // 10 the Allies, 0 the Axis
+            bool deathmatchOnly;
+        };
+        std::vector<Point> points;
+        for (int index = 0; index < map.RecordCount(); ++index) {
+            const int t = map.TemplateOf(index);
+            std::array<float, 3> at{};
+            int32_t kind = -1;
+            if ((t != TPL_WAYPOINT_ALLIED && t != TPL_WAYPOINT_AXIS) || !map.PositionOf(index, &at) ||
+                !map.IntParamOf(index, 14, &kind) || (kind != 0 && kind != 5))
+                continue;
+            points.push_back({at[0], at[1], t == TPL_WAYPOINT_ALLIED ? 10 : 0, kind == 5});
+        }
+        for (int side : {10, 0, -1}) {
+            std::vector<Point> own;
+            for (const Point& p : points)
+                if (side == -1 || (p.side == side && !p.deathmatchOnly)) own.push_back(p);
+            ASSERT_GE(own.size(), 6u) << "map " << level << ", side " << side;
+            for (float r : {0.0f, 300.0f, 600.0f}) {
+                for (int a = 0; a < 360; a += 15) {
+                    const float fx = r * std::cos(a * 3.14159265f / 180.0f), fy = r * std::sin(a * 3.14159265f / 180.0f);
+                    float least = 1800.0f, nearest = 1e9f, farthest = 0.0f;
+                    for (int pass = 0; pass < 3 && farthest == 0.0f; ++pass, least *= 0.5f) {
+                        for (const Point& p : own) {
+                            const float d = std::hypot(p.x - fx, p.y - fy);
+                            if (d < least) continue;
+                            nearest = std::min(nearest, d);
+                            farthest = std::max(farthest, d);
+                        }
+                    }
+                    SCOPED_TRACE("map " + std::to_string(level) + ", side " + std::to_string(side) + ", the killer at (" +
+                                 std::to_string(static_cast<int>(fx)) + ", " + std::to_string(static_cast<int>(fy)) + ")");
+                    EXPECT_LT(farthest, 1800.0f) << "a respawn that far is out of the fight";
+                    EXPECT_GE(nearest, 900.0f) << "a respawn by the second rule at the least";
+                }
             }
+        }
+    }
+}
+
+// Every control point is reached on foot from each side's start and respawn points: the
+// ground is walked in steps of 40 units, round every solid with a soldier's width to spare.
+TEST(MatchMapPlans, EveryControlPointIsReachedOnFootFromEachSidesPoints) {
+    const float kStep = 40.0f, kFrom = -3000.0f;
+    const int n = 151;  // 6,000 units square
+    for (int level : kAllMaps) {
+        const MatchMapPlan plan = SampleMatchMapPlan(level);
+        std::vector<uint8_t> open(static_cast<size_t>(n * n), 1);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const float x = kFrom + i * kStep, y = kFrom + j * kStep;
+                for (const MatchSolid& s : plan.solids)
+                    if (InSolid(s, x, y, 30)) open[static_cast<size_t>(i * n + j)] = 0;
+            }
+        }
+        const auto cell = [&](float x, float y) {
+            return static_cast<int>(std::lround((x - kFrom) / kStep)) * n + static_cast<int>(std::lround((y - kFrom) / kStep));
+        };
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<uint8_t> reached(open.size(), 0);
+            std::deque<int> todo;
+            const auto start = [&](float x, float y) {
+                const int c = cell(side * x, plan.pointMirror ? side * y : y);
+                if (open[static_cast<size_t>(c)] && !reached[static_cast<size_t>(c)]) {
+                    reached[static_cast<size_t>(c)] = 1;
+                    todo.push_back(c);
+                }
+            };
+            start(plan.playerStart[0], plan.playerStart[1]);
+            for (int k = 0; k < kMatchRespawnPoints; ++k) start(plan.points[k][0], plan.points[k][1]);
+            while (!todo.empty()) {
+                const int c = todo.front();
+                todo.pop_front();
+                const int i = c / n, j = c % n;
+                const int next[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+                for (const auto& ij : next) {
+                    if (ij[0] < 0 || ij[0] >= n || ij[1] < 0 || ij[1] >= n) continue;
+                    const size_t m = static_cast<size_t>(ij[0] * n + ij[1]);
+                    if (!open[m] || reached[m]) continue;
+                    reached[m] = 1;
+                    todo.push_back(static_cast<int>(m));
+                }
+            }
+            for (const MatchControlPoint& p : plan.controlPoints)
+                EXPECT_TRUE(reached[static_cast<size_t>(cell(p.x, p.y))])
+                    << "map " << level << ": the point at (" << p.x << ", " << p.y << ") from the side at x " << side;
         }
     }
 }

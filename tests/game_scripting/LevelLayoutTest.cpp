@@ -1,7 +1,7 @@
 // The campaign levels' worlds as the sample data ships them, laid out from their scripts: every
 // record a complete script spawns soldiers at, sends them to or switches on stands within the
-// corridor along the level's route; no record and no scene object stands off the level's ground;
-// every patch of ground lies inside a visibility box.
+// corridor along the level's route; no record and no scene object stands off the level's ground.
+// Every level and map: each patch of ground and scene object lies inside a visibility box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,18 +129,23 @@ TEST_P(LevelLayout, RecordsTheScriptsReachStandAlongTheRoute) {
     const ScriptWorldLayout layout = LayoutOf(level);
     const LevelBuilder& world = ShippedLevel(level);
     // Levels 1 and 2 keep their own hand-made ground, small enough to be crossed whole: the
-    // records of their own stand on it; the records the builder adds stand along the route.
+    // records of their own, and those their layout sets on it, stand on it; the records the
+    // builder adds stand along the route.
     int ownRecords = 0;
+    const LevelBuilder* ownWorld = nullptr;
     if (level == 1 || level == 2) {
         for (const LevelBuilder& own : OwnWorlds().levels)
-            if (own.LevelId() == level) ownRecords = own.RecordCount();
+            if (own.LevelId() == level) ownWorld = &own;
+        ownRecords = ownWorld->RecordCount();
     }
     std::vector<std::string> outside;
     for (const auto& r : RecordsScriptsReach(level)) {
         Point at{};
         if (!world.PositionOf(r.first, &at)) continue;  // a record of no place (a filler is never named)
-        const float distance = r.first < ownRecords ? (world.GroundUnder(at[0], at[1]) ? 0.0f : 1e30f)
-                                                     : DistanceToRoute(layout.route, at[0], at[1]);
+        const bool own = r.first < ownRecords || (ownWorld != nullptr && layout.places.count(r.first) != 0 &&
+                                                   ownWorld->GroundUnder(at[0], at[1]));
+        const float distance = own ? (world.GroundUnder(at[0], at[1]) ? 0.0f : 1e30f)
+                                   : DistanceToRoute(layout.route, at[0], at[1]);
         if (distance > kCorridorHalfWidth) {
             char line[160];
             std::snprintf(line, sizeof line, "record %d at (%.0f, %.0f), %.0f from the route (%s)", r.first, at[0], at[1],
@@ -172,33 +177,71 @@ TEST_P(LevelLayout, NothingStandsOffTheGround) {
     EXPECT_TRUE(off.empty()) << off.size() << " off the ground, first: " << off.front();
 }
 
-TEST_P(LevelLayout, EveryPatchLiesInAVisibilityBox) {
+// Every level and map as a loading game registers it: a patch of ground by the centre of its
+// box and a scene object by its position, each with the first visibility box that holds it on
+// all three axes (a box stands on its position and reaches up by its height). What no box
+// holds is never drawn: a hole in the ground, a missing building.
+class LevelVisibility : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelVisibility, EveryPatchAndSceneObjectLiesInAVisibilityBox) {
     const LevelBuilder& world = ShippedLevel(GetParam());
-    std::vector<std::array<float, 4>> boxes;  // min x, max x, min y, max y
+    struct Box {
+        Point min, max;
+    };
+    std::vector<Box> boxes;
     for (int index = 0; index < world.RecordCount(); ++index) {
         Point at{}, size{};
         if (world.TemplateOf(index) != TPL_VISIBILITY_BOX || !world.PositionOf(index, &at) ||
             !world.VectorOf(index, 1, &size))
             continue;
-        boxes.push_back({{at[0] - size[0] / 2, at[0] + size[0] / 2, at[1] - size[1] / 2, at[1] + size[1] / 2}});
+        boxes.push_back({{{at[0] - size[0] / 2, at[1] - size[1] / 2, at[2]}},
+                         {{at[0] + size[0] / 2, at[1] + size[1] / 2, at[2] + size[2]}}});
     }
-    int outside = 0;
-    for (const auto& patch : world.Scene().patches) {
-        if (patch.vertices.empty()) continue;
-        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-        for (const auto& v : patch.vertices) {
-            minX = std::min(minX, static_cast<float>(v[0]));
-            maxX = std::max(maxX, static_cast<float>(v[0]));
-            minY = std::min(minY, static_cast<float>(v[1]));
-            maxY = std::max(maxY, static_cast<float>(v[1]));
-        }
-        const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const std::array<float, 4>& b) {
-            return minX >= b[0] && maxX <= b[1] && minY >= b[2] && maxY <= b[3];
+    const auto boxed = [&](const Point& p) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+            for (int a = 0; a < 3; ++a)
+                if (p[a] < b.min[a] || p[a] > b.max[a]) return false;
+            return true;
         });
-        if (!inside) ++outside;
+    };
+    std::vector<std::string> patchesOut, objectsOut;
+    const auto& patches = world.Scene().patches;
+    for (size_t k = 0; k < patches.size(); ++k) {
+        if (patches[k].vertices.empty()) continue;
+        std::array<int32_t, 3> lo = patches[k].vertices[0], hi = lo;
+        for (const auto& v : patches[k].vertices) {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], v[a]);
+                hi[a] = std::max(hi[a], v[a]);
+            }
+        }
+        Point centre{};
+        for (int a = 0; a < 3; ++a) centre[a] = static_cast<float>(static_cast<int64_t>(lo[a]) + hi[a]) / 2.0f;
+        if (!boxed(centre))
+            patchesOut.push_back("patch " + std::to_string(k) + " at (" + std::to_string(static_cast<int>(centre[0])) + ", " +
+                                 std::to_string(static_cast<int>(centre[1])) + ", " + std::to_string(static_cast<int>(centre[2])) +
+                                 ")");
     }
-    EXPECT_EQ(0, outside) << "of " << world.Scene().patches.size() << " patches";
+    // The sun's object only marks where the lens flare finds the sun, high in the sky.
+    const auto& objects = world.Scene().objects;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (objects[k].modelId == kSceneResIdBase + kObjSun) continue;
+        if (!boxed(objects[k].position))
+            objectsOut.push_back("scene object " + std::to_string(k) + " at (" +
+                                 std::to_string(static_cast<int>(objects[k].position[0])) + ", " +
+                                 std::to_string(static_cast<int>(objects[k].position[1])) + ", " +
+                                 std::to_string(static_cast<int>(objects[k].position[2])) + ")");
+    }
+    EXPECT_TRUE(patchesOut.empty()) << patchesOut.size() << " of " << patches.size() << " patches in no box, first "
+                                    << patchesOut.front();
+    EXPECT_TRUE(objectsOut.empty()) << objectsOut.size() << " of " << objects.size() << " scene objects in no box, first "
+                                    << objectsOut.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndMaps, LevelVisibility, ::testing::Range(1, 19),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return (info.param <= 13 ? "Level" : "Map") + std::to_string(info.param);
+                         });
 
 // Where the player stands in play: his start, the soldiers a script hands him, and every place a
 // complete script sets him down (TeleportMC, SetMCOnTank, SetMCOnJeepMG). No soldier a script
@@ -240,12 +283,6 @@ TEST_P(LevelLayout, NoSoldierSpawnsInsideThePlayer) {
                 inside.push_back("waypoint " + std::to_string(spawn.first) + " (" + spawn.second + ") " +
                                  std::to_string(static_cast<int>(apart)) + " from " + place.what);
         }
-    }
-    // Expected to fail until its world is laid out in full: level 5 sets the player down (541)
-    // where the ally it spawns at the point he is made to look at (609) stands.
-    if (level == 5) {
-        EXPECT_FALSE(inside.empty()) << "level 5 now holds: expect it to";
-        return;
     }
     EXPECT_TRUE(inside.empty()) << inside.size() << " spawn places on the player, first: " << inside.front();
 }

@@ -292,6 +292,60 @@ TEST(ScriptWorld, ALayoutsTriggerStandsWhereItIsPutAndWaitsSwitchedOff) {
     EXPECT_EQ(180.0f, yaw);
 }
 
+// Route triggers of a layout that gives them a width reach that far across the way and keep
+// their length along it, on either leg; without one they stay square.
+TEST(ScriptWorld, RouteTriggersReachAcrossTheWayAsWideAsTheLayoutSays) {
+    const std::string scripts = "script 0 a\nDelay(10)\nscript 1 b\nDelay(10)\nscript 2 c\nDelay(10)\n"
+                                "script 3 d\nDelay(10)\nscript 4 e\nDelay(10)\n";
+    struct Case {
+        float width;
+        std::array<float, 2> east, north;  // a trigger's extent on the east leg and on the north one
+    };
+    // Five slots on 6000 units: a trigger every 1000, 300 long (the cap) either way.
+    const Case cases[] = {{0, {{300, 300}}, {{300, 300}}}, {800, {{300, 800}}, {{800, 300}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(static_cast<int>(c.width)));
+        ScriptWorldLayout layout = Layout(1);
+        layout.routeTriggerWidth = c.width;
+        LevelBuilder level(1);
+        ScriptWorldMap map;
+        std::string error;
+        ASSERT_TRUE(Build(scripts, "", layout, &level, &map, &error)) << error;
+        for (int slot : {1, 4}) {  // 1000 units east; 1000 units up the north leg
+            std::array<float, 3> size{};
+            ASSERT_TRUE(level.VectorOf(map.triggerOfSlot.at(slot), 1, &size));
+            const std::array<float, 2>& want = slot == 1 ? c.east : c.north;
+            EXPECT_FLOAT_EQ(want[0], size[0]) << "slot " << slot;
+            EXPECT_FLOAT_EQ(want[1], size[1]) << "slot " << slot;
+        }
+    }
+}
+
+// The layout's checkpoints stand at their points of the way, across it, and come before the
+// final checkpoint in record order (the order a player crosses them).
+TEST(ScriptWorld, CheckpointsStandAlongTheWayBeforeTheFinalOne) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.routeTriggerWidth = 800;
+    layout.checkpointsAt = {0.25f, 0.75f};
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nDelay(10)\n", "", layout, &level, &map, &error)) << error;
+    ASSERT_EQ(2u, map.checkpoints.size());
+    const std::array<float, 2> want[] = {{{1500, 0}}, {{3000, 1500}}};
+    for (size_t k = 0; k < 2; ++k) {
+        std::array<float, 3> at{}, size{};
+        ASSERT_TRUE(level.PositionOf(map.checkpoints[k], &at));
+        ASSERT_TRUE(level.VectorOf(map.checkpoints[k], 1, &size));
+        EXPECT_EQ(TPL_CHECKPOINT, level.TemplateOf(map.checkpoints[k]));
+        EXPECT_NEAR(want[k][0], at[0], 1.0f) << k;
+        EXPECT_NEAR(want[k][1], at[1], 1.0f) << k;
+        EXPECT_FLOAT_EQ(800.0f, k == 0 ? size[1] : size[0]) << "across the way";
+        EXPECT_LT(map.checkpoints[k], map.finalCheckpoint);
+    }
+    EXPECT_LT(map.checkpoints[0], map.checkpoints[1]);
+}
+
 // A route slot the layout gives a box of its own runs there (where a level's own ground puts
 // it); the others stay one after another along the route, as far apart as before.
 TEST(ScriptWorld, ASlotsBoxFromTheLayoutPutsItsTriggerThere) {
@@ -541,6 +595,56 @@ TEST_F(ScriptWorldPlay, LevelTwelveRelayPairLeavesItsEntities) {
     EXPECT_TRUE(Enabled(1369));
     EXPECT_FALSE(Enabled(1393));
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message;
+}
+
+// A layout may fill the waypoints' slots, lead its objectives on along the way and set
+// checkpoints along it. Without the first, a waypoint of several slots has none in the game:
+// no soldier, objective or actor script finds a place on it. The objective a script sets
+// stands on the way at the trigger of the next script that sets or clears one of its id (past
+// another id's; the last at the way's end); the checkpoints stand along the way in its order,
+// the final one last.
+TEST_F(ScriptWorldPlay, ALayoutFillsSlotsLeadsItsObjectivesOnAndSetsCheckpointsAlongTheWay) {
+    const std::string triggers =
+        "script 0 a\nSpawnUnits(3, 1, 9, 2, -1, -1)\nAddObjective(11, 0, -1, 200, 5, 0)\n"
+        "script 1 b\nAddObjective(-1, 0, 22, 200, 0, 1)\n"
+        "script 2 c\nAddObjective(12, 0, -1, 200, 5, 0)\nscript 3 d\nDelay(10)\n";
+    for (bool laidOut : {false, true}) {
+        SCOPED_TRACE(laidOut ? "laid out" : "plain");
+        ScriptWorldLayout layout = Layout(1);  // (0, 0) to (3000, 0) to (3000, 3000): 6,000 units
+        layout.pools[3] = {1, 4};
+        layout.firstSlots = {0};
+        layout.waypointSlotsFilled = laidOut;
+        layout.objectivesLeadOn = laidOut;
+        layout.checkpointEvery = laidOut ? 2000.0f : 0.0f;
+        LevelBuilder world(1);
+        std::string error;
+        ASSERT_TRUE(Build(triggers, "", layout, &world, &map, &error)) << error;
+        for (Entity* e : table) delete e;
+        Load(world);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(laidOut, Waypoint::GetWaypointPos(((9 << 8) & 0xFFFFFF) | slot) != nullptr) << "slot " << slot;
+        std::vector<int> checkpoints;
+        for (int i = 0; i < map.recordCount; ++i)
+            if (file->GetTemplateId(i) == TPL_CHECKPOINT) checkpoints.push_back(i);
+        if (!laidOut) {
+            EXPECT_EQ(std::vector<int>{map.finalCheckpoint}, checkpoints);
+            continue;
+        }
+        C3DVector const* next = table[map.triggerOfSlot.at(2)]->m_pos;
+        EXPECT_FLOAT_EQ(next->x, table[11]->m_pos->x);
+        EXPECT_FLOAT_EQ(next->y, table[11]->m_pos->y);
+        EXPECT_FLOAT_EQ(3000.0f, table[12]->m_pos->x);
+        EXPECT_FLOAT_EQ(3000.0f, table[12]->m_pos->y);
+        ASSERT_EQ(3u, checkpoints.size());
+        EXPECT_EQ(map.finalCheckpoint, checkpoints.back());
+        const C3DVector first = KeldaParams::Vector(file.get(), checkpoints[0], 1);
+        const C3DVector second = KeldaParams::Vector(file.get(), checkpoints[1], 1);
+        EXPECT_FLOAT_EQ(2000.0f, first.x);
+        EXPECT_FLOAT_EQ(0.0f, first.y);
+        EXPECT_FLOAT_EQ(3000.0f, second.x);
+        EXPECT_FLOAT_EQ(1000.0f, second.y);
+        EXPECT_EQ(1, KeldaParams::Int(file.get(), checkpoints[0], 5));
+    }
 }
 
 // Level 3's 40-second limit fails the mission at 40,000 ms; switched off at 39,000 ms it

@@ -105,7 +105,9 @@ TEST_F(CampaignFlow, AMissionOpenedByTheHiddenSequenceAndWonGoesOnToTheNext) {
 }
 
 // Each level's opening let play out without a skip: where a cut-scene holds the player at the
-// start, he ends it at full life, never hurt meanwhile.
+// start, he ends it at full life, never hurt meanwhile, and what the scene set going (a round
+// still in flight, a gun it showed) does not reach him in the second after it while he stands
+// where it left him.
 TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
     setenv("LANG", "en_US.UTF-8", 1);
     struct Seen {
@@ -116,8 +118,9 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
         int level;
         bool scene;  // the level opens with a cut-scene
     };
-    Case const cases[] = {{1, false}, {2, false}, {3, true},  {5, true},  {9, false},
-                          {10, true}, {11, true}, {12, true}, {13, true}};
+    Case const cases[] = {{1, false}, {2, false}, {3, true},  {4, true},   {5, true},   {6, false}, {7, false},
+                          {8, true},  {9, false}, {10, true}, {11, true}, {12, true}, {13, true}};
+    enum { kAfterScene = 25 };  // turns of 40 ms: a second
     for (Case const& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Main::ResetMenuItems();
@@ -133,9 +136,10 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
             MCActor* player = game.m_player;
             bool const running = game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running;
             if (running) seen.scene = true;
-            // Only while the scene holds him (or the opening turns of a level without one):
-            // once it is over he plays, and what meets him then is the level's fight.
-            if (running || (!seen.scene && turn <= LevelWatch::kOpeningTurns)) {
+            // While the scene holds him and the second after it (or the opening turns of a level
+            // without one): after that he plays, and what meets him then is the level's fight.
+            bool const justAfter = seen.ended && turn <= seen.endTurn + kAfterScene;
+            if (running || justAfter || (!seen.scene && turn <= LevelWatch::kOpeningTurns)) {
                 if (player->m_life < seen.lowest) seen.lowest = player->m_life;
                 seen.full = player->GetMaxLife();
             }
@@ -143,8 +147,8 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
                 seen.ended = true;
                 seen.endTurn = turn;
             }
-            // The scene over (or none at the start), a few turns more.
-            if ((seen.ended && turn > seen.endTurn + 10) || (!seen.scene && turn > LevelWatch::kOpeningTurns))
+            // The scene over and that second gone (or none at the start and its turns gone).
+            if ((seen.ended && turn > seen.endTurn + kAfterScene) || (!seen.scene && turn > LevelWatch::kOpeningTurns))
                 run.stopped = true;
         };
         run.Run();

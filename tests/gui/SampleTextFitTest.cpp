@@ -3,11 +3,15 @@
 // on screen, and no text those pages, the title, the boot and the loading pages draw is a
 // missing-text marker.
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "game/gui/GuiScreens.h"
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -155,6 +159,75 @@ TEST_F(SampleTexts, TheCatalogueButtonsLabelFitsBesideItsGrid) {
         Font* font = game->m_fonts[0];
         EXPECT_GT(10 + font->GetLineWidth(spaces, 6), kGridRight);
         EXPECT_LE(10 + font->GetLineWidth(text, 64), w);
+    }
+}
+
+// The campaign levels' own texts, as their scripts show them, in every language. A message
+// wraps to the 200 px of its box (more than two lines scroll) and a task line to the 145 px of
+// its plate: no word of either is wider, so none is broken. A speaker's name beside the
+// portrait wraps to 78 px on a plate that holds two lines: it takes at most two, and no word of
+// it is wider than 78 (in Japanese and Chinese, written without spaces, a name breaks only at
+// its break mark, between the name and the rank).
+TEST_F(SampleTexts, CampaignTextsFitTheirBoxesInEveryLanguage) {
+    const int kMessageWidth = 200, kTaskWidth = 145, kNameWidth = 78;
+    const int kNameTexts[8] = {333, 335, 336, 328, 337, 338, 334, 339};  // faces 0 to 7
+    struct Shown {
+        int text, width;
+        bool name;
+        std::string where;
+    };
+    std::vector<Shown> shown;
+    std::set<std::pair<int, int>> seen;  // a text in a box, once
+    auto show = [&](int text, int width, bool name, std::string const& where) {
+        if (seen.insert({text, width}).second) shown.push_back({text, width, name, where});
+    };
+    for (int level = 1; level <= 13; ++level) {
+        LevelScriptTables const& tables = kLevelScriptTables[level];
+        for (int table = 0; table < 2; ++table) {
+            int const count = table == 0 ? tables.triggerCount : tables.waypointCount;
+            for (int slot = 0; slot < count; ++slot) {
+                ScriptBody const& body = *(table == 0 ? tables.trigger : tables.waypoint)[slot];
+                for (int k = 0; k < body.count; ++k) {
+                    ScriptCommand const& c = body.commands[k];
+                    std::string const where = "level " + std::to_string(level) + (table == 0 ? " trigger " : " waypoint ") +
+                                              std::to_string(slot) + " line " + std::to_string(c.line);
+                    if (c.id == SCRIPT_CMD_SetMessageWithFace && c.args[0].i >= 0) {
+                        show(c.args[0].i, kMessageWidth, false, where);
+                        int const face = c.args[2].i;
+                        if (face >= 0 && face < 8) show(kNameTexts[face], kNameWidth, true, where);
+                    }
+                    if (c.id == SCRIPT_CMD_SetUpperMessage && c.args[0].i >= 0) show(c.args[0].i, kTaskWidth, false, where);
+                }
+            }
+        }
+    }
+    ASSERT_GT(shown.size(), 50u);
+    for (int language = 0; language < 7; ++language) {
+        SCOPED_TRACE(kLanguageNames[language]);
+        UseLanguage(language);
+        Font* font = game->m_fonts[0];
+        bool const utf16 = font->m_utf16Mode;
+        for (Shown const& s : shown) {
+            if (IsMarker(s.text)) continue;  // a text the tables do not give is not drawn as one
+            unsigned short* text = game->GetString(s.text);
+            // Texts of the languages without spaces break between any two characters.
+            if (utf16 && !s.name) continue;
+            // Where a line may break: a space, and with those fonts their break mark ('|') and
+            // full stop too.
+            auto breaks = [utf16](unsigned short c) {
+                return c == ' ' || c == '\n' || (utf16 && (c == '|' || c == 0x3002));
+            };
+            for (int k = 0; text[k] != 0; ++k) {
+                if (k > 0 && !breaks(text[k - 1])) continue;
+                int word = 0;
+                for (int i = k; text[i] != 0 && !breaks(text[i]); ++i) word += font->GetCharWidth(text[i]) + font->m_spacing;
+                EXPECT_LE(word, s.width) << "text " << s.text << " \"" << Narrow(text) << "\" (" << s.where << ")";
+            }
+            if (s.name) {
+                EXPECT_LE(font->DrawStringWrapped(text, s.width, 0, 0, 0, true, 0, -1), 2)
+                    << "name " << s.text << " \"" << Narrow(text) << "\"";
+            }
+        }
     }
 }
 

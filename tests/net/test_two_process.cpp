@@ -11,8 +11,11 @@
 #include <functional>
 #include <sstream>
 
+#include "game/PlayerView.h"
 #include "platform/GameState.h"
 #include "support/GameProcess.h"
+#include "support/LoopRunner.h"
+#include "tests/autoplay/MatchPlayer.h"
 
 namespace {
 
@@ -62,10 +65,10 @@ protected:
 
     // Both games booted, the host's match made, the client joined and both in play on the
     // map with the match running.
-    void Open(int type, int scoreLimit, int timeLimit = 0) {
+    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        if (!match.Boot(2, data)) {
+        if (!match.Boot(2, data, extra)) {
             if (match.harness().Count() == 0)
                 GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
             FAIL() << match.Why();
@@ -127,54 +130,6 @@ protected:
     double m_cpuAtStart = 0;
     int hostId = -1, clientId = -1;
 };
-
-TEST_F(TwoGames, AClassicDeathmatchToTheScoreLimitEndsWithTheSameScoresOnBoth) {
-    const int kLimit = 5;
-    Open(2, kLimit);
-    if (IsSkipped() || HasFatalFailure()) return;
-
-    // The host walks; the client's soldier for the host follows the host's own positions
-    // (a fixed delay behind), and the other way round.
-    Point const start = Position(kHost, hostId);
-    ASSERT_TRUE(start.ok);
-    match.Run(kHost, "moveto " + std::to_string(start.x + 150.0f) + " " + std::to_string(start.y) + " " + std::to_string(start.z));
-    match.Step(10);
-    ExpectSoldiersAgree("after the host's walk");
-
-    // The host's shots: a hit on the client's soldier as a bullet makes it, every few frames
-    // while the client stands (a respawned soldier is briefly out of reach), every second one
-    // a head shot, until the client's game ends the match. Half-way, the respawned client's
-    // soldier stands where his own game put him in both games.
-    auto shootUntil = [&](int maxFrames, std::function<bool()> const& done) {
-        return match.StepUntil(maxFrames, [&] {
-            if (done()) return true;
-            if (match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY &&
-                match.Clock() / GameMatch::kStepMs % 5 == 0) {
-                match.Run(kHost, "hurt " + std::to_string(clientId) + " 1000 " + std::to_string(match.Field(kClient, "deaths") % 2));
-            }
-            return false;
-        });
-    };
-    ASSERT_TRUE(shootUntil(300, [&] { return match.Field(kClient, "deaths") == 2; })) << match.Status(kClient);
-    ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "dead") == 0 && match.Field(kClient, "state") == GS_PLAY; }))
-        << match.Status(kClient);
-    match.Step(10);
-    ExpectSoldiersAgree("after the client's respawn");
-    ASSERT_TRUE(shootUntil(kLimit * 80, [&] { return match.Field(kClient, "phase") == 2; }))
-        << match.Status(kHost) << " / " << match.Status(kClient);
-    match.Step(20);
-    EXPECT_EQ(2, match.Field(kHost, "phase"));
-
-    std::string const host = match.Run(kHost, "scores");
-    std::string const client = match.Run(kClient, "scores");
-    printf("final scores: %s\n", host.c_str());
-    EXPECT_EQ(host, client);
-    // The host: five kills, no death, two dog tags a kill, two of them head shots.
-    std::string const killer = " " + std::to_string(hostId) + ":5:0:10:2";
-    std::string const victim = " " + std::to_string(clientId) + ":0:5:0:0";
-    EXPECT_NE(std::string::npos, host.find(killer)) << host;
-    EXPECT_NE(std::string::npos, host.find(victim)) << host;
-}
 
 TEST_F(TwoGames, DominationEndsWhenTheHostHoldsAllThreePoints) {
     Open(1, 0);
@@ -294,4 +249,143 @@ TEST_F(TwoGames, TheHostDropsAClientSilentForTenSeconds) {
     int const frameMs = GameMatch::kStepMs;
     EXPECT_GT(frames * frameMs, 10000) << "not before the link has been bad for 10 s";
     EXPECT_EQ(GS_PLAY, match.Field(kHost, "state"));
+}
+
+// ---- Matches played by two autoplayers -------------------------------------------------
+// Each game's process has a player of its own (tests/autoplay/MatchPlayer.h): before every
+// frame the test asks each game to let its player look at the view of the last frame drawn
+// and move his hands, which become SDL events in that game's queue. Nothing else touches the
+// soldiers: no one is placed, turned or hurt from outside, so every kill is a player's own
+// aimed fire.
+namespace {
+
+const int kMatchEndScreen = 32;
+
+MatchPlayer* s_matchPlayer = nullptr;  // the player of this child's game
+
+// "play": the player looks and moves his hands; "player": what he has done so far.
+std::string MatchPlayerVerb(std::string const& command) {
+    if (command != "play" && command != "player") return "unknown";
+    if (s_matchPlayer == nullptr) s_matchPlayer = new MatchPlayer();
+    MatchPlayer& player = *s_matchPlayer;
+    if (command == "play") {
+        std::vector<HandInput> hands;
+        player.Decide(SeenByPlayer(), hands);
+        for (HandInput const& h : hands) {
+            switch (h.kind) {
+            case HandInput::kDown: PushMouseButton(true, h.x, h.y, h.finger); break;
+            case HandInput::kUp: PushMouseButton(false, h.x, h.y, h.finger); break;
+            case HandInput::kMove: PushMouseMotion(h.x, h.y, 0, 0, h.finger); break;
+            case HandInput::kKeyDown: PushKey(true, static_cast<SDLKey>(h.key)); break;
+            case HandInput::kKeyUp: PushKey(false, static_cast<SDLKey>(h.key)); break;
+            }
+        }
+    }
+    std::ostringstream out;
+    out << "frames=" << player.frames << " deaths=" << player.deaths << " hurts=" << player.hurts
+        << " bursts=" << player.bursts << " on-target=" << player.framesOnTarget << " points-held=" << player.pointsHeld
+        << " doing: " << player.LastNote()
+        << "; " << player.Reckoning();
+    return out.str();
+}
+
+// A player's kills and deaths in a "scores" line (id:kills:deaths:dogTags:headShots).
+std::pair<int, int> KillsAndDeaths(std::string const& scores, int id) {
+    std::string const key = " " + std::to_string(id) + ":";
+    size_t const at = scores.find(key);
+    if (at == std::string::npos) return {-1, -1};
+    int kills = -1, deaths = -1;
+    std::sscanf(scores.c_str() + at + key.size(), "%d:%d", &kills, &deaths);
+    return {kills, deaths};
+}
+
+class AutoplayedMatch : public TwoGames {
+protected:
+    // Both players play, frame by frame, until done() holds or maxFrames have run.
+    bool Play(int maxFrames, std::function<bool()> const& done) {
+        return match.StepUntil(maxFrames, [&] {
+            if (done()) return true;
+            for (int child : {kHost, kClient}) match.Run(child, "play");
+            // CORVANE_MATCH_VERBOSE=1: where each soldier is and what his player does, every 5 s.
+            if (frames % 50 == 0 && getenv("CORVANE_MATCH_VERBOSE") != nullptr) {
+                for (int child : {kHost, kClient})
+                    printf("frame %d %s: at %s, %s\n", frames, child == kHost ? "host" : "client",
+                           match.Run(child, "pos " + std::to_string(child == kHost ? hostId : clientId)).c_str(),
+                           match.Run(child, "player").c_str());
+            }
+            ++frames;
+            return false;
+        });
+    }
+    bool Ended() { return match.Field(kHost, "phase") == 2 && match.Field(kClient, "phase") == 2; }
+    // What the case saw: the frames played, the scores each game ends on, each player.
+    void Print(char const* what) {
+        printf("%s: %d frames played (%.0f s of game time)\n", what, frames, frames * GameMatch::kStepMs / 1000.0);
+        for (int child : {kHost, kClient}) {
+            int const id = child == kHost ? hostId : clientId;
+            std::string const scores = match.Run(child, "scores");
+            std::pair<int, int> const kd = KillsAndDeaths(scores, id);
+            printf("  %s (player %d): scores \"%s\", his kills %d, deaths %d; %s\n", child == kHost ? "host" : "client", id,
+                   scores.c_str(), kd.first, kd.second, match.Run(child, "player").c_str());
+        }
+    }
+    // Both play the match to its end; both games then show the end page with the same
+    // scores, which it returns ("" when the match did not end within maxFrames).
+    std::string PlayToTheEnd(int maxFrames, char const* what) {
+        bool const ended = Play(maxFrames, [&] { return Ended(); });
+        match.Step(20);
+        Print(what);
+        EXPECT_TRUE(ended) << match.Status(kHost) << " / " << match.Status(kClient);
+        if (!ended) return "";
+        for (int child : {kHost, kClient}) EXPECT_EQ(kMatchEndScreen, match.Field(child, "screen")) << "the end page";
+        std::string const host = match.Run(kHost, "scores");
+        EXPECT_EQ(host, match.Run(kClient, "scores")) << "both end pages show the same scores";
+        // Only the two fight: every death is the other's kill.
+        std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
+        EXPECT_EQ(h.first, c.second) << host;
+        EXPECT_EQ(c.first, h.second) << host;
+        return host;
+    }
+    int frames = 0;
+};
+
+}  // namespace
+
+TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirOwnFire) {
+    const int kLimit = 5;
+    Open(2, kLimit, 0, MatchPlayerVerb);
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string const host = PlayToTheEnd(6000, "deathmatch");
+    if (host.empty()) return;
+    ExpectSoldiersAgree("at the match's end");
+    std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
+    EXPECT_EQ(kLimit, std::max(h.first, c.first)) << host;
+    EXPECT_GT(h.first, 0) << "the host's own kills: " << host;
+    EXPECT_GT(c.first, 0) << "the client's own kills: " << host;
+    // Each kill earns two dog tags.
+    for (int id : {hostId, clientId}) {
+        int kills = -1, deaths = -1, tags = -1;
+        std::string const key = " " + std::to_string(id) + ":";
+        ASSERT_EQ(3, std::sscanf(host.c_str() + host.find(key) + key.size(), "%d:%d:%d", &kills, &deaths, &tags)) << host;
+        EXPECT_EQ(2 * kills, tags) << "player " << id << ": " << host;
+    }
+}
+
+TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
+    Open(1, 0, 2, MatchPlayerVerb);  // two minutes
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string const host = PlayToTheEnd(2000, "domination");
+    if (host.empty()) return;
+    // Points taken by a player standing on them; each side scores the points it holds.
+    int allies = -1, axis = -1;
+    ASSERT_EQ(2, std::sscanf(host.c_str(), "%d %d", &allies, &axis)) << host;
+    std::istringstream owners(host.substr(host.find("cp=") + 3, host.find(' ', host.find("cp=")) - host.find("cp=") - 3));
+    int held[2] = {0, 0};
+    for (std::string o; std::getline(owners, o, ',');) {
+        if (o == "10") ++held[0];
+        if (o == "0") ++held[1];
+    }
+    EXPECT_GE(held[0] + held[1], 1) << "no point taken: " << host;
+    EXPECT_EQ(held[0], allies) << host;
+    EXPECT_EQ(held[1], axis) << host;
 }

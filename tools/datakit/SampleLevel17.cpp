@@ -81,7 +81,7 @@ const MatchSolid kSolids[] = {
 
 }  // namespace
 
-LevelBuilder SampleLevel17(ScriptWorldMap* map) {
+MatchMapPlan SampleLevel17Plan() {
     MatchMapPlan plan;
     plan.level = kSampleLevel17;
     plan.height = Level17Height;
@@ -95,14 +95,14 @@ LevelBuilder SampleLevel17(ScriptWorldMap* map) {
     plan.settings.viewDistance = {{7000, 5000, 4000}};
     plan.settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
     plan.settings.skySpin = {{{kObjCloudsLow, 1.0f}, {kObjCloudsHigh, -0.5f}}};
-    // Respawn points by the depot, helper points just behind them, and two points out in the
-    // yard for a classic deathmatch.
-    plan.points = {{{{1900, 150}}, {{1900, -150}}, {{1600, 800}}, {{1600, -800}}, {{1300, 1300}}, {{1300, -1300}},
-                    {{2000, 400}}, {{2000, 0}}, {{2000, -400}}, {{600, 1400}}, {{600, -1400}}}};
+    // Respawn points on the side's half round the turntable, helper points by the depot, and
+    // two points on the yard's flanks for a classic deathmatch.
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{820, -220}}, {{290, 800}}, {{550, -950}},
+                    {{2000, 400}}, {{2000, 0}}, {{2000, -400}}, {{100, 1100}}, {{100, -1100}}}};
     plan.playerStart = {{1900, 150}};
     // The signal box in the north-west, the turntable at the centre (the same id for both
     // sides) and the water tower in the south-east.
-    plan.controlPoints = {{-960, 1000, 1, 3}, {0, 0, 2, 2}, {960, -1000, 3, 1}};
+    plan.controlPoints = {{-960, 900, 1, 3}, {0, 0, 2, 2}, {960, -900, 3, 1}};
     plan.solids.assign(std::begin(kSolids), std::end(kSolids));
     // The fence walls drawn piece by piece, the radar mast at the Axis depot, bushes past the fence.
     for (float t = -2000; t <= 2000; t += 400) {
@@ -115,8 +115,10 @@ LevelBuilder SampleLevel17(ScriptWorldMap* map) {
     const float bushes[][2] = {{-2500, 1800}, {-2400, -900}, {-2600, 300}, {2500, 1200}, {2450, -1600},
                                {2600, 200},   {-900, 2500},  {700, 2450},  {-300, -2500}, {1300, -2400}};
     for (const auto& b : bushes) plan.props.push_back({kObjBush, b[0], b[1], b[0] * 0.05f});
-    return BuildMatchMap(plan, map);
+    return plan;
 }
+
+LevelBuilder SampleLevel17(ScriptWorldMap* map) { return BuildMatchMap(SampleLevel17Plan(), map); }
 
 }  // namespace sample
 }  // namespace datakit

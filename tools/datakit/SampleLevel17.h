@@ -31,6 +31,8 @@ enum { kL17PoolPerSide = kMatchPoolPerSide };
 // for the level tour. The map has no final checkpoint (finalCheckpoint -1): a match ends by
 // its rules, never by reaching a place.
 LevelBuilder SampleLevel17(ScriptWorldMap* map = nullptr);
+// Its plan (BuildMatchMap makes the map of it).
+MatchMapPlan SampleLevel17Plan();
 
 }  // namespace sample
 }  // namespace datakit

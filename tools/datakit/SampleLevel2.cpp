@@ -83,11 +83,13 @@ void AddModels(SampleLevelSet& set) {
 
 // ---- the level
 
-// The street climbing north through the village and the square at its heart are dust.
+// The street climbing north through the village and the square at its heart are dust, and so
+// is the track that leaves the village west from where the player starts, down the valley.
 bool OnStreet(int cx, int cy) {
     bool square = std::abs(cx) < 384 && cy > -128 && cy < 384;
     bool street = std::abs(cx + cy / 8) < 128;
-    return square || street;
+    bool track = cx < kL2StartX && std::abs(cy - kL2StartY) < 160;
+    return square || street || track;
 }
 
 void AddScene(LevelBuilder& level) {

@@ -99,6 +99,8 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.firstSlots = {113};
     layout.lastSlots = {112};
     layout.trapsPastTheEnd = true;  // the way's failures and deadly blows off it
+    // Nine kilometres of fights: a checkpoint every tenth of the way.
+    for (int k = 1; k < 10; ++k) layout.checkpointsAt.push_back(static_cast<float>(k) / 10.0f);
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};

@@ -42,10 +42,14 @@ ScriptWorldLayout Level8Layout() {
     ScriptWorldLayout layout;
     layout.level = 8;
     // The convoy's desert road: a long straight east, a dog-leg north where the tank ride
-    // ends, and on east again to the ambush.
-    layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2500, 0}}, {{16000, 2500, 0}}};
+    // ends, and on east again to the ambush; its end within an objective arrow's reach (10,000
+    // units) of where the convoy is cut in two, so that the arrow shows the way there.
+    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2500, 0}}, {{11000, 2500, 0}}};
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
+    // The failures and deadly blows off the road; the ambushers spread along it, met a few at a
+    // time; a checkpoint every stretch of it.
+    FightAlongTheWay(&layout, 1000.0f, 500.0f, 2000.0f);
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
@@ -61,10 +65,10 @@ ScriptWorldLayout Level8Layout() {
         for (int x = -2048; x < 6144; x += 1024) {
             for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
         }
-        DressRoute(level, 60.0f, {{8000, 6000, 2500}},
-              {{kObjBunker, 3000, -700, 0}, {kObjSandbags, 3200, 450, 90}, {kObjBarrier, 6000, 380, 0},
-               {kObjHouse, 9300, -800, 20}, {kObjHouse, 10800, 1200, 90}, {kObjTower, 12500, 2950, 45},
-               {kObjWall, 14000, 1900, 0}, {kObjCrate, 14100, 2050, 15}, {kObjBunker, 15600, 2950, 180}});
+        DressRoute(level, 60.0f, {{5000, 6000, 2500}},
+              {{kObjBunker, 1800, -700, 0}, {kObjSandbags, 2000, 450, 90}, {kObjBarrier, 3600, 380, 0},
+               {kObjHouse, 5300, -800, 20}, {kObjHouse, 6800, 1200, 90}, {kObjTower, 8000, 2950, 45},
+               {kObjWall, 9200, 1900, 0}, {kObjCrate, 9300, 2050, 15}, {kObjBunker, 10600, 2950, 180}});
     };
     return layout;
 }

@@ -1,5 +1,7 @@
 #include "tools/datakit/SampleLevelsOnScripts.h"
 
+#include <cmath>
+
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "game/entities/EntityTemplates.h"
@@ -32,6 +34,35 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
             style.height = Level2Height;
             return style;
         };
+    }
+    if (own.LevelId() == kSampleLevel) {
+        // Level 1's own riflemen of the road's fights come where its player goes: on the road
+        // from the start's yard east to the exit, on foot or at the jeep's wheel. Each of those
+        // scripts' triggers stands across the road, and the waypoint it spawns at stands ahead
+        // of it, at cover by the road, facing the way the player comes.
+        auto ground = [](float x, float y) { return std::array<float, 3>{{x, y, std::round(Level1Height(x, y))}}; };
+        struct Fight {
+            int slot;       // the script spawning them
+            float triggerX; // where its trigger stands across the road
+            int waypoint;   // where they spawn
+            float x, y;     // that waypoint, behind its cover
+        };
+        // The first stands at the checkpoint by the yard, so that a player killed in these
+        // fights comes back on the road, not at the start; each pair is in its place and sees
+        // him coming some 600 units off.
+        const Fight fights[] = {
+            {85, -350, kL1RoadFightBySandbags, 215, 250},  // east of the sandbags north of the road
+            {89, 40, kL1RoadFightByBunker, 300, -315},   // behind the bunker's sandbag wall
+            {86, 300, kL1RoadFightByBarrier, 450, 165},    // behind the concrete barrier
+            {94, 600, kL1RoadFightByBarrier, 450, 165},    // the barrier's second pair
+        };
+        for (const Fight& f : fights) {
+            BoxSpec box;
+            box.pos = ground(f.triggerX, 0);
+            box.extent = {{120, 300, 400}};
+            layout.slotBoxes[f.slot] = box;
+            layout.places[f.waypoint] = ground(f.x, f.y);
+        }
     }
     layout.firstSlots = {0};
     if (own.LevelId() == kSampleLevel) layout.lastSlots = {203};

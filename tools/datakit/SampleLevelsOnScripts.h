@@ -8,7 +8,7 @@
 // none of its own records runs stand on a road of their own: the opening first, the endings
 // last (level 1: 203; level 2: 251 and 265), the final checkpoint past them. Level 1's road
 // lies east of the level, past the hills round it, so that walking the level fires none of
-// them; level 2's leads out of the village a short walk west of the start and back into it to
+// them but the road's fights, whose triggers stand across the level's own road; level 2's leads out of the village a short walk west of the start and back into it to
 // the exit.
 namespace datakit {
 namespace sample {
@@ -19,6 +19,8 @@ const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnS
 // Level 2's road: from a short walk west of its start (kL2RoadStartX) west to kL2RoadWestX, north
 // to kL2RoadNorthY and east into the village's top, ending at its exit (x kL2ExitX).
 const float kL2RoadStartX = -1050.0f, kL2RoadWestX = -5000.0f, kL2RoadNorthY = 900.0f, kL2ExitX = 650.0f;
+// The waypoints level 1's road fights spawn at (SpawnUnits of slots 85, 89, 86 and 94).
+enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByBarrier = 626 };
 // The soldier level 2's opening hands control to (SwitchMC).
 enum { kL2OpeningSoldier = 1240 };
 

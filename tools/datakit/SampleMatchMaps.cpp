@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/ScriptRecords.h"
 #include "tools/datakit/SceneWriter.h"
@@ -62,9 +63,15 @@ void Dress(const MatchMapPlan& plan, LevelBuilder& level) {
     for (const Placed& p : order) level.AddSceneObject(p.model, p.pos, p.yaw, p.flags);
 }
 
-// A side's start points (side -1 the Allies, +1 the Axis), all facing the map's centre.
+// Each side's soldiers come into the map, and back into it after a death, facing its middle:
+// a soldier's start record faces east (+x) at a level yaw of 270 and west at 90; a start
+// point's yaw is the heading he is given there, 0 east and 180 west.
+float YawToTheMiddle(float side) { return side < 0 ? 270.0f : 90.0f; }
+float HeadingToTheMiddle(float side) { return side < 0 ? 0.0f : 180.0f; }
+
+// A side's start points (side -1 the Allies, +1 the Axis), all facing the map's middle.
 void AddStartPoints(const MatchMapPlan& plan, LevelBuilder& level, int templateId, float side) {
-    const float yaw = side < 0 ? 90.0f : 270.0f;
+    const float yaw = HeadingToTheMiddle(side);
     const int kinds[kMatchStartsPerSide] = {0, 0, 0, 0, 0, 0, 1, 3, 2, 5, 5};  // power-ups 0, 1, 2 on kinds 1, 3, 2
     for (int k = 0; k < kMatchStartsPerSide; ++k) {
         WaypointSpec w;
@@ -104,8 +111,19 @@ LevelBuilder BuildMatchMap(const MatchMapPlan& plan, ScriptWorldMap* map) {
     settings.poolSizes[1] = kMatchPoolPerSide;  // definition 3: the Axis' soldiers, categories 0 to 3
     const float span = static_cast<float>(plan.patchesTo - plan.patchesFrom) - 144.0f;
     Expect(L, level.AddLevelSettings(settings), kMatchSettings, "the level settings");
-    Expect(L, level.AddVisibilityBox(BoxOn(plan, 0, 0, span * 1.5f, span * 1.5f, 8000), {0}), kMatchVisibilityBox,
-           "the visibility box");
+    // The one box holds the whole map: it stands below the lowest ground of the terrain's
+    // square (a box reaches up from where it stands, and a patch or a building under it would
+    // never be drawn) and reaches as high above the centre as before.
+    float lowest = 0.0f;
+    for (int x = plan.patchesFrom; x <= plan.patchesTo; x += 64) {
+        for (int y = plan.patchesFrom; y <= plan.patchesTo; y += 64)
+            lowest = std::min(lowest, std::floor(plan.height(static_cast<float>(x), static_cast<float>(y))));
+    }
+    BoxSpec all = BoxOn(plan, 0, 0, span * 1.5f, span * 1.5f, 8000);
+    const float bottom = lowest - 200.0f;
+    all.extent[2] += all.pos[2] - bottom;
+    all.pos[2] = bottom;
+    Expect(L, level.AddVisibilityBox(all, {0}), kMatchVisibilityBox, "the visibility box");
 
     TriggerSpec ambience;
     ambience.box = BoxOn(plan, 0, 0, span, span, 2000);
@@ -114,9 +132,11 @@ LevelBuilder BuildMatchMap(const MatchMapPlan& plan, ScriptWorldMap* map) {
     ambience.oneShot = true;
     Expect(L, level.AddRecord(TPL_TRIGGER, TriggerParams(ambience)), kMatchAmbienceTrigger, "the ambience trigger");
     const float sy = plan.pointMirror ? -plan.playerStart[1] : plan.playerStart[1];
-    Expect(L, level.AddPlayerStart(MatchGround(plan, -plan.playerStart[0], sy), 90, true, TPL_PLAYER_SOLDIER),
+    Expect(L, level.AddPlayerStart(MatchGround(plan, -plan.playerStart[0], sy), YawToTheMiddle(-1), true,
+                                 TPL_PLAYER_SOLDIER),
            kMatchAlliedStart, "the Allies' start");
-    Expect(L, level.AddPlayerStart(MatchGround(plan, plan.playerStart[0], plan.playerStart[1]), 270, false, plan.axisTemplate),
+    Expect(L, level.AddPlayerStart(MatchGround(plan, plan.playerStart[0], plan.playerStart[1]), YawToTheMiddle(1), false,
+                                 plan.axisTemplate),
            kMatchAxisStart, "the Axis' start");
     AddStartPoints(plan, level, TPL_WAYPOINT_ALLIED, -1.0f);
     AddStartPoints(plan, level, TPL_WAYPOINT_AXIS, 1.0f);
@@ -236,8 +256,8 @@ MatchMapPlan Island() {
     plan.sun = {{1500, -2000}};
     plan.axisTemplate = TPL_PLAYER_JAPANESE;
     plan.pointMirror = true;
-    plan.points = {{{{1850, -300}}, {{1850, 250}}, {{1500, -900}}, {{1450, 800}}, {{1100, -1400}}, {{1200, 1300}},
-                    {{2050, 500}}, {{2050, 0}}, {{2050, -500}}, {{400, -1500}}, {{500, 1500}}}};
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{800, -670}}, {{670, 800}}, {{360, -990}},
+                    {{2050, 500}}, {{2050, 0}}, {{2050, -500}}, {{190, 1080}}, {{190, -1080}}}};
     plan.playerStart = {{1850, -300}};
     // The pier on the beach (the Allies' side), the jungle crossroads at the centre, the shrine
     // under the hill on the Japanese side.
@@ -324,8 +344,8 @@ MatchMapPlan Town() {
     plan.settings = Sky(0xB9BFC6, 2000, 5600, 1.2f);  // an overcast morning
     plan.cloudTurn = 210.0f;
     plan.sun = {{-2400, -1800}};
-    plan.points = {{{{2000, 100}}, {{2000, -250}}, {{1800, 900}}, {{1800, -1000}}, {{1650, 1500}}, {{1650, -1600}},
-                    {{2250, 450}}, {{2250, 0}}, {{2250, -450}}, {{700, 1050}}, {{700, -1050}}}};
+    plan.points = {{{{1050, 0}}, {{670, -670}}, {{670, 670}}, {{820, -380}}, {{380, 820}}, {{660, -940}},
+                    {{2250, 450}}, {{2250, 0}}, {{2250, -450}}, {{100, 1100}}, {{100, -1100}}}};
     plan.playerStart = {{2000, 100}};
     // The mill in the north-west, the church square, the station in the south-east.
     plan.controlPoints = {{-1050, 700, 1, 3}, {0, 0, 2, 2}, {1050, -700, 3, 1}};
@@ -413,8 +433,8 @@ MatchMapPlan Quarry() {
     plan.cloudTurn = 320.0f;
     plan.sun = {{2000, 2000}};
     plan.pointMirror = true;
-    plan.points = {{{{2100, -200}}, {{2100, 300}}, {{1800, -900}}, {{1700, 1000}}, {{1300, -1500}}, {{1400, 1500}},
-                    {{2300, 600}}, {{2300, 100}}, {{2300, -400}}, {{700, -1700}}, {{800, 1600}}}};
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{450, -780}}, {{670, 800}}, {{660, -940}},
+                    {{2300, 600}}, {{2300, 100}}, {{2300, -400}}, {{190, 1080}}, {{190, -1080}}}};
     plan.playerStart = {{2100, -200}};
     // The crusher on the north-west terrace, the pit's floor, the loading bay in the south-east.
     plan.controlPoints = {{-1300, 1100, 1, 3}, {0, 0, 2, 2}, {1300, -1100, 3, 1}};
@@ -490,8 +510,8 @@ MatchMapPlan Oasis() {
     plan.settings = Sky(0xD8C9A3, 2200, 6000, 0.4f);  // heat haze
     plan.cloudTurn = 15.0f;
     plan.sun = {{0, 2200}};
-    plan.points = {{{{2050, 0}}, {{2000, -350}}, {{1750, 700}}, {{1750, -1550}}, {{1350, 1400}}, {{1350, -1500}},
-                    {{2300, 450}}, {{2300, 50}}, {{2300, -350}}, {{250, 1450}}, {{250, -1450}}}};
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{740, -740}}, {{740, 740}}, {{530, -910}},
+                    {{2300, 450}}, {{2300, 50}}, {{2300, -350}}, {{190, 1080}}, {{190, -1080}}}};
     plan.playerStart = {{2050, 0}};
     // The well in the north-west, the water hole, the fuel dump's gate in the south-east.
     plan.controlPoints = {{-1100, 1250, 1, 3}, {0, 0, 2, 2}, {1200, -1100, 3, 1}};
@@ -550,6 +570,7 @@ MatchMapPlan SampleMatchMapPlan(int level) {
     case kSampleMap14: return Island();
     case kSampleMap15: return Town();
     case kSampleMap16: return Quarry();
+    case kSampleLevel17: return SampleLevel17Plan();
     case kSampleMap18: return Oasis();
     default: throw std::logic_error("no sample map " + std::to_string(level));
     }

@@ -77,7 +77,10 @@ struct MatchMapPlan {
     std::array<float, 2> sun{{-1800, 1600}};
     int axisTemplate = TPL_PLAYER_ALLIED;  // TPL_PLAYER_JAPANESE on a Japanese map
     // The Axis' start points as the Axis stands (x > 0): respawn, helper, deathmatch points.
-    // The Allies' are these mirrored: x negated, and y too where pointMirror is set.
+    // The Allies' are these mirrored: x negated, and y too where pointMirror is set. A respawn
+    // goes to a point at least 1,800 units from every soldier, else 900, else 450: the respawn
+    // points stand about a thousand units out from the centre, spread over the side's half, so
+    // that one killed in the middle of the map comes back within reach of the fight there.
     std::array<std::array<float, 2>, kMatchStartsPerSide> points{};
     std::array<float, 2> playerStart{};
     bool pointMirror = false;
@@ -101,7 +104,8 @@ LevelBuilder BuildMatchMap(const MatchMapPlan& plan, ScriptWorldMap* map);
 // The ground height of a map's plan at a point, rounded as the records stand on it.
 std::array<float, 3> MatchGround(const MatchMapPlan& plan, float x, float y);
 
-// The sample data's maps 14 (the island), 15 (the town), 16 (the quarry) and 18 (the oasis).
+// The sample data's maps 14 (the island), 15 (the town), 16 (the quarry) and 18 (the oasis);
+// the plan of any of the five maps, 17 (the rail yard, SampleLevel17.h) too.
 enum { kSampleMap14 = 14, kSampleMap15 = 15, kSampleMap16 = 16, kSampleMap18 = 18 };
 MatchMapPlan SampleMatchMapPlan(int level);
 LevelBuilder SampleMatchMap(int level, ScriptWorldMap* map = nullptr);

@@ -50,6 +50,15 @@ void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, 
     for (const RouteProp& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
 }
 
+void FightAlongTheWay(ScriptWorldLayout* layout, float ahead, float apart, float checkpointEvery) {
+    layout->trapsPastTheEnd = true;
+    layout->enemiesAhead = ahead;
+    layout->enemiesApart = apart;
+    layout->checkpointEvery = checkpointEvery;
+    layout->waypointSlotsFilled = true;
+    layout->objectivesLeadOn = true;
+}
+
 LevelBuilder BuildRouteWorld(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map) {
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
     const ParsedScriptFile waypoints = CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);

@@ -28,6 +28,12 @@ struct RouteProp {
 // The sky (the low ring at half the turn), the sun, and the buildings and cover along the way.
 void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art);
 
+// A level fought through along its way: its traps past the way's end, the enemies' records
+// `ahead` units on from the trigger that releases them and `apart` from each other, a
+// checkpoint every `checkpointEvery` units, the waypoints' slots written and the objectives
+// leading on along the way.
+void FightAlongTheWay(ScriptWorldLayout* layout, float ahead, float apart, float checkpointEvery);
+
 // The level built from its compiled trigger and waypoint scripts on the layout; throws
 // std::logic_error when the scripts cannot share one world.
 LevelBuilder BuildRouteWorld(int level, const ScriptWorldLayout& layout, ScriptWorldMap* map);

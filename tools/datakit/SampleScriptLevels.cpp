@@ -1,12 +1,17 @@
 #include "tools/datakit/SampleScriptLevels.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/SceneWriter.h"
 
 namespace datakit {
 namespace sample {
@@ -23,40 +28,171 @@ enum {
 // Waypoint templates vehicles drive on.
 enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWaypoint = 10, kPlaneWaypoint = 15 };
 
+// A trigger's box across the way: wide enough that a player walking anywhere on the track
+// crosses it.
+const float kTrackTriggerWidth = 560.0f;
+
+// Rolling farmland: low ridges running across the country, one every 1,400 units along any
+// road, up to 200 high. A soldier beyond the next crest is out of sight until the player tops
+// it. The field the player starts in lies level (0), and the open country behind it.
+float RollingHeight(float x, float y) {
+    return x + y <= 0.0f ? 0.0f : 100.0f * (1.0f - std::cos((x + y) * 0.0044880f));
+}
+
+std::array<float, 3> OnRolling(float x, float y) { return {{x, y, RollingHeight(x, y)}}; }
+
+// The sky, the sun and the art along the way, each standing on the rolling ground.
+void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art) {
+    AddRouteSky(level, cloudTurn, 0.5f);
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    level->AddSceneObject(kObjSun, sun, 0, plain);
+    for (const RouteProp& p : art) level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, plain);
+}
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
-    // Farmland after the glider landing: a lane that turns back on itself three times.
-    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 1500, 0}}, {{0, 1500, 0}}, {{0, 3000, 0}}, {{9000, 3000, 0}}};
+    // The gliders come down in the fields behind the tree line; the road runs on past the
+    // orchard and the village with its church, up by the gun battery's hill to the crossroads,
+    // and over the long bridge at its end.
+    layout.route = {{{0, 0, 0}}, {{5000, 0, 0}}, {{5000, 2200, 0}}, {{0, 2200, 0}}, {{0, 4400, 0}}, {{5600, 4400, 0}}};
     layout.firstSlots = {0};      // the glider landing
     layout.lastSlots = {192};     // the level's end
+    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.routeTriggerWidth = kTrackTriggerWidth;
+    layout.checkpointsAt = {0.3f, 0.62f};
+    // The landing's enemies hold the far edge of the field, on and behind the first ridge.
+    layout.places[7] = OnRolling(1700, -320);
+    layout.places[12] = OnRolling(1500, 300);
     layout.pools = {{0, {kRiflemen, 10}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 6}},
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return RouteGround(kGrassTexture, kDirtTexture, route, 200.0f); };
+    layout.terrain = [route] {
+        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 200.0f);
+        style.height = RollingHeight;
+        return style;
+    };
     layout.settings = RouteSky(0xB9C4B0, 1400, 4200, 1.2f);  // a grey-green morning haze
-    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 40.0f, 0.3f); };
+    layout.dress = [](LevelBuilder* level) {
+        DressRolling(level, 40.0f, {{-2500, -3000, 2600}},
+                     {// the tree line behind the landing field
+                      {kObjBush, -500, -700, 0}, {kObjBush, 300, -760, 40}, {kObjBush, 1100, -720, 80},
+                      {kObjBush, 1900, -780, 20},
+                      // the orchard and the village with its church tower
+                      {kObjBush, 3300, 600, 10}, {kObjBush, 3700, 650, 70}, {kObjHouse, 4400, -650, 90},
+                      {kObjStoneHouse, 5650, 900, 0}, {kObjTower, 5700, 1500, 0}, {kObjWall, 4400, 1600, 90},
+                      {kObjStoneHouse, 3600, 2850, 180}, {kObjHouse, 2400, 2800, 180},
+                      // the gun battery's hill, the ammunition store and the crossroads
+                      {kObjBunker, 1200, 1600, 0}, {kObjSandbags, 800, 1700, 0}, {kObjBunker, -650, 3000, 90},
+                      {kObjBarrier, 650, 3300, 90}, {kObjSandbags, 1400, 3900, 0},
+                      // the long bridge: its deck on the road's last stretch, rails either side
+                      {kObjPlatform, 4400, 4400, 0}, {kObjPlatform, 4900, 4400, 0}, {kObjBarrier, 4400, 4700, 0},
+                      {kObjBarrier, 4900, 4700, 0}, {kObjBarrier, 4400, 4100, 0}, {kObjBarrier, 4900, 4100, 0}});
+    };
     return layout;
 }
 
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
-    // Dry country after the drop: a road north with a loop back south and on, where the
-    // jeep ride runs.
-    layout.route = {{{0, 0, 0}}, {{0, 9000, 0}}, {{1800, 9000, 0}}, {{1800, 0, 0}}, {{3600, 0, 0}}, {{3600, 9000, 0}}};
+    // The fields where the paratroopers came down: the farm road north to the farm, back south
+    // through the orchard and the village, and north again over the bridge to the station.
+    layout.route = {{{0, 0, 0}}, {{0, 4000, 0}}, {{2000, 4000, 0}}, {{2000, 0, 0}}, {{4000, 0, 0}}, {{4000, 4000, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
+    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.routeTriggerWidth = kTrackTriggerWidth;
+    layout.checkpointsAt = {0.25f, 0.5f, 0.75f};
+    // The tank the opening shows is gone when the scene ends: it stands far up the last stretch,
+    // beyond the haze and out of reach of the drop.
+    layout.places[921] = OnRolling(4300, 3200);
+    // The scene at the bridge holds him (541) facing the soldier who stands in for him (609);
+    // when it ends he takes that soldier's place, a stride on along the way.
+    layout.placeOnSlot[609] = 42;
+    // The ending's scene sets him down short of the station, outside the final checkpoint: the
+    // scene ends the mission itself.
+    layout.places[891] = OnRolling(4000, 3300);
+    // The two riflemen who meet the drop wait in the hollow beyond the first ridge.
+    layout.places[78] = OnRolling(-260, 1660);
+    layout.places[80] = OnRolling(300, 1100);
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
     const auto route = layout.route;
-    layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 250.0f); };
-    layout.settings = RouteSky(0xC6A664, 1200, 3800, 1.2f);  // the sandy haze of the drop
-    layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 120.0f, 0.3f); };
+    layout.terrain = [route] {
+        TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 240.0f);
+        style.height = RollingHeight;
+        return style;
+    };
+    layout.settings = RouteSky(0xB4BCA0, 1200, 3800, 1.2f);  // the light haze over the fields
+    layout.dress = [](LevelBuilder* level) {
+        DressRolling(level, 120.0f, {{3000, -3500, 2600}},
+                     {// the farm at the farm road's end
+                      {kObjHouse, -650, 3500, 90}, {kObjWall, -600, 4300, 0}, {kObjBarrier, 650, 3700, 90},
+                      // the orchard and the village's houses
+                      {kObjBush, 1200, 3000, 0}, {kObjBush, 1300, 2500, 50}, {kObjBush, 1250, 2000, 20},
+                      {kObjStoneHouse, 2650, 1800, 90}, {kObjHouse, 2650, 1000, 90}, {kObjStoneHouse, 1350, 700, 270},
+                      // the bridge on the last stretch, its rails either side
+                      {kObjPlatform, 4000, 1600, 90}, {kObjBarrier, 3700, 1600, 90}, {kObjBarrier, 4300, 1600, 90},
+                      // the station: its platform, its water tower and the station house
+                      {kObjPlatform, 4600, 3400, 90}, {kObjPlatform, 4600, 3900, 90}, {kObjTower, 4700, 4500, 0},
+                      {kObjHouse, 3400, 3800, 270}});
+    };
     return layout;
+}
+
+// The town along its streets: houses either side of each street, walls between them, the
+// church tower half way, the square's barricade at the last turn and the bridge at the way out.
+std::vector<RouteProp> TownArt(const std::vector<std::array<float, 3>>& route) {
+    std::vector<RouteProp> art;
+    for (size_t leg = 1; leg < route.size(); ++leg) {
+        const float ax = route[leg - 1][0], ay = route[leg - 1][1];
+        const float dx = route[leg][0] - ax, dy = route[leg][1] - ay;
+        const float length = std::hypot(dx, dy);
+        const float ux = dx / length, uy = dy / length;
+        const float yaw = std::atan2(uy, ux) * 57.2957795f;
+        int k = 0;
+        for (float along = 700.0f; along < length - 500.0f; along += 1100.0f, ++k) {
+            for (float side : {-1.0f, 1.0f}) {
+                const float out = 700.0f + 60.0f * static_cast<float>((k + (side > 0 ? 1 : 0)) % 3);
+                const int model = (k + (side > 0 ? 1 : 0)) % 2 == 0 ? static_cast<int>(kObjHouse) : static_cast<int>(kObjStoneHouse);
+                art.push_back({model, ax + ux * along - uy * out * side, ay + uy * along + ux * out * side, yaw});
+            }
+            // A garden wall between this house and the next on the left.
+            art.push_back({kObjWall, ax + ux * (along + 550.0f) + uy * 640.0f, ay + uy * (along + 550.0f) - ux * 640.0f, yaw});
+        }
+    }
+    const std::array<float, 3> middle = route[route.size() / 2], turn = route[route.size() - 2], out = route.back();
+    art.push_back({kObjTower, middle[0] + 900.0f, middle[1] + 900.0f, 0});              // the church tower
+    art.push_back({kObjBarrier, turn[0] - 500.0f, turn[1] + 450.0f, 90});               // the square's barricade
+    art.push_back({kObjSandbags, turn[0] + 450.0f, turn[1] - 500.0f, 0});
+    art.push_back({kObjPlatform, out[0], out[1] + 800.0f, 90});                         // the bridge
+    art.push_back({kObjBarrier, out[0] - 420.0f, out[1] + 800.0f, 90});
+    art.push_back({kObjBarrier, out[0] + 420.0f, out[1] + 800.0f, 90});
+    return art;
+}
+
+// The defenders the way into the town releases hold its first houses: beyond their rifles' reach
+// of the start (2,300 units) and 450 units apart down the first street, either side of it, so
+// that the player coming down it meets them one by one.
+void PlaceTheStartsDefenders(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
+    const std::array<float, 3> a = layout->route[0], b = layout->route[1];
+    const float length = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const float ux = (b[0] - a[0]) / length, uy = (b[1] - a[1]) / length;
+    int k = 0;
+    for (const ParsedScript& script : triggers.scripts) {
+        if (script.slot != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            // Unit types 10 and up fight on the player's side.
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[0].i >= 10 || c.args[2].self || c.args[2].i < 0) continue;
+            const float along = 2500.0f + 450.0f * static_cast<float>(k);
+            const float across = k % 2 == 0 ? 300.0f : -300.0f;
+            layout->places[c.args[2].i] = {{a[0] + ux * along - uy * across, a[1] + uy * along + ux * across, 0.0f}};
+            ++k;
+        }
+    }
 }
 
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
@@ -64,8 +200,8 @@ ScriptWorldLayout TownLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
     // Streets in a zig-zag through the town and out over the bridge.
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{6000, 4800, 0}},
-                    {{6000, 7200, 0}}};
+    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{9000, 4800, 0}},
+                    {{9000, 7200, 0}}};
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 6}}, {10, {kAlliedRiflemen, 4}},
@@ -73,17 +209,21 @@ ScriptWorldLayout TownLayout(int level) {
                     {7, {kHalftrack, 2}}, {9, {kPlane, 1}}, {17, {kLightTank, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint},
                                 {17, kTankWaypoint}};
+    // The failures and deadly blows off the way; the town's defenders spread through the streets
+    // ahead, so that they are met a few at a time; a checkpoint every few streets.
+    FightAlongTheWay(&layout, 1200.0f, 600.0f, 1500.0f);
+    PlaceTheStartsDefenders(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
-    if (level == 6) {
-        layout.terrain = [route] { return RouteGround(kL2StoneTexture, kConcreteTexture, route, 300.0f); };
-        layout.settings = RouteSky(0x9AA0A8, 1300, 3600, 1.2f);  // smoke over the town
-        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 200.0f, 0.3f); };
-    } else {
-        // Back through the town at dusk: the streets paved, the ruins' dust on them.
-        layout.terrain = [route] { return RouteGround(kConcreteTexture, kL2DustTexture, route, 300.0f); };
-        layout.settings = RouteSky(0xA89C8C, 1100, 3200, 1.2f);
-        layout.dress = [](LevelBuilder* level) { AddRouteSky(level, 300.0f, 0.3f); };
-    }
+    const std::vector<RouteProp> town = TownArt(route);
+    const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
+    const int track = level == 6 ? static_cast<int>(kConcreteTexture) : static_cast<int>(kL2DustTexture);
+    layout.terrain = [route, ground, track] { return RouteGround(ground, track, route, 300.0f); };
+    // Smoke over the town; back through it at dusk, the streets paved, the ruins' dust on
+    // them, the sun low.
+    layout.settings = level == 6 ? RouteSky(0x9AA0A8, 1300, 3600, 1.2f) : RouteSky(0xA89C8C, 1100, 3200, 1.2f);
+    const std::array<float, 3> sun = level == 6 ? std::array<float, 3>{{3000, -4000, 2600}}
+                                                : std::array<float, 3>{{-6000, 3600, 900}};
+    layout.dress = [town, sun, level](LevelBuilder* builder) { DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town); };
     return layout;
 }
 

@@ -151,8 +151,8 @@ std::array<float, 3> BesideRoute(const std::vector<std::array<float, 3>>& route,
     return {{x, y, style.height(x, y)}};
 }
 
-// How far ahead of the trigger that releases them the soldiers' waypoints stand: within the
-// view, in front of a player coming along the route.
+// How far ahead of the script that first names them the scene objects stand: within the view,
+// in front of a player coming along the route (the soldiers' records: the layout's enemiesAhead).
 const float kAheadOfTrigger = 600.0f;
 // Whether a unit type fights on the player's side (the allied riflemen and crews, their
 // tanks, half-tracks and jeeps, the gliders and planes): they spawn beside him.
@@ -266,6 +266,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::set<int>> recordByTrigger, recordByWaypoint, objectByTrigger, objectByWaypoint;
     std::map<int, std::set<int>> actorFromTrigger, actorFromWaypoint;
     std::set<int> playerPlaces, playerLooks, allyWaypoints;
+    // The waypoints the trigger scripts name only as objectives (-> the first slot naming one and
+    // the objective's id), the records named otherwise, and the trigger slots that set or clear
+    // an objective of an id (-1: the ones that clear them all).
+    std::map<int, std::pair<int, int>> objectiveAt;
+    std::set<int> namedOtherwise;
+    std::map<int, std::set<int>> objectiveSlots;
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
@@ -285,6 +291,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     }
                 }
                 NoteCameraPoints(c, cameraGoals, cameraLooks);
+                if (c.id == SCRIPT_CMD_AddObjective || c.id == SCRIPT_CMD_RemoveObjective) {
+                    const int id = c.args[c.id == SCRIPT_CMD_AddObjective ? 5 : 0].i;
+                    if (file == triggers) objectiveSlots[id < 0 ? -1 : id].insert(script.slot);
+                    if (c.id == SCRIPT_CMD_AddObjective && file == triggers && !c.args[0].self && c.args[0].i >= 0)
+                        objectiveAt.emplace(c.args[0].i, std::make_pair(script.slot, id));
+                } else {
+                    for (size_t a = 0; a < c.args.size(); ++a) {
+                        const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
+                        if (kind != '-' && kind != 'o' && !c.args[a].self && c.args[a].i >= 0) namedOtherwise.insert(c.args[a].i);
+                    }
+                }
                 for (const SlotPair& pair : kSlotPairs) {
                     if (pair.id != c.id) continue;
                     const int w = c.args[static_cast<size_t>(pair.waypoint)].i;
@@ -425,6 +442,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
     const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
+    // layout asks (along the nearer axis of the leg's heading).
+    auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
+        if (layout.routeTriggerWidth <= 0) return {{side, side, 400}};
+        const std::array<float, 2> h = RouteHeading(layout.route, t);
+        const float across = std::max(side, layout.routeTriggerWidth);
+        return std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{side, across, 400}}
+                                                   : std::array<float, 3>{{across, side, 400}};
+    };
     for (size_t k = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0) layoutTriggerAt[onRoute[k].second] = AlongRoute(layout.route, routeAt[k]);
     }
@@ -522,6 +548,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (layout.dress) layout.dress(out);
 
     std::map<float, int> namedAt;  // a point of the way -> records placed for the script there so far
+    struct Slotted {
+        int index, templateId;
+        WaypointSpec spec;
+    };
+    std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -546,6 +577,21 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         float yaw = 0;  // a waypoint's: facing the player coming along the route, or on along it
         if (first < 0) {
             at = BesideRoute(layout.route, style, spread(index), 0.0f, Across(index));
+        } else if (layout.objectivesLeadOn && objectiveAt.count(index) != 0 && namedOtherwise.count(index) == 0 &&
+                   triggerAt.count(objectiveAt[index].first) != 0) {
+            // An objective leads on along the way: to the trigger of the next script that sets
+            // or clears its id (the way's end after the last), where the player reaching it is
+            // given the next.
+            const float from = triggerAt[objectiveAt[index].first];
+            float next = 1.0f;
+            for (int id : {objectiveAt[index].second, -1}) {
+                for (int slot : objectiveSlots[id]) {
+                    const auto there = triggerAt.find(slot);
+                    if (there != triggerAt.end() && there->second > from) next = std::min(next, there->second);
+                }
+            }
+            at = BesideRoute(layout.route, style, next, 0.0f, 0.0f);
+            yaw = RouteYaw(layout.route, next, false);
         } else if (playerPlaces.count(index) != 0) {
             // Where the player is put: on the way at the script's trigger, facing on.
             at = BesideRoute(layout.route, style, first, 0.0f, 0.0f);
@@ -557,8 +603,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             at = BesideRoute(layout.route, style, first, 250.0f * static_cast<float>(order % 4), beside);
             yaw = RouteYaw(layout.route, first, false);
         } else {
-            at = BesideRoute(layout.route, style, first, kAheadOfTrigger + 120.0f * static_cast<float>(order % 5),
-                             Across(index + order));
+            const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             yaw = RouteYaw(layout.route, first, true);
         }
         if (placed != layout.places.end()) at = placed->second;
@@ -577,8 +623,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
-            out->AddRecord(tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT),
-                           WaypointParams(w));
+            const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
+            out->AddRecord(templateId, WaypointParams(w));
+            if (layout.waypointSlotsFilled) slotted.push_back({index, templateId, w});
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = at;
@@ -611,7 +658,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             if (layoutTrigger != layout.triggerSlots.end()) {
                 t.box.pos = placed != layout.places.end() ? placed->second : layoutTriggerAt[index];
                 t.enabled = layout.waitingTriggers.count(index) == 0;
-                t.box.extent = {{side, side, 400}};
+                float along = 0;
+                for (size_t k = 0; k < onRoute.size(); ++k)
+                    if (onRoute[k].second == index) along = routeAt[k];
+                t.box.extent = routeTriggerExtent(along);
                 t.script = layoutTrigger->second;
                 t.oneShot = true;
                 result.triggerOfSlot[layoutTrigger->second] = index;
@@ -620,6 +670,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 t.box.extent = {{40, 40, 40}};
             }
             out->AddRecord(TPL_TRIGGER, TriggerParams(t));
+        }
+    }
+
+    // A waypoint's slots: a record each, after it, naming it (a waypoint with slots and none of
+    // them written has nowhere to put a soldier, an objective or an actor script). They stand
+    // in a row across the way the waypoint faces, 70 units apart.
+    for (const Slotted& w : slotted) {
+        const float radians = w.spec.yaw * 0.0174532925f;
+        const float sx = -std::sin(radians), sy = std::cos(radians);
+        for (int slot = 0; slot < w.spec.slotCount; ++slot) {
+            WaypointSpec child;
+            const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.spec.slotCount - 1) / 2.0f);
+            const float x = w.spec.pos[0] + sx * across, y = w.spec.pos[1] + sy * across;
+            child.pos = {{x, y, style.height(x, y)}};
+            child.yaw = w.spec.yaw;
+            child.isChild = true;
+            child.parent = w.index;
+            out->AddRecord(w.templateId, WaypointParams(child));
         }
     }
 
@@ -632,7 +700,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (onRoute[k].second >= 0) continue;
         TriggerSpec t;
         t.box.pos = AlongRoute(layout.route, routeAt[k]);
-        t.box.extent = {{side, side, 400}};
+        t.box.extent = routeTriggerExtent(routeAt[k]);
         if (traps.count(onRoute[k].first) != 0) {
             const float across = 80.0f * (trap++ - (trapCount - 1.0f) / 2.0f);
             const float x = t.box.pos[0] + last[0] * 400.0f - last[1] * across;
@@ -703,6 +771,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // And from the level's own ground the route's is seen: soldiers coming along it are drawn.
     for (int box = 0; meets && box < ownBoxes; ++box) out->AddBoxNeighbour(box, ownBoxes);
 
+    for (float t : layout.checkpointsAt) {
+        BoxSpec keep;
+        keep.pos = AlongRoute(layout.route, std::min(1.0f, std::max(0.0f, t)));
+        // Across the way as wide as its triggers where the layout widens them, else a square a
+        // player walking the way cannot pass beside.
+        keep.extent = layout.routeTriggerWidth > 0 ? routeTriggerExtent(t) : std::array<float, 3>{{300, 300, 400}};
+        keep.extent[2] = 400;
+        result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
+    }
+    // The checkpoints along the way, in its order, and the final one at its end.
+    const float length = RouteLength(layout.route);
+    for (float d = layout.checkpointEvery; layout.checkpointEvery > 0.0f && d < length - layout.checkpointEvery / 2.0f;
+         d += layout.checkpointEvery) {
+        BoxSpec box;
+        box.pos = AlongRoute(layout.route, d / length);
+        box.extent = {{300, 300, 400}};
+        result.checkpoints.push_back(out->AddCheckpoint(box, 1));
+    }
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};

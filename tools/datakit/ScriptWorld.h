@@ -48,7 +48,8 @@
 //   records and scene objects no script places stand along the whole way, beside it, as a
 //   level's art would; a route slot the layout gives a box (slotBoxes) has its trigger there.
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
-//   patch of it. A layout's `places` win over all this.
+//   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
+//   `places` win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
@@ -106,6 +107,31 @@ struct ScriptWorldLayout {
     bool trapsPastTheEnd = false;
     // The level yaw the player's start faces (0: the level's -y, 90: its +x).
     float startYaw = 0.0f;
+    // How wide the route's triggers reach across the way (0: square boxes as long as they are
+    // wide). A level with many slots has short triggers; a width lets a player who walks beside
+    // the way's middle still cross each of them. The box lies along the leg it stands on.
+    float routeTriggerWidth = 0;
+    // Points of the way (0 the start, 1 the end, in order) where a checkpoint keeps the player's
+    // progress: a fallen player comes back there, not at the start. They stand across the way,
+    // before the final checkpoint in record order.
+    std::vector<float> checkpointsAt;
+    // How far ahead of the trigger that releases them the enemies' records stand, and how far
+    // apart along the way several records of one script stand: a level whose soldiers hit hard
+    // spreads them, so that the player meets them a few at a time.
+    float enemiesAhead = 600.0f;
+    float enemiesApart = 120.0f;
+    // A checkpoint (type 1) every so many units along the way, before the final one: where a
+    // death sends the player back to (0: the final checkpoint alone).
+    float checkpointEvery = 0.0f;
+    // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
+    // after the named records), so that a soldier, an objective or an actor script finds it;
+    // else a waypoint of several slots has none the game can use.
+    bool waypointSlotsFilled = false;
+    // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
+    // trigger of the next script that sets or clears an objective of its id (the way's end
+    // after the last), so that the arrow leads the player on along the way; else it stands
+    // ahead of its script's trigger like the soldiers' waypoints.
+    bool objectivesLeadOn = false;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
@@ -129,6 +155,7 @@ struct ScriptWorldMap {
     int startTrigger = -1;
     int finalCheckpoint = -1;
     int playerStart = -1;
+    std::vector<int> checkpoints;       // the layout's checkpoints along the way, in its order
     std::map<int, int> triggerOfSlot;   // trigger-script slot -> the trigger record that runs it
     std::map<int, int> waypointOfSlot;  // waypoint-script slot -> a waypoint record that runs it
     std::map<int, char> kinds;          // named record index -> its record kind (ScriptRecordKind letters)
