@@ -289,7 +289,7 @@ int SKN_DEBUG_FORMAT(char* out, int size, const char* format, va_list args) {
     if (out == nullptr || size <= 0) {
         return 0;
     }
-    memset(out, 0, static_cast<size_t>(size));
+    out[0] = '\0';   // the text is kept terminated as it grows: nothing else to clear
     int length = 0;
     if (format == nullptr) {
         return 0;

@@ -1,11 +1,34 @@
 #include "Online/SkarnConfigFile.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "Online/Porting.h"
 
 namespace {
+// The files read last, with what identified them when they were read.
+struct CachedConfig {
+    std::string path;
+    struct stat seen = {};
+    std::vector<char> bytes;
+};
+const int kCachedConfigs = 4;
+CachedConfig s_cache[kCachedConfigs];
+int s_nextSlot = 0;
+std::mutex s_cacheLock;
+
+bool SameFile(struct stat const& a, struct stat const& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 void CopyTrimmed(const char* from, const char* to, char* out, int limit, bool trimEnd) {
     while (from < to && *from == ' ') {
         ++from;
@@ -104,6 +127,22 @@ bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* conte
 }
 
 bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* context, SkarnConfigRules const& rules) {
+    if (path == nullptr) {
+        return false;
+    }
+    // Every screen's web components and chats read the same file: its bytes are read once
+    // and shared while the file stays as it was (same file, size and change time).
+    struct stat seen;
+    bool const known = stat(path, &seen) == 0;
+    {
+        std::lock_guard<std::mutex> hold(s_cacheLock);
+        for (CachedConfig const& c : s_cache) {
+            if (known && c.path == path && SameFile(c.seen, seen)) {
+                SkarnParseConfigText(c.bytes.data(), static_cast<int>(c.bytes.size()), visit, context, rules);
+                return true;
+            }
+        }
+    }
     int handle = SKN_API_FILE_OPEN(path, "rb");
     if (handle == 0) {
         return false;
@@ -112,11 +151,23 @@ bool SkarnReadConfigFile(const char* path, SkarnConfigVisitor visit, void* conte
     if (length > kSkarnConfigMaxFile) {
         length = kSkarnConfigMaxFile;
     }
-    char* data = new char[static_cast<size_t>(length) + 1];
-    int read = length > 0 ? SKN_API_FILE_READ(data, 1, length, handle) : 0;
+    std::vector<char> data(static_cast<size_t>(length > 0 ? length : 0) + 1);
+    int read = length > 0 ? SKN_API_FILE_READ(data.data(), 1, length, handle) : 0;
     SKN_API_FILE_CLOSE(handle);
-    data[read] = '\0';
-    SkarnParseConfigText(data, read, visit, context, rules);
-    delete[] data;
+    data.resize(static_cast<size_t>(read));
+    SkarnParseConfigText(data.data(), read, visit, context, rules);
+    // A file changed within the last seconds is not kept: the file system's times are
+    // coarse, and a file written again within one tick could look the same.
+    struct stat after;
+    time_t const now = time(nullptr);
+    bool const settled = now - seen.st_mtim.tv_sec >= 2;
+    if (known && settled && stat(path, &after) == 0 && SameFile(after, seen)) {
+        std::lock_guard<std::mutex> hold(s_cacheLock);
+        CachedConfig& slot = s_cache[s_nextSlot];
+        s_nextSlot = (s_nextSlot + 1) % kCachedConfigs;
+        slot.path = path;
+        slot.seen = seen;
+        slot.bytes = std::move(data);
+    }
     return true;
 }

@@ -44,6 +44,7 @@
 #include "game/net/NetworkGame.h"
 #include "game/scripting/ScriptCommands_world.h"
 #include "game/weapons/Weapon.h"
+#include "game/gui/CinematicMgr.h"
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "platform/ApplicationImpl.h"
@@ -322,6 +323,7 @@ public:
         int const turn = m_playTurn++;
         Tally(*game, mc);
         ReplaceTheDead(*game, riflemen, turn);
+        SkipCutScene(*game);
         for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
             Weapon* w = mc->m_weapons[k];
             if (w != nullptr && w->m_type == kRifleType && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
@@ -354,8 +356,10 @@ public:
 
     // A vehicle driven among `riflemen` riflemen with its gun firing: boarded at once, the
     // up key held, steered left and right in turn (30 turns each way in every 120), the fire
-    // button held; put back at its start when a wall or the level's edge has held it for 30
-    // turns (counted in the contents); dead riflemen are replaced as in the fight.
+    // button held; put back where it was boarded when a wall or the level's edge has held it
+    // for 30 turns or it has left the fight's ground (counted in the contents), so that it
+    // stays among the riflemen and off the level's later triggers; a cut-scene is skipped
+    // as a player skips it; dead riflemen are replaced as in the fight.
     void DriveVehicle(bool tank, int riflemen) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
@@ -375,15 +379,23 @@ public:
             }
             return;
         }
+        if (!m_boarded) {
+            m_boardedAt = *vehicle->m_pos;
+            m_boarded = true;
+        }
         Tally(*game, vehicle);
         ReplaceTheDead(*game, riflemen, turn);
+        SkipCutScene(*game);
         if (turn % 30 == 0) {
             C3DVector const at = *vehicle->m_pos;
             float const moved = std::fabs(at.x - m_stuckCheck.x) + std::fabs(at.y - m_stuckCheck.y);
+            float const fromStart = std::hypot(at.x - m_boardedAt.x, at.y - m_boardedAt.y);
             m_stuckCheck = at;
-            if (moved < 10.0f) {
-                float const x = tank ? -700.0f : -950.0f, y = tank ? -800.0f : 20.0f;
+            if (moved < 10.0f || fromStart > kVehicleGround) {
+                float const x = m_boardedAt.x, y = m_boardedAt.y;
                 vehicle->m_pos->Set(x, y, vehicle->GetTerrainHeight(x, y, 10000.0f, false, true));
+                m_stuckCheck = *vehicle->m_pos;
+                m_havePos = false;   // not driven: not counted as moved
                 ++m_putBack;
             }
         }
@@ -408,12 +420,15 @@ public:
         m_walked = 0.0f;
         m_peakRiflemen = 0;
         m_putBack = 0;
+        m_skipped = 0;
     }
     std::string Contents(char const* what) const {
         char line[256];
+        std::string extra;
+        if (m_putBack > 0) extra += ", put back " + std::to_string(m_putBack) + " times";
+        if (m_skipped > 0) extra += ", " + std::to_string(m_skipped) + " cut-scenes skipped";
         snprintf(line, sizeof line, "%s; up to %d riflemen at once, %d died, %d replacements asked, %d grenades, %.0f units moved%s",
-                 what, m_peakRiflemen, m_deaths, m_spawned, m_grenades, static_cast<double>(m_walked),
-                 m_putBack > 0 ? (", put back " + std::to_string(m_putBack) + " times").c_str() : "");
+                 what, m_peakRiflemen, m_deaths, m_spawned, m_grenades, static_cast<double>(m_walked), extra.c_str());
         return line;
     }
 
@@ -536,7 +551,9 @@ public:
     ApplicationImpl* m_app = nullptr;
 
 private:
-    enum { kRifleType = 0, kGrenadeArea = 4, kSpawn1 = 33, kSpawn2 = 34, kMatchLevel = 17, kClassicDeathMatch = 2 };
+    enum { kRifleType = 0, kGrenadeArea = 4, kSkipArea = 22, kSkipFinger = 3, kSpawn1 = 33, kSpawn2 = 34, kMatchLevel = 17,
+           kClassicDeathMatch = 2 };
+    static constexpr float kVehicleGround = 700.0f;  // level units from where the vehicle was boarded
     static constexpr float kArenaAhead = 420.0f;    // level units from the host to the circle's centre
     static constexpr float kArenaRadius = 160.0f;
 
@@ -595,6 +612,21 @@ private:
         }
     }
 
+    // A running cut-scene is skipped by a tap on the HUD's skip area (its press on the turn it
+    // is first seen, its release three turns later).
+    void SkipCutScene(Main& game) {
+        bool const running = game.m_cinematicMgr != nullptr && game.m_cinematicMgr->m_running;
+        if (running && m_skipTurn < 0 && AreaCentre(game, SCREEN_HUD, kSkipArea, m_skipX, m_skipY)) {
+            PushButton(true, m_skipX, m_skipY, kSkipFinger);
+            m_skipTurn = 0;
+            ++m_skipped;
+        } else if (m_skipTurn >= 0 && ++m_skipTurn == 3) {
+            PushButton(false, m_skipX, m_skipY, kSkipFinger);
+        } else if (m_skipTurn >= 3 && !running) {
+            m_skipTurn = -1;
+        }
+    }
+
     static int CountEnemies(Main& game) {
         int n = 0;
         for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
@@ -620,6 +652,9 @@ private:
     bool m_shaking = false;
     C3DVector m_stuckCheck;
     int m_putBack = 0;
+    bool m_boarded = false;
+    C3DVector m_boardedAt;
+    int m_skipTurn = -1, m_skipX = 0, m_skipY = 0, m_skipped = 0;
 };
 
 // Per-frame figures: each frame's own allocations, draw calls and quads, summed up as the

@@ -27,6 +27,7 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/Clock.h"
+#include "platform/EventLoop.h"
 
 namespace {
 
@@ -319,6 +320,9 @@ void ResetPlayerView() {
 }
 
 void FillPlayerView(Main& game) {
+    // Made only where something reads it: the trace's "view" level, or a loop driven through
+    // its hooks (the autoplayer, the tests). The program alone never reads it back.
+    if (!TraceViews() && g_loopHooks.beforePoll == nullptr) return;
     uint32_t const frame = s_view.frame + 1;
     s_view = PlayerView();
     PlayerView& v = s_view;

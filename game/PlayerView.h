@@ -85,7 +85,8 @@ struct PlayerView {
 PlayerView const& SeenByPlayer();
 
 // Fills the view from the game after a frame was drawn (Main::Render); with the event trace
-// on at level "view", writes it there too, one line a frame.
+// on at level "view", writes it there too, one line a frame. Only where something reads it:
+// with that trace on, or in a loop driven through its hooks; else the view stays as it was.
 void FillPlayerView(Main& game);
 // A new game object: nothing of an earlier game is remembered (the frame count, where the
 // camera's subject stood).

@@ -139,6 +139,8 @@ void NPC::Init() {
     m_moveMode = 1;
     m_target = m_staticTarget = -1;
     m_retarget = false;
+    m_lineOfFireTarget = -1;
+    m_lineOfFireWeapon = nullptr;
     m_currentWaypoint = m_previousWaypoint = m_startWaypoint = m_actorScriptWaypoint = m_pathMode = -1;
     static const int kShootSequence0[kShootSequence] = {1, 10, 4, 4, 4, 5, 2, 2};
     for (int i = 0; i < kShootSequence; ++i) m_shootSequence[i] = kShootSequence0[i];

@@ -261,6 +261,14 @@ public:
     C3DVector* m_lastPos;          // owned
     C3DVector* m_lastTargetPos;    // owned
     int m_lastTargetState;
+    // The last sight-line test of CanFireTarget: its target, weapon, answer and turn.
+    static const int kLineOfFireTurns = 3;
+    static const int kLineOfFireBudget = 10;
+    static const int kLineOfFireHeld = 25;
+    int m_lineOfFireTarget = -1;
+    Weapon const* m_lineOfFireWeapon = nullptr;
+    bool m_lineOfFireClear = false;
+    int m_lineOfFireTurn = 0;
     int m_idleState;
     int m_moveState;
     int m_savedMoveState;          // -1 none

@@ -121,6 +121,7 @@ void NPC::SaveState(BufferStream* out) {
 
 void NPC::LoadState(BufferStream* in) {
     Actor::LoadState(in);
+    m_lineOfFireTarget = -1;   // no answer kept from before the state was read
     *in >> m_aiEnabled;
     int aiCategory = m_aiCategory;
     *in >> aiCategory;

@@ -25,6 +25,11 @@ const float kPlayerBestInit2 = 1e8f;
 const float kTargetPointRaise = 130.0f;
 const float kTargetPointDrop = 65.0f;
 
+// The sight-line tests of answers already known made in one turn of one game.
+Main const* s_lineOfFireGame = nullptr;
+int s_lineOfFireTurnCounted = 0;
+int s_lineOfFireTests = 0;
+
 Actor* ControlledActor(Main* game) { return game != nullptr ? game->m_player : nullptr; }
 
 int ControlledIndex(Main* game) {
@@ -103,8 +108,29 @@ bool NPC::CanFireTarget(int levelIndex) {
     const float range = static_cast<float>(row[WCOL_RANGE]);
     if (Dist2(*m_pos, *t->m_pos) > range * range) return false;
     if (t->IsWaypoint()) return true;
+    // The sight line itself is tested again every kLineOfFireTurns turns, each soldier on
+    // its own turn of the cycle, and at once for another target or weapon; in between the
+    // last answer holds. A turn makes at most kLineOfFireBudget tests of answers it already
+    // has (when the player starts to move, every soldier that watches him asks at once): the
+    // rest keep theirs a little longer, up to kLineOfFireHeld turns.
+    const int turn = m_game->m_frameCounter;
+    const int age = turn - m_lineOfFireTurn;
+    const bool known = levelIndex == m_lineOfFireTarget && w == m_lineOfFireWeapon && age >= 0;
+    const bool due = ((turn + m_levelIndex) % kLineOfFireTurns + kLineOfFireTurns) % kLineOfFireTurns == 0;
+    if (known && age < kLineOfFireTurns && !due) return m_lineOfFireClear;
+    if (s_lineOfFireGame != m_game || s_lineOfFireTurnCounted != turn) {
+        s_lineOfFireGame = m_game;
+        s_lineOfFireTurnCounted = turn;
+        s_lineOfFireTests = 0;
+    }
+    if (known && age < kLineOfFireHeld && s_lineOfFireTests >= kLineOfFireBudget) return m_lineOfFireClear;
+    if (known) ++s_lineOfFireTests;
     C3DVector point(t->m_pos->x, t->m_pos->y, t->m_pos->z + kTargetPointRaise);
-    return w->canTargetPos(&point, kTargetPointDrop);
+    m_lineOfFireClear = w->canTargetPos(&point, kTargetPointDrop);
+    m_lineOfFireTarget = levelIndex;
+    m_lineOfFireWeapon = w;
+    m_lineOfFireTurn = turn;
+    return m_lineOfFireClear;
 }
 
 void NPC::EnableFire(bool on) { m_fireEnabled = on; }

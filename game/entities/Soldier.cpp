@@ -17,6 +17,8 @@
 #include "game/entities/MCActor.h"
 #include "game/entities/MCTank.h"
 #include "game/gui/CMessageSystem.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "game/scripting/ScriptState.h"
@@ -87,6 +89,10 @@ void Soldier::Update() {
     GLObjAnimation3D* body = MainPart();
     // A held pose (a corpse) is applied where it is drawn, as it is, without the bend.
     if (body == nullptr || body->m_hold) return;
+    if (!PosedThisTurn()) {
+        body->m_poseApplied = true;   // drawn with the pose of the turn before
+        return;
+    }
     float angle = m_spinePitch;
     NetworkGame* net = m_game != nullptr ? m_game->m_networkGame : nullptr;
     if ((m_flags & FLAG_MP_SOLDIER) != 0 && !IsInHighCover(-1) && net != nullptr) {
@@ -97,6 +103,18 @@ void Soldier::Update() {
     Actor::PushExtraTransform(4, bend);
     body->ApplyAnim1(true);
     Actor::ResetExtraTransforms();
+}
+
+// Out of the camera's view or far from it, a soldier is posed every second turn, each on
+// his own turn of the two; near and in view, every turn.
+bool Soldier::PosedThisTurn() const {
+    if (m_game == nullptr || ((m_game->m_frameCounter + m_levelIndex) & 1) == 0) return true;
+    if (!m_visible) return false;
+    CameraController* cameras = m_game->m_cameraController;
+    Camera const* camera = cameras != nullptr ? cameras->m_currentCamera : nullptr;
+    if (camera == nullptr) return true;
+    float const dx = m_pos->x - camera->m_pos.x, dy = m_pos->y - camera->m_pos.y;
+    return dx * dx + dy * dy < kFarPose * kFarPose;
 }
 
 void Soldier::Init() {

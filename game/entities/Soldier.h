@@ -38,6 +38,9 @@ public:
     void SetInMelee(int type) override;
 
     bool CanChangePitch();
+    // Whether this turn's update makes his pose (see Soldier.cpp).
+    bool PosedThisTurn() const;
+    static constexpr float kFarPose = 900.0f;   // level units from the camera
     void CheckForMCProximity();
     void EnterMG(Waypoint* station);
     void EnterFlak(Waypoint* station);

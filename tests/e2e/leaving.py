@@ -35,18 +35,21 @@ def open_page(p, taps, screen, what):
 
 def leave(p, how, parent, what, failures):
     """Leaves the page on screen by Escape (how is None) or a tap on how; the page it came
-    from must follow within 4 s."""
+    from must follow. A page still fading in takes neither (on a busy machine its fade can
+    outlast the pause after it came), so the key or tap is given again, up to three times,
+    each given 4 s."""
     mark = p.mark()
-    if how is None:
-        p.key("Escape")
-    else:
-        p.tap(*how)
-    if p.wait_event("page", 4.0, screen_is(parent), after=mark) is None:
-        failures.append("%s: %s did not lead back" % (what, "Escape" if how is None else "the back button"))
-        p.shot(what.replace(" ", "_").replace(":", ""))
-        return False
-    p.sleep(0.3)
-    return True
+    for _ in range(3):
+        if how is None:
+            p.key("Escape")
+        else:
+            p.tap(*how)
+        if p.wait_event("page", 4.0, screen_is(parent), after=mark) is not None:
+            p.sleep(0.3)
+            return True
+    failures.append("%s: %s did not lead back" % (what, "Escape" if how is None else "the back button"))
+    p.shot(what.replace(" ", "_").replace(":", ""))
+    return False
 
 
 def both_ways(p, taps, screen, back, parent, what, failures):

@@ -18,6 +18,7 @@ output are kept in a directory named in the failure message.
 
 import ctypes
 import ctypes.util
+import fcntl
 import os
 import re
 import shutil
@@ -253,6 +254,34 @@ def _find_data_writer(program):
     return writer if os.access(writer, os.X_OK) else None
 
 
+SAMPLE_TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "datakit", "sample")
+
+
+def _written_data(writer):
+    """The folder the writer's sample set is written to once and every case copies: written again
+    when the writer or a text table it reads changes. Cases running side by side take turns on a
+    lock, so the second finds the first one's set."""
+    newest = 0
+    for folder, _, files in os.walk(SAMPLE_TABLES):
+        for name in files:
+            newest = max(newest, os.stat(os.path.join(folder, name)).st_mtime_ns)
+    stat = os.stat(writer)
+    here = os.path.dirname(writer)
+    key = "e2e-data-%d-%d-%d" % (stat.st_mtime_ns, stat.st_size, newest)
+    written = os.path.join(here, key)
+    with open(os.path.join(here, "e2e-data.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isdir(written):
+            for entry in os.listdir(here):
+                if entry.startswith("e2e-data-"):
+                    shutil.rmtree(os.path.join(here, entry), ignore_errors=True)
+            partial = written + ".partial"
+            os.mkdir(partial)
+            subprocess.run([writer, partial + "/"], check=True, stdout=subprocess.DEVNULL, timeout=120)
+            os.rename(partial, written)
+    return written
+
+
 class Player:
     def __init__(self, program, name="case", budget=90.0, lang="C.UTF-8", env=None):
         self.program = os.path.abspath(program)
@@ -369,7 +398,7 @@ class Player:
         os.symlink(self.program, os.path.join(self.work, "corvane"))
         writer = _find_data_writer(self.program)
         if writer is not None:
-            subprocess.run([writer, self.work + "/"], check=True, stdout=subprocess.DEVNULL, timeout=120)
+            shutil.copytree(_written_data(writer), self.work, dirs_exist_ok=True)
             return
         # No writer beside the program: take the data files the build wrote beside it.
         here = os.path.dirname(self.program)

@@ -66,6 +66,7 @@ public:
         m_sprite = new CNuveloASprite(reinterpret_cast<char*>(m_bytes.data()), 0, static_cast<int>(m_bytes.size()));
         m_font.InitFont(m_sprite, nullptr);
         graphics.SetClip(0, 0, 480, 320);
+        graphics.recording = false;
     }
     bool PushNuveloState(NuveloState* state) override {
         delete state;   // the friend picker is never shown here

@@ -244,7 +244,8 @@ TEST_F(CampaignFlow, TheTaskBoxShowsFromEachMissionsStart) {
                 shownAt = turn;
                 task = shown;
             }
-            if (turn > 600) run.stopped = true;
+            // The first task line shown is the one checked: the run ends there.
+            if (shownAt >= 0 || turn > 600) run.stopped = true;
         };
         run.Run();
         ASSERT_EQ(c.level, run.levelPlayed);

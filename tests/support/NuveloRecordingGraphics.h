@@ -11,6 +11,7 @@
 class NuveloRecordingGraphics : public nuvelo::CNuveloGraphics {
 public:
     std::vector<std::string> calls;
+    bool recording = true;   // off: the calls are made and dropped (a fuzz target's quick run)
 
     unsigned ToNativeColor(unsigned) override { return 0; }
     unsigned ToRGB24Color(unsigned) override { return 0; }
@@ -35,6 +36,7 @@ public:
 private:
     template <typename... Args>
     void Add(const char* format, Args... args) {
+        if (!recording) return;
         char line[128];
         snprintf(line, sizeof(line), format, args...);
         calls.push_back(line);
