@@ -118,10 +118,9 @@ bool InTheSky(int model) {
            model == kObjL3SkyDome;
 }
 
-// The levels whose records all stand within the corridor; the others are expected to fail
-// until their worlds are laid out in full: level 13's layout still sets the player down between
-// the valley's legs (record 525, which a script also switches on), 1,300 from the route.
-bool CorridorExpectedToHold(int level) { return level >= 1 && level <= 12; }
+// The levels whose records all stand within the corridor; any other is expected to fail until
+// its world is laid out in full.
+bool CorridorExpectedToHold(int level) { return level >= 1 && level <= 13; }
 
 class LevelLayout : public ::testing::TestWithParam<int> {};
 

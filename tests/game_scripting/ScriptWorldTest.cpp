@@ -252,6 +252,46 @@ TEST(ScriptWorld, TrapsStandPastTheRoutesEnd) {
     }
 }
 
+// A trigger of the level's own data that the layout places stands there, and one that waits
+// for a script to switch it on stands switched off; the others stand on the route, switched on.
+// The player's start faces as the layout says.
+TEST(ScriptWorld, ALayoutsTriggerStandsWhereItIsPutAndWaitsSwitchedOff) {
+    ScriptWorldLayout layout = Layout(1);
+    layout.triggerSlots = {{5, 1}, {6, 2}};
+    layout.waitingTriggers = {5};
+    layout.places = {{5, {{0, 0, 0}}}};
+    layout.startYaw = 180.0f;
+    LevelBuilder level(1);
+    ScriptWorldMap map;
+    std::string error;
+    ASSERT_TRUE(Build("script 0 a\nEnable(5)\nEnable(6)\nscript 1 b\nDelay(10)\nscript 2 c\nDelay(10)\n", "", layout,
+                      &level, &map, &error))
+        << error;
+    struct Case {
+        int record;
+        float x, y;
+        int32_t enabled;
+    } const cases[] = {{5, 0, 0, 0}, {6, 0, 0, 1}};
+    for (const Case& c : cases) {
+        std::array<float, 3> p{};
+        int32_t enabled = -1;
+        ASSERT_TRUE(level.PositionOf(c.record, &p));
+        ASSERT_TRUE(level.IntParamOf(c.record, 1, &enabled));
+        EXPECT_EQ(c.enabled, enabled) << "record " << c.record;
+        if (c.record == 5) {
+            EXPECT_NEAR(c.x, p[0], 0.5f);
+            EXPECT_NEAR(c.y, p[1], 0.5f);
+        } else {
+            EXPECT_GT(p[0] + p[1], 100.0f) << "on the route, past its start";
+        }
+    }
+    int32_t yawBits = 0;
+    ASSERT_TRUE(level.IntParamOf(map.playerStart, 2, &yawBits));
+    float yaw = 0;
+    std::memcpy(&yaw, &yawBits, sizeof yaw);
+    EXPECT_EQ(180.0f, yaw);
+}
+
 // Route triggers of a layout that gives them a width reach that far across the way and keep
 // their length along it, on either leg; without one they stay square.
 TEST(ScriptWorld, RouteTriggersReachAcrossTheWayAsWideAsTheLayoutSays) {

@@ -118,7 +118,8 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
         int level;
         bool scene;  // the level opens with a cut-scene
     };
-    Case const cases[] = {{1, false}, {2, false}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}, {8, true}};
+    Case const cases[] = {{1, false}, {2, false}, {3, true},  {4, true},   {5, true},   {6, false}, {7, false},
+                          {8, true},  {9, false}, {10, true}, {11, true}, {12, true}, {13, true}};
     enum { kAfterScene = 25 };  // turns of 40 ms: a second
     for (Case const& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -223,7 +224,7 @@ TEST_F(CampaignFlow, TheTaskBoxShowsFromEachMissionsStart) {
         int level;
         int task;  // the text the start scripts put up
     };
-    Case const cases[] = {{2, 285}, {5, 1359}, {9, 1415}};
+    Case const cases[] = {{2, 285}, {5, 1359}, {9, 1415}, {13, 1323}};
     for (Case const& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Main::ResetMenuItems();

@@ -51,8 +51,8 @@ bool Sandy(Px p) { return p.r > p.b + 20 && p.g > p.b; }
 bool Stony(Px p) { return p.Sum() > 360 && std::abs(p.r - p.b) < 50 && std::abs(p.r - p.g) < 40; }
 // Sky seen through a warm haze: bright, no channel far below the others.
 bool Hazy(Px p) { return p.Sum() > 450 && p.r + 40 > p.b; }
-// Dry scrub: olive, blue well below red and green.
-bool Scrub(Px p) { return p.r > p.b + 40 && p.g > p.b + 40; }
+// Dry ground, the scrub or its dirt track: red well ahead of blue, green ahead of it.
+bool DryGround(Px p) { return p.r > p.b + 30 && p.g > p.b + 10; }
 // Grass: green well ahead of red and blue.
 bool Grassy(Px p) { return p.g > p.r + 20 && p.g > p.b + 20; }
 // Fields or a road: green or warm, well ahead of blue.
@@ -547,7 +547,7 @@ TEST_F(CampaignThrough, LevelThirteenEndsTheCampaign) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(12);
     std::vector<Played> played;
-    PlayChain({{13, SCREEN_CAMPAIGN_FIRST + 3, true, true, Scrub, Bluish}}, played, true);
+    PlayChain({{13, SCREEN_CAMPAIGN_FIRST + 3, true, true, DryGround, Bluish}}, played, true);
     ASSERT_EQ(1u, played.size());
     const std::vector<int>& states = played[0].run.states;
     const std::vector<int> ending = {GS_END_SCREEN, GS_STATISTICS};

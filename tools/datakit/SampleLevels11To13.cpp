@@ -18,9 +18,11 @@ ScriptWorldLayout SampleLevel11Layout() {
     layout.route = {{{0, 0, 0}}, {{8000, 0, 0}}, {{8000, 2200, 0}}, {{0, 2200, 0}}, {{0, 4400, 0}}, {{8000, 4400, 0}}};
     layout.firstSlots = {0};      // the bombardment that opens the level
     layout.lastSlots = {124};     // the closing cut-scene, which wins it
-    // Where the opening leaves the player (looking up the high street) and where slot 123
-    // moves him: on the way, clear of the soldiers' waypoints.
-    layout.places = {{329, {{-400, 0, 0}}}, {330, {{400, 0, 0}}}, {2173, {{8000, 3300, 0}}}};
+    // Where the opening leaves the player (looking up the high street); where slot 123 moves
+    // him the builder puts him on the way, at that script's trigger.
+    layout.places = {{329, {{-400, 0, 0}}}, {330, {{400, 0, 0}}}};
+    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the way
+    layout.startYaw = 90.0f;        // up the high street
     UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
@@ -53,9 +55,15 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.route = {{{0, 0, 0}}, {{0, 7000, 0}}, {{2600, 7000, 0}}, {{2600, 0, 0}}, {{5200, 0, 0}}, {{5200, 7000, 0}}};
     layout.firstSlots = {0};         // the briefing cut-scene
     layout.lastSlots = {204, 205};   // both endings
-    // Where the scripts move the player: between the valley's legs, clear of the waypoints.
-    layout.places = {{787, {{1300, 3500, 0}}}, {817, {{1300, 4500, 0}}}, {525, {{3900, 3500, 0}}},
-                     {1014, {{3900, 4500, 0}}}};
+    // The briefing ends by switching on entity 26, and the level starts: the music, the task
+    // line, the first soldiers (slot 1). It waits, switched off, where the briefing leaves the
+    // player, so the level starts as the briefing ends. Where the later scripts set him down
+    // (TeleportMC) the builder puts him on the way, at those scripts' triggers.
+    layout.triggerSlots = {{26, 1}};
+    layout.waitingTriggers = {26};
+    layout.places = {{26, {{0, 0, 0}}}};
+    layout.trapsPastTheEnd = true;   // the boundary failures and deadly blows off the way
+    layout.startYaw = 180.0f;        // along the bank
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };

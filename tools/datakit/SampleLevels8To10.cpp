@@ -80,8 +80,17 @@ ScriptWorldLayout Level9Layout() {
     layout.route = {{{0, 0, 0}}, {{0, 8000, 0}}, {{3000, 8000, 0}}, {{3000, 0, 0}}, {{6000, 0, 0}}};
     layout.firstSlots = {0};    // the opening on the jeep
     layout.lastSlots = {79};    // the ending
+    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the way
+    layout.startYaw = 180.0f;       // up the first leg
     UseCampaignPools(&layout, 6, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
-    PlaceTeleports(&layout, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
+    // The jeeps whose guns the scripts put him on stand on the way at those scripts' triggers,
+    // as the builder places them; the opening's a few steps up the way from his start, which
+    // it puts him on at once. The planes that strafe the ride come in high over the way ahead,
+    // not out of the ground beside the start.
+    layout.places[835] = {{0, 250, 0}};
+    layout.places[1226] = {{-300, 3500, 700}};
+    layout.places[1270] = {{300, 3800, 750}};
+    layout.places[1228] = {{-300, 5000, 700}};
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
@@ -102,6 +111,8 @@ ScriptWorldLayout Level10Layout() {
     layout.triggerSlots = {{401, 50}};  // the trigger that runs the switch of 400 and 401
     layout.firstSlots = {1};            // the opening
     layout.lastSlots = {128};           // the ending
+    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the way
+    layout.startYaw = 180.0f;       // up the bank
     UseCampaignPools(&layout, 6, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;

@@ -561,7 +561,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (kind != '-') result.kinds[index] = kind;
         if (index < ownRecords) continue;
         if (index == 0 && playerFirst) {
-            result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+            result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
             continue;
         }
         const auto placed = layout.places.find(index);
@@ -656,7 +656,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             TriggerSpec t;
             const auto layoutTrigger = layout.triggerSlots.find(index);
             if (layoutTrigger != layout.triggerSlots.end()) {
-                t.box.pos = layoutTriggerAt[index];
+                t.box.pos = placed != layout.places.end() ? placed->second : layoutTriggerAt[index];
+                t.enabled = layout.waitingTriggers.count(index) == 0;
                 float along = 0;
                 for (size_t k = 0; k < onRoute.size(); ++k)
                     if (onRoute[k].second == index) along = routeAt[k];
@@ -814,7 +815,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (ownPlayer >= 0) {
         result.playerStart = ownPlayer;
     } else if (!playerFirst) {
-        result.playerStart = out->AddPlayerStart(layout.route[0], 0.0f);
+        result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
     }
     result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
@@ -892,6 +893,7 @@ ScriptWorldLayout SampleLevel12Layout() {
     // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
     layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
                      {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
+    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the road
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     // A town's outskirts on a grey day: fields either side of a cobbled road.
     const auto route = layout.route;

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ struct ScriptWorldLayout {
     int level = 0;
     // The route from the player's start to the final checkpoint, at least two points.
     std::vector<std::array<float, 3>> route;
-    // Trigger records the level data fixes: record index -> the script slot it runs.
+    // Trigger records the level data fixes: record index -> the script slot it runs. One the
+    // layout also places (`places`) stands there rather than on the route; one in
+    // `waitingTriggers` stands switched off until a script switches it on.
     std::map<int, int> triggerSlots;
+    std::set<int> waitingTriggers;
     // Unit type -> {pool-size parameter of the level settings, soldiers}: a pool for every
     // type the scripts spawn (21: the targetable objects), and any more the level wants.
     std::map<int, std::pair<int, int>> pools;
@@ -101,6 +105,8 @@ struct ScriptWorldLayout {
     // Whether the traps among the route's slots stand past its end, off the way (else they stand
     // along it with the others).
     bool trapsPastTheEnd = false;
+    // The level yaw the player's start faces (0: the level's -y, 90: its +x).
+    float startYaw = 0.0f;
     // How wide the route's triggers reach across the way (0: square boxes as long as they are
     // wide). A level with many slots has short triggers; a width lets a player who walks beside
     // the way's middle still cross each of them. The box lies along the leg it stands on.
