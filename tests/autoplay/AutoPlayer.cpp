@@ -13,7 +13,6 @@ enum {
     kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kDeathContinue = 14, kSkip = 22, kUse = 23, kLeave = 24,
 };
 // The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
-const int kLookFinger = 4;
 // The screen's pages.
 enum { kLoadingScreen = 11 };
 // The prompts of a close attack.
@@ -58,23 +57,7 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
-    if (m_lookDown && (m_lookX + mx < 200 || m_lookX + mx > 360 || m_lookY + my < 40 || m_lookY + my > 150)) {
-        // At the edge of the area: lift the finger; it lands again on a later frame (a lift
-        // and a landing of one finger within one frame reach the game as one lost touch).
-        LiftLook(out);
-        return;
-    }
-    if (!m_lookDown) {
-        if (m_liftFrame == m_frames) return;
-        m_lookX = 280;
-        m_lookY = 95;
-        out.push_back({HandInput::kDown, kLookFinger, m_lookX, m_lookY, 0});
-        m_lookDown = true;
-        return;  // the finger lands first; it moves from the next frame
-    }
-    m_lookX += mx;
-    m_lookY += my;
-    out.push_back({HandInput::kMove, kLookFinger, m_lookX, m_lookY, 0});
+    m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out);
 }
 
 void AutoPlayer::Learn(float off, bool dragged) {
@@ -90,12 +73,7 @@ void AutoPlayer::Learn(float off, bool dragged) {
     m_lastOff = a;
 }
 
-void AutoPlayer::LiftLook(std::vector<HandInput>& out) {
-    if (!m_lookDown) return;
-    out.push_back({HandInput::kUp, kLookFinger, m_lookX, m_lookY, 0});
-    m_lookDown = false;
-    m_liftFrame = m_frames;
-}
+void AutoPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(m_frames, out); }
 
 void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out) {
     if (on && !m_fireDown && Shown(v.hudAreas, kFire)) {
@@ -308,7 +286,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             LiftLook(out);
             Fire(true, v, out);
         } else {
-            Learn(dx, m_lookDown);
+            Learn(dx, m_look.down);
             // Small drags: a large one swings the view past him and back.
             Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
             Fire(onHim, v, out);
@@ -430,7 +408,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
-    if (!detouring) Learn(turn, m_lookDown);
+    if (!detouring) Learn(turn, m_look.down);
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
     if (m_sidestep > 0) {

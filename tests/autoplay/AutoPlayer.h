@@ -17,6 +17,48 @@ struct HandInput {
     int key = 0;     // keys: the character ('w', 'a', 's', 'd', ' ')
 };
 
+// The look finger: it lands on the empty right part of the screen, drags there, and lifts at
+// the area's edge to land again on a later frame (a lift and a landing of one finger within
+// one frame reach the game as one lost touch).
+struct LookFinger {
+    struct Area {
+        int minX, maxX, minY, maxY;
+    };
+    static constexpr int kFinger = 4;
+
+    bool down = false;
+    int x = 0, y = 0;
+    int liftFrame = -1;  // the frame it was last lifted
+
+    // Moves it by (mx, my) pixels; true when it moved this frame (it lands first, and lifts
+    // instead of leaving the area).
+    bool Drag(int mx, int my, Area const& area, int frame, std::vector<HandInput>& out) {
+        if (down && (x + mx < area.minX || x + mx > area.maxX || y + my < area.minY || y + my > area.maxY)) {
+            Lift(frame, out);
+            return false;
+        }
+        if (!down) {
+            if (liftFrame == frame) return false;
+            x = 280;
+            y = 95;
+            out.push_back({HandInput::kDown, kFinger, x, y, 0});
+            down = true;
+            return false;
+        }
+        x += mx;
+        y += my;
+        out.push_back({HandInput::kMove, kFinger, x, y, 0});
+        return true;
+    }
+
+    void Lift(int frame, std::vector<HandInput>& out) {
+        if (!down) return;
+        out.push_back({HandInput::kUp, kFinger, x, y, 0});
+        down = false;
+        liftFrame = frame;
+    }
+};
+
 class AutoPlayer {
 public:
     // The level to play: its row on the campaign pages (its name's text id), the campaign
@@ -89,9 +131,7 @@ private:
     int m_sequenceAt = 0;        // taps of the hidden sequence made
     std::vector<std::string> m_log;
     std::string m_held;          // keys held
-    bool m_lookDown = false;
-    int m_lookX = 0, m_lookY = 0;
-    int m_liftFrame = -1;        // the frame the look finger was last lifted
+    LookFinger m_look;
     bool m_fireDown = false;
     int m_fireX = 0, m_fireY = 0;
     int m_tapUpIn = -1;          // frames until the pending tap is lifted

@@ -10,7 +10,6 @@ namespace {
 // Touch areas of the in-play HUD.
 enum { kFire = 8 };
 // The look drag's finger (not 1: the platform gives that touch to the keys' thumb).
-const int kLookFinger = 4;
 const int kFireFinger = 2;
 // How far a point moves across the screen as the view turns a degree (the landscape view).
 const float kPixelsPerDegree = 9.4f;
@@ -37,30 +36,10 @@ void MatchPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys
 void MatchPlayer::Look(float dx, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(std::lround(Clamp(dx, -24.0f, 24.0f)));
     if (mx == 0) return;
-    if (m_lookDown && (m_lookX + mx < 190 || m_lookX + mx > 370)) {
-        // At the edge of the area: the finger lifts and lands again on a later frame.
-        LiftLook(out);
-        return;
-    }
-    if (!m_lookDown) {
-        if (m_liftFrame == frames) return;
-        m_lookX = 280;
-        m_lookY = 95;
-        out.push_back({HandInput::kDown, kLookFinger, m_lookX, m_lookY, 0});
-        m_lookDown = true;
-        return;  // the finger lands first; it moves from the next frame
-    }
-    m_lookX += mx;
-    out.push_back({HandInput::kMove, kLookFinger, m_lookX, m_lookY, 0});
-    m_lastDrag = mx;
+    if (m_look.Drag(mx, 0, {190, 370, 0, 480}, frames, out)) m_lastDrag = mx;
 }
 
-void MatchPlayer::LiftLook(std::vector<HandInput>& out) {
-    if (!m_lookDown) return;
-    out.push_back({HandInput::kUp, kLookFinger, m_lookX, m_lookY, 0});
-    m_lookDown = false;
-    m_liftFrame = frames;
-}
+void MatchPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(frames, out); }
 
 void MatchPlayer::Turn(float degrees, std::vector<HandInput>& out) {
     if (m_degreesPerPixel == 0.0f) {

@@ -37,9 +37,7 @@ private:
     void SideStep(std::vector<HandInput>& out);
 
     std::string m_held;
-    bool m_lookDown = false;
-    int m_lookX = 0, m_lookY = 0;
-    int m_liftFrame = -1;
+    LookFinger m_look;
     int m_lastDrag = 0;       // the drag's pixels last frame (across), 0 none
     float m_lastHeading = -1.0f;
     // How far the view turns for a pixel of drag across (degrees, positive: to the left), as

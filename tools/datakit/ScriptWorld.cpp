@@ -550,7 +550,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<float, int> namedAt;  // a point of the way -> records placed for the script there so far
     struct Slotted {
         int index, templateId;
-        WaypointSpec spec;
+        WaypointSpec waypoint;
     };
     std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
     // The named records and the fillers below them.
@@ -677,14 +677,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // them written has nowhere to put a soldier, an objective or an actor script). They stand
     // in a row across the way the waypoint faces, 70 units apart.
     for (const Slotted& w : slotted) {
-        const float radians = w.spec.yaw * 0.0174532925f;
+        const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
-        for (int slot = 0; slot < w.spec.slotCount; ++slot) {
+        for (int slot = 0; slot < w.waypoint.slotCount; ++slot) {
             WaypointSpec child;
-            const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.spec.slotCount - 1) / 2.0f);
-            const float x = w.spec.pos[0] + sx * across, y = w.spec.pos[1] + sy * across;
+            const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
+            const float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
             child.pos = {{x, y, style.height(x, y)}};
-            child.yaw = w.spec.yaw;
+            child.yaw = w.waypoint.yaw;
             child.isChild = true;
             child.parent = w.index;
             out->AddRecord(w.templateId, WaypointParams(child));
