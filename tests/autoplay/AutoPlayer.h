@@ -181,11 +181,12 @@ private:
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_lowWait = 0;           // frames waited low on life with no one in sight
-    // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
-    // the arrow (or the enemy) further off the middle is turned round.
+    // Which way a drag turns the view (1: a drag to the right turns it right), learnt from
+    // how the picture turns after a drag.
     float m_lookSign = 1.0f;
-    float m_lastOff = 0.0f;
-    int m_worse = 0;
-    void Learn(float off, bool dragged);
+    int m_dragX = 0;               // the look finger's move last frame
+    float m_dragHeading = 0.0f;    // the heading before it
+    int m_worse = 0;               // turns in a row against the belief
+    void Learn(PlayerView const& v);
     std::string m_lastNote;
 };
