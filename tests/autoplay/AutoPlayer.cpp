@@ -516,7 +516,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
             m_dashDown = false;
             m_inCover = atCover;
-            m_coverQuiet = 0;
+            m_coverQuiet = m_coverFiring = 0;
             if (!atCover) m_coverRest = 250;
             Note(v, atCover ? "in cover" : "no cover reached");
         } else {
@@ -530,9 +530,12 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return false;
         }
         m_coverQuiet = enemy == nullptr ? m_coverQuiet + 1 : 0;
+        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
+        m_coverFiring = lifeBack ? m_coverFiring + 1 : 0;
         Keys("", out);
-        if (m_coverQuiet > 75) {
-            // No one in sight a while: on again.
+        if (m_coverQuiet > 75 || m_coverFiring > 300) {
+            // No one in sight a while, or firing from here a long while and he still stands:
+            // on again.
             m_inCover = false;
             m_coverRest = 300;
             Fire(false, v, out);
@@ -546,7 +549,6 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
-        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;

@@ -113,6 +113,7 @@ private:
     int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
     bool m_inCover = false;
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
+    int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverRest = 0;         // frames before the next dash into cover
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.
