@@ -604,14 +604,16 @@ void ExpectDominationScoresThePointsHeld(std::string const& host) {
 
 // Every map with each type; CI plays one of each (CORVANE_MATCH_ALL_MAPS=1 plays them all).
 // A deathmatch to 5 without a time limit; a domination round of the shortest time the
-// creation page offers, 10 minutes.
+// creation page offers, 10 minutes. CI's round is the island's, which one side ends by
+// holding all three points after about 6.5 minutes (a round played to its time costs both
+// processes some 45 CPU-s in the sanitizer build).
 const int kDeathmatchFrames = 6000, kDominationFrames = 6200;
 const MatchCase kMatches[] = {
-    {14, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {14, kDomination, 0, 10, kDominationFrames, false},
+    {14, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {14, kDomination, 0, 10, kDominationFrames, true},
     {15, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {15, kDomination, 0, 10, kDominationFrames, false},
     {16, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {16, kDomination, 0, 10, kDominationFrames, false},
     {17, kClassicDeathmatch, 5, 0, kDeathmatchFrames, true},  {17, kDomination, 0, 10, kDominationFrames, false},
-    {18, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {18, kDomination, 0, 10, kDominationFrames, true},
+    {18, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {18, kDomination, 0, 10, kDominationFrames, false},
 };
 
 std::string MatchName(testing::TestParamInfo<MatchCase> const& info) {
@@ -629,10 +631,12 @@ TEST_P(AutoplayedMatch, EnteredThroughThePagesAndPlayedToItsEndByTheirOwnFire) {
     std::string const what = std::string(c.type == kDomination ? "domination" : "deathmatch") + " on map " + std::to_string(c.map);
     std::string const host = PlayToTheEnd(c.maxFrames, what.c_str());
     if (host.empty()) return;
-    ExpectSoldiersAgree("at the match's end");
     if (c.type == kDomination) {
         ExpectDominationScoresThePointsHeld(host);
     } else {
+        // A deathmatch ends on a kill, the one killed lying still. (A round that ends on
+        // time may catch a player in his stride, whom the other game shows a step behind.)
+        ExpectSoldiersAgree("at the match's end");
         ExpectADeathmatchWonOnScore(host, hostId, clientId, c.scoreLimit);
     }
 }
