@@ -3,6 +3,7 @@
 // map dresses both sides in its uniforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -200,6 +201,52 @@ TEST(MatchMapPlans, OneKilledInTheMiddleComesBackWithinReachOfTheFight) {
                 }
             }
         }
+    }
+}
+
+// The texture a map's ground shows at (x, y): the group of the terrain cell under it, -1
+// where no patch lies.
+int GroundTextureAt(const LevelBuilder& map, float x, float y) {
+    for (const datakit::PatchImage& patch : map.Scene().patches) {
+        for (const datakit::PatchGroup& group : patch.groups) {
+            for (const datakit::PatchTriangle& t : group.triangles) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (int16_t i : t.index) {
+                    const auto& v = patch.vertices.at(static_cast<size_t>(i));
+                    x0 = std::min(x0, static_cast<float>(v[0]));
+                    x1 = std::max(x1, static_cast<float>(v[0]));
+                    y0 = std::min(y0, static_cast<float>(v[1]));
+                    y1 = std::max(y1, static_cast<float>(v[1]));
+                }
+                if (x >= x0 && x < x1 && y >= y0 && y < y1) return group.textureId;
+            }
+        }
+    }
+    return -1;
+}
+
+// Each map's ground shows its ways (tracks, streets, haul roads, the scrub round the water)
+// where they run, and the plain ground off them.
+TEST(MatchMapPlans, TheGroundShowsEachMapsWaysWhereTheyRun) {
+    struct Case {
+        int level;
+        float onX, onY;    // on a way
+        float offX, offY;  // off every way
+        const char* where;
+    };
+    const Case cases[] = {
+        {kSampleMap14, 800, 200, -1000, -500, "the island's track through the crossroads; the landing camp's grass"},
+        {kSampleMap14, -300, -2100, 1000, 1000, "the beach; the jungle hill's grass"},
+        {kSampleMap15, 700, 300, 1000, 1000, "a street of the town; a yard between the houses"},
+        {kSampleMap16, 1000, -400, 300, 800, "the quarry's haul road; a terrace"},
+        {kSampleMap18, 300, 300, -1500, 1000, "the scrub round the water hole; the dunes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.level) + ": " + c.where);
+        const MatchMapPlan plan = SampleMatchMapPlan(c.level);
+        const LevelBuilder map = BuildMatchMap(plan, nullptr);
+        EXPECT_EQ(plan.pathTexture, GroundTextureAt(map, c.onX, c.onY));
+        EXPECT_EQ(plan.groundTexture, GroundTextureAt(map, c.offX, c.offY));
     }
 }
 

@@ -201,10 +201,9 @@ namespace sample {
 
 namespace {
 
-// The centre of a terrain cell given by its index pair, as TerrainStyle passes it.
-std::array<float, 2> CellCentre(int cx, int cy) {
-    return {{static_cast<float>(cx) * 128.0f + 64.0f, static_cast<float>(cy) * 128.0f + 64.0f}};
-}
+// The centre of a terrain cell as TerrainStyle passes it: already in map units (the cell's
+// corner plus half a cell), not the cell's index.
+std::array<float, 2> CellCentre(int cx, int cy) { return {{static_cast<float>(cx), static_cast<float>(cy)}}; }
 
 LevelSettingsSpec Sky(int32_t fog, int fogStart, int fogEnd, float spin) {
     LevelSettingsSpec s;
