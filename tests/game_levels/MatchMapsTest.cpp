@@ -154,6 +154,36 @@ TEST(MatchMapPlans, NoStartOrControlPointStandsInASolid) {
     }
 }
 
+// A soldier comes into the map (and back after each death) facing its middle, east for the
+// Allies and west for the Axis: the first stretch of that way is open, so that he sees the
+// map before him and walks on into it, not into a wall.
+TEST(MatchMapPlans, EachStartLooksAndWalksOutIntoTheMap) {
+    const float kOpen = 240.0f, kStep = 20.0f, kSoldierWidth = 40.0f;
+    for (int level : kAllMaps) {
+        const MatchMapPlan plan = SampleMatchMapPlan(level);
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<std::array<float, 2>> points;
+            for (const auto& p : plan.points) points.push_back({{side * p[0], plan.pointMirror ? side * p[1] : p[1]}});
+            points.push_back({{side * plan.playerStart[0], plan.pointMirror ? side * plan.playerStart[1] : plan.playerStart[1]}});
+            for (const auto& p : points) {
+                SCOPED_TRACE("map " + std::to_string(level) + ", the point at " + std::to_string(static_cast<int>(p[0])) + ", " +
+                             std::to_string(static_cast<int>(p[1])));
+                for (float d = kStep; d <= kOpen; d += kStep) {
+                    const float x = p[0] - side * d;
+                    bool blocked = false;
+                    for (const MatchSolid& s : plan.solids) {
+                        if (!InSolid(s, x, p[1], kSoldierWidth)) continue;
+                        ADD_FAILURE() << d << " units on, the solid at " << s.x << ", " << s.y << " stands in the way";
+                        blocked = true;
+                        break;
+                    }
+                    if (blocked) break;
+                }
+            }
+        }
+    }
+}
+
 // The match puts a soldier back at a point of his side at least 1,800 units from every other
 // soldier, else 900, else 450 (a classic deathmatch at any point of either side's respawn
 // and deathmatch points). With his killer anywhere in the middle of the map, where the sides'
@@ -225,7 +255,7 @@ int GroundTextureAt(const LevelBuilder& map, float x, float y) {
     return -1;
 }
 
-// Each map's ground shows its ways (tracks, streets, haul roads, the scrub round the water)
+// Each map's ground shows its ways (rails, tracks, streets, haul roads, the scrub round the water)
 // where they run, and the plain ground off them.
 TEST(MatchMapPlans, TheGroundShowsEachMapsWaysWhereTheyRun) {
     struct Case {
@@ -239,6 +269,7 @@ TEST(MatchMapPlans, TheGroundShowsEachMapsWaysWhereTheyRun) {
         {kSampleMap14, -300, -2100, 1000, 1000, "the beach; the jungle hill's grass"},
         {kSampleMap15, 700, 300, 1000, 1000, "a street of the town; a yard between the houses"},
         {kSampleMap16, 1000, -400, 300, 800, "the quarry's haul road; a terrace"},
+        {kSampleLevel17, 300, 192, 300, 384, "a track of the rail yard; the ground between two tracks"},
         {kSampleMap18, 300, 300, -1500, 1000, "the scrub round the water hole; the dunes"},
     };
     for (const Case& c : cases) {
