@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/Math.h"
 #include "game/entities/LevelInitData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/ParticleEmmiter.h"
@@ -87,6 +88,9 @@ TEST_P(MatchMaps, AHostedMatchPlaysTheMapsAmbienceOnItsOwnWorld) {
     ASSERT_NE(nullptr, game->m_player);
     EXPECT_EQ(c.axisTemplate, game->m_player->m_templateId) << "the Axis' soldier is the host's";
     EXPECT_EQ(kMatchAxisStart, game->m_playerIndex);
+    // He comes in at a point of his side, looking the way his soldier faces there.
+    EXPECT_NEAR(0.0f, Math::SubAngle(game->m_player->m_cameraYaw, game->m_player->m_yaw), 0.5f)
+        << "the view at " << game->m_player->m_cameraYaw << ", the soldier at " << game->m_player->m_yaw;
     for (int id : c.uniforms) EXPECT_NE(nullptr, game->m_textureMgr->GetTexture(id)) << "uniform texture " << id;
 
     game->m_state = GS_LEVEL_READY;
