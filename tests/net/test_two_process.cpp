@@ -69,9 +69,8 @@ protected:
         printf("match CPU time, both games: %.1f s\n", CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - m_cpuAtStart);
     }
 
-    // Both games booted, the host's match made, the client joined and both in play on the
-    // map with the match running.
-    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
+    // Both games booted into the menus (skipped where the machine gives the children no link).
+    void BootBoth(twoproc::Handler extra) {
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr && data[0] != '\0');
         if (!match.Boot(2, data, extra)) {
@@ -80,6 +79,13 @@ protected:
             FAIL() << match.Why();
         }
         printf("two-process match over %s\n", match.harness().Transport());
+    }
+
+    // Both games booted, the host's match made, the client joined and both in play on the
+    // map with the match running.
+    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
+        BootBoth(extra);
+        if (IsSkipped() || HasFatalFailure()) return;
 
         // The creation page on the host, the search on the client.
         ASSERT_NE("failed", match.Run(kHost, "host " + std::to_string(type) + " " + std::to_string(scoreLimit) + " " + std::to_string(timeLimit) + " 2"));
@@ -107,13 +113,7 @@ protected:
         EXPECT_EQ(1, match.Field(kClient, "synced"));
         EXPECT_EQ(1, match.Field(kClient, "waypoint"));
         // Each player leaves the loading page with a tap and enters the game.
-        for (int child : {kHost, kClient}) {
-            ASSERT_TRUE(match.StepUntil(100, [&] {
-                if (match.Field(child, "state") == GS_PLAY) return true;
-                if (match.Clock() / GameMatch::kStepMs % 10 == 0) match.Run(child, "tap 240 160");
-                return false;
-            })) << match.Status(child);
-        }
+        for (int child : {kHost, kClient}) ASSERT_TRUE(match.IntoPlay(child, 100)) << match.Status(child);
         ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kHost, "phase") == 1 && match.Field(kClient, "phase") == 1; }))
             << match.Status(kHost) << " / " << match.Status(kClient);
     }
@@ -486,14 +486,8 @@ protected:
     // Both games booted into the menus; the match set up on the pages; both in play with the
     // match running.
     void Enter(MatchCase const& c) {
-        char const* data = getenv("CORVANE_TEST_DATA");
-        ASSERT_TRUE(data != nullptr && data[0] != '\0');
-        if (!match.Boot(2, data, MatchPlayerVerb)) {
-            if (match.harness().Count() == 0)
-                GTEST_SKIP() << "this machine gives the test neither network namespaces nor loopback UDP";
-            FAIL() << match.Why();
-        }
-        printf("two-process match over %s\n", match.harness().Transport());
+        BootBoth(MatchPlayerVerb);
+        if (IsSkipped() || HasFatalFailure()) return;
         HostCreates(c);
         if (HasFatalFailure()) return;
         ClientJoins();
@@ -504,14 +498,7 @@ protected:
         ASSERT_TRUE(TapWhile(kHost, SCREEN_SKIN_SELECT, kSkinGo, [&] { return match.Field(kHost, "state") != GS_MENUS; }))
             << match.Status(kHost);
         // Each leaves the loading page with a tap once the map is loaded.
-        for (int child : {kHost, kClient}) {
-            ASSERT_TRUE(match.StepUntil(900, [&] {
-                if (match.Field(child, "state") == GS_PLAY) return true;
-                if (match.Field(child, "state") == GS_LEVEL_READY && match.Clock() / GameMatch::kStepMs % 10 == 0)
-                    match.Run(child, "tap 240 160");
-                return false;
-            })) << match.Status(child);
-        }
+        for (int child : {kHost, kClient}) ASSERT_TRUE(match.IntoPlay(child, 900)) << match.Status(child);
         ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kHost, "phase") == 1 && match.Field(kClient, "phase") == 1; }))
             << match.Status(kHost) << " / " << match.Status(kClient);
         hostId = match.Field(kHost, "local");
