@@ -591,16 +591,16 @@ void ExpectDominationScoresThePointsHeld(std::string const& host) {
 
 // Every map with each type; CI plays one of each (CORVANE_MATCH_ALL_MAPS=1 plays them all).
 // A deathmatch to 5 without a time limit; a domination round of the shortest time the
-// creation page offers, 10 minutes. CI's round is the island's, which one side ends by
-// holding all three points after about 6.5 minutes (a round played to its time costs both
-// processes some 45 CPU-s in the sanitizer build).
+// creation page offers, 10 minutes. CI's round is the oasis', which one side ends by holding
+// all three points after about two and a half minutes (a round played to its time costs both
+// processes some 30-45 CPU-s in the sanitizer build).
 const int kDeathmatchFrames = 6000, kDominationFrames = 6200;
 const MatchCase kMatches[] = {
-    {14, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {14, kDomination, 0, 10, kDominationFrames, true},
+    {14, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {14, kDomination, 0, 10, kDominationFrames, false},
     {15, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {15, kDomination, 0, 10, kDominationFrames, false},
     {16, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {16, kDomination, 0, 10, kDominationFrames, false},
     {17, kClassicDeathmatch, 5, 0, kDeathmatchFrames, true},  {17, kDomination, 0, 10, kDominationFrames, false},
-    {18, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {18, kDomination, 0, 10, kDominationFrames, false},
+    {18, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {18, kDomination, 0, 10, kDominationFrames, true},
 };
 
 std::string MatchName(testing::TestParamInfo<MatchCase> const& info) {
