@@ -162,6 +162,7 @@ public:
 
 private:
     friend class CNuveloResourceManager;
+    friend class CNuveloRecordStream;
     void Adopt(unsigned char* block, int length);  // takes an owned block
 
     BufferStream m_buffer;
