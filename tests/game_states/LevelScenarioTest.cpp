@@ -218,7 +218,8 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
                     game->SetFogParams(0x405060, 0, 100, 900.0f, 2500.0f, 0, false);
                 }
                 if (turn == 6) MoveInto(*game, FindCheckpoint(*game, false));
-                if (turn == 10) {
+                // The file follows the checkpoint over a few turns.
+                if (turn == 16) {
                     CheckPoint* first = FindCheckpoint(*game, false);
                     run.firedOnce = first != nullptr && !first->m_enabled;
                     run.chunkAfter = CheckpointChunkSize();
