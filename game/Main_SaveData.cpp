@@ -294,6 +294,8 @@ int Main::LoadFileToBuffer(char const* name, CSaveBuffer& buffer) {
 }
 
 bool Main::DeleteSaveFile(char const* name) {
+    // A write still waiting for this file would bring it back.
+    if (IsSaveQueued() && name != nullptr && strcmp(name, m_queuedSaveName) == 0) m_queuedSaveChunk = -1;
     char path[kPathSize];
     if (!SavePath(path, name, "")) return false;
     return FileStream::Delete(path, true);

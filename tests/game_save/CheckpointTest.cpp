@@ -279,9 +279,16 @@ TEST_F(CheckpointTest, ACheckpointInPlayWritesTheMainFileOverTurnsAsASaveAtOnceW
     ASSERT_EQ(1, game->LoadFileToBuffer(SaveFileFormat::kMainFileName, read));
     EXPECT_EQ(2, ChunkInt(read, 4));
 
+    // A file deleted while its write waits stays deleted.
+    game->SaveGameOverTurns(4, 2);
+    ASSERT_TRUE(game->DeleteSaveFile(SaveFileFormat::kMainFileName));
+    for (int i = 0; i < 10; ++i) game->UpdateQueuedSave();
+    EXPECT_EQ("", MainFileBytes());
+
     // Closed while it waits: written.
     game->SaveGame(4, 3, true);
     game->SaveGameOverTurns(4, 2);
+    EXPECT_FALSE(game->m_profileReady) << "only the waiting write makes the file at the close";
     game->FreeLevelEntities();
     delete game->m_sceneMgr;
     game->m_sceneMgr = nullptr;
