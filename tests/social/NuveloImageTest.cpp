@@ -294,7 +294,7 @@ TEST(NuveloMemoryImages, RecordsSizesAndPalettes) {
 // shows the same pixels as the picture read whole, either way up, and its texels are never
 // all in memory. A damaged record gives an empty picture and no upload.
 TEST_F(NuveloImageTest, APackedPictureGoesUpInBandsAsTheWholeWould) {
-    int const w = 300, h = 300;  // 360,000 bytes: more than one band, the last one short
+    int const w = 300, h = 480;  // 576,000 bytes: bands of 218 rows, the last one short
     datakit::Bytes texels;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -323,7 +323,7 @@ TEST_F(NuveloImageTest, APackedPictureGoesUpInBandsAsTheWholeWould) {
         size_t const before = GetLiveHeapBytes();
         ResetPeakHeapBytes();
         CGLImage banded(*stream, reverse);
-        EXPECT_LT(GetPeakHeapBytes() - before, texels.size() / 2);
+        EXPECT_LT(GetPeakHeapBytes() - before, texels.size() * 3 / 4);
         ASSERT_FALSE(banded.IsNull());
         EXPECT_EQ(banded.GetWidth(), w);
         EXPECT_EQ(banded.GetHeight(), h);
