@@ -218,14 +218,16 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
                     game->SetFogParams(0x405060, 0, 100, 900.0f, 2500.0f, 0, false);
                 }
                 if (turn == 6) MoveInto(*game, FindCheckpoint(*game, false));
-                // The file follows the checkpoint over a few turns.
-                if (turn == 16) {
+                if (turn == 10) {
                     CheckPoint* first = FindCheckpoint(*game, false);
                     run.firedOnce = first != nullptr && !first->m_enabled;
-                    run.chunkAfter = CheckpointChunkSize();
                     if (cover != nullptr) {
                         run.saved = {cover->m_stage, cover->m_life, cover->m_fullLife, game->m_fogEnd};
                     }
+                }
+                // The file follows the checkpoint over a few turns.
+                if (turn == 16) {
+                    run.chunkAfter = CheckpointChunkSize();
                     run.done = true;
                     PushQuit();
                 }
