@@ -78,7 +78,7 @@ private:
 // straight from the pack, a zlib record inflated a slice at a time. The pack is read only
 // while this stream reads, so it may be shared. Forward only: a position behind the
 // current one is refused. Read-only.
-class CNuveloRecordStream : public CNuveloStream {
+class CNuveloRecordStream : public CNuveloValueStream {
 public:
     // The record must have passed CheckRecord; its unpacked size is size.
     CNuveloRecordStream(CNuveloResFile* pack, void* record, int size);
@@ -92,16 +92,6 @@ public:
     bool Skip(int count) override { return count >= 0 && SetPosition(m_position + count); }
     bool IsReadOnly() override { return true; }
     int Read(void* buffer, int count) override;
-    int ReadByte() override { return static_cast<signed char>(ReadValue(1, false)); }
-    int ReadUByte() override { return static_cast<int>(ReadValue(1, false)); }
-    int ReadShortLE() override { return static_cast<short>(ReadValue(2, false)); }
-    int ReadUShortLE() override { return static_cast<int>(ReadValue(2, false)); }
-    int ReadIntLE() override { return static_cast<int>(ReadValue(4, false)); }
-    unsigned int ReadUIntLE() override { return ReadValue(4, false); }
-    int ReadShortBE() override { return static_cast<short>(ReadValue(2, true)); }
-    int ReadUShortBE() override { return static_cast<int>(ReadValue(2, true)); }
-    int ReadIntBE() override { return static_cast<int>(ReadValue(4, true)); }
-    unsigned int ReadUIntBE() override { return ReadValue(4, true); }
     int Write(void const*, int) override { return 0; }
     void WriteByte(int) override {}
     void WriteShortLE(int) override {}
