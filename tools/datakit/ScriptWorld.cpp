@@ -845,13 +845,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // Where the layout keeps the player's progress after each fight: at the end of its room,
-    // before the next trigger.
+    // before the next trigger; across the whole of the ground beside the way, so that a player
+    // who went round the fight off the track still passes it.
     for (float t : layout.checkpointAfterFights ? fightsOver : std::vector<float>()) {
         BoxSpec keep;
         keep.pos = AlongRoute(layout.route, t);
-        keep.extent = routeTriggerExtent(t);
-        keep.extent[0] = keep.extent[1] = std::max(keep.extent[0], keep.extent[1]);
-        keep.extent[2] = 400;
+        const std::array<float, 2> h = RouteHeading(layout.route, t);
+        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, 1200, 400}}
+                                                         : std::array<float, 3>{{1200, 300, 400}};
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // The checkpoints along the way, in its order, and the final one at its end.
