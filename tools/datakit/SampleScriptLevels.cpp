@@ -32,11 +32,12 @@ enum { kTankWaypoint = 6, kGliderWaypoint = 8, kHalftrackWaypoint = 9, kJeepWayp
 // crosses it.
 const float kTrackTriggerWidth = 560.0f;
 
-// Rolling farmland: low ridges running across the country, one every 1,400 units along any
-// road, up to 200 high. A soldier beyond the next crest is out of sight until the player tops
-// it. The field the player starts in lies level (0), and the open country behind it.
+// Rolling farmland: gentle swells running across the country, one every 1,400 units along any
+// road, up to 50 high: low enough that soldiers on the fields see each other from as far as
+// their rifles reach, not only from the next crest at close range. The field the player starts
+// in lies level (0), and the open country behind it.
 float RollingHeight(float x, float y) {
-    return x + y <= 0.0f ? 0.0f : 100.0f * (1.0f - std::cos((x + y) * 0.0044880f));
+    return x + y <= 0.0f ? 0.0f : 25.0f * (1.0f - std::cos((x + y) * 0.0044880f));
 }
 
 std::array<float, 3> OnRolling(float x, float y) { return {{x, y, RollingHeight(x, y)}}; }
@@ -52,18 +53,29 @@ void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
-    // The gliders come down in the fields behind the tree line; the road runs on past the
-    // orchard and the village with its church, up by the gun battery's hill to the crossroads,
-    // and over the long bridge at its end.
-    layout.route = {{{0, 0, 0}}, {{5000, 0, 0}}, {{5000, 2200, 0}}, {{0, 2200, 0}}, {{0, 4400, 0}}, {{5600, 4400, 0}}};
-    layout.firstSlots = {0};      // the glider landing
+    // The gliders come down in the fields behind the tree line; the road runs on through the
+    // orchard and the village with its church, past the gun battery's hill, the ammunition
+    // store and the crossroads, and over the long bridge at its end. It runs straight, so that
+    // an objective's arrow ahead points along it.
+    layout.route = {{{0, 0, 0}}, {{27500, 0, 0}}};
+    // The landing first; then, as the player sets out, the scripts that clear the first
+    // objective before the one that sets it (so that its arrow shows him the way from the
+    // start), and the task.
+    layout.firstSlots = {0, 4, 14, 16, 18};
     layout.lastSlots = {192};     // the level's end
-    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.startYaw = 90.0f;      // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
-    layout.checkpointsAt = {0.3f, 0.62f};
-    // The landing's enemies hold the far edge of the field, on and behind the first ridge.
-    layout.places[7] = OnRolling(1700, -320);
-    layout.places[12] = OnRolling(1500, 300);
+    // The failures and deadly blows off the way; each group out of rifle range of the trigger
+    // that sends it, the next one only when the player has come through it, sandbags before
+    // each, a checkpoint after each.
+    FightAlongTheWay(&layout, 2400.0f, 0.0f, 0.0f);
+    layout.fightSpacing = 2600.0f;
+    layout.fightCover = 500.0f;
+    layout.checkpointAfterFights = true;
+    // The landing's enemies hold the far edge of the field; the pair that comes down after them
+    // waits by the road in the next field, beyond the first fight's room.
+    layout.places[7] = OnRolling(2400, -320);
+    layout.places[12] = OnRolling(5100, 300);
     layout.pools = {{0, {kRiflemen, 10}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 6}},
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
@@ -79,16 +91,18 @@ ScriptWorldLayout Level4Layout() {
                      {// the tree line behind the landing field
                       {kObjBush, -500, -700, 0}, {kObjBush, 300, -760, 40}, {kObjBush, 1100, -720, 80},
                       {kObjBush, 1900, -780, 20},
-                      // the orchard and the village with its church tower
-                      {kObjBush, 3300, 600, 10}, {kObjBush, 3700, 650, 70}, {kObjHouse, 4400, -650, 90},
-                      {kObjStoneHouse, 5650, 900, 0}, {kObjTower, 5700, 1500, 0}, {kObjWall, 4400, 1600, 90},
-                      {kObjStoneHouse, 3600, 2850, 180}, {kObjHouse, 2400, 2800, 180},
+                      // the orchard along the road, and the village with its church tower
+                      {kObjBush, 4300, 600, 10}, {kObjBush, 4900, 650, 70}, {kObjBush, 5600, -600, 30},
+                      {kObjBush, 6400, 620, 50}, {kObjHouse, 8800, -650, 90}, {kObjStoneHouse, 9700, 700, 0},
+                      {kObjTower, 10400, 800, 0}, {kObjWall, 10300, -700, 0}, {kObjStoneHouse, 11200, -680, 180},
+                      {kObjHouse, 11900, 720, 180},
                       // the gun battery's hill, the ammunition store and the crossroads
-                      {kObjBunker, 1200, 1600, 0}, {kObjSandbags, 800, 1700, 0}, {kObjBunker, -650, 3000, 90},
-                      {kObjBarrier, 650, 3300, 90}, {kObjSandbags, 1400, 3900, 0},
+                      {kObjBunker, 15600, 750, 0}, {kObjSandbags, 16200, 620, 0}, {kObjBunker, 17400, -760, 90},
+                      {kObjBunker, 21000, 760, 90}, {kObjBarrier, 24200, 650, 90}, {kObjBarrier, 24200, -650, 90},
+                      {kObjSandbags, 25000, 640, 0},
                       // the long bridge: its deck on the road's last stretch, rails either side
-                      {kObjPlatform, 4400, 4400, 0}, {kObjPlatform, 4900, 4400, 0}, {kObjBarrier, 4400, 4700, 0},
-                      {kObjBarrier, 4900, 4700, 0}, {kObjBarrier, 4400, 4100, 0}, {kObjBarrier, 4900, 4100, 0}});
+                      {kObjPlatform, 25500, 0, 0}, {kObjPlatform, 26000, 0, 0}, {kObjBarrier, 25500, 300, 0},
+                      {kObjBarrier, 26000, 300, 0}, {kObjBarrier, 25500, -300, 0}, {kObjBarrier, 26000, -300, 0}});
     };
     return layout;
 }
@@ -96,26 +110,33 @@ ScriptWorldLayout Level4Layout() {
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
-    // The fields where the paratroopers came down: the farm road north to the farm, back south
-    // through the orchard and the village, and north again over the bridge to the station.
-    layout.route = {{{0, 0, 0}}, {{0, 4000, 0}}, {{2000, 4000, 0}}, {{2000, 0, 0}}, {{4000, 0, 0}}, {{4000, 4000, 0}}};
+    // The fields where the paratroopers came down: the farm road out past the farm, through the
+    // orchard and the village, over the bridge to the station. It runs straight, so that an
+    // objective's arrow ahead points along it.
+    const float length = 56000.0f;
+    layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
-    layout.trapsPastTheEnd = true;  // the failures and the deadly blows stand off the way
+    layout.startYaw = 90.0f;    // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
-    layout.checkpointsAt = {0.25f, 0.5f, 0.75f};
-    // The tank the opening shows is gone when the scene ends: it stands far up the last stretch,
-    // beyond the haze and out of reach of the drop.
-    layout.places[921] = OnRolling(4300, 3200);
+    // The failures and deadly blows off the way; each group out of rifle range of the trigger
+    // that sends it, the level's many groups a short walk apart, sandbags before each, a
+    // checkpoint every few fields.
+    FightAlongTheWay(&layout, 2400.0f, 0.0f, 4000.0f);
+    layout.fightSpacing = 1000.0f;
+    layout.fightCover = 500.0f;
+    // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
+    // the haze and out of reach of the drop.
+    layout.places[921] = OnRolling(5400, 300);
     // The scene at the bridge holds him (541) facing the soldier who stands in for him (609);
     // when it ends he takes that soldier's place, a stride on along the way.
     layout.placeOnSlot[609] = 42;
     // The ending's scene sets him down short of the station, outside the final checkpoint: the
     // scene ends the mission itself.
-    layout.places[891] = OnRolling(4000, 3300);
-    // The two riflemen who meet the drop wait in the hollow beyond the first ridge.
-    layout.places[78] = OnRolling(-260, 1660);
-    layout.places[80] = OnRolling(300, 1100);
+    layout.places[891] = OnRolling(length - 700.0f, 0);
+    // The two riflemen who meet the drop wait by the road beyond rifle range, one behind the other.
+    layout.places[78] = OnRolling(2400, -300);
+    layout.places[80] = OnRolling(2550, 300);
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
@@ -127,18 +148,20 @@ ScriptWorldLayout Level5Layout() {
         return style;
     };
     layout.settings = RouteSky(0xB4BCA0, 1200, 3800, 1.2f);  // the light haze over the fields
-    layout.dress = [](LevelBuilder* level) {
+    layout.dress = [length](LevelBuilder* level) {
+        const float at = length / 7.0f;  // the road's stretches: the farm, the orchard, the village, ...
         DressRolling(level, 120.0f, {{3000, -3500, 2600}},
-                     {// the farm at the farm road's end
-                      {kObjHouse, -650, 3500, 90}, {kObjWall, -600, 4300, 0}, {kObjBarrier, 650, 3700, 90},
+                     {// the farm by the farm road
+                      {kObjHouse, at, 700, 90}, {kObjWall, at + 600, 650, 0}, {kObjBarrier, at + 300, -650, 90},
                       // the orchard and the village's houses
-                      {kObjBush, 1200, 3000, 0}, {kObjBush, 1300, 2500, 50}, {kObjBush, 1250, 2000, 20},
-                      {kObjStoneHouse, 2650, 1800, 90}, {kObjHouse, 2650, 1000, 90}, {kObjStoneHouse, 1350, 700, 270},
-                      // the bridge on the last stretch, its rails either side
-                      {kObjPlatform, 4000, 1600, 90}, {kObjBarrier, 3700, 1600, 90}, {kObjBarrier, 4300, 1600, 90},
+                      {kObjBush, 2 * at, 600, 0}, {kObjBush, 2 * at + 500, -620, 50}, {kObjBush, 2 * at + 1000, 640, 20},
+                      {kObjStoneHouse, 3 * at, 700, 90}, {kObjHouse, 3 * at + 800, -700, 90},
+                      {kObjStoneHouse, 3 * at + 1600, 720, 270},
+                      // the bridge, its rails either side
+                      {kObjPlatform, 5 * at, 0, 0}, {kObjBarrier, 5 * at, 300, 0}, {kObjBarrier, 5 * at, -300, 0},
                       // the station: its platform, its water tower and the station house
-                      {kObjPlatform, 4600, 3400, 90}, {kObjPlatform, 4600, 3900, 90}, {kObjTower, 4700, 4500, 0},
-                      {kObjHouse, 3400, 3800, 270}});
+                      {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
+                      {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
     return layout;
 }

@@ -272,6 +272,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::pair<int, int>> objectiveAt;
     std::set<int> namedOtherwise;
     std::map<int, std::set<int>> objectiveSlots;
+    // The trigger-script slots that send enemy soldiers or vehicles -> the waypoints they spawn at.
+    std::map<int, std::set<int>> fightSlots;
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
@@ -311,6 +313,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 }
                 const int typeArg = SpawnedTypeArg(c.id);
                 if (typeArg >= 0) spawned.emplace(c.args[static_cast<size_t>(typeArg)].i, where);
+                if (typeArg >= 0 && file == triggers && c.args[static_cast<size_t>(typeArg)].i < kTargetableObjectType &&
+                    !PlayersSide(c.args[static_cast<size_t>(typeArg)].i))
+                {
+                    const ScriptArg& at = c.args[c.id == SCRIPT_CMD_SpawnParachutist ? 1 : 2];
+                    fightSlots[script.slot].insert(at.self || at.i < 0 ? -1 - script.slot : at.i);
+                }
                 if (c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild) {
                     const auto tpl = layout.waypointTemplates.find(c.args[0].i);
                     const int w = c.args[2].i;
@@ -429,19 +437,61 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
+    // The route's fights: its triggers that send a group of their own, at a waypoint no trigger
+    // before them sends soldiers to (one that sends more to a group already sent comes with it).
+    std::set<int> fights;
+    std::set<int> sentTo;
+    for (const auto& r : onRoute) {
+        const auto f = fightSlots.find(r.first);
+        if (f == fightSlots.end() || (r.second < 0 && traps.count(r.first) != 0)) continue;
+        for (int w : f->second)
+            if (sentTo.insert(w).second) fights.insert(r.first);
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     size_t walked = 0;
     for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
     const float steps = static_cast<float>(walked + 1);
-    for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
-    }
-    std::map<int, std::array<float, 3>> layoutTriggerAt;
-    // Route triggers do not overlap: a player on the route stands in one at most.
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
-    const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    // The way between two triggers: an even share of it, or where the layout spaces its fights,
+    // fightSpacing after each trigger that sends enemies, room for its fight before the next,
+    // and an even share of the rest after the others.
+    float shortest = routeLength / steps;
+    std::vector<float> fightsOver;  // points of the way where a fight's room ends, in order
+    if (layout.fightSpacing > 0) {
+        const float rest = routeLength - layout.fightSpacing * static_cast<float>(fights.size());
+        shortest = rest / (steps - static_cast<float>(fights.size()));
+        if (shortest < 20.0f)
+            return fail("the route of " + std::to_string(static_cast<int>(routeLength)) + " units is too short for " +
+                        std::to_string(fights.size()) + " fights " +
+                        std::to_string(static_cast<int>(layout.fightSpacing)) + " units apart and " +
+                        std::to_string(walked - fights.size()) + " other triggers");
+        // A trigger that sends more soldiers to a group already sent stands with the one that
+        // sent it, before the room for their fight.
+        float along = 0;
+        bool room = false;  // a fight's room is still to come
+        for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+            if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;
+            const bool joins = fightSlots.count(onRoute[k].first) != 0 && fights.count(onRoute[k].first) == 0;
+            if (w++ > 0 && room && !joins) {
+                fightsOver.push_back((along + layout.fightSpacing - shortest / 2.0f) / routeLength);
+                along += layout.fightSpacing;
+                room = false;
+            } else if (w > 1) {
+                along += shortest;
+            }
+            room = room || fights.count(onRoute[k].first) != 0;
+            routeAt[k] = along / routeLength;
+        }
+    } else {
+        for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+            if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+        }
+    }
+    std::map<int, std::array<float, 3>> layoutTriggerAt;
+    // Route triggers do not overlap: a player on the route stands in one at most.
+    const float side = std::max(20.0f, std::min(300.0f, shortest * 0.6f));
     // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
     // layout asks (along the nearer axis of the leg's heading).
     auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
@@ -717,6 +767,20 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
 
+    // Sandbags across the way a little ahead of each trigger that sends enemies: low cover the
+    // player meets before the fight, between him and the soldiers ahead.
+    for (size_t k = 0; layout.fightCover > 0 && k < onRoute.size(); ++k) {
+        if (fights.count(onRoute[k].first) == 0) continue;
+        CollisionSpec cover;
+        cover.box.pos = BesideRoute(layout.route, style, routeAt[k], layout.fightCover, 0.0f);
+        cover.box.yaw = RouteYaw(layout.route, routeAt[k], false) + 90.0f;
+        cover.box.extent = {{240, 60, 70}};
+        cover.kind = kKindLowCover;
+        out->AddCollision(cover);
+        out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
+        result.fightCovers.push_back(cover.box);
+    }
+
     // Waypoints beside the route for the waypoint scripts no actor-script command reaches.
     if (waypoints != nullptr) {
         int k = 0;
@@ -778,6 +842,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // player walking the way cannot pass beside.
         keep.extent = layout.routeTriggerWidth > 0 ? routeTriggerExtent(t) : std::array<float, 3>{{300, 300, 400}};
         keep.extent[2] = 400;
+        result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
+    }
+    // Where the layout keeps the player's progress after each fight: at the end of its room,
+    // before the next trigger; across the whole of the ground beside the way, so that a player
+    // who went round the fight off the track still passes it.
+    for (float t : layout.checkpointAfterFights ? fightsOver : std::vector<float>()) {
+        BoxSpec keep;
+        keep.pos = AlongRoute(layout.route, t);
+        const std::array<float, 2> h = RouteHeading(layout.route, t);
+        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, 1200, 400}}
+                                                         : std::array<float, 3>{{1200, 300, 400}};
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // The checkpoints along the way, in its order, and the final one at its end.

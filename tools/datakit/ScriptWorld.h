@@ -120,6 +120,17 @@ struct ScriptWorldLayout {
     // spreads them, so that the player meets them a few at a time.
     float enemiesAhead = 600.0f;
     float enemiesApart = 120.0f;
+    // The way's length before each route trigger whose script sends enemy soldiers or vehicles
+    // (0: every trigger an even share of the way): a level whose fights come thick spaces them,
+    // so that one group's fight is over before the next group comes. The other triggers share
+    // the rest of the way evenly.
+    float fightSpacing = 0.0f;
+    // How far ahead of each of those triggers a low wall of sandbags stands across the way (0:
+    // none): cover the player meets before the fight.
+    float fightCover = 0.0f;
+    // Whether a checkpoint stands at the end of each fight's room, before the next trigger: a
+    // player who falls in the next fight comes back there.
+    bool checkpointAfterFights = false;
     // A checkpoint (type 1) every so many units along the way, before the final one: where a
     // death sends the player back to (0: the final checkpoint alone).
     float checkpointEvery = 0.0f;
@@ -167,6 +178,7 @@ struct ScriptWorldMap {
     int soldierType = -1;               // the layout's soldierType, when the level has waypoint scripts
     // Named record the layout does not place that a cut-scene camera stands at or looks at -> where.
     std::map<int, std::array<float, 3>> cameraPoints;
+    std::vector<BoxSpec> fightCovers;   // the sandbags before the fights (ScriptWorldLayout::fightCover)
 };
 
 // Gives the layout a pool of `soldiers` (two for a vehicle kind) for every unit type the
