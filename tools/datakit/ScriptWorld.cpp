@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -436,12 +437,49 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
         if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
     }
-    std::map<int, std::array<float, 3>> layoutTriggerAt;
-    // Route triggers do not overlap: a player on the route stands in one at most.
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
-    const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    // The slots the layout sets along the way itself; the others spread evenly between them (the
+    // first at the start, the final checkpoint after the last).
+    float closest = routeLength / steps;  // the least room between two route triggers
+    if (!layout.slotsAlong.empty() && routeLength > 0) {
+        std::map<size_t, float> fixed = {{walked, 1.0f}};  // walked order -> point of the way
+        std::vector<size_t> walkedAt(onRoute.size(), walked);
+        for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+            if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;  // a trap
+            walkedAt[k] = w;
+            const auto set = layout.slotsAlong.find(onRoute[k].first);
+            if (set != layout.slotsAlong.end()) fixed[w] = set->second / routeLength;
+            ++w;
+        }
+        fixed.emplace(0, 0.0f);
+        float before = -1.0f;
+        for (const auto& f : fixed) {
+            if (f.second <= before || f.second > 1.0f)
+                return fail("the layout sets slots along the way out of the route's order (at walked slot " +
+                            std::to_string(f.first) + ")");
+            before = f.second;
+        }
+        for (size_t k = 0; k < onRoute.size(); ++k) {
+            if (walkedAt[k] == walked) continue;
+            const auto next = fixed.lower_bound(walkedAt[k]);
+            if (next->first == walkedAt[k]) {
+                routeAt[k] = next->second;
+                continue;
+            }
+            const auto prev = std::prev(next);
+            routeAt[k] = prev->second + (next->second - prev->second) * static_cast<float>(walkedAt[k] - prev->first) /
+                                            static_cast<float>(next->first - prev->first);
+        }
+        for (auto f = std::next(fixed.begin()); f != fixed.end(); ++f) {
+            const auto prev = std::prev(f);
+            closest = std::min(closest, (f->second - prev->second) * routeLength / static_cast<float>(f->first - prev->first));
+        }
+    }
+    std::map<int, std::array<float, 3>> layoutTriggerAt;
+    // Route triggers do not overlap: a player on the route stands in one at most.
+    const float side = std::max(20.0f, std::min(300.0f, closest * 0.6f));
     // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
     // layout asks (along the nearer axis of the leg's heading).
     auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
@@ -817,6 +855,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     } else if (!playerFirst) {
         result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
     }
+    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
     result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
     return true;
