@@ -32,6 +32,9 @@ using Point = std::array<float, 3>;
 // does not fire at a target beyond his reach.
 const float kCloseRange = 1000.0f;
 const float kRiflemensReach = 2300.0f;
+// The unit types from this one up fight on the player's side; the planes come in from the sky.
+const int kFirstAlliedType = 10;
+const int kPlaneType = 9;
 // A group's soldiers are first seen no nearer than this.
 const float kFirstSeenFrom = 1500.0f;
 // The player's steps along the way, looking out for them.
@@ -100,14 +103,16 @@ Built Build(int level) {
 
 // The groups of enemies the level's complete trigger scripts release on the way, in the way's
 // order: each route trigger's script with the slots it runs (a skipped scene's), their rows
-// that spawn enemy units (types below 10).
+// that spawn enemy units on the ground (the types below the allies' but the planes).
 std::vector<Group> Groups(const Built& b, int level) {
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
     std::map<int, const ParsedScript*> bySlot;
     for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
     const Way way{b.layout.route};
     std::vector<Group> groups;
+    const std::set<int> endings(b.layout.lastSlots.begin(), b.layout.lastSlots.end());
     for (const auto& t : b.map.triggerOfSlot) {
+        if (endings.count(t.first) != 0) continue;  // the scenes that close the level
         Group g;
         g.slot = t.first;
         float off = 0.0f;
@@ -123,7 +128,7 @@ std::vector<Group> Groups(const Built& b, int level) {
             for (const ParsedCommand& c : s->second->commands) {
                 const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
                                     c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
-                if (spawns && c.args[0].i < 10 && !c.args[2].self && c.args[2].i >= 0 &&
+                if (spawns && c.args[0].i < kFirstAlliedType && c.args[0].i != kPlaneType && !c.args[2].self && c.args[2].i >= 0 &&
                     std::find(g.spawns.begin(), g.spawns.end(), c.args[2].i) == g.spawns.end())
                     g.spawns.push_back(c.args[2].i);
             }

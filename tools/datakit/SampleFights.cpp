@@ -18,8 +18,12 @@ namespace sample {
 
 namespace {
 
-// The unit types below this one fight against the player.
+// A bend's run along the way for each unit it steps aside (half a right angle).
+const float kDiagonal = 1.41421356f;
+// The unit types below this one fight against the player; the planes among them come in from
+// the sky, not along the way.
 const int kFirstAlliedType = 10;
+const int kPlaneType = 9;
 
 float RouteLength(const std::vector<std::array<float, 3>>& route) {
     float length = 0;
@@ -38,7 +42,8 @@ int EnemySpawnWaypoint(const ParsedCommand& c) {
     default: return -1;
     }
     const ScriptArg& w = c.args[static_cast<size_t>(waypoint)];
-    if (c.args[static_cast<size_t>(type)].i >= kFirstAlliedType || w.self || w.i < 0) return -1;
+    const int unit = c.args[static_cast<size_t>(type)].i;
+    if (unit >= kFirstAlliedType || unit == kPlaneType || w.self || w.i < 0) return -1;
     return w.i;
 }
 
@@ -142,7 +147,7 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
             continue;
         }
         bends.push_back(fight.along + spacing.lead);
-        const float past = fight.along + spacing.lead + spacing.jog + spacing.ahead;
+        const float past = fight.along + spacing.lead + spacing.jog * kDiagonal + spacing.ahead;
         float farthest = fight.along;
         for (size_t k = 0; k < own.size(); ++k) {
             placed[own[k]] = past + spacing.apart * static_cast<float>(k);
@@ -155,15 +160,16 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
     for (Fight& fight : groups)
         for (int w : fight.waypoints) fight.waypointsAlong.push_back(placed[w]);
     const float length = std::max(next, previous + spacing.after) + spacing.tail;
-    // The way: along +x, stepping aside at each bend, up and down by turns.
+    // The way: along +x, stepping aside at each bend (half a right angle), up and down by turns.
     std::vector<std::array<float, 3>> route = {{{0, 0, 0}}};
     float x = 0, y = 0, along = 0, side = 1.0f;
     for (float bend : bends) {
         x += bend - along;
         route.push_back({{x, y, 0}});
+        x += spacing.jog;
         y += side * spacing.jog;
         route.push_back({{x, y, 0}});
-        along = bend + spacing.jog;
+        along = bend + spacing.jog * kDiagonal;
         side = -side;
     }
     route.push_back({{x + length - along, y, 0}});
@@ -182,26 +188,31 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
     }
     for (float c : kept) layout->checkpointsAt.push_back(c / total);
     layout->checkpointEvery = 0.0f;
-    // At each bend the block of houses it goes round, on the far side of the bend: from the far
-    // edge of the street it leaves (which ends there) to the near edge of the one it takes.
+    // At each bend the block of houses it goes round, along its far side: it closes the street
+    // the bend leaves and reaches to the one it takes.
     struct Drawn {
         int model;
         std::array<float, 3> at;
         float yaw;
     };
     std::vector<Drawn> drawn;
-    const float street = 300.0f, blockTo = 1450.0f;
+    const float street = 300.0f, depth = 800.0f;
     for (size_t b = 0; b < bends.size(); ++b) {
         const std::array<float, 3> from = route[1 + 2 * b], to = route[2 + 2 * b];
         const float s = to[1] > from[1] ? 1.0f : -1.0f;
-        const float near = from[1] - s * street, far = to[1] - s * street;
-        const std::array<float, 3> centre = {{from[0] + (street + blockTo) / 2.0f, (near + far) / 2.0f, 0.0f}};
-        layout->solids.push_back(SolidAt(centre, 0.0f, blockTo - street, std::fabs(far - near), 240, kKindObstacle));
-        // Its houses: a row along the bend's street, one along the street it takes.
-        for (float hy = near + s * 150.0f; s * (far - s * 100.0f - hy) > 0.0f; hy += s * 300.0f)
-            drawn.push_back({house, {{from[0] + street + 100.0f, hy, 0}}, 90.0f});
-        for (float hx = street + 400.0f; hx < blockTo; hx += 300.0f)
-            drawn.push_back({stoneHouse, {{from[0] + hx, far - s * 115.0f, 0}}, 180.0f});
+        const float run = std::hypot(to[0] - from[0], to[1] - from[1]);
+        const float dx = (to[0] - from[0]) / run, dy = (to[1] - from[1]) / run;
+        const float nx = s * dy, ny = -s * dx;  // toward the far side
+        const float yaw = std::atan2(dy, dx) * 57.2957795f;
+        auto at = [&](float on, float out) {
+            return std::array<float, 3>{{from[0] + dx * on + nx * out, from[1] + dy * on + ny * out, 0.0f}};
+        };
+        layout->solids.push_back(SolidAt(at((run - street) / 2.0f, street + depth / 2.0f), yaw, run + street, depth, 240,
+                                         kKindObstacle));
+        for (float on = -street + 150.0f; on < run; on += 300.0f) {
+            drawn.push_back({house, at(on, street + 100.0f), yaw});
+            drawn.push_back({stoneHouse, at(on, street + depth - 115.0f), yaw + 180.0f});
+        }
     }
     const std::function<void(LevelBuilder*)> dress = layout->dress;
     layout->dress = [dress, drawn](LevelBuilder* level) {

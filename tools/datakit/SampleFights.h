@@ -13,8 +13,8 @@ namespace sample {
 
 struct FightSpacing {
     float lead = 700.0f;     // from a group's trigger on to the bend that hides the group
-    float jog = 1200.0f;     // the bend: the way steps aside this far, round a block of houses
-    float ahead = 1600.0f;   // the group's first soldier this far on past the bend
+    float jog = 1200.0f;     // the bend: the way steps aside this far (and as far on), round a block of houses
+    float ahead = 1400.0f;   // the group's first soldier this far on past the bend
     float apart = 400.0f;    // each further one this much further on
     float across = 300.0f;   // beside the way, alternately left and right
     float after = 500.0f;    // the next group's trigger this far past the last soldier before it
@@ -39,13 +39,14 @@ std::array<float, 3> WayPoint(const std::vector<std::array<float, 3>>& route, fl
                               float* heading = nullptr);
 
 // The enemy groups of the level's trigger scripts, in the order of the way: every complete
-// script on the way that spawns enemies (unit types below 10), with its runners' spawns.
+// script on the way that spawns enemies on the ground (unit types below 10 but the planes),
+// with its runners' spawns.
 // `layout` is the level's layout before its fights are laid out.
 std::vector<Fight> EnemyGroups(const ScriptWorldLayout& layout, const ParsedScriptFile& triggers);
 
 // Spaces the groups along the way (the first slot's at the start) and lays the way out for them:
-// it runs along +x and, past each group's trigger, steps aside round a block of houses (up and
-// down by turns), beyond which the group waits; the block keeps it out of sight of the player
+// it runs along +x and, past each group's trigger, steps aside at half a right angle round a
+// block of houses (up and down by turns), beyond which the group waits; the block keeps it out of sight of the player
 // until he rounds it. Sets the route, the groups' spawn waypoints (`places`) and triggers
 // (`slotsAlong`), a checkpoint past each group, the blocks' solids and their houses (drawn
 // after the layout's own dressing, with `house` and `stoneHouse` models). Returns the groups.

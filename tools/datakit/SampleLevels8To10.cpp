@@ -1,10 +1,13 @@
 #include "tools/datakit/SampleLevels8To10.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 
@@ -38,37 +41,64 @@ void PlaceTeleports(ScriptWorldLayout* layout, const ParsedScriptFile& triggers)
     }
 }
 
+// The desert along the convoy's road: a post every so far beside it, by turns either side.
+std::vector<RouteProp> DesertPosts(const std::vector<std::array<float, 3>>& route) {
+    static const int kModels[] = {kObjSandbags, kObjBunker, kObjBarrier, kObjCrate};
+    std::vector<RouteProp> art;
+    float along = 0.0f;
+    int k = 0;
+    for (size_t leg = 1; leg < route.size(); ++leg) {
+        const float dx = route[leg][0] - route[leg - 1][0], dy = route[leg][1] - route[leg - 1][1];
+        const float length = std::hypot(dx, dy);
+        for (; along < length; along += 1700.0f, ++k) {
+            const float side = k % 2 == 0 ? 650.0f : -650.0f;
+            art.push_back({kModels[k % 4], route[leg - 1][0] + dx / length * along - dy / length * side,
+                           route[leg - 1][1] + dy / length * along + dx / length * side, static_cast<float>((k * 53) % 360)});
+        }
+        along -= length;
+    }
+    return art;
+}
+
 ScriptWorldLayout Level8Layout() {
     ScriptWorldLayout layout;
     layout.level = 8;
-    // The convoy's desert road: a long straight east, a dog-leg north where the tank ride
-    // ends, and on east again to the ambush; its end within an objective arrow's reach (10,000
-    // units) of where the convoy is cut in two, so that the arrow shows the way there.
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2500, 0}}, {{11000, 2500, 0}}};
+    // The convoy's desert road east, through the hamlets where it is ambushed.
+    layout.route = {{{0, 0, 0}}, {{13500, 0, 0}}};  // till the fights lay it out
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
-    // The failures and deadly blows off the road; the ambushers spread along it, met a few at a
-    // time; a checkpoint every stretch of it.
-    FightAlongTheWay(&layout, 1000.0f, 500.0f, 2000.0f);
+    // The failures and deadly blows off the road; each ambush met on its own round the corner of
+    // a hamlet's houses, a checkpoint past each.
+    FightAlongTheWay(&layout, 1000.0f, 500.0f, 0.0f);
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
-    PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
+    layout.startYaw = 90.0f;  // east along the road
+    layout.routeTriggerWidth = 1200.0f;
     // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
     // (429) down the road it is about to drive.
     layout.places[195] = {{-700, -650, 420}};
     layout.places[429] = {{1400, 0, 60}};
+    LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
+    // The ending's scene half way down the road's last stretch: it sets the player down (902)
+    // and, when it ends, a stride on among the soldiers it brought (871).
+    float length = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    const float ending = length - FightSpacing().tail / 2.0f;
+    layout.slotsAlong[100] = ending;
+    layout.places[902] = WayPoint(route, ending, 0.0f);
+    layout.places[871] = WayPoint(route, ending + 300.0f, 0.0f);
     layout.terrain = [route] { return RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f); };
     layout.settings = RouteSky(0xC0AF97, 1500, 4500, 0.8f);  // the desert haze
-    layout.dress = [route](LevelBuilder* level) {
+    const std::vector<RouteProp> posts = DesertPosts(route);
+    const std::function<void(LevelBuilder*)> hamlets = layout.dress;
+    layout.dress = [route, posts, hamlets](LevelBuilder* level) {
         // The desert goes on south of the road, where the opening's camera looks across it.
         const TerrainStyle ground = RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f);
         for (int x = -2048; x < 6144; x += 1024) {
             for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
         }
-        DressRoute(level, 60.0f, {{5000, 6000, 2500}},
-              {{kObjBunker, 1800, -700, 0}, {kObjSandbags, 2000, 450, 90}, {kObjBarrier, 3600, 380, 0},
-               {kObjHouse, 5300, -800, 20}, {kObjHouse, 6800, 1200, 90}, {kObjTower, 8000, 2950, 45},
-               {kObjWall, 9200, 1900, 0}, {kObjCrate, 9300, 2050, 15}, {kObjBunker, 10600, 2950, 180}});
+        DressRoute(level, 60.0f, {{5000, 6000, 2500}}, posts);
+        if (hamlets) hamlets(level);
     };
     return layout;
 }

@@ -166,7 +166,13 @@ std::vector<RouteProp> TownArt(const std::vector<std::array<float, 3>>& route) {
         }
     }
     const std::array<float, 3> middle = route[route.size() / 2], turn = route[route.size() - 2], out = route.back();
-    art.push_back({kObjTower, middle[0] + 900.0f, middle[1] + 900.0f, 0});              // the church tower
+    // The church tower half way, among the houses between the streets.
+    float lowest = route[0][1], highest = lowest;
+    for (const auto& p : route) {
+        lowest = std::min(lowest, p[1]);
+        highest = std::max(highest, p[1]);
+    }
+    art.push_back({kObjTower, middle[0] - 1500.0f, (lowest + highest) / 2.0f, 0});
     art.push_back({kObjBarrier, turn[0] - 500.0f, turn[1] + 450.0f, 90});               // the square's barricade
     art.push_back({kObjSandbags, turn[0] + 450.0f, turn[1] - 500.0f, 0});
     art.push_back({kObjPlatform, out[0], out[1] + 800.0f, 90});                         // the bridge
