@@ -125,6 +125,7 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
     for (size_t g = 0; g < groups.size(); ++g)
         for (int w : groups[g].waypoints) lastGroup[w] = g;
     std::map<int, float> placed;  // spawn waypoint -> how far along the way it stands
+    std::map<int, float> across;  // and how far to the left of it (negative: its right)
     std::vector<float> bends;     // where the way steps aside, along it
     std::vector<float> kept;      // checkpoints, along the way
     float next = 0.0f;            // where the next group with places of its own may be released
@@ -149,8 +150,12 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         bends.push_back(fight.along + spacing.lead);
         const float past = fight.along + spacing.lead + spacing.jog * kDiagonal + spacing.ahead;
         float farthest = fight.along;
+        // The first on the side the block does not hide (the bends go up first, then down),
+        // the next on the other, and so on.
+        const float open = bends.size() % 2 == 1 ? 1.0f : -1.0f;
         for (size_t k = 0; k < own.size(); ++k) {
             placed[own[k]] = past + spacing.apart * static_cast<float>(k);
+            across[own[k]] = (k % 2 == 0 ? open : -open) * spacing.across;
             farthest = std::max(farthest, placed[own[k]]);
         }
         next = farthest + spacing.after;
@@ -175,15 +180,12 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
     route.push_back({{x + length - along, y, 0}});
     layout->route = route;
     const float total = RouteLength(route);
-    // The spawn places: on along the way, alternately either side of it; each group's trigger
-    // where it is released.
-    int turn = 0;
+    // The spawn places on along the way; each group's trigger where it is released.
     for (const Fight& fight : groups) {
         if (fight.along > 0.0f) layout->slotsAlong[fight.slot] = fight.along;
         for (size_t k = 0; k < fight.waypoints.size(); ++k) {
             const int w = fight.waypoints[k];
-            if (layout->places.count(w) != 0) continue;
-            layout->places[w] = WayPoint(route, fight.waypointsAlong[k], turn++ % 2 == 0 ? spacing.across : -spacing.across);
+            if (layout->places.count(w) == 0) layout->places[w] = WayPoint(route, fight.waypointsAlong[k], across[w]);
         }
     }
     for (float c : kept) layout->checkpointsAt.push_back(c / total);
