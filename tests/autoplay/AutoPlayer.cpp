@@ -18,9 +18,30 @@ enum { kLoadingScreen = 11 };
 // The prompts of a close attack.
 enum { kStrikeBack = 28, kWatchOut = 29 };
 
+// The finger held on the dash button (the fire button's is 2, taps' 3, the look drag's 4).
+const int kDashFinger = 5;
+
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+}  // namespace
+
+namespace {
+// A soldier standing drawn this tall is nearer than about 700 units (his rounds strike half as
+// hard again there, and more the nearer); this short, beyond about 2000 (near the end of
+// either rifle's reach); this tall, within a grenade's throw of about 800. His drawn height
+// times his distance is about 78000.
+const int kNearHeight = 110;
+const int kFarHeight = 38;
+const int kGrenadeHeight = 95;
+// A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
+// and not so near that its burst reaches him (about 500).
+const int kVehicleInReach = 60;
+const int kVehicleTooNear = 90;
+// The turn of a screen column from the view's middle (positive to the left): the picture's
+// focal length is about 433 pixels.
+float ColumnTurn(int x) { return std::atan2(240.0f - x, 433.0f) * 180.0f / 3.14159265f; }
+float TurnBetween(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
 }  // namespace
 
 void AutoPlayer::Note(PlayerView const& v, char const* what) {
@@ -92,6 +113,11 @@ void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out)
 void AutoPlayer::LetGo(std::vector<HandInput>& out) {
     Keys("", out);
     LiftLook(out);
+    if (m_dashDown) {
+        out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
+        m_dashDown = false;
+    }
+    m_inCover = false;
     if (m_fireDown) {
         out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
         m_fireDown = false;
@@ -100,6 +126,7 @@ void AutoPlayer::LetGo(std::vector<HandInput>& out) {
 
 void AutoPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
     ++m_frames;
+    if (m_frames <= m_goal.lateFrames) return;
     if (v.state != m_lastState) {
         m_lastState = v.state;
         m_stateFrames = 0;
@@ -170,9 +197,7 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
 void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
         ++hurts;
-        m_hurtRest = 150;  // hit: no nearer for a while
     }
-    if (m_hurtRest > 0) --m_hurtRest;
     m_lastLife = v.life;
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
         LetGo(out);
@@ -268,84 +293,91 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
     }
     if (m_detour > 0) --m_detour;
-    // The nearest enemy drawn (none while going round by the arrow's way, unless he is in reach).
+    for (Ignored& i : m_ignored)
+        if (i.frames > 0) --i.frames;
+    bool const low = v.maxLife > 0 && v.life * 10 < v.maxLife * 6;
+    // The soldiers to fight: the nearest drawn first (none while going round by the arrow's way,
+    // unless he is in reach); neither a vehicle (the rifle does not hurt it) nor one fired at
+    // long since who does not fall. A group: another close beside him.
     PlayerView::Seen const* enemy = nullptr;
-    for (int i = 0; i < v.seenCount && enemy == nullptr; ++i)
-        if (!v.seen[i].ally && (m_detour == 0 || v.crossLocked)) enemy = &v.seen[i];
-    bool const low = v.maxLife > 0 && v.life * 10 < v.maxLife * 4;
-    if (enemy != nullptr && !v.driving) {
-        float const dx = enemy->x - v.crossX;
-        float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
-        // Firing on while the crosshair stays near him (each move back to the look would stop it).
-        bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy->height * 0.15f) &&
-                             std::fabs(dy) < 3.0f * (30.0f + enemy->height * 0.3f);
-        if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
-            // The pointer on the fire button: the look let go first (the game's aim follows him
-            // while the crosshair is red).
-            LiftLook(out);
-            Fire(true, v, out);
-        } else {
-            Learn(dx, m_look.down);
-            // Small drags: a large one swings the view past him and back.
-            Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
-            Fire(onHim, v, out);
+    PlayerView::Seen const* vehicle = nullptr;
+    int beside = 0;
+    for (int i = 0; i < v.seenCount; ++i) {
+        PlayerView::Seen const& s = v.seen[i];
+        if (s.ally) continue;
+        if (s.vehicle) {
+            if (vehicle == nullptr) vehicle = &s;
+            continue;
         }
-        // On him a long while and the crosshair never turns red: he is not to be hit from
-        // here; the arrow's way for a while. The frames spent turning back onto him between
-        // bursts count with the bursts: only a red crosshair says he can be hit.
-        m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
-        if (m_vainFire > 150) {
-            m_vainFire = 0;
-            m_detour = 400;
+        if (Passed(v, s)) continue;
+        if (enemy == nullptr) {
+            if (m_detour == 0 || v.crossLocked) enemy = &s;
+        } else if (std::abs(s.x - enemy->x) < 40 + enemy->height / 2 && s.height * 3 > enemy->height * 2) {
+            ++beside;
         }
-        if (onHim) Note(v, "fire at the enemy");
-        else Note(v, "turn to the enemy");
-        // Low on life: into cover (the crouch button shows by one); else close in on a far one.
-        if (low && v.onFoot && Shown(v.hudAreas, kCrouch) && m_tapUpIn < 0 && m_wait == 0) {
-            ++covers;
-            Note(v, "take cover");
-            Keys("", out);
-            TapArea(v.hudRect[kCrouch], out);
-            return;
-        }
-        // A grenade only with open ground before him (one thrown at a solid close by comes back).
-        bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
-        if (v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && enemy->height > 25 && enemy->height < 70 &&
-            openBefore && m_tapUpIn < 0 && m_wait == 0) {
+    }
+    if (!v.driving && Cover(v, enemy, low, out)) return;
+    bool const grenadeReady = v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && m_tapUpIn < 0 && m_wait == 0;
+    // A vehicle near enough for a grenade to reach, with open ground before him, the button
+    // shown: turned to and a grenade thrown at it; otherwise it is let be.
+    bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
+    if (vehicle != nullptr && grenadeReady && openBefore && vehicle->height > kVehicleInReach &&
+        vehicle->height < kVehicleTooNear && (enemy == nullptr || !v.crossLocked)) {
+        float const dx = vehicle->x - v.crossX;
+        Look(m_lookSign * dx * 0.12f, (vehicle->y - v.crossY) * 0.08f, out);
+        Fire(false, v, out);
+        Strafe(v, "", out);
+        if (std::fabs(dx) < 12.0f + vehicle->height * 0.2f) {
             ++grenades;
-            m_grenadeWait = 400;
-            Note(v, "throw a grenade");
+            m_grenadeWait = 300;
+            LiftLook(out);
+            Note(v, "throw a grenade at a vehicle");
             TapArea(v.hudRect[kGrenade], out);
-            return;
-        }
-        // Firing a long while and he still stands: too far for the rounds to tell (or a crest
-        // takes them); close in while firing. As above, turning back onto him between bursts
-        // does not start the count again; only losing sight of every enemy does.
-        if (onHim) ++m_longFire;
-        if (m_longFire > 200) {
-            m_longFire = 0;
-            m_closeIn = 150;
-        }
-        if (m_closeIn > 0) --m_closeIn;
-        // Out of his weapon's reach (the crosshair does not turn red on him): close in.
-        if (low) {
-            // Low on life: back off while firing, until it comes back.
-            Keys("s", out);
-        } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
-            // Side to side while firing: a round or a rocket aimed where he stood goes by.
-            Keys((m_frames / 40) % 2 == 0 ? "a" : "d", out);
-        } else if (m_sidestep > 0) {
-            --m_sidestep;
-            char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
-            Keys(keys, out);
         } else {
-            Keys("w", out);
+            Note(v, "turn to a vehicle");
         }
+        return;
+    }
+    // Shot at from behind (his rounds strike twice as hard there) or by one not on the screen:
+    // round to where the arrow of the hit points, first.
+    bool const fromBehind = v.hurtArrow && std::fabs(v.hurtTurn) > 100.0f;
+    if (enemy != nullptr && !v.driving && !fromBehind) {
+        Fight(v, *enemy, beside, low, grenadeReady, out);
+        return;
+    }
+    // Where he was last shot at from (a heading of the level), remembered a while after the
+    // arrow fades.
+    if (v.hurtArrow) {
+        m_hurtBearing = v.heading + v.hurtTurn;
+        m_hurtAgo = 0;
+    } else if (m_hurtAgo < 100000) {
+        ++m_hurtAgo;
+    }
+    bool const shotAt = m_hurtAgo < (low ? 300 : 25);
+    if (shotAt && !v.driving && v.onFoot && (enemy == nullptr || fromBehind)) {
+        // Round to face him (a turn about is finished on the side begun), falling back while
+        // low; never standing still.
+        float turn = TurnBetween(m_hurtBearing, v.heading);
+        if (std::fabs(turn) > 150.0f) {
+            if (m_hurtSide == 0) m_hurtSide = turn > 0.0f ? 1 : -1;
+            turn = m_hurtSide * std::fabs(turn);
+        } else if (std::fabs(turn) < 120.0f) {
+            m_hurtSide = 0;
+        }
+        Fire(false, v, out);
+        if (std::fabs(turn) > 10.0f) Look(-m_lookSign * turn * 0.3f, 0.0f, out);
+        else LiftLook(out);
+        Strafe(v, low ? "s" : "", out);
+        Note(v, low ? "fall back facing where the hits came from" : "turn to where the hit came from");
+        return;
+    }
+    if (enemy != nullptr && !v.driving) {
+        Fight(v, *enemy, beside, low, grenadeReady, out);
         return;
     }
     Fire(false, v, out);
     m_longFire = m_vainFire = 0;
+    m_onTarget = false;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {
@@ -408,6 +440,20 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
+    // On foot on the way and not getting anywhere a long while (turning to and fro at the
+    // edge of a wide turn, say): straight on a while, whatever the way reads.
+    m_still = v.moved < 0.5f ? m_still + 1 : 0;
+    if (m_still > 150) {
+        m_still = 0;
+        m_pushOn = 50;
+    }
+    if (m_pushOn > 0) {
+        --m_pushOn;
+        LiftLook(out);
+        Note(v, "straight on");
+        Keys(m_pushOn > 25 ? "w" : "wa", out);
+        return;
+    }
     if (!detouring) Learn(turn, m_look.down);
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
@@ -420,6 +466,177 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     Note(v, detouring ? "walk round a solid" : v.arrow ? "walk along the arrow" : "look for the way");
     Keys(std::fabs(turn) < (detouring ? 30.0f : 60.0f) ? "w" : "", out);
+}
+
+
+bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
+    float const bearing = v.heading + ColumnTurn(s.x);
+    for (Ignored const& i : m_ignored)
+        if (i.frames > 0 && std::fabs(TurnBetween(bearing, i.bearing)) < 6.0f) return true;
+    return false;
+}
+
+// Side to side, now one way, now the other, for uneven spells (a round aimed where he stood
+// goes by, and the pattern of the enemy's hits falls from two in three to one in three);
+// `with` the keys held besides (back off, close in).
+void AutoPlayer::Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out) {
+    if (--m_strafeLeft <= 0 || (m_strafeLeft < 30 && v.moved < 0.3f && m_held.find(m_strafeKey) != std::string::npos)) {
+        m_strafeKey = m_strafeKey == 'a' ? 'd' : 'a';
+        m_strafeLeft = 36 + (m_frames * 13) % 30;
+    }
+    std::string keys = with;
+    keys += m_strafeKey;
+    Keys(keys.c_str(), out);
+}
+
+// Shot at (the arrow of a hit, or low on life) with a cover ahead, which the dash button's
+// picture shows: into it by the dash, the button held until he is there. In cover the
+// enemy's rounds do not reach him while he does not shoot from it long: he lies low there
+// until his life is back, then fires in short bursts, and walks on once no enemy shows for a
+// while. True while the cover has his hands.
+bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out) {
+    if (m_coverRest > 0) --m_coverRest;
+    bool const atCover = v.dashIcon == 3 || v.dashIcon == 4;
+    if (m_dashDown) {
+        Keys("", out);
+        Fire(false, v, out);
+        LiftLook(out);
+        // The run there is slow; given up where it stops short or takes too long.
+        m_dashStill = v.moved < 0.5f ? m_dashStill + 1 : 0;
+        if (atCover || ++m_dashFrames > 120 || m_dashStill > 8 || !Shown(v.hudAreas, kDash)) {
+            out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
+            m_dashDown = false;
+            m_inCover = atCover;
+            m_coverQuiet = 0;
+            if (!atCover) m_coverRest = 250;
+            Note(v, atCover ? "in cover" : "no cover reached");
+        } else {
+            Note(v, "dash into cover");
+        }
+        return true;
+    }
+    if (m_inCover) {
+        if (!atCover || !v.onFoot) {
+            m_inCover = false;
+            return false;
+        }
+        m_coverQuiet = enemy == nullptr ? m_coverQuiet + 1 : 0;
+        Keys("", out);
+        if (m_coverQuiet > 75) {
+            // No one in sight a while: on again.
+            m_inCover = false;
+            m_coverRest = 300;
+            Fire(false, v, out);
+            return false;
+        }
+        if (enemy == nullptr) {
+            Fire(false, v, out);
+            LiftLook(out);
+            Note(v, "in cover: watch");
+            return true;
+        }
+        float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
+        Learn(dx, m_look.down);
+        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
+        bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
+        // Short bursts: out of cover no longer than a moment at a time.
+        bool const burst = (m_frames / 25) % 2 == 0;
+        Fire(lifeBack && onHim && burst, v, out);
+        Note(v, lifeBack ? "fire from cover" : "in cover: life back");
+        return true;
+    }
+    bool const underFire = v.hurtArrow || low;
+    if (v.onFoot && m_coverRest == 0 && underFire && (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash) &&
+        m_tapUpIn < 0 && m_wait == 0) {
+        Keys("", out);
+        Fire(false, v, out);
+        LiftLook(out);
+        PlayerView::Rect const& r = v.hudRect[kDash];
+        m_dashX = r.x + r.w / 2;
+        m_dashY = r.y + r.h / 2;
+        out.push_back({HandInput::kDown, kDashFinger, m_dashX, m_dashY, 0});
+        m_dashDown = true;
+        m_dashFrames = m_dashStill = 0;
+        ++covers;
+        Note(v, "dash into cover");
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
+                       std::vector<HandInput>& out) {
+    float const dx = enemy.x - v.crossX;
+    float const dy = (enemy.y - enemy.height * 0.1f) - v.crossY;
+    bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || v.crossLocked;
+    // Firing on while the crosshair stays near him (each move back to the look would stop it).
+    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
+    if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
+        // The pointer on the fire button: the look let go first (the game's aim follows him
+        // while the crosshair is red).
+        LiftLook(out);
+        Fire(true, v, out);
+    } else {
+        Learn(dx, m_look.down);
+        // Small drags: a large one swings the view past him and back.
+        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        Fire(onHim, v, out);
+    }
+    // On him a long while and the crosshair never turns red: he is not to be hit from here; the
+    // arrow's way for a while. The frames spent turning back onto him between bursts count
+    // with the bursts: only a red crosshair says he can be hit.
+    m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    if (m_vainFire > 150) {
+        m_vainFire = 0;
+        m_detour = 400;
+    }
+    Note(v, onHim ? "fire at the enemy" : "turn to the enemy");
+    // The crosshair red on him a long while and he does not fall (a crest, a wall or a shield
+    // takes the rounds): passed by for a while, the next one fought.
+    if (v.crossLocked && onHim) {
+        float const bearing = v.heading + ColumnTurn(enemy.x);
+        if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
+        m_onTarget = true;
+        m_targetBearing = bearing;
+        if (++m_longFire > 250) {
+            Ignored* slot = &m_ignored[0];
+            for (Ignored& i : m_ignored)
+                if (i.frames < slot->frames) slot = &i;
+            *slot = Ignored{bearing, 750};
+            m_longFire = 0;
+            m_onTarget = false;
+            Note(v, "he does not fall: pass him by");
+        }
+    }
+    // Two or more near enough together: a grenade among them (only with open ground before
+    // him: one thrown at a solid close by comes back).
+    bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
+    if (beside > 0 && grenadeReady && enemy.height > kGrenadeHeight && openBefore && onHim) {
+        ++grenades;
+        m_grenadeWait = 300;
+        Note(v, "throw a grenade at a group");
+        TapArea(v.hudRect[kGrenade], out);
+        return;
+    }
+    // Never still: side to side while firing; back off from one too near or while low on life
+    // (out of his reach the life comes back); close in on one too far for the rounds to tell.
+    int const mid = PlayerView::kSights / 2;
+    if (!v.crossLocked && v.sight[mid] < 250.0f) {
+        // A solid between him and the enemy: round it by its more open side.
+        char const open = v.sight[0] >= v.sight[PlayerView::kSights - 1] ? 'a' : 'd';
+        if (m_strafeKey != open) {
+            m_strafeKey = open;
+            m_strafeLeft = 40;
+        }
+    }
+    if (low || enemy.height > kNearHeight) {
+        Strafe(v, "s", out);
+    } else if (!v.crossLocked && enemy.height < kFarHeight) {
+        Strafe(v, "w", out);
+    } else {
+        Strafe(v, "", out);
+    }
 }
 
 namespace {

@@ -12,7 +12,7 @@
 
 struct HandInput {
     enum Kind { kDown, kMove, kUp, kKeyDown, kKeyUp } kind;
-    int finger = 0;  // touches: 2 the fire button, 3 taps, 4 the look drag (1 is the keys' own)
+    int finger = 0;  // touches: 2 the fire button, 3 taps, 4 the look drag, 5 the dash button (1 is the keys' own)
     int x = 0, y = 0;
     int key = 0;     // keys: the character ('w', 'a', 's', 'd', ' ')
 };
@@ -71,6 +71,7 @@ public:
         // One pointer, as with a mouse: never the look drag and the fire button at once; he
         // aims, lets go, then fires while the crosshair stays on the enemy.
         bool onePointer = false;
+        int lateFrames = 0;        // frames he lets pass before his first touch (the same game at another pace of hands)
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 
@@ -96,6 +97,35 @@ private:
     void Fire(bool on, PlayerView const& v, std::vector<HandInput>& out);
     void LetGo(std::vector<HandInput>& out);
     void Note(PlayerView const& v, char const* what);
+    // A fight with the enemy nearest on the screen (`beside`: others drawn close by him).
+    void Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
+               std::vector<HandInput>& out);
+    void Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out);
+    bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
+    bool m_dashDown = false;     // a finger held on the dash button
+    int m_dashX = 0, m_dashY = 0;
+    int m_dashFrames = 0;        // frames it has been held
+    int m_dashStill = 0;         // frames of them he did not move
+    float m_hurtBearing = 0.0f;  // where he was last shot at from (a heading of the level)
+    int m_hurtAgo = 100000;      // frames since
+    int m_still = 0;             // frames on the way without getting anywhere
+    int m_pushOn = 0;            // frames left going straight on
+    int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
+    bool m_inCover = false;
+    int m_coverQuiet = 0;        // frames in cover with no enemy in sight
+    int m_coverRest = 0;         // frames before the next dash into cover
+    // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
+    // level), passed by for a while.
+    struct Ignored {
+        float bearing;
+        int frames;
+    };
+    Ignored m_ignored[4] = {};
+    bool Passed(PlayerView const& v, PlayerView::Seen const& s) const;
+    bool m_onTarget = false;     // firing at one with the crosshair red
+    float m_targetBearing = 0.0f;
+    char m_strafeKey = 'a';
+    int m_strafeLeft = 0;        // frames left stepping to that side
     // The turn to take toward a goal (the arrow's turn): the goal itself where the screen shows
     // the way to it open, else round the solid in between.
     float Way(PlayerView const& v, float goal, bool& detouring);
@@ -150,8 +180,6 @@ private:
     int m_idleOnGun = 0;         // frames on a gun with no enemy on the screen
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
-    int m_closeIn = 0;           // frames left walking at him while firing
-    int m_hurtRest = 0;          // frames left holding his ground after a hit
     int m_lowWait = 0;           // frames waited low on life with no one in sight
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.
