@@ -429,12 +429,35 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
+    // The slots that send the enemy out (soldiers or vehicles of his side): where the layout
+    // asks, the slot after each stands fightSteps more steps of the way on, so that the fight
+    // is met before the next script runs.
+    std::set<int> fights;
+    if (triggers != nullptr && layout.fightSteps > 0) {
+        for (const ParsedScript& script : triggers->scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                const int typeArg = SpawnedTypeArg(c.id);
+                if (typeArg < 0 || c.id == SCRIPT_CMD_SpawnDriverOnJeep || c.id == SCRIPT_CMD_SpawnGunnerOnJeep ||
+                    c.id == SCRIPT_CMD_SpawnSoldierOnHalftruck)
+                    continue;
+                const int type = c.args[static_cast<size_t>(typeArg)].i;
+                if (type >= 0 && type < 10) fights.insert(script.slot);
+            }
+        }
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     size_t walked = 0;
-    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
-    const float steps = static_cast<float>(walked + 1);
-    for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+    float stepsWalked = 0;  // the walked slots' steps, the first slot at 0
+    bool afterFight = false;
+    for (const auto& r : onRoute) {
+        if (r.second < 0 && traps.count(r.first) != 0) continue;
+        if (walked++ > 0) stepsWalked += 1.0f + (afterFight ? layout.fightSteps : 0.0f);
+        routeAt[&r - &onRoute[0]] = stepsWalked;
+        afterFight = walked > 1 && fights.count(r.first) != 0;  // the start is no fight of the way
+    }
+    const float steps = walked > 0 ? stepsWalked + 2.0f : 1.0f;  // without fight steps: walked + 1
+    for (size_t k = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] /= steps;
     }
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     // Route triggers do not overlap: a player on the route stands in one at most.
@@ -553,6 +576,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         WaypointSpec waypoint;
     };
     std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
+    // The drives: the points of the way each runs through, and their link groups, numbered
+    // after the level's own (a drive's waypoint leads to its first, each point but the last to
+    // the next).
+    std::map<int, std::vector<std::array<float, 3>>> drives;
+    std::map<int, int> driveGroup;  // waypoint -> the link group its drive starts with
+    int nextGroup = out->GroupCount();
+    const float wayLength = RouteLength(layout.route);
+    for (const auto& d : layout.drivesTo) {
+        const float from = firstNamed(d.first, recordByTrigger, recordByWaypoint);
+        const auto to = triggerAt.find(d.second);
+        if (from < 0 || to == triggerAt.end() || wayLength <= 0) continue;
+        const float end = std::min(1.0f, to->second + 300.0f / wayLength);
+        std::vector<std::array<float, 3>>& points = drives[d.first];
+        for (float t = from + 1000.0f / wayLength; t < end; t += 1000.0f / wayLength) points.push_back(AlongRoute(layout.route, t));
+        points.push_back(AlongRoute(layout.route, end));
+        driveGroup[d.first] = nextGroup;
+        nextGroup += static_cast<int>(points.size());
+    }
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -621,6 +662,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = at;
             w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
+            if (driveGroup.count(index) != 0) w.linkGroup = driveGroup[index];
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
             const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
@@ -688,6 +730,27 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.isChild = true;
             child.parent = w.index;
             out->AddRecord(w.templateId, WaypointParams(child));
+        }
+    }
+
+    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
+
+    // The drives: their points, each leading to the next, of the kind of the waypoint they
+    // start from, facing on to the next.
+    for (const auto& d : drives) {
+        const auto tpl = waypointTemplate.find(d.first);
+        const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
+        const int group = driveGroup[d.first];
+        for (size_t k = 0; k < d.second.size(); ++k) {
+            WaypointSpec w;
+            const std::array<float, 3>& p = d.second[k];
+            w.pos = {{p[0], p[1], style.height(p[0], p[1])}};
+            w.size = {{200, 200, 300}};
+            const std::array<float, 3>& to = k + 1 < d.second.size() ? d.second[k + 1] : p;
+            const std::array<float, 3>& from = k > 0 ? d.second[k - 1] : p;
+            w.yaw = std::atan2(to[1] - from[1], to[0] - from[0]) * 57.2957795f;
+            w.linkGroup = k + 1 < d.second.size() ? group + static_cast<int>(k) + 1 : -1;
+            out->AddGroup({static_cast<uint16_t>(out->AddRecord(templateId, WaypointParams(w)))});
         }
     }
 
