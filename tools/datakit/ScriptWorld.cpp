@@ -953,21 +953,30 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
-    layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
-                     {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
-    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the road
+    // What the opening makes him look at: up the road. Where the later scripts set him down
+    // (the bombardment's scene, the ending) the builder puts him on the road at their triggers,
+    // facing on along it.
+    layout.places = {{2012, {{400, 0, 0}}}};
+    // The soldiers the bombardment's scene shows hold the road ahead beyond a rifle's reach
+    // (2,300 units) of where it sets him down, 900 apart: those it spares meet him one at a time.
+    const int shown[] = {2071, 2073, 2072, 2078, 2076};
+    for (int k = 0; k < 5; ++k)
+        layout.places[shown[k]] = {{2700.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
+    // The failures and deadly blows off the road; each group first seen well out, its riflemen
+    // apart along the road, the groups spread along it; cover beside it; a checkpoint every
+    // stretch of it.
+    FightAlongTheWay(&layout, 1600.0f, 450.0f, 2000.0f);
+    layout.fightSteps = 20.0f;
+    layout.routeTriggerWidth = 560.0f;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     // A town's outskirts on a grey day: fields either side of a cobbled road.
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 240.0f); };
     layout.settings = RouteSky(0xA9B1B8, 1400, 4200, 0.6f);
-    layout.dress = [](LevelBuilder* level) {
-        DressRoute(level, 100.0f, {{-3000, 4000, 2500}},
-                   {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
-                    {kObjBarrier, 7600, 400, 0}, {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180},
-                    {kObjSandbags, 5000, 2400, 0}, {kObjStoneHouse, 2500, 2800, 0}});
-    };
+    std::vector<RouteProp> art = CoverAlongRoute(&layout, 1500.0f, 190.0f);
+    art.insert(art.end(), {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
+                           {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180}, {kObjStoneHouse, 2500, 2800, 0}});
+    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
     return layout;
 }
 
