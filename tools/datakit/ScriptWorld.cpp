@@ -430,12 +430,35 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
+    // The slots that send the enemy out (soldiers or vehicles of his side): where the layout
+    // asks, the slot after each stands fightSteps more steps of the way on, so that the fight
+    // is met before the next script runs.
+    std::set<int> fights;
+    if (triggers != nullptr && layout.fightSteps > 0) {
+        for (const ParsedScript& script : triggers->scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                const int typeArg = SpawnedTypeArg(c.id);
+                if (typeArg < 0 || c.id == SCRIPT_CMD_SpawnDriverOnJeep || c.id == SCRIPT_CMD_SpawnGunnerOnJeep ||
+                    c.id == SCRIPT_CMD_SpawnSoldierOnHalftruck)
+                    continue;
+                const int type = c.args[static_cast<size_t>(typeArg)].i;
+                if (type >= 0 && type < 10) fights.insert(script.slot);
+            }
+        }
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     size_t walked = 0;
-    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
-    const float steps = static_cast<float>(walked + 1);
-    for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+    float stepsWalked = 0;  // the walked slots' steps, the first slot at 0
+    bool afterFight = false;
+    for (const auto& r : onRoute) {
+        if (r.second < 0 && traps.count(r.first) != 0) continue;
+        if (walked++ > 0) stepsWalked += 1.0f + (afterFight ? layout.fightSteps : 0.0f);
+        routeAt[&r - &onRoute[0]] = stepsWalked;
+        afterFight = walked > 1 && fights.count(r.first) != 0;  // the start is no fight of the way
+    }
+    const float steps = walked > 0 ? stepsWalked + 2.0f : 1.0f;  // without fight steps: walked + 1
+    for (size_t k = 0; k < onRoute.size(); ++k) {
+        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] /= steps;
     }
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
@@ -591,6 +614,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         WaypointSpec waypoint;
     };
     std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
+    // The drives: the points of the way each runs through, and their link groups, numbered
+    // after the level's own (a drive's waypoint leads to its first, each point but the last to
+    // the next).
+    std::map<int, std::vector<std::array<float, 3>>> drives;
+    std::map<int, int> driveGroup;  // waypoint -> the link group its drive starts with
+    int nextGroup = out->GroupCount();
+    const float wayLength = RouteLength(layout.route);
+    for (const auto& d : layout.drivesTo) {
+        const float from = firstNamed(d.first, recordByTrigger, recordByWaypoint);
+        const auto to = triggerAt.find(d.second);
+        if (from < 0 || to == triggerAt.end() || wayLength <= 0) continue;
+        const float end = std::min(1.0f, to->second + 300.0f / wayLength);
+        std::vector<std::array<float, 3>>& points = drives[d.first];
+        for (float t = from + 1000.0f / wayLength; t < end; t += 1000.0f / wayLength) points.push_back(AlongRoute(layout.route, t));
+        points.push_back(AlongRoute(layout.route, end));
+        driveGroup[d.first] = nextGroup;
+        nextGroup += static_cast<int>(points.size());
+    }
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -659,6 +700,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = at;
             w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
+            if (driveGroup.count(index) != 0) w.linkGroup = driveGroup[index];
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
             const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
@@ -726,6 +768,27 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.isChild = true;
             child.parent = w.index;
             out->AddRecord(w.templateId, WaypointParams(child));
+        }
+    }
+
+    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
+
+    // The drives: their points, each leading to the next, of the kind of the waypoint they
+    // start from, facing on to the next.
+    for (const auto& d : drives) {
+        const auto tpl = waypointTemplate.find(d.first);
+        const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
+        const int group = driveGroup[d.first];
+        for (size_t k = 0; k < d.second.size(); ++k) {
+            WaypointSpec w;
+            const std::array<float, 3>& p = d.second[k];
+            w.pos = {{p[0], p[1], style.height(p[0], p[1])}};
+            w.size = {{200, 200, 300}};
+            const std::array<float, 3>& to = k + 1 < d.second.size() ? d.second[k + 1] : p;
+            const std::array<float, 3>& from = k > 0 ? d.second[k - 1] : p;
+            w.yaw = std::atan2(to[1] - from[1], to[0] - from[0]) * 57.2957795f;
+            w.linkGroup = k + 1 < d.second.size() ? group + static_cast<int>(k) + 1 : -1;
+            out->AddGroup({static_cast<uint16_t>(out->AddRecord(templateId, WaypointParams(w)))});
         }
     }
 
@@ -929,21 +992,30 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
-    layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
-                     {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
-    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the road
+    // What the opening makes him look at: up the road. Where the later scripts set him down
+    // (the bombardment's scene, the ending) the builder puts him on the road at their triggers,
+    // facing on along it.
+    layout.places = {{2012, {{400, 0, 0}}}};
+    // The soldiers the bombardment's scene shows hold the road ahead beyond a rifle's reach
+    // (2,300 units) of where it sets him down, 900 apart: those it spares meet him one at a time.
+    const int shown[] = {2071, 2073, 2072, 2078, 2076};
+    for (int k = 0; k < 5; ++k)
+        layout.places[shown[k]] = {{2700.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
+    // The failures and deadly blows off the road; each group first seen well out, its riflemen
+    // apart along the road, the groups spread along it; cover beside it; a checkpoint every
+    // stretch of it.
+    FightAlongTheWay(&layout, 1600.0f, 450.0f, 2000.0f);
+    layout.fightSteps = 20.0f;
+    layout.routeTriggerWidth = 560.0f;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     // A town's outskirts on a grey day: fields either side of a cobbled road.
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 240.0f); };
     layout.settings = RouteSky(0xA9B1B8, 1400, 4200, 0.6f);
-    layout.dress = [](LevelBuilder* level) {
-        DressRoute(level, 100.0f, {{-3000, 4000, 2500}},
-                   {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
-                    {kObjBarrier, 7600, 400, 0}, {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180},
-                    {kObjSandbags, 5000, 2400, 0}, {kObjStoneHouse, 2500, 2800, 0}});
-    };
+    std::vector<RouteProp> art = CoverAlongRoute(&layout, 1500.0f, 190.0f);
+    art.insert(art.end(), {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
+                           {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180}, {kObjStoneHouse, 2500, 2800, 0}});
+    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
     return layout;
 }
 

@@ -95,6 +95,13 @@ struct ScriptWorldLayout {
     std::function<TerrainStyle()> terrain;
     LevelSettingsSpec settings;
     std::function<void(LevelBuilder*)> dress;
+    // Waypoint record -> the trigger slot a vehicle spawned there drives to: along the way from
+    // where the first script naming the waypoint runs to 300 units past that slot's trigger,
+    // through a waypoint of the vehicle's kind every 1,000 units (written after the scripts'
+    // records), each led to by a link group of its own.
+    std::map<int, int> drivesTo;
+    // Solids of the art (cover, walls), written after the records the scripts name.
+    std::vector<CollisionSpec> solids;
     // A level that has a world of its own (its hand-made records, scene and terrain) keeps it:
     // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
     // named index among its records must be one of a kind that serves every command naming it;
@@ -120,6 +127,10 @@ struct ScriptWorldLayout {
     // spreads them, so that the player meets them a few at a time.
     float enemiesAhead = 600.0f;
     float enemiesApart = 120.0f;
+    // How many more steps of the way the slot after one that sends out the enemy's soldiers or
+    // vehicles stands from it than any other slot from the one before (0: all one step apart):
+    // the fights spread along the way, the quiet slots between them close together.
+    float fightSteps = 0.0f;
     // A checkpoint (type 1) every so many units along the way, before the final one: where a
     // death sends the player back to (0: the final checkpoint alone).
     float checkpointEvery = 0.0f;
