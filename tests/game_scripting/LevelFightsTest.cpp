@@ -198,9 +198,9 @@ bool InSight(const std::vector<Solid>& solids, const Point& a, const Point& b) {
     return std::none_of(solids.begin(), solids.end(), [&](const Solid& s) { return s.Stops(a, b); });
 }
 
-class LevelFights : public ::testing::TestWithParam<int> {};
+class FightsOnTheWay : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelFights, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRange) {
+TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRange) {
     const int level = GetParam();
     const Built b = Build(level);
     const Way way{b.layout.route};
@@ -265,7 +265,7 @@ TEST_P(LevelFights, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRange) 
     }
 }
 
-TEST_P(LevelFights, ThePlayerStartsFacingAlongTheWay) {
+TEST_P(FightsOnTheWay, ThePlayerStartsFacingAlongTheWay) {
     const Built b = Build(GetParam());
     Point at{};
     int32_t bits = 0;
@@ -281,7 +281,7 @@ TEST_P(LevelFights, ThePlayerStartsFacingAlongTheWay) {
     EXPECT_GT((fx * dx + fy * dy) / len, 0.95f) << "start yaw " << yaw;
 }
 
-INSTANTIATE_TEST_SUITE_P(WayLevels, LevelFights, ::testing::Values(6, 7, 8),
+INSTANTIATE_TEST_SUITE_P(WayLevels, FightsOnTheWay, ::testing::Values(6, 7, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

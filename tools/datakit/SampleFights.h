@@ -15,7 +15,7 @@ struct FightSpacing {
     float lead = 700.0f;     // from a group's trigger on to the bend that hides the group
     float jog = 1200.0f;     // the bend: the way steps aside this far (and as far on), round a block of houses
     float ahead = 1400.0f;   // the group's first soldier this far on past the bend
-    float apart = 600.0f;    // each further one this much further on, out of reach while the one before fights
+    float apart = 1000.0f;   // each further one this much further on, out of reach while the one before fights
     float across = 300.0f;   // beside the way, alternately left and right
     float after = 500.0f;    // the next group's trigger this far past the last soldier before it
     float early = 300.0f;    // a group with no place of its own: this far past the trigger before
