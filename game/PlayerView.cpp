@@ -74,8 +74,19 @@ void FillMenu(Main& game, PlayerView& v) {
     }
 }
 
-// The soldiers drawn this frame: each living one in front of the camera and on the screen.
-void FillSeen(Main& game, PlayerView& v, float yaw) {
+// Whether a solid (a wall, a house) stands between the soldier's eyes and a point: what it
+// hides is not on the screen, whatever stands behind it.
+bool HiddenBySolid(Main& game, MCActor& a, C3DVector to) {
+    C3DVector from(a.m_pos->x, a.m_pos->y, a.m_pos->z + 150.0f);
+    int const hit = game.isSegmentCollidingClosestPoint(from, to, 1, -1, -1, 0);
+    CollisionGeometry const* g = dynamic_cast<CollisionGeometry const*>(game.EntityAt(hit));
+    return g != nullptr && g->m_geometryKind != CollisionGeometry::KIND_WALKABLE;
+}
+
+// The soldiers drawn this frame: each living one in front of the camera, on the screen and not
+// behind a solid.
+void FillSeen(Main& game, MCActor& a, PlayerView& v) {
+    float const yaw = a.m_cameraYaw;
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
         NPC* npc = game.m_npcPool[i];
         if (npc == nullptr || !npc->IsActive() || npc->m_pos == nullptr || npc->m_life < 1) continue;
@@ -86,6 +97,7 @@ void FillSeen(Main& game, PlayerView& v, float yaw) {
         C3DVector at, top, bottom;
         if (!Projectf(&middle, &at) || !Projectf(&head, &top) || !Projectf(&feet, &bottom)) continue;
         if (at.x < 0.0f || at.x >= 480.0f || at.y < 0.0f || at.y >= 320.0f) continue;
+        if (HiddenBySolid(game, a, head)) continue;
         PlayerView::Seen s;
         s.x = static_cast<int16_t>(at.x);
         s.y = static_cast<int16_t>(at.y);
@@ -258,7 +270,7 @@ void FillPlay(Main& game, PlayerView& v) {
         w = a->m_weapons[a->m_currentWeapon];
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
     if (!v.cutScene) {
-        FillSeen(game, v, a->m_cameraYaw);
+        FillSeen(game, *a, v);
         FillFlags(game, v);
         FillSights(game, *a, v);
         FillWay(game, *a, v);

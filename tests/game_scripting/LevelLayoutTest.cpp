@@ -2,6 +2,7 @@
 // record a complete script spawns soldiers at, sends them to or switches on stands within the
 // corridor along the level's route; no record and no scene object stands off the level's ground.
 // Every level and map: each patch of ground and scene object lies inside a visibility box.
+// Levels 9 to 13: the opening spares the player and their fights are met one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
 
@@ -358,3 +361,94 @@ INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
                          });
 
 }  // namespace
+
+// Levels 9 to 13 as a player fights through them, read from their records alone (the riflemen's
+// aim reaches 2,300 units; inside 1,000 their rounds hit up to twice as hard):
+// - the enemy soldiers an opening cut-scene sends out stand out of reach of the player's start
+//   and of every place the opening sets him down, so he leaves it at full life;
+// - every script that sends out riflemen runs where none of those it is the first to send from
+//   their waypoints stands within 1,000 units of its trigger, and the next such script's trigger
+//   stands at least 1,000 units on, so that one fight is met before the next begins;
+// - every place a script sets him down (on foot, on a jeep's gun, on a tank) is on the way.
+class LevelFights : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
+    const int level = GetParam();
+    const ScriptWorldLayout layout = LayoutOf(level);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(level, layout, &map);
+    const float kReach = 2300.0f, kClose = 1000.0f, kOnTheWay = 300.0f;
+    auto at = [&](int index) {
+        Point p{};
+        EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
+        return p;
+    };
+    auto apart = [](const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); };
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    std::vector<Point> hisPlaces = {at(map.playerStart)};
+    std::map<int, std::vector<int>> riflemenOf;  // trigger slot -> the waypoints its riflemen spawn at
+    std::vector<std::string> off;
+    std::set<int> held;  // the opening's slots that hold him in a cut-scene
+    for (const ParsedScript& script : CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER).scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_StartCinematic && opening.count(script.slot) != 0) held.insert(script.slot);
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if (spawns && c.args[0].i >= 0 && c.args[0].i <= 3 && !c.args[2].self && c.args[2].i >= 0)
+                riflemenOf[script.slot].push_back(c.args[2].i);
+            const bool setsHim =
+                c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnJeepMG || c.id == SCRIPT_CMD_SetMCOnTank;
+            if (!setsHim || c.args[0].self || c.args[0].i < 0) continue;
+            const Point p = at(c.args[0].i);
+            if (opening.count(script.slot) != 0) hisPlaces.push_back(p);
+            if (DistanceToRoute(layout.route, p[0], p[1]) > kOnTheWay)
+                off.push_back("slot " + std::to_string(script.slot) + " sets him down at record " +
+                              std::to_string(c.args[0].i));
+        }
+    }
+    EXPECT_TRUE(off.empty()) << off.size() << " places off the way, first: " << off.front();
+    for (int slot : held) {
+        for (int waypoint : riflemenOf[slot]) {
+            for (const Point& his : hisPlaces) {
+                EXPECT_GT(apart(at(waypoint), his), kReach) << "slot " << slot << "'s rifleman at waypoint " << waypoint;
+            }
+        }
+    }
+    // The route's fights in the order the player meets them.
+    std::vector<std::pair<float, int>> fights;  // distance from the start along the way, slot
+    for (const auto& t : map.triggerOfSlot) {
+        if (riflemenOf.count(t.first) == 0 || opening.count(t.first) != 0) continue;
+        const Point p = at(t.second);
+        if (DistanceToRoute(layout.route, p[0], p[1]) > kOnTheWay) continue;  // a trap past the end
+        float along = 0;
+        for (size_t k = 1; k < layout.route.size(); ++k) {
+            const Point& a = layout.route[k - 1];
+            const Point& b = layout.route[k];
+            const float leg = apart(a, b);
+            const float onLeg = DistanceToRoute({a, b}, p[0], p[1]) < 1.0f ? apart(a, p) : -1.0f;
+            if (onLeg >= 0) {
+                along += onLeg;
+                break;
+            }
+            along += leg;
+        }
+        fights.push_back({along, t.first});
+    }
+    std::sort(fights.begin(), fights.end());
+    ASSERT_FALSE(fights.empty());
+    std::set<int> met;  // waypoints a fight before sent riflemen out of: they stand for that one
+    for (int slot : layout.firstSlots) met.insert(riflemenOf[slot].begin(), riflemenOf[slot].end());
+    for (size_t k = 0; k < fights.size(); ++k) {
+        const int slot = fights[k].second;
+        const Point trigger = at(map.triggerOfSlot[slot]);
+        for (int waypoint : riflemenOf[slot]) {
+            if (!met.insert(waypoint).second) continue;
+            EXPECT_GE(apart(at(waypoint), trigger), kClose) << "slot " << slot << "'s rifleman at waypoint " << waypoint;
+        }
+        if (k + 1 < fights.size()) {
+            EXPECT_GE(fights[k + 1].first - fights[k].first, kClose) << "slots " << slot << " and " << fights[k + 1].second;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LateLevels, LevelFights, ::testing::Range(9, 14),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

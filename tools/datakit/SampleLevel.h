@@ -123,6 +123,7 @@ public:
     // (0 = the first box added), the box itself included where it sees itself.
     int AddVisibilityBox(BoxSpec const& box, std::vector<int> const& neighbours, bool enabled = true);
     void AddGroup(std::vector<uint16_t> const& members) { m_groups.push_back(members); }
+    int GroupCount() const { return static_cast<int>(m_groups.size()); }
 
     // What is there so far: records, the template of one (-1 outside), visibility boxes, and
     // whether a terrain patch starts at (x0, y0).

@@ -1,10 +1,14 @@
 #include "tools/datakit/SampleLevels8To10.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 
@@ -38,92 +42,149 @@ void PlaceTeleports(ScriptWorldLayout* layout, const ParsedScriptFile& triggers)
     }
 }
 
+// The desert along the convoy's road: a post every so far beside it, by turns either side.
+std::vector<RouteProp> DesertPosts(const std::vector<std::array<float, 3>>& route) {
+    static const int kModels[] = {kObjSandbags, kObjBunker, kObjBarrier, kObjCrate};
+    std::vector<RouteProp> art;
+    float along = 0.0f;
+    int k = 0;
+    for (size_t leg = 1; leg < route.size(); ++leg) {
+        const float dx = route[leg][0] - route[leg - 1][0], dy = route[leg][1] - route[leg - 1][1];
+        const float length = std::hypot(dx, dy);
+        for (; along < length; along += 1700.0f, ++k) {
+            const float side = k % 2 == 0 ? 650.0f : -650.0f;
+            art.push_back({kModels[k % 4], route[leg - 1][0] + dx / length * along - dy / length * side,
+                           route[leg - 1][1] + dy / length * along + dx / length * side, static_cast<float>((k * 53) % 360)});
+        }
+        along -= length;
+    }
+    return art;
+}
+
 ScriptWorldLayout Level8Layout() {
     ScriptWorldLayout layout;
     layout.level = 8;
-    // The convoy's desert road: a long straight east, a dog-leg north where the tank ride
-    // ends, and on east again to the ambush; its end within an objective arrow's reach (10,000
-    // units) of where the convoy is cut in two, so that the arrow shows the way there.
-    layout.route = {{{0, 0, 0}}, {{6000, 0, 0}}, {{6000, 2500, 0}}, {{11000, 2500, 0}}};
+    // The convoy's desert road east, through the hamlets where it is ambushed.
+    layout.route = {{{0, 0, 0}}, {{13500, 0, 0}}};  // till the fights lay it out
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
-    // The failures and deadly blows off the road; the ambushers spread along it, met a few at a
-    // time; a checkpoint every stretch of it.
-    FightAlongTheWay(&layout, 1000.0f, 500.0f, 2000.0f);
+    // The failures and deadly blows off the road; each ambush met on its own round the corner of
+    // a hamlet's houses, a checkpoint past each.
+    FightAlongTheWay(&layout, 1000.0f, 500.0f, 0.0f);
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
-    PlaceTeleports(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
+    layout.startYaw = 90.0f;  // east along the road
+    layout.routeTriggerWidth = 1200.0f;
     // The opening's camera (195) stands high behind the convoy's start, off the road, and looks
     // (429) down the road it is about to drive.
     layout.places[195] = {{-700, -650, 420}};
     layout.places[429] = {{1400, 0, 60}};
+    LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
+    // The ending's scene half way down the road's last stretch: it sets the player down (902)
+    // and, when it ends, a stride on among the soldiers it brought (871).
+    float length = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    const float ending = length - FightSpacing().tail / 2.0f;
+    layout.slotsAlong[100] = ending;
+    layout.places[902] = WayPoint(route, ending, 0.0f);
+    layout.places[871] = WayPoint(route, ending + 300.0f, 0.0f);
     layout.terrain = [route] { return RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f); };
     layout.settings = RouteSky(0xC0AF97, 1500, 4500, 0.8f);  // the desert haze
-    layout.dress = [route](LevelBuilder* level) {
+    const std::vector<RouteProp> posts = DesertPosts(route);
+    const std::function<void(LevelBuilder*)> hamlets = layout.dress;
+    layout.dress = [route, posts, hamlets](LevelBuilder* level) {
         // The desert goes on south of the road, where the opening's camera looks across it.
         const TerrainStyle ground = RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f);
         for (int x = -2048; x < 6144; x += 1024) {
             for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
         }
-        DressRoute(level, 60.0f, {{5000, 6000, 2500}},
-              {{kObjBunker, 1800, -700, 0}, {kObjSandbags, 2000, 450, 90}, {kObjBarrier, 3600, 380, 0},
-               {kObjHouse, 5300, -800, 20}, {kObjHouse, 6800, 1200, 90}, {kObjTower, 8000, 2950, 45},
-               {kObjWall, 9200, 1900, 0}, {kObjCrate, 9300, 2050, 15}, {kObjBunker, 10600, 2950, 180}});
+        DressRoute(level, 60.0f, {{5000, 6000, 2500}}, posts);
+        if (hamlets) hamlets(level);
     };
     return layout;
+}
+
+// A level fought along its way whose many fights stand apart: each group first seen 1,600
+// units out, its riflemen 450 apart, the slot after a fight 20 steps of the way on; triggers
+// across the whole track; cover beside the way every 1,500 units; a checkpoint every 2,000.
+std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout) {
+    FightAlongTheWay(layout, 1600.0f, 450.0f, 2000.0f);
+    layout->fightSteps = 20.0f;
+    layout->routeTriggerWidth = 560.0f;
+    return CoverAlongRoute(layout, 1500.0f, 190.0f);
+}
+
+// The art laid out for a route, stretched with it by `scale`.
+std::vector<RouteProp> Stretched(std::vector<RouteProp> art, float scale) {
+    for (RouteProp& p : art) {
+        p.x *= scale;
+        p.y *= scale;
+    }
+    return art;
 }
 
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
     layout.level = 9;
-    // The jeep ride across the scrub and the walk through the dunes: a wide S.
-    layout.route = {{{0, 0, 0}}, {{0, 8000, 0}}, {{3000, 8000, 0}}, {{3000, 0, 0}}, {{6000, 0, 0}}};
+    // The jeep ride across the scrub and the walk through the dunes: a wide S, long enough for
+    // its fights to stand apart.
+    const float s = 1.5f;
+    layout.route = {{{0, 0, 0}}, {{0, 8000 * s, 0}}, {{3000 * s, 8000 * s, 0}}, {{3000 * s, 0, 0}}, {{6000 * s, 0, 0}}};
     layout.firstSlots = {0};    // the opening on the jeep
     layout.lastSlots = {79};    // the ending
-    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the way
-    layout.startYaw = 180.0f;       // up the first leg
+    layout.startYaw = 180.0f;   // up the first leg
+    // The failures and deadly blows off the way.
+    std::vector<RouteProp> art = FightsApart(&layout);
     UseCampaignPools(&layout, 6, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
     // The jeeps whose guns the scripts put him on stand on the way at those scripts' triggers,
     // as the builder places them; the opening's a few steps up the way from his start, which
     // it puts him on at once. The planes that strafe the ride come in high over the way ahead,
     // not out of the ground beside the start.
     layout.places[835] = {{0, 250, 0}};
-    layout.places[1226] = {{-300, 3500, 700}};
-    layout.places[1270] = {{300, 3800, 750}};
-    layout.places[1228] = {{-300, 5000, 700}};
+    // Each jeep he rides drives him along the way to the next script that puts him on another,
+    // or takes him off (the opening's to the scrub's end, the later ones through the dunes).
+    layout.drivesTo = {{835, 7},   {881, 43},  {889, 46},  {893, 50},  {1092, 52},
+                       {1010, 70}, {1033, 72}, {1042, 74}, {1051, 79}};
+    layout.places[1226] = {{-300, 3500 * s, 700}};
+    layout.places[1270] = {{300, 3800 * s, 750}};
+    layout.places[1228] = {{-300, 5000 * s, 700}};
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
-    layout.dress = [](LevelBuilder* level) {
-        DressRoute(level, 150.0f, {{-3000, 4000, 3000}},
-              {{kObjSandbags, 500, 2000, 0}, {kObjBunker, -700, 4500, 90}, {kObjTower, 600, 7000, 0},
-               {kObjHouse, 1500, 8800, 0}, {kObjWall, 2400, 8700, 0}, {kObjBarrier, 3500, 5000, 90},
-               {kObjCrate, 2600, 3000, 30}, {kObjBunker, 4500, -700, 0}, {kObjSandbags, 5500, 500, 90}});
-    };
+    const std::vector<RouteProp> places =
+        Stretched({{kObjBunker, -300, 4500, 90}, {kObjTower, 600, 7000, 0}, {kObjHouse, 1500, 8800, 0},
+                   {kObjWall, 2400, 8700, 0}, {kObjCrate, 2600, 3000, 30}, {kObjBunker, 4500, -300, 0}},
+                  s);
+    art.insert(art.end(), places.begin(), places.end());
+    layout.dress = [art, s](LevelBuilder* level) { DressRoute(level, 150.0f, {{-3000 * s, 4000 * s, 3000}}, art); };
     return layout;
 }
 
 ScriptWorldLayout Level10Layout() {
     ScriptWorldLayout layout;
     layout.level = 10;
-    // The river town in the pale morning fog: north along the bank, across, and into the square.
-    layout.route = {{{0, 0, 0}}, {{0, 6000, 0}}, {{-4000, 6000, 0}}, {{-4000, 11000, 0}}};
+    // The river town in the pale morning fog: north along the bank, across, and into the
+    // square; long enough for its fights to stand apart.
+    const float s = 1.6f;
+    layout.route = {{{0, 0, 0}}, {{0, 6000 * s, 0}}, {{-4000 * s, 6000 * s, 0}}, {{-4000 * s, 11000 * s, 0}}};
     layout.triggerSlots = {{401, 50}};  // the trigger that runs the switch of 400 and 401
     layout.firstSlots = {1};            // the opening
     layout.lastSlots = {128};           // the ending
-    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the way
-    layout.startYaw = 180.0f;       // up the bank
+    layout.startYaw = 180.0f;           // up the bank
+    // The failures and deadly blows off the way.
+    std::vector<RouteProp> art = FightsApart(&layout);
     UseCampaignPools(&layout, 6, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 280.0f); };
     layout.settings = RouteSky(0xCDEEE7, 1000, 3400, 0.8f);  // the pale fog
-    layout.dress = [](LevelBuilder* level) {
-        DressRoute(level, 250.0f, {{3000, 3000, 2000}},
-              {{kObjHouse, 600, 1500, 0}, {kObjHouse, -600, 3200, 90}, {kObjWall, 500, 4500, 0},
-               {kObjBarrier, -1500, 5600, 0}, {kObjBunker, -3000, 6700, 90}, {kObjHouse, -3400, 8500, 0},
-               {kObjHouse, -4700, 9300, 180}, {kObjTower, -3300, 10500, 0}, {kObjSandbags, -4300, 10200, 0}});
-    };
+    const std::vector<RouteProp> places =
+        Stretched({{kObjHouse, 600, 1500, 0}, {kObjHouse, -600, 3200, 90}, {kObjWall, 500, 4500, 0},
+                   {kObjBunker, -3000, 6700, 90}, {kObjHouse, -3400, 8500, 0}, {kObjHouse, -4250, 9300, 180},
+                   {kObjTower, -3300, 10500, 0}},
+                  s);
+    art.insert(art.end(), places.begin(), places.end());
+    layout.dress = [art, s](LevelBuilder* level) { DressRoute(level, 250.0f, {{3000 * s, 3000 * s, 2000}}, art); };
     return layout;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/datakit/SampleRouteWorlds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +49,38 @@ void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, 
     AddRouteSky(level, cloudTurn, 0.5f);
     level->AddSceneObject(kObjSun, sun, 0, plain);
     for (const RouteProp& p : art) level->AddSceneObject(p.model, {{p.x, p.y, 0}}, p.yaw, plain);
+}
+
+std::vector<RouteProp> CoverAlongRoute(ScriptWorldLayout* layout, float every, float across) {
+    // Sandbags (low cover) and concrete barriers (high cover) at their models' own size.
+    struct Look {
+        int model, kind;
+        float length, depth, height;
+    };
+    const Look looks[] = {{kObjSandbags, kKindLowCover, 200.0f, 60.0f, 70.0f}, {kObjBarrier, kKindHighCover, 250.0f, 40.0f, 200.0f}};
+    const auto& route = layout->route;
+    std::vector<RouteProp> cover;
+    int k = 0;
+    for (size_t leg = 1; leg < route.size(); ++leg) {
+        const float dx = route[leg][0] - route[leg - 1][0], dy = route[leg][1] - route[leg - 1][1];
+        const float length = std::hypot(dx, dy);
+        if (length <= 0.0f) continue;
+        const float ux = dx / length, uy = dy / length;
+        const float yaw = std::atan2(uy, ux) * 57.2957795f;
+        for (float d = every; d < length - every / 4.0f; d += every, ++k) {
+            const float side = k % 2 ? across : -across;  // right, then left
+            const Look& look = looks[k % 2];
+            const float x = route[leg - 1][0] + ux * d - uy * side, y = route[leg - 1][1] + uy * d + ux * side;
+            cover.push_back({look.model, x, y, yaw});
+            CollisionSpec solid;
+            solid.box.pos = {{x, y, 0.0f}};
+            solid.box.yaw = yaw;
+            solid.box.extent = {{look.length, look.depth, look.height}};
+            solid.kind = look.kind;
+            layout->solids.push_back(solid);
+        }
+    }
+    return cover;
 }
 
 void FightAlongTheWay(ScriptWorldLayout* layout, float ahead, float apart, float checkpointEvery) {

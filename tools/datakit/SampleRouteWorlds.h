@@ -28,6 +28,12 @@ struct RouteProp {
 // The sky (the low ring at half the turn), the sun, and the buildings and cover along the way.
 void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art);
 
+// Cover beside the way: sandbags (low cover) and a concrete barrier (high cover) in turn every
+// `every` units of each leg, `across` units to its right and left in turn, lying along it. Their
+// solids go to the layout (written after the scripts' records); the models, for its art, are
+// returned.
+std::vector<RouteProp> CoverAlongRoute(ScriptWorldLayout* layout, float every, float across);
+
 // A level fought through along its way: its traps past the way's end, the enemies' records
 // `ahead` units on from the trigger that releases them and `apart` from each other, a
 // checkpoint every `checkpointEvery` units, the waypoints' slots written and the objectives

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/SceneWriter.h"
@@ -188,7 +189,13 @@ std::vector<RouteProp> TownArt(const std::vector<std::array<float, 3>>& route) {
         }
     }
     const std::array<float, 3> middle = route[route.size() / 2], turn = route[route.size() - 2], out = route.back();
-    art.push_back({kObjTower, middle[0] + 900.0f, middle[1] + 900.0f, 0});              // the church tower
+    // The church tower half way, among the houses between the streets.
+    float lowest = route[0][1], highest = lowest;
+    for (const auto& p : route) {
+        lowest = std::min(lowest, p[1]);
+        highest = std::max(highest, p[1]);
+    }
+    art.push_back({kObjTower, middle[0] - 1500.0f, (lowest + highest) / 2.0f, 0});
     art.push_back({kObjBarrier, turn[0] - 500.0f, turn[1] + 450.0f, 90});               // the square's barricade
     art.push_back({kObjSandbags, turn[0] + 450.0f, turn[1] - 500.0f, 0});
     art.push_back({kObjPlatform, out[0], out[1] + 800.0f, 90});                         // the bridge
@@ -197,34 +204,24 @@ std::vector<RouteProp> TownArt(const std::vector<std::array<float, 3>>& route) {
     return art;
 }
 
-// The defenders the way into the town releases hold its first houses: beyond their rifles' reach
-// of the start (2,300 units) and 450 units apart down the first street, either side of it, so
-// that the player coming down it meets them one by one.
-void PlaceTheStartsDefenders(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
-    const std::array<float, 3> a = layout->route[0], b = layout->route[1];
-    const float length = std::hypot(b[0] - a[0], b[1] - a[1]);
-    const float ux = (b[0] - a[0]) / length, uy = (b[1] - a[1]) / length;
-    int k = 0;
-    for (const ParsedScript& script : triggers.scripts) {
-        if (script.slot != 0) continue;
-        for (const ParsedCommand& c : script.commands) {
-            // Unit types 10 and up fight on the player's side.
-            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[0].i >= 10 || c.args[2].self || c.args[2].i < 0) continue;
-            const float along = 2500.0f + 450.0f * static_cast<float>(k);
-            const float across = k % 2 == 0 ? 300.0f : -300.0f;
-            layout->places[c.args[2].i] = {{a[0] + ux * along - uy * across, a[1] + uy * along + ux * across, 0.0f}};
-            ++k;
-        }
+// The solids of the town's buildings and walls: a player, a soldier or a round meets them.
+std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
+    std::vector<CollisionSpec> solids;
+    for (const RouteProp& p : art) {
+        const std::array<float, 3> at = {{p.x, p.y, 0}};
+        if (p.model == kObjHouse) solids.push_back(SolidAt(at, p.yaw, 300, 200, 240, kKindObstacle));
+        else if (p.model == kObjStoneHouse) solids.push_back(SolidAt(at, p.yaw, 270, 230, 240, kKindObstacle));
+        else if (p.model == kObjWall) solids.push_back(SolidAt(at, p.yaw, 400, 20, 150, kKindObstacle));
+        else if (p.model == kObjTower) solids.push_back(SolidAt(at, p.yaw, 160, 160, 400, kKindObstacle));
     }
+    return solids;
 }
 
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
 ScriptWorldLayout TownLayout(int level) {
     ScriptWorldLayout layout;
     layout.level = level;
-    // Streets in a zig-zag through the town and out over the bridge.
-    layout.route = {{{0, 0, 0}}, {{9000, 0, 0}}, {{9000, 2400, 0}}, {{0, 2400, 0}}, {{0, 4800, 0}}, {{9000, 4800, 0}},
-                    {{9000, 7200, 0}}};
+    layout.route = {{{0, 0, 0}}, {{34200, 0, 0}}};  // till the fights lay it out
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 6}}, {10, {kAlliedRiflemen, 4}},
@@ -232,12 +229,17 @@ ScriptWorldLayout TownLayout(int level) {
                     {7, {kHalftrack, 2}}, {9, {kPlane, 1}}, {17, {kLightTank, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint},
                                 {17, kTankWaypoint}};
-    // The failures and deadly blows off the way; the town's defenders spread through the streets
-    // ahead, so that they are met a few at a time; a checkpoint every few streets.
-    FightAlongTheWay(&layout, 1200.0f, 600.0f, 1500.0f);
-    PlaceTheStartsDefenders(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER));
+    // The failures and deadly blows off the way; each group of the town's defenders met on its
+    // own round the corner of a block, a checkpoint past each.
+    FightAlongTheWay(&layout, 1200.0f, 600.0f, 0.0f);
+    layout.startYaw = 90.0f;  // up the first street (+x)
+    // Triggers and checkpoints from house front to house front.
+    layout.routeTriggerWidth = 1200.0f;
+    LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     const std::vector<RouteProp> town = TownArt(route);
+    const std::vector<CollisionSpec> solids = TownSolids(town);
+    layout.solids.insert(layout.solids.end(), solids.begin(), solids.end());
     const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
     const int track = level == 6 ? static_cast<int>(kConcreteTexture) : static_cast<int>(kL2DustTexture);
     layout.terrain = [route, ground, track] { return RouteGround(ground, track, route, 300.0f); };
@@ -246,7 +248,11 @@ ScriptWorldLayout TownLayout(int level) {
     layout.settings = level == 6 ? RouteSky(0x9AA0A8, 1300, 3600, 1.2f) : RouteSky(0xA89C8C, 1100, 3200, 1.2f);
     const std::array<float, 3> sun = level == 6 ? std::array<float, 3>{{3000, -4000, 2600}}
                                                 : std::array<float, 3>{{-6000, 3600, 900}};
-    layout.dress = [town, sun, level](LevelBuilder* builder) { DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town); };
+    const std::function<void(LevelBuilder*)> blocks = layout.dress;
+    layout.dress = [town, sun, level, blocks](LevelBuilder* builder) {
+        DressRoute(builder, level == 6 ? 200.0f : 300.0f, sun, town);
+        if (blocks) blocks(builder);
+    };
     return layout;
 }
 

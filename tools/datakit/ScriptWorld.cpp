@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -437,31 +438,32 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
-    // The route's fights: its triggers that send a group of their own, at a waypoint no trigger
-    // before them sends soldiers to (one that sends more to a group already sent comes with it).
-    std::set<int> fights;
-    std::set<int> sentTo;
-    for (const auto& r : onRoute) {
-        const auto f = fightSlots.find(r.first);
-        if (f == fightSlots.end() || (r.second < 0 && traps.count(r.first) != 0)) continue;
-        for (int w : f->second)
-            if (sentTo.insert(w).second) fights.insert(r.first);
-    }
+    // Where each route trigger stands along the way (routeAt), and the least room between two.
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     size_t walked = 0;
-    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
-    const float steps = static_cast<float>(walked + 1);
     float routeLength = 0;
     for (size_t k = 1; k < layout.route.size(); ++k)
         routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
-    // The way between two triggers: an even share of it, or where the layout spaces its fights,
-    // fightSpacing after each trigger that sends enemies, room for its fight before the next,
-    // and an even share of the rest after the others.
-    float shortest = routeLength / steps;
+    float closest = 0;  // the least room between two route triggers
     std::vector<float> fightsOver;  // points of the way where a fight's room ends, in order
     if (layout.fightSpacing > 0) {
+        // The route's fights: its triggers that send a group of their own, at a waypoint no trigger
+        // before them sends soldiers to (one that sends more to a group already sent comes with it).
+        std::set<int> fights;
+        std::set<int> sentTo;
+        for (const auto& r : onRoute) {
+            const auto f = fightSlots.find(r.first);
+            if (f == fightSlots.end() || (r.second < 0 && traps.count(r.first) != 0)) continue;
+            for (int w : f->second)
+                if (sentTo.insert(w).second) fights.insert(r.first);
+        }
+        for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
+        const float steps = static_cast<float>(walked + 1);
+        // The way between two triggers: an even share of it, or where the layout spaces its fights,
+        // fightSpacing after each trigger that sends enemies, room for its fight before the next,
+        // and an even share of the rest after the others.
         const float rest = routeLength - layout.fightSpacing * static_cast<float>(fights.size());
-        shortest = rest / (steps - static_cast<float>(fights.size()));
+        const float shortest = rest / (steps - static_cast<float>(fights.size()));
         if (shortest < 20.0f)
             return fail("the route of " + std::to_string(static_cast<int>(routeLength)) + " units is too short for " +
                         std::to_string(fights.size()) + " fights " +
@@ -484,14 +486,77 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             room = room || fights.count(onRoute[k].first) != 0;
             routeAt[k] = along / routeLength;
         }
+        closest = shortest;
     } else {
-        for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
-            if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+        // The slots that send the enemy out (soldiers or vehicles of his side): where the layout
+        // asks, the slot after each stands fightSteps more steps of the way on, so that the fight
+        // is met before the next script runs.
+        std::set<int> fights;
+        if (triggers != nullptr && layout.fightSteps > 0) {
+            for (const ParsedScript& script : triggers->scripts) {
+                for (const ParsedCommand& c : script.commands) {
+                    const int typeArg = SpawnedTypeArg(c.id);
+                    if (typeArg < 0 || c.id == SCRIPT_CMD_SpawnDriverOnJeep || c.id == SCRIPT_CMD_SpawnGunnerOnJeep ||
+                        c.id == SCRIPT_CMD_SpawnSoldierOnHalftruck)
+                        continue;
+                    const int type = c.args[static_cast<size_t>(typeArg)].i;
+                    if (type >= 0 && type < 10) fights.insert(script.slot);
+                }
+            }
+        }
+        float stepsWalked = 0;  // the walked slots' steps, the first slot at 0
+        bool afterFight = false;
+        for (const auto& r : onRoute) {
+            if (r.second < 0 && traps.count(r.first) != 0) continue;
+            if (walked++ > 0) stepsWalked += 1.0f + (afterFight ? layout.fightSteps : 0.0f);
+            routeAt[&r - &onRoute[0]] = stepsWalked;
+            afterFight = walked > 1 && fights.count(r.first) != 0;  // the start is no fight of the way
+        }
+        const float steps = walked > 0 ? stepsWalked + 2.0f : 1.0f;  // without fight steps: walked + 1
+        for (size_t k = 0; k < onRoute.size(); ++k) {
+            if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] /= steps;
+        }
+        // The slots the layout sets along the way itself; the others spread evenly between them (the
+        // first at the start, the final checkpoint after the last).
+        closest = routeLength / steps;
+        if (!layout.slotsAlong.empty() && routeLength > 0) {
+            std::map<size_t, float> fixed = {{walked, 1.0f}};  // walked order -> point of the way
+            std::vector<size_t> walkedAt(onRoute.size(), walked);
+            for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+                if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;  // a trap
+                walkedAt[k] = w;
+                const auto set = layout.slotsAlong.find(onRoute[k].first);
+                if (set != layout.slotsAlong.end()) fixed[w] = set->second / routeLength;
+                ++w;
+            }
+            fixed.emplace(0, 0.0f);
+            float before = -1.0f;
+            for (const auto& f : fixed) {
+                if (f.second <= before || f.second > 1.0f)
+                    return fail("the layout sets slots along the way out of the route's order (at walked slot " +
+                                std::to_string(f.first) + ")");
+                before = f.second;
+            }
+            for (size_t k = 0; k < onRoute.size(); ++k) {
+                if (walkedAt[k] == walked) continue;
+                const auto next = fixed.lower_bound(walkedAt[k]);
+                if (next->first == walkedAt[k]) {
+                    routeAt[k] = next->second;
+                    continue;
+                }
+                const auto prev = std::prev(next);
+                routeAt[k] = prev->second + (next->second - prev->second) * static_cast<float>(walkedAt[k] - prev->first) /
+                                                static_cast<float>(next->first - prev->first);
+            }
+            for (auto f = std::next(fixed.begin()); f != fixed.end(); ++f) {
+                const auto prev = std::prev(f);
+                closest = std::min(closest, (f->second - prev->second) * routeLength / static_cast<float>(f->first - prev->first));
+            }
         }
     }
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     // Route triggers do not overlap: a player on the route stands in one at most.
-    const float side = std::max(20.0f, std::min(300.0f, shortest * 0.6f));
+    const float side = std::max(20.0f, std::min(300.0f, closest * 0.6f));
     // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
     // layout asks (along the nearer axis of the leg's heading).
     auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
@@ -603,6 +668,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         WaypointSpec waypoint;
     };
     std::vector<Slotted> slotted;  // the waypoints whose slots are records of their own
+    // The drives: the points of the way each runs through, and their link groups, numbered
+    // after the level's own (a drive's waypoint leads to its first, each point but the last to
+    // the next).
+    std::map<int, std::vector<std::array<float, 3>>> drives;
+    std::map<int, int> driveGroup;  // waypoint -> the link group its drive starts with
+    int nextGroup = out->GroupCount();
+    const float wayLength = RouteLength(layout.route);
+    for (const auto& d : layout.drivesTo) {
+        const float from = firstNamed(d.first, recordByTrigger, recordByWaypoint);
+        const auto to = triggerAt.find(d.second);
+        if (from < 0 || to == triggerAt.end() || wayLength <= 0) continue;
+        const float end = std::min(1.0f, to->second + 300.0f / wayLength);
+        std::vector<std::array<float, 3>>& points = drives[d.first];
+        for (float t = from + 1000.0f / wayLength; t < end; t += 1000.0f / wayLength) points.push_back(AlongRoute(layout.route, t));
+        points.push_back(AlongRoute(layout.route, end));
+        driveGroup[d.first] = nextGroup;
+        nextGroup += static_cast<int>(points.size());
+    }
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -671,6 +754,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.pos = at;
             w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
+            if (driveGroup.count(index) != 0) w.linkGroup = driveGroup[index];
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
             const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
@@ -738,6 +822,27 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.isChild = true;
             child.parent = w.index;
             out->AddRecord(w.templateId, WaypointParams(child));
+        }
+    }
+
+    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
+
+    // The drives: their points, each leading to the next, of the kind of the waypoint they
+    // start from, facing on to the next.
+    for (const auto& d : drives) {
+        const auto tpl = waypointTemplate.find(d.first);
+        const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
+        const int group = driveGroup[d.first];
+        for (size_t k = 0; k < d.second.size(); ++k) {
+            WaypointSpec w;
+            const std::array<float, 3>& p = d.second[k];
+            w.pos = {{p[0], p[1], style.height(p[0], p[1])}};
+            w.size = {{200, 200, 300}};
+            const std::array<float, 3>& to = k + 1 < d.second.size() ? d.second[k + 1] : p;
+            const std::array<float, 3>& from = k > 0 ? d.second[k - 1] : p;
+            w.yaw = std::atan2(to[1] - from[1], to[0] - from[0]) * 57.2957795f;
+            w.linkGroup = k + 1 < d.second.size() ? group + static_cast<int>(k) + 1 : -1;
+            out->AddGroup({static_cast<uint16_t>(out->AddRecord(templateId, WaypointParams(w)))});
         }
     }
 
@@ -965,21 +1070,30 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // Where the scripts move the player: on the field, clear of the soldiers' waypoints.
-    layout.places = {{2012, {{400, 0, 0}}},     {1821, {{3000, 1000, 0}}},
-                     {447, {{6000, 1000, 0}}},  {448, {{7000, 1000, 0}}},  {390, {{5000, 1000, 0}}}};
-    layout.trapsPastTheEnd = true;  // the failures and deadly blows off the road
+    // What the opening makes him look at: up the road. Where the later scripts set him down
+    // (the bombardment's scene, the ending) the builder puts him on the road at their triggers,
+    // facing on along it.
+    layout.places = {{2012, {{400, 0, 0}}}};
+    // The soldiers the bombardment's scene shows hold the road ahead beyond a rifle's reach
+    // (2,300 units) of where it sets him down, 900 apart: those it spares meet him one at a time.
+    const int shown[] = {2071, 2073, 2072, 2078, 2076};
+    for (int k = 0; k < 5; ++k)
+        layout.places[shown[k]] = {{2700.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
+    // The failures and deadly blows off the road; each group first seen well out, its riflemen
+    // apart along the road, the groups spread along it; cover beside it; a checkpoint every
+    // stretch of it.
+    FightAlongTheWay(&layout, 1600.0f, 450.0f, 2000.0f);
+    layout.fightSteps = 20.0f;
+    layout.routeTriggerWidth = 560.0f;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
     // A town's outskirts on a grey day: fields either side of a cobbled road.
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 240.0f); };
     layout.settings = RouteSky(0xA9B1B8, 1400, 4200, 0.6f);
-    layout.dress = [](LevelBuilder* level) {
-        DressRoute(level, 100.0f, {{-3000, 4000, 2500}},
-                   {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
-                    {kObjBarrier, 7600, 400, 0}, {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180},
-                    {kObjSandbags, 5000, 2400, 0}, {kObjStoneHouse, 2500, 2800, 0}});
-    };
+    std::vector<RouteProp> art = CoverAlongRoute(&layout, 1500.0f, 190.0f);
+    art.insert(art.end(), {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
+                           {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180}, {kObjStoneHouse, 2500, 2800, 0}});
+    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
     return layout;
 }
 

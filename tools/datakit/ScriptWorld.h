@@ -95,6 +95,13 @@ struct ScriptWorldLayout {
     std::function<TerrainStyle()> terrain;
     LevelSettingsSpec settings;
     std::function<void(LevelBuilder*)> dress;
+    // Waypoint record -> the trigger slot a vehicle spawned there drives to: along the way from
+    // where the first script naming the waypoint runs to 300 units past that slot's trigger,
+    // through a waypoint of the vehicle's kind every 1,000 units (written after the scripts'
+    // records), each led to by a link group of its own.
+    std::map<int, int> drivesTo;
+    // Solids of the art (cover, walls), written after the records the scripts name.
+    std::vector<CollisionSpec> solids;
     // A level that has a world of its own (its hand-made records, scene and terrain) keeps it:
     // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
     // named index among its records must be one of a kind that serves every command naming it;
@@ -131,6 +138,10 @@ struct ScriptWorldLayout {
     // Whether a checkpoint stands at the end of each fight's room, before the next trigger: a
     // player who falls in the next fight comes back there.
     bool checkpointAfterFights = false;
+    // How many more steps of the way the slot after one that sends out the enemy's soldiers or
+    // vehicles stands from it than any other slot from the one before (0: all one step apart):
+    // the fights spread along the way, the quiet slots between them close together.
+    float fightSteps = 0.0f;
     // A checkpoint (type 1) every so many units along the way, before the final one: where a
     // death sends the player back to (0: the final checkpoint alone).
     float checkpointEvery = 0.0f;
@@ -143,6 +154,11 @@ struct ScriptWorldLayout {
     // after the last), so that the arrow leads the player on along the way; else it stands
     // ahead of its script's trigger like the soldiers' waypoints.
     bool objectivesLeadOn = false;
+    // Trigger slot -> how far along the way (units from the start) its route trigger stands,
+    // for the slots a layout spaces itself (where its fights begin); the other route slots
+    // spread evenly between them in the route's order. They must grow in that order; a slot
+    // another runner reaches, or a trap past the end, is not on the way and keeps its place.
+    std::map<int, float> slotsAlong;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;

@@ -1,0 +1,287 @@
+// The fights of the levels fought along a way, as the sample data ships them, judged from the
+// built world alone (no player plays): where each group of enemies comes out when its trigger
+// releases it, and when a player walking on along the way first sees one of them. Nobody comes
+// out behind the player or in his sight (a solid stands between); walking on he first sees a
+// group within its reach and beyond close range, one or two at a time; the next group is
+// released only past every soldier of the groups before it, with a checkpoint between. The
+// player starts facing along the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/scripting/ScriptCommandTable.h"
+#include "game/scripting/ScriptData.h"
+#include "tools/datakit/SampleLevels8To10.h"
+#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/ScriptWorld.h"
+
+namespace {
+
+using namespace datakit::sample;
+using Point = std::array<float, 3>;
+
+// The enemy riflemen's figures: a round does double damage within close range, and a rifleman
+// does not fire at a target beyond his reach.
+const float kCloseRange = 1000.0f;
+const float kRiflemensReach = 2300.0f;
+// The unit types from this one up fight on the player's side; the planes come in from the sky.
+const int kFirstAlliedType = 10;
+const int kPlaneType = 9;
+// A group's soldiers are first seen no nearer than this.
+const float kFirstSeenFrom = 1500.0f;
+// The player's steps along the way, looking out for them.
+const float kStep = 50.0f;
+
+struct Way {
+    std::vector<Point> route;
+    // How far along the way the point of it nearest (x, y) lies, and how far off it (x, y) is.
+    float Along(const Point& p, float* off = nullptr) const {
+        float best = 1e30f, at = 0.0f, walked = 0.0f;
+        for (size_t k = 1; k < route.size(); ++k) {
+            const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
+            const float len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+            const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((p[0] - ax) * dx + (p[1] - ay) * dy) / len2)) : 0.0f;
+            const float d = std::hypot(p[0] - ax - t * dx, p[1] - ay - t * dy);
+            if (d < best) {
+                best = d;
+                at = walked + t * len;
+            }
+            walked += len;
+        }
+        if (off != nullptr) *off = best;
+        return at;
+    }
+    // The point of the way `along` units from its start.
+    Point At(float along) const {
+        for (size_t k = 1; k < route.size(); ++k) {
+            const float dx = route[k][0] - route[k - 1][0], dy = route[k][1] - route[k - 1][1], len = std::hypot(dx, dy);
+            if (along <= len || k + 1 == route.size()) {
+                const float f = len > 0 ? std::min(along, len) / len : 0.0f;
+                return {{route[k - 1][0] + dx * f, route[k - 1][1] + dy * f, 0.0f}};
+            }
+            along -= len;
+        }
+        return route.back();
+    }
+};
+
+float Apart(const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+struct Group {
+    int slot = -1;
+    Point trigger{};
+    float along = 0.0f;
+    std::vector<int> spawns;  // spawn waypoints of its enemies
+    std::vector<int> own;     // those of them no later group spawns at
+};
+
+struct Built {
+    ScriptWorldLayout layout;
+    LevelBuilder world{0};
+    ScriptWorldMap map;
+};
+
+Built Build(int level) {
+    Built b;
+    if (level >= kFirstScriptLevel && level <= kLastScriptLevel) {
+        b.layout = SampleScriptLevelLayout(level);
+        b.world = SampleScriptLevel(level, &b.map);
+    } else {
+        b.layout = SampleLateLevelLayout(level);
+        b.world = SampleLateLevel(level, &b.map);
+    }
+    return b;
+}
+
+// The groups of enemies the level's complete trigger scripts release on the way, in the way's
+// order: each route trigger's script with the slots it runs (a skipped scene's), their rows
+// that spawn enemy units on the ground (the types below the allies' but the planes).
+std::vector<Group> Groups(const Built& b, int level) {
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    std::map<int, const ParsedScript*> bySlot;
+    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
+    const Way way{b.layout.route};
+    std::vector<Group> groups;
+    const std::set<int> endings(b.layout.lastSlots.begin(), b.layout.lastSlots.end());
+    for (const auto& t : b.map.triggerOfSlot) {
+        if (endings.count(t.first) != 0) continue;  // the scenes that close the level
+        Group g;
+        g.slot = t.first;
+        float off = 0.0f;
+        if (!b.world.PositionOf(t.second, &g.trigger)) continue;
+        g.along = way.Along(g.trigger, &off);
+        if (off > 100.0f) continue;  // a trap past the way's end
+        std::vector<int> slots = {t.first};
+        for (const auto& run : b.map.runnerNamedBy)
+            if (run.second == t.first) slots.push_back(run.first);
+        for (int slot : slots) {
+            const auto s = bySlot.find(slot);
+            if (s == bySlot.end() || (s->second->flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+            for (const ParsedCommand& c : s->second->commands) {
+                const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                                    c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
+                if (spawns && c.args[0].i < kFirstAlliedType && c.args[0].i != kPlaneType && !c.args[2].self && c.args[2].i >= 0 &&
+                    std::find(g.spawns.begin(), g.spawns.end(), c.args[2].i) == g.spawns.end())
+                    g.spawns.push_back(c.args[2].i);
+            }
+        }
+        if (!g.spawns.empty()) groups.push_back(g);
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& c) { return a.along < c.along; });
+    // A group meets the player at the places no later group spawns at; where a later one does,
+    // its soldiers wait to be met with that group's.
+    std::set<int> later;
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        for (int w : g->spawns)
+            if (later.count(w) == 0) g->own.push_back(w);
+        later.insert(g->spawns.begin(), g->spawns.end());
+    }
+    return groups;
+}
+
+// A solid that stops a line of sight (all but the low cover a soldier sees over): a box on the
+// ground, turned by its yaw, seen from above.
+struct Solid {
+    Point at, extent;
+    float yaw;
+    // Whether the line from a to b passes through it.
+    bool Stops(const Point& a, const Point& b) const {
+        const float c = std::cos(yaw * 0.0174532925f), s = std::sin(yaw * 0.0174532925f);
+        auto local = [&](const Point& p, float* x, float* y) {
+            const float dx = p[0] - at[0], dy = p[1] - at[1];
+            *x = dx * c + dy * s;
+            *y = -dx * s + dy * c;
+        };
+        float ax, ay, bx, by;
+        local(a, &ax, &ay);
+        local(b, &bx, &by);
+        float t0 = 0.0f, t1 = 1.0f;
+        const float d[2] = {bx - ax, by - ay}, from[2] = {ax, ay}, half[2] = {extent[0] / 2, extent[1] / 2};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::fabs(d[axis]) < 1e-6f) {
+                if (std::fabs(from[axis]) > half[axis]) return false;
+                continue;
+            }
+            float ta = (-half[axis] - from[axis]) / d[axis], tb = (half[axis] - from[axis]) / d[axis];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+};
+
+std::vector<Solid> SightStoppers(const LevelBuilder& world) {
+    std::vector<Solid> solids;
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        Solid s{};
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.IntParamOf(index, 8, &kind) || kind == kKindLowCover ||
+            !world.PositionOf(index, &s.at) || !world.VectorOf(index, 1, &s.extent) || !world.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&s.yaw, &yawBits, sizeof s.yaw);
+        solids.push_back(s);
+    }
+    return solids;
+}
+
+bool InSight(const std::vector<Solid>& solids, const Point& a, const Point& b) {
+    return std::none_of(solids.begin(), solids.end(), [&](const Solid& s) { return s.Stops(a, b); });
+}
+
+class FightsOnTheWay : public ::testing::TestWithParam<int> {};
+
+TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRange) {
+    const int level = GetParam();
+    const Built b = Build(level);
+    const Way way{b.layout.route};
+    const std::vector<Group> groups = Groups(b, level);
+    ASSERT_FALSE(groups.empty());
+    const std::vector<Solid> solids = SightStoppers(b.world);
+    std::vector<float> checkpoints;
+    for (int c : b.map.checkpoints) {
+        Point at{};
+        if (b.world.PositionOf(c, &at)) checkpoints.push_back(way.Along(at));
+    }
+    float passed = -1.0f;  // the farthest soldier of the groups so far, along the way
+    for (const Group& g : groups) {
+        std::string table;
+        std::vector<Point> soldiers;  // at its own places
+        float farthest = g.along;
+        for (int w : g.spawns) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
+            const bool own = std::find(g.own.begin(), g.own.end(), w) != g.own.end();
+            char row[120];
+            std::snprintf(row, sizeof row, " [%d%s: %.0f from the trigger, %.0f along]", w, own ? "" : " (met later)",
+                          Apart(at, g.trigger), way.Along(at));
+            table += row;
+            // Nobody comes out behind the player, in close range or where he sees him.
+            EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
+            EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
+            EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
+            if (!own) continue;
+            soldiers.push_back(at);
+            farthest = std::max(farthest, way.Along(at));
+        }
+        SCOPED_TRACE("level " + std::to_string(level) + " slot " + std::to_string(g.slot) + " released at " +
+                     std::to_string(static_cast<int>(g.along)) + ":" + table);
+        if (soldiers.empty()) continue;
+        // Released past the groups before, a checkpoint between.
+        EXPECT_GT(g.along, passed);
+        if (passed >= 0.0f) {
+            EXPECT_TRUE(std::any_of(checkpoints.begin(), checkpoints.end(),
+                                    [&](float c) { return c > passed && c < g.along; }));
+        }
+        // Walking on, he first sees them within their reach, beyond close range, one or two at
+        // a time.
+        bool seen = false;
+        for (float along = g.along; along <= farthest && !seen; along += kStep) {
+            const Point at = way.At(along);
+            int inReach = 0;
+            float nearest = 1e30f;
+            for (const Point& s : soldiers) {
+                if (!InSight(solids, at, s)) continue;
+                seen = true;
+                nearest = std::min(nearest, Apart(at, s));
+                inReach += Apart(at, s) <= kRiflemensReach ? 1 : 0;
+            }
+            if (!seen) continue;
+            EXPECT_GE(nearest, kFirstSeenFrom) << "first seen from " << static_cast<int>(along) << " along";
+            EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
+            EXPECT_LE(inReach, 2) << "first seen from " << static_cast<int>(along) << " along";
+        }
+        EXPECT_TRUE(seen);
+        passed = std::max(passed, farthest);
+    }
+}
+
+TEST_P(FightsOnTheWay, ThePlayerStartsFacingAlongTheWay) {
+    const Built b = Build(GetParam());
+    Point at{};
+    int32_t bits = 0;
+    ASSERT_TRUE(b.world.VectorOf(b.map.playerStart, 0, &at));
+    ASSERT_TRUE(b.world.IntParamOf(b.map.playerStart, 2, &bits));
+    float yaw = 0.0f;
+    std::memcpy(&yaw, &bits, sizeof yaw);
+    // A level yaw of 0 faces the level's -y, 90 its +x.
+    const float fx = std::sin(yaw * 0.0174532925f), fy = -std::cos(yaw * 0.0174532925f);
+    const Point& a = b.layout.route[0];
+    const Point& c = b.layout.route[1];
+    const float dx = c[0] - a[0], dy = c[1] - a[1], len = std::hypot(dx, dy);
+    EXPECT_GT((fx * dx + fy * dy) / len, 0.95f) << "start yaw " << yaw;
+}
+
+INSTANTIATE_TEST_SUITE_P(WayLevels, FightsOnTheWay, ::testing::Values(6, 7, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
