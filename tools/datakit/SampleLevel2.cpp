@@ -263,12 +263,12 @@ LevelBuilder Level2() {
     level.AddStaticObject(kObjBarrier, Ground(-200, 60), 90, false);
     AddSolid(level, BoxAt(-200, 60, 250, 40, 200, 90), kKindHighCover);
 
-    // Checkpoints: one at the foot of the village, the last (type 2) at the top of the north road.
-    level.AddCheckpoint(BoxAt(-400, -400, 300, 300, 300), 1);
-    level.AddCheckpoint(BoxAt(650, 850, 200, 300, 300), 2);
+    // The checkpoints stand along the level's road, the last (type 2) at its end by the exit
+    // (SampleLevelsOnScripts.cpp).
 
-    // The player starts below the village in the south-west, facing up to it (north-east).
-    level.AddPlayerStart(Ground(kL2StartX, kL2StartY), 135, true);
+    // The player starts below the village in the south-west, facing west down the track the
+    // level's road leaves by: its opening stands a few steps on.
+    level.AddPlayerStart(Ground(kL2StartX, kL2StartY), 270, true);
 
     // Voices from the square while the player is near it.
     level.AddSoundTrigger(BoxAt(0, 250, 800, 700, 400), kChatterFirst + 3, 140, false, 5000, 3000);

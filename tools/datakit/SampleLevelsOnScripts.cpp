@@ -16,18 +16,29 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
                     {{kOnScriptsRoadEastX, kOnScriptsRoadNorthY, 0}}};
     if (own.LevelId() == kSampleLevel2) {
         // Level 2 is fought along its scripts' road: out of the village from the start, west down
-        // the valley, north and back east into the village's top, to the exit. Its triggers
-        // stand along it (the opening at the start), and the ground follows the ridge's.
+        // the valley and away south, north and back east into the village's top, to the exit.
+        // Its triggers stand along it (the opening at the start), and the ground follows the
+        // ridge's.
         // The village's start stays the level's own (its start script, its first view): the
         // road's opening stands a short walk west of it, where the road leaves the village.
         auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
-        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2StartY), at(kL2RoadWestX, kL2RoadNorthY),
+        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2RoadSouthY), at(kL2RoadWestX, kL2RoadNorthY),
                         at(kL2ExitX, kL2RoadNorthY)};
         // The soldier the opening hands the player stands a step on down the road, clear of the
         // allies it spawns beside the road's start, facing on (west: level yaw 270).
         layout.places[kL2OpeningSoldier] = at(kL2RoadStartX - 100.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        layout.trapsPastTheEnd = true;  // the road's failures and deadly blows off it
+        // Its fights one at a time: each group first seen some 1,700 to 2,100 units on from its
+        // trigger, within the enemy's range but beyond the one at which their rounds hurt
+        // double, sandbags on the way 1,200 short of it, and the next trigger past it. The
+        // road's failures and deadly blows stand off it; the waypoints' slots are records of
+        // their own (each soldier a spot), and the objectives lead on along the road.
+        FightAlongTheWay(&layout, 1650.0f, 120.0f, 0.0f);
+        layout.fightStride = 2500.0f;  // room for a group round one of its bends
+        layout.fightCoverShort = 1200.0f;
+        layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
+        // A checkpoint every fifth of the road, the final one at its end by the exit.
+        layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
         const auto route = layout.route;
         layout.terrain = [route] {
             TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
@@ -36,6 +47,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         };
     }
     if (own.LevelId() == kSampleLevel) {
+        // Each slot of a waypoint a spot of its own: two soldiers spawned at one waypoint's two
+        // slots stand apart.
+        layout.waypointSlotsFilled = true;
         // Level 1's own riflemen of the road's fights come where its player goes: on the road
         // from the start's yard east to the exit, on foot or at the jeep's wheel. Each of those
         // scripts' triggers stands across the road, and the waypoint it spawns at stands ahead

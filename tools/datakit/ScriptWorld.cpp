@@ -157,6 +157,24 @@ const float kAheadOfTrigger = 600.0f;
 // Whether a unit type fights on the player's side (the allied riflemen and crews, their
 // tanks, half-tracks and jeeps, the gliders and planes): they spawn beside him.
 bool PlayersSide(int type) { return type >= 0 && type < 21 && ((0xE3C00u | 0x11C000u) & (1u << type)) != 0; }
+// The enemy's aircraft: they fly over, never fight on the ground.
+const int kEnemyAircraftType = 9;
+// Where a trigger script sends enemies on the ground: the waypoints at which it spawns soldiers
+// or vehicles of the other side (not his own, nor aircraft, nor targets), -1 for a crew it sets
+// on a vehicle. Empty: it sends none.
+std::set<int> EnemySpawns(const ParsedScript& script) {
+    std::set<int> at;
+    for (const ParsedCommand& c : script.commands) {
+        const int typeArg = SpawnedTypeArg(c.id);
+        if (typeArg < 0 || static_cast<size_t>(typeArg) >= c.args.size()) continue;
+        const int type = c.args[static_cast<size_t>(typeArg)].i;
+        if (type < 0 || type >= 21 || type == kEnemyAircraftType || PlayersSide(type)) continue;
+        const size_t w = c.id == SCRIPT_CMD_SpawnParachutist ? 1 : 2;
+        const bool onWaypoint = typeArg == 0 && w < c.args.size() && !c.args[w].self && c.args[w].i >= 0;
+        at.insert(onWaypoint ? c.args[w].i : -1);
+    }
+    return at;
+}
 // A level yaw (degrees, 0 along +x) facing along the route at `t`, or back against it.
 float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool back) {
     const std::array<float, 2> h = RouteHeading(route, t);
@@ -429,19 +447,75 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
+    // The route slots where a fight starts: those whose scripts, or the scripts they hand on to a
+    // runner, send enemies on the ground, with the waypoints they send them to.
+    std::map<int, std::set<int>> fights;
+    if (triggers != nullptr && layout.fightStride > 0.0f) {
+        for (const ParsedScript& script : triggers->scripts) {
+            const std::set<int> spawns = EnemySpawns(script);
+            if (spawns.empty()) continue;
+            int slot = script.slot;
+            for (int hops = 0; hops < 16 && result.runnerNamedBy.count(slot) != 0; ++hops) slot = result.runnerNamedBy[slot];
+            fights[slot].insert(spawns.begin(), spawns.end());
+        }
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
+    auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
-    for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
-    const float steps = static_cast<float>(walked + 1);
+    for (size_t k = 0; k < onRoute.size(); ++k) walked += walks(k) ? 1 : 0;
+    // A fight's stretch follows its last trigger. Fights that send enemies to the same waypoint
+    // (more of them at a place an earlier one filled) are one run, their triggers close together
+    // (kPlainStride apart), so that each of its places is still ahead of the player when a script
+    // of the run sends soldiers there.
+    std::vector<size_t> fightEntries;  // the walked entries that start a fight, in the route's order
+    std::map<int, size_t> lastAt;      // waypoint -> the last of them sending enemies there
+    for (size_t k = 0; k < onRoute.size(); ++k) {
+        const auto f = fights.find(onRoute[k].first);
+        if (!walks(k) || f == fights.end()) continue;
+        for (int w : f->second)
+            if (w >= 0) lastAt[w] = fightEntries.size();
+        fightEntries.push_back(k);
+    }
+    std::set<size_t> fightEnds, inRun;  // entries a fight's stretch follows; entries within a run
+    std::set<int> fightStarts;          // slots that open a run
+    for (size_t i = 0, runEnd = 0, runStart = 0; i < fightEntries.size(); ++i) {
+        if (i == 0 || i > runEnd) {
+            runStart = i;
+            fightStarts.insert(onRoute[fightEntries[i]].first);
+        }
+        runEnd = std::max(runEnd, i);
+        for (int w : fights[onRoute[fightEntries[i]].first])
+            if (w >= 0) runEnd = std::max(runEnd, lastAt[w]);
+        if (i < runEnd) continue;
+        fightEnds.insert(fightEntries[i]);
+        for (size_t k = fightEntries[runStart]; k < fightEntries[i]; ++k)
+            if (walks(k)) inRun.insert(k);
+    }
+    const size_t fightCount = fightEnds.size();
+    const float routeLength = RouteLength(layout.route);
+    // The stride after each walked trigger (the last one's to the way's end is a plain one more):
+    // all equal, or a fight's after each fight, the least within a run, and the rest shared
+    // among the others.
+    float plainStride = routeLength / static_cast<float>(walked + 1), fightStride = plainStride;
+    if (fightCount > 0) {
+        const float close = kPlainStride * static_cast<float>(inRun.size());
+        const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
+        const float room = (routeLength - close - others * kPlainStride) / static_cast<float>(fightCount);
+        fightStride = std::max(plainStride, std::min(layout.fightStride, room));
+        plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
+    }
+    float along = 0;
     for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
-        if (onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0) routeAt[k] = static_cast<float>(w++) / steps;
+        if (!walks(k)) continue;
+        routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
+                                                         : along / routeLength;
+        ++w;
+        along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
     }
     std::map<int, std::array<float, 3>> layoutTriggerAt;
     // Route triggers do not overlap: a player on the route stands in one at most.
-    float routeLength = 0;
-    for (size_t k = 1; k < layout.route.size(); ++k)
-        routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
-    const float side = std::max(20.0f, std::min(300.0f, routeLength / steps * 0.6f));
+    const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
+    const float side = std::max(20.0f, std::min(300.0f, std::min(least, std::min(plainStride, fightStride)) * 0.6f));
     // A route trigger's box at a point of the way: `side` along it, and across it as wide as the
     // layout asks (along the nearer axis of the leg's heading).
     auto routeTriggerExtent = [&](float t) -> std::array<float, 3> {
@@ -605,6 +679,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else {
             const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
+            // Where the fights have stretches of their own, a group round a bend of the way
+            // stands as far from the trigger as on a straight one: further on along the way.
+            const std::array<float, 3> from = AlongRoute(layout.route, first);
+            for (float on = ahead; layout.fightStride > 0.0f && on < ahead + 2000.0f &&
+                                   std::hypot(at[0] - from[0], at[1] - from[1]) < ahead;
+                 on += 50.0f)
+                at = BesideRoute(layout.route, style, first, on, Across(index + order));
             yaw = RouteYaw(layout.route, first, true);
         }
         if (placed != layout.places.end()) at = placed->second;
@@ -716,6 +797,20 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         result.triggerOfSlot[onRoute[k].first] = index;
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
+
+    // Sandbags on the way to each fight's group, short of it, across the way's left half.
+    for (int slot : fightStarts) {
+        const auto at = triggerAt.find(slot);
+        if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
+        const float ahead = std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort);
+        CollisionSpec cover;
+        cover.box.pos = BesideRoute(layout.route, style, at->second, ahead, 150.0f);
+        cover.box.yaw = RouteYaw(layout.route, std::min(1.0f, at->second + ahead / routeLength), false) + 90.0f;
+        cover.box.extent = {{200, 60, 70}};
+        cover.kind = kKindLowCover;
+        out->AddStaticObject(kObjSandbags, cover.box.pos, cover.box.yaw, false);
+        out->AddCollision(cover);
+    }
 
     // Waypoints beside the route for the waypoint scripts no actor-script command reaches.
     if (waypoints != nullptr) {

@@ -123,6 +123,16 @@ struct ScriptWorldLayout {
     // A checkpoint (type 1) every so many units along the way, before the final one: where a
     // death sends the player back to (0: the final checkpoint alone).
     float checkpointEvery = 0.0f;
+    // How much of the way follows each trigger whose script sends enemies on the ground (0: every
+    // trigger an equal stride from the next). The group it releases stands within that stretch
+    // (enemiesAhead and enemiesApart less than it), so its fight is over before the next group
+    // spawns; the other triggers share what is left of the way, at least kPlainStride apart.
+    // Where the way is too short for both, the fights' stretches shrink.
+    float fightStride = 0.0f;
+    // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
+    // units short of where its group stands, across the way's left half (0: none): the player
+    // meets the group from behind it, beyond the range at which their rounds hurt double.
+    float fightCoverShort = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
@@ -137,6 +147,10 @@ struct ScriptWorldLayout {
     int soldierType = 3;
     int soldierPoolParam = 1;
 };
+
+// The least stride between two route triggers where a layout gives the fights theirs: a box
+// of 0.6 of it along the way still holds a soldier walking through it for two frames.
+const float kPlainStride = 30.0f;
 
 // How a trigger script without a trigger of its own is reached.
 enum ScriptRunner : char {
