@@ -92,6 +92,7 @@ void FillSeen(Main& game, PlayerView& v) {
         float const h = bottom.y - top.y;
         s.height = static_cast<int16_t>(h < 0.0f ? -h : h);
         s.ally = (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
+        s.vehicle = npc->IsVehicle();
         // Nearest (tallest) first; the farthest falls off a full list.
         if (v.seenCount == PlayerView::kSeen) {
             if (v.seen[PlayerView::kSeen - 1].height >= s.height) continue;
@@ -225,7 +226,14 @@ void FillPlay(Main& game, PlayerView& v) {
     v.life = a->m_life;
     v.maxLife = a->GetMaxLife();
     v.hurtArrow = game.m_damageArrowTime >= 0;
+    if (v.hurtArrow) {
+        // As the arrow is drawn: turned from the top of the screen toward where the hit came from.
+        float const from = Math::Atan2(game.m_damageArrowX - a->m_pos->x, game.m_damageArrowY - a->m_pos->y);
+        v.hurtTurn = -Math::SubAngle(a->GetYaw(), from);
+    }
     v.hudAreas = ShownAreas(game.GetGuiLevel(SCREEN_HUD), v.hudRect);
+    if ((v.hudAreas >> 9 & 1) != 0 && game.m_dashIconGraph >= 49 && game.m_dashIconGraph <= 53)
+        v.dashIcon = game.m_dashIconGraph - 49;
     v.arrow = !v.cutScene && !game.m_hudHidden && Objective::GetNearestObjectiveFromPos(a->m_pos) != nullptr;
     if (v.arrow) v.arrowTurn = Math::SubAngle(game.m_objectiveArrowHeading, a->m_cameraYaw);
     for (int line = 2; line >= 0 && v.taskText == -1; --line) v.taskText = game.m_upperMessageId[line];
@@ -279,10 +287,10 @@ void Trace(PlayerView const& v) {
     static Line line;
     line.used = 0;
     line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
-             "heading=%.1f life=%d/%d hurt=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d",
+             "heading=%.1f life=%d/%d hurt=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d",
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
-             static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
+             v.hurtTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
              v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)
@@ -294,7 +302,7 @@ void Trace(PlayerView const& v) {
     line.Add(" seen=");
     for (int i = 0; i < v.seenCount; ++i) {
         PlayerView::Seen const& s = v.seen[i];
-        line.Add("%s%d,%d,%d%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "");
+        line.Add("%s%d,%d,%d%s%s", i > 0 ? ";" : "", s.x, s.y, s.height, s.ally ? "a" : "", s.vehicle ? "v" : "");
     }
     if (v.seenCount == 0) line.Add("-");
     line.Add(" flags=");

@@ -19,6 +19,7 @@ struct PlayerView {
         int16_t x, y;      // screen point of his middle (landscape 480 x 320)
         int16_t height;    // drawn height in pixels: the nearer, the taller
         bool ally;
+        bool vehicle;      // drawn as a vehicle (a jeep, a half-track, a tank), not a man on foot
     };
     struct Flag {
         int16_t x, y;      // screen point of the foot of its pole (landscape 480 x 320)
@@ -55,7 +56,11 @@ struct PlayerView {
                                // counter-clockwise from the level's east, 0 to 360
     int life = 0, maxLife = 0;
     bool hurtArrow = false;    // the red arrow of a hit is up
+    float hurtTurn = 0.0f;     // where it points, degrees from straight ahead (positive: to the left)
     uint64_t hudAreas = 0;     // bit n: HUD touch area n is shown and answers
+    // The picture on the dash button while it shows: 0 a plain dash, 1 into a low cover ahead,
+    // 2 behind a high cover ahead, 3 over the cover he is at, 4 out of it; -1 none.
+    int dashIcon = -1;
     Rect hudRect[kAreas] = {};
     bool arrow = false;        // the objective arrow is drawn
     float arrowTurn = 0.0f;    // its heading against the camera's, degrees (positive: to the left)

@@ -23,6 +23,22 @@ bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
+namespace {
+// A soldier standing drawn this tall is nearer than about 700 units (his rounds strike half as
+// hard again there, and more the nearer); this short, beyond about 2000 (near the end of
+// either rifle's reach); this tall, within a grenade's throw of about 800. His drawn height
+// times his distance is about 78000.
+const int kNearHeight = 110;
+const int kFarHeight = 38;
+const int kGrenadeHeight = 95;
+// A vehicle drawn taller than this is too near for a grenade: its burst reaches him.
+const int kVehicleTooNear = 170;
+// The turn of a screen column from the view's middle (positive to the left): the picture's
+// focal length is about 433 pixels.
+float ColumnTurn(int x) { return std::atan2(240.0f - x, 433.0f) * 180.0f / 3.14159265f; }
+float TurnBetween(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
+}  // namespace
+
 void AutoPlayer::Note(PlayerView const& v, char const* what) {
     if (m_lastNote == what) return;
     m_lastNote = what;
@@ -100,6 +116,7 @@ void AutoPlayer::LetGo(std::vector<HandInput>& out) {
 
 void AutoPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
     ++m_frames;
+    if (m_frames <= m_goal.lateFrames) return;
     if (v.state != m_lastState) {
         m_lastState = v.state;
         m_stateFrames = 0;
@@ -170,9 +187,7 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
 void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
         ++hurts;
-        m_hurtRest = 150;  // hit: no nearer for a while
     }
-    if (m_hurtRest > 0) --m_hurtRest;
     m_lastLife = v.life;
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
         LetGo(out);
@@ -268,84 +283,65 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
     }
     if (m_detour > 0) --m_detour;
-    // The nearest enemy drawn (none while going round by the arrow's way, unless he is in reach).
+    for (Ignored& i : m_ignored)
+        if (i.frames > 0) --i.frames;
+    bool const low = v.maxLife > 0 && v.life * 10 < v.maxLife * 6;
+    // The soldiers to fight: the nearest drawn first (none while going round by the arrow's way,
+    // unless he is in reach); neither a vehicle (the rifle does not hurt it) nor one fired at
+    // long since who does not fall. A group: another close beside him.
     PlayerView::Seen const* enemy = nullptr;
-    for (int i = 0; i < v.seenCount && enemy == nullptr; ++i)
-        if (!v.seen[i].ally && (m_detour == 0 || v.crossLocked)) enemy = &v.seen[i];
-    bool const low = v.maxLife > 0 && v.life * 10 < v.maxLife * 4;
-    if (enemy != nullptr && !v.driving) {
-        float const dx = enemy->x - v.crossX;
-        float const dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        bool const onHim = (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f) || v.crossLocked;
-        // Firing on while the crosshair stays near him (each move back to the look would stop it).
-        bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy->height * 0.15f) &&
-                             std::fabs(dy) < 3.0f * (30.0f + enemy->height * 0.3f);
-        if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
-            // The pointer on the fire button: the look let go first (the game's aim follows him
-            // while the crosshair is red).
-            LiftLook(out);
-            Fire(true, v, out);
-        } else {
-            Learn(dx, m_look.down);
-            // Small drags: a large one swings the view past him and back.
-            Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
-            Fire(onHim, v, out);
+    PlayerView::Seen const* vehicle = nullptr;
+    int beside = 0;
+    for (int i = 0; i < v.seenCount; ++i) {
+        PlayerView::Seen const& s = v.seen[i];
+        if (s.ally) continue;
+        if (s.vehicle) {
+            if (vehicle == nullptr) vehicle = &s;
+            continue;
         }
-        // On him a long while and the crosshair never turns red: he is not to be hit from
-        // here; the arrow's way for a while. The frames spent turning back onto him between
-        // bursts count with the bursts: only a red crosshair says he can be hit.
-        m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
-        if (m_vainFire > 150) {
-            m_vainFire = 0;
-            m_detour = 400;
+        if (Passed(v, s)) continue;
+        if (enemy == nullptr) {
+            if (m_detour == 0 || v.crossLocked) enemy = &s;
+        } else if (std::abs(s.x - enemy->x) < 40 + enemy->height / 2 && s.height * 3 > enemy->height * 2) {
+            ++beside;
         }
-        if (onHim) Note(v, "fire at the enemy");
-        else Note(v, "turn to the enemy");
-        // Low on life: into cover (the crouch button shows by one); else close in on a far one.
-        if (low && v.onFoot && Shown(v.hudAreas, kCrouch) && m_tapUpIn < 0 && m_wait == 0) {
-            ++covers;
-            Note(v, "take cover");
-            Keys("", out);
-            TapArea(v.hudRect[kCrouch], out);
-            return;
-        }
-        // A grenade only with open ground before him (one thrown at a solid close by comes back).
-        bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
-        if (v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && enemy->height > 25 && enemy->height < 70 &&
-            openBefore && m_tapUpIn < 0 && m_wait == 0) {
+    }
+    bool const grenadeReady = v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && m_tapUpIn < 0 && m_wait == 0;
+    // A vehicle near enough for a grenade to reach, with open ground before him, the button
+    // shown: turned to and a grenade thrown at it; otherwise it is let be.
+    bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
+    if (vehicle != nullptr && grenadeReady && openBefore && vehicle->height > kGrenadeHeight &&
+        vehicle->height < kVehicleTooNear && (enemy == nullptr || !v.crossLocked)) {
+        float const dx = vehicle->x - v.crossX;
+        Look(m_lookSign * dx * 0.12f, (vehicle->y - v.crossY) * 0.08f, out);
+        Fire(false, v, out);
+        Strafe(v, "", out);
+        if (std::fabs(dx) < 12.0f + vehicle->height * 0.2f) {
             ++grenades;
-            m_grenadeWait = 400;
-            Note(v, "throw a grenade");
+            m_grenadeWait = 300;
+            LiftLook(out);
+            Note(v, "throw a grenade at a vehicle");
             TapArea(v.hudRect[kGrenade], out);
-            return;
-        }
-        // Firing a long while and he still stands: too far for the rounds to tell (or a crest
-        // takes them); close in while firing. As above, turning back onto him between bursts
-        // does not start the count again; only losing sight of every enemy does.
-        if (onHim) ++m_longFire;
-        if (m_longFire > 200) {
-            m_longFire = 0;
-            m_closeIn = 150;
-        }
-        if (m_closeIn > 0) --m_closeIn;
-        // Out of his weapon's reach (the crosshair does not turn red on him): close in.
-        if (low) {
-            // Low on life: back off while firing, until it comes back.
-            Keys("s", out);
-        } else if (m_hurtRest > 0 || (v.crossLocked && m_closeIn == 0)) {
-            // Side to side while firing: a round or a rocket aimed where he stood goes by.
-            Keys((m_frames / 40) % 2 == 0 ? "a" : "d", out);
-        } else if (m_sidestep > 0) {
-            --m_sidestep;
-            char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
-            Keys(keys, out);
         } else {
-            Keys("w", out);
+            Note(v, "turn to a vehicle");
         }
+        return;
+    }
+    if (enemy != nullptr && !v.driving) {
+        Fight(v, *enemy, beside, low, grenadeReady, out);
+        return;
+    }
+    // Hit by one not on the screen: round to where the arrow of the hit points.
+    if (v.hurtArrow && !v.driving && v.onFoot && std::fabs(v.hurtTurn) > 25.0f) {
+        Fire(false, v, out);
+        Look(-m_lookSign * v.hurtTurn * 0.3f, 0.0f, out);
+        Strafe(v, low ? "s" : "", out);
+        Note(v, "turn to where the hit came from");
         return;
     }
     Fire(false, v, out);
     m_longFire = m_vainFire = 0;
+    m_onTarget = false;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {
@@ -420,6 +416,92 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     Note(v, detouring ? "walk round a solid" : v.arrow ? "walk along the arrow" : "look for the way");
     Keys(std::fabs(turn) < (detouring ? 30.0f : 60.0f) ? "w" : "", out);
+}
+
+
+bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
+    float const bearing = v.heading + ColumnTurn(s.x);
+    for (Ignored const& i : m_ignored)
+        if (i.frames > 0 && std::fabs(TurnBetween(bearing, i.bearing)) < 6.0f) return true;
+    return false;
+}
+
+// Side to side, now one way, now the other, for uneven spells (a round aimed where he stood
+// goes by, and the pattern of the enemy's hits falls from two in three to one in three);
+// `with` the keys held besides (back off, close in).
+void AutoPlayer::Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out) {
+    if (--m_strafeLeft <= 0 || (m_strafeLeft < 30 && v.moved < 0.3f && m_held.find(m_strafeKey) != std::string::npos)) {
+        m_strafeKey = m_strafeKey == 'a' ? 'd' : 'a';
+        m_strafeLeft = 36 + (m_frames * 13) % 30;
+    }
+    std::string keys = with;
+    keys += m_strafeKey;
+    Keys(keys.c_str(), out);
+}
+
+void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
+                       std::vector<HandInput>& out) {
+    float const dx = enemy.x - v.crossX;
+    float const dy = (enemy.y - enemy.height * 0.1f) - v.crossY;
+    bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || v.crossLocked;
+    // Firing on while the crosshair stays near him (each move back to the look would stop it).
+    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
+    if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
+        // The pointer on the fire button: the look let go first (the game's aim follows him
+        // while the crosshair is red).
+        LiftLook(out);
+        Fire(true, v, out);
+    } else {
+        Learn(dx, m_look.down);
+        // Small drags: a large one swings the view past him and back.
+        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        Fire(onHim, v, out);
+    }
+    // On him a long while and the crosshair never turns red: he is not to be hit from here; the
+    // arrow's way for a while. The frames spent turning back onto him between bursts count
+    // with the bursts: only a red crosshair says he can be hit.
+    m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    if (m_vainFire > 150) {
+        m_vainFire = 0;
+        m_detour = 400;
+    }
+    Note(v, onHim ? "fire at the enemy" : "turn to the enemy");
+    // The crosshair red on him a long while and he does not fall (a crest, a wall or a shield
+    // takes the rounds): passed by for a while, the next one fought.
+    if (v.crossLocked && onHim) {
+        float const bearing = v.heading + ColumnTurn(enemy.x);
+        if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
+        m_onTarget = true;
+        m_targetBearing = bearing;
+        if (++m_longFire > 250) {
+            Ignored* slot = &m_ignored[0];
+            for (Ignored& i : m_ignored)
+                if (i.frames < slot->frames) slot = &i;
+            *slot = Ignored{bearing, 750};
+            m_longFire = 0;
+            m_onTarget = false;
+            Note(v, "he does not fall: pass him by");
+        }
+    }
+    // Two or more near enough together: a grenade among them (only with open ground before
+    // him: one thrown at a solid close by comes back).
+    bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
+    if (beside > 0 && grenadeReady && enemy.height > kGrenadeHeight && openBefore && onHim) {
+        ++grenades;
+        m_grenadeWait = 300;
+        Note(v, "throw a grenade at a group");
+        TapArea(v.hudRect[kGrenade], out);
+        return;
+    }
+    // Never still: side to side while firing; back off from one too near or while low on life
+    // (out of his reach the life comes back); close in on one too far for the rounds to tell.
+    if (low || enemy.height > kNearHeight) {
+        Strafe(v, "s", out);
+    } else if (!v.crossLocked && enemy.height < kFarHeight) {
+        Strafe(v, "w", out);
+    } else {
+        Strafe(v, "", out);
+    }
 }
 
 namespace {

@@ -71,6 +71,7 @@ public:
         // One pointer, as with a mouse: never the look drag and the fire button at once; he
         // aims, lets go, then fires while the crosshair stays on the enemy.
         bool onePointer = false;
+        int lateFrames = 0;        // frames he lets pass before his first touch (the same game at another pace of hands)
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 
@@ -96,6 +97,22 @@ private:
     void Fire(bool on, PlayerView const& v, std::vector<HandInput>& out);
     void LetGo(std::vector<HandInput>& out);
     void Note(PlayerView const& v, char const* what);
+    // A fight with the enemy nearest on the screen (`beside`: others drawn close by him).
+    void Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
+               std::vector<HandInput>& out);
+    void Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out);
+    // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
+    // level), passed by for a while.
+    struct Ignored {
+        float bearing;
+        int frames;
+    };
+    Ignored m_ignored[4] = {};
+    bool Passed(PlayerView const& v, PlayerView::Seen const& s) const;
+    bool m_onTarget = false;     // firing at one with the crosshair red
+    float m_targetBearing = 0.0f;
+    char m_strafeKey = 'a';
+    int m_strafeLeft = 0;        // frames left stepping to that side
     // The turn to take toward a goal (the arrow's turn): the goal itself where the screen shows
     // the way to it open, else round the solid in between.
     float Way(PlayerView const& v, float goal, bool& detouring);
@@ -150,8 +167,6 @@ private:
     int m_idleOnGun = 0;         // frames on a gun with no enemy on the screen
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
-    int m_closeIn = 0;           // frames left walking at him while firing
-    int m_hurtRest = 0;          // frames left holding his ground after a hit
     int m_lowWait = 0;           // frames waited low on life with no one in sight
     // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
     // the arrow (or the enemy) further off the middle is turned round.

@@ -48,6 +48,8 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     AutoPlayer::Goal goal = c.goal;
     char const* onePointer = getenv("CORVANE_AUTOPLAY_ONE_POINTER");  // as the X-driven player plays, by hand
     goal.onePointer = onePointer != nullptr && onePointer[0] == '1';
+    char const* late = getenv("CORVANE_AUTOPLAY_LATE");  // the player's hands later by so many frames, by hand
+    goal.lateFrames = late != nullptr ? atoi(late) : 0;
     PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, goal, frames != nullptr ? atoi(frames) : kFrameCap,
                                    getenv("CORVANE_AUTOPLAY_VERBOSE") != nullptr);
     printf("autoplay level %d: %s, deaths %d, game time %.1f min, kills %d, hits taken %d, checkpoints %zu, frames %d, "
@@ -123,7 +125,7 @@ TEST(AutoplayCampaign, FromANewGameToTheCampaignsEndByInputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
-                         ::testing::Values(LevelCase{1, {44, -1, 237, false}, false}, LevelCase{2, {34, 46, 237, true}, false},
+                         ::testing::Values(LevelCase{1, {44, -1, 237, false}, true}, LevelCase{2, {34, 46, 237, true}, false},
                                            LevelCase{3, {35, 46, 237, true}, false},
                                            LevelCase{4, {36, 46, 237, true}, false}, LevelCase{5, {37, 47, 237, true}, false},
                                            LevelCase{6, {38, 47, 237, true}, false}, LevelCase{7, {39, 47, 237, true}, false},

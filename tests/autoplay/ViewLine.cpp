@@ -51,7 +51,9 @@ bool ReadViewLine(std::string const& line, PlayerView& v) {
     if (Field(line, "slide", f)) sscanf(f.c_str(), "%f,%f", &v.slideAhead, &v.slideLeft);
     if (Field(line, "heading", f)) v.heading = strtof(f.c_str(), nullptr);
     if (Field(line, "life", f)) sscanf(f.c_str(), "%d/%d", &v.life, &v.maxLife);
-    if (Field(line, "hurt", f)) v.hurtArrow = f == "1";
+    int hurt = 0;
+    if (Field(line, "hurt", f) && sscanf(f.c_str(), "%d,%f", &hurt, &v.hurtTurn) >= 1) v.hurtArrow = hurt != 0;
+    if (Field(line, "dash", f)) v.dashIcon = atoi(f.c_str());
     if (Field(line, "hud", f)) v.hudAreas = strtoull(f.c_str(), nullptr, 16);
     int shown = 0, locked = 0;
     if (Field(line, "arrow", f) && sscanf(f.c_str(), "%d,%f", &shown, &v.arrowTurn) == 2) v.arrow = shown != 0;
@@ -76,11 +78,14 @@ bool ReadViewLine(std::string const& line, PlayerView& v) {
     if (Field(line, "seen", f) && f != "-") {
         char const* p = f.c_str();
         while (*p != '\0' && v.seenCount < PlayerView::kSeen) {
-            int x = 0, y = 0, h = 0;
-            if (sscanf(p, "%d,%d,%d", &x, &y, &h) == 3) {
+            int x = 0, y = 0, h = 0, used = 0;
+            if (sscanf(p, "%d,%d,%d%n", &x, &y, &h, &used) == 3) {
+                // The marks after the numbers: 'a' an ally, 'v' a vehicle.
                 char const* end = strchr(p, ';');
-                bool const ally = end != nullptr ? end > p && end[-1] == 'a' : p[strlen(p) - 1] == 'a';
-                v.seen[v.seenCount++] = PlayerView::Seen{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(h), ally};
+                std::string const marks(p + used, end != nullptr ? end : p + strlen(p));
+                v.seen[v.seenCount++] = PlayerView::Seen{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(h),
+                                                         marks.find('a') != std::string::npos,
+                                                         marks.find('v') != std::string::npos};
             }
             char const* next = strchr(p, ';');
             if (next == nullptr) break;
