@@ -4,7 +4,8 @@
 // between the trigger and the group, and whether the group stands before the next group's
 // trigger, so that one fight is over before the next group spawns. The enemy riflemen fire from
 // 2,300 units and their rounds hurt twice as much within 1,000, so a group first seen 1,500 to
-// 2,300 units off is met at range, one group at a time.
+// 2,300 units off is met at range, one group at a time. And in levels 1 to 3, soldiers a script
+// spawns at different slots of one waypoint stand apart, each slot a spot of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,14 +93,18 @@ struct Group {
 };
 
 // The spot a soldier spawned at slot `slot` of waypoint `w` takes: the slot's own record where
-// the waypoint's slots are records of their own, else the waypoint's.
-Point SpotOf(const LevelBuilder& level, int w, int slot) {
+// the waypoint's slots are records of their own (`own` tells), else the waypoint's.
+Point SpotOf(const LevelBuilder& level, int w, int slot, bool* own = nullptr) {
     int seen = 0;
+    if (own != nullptr) *own = false;
     for (int index = w + 1; index < level.RecordCount(); ++index) {
         int32_t parent = -1;
         if (level.TemplateOf(index) != level.TemplateOf(w) || !level.IntParamOf(index, 34, &parent) || parent != w) continue;
         Point at{};
-        if (seen++ == slot && level.PositionOf(index, &at)) return at;
+        if (seen++ == slot && level.PositionOf(index, &at)) {
+            if (own != nullptr) *own = true;
+            return at;
+        }
     }
     Point at{};
     level.PositionOf(w, &at);
@@ -220,6 +225,43 @@ TEST_P(LevelFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
 }
+
+class LevelSpawnSpots : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {
+    const int levelId = GetParam();
+    const World& w = Built(levelId);
+    std::map<int, std::set<int>> slots;  // waypoint -> the slots soldiers spawn at
+    for (ScriptTable table : {SCRIPT_TABLE_TRIGGER, SCRIPT_TABLE_WAYPOINT}) {
+        for (const ParsedScript& script : CompiledScriptFile(levelId, table).scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                if ((c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsOnWaypointPath) || c.args[2].self ||
+                    c.args[2].i < w.map.ownRecords)
+                    continue;
+                slots[c.args[2].i].insert(std::max(0, c.args[3].i));
+            }
+        }
+    }
+    int shared = 0;
+    for (const auto& waypoint : slots) {
+        if (waypoint.second.size() < 2) continue;
+        ++shared;
+        std::vector<Point> spots;
+        for (int slot : waypoint.second) {
+            bool own = false;
+            spots.push_back(SpotOf(w.level, waypoint.first, slot, &own));
+            EXPECT_TRUE(own) << "waypoint " << waypoint.first << " slot " << slot << " has no record of its own";
+        }
+        for (size_t a = 0; a < spots.size(); ++a)
+            for (size_t b = a + 1; b < spots.size(); ++b)
+                EXPECT_GE(std::hypot(spots[a][0] - spots[b][0], spots[a][1] - spots[b][1]), 60.0f)
+                    << "waypoint " << waypoint.first << ": two of its slots on one spot";
+    }
+    EXPECT_GT(shared, 0) << "no waypoint of the level has soldiers spawned at two of its slots";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, LevelSpawnSpots, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, LevelFights, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
