@@ -76,12 +76,14 @@ void Dress(LevelBuilder* level) {
     // scrub and a wall; the enemy's posts between them; the village at the road's end.
     for (int k = 0; k * 3500.0f + 900.0f < kL3RoadEndX - 2000.0f; ++k) {
         const float x = 900.0f + 3500.0f * static_cast<float>(k), side = k % 2 == 0 ? 1.0f : -1.0f;
+        const int house = k % 3 == 0 ? static_cast<int>(kObjHouse) : static_cast<int>(kObjStoneHouse);
+        const int post = k % 2 == 0 ? static_cast<int>(kObjBunker) : static_cast<int>(kObjTower);
         const Placed farm[] = {
-            {k % 3 == 0 ? kObjHouse : kObjStoneHouse, x, side * 620.0f, static_cast<float>((k * 30) % 180)},
+            {house, x, side * 620.0f, static_cast<float>((k * 30) % 180)},
             {kObjCrate, x - 200.0f, side * 400.0f, 10},
             {kObjBush, x + 700.0f, -side * 760.0f, 40},
             {kObjWall, x + 1600.0f, side * 640.0f, 0},
-            {k % 2 == 0 ? kObjBunker : kObjTower, x + 2400.0f, -side * 700.0f, 45},
+            {post, x + 2400.0f, -side * 700.0f, 45},
         };
         for (const Placed& p : farm) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
     }
@@ -102,13 +104,13 @@ ScriptWorldLayout SampleLevel3Layout() {
     // The opening where the player starts; the final cut-scene last.
     layout.firstSlots = {113};
     layout.lastSlots = {112};
-    // Its fights one at a time: each group first seen some 1,700 to 2,100 units on from its
-    // trigger, within the enemy's range but beyond the one at which their rounds hurt double,
-    // sandbags on the way 1,200 short of it, and the next trigger past it. The way's failures
-    // and deadly blows stand off it; the waypoints' slots are records of their own (each
-    // soldier a spot), and the objectives lead on along the way.
-    FightAlongTheWay(&layout, 1650.0f, 120.0f, 0.0f);
-    layout.fightStride = 2200.0f;
+    // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+    // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the
+    // one at which their rounds hurt double, sandbags on the way 1,200 short of it, and the next
+    // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
+    // are records of their own (each soldier a spot), and the objectives lead on along the way.
+    FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
+    layout.fightStride = 2450.0f;
     layout.fightCoverShort = 1200.0f;
     layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
     // A checkpoint every tenth of the way.

@@ -28,13 +28,14 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // allies it spawns beside the road's start, facing on (west: level yaw 270).
         layout.places[kL2OpeningSoldier] = at(kL2RoadStartX - 100.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        // Its fights one at a time: each group first seen some 1,700 to 2,100 units on from its
-        // trigger, within the enemy's range but beyond the one at which their rounds hurt
-        // double, sandbags on the way 1,200 short of it, and the next trigger past it. The
-        // road's failures and deadly blows stand off it; the waypoints' slots are records of
-        // their own (each soldier a spot), and the objectives lead on along the road.
-        FightAlongTheWay(&layout, 1650.0f, 120.0f, 0.0f);
-        layout.fightStride = 2500.0f;  // room for a group round one of its bends
+        // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+        // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond
+        // the one at which their rounds hurt double, sandbags on the way 1,200 short of it, and
+        // the next trigger past it. The road's failures and deadly blows stand off it; the
+        // waypoints' slots are records of their own (each soldier a spot), and the objectives
+        // lead on along the road.
+        FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
+        layout.fightStride = 2800.0f;  // room for a group round one of its bends
         layout.fightCoverShort = 1200.0f;
         layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
         // A checkpoint every fifth of the road, the final one at its end by the exit.

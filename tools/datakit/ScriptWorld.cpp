@@ -798,18 +798,29 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
 
-    // Sandbags on the way to each fight's group, short of it, across the way's left half.
+    // Each fight's cover: a barrier (high cover) across the way's right half a step past its
+    // trigger, where the player stands when its group spawns, and sandbags (low cover) across the
+    // left half short of the group.
     for (int slot : fightStarts) {
         const auto at = triggerAt.find(slot);
         if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
-        const float ahead = std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort);
-        CollisionSpec cover;
-        cover.box.pos = BesideRoute(layout.route, style, at->second, ahead, 150.0f);
-        cover.box.yaw = RouteYaw(layout.route, std::min(1.0f, at->second + ahead / routeLength), false) + 90.0f;
-        cover.box.extent = {{200, 60, 70}};
-        cover.kind = kKindLowCover;
-        out->AddStaticObject(kObjSandbags, cover.box.pos, cover.box.yaw, false);
-        out->AddCollision(cover);
+        struct Cover {
+            float ahead, across;
+            int model, kind;
+            std::array<float, 3> extent;
+        } const covers[] = {
+            {100.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 150.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
+        };
+        for (const Cover& c : covers) {
+            CollisionSpec cover;
+            cover.box.pos = BesideRoute(layout.route, style, at->second, c.ahead, c.across);
+            cover.box.yaw = RouteYaw(layout.route, std::min(1.0f, at->second + c.ahead / routeLength), false) + 90.0f;
+            cover.box.extent = c.extent;
+            cover.kind = c.kind;
+            out->AddStaticObject(c.model, cover.box.pos, cover.box.yaw, false);
+            out->AddCollision(cover);
+        }
     }
 
     // Waypoints beside the route for the waypoint scripts no actor-script command reaches.

@@ -130,8 +130,10 @@ struct ScriptWorldLayout {
     // Where the way is too short for both, the fights' stretches shrink.
     float fightStride = 0.0f;
     // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
-    // units short of where its group stands, across the way's left half (0: none): the player
-    // meets the group from behind it, beyond the range at which their rounds hurt double.
+    // units short of where its group stands, across the way's left half, and a high cover (a
+    // barrier) across its right half a step past the trigger (0: neither): the player can duck
+    // out of the group's fire where it first sees him, and meets it from behind the sandbags,
+    // beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
