@@ -75,7 +75,7 @@ void FillMenu(Main& game, PlayerView& v) {
 }
 
 // The soldiers drawn this frame: each living one in front of the camera and on the screen.
-void FillSeen(Main& game, PlayerView& v) {
+void FillSeen(Main& game, PlayerView& v, float yaw) {
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
         NPC* npc = game.m_npcPool[i];
         if (npc == nullptr || !npc->IsActive() || npc->m_pos == nullptr || npc->m_life < 1) continue;
@@ -89,10 +89,20 @@ void FillSeen(Main& game, PlayerView& v) {
         PlayerView::Seen s;
         s.x = static_cast<int16_t>(at.x);
         s.y = static_cast<int16_t>(at.y);
-        float const h = bottom.y - top.y;
-        s.height = static_cast<int16_t>(h < 0.0f ? -h : h);
-        s.ally = (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
+        float h = bottom.y - top.y;
         s.vehicle = npc->IsVehicle();
+        if (s.vehicle && npc->m_size != nullptr) {
+            // A vehicle, low and long, is as big as its longest side looks: that side laid
+            // across the view at its middle (its height alone, looked down on, would make a
+            // near one look far).
+            float const side = std::fmax(tall, std::fmax(std::fabs(npc->m_size->x), std::fabs(npc->m_size->y)));
+            float const across = Math::AddAngle(yaw, -90.0f);
+            C3DVector end(middle.x + side * Math::Cos(across), middle.y + side * Math::Sin(across), middle.z);
+            C3DVector endAt;
+            if (Projectf(&end, &endAt)) h = endAt.x - at.x;
+        }
+        s.height = static_cast<int16_t>(std::fmin(std::fabs(h), 32000.0f));
+        s.ally = (npc->m_flags & NPC::FLAG_PLAYER_SIDE) != 0;
         // Nearest (tallest) first; the farthest falls off a full list.
         if (v.seenCount == PlayerView::kSeen) {
             if (v.seen[PlayerView::kSeen - 1].height >= s.height) continue;
@@ -248,7 +258,7 @@ void FillPlay(Main& game, PlayerView& v) {
         w = a->m_weapons[a->m_currentWeapon];
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
     if (!v.cutScene) {
-        FillSeen(game, v);
+        FillSeen(game, v, a->m_cameraYaw);
         FillFlags(game, v);
         FillSights(game, *a, v);
         FillWay(game, *a, v);

@@ -17,7 +17,8 @@ struct PlayerView {
     };
     struct Seen {
         int16_t x, y;      // screen point of his middle (landscape 480 x 320)
-        int16_t height;    // drawn height in pixels: the nearer, the taller
+        int16_t height;    // drawn height in pixels: the nearer, the taller (a vehicle's: the
+                           // drawn length of its longest side)
         bool ally;
         bool vehicle;      // drawn as a vehicle (a jeep, a half-track, a tank), not a man on foot
     };

@@ -18,6 +18,9 @@ enum { kLoadingScreen = 11 };
 // The prompts of a close attack.
 enum { kStrikeBack = 28, kWatchOut = 29 };
 
+// The finger held on the dash button (the fire button's is 2, taps' 3, the look drag's 4).
+const int kDashFinger = 5;
+
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -31,8 +34,10 @@ namespace {
 const int kNearHeight = 110;
 const int kFarHeight = 38;
 const int kGrenadeHeight = 95;
-// A vehicle drawn taller than this is too near for a grenade: its burst reaches him.
-const int kVehicleTooNear = 170;
+// A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
+// and not so near that its burst reaches him (about 500).
+const int kVehicleInReach = 60;
+const int kVehicleTooNear = 90;
 // The turn of a screen column from the view's middle (positive to the left): the picture's
 // focal length is about 433 pixels.
 float ColumnTurn(int x) { return std::atan2(240.0f - x, 433.0f) * 180.0f / 3.14159265f; }
@@ -108,6 +113,11 @@ void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out)
 void AutoPlayer::LetGo(std::vector<HandInput>& out) {
     Keys("", out);
     LiftLook(out);
+    if (m_dashDown) {
+        out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
+        m_dashDown = false;
+    }
+    m_inCover = false;
     if (m_fireDown) {
         out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
         m_fireDown = false;
@@ -306,11 +316,12 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             ++beside;
         }
     }
+    if (!v.driving && Cover(v, enemy, low, out)) return;
     bool const grenadeReady = v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && m_tapUpIn < 0 && m_wait == 0;
     // A vehicle near enough for a grenade to reach, with open ground before him, the button
     // shown: turned to and a grenade thrown at it; otherwise it is let be.
     bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
-    if (vehicle != nullptr && grenadeReady && openBefore && vehicle->height > kGrenadeHeight &&
+    if (vehicle != nullptr && grenadeReady && openBefore && vehicle->height > kVehicleInReach &&
         vehicle->height < kVehicleTooNear && (enemy == nullptr || !v.crossLocked)) {
         float const dx = vehicle->x - v.crossX;
         Look(m_lookSign * dx * 0.12f, (vehicle->y - v.crossY) * 0.08f, out);
@@ -327,16 +338,41 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
         return;
     }
-    if (enemy != nullptr && !v.driving) {
+    // Shot at from behind (his rounds strike twice as hard there) or by one not on the screen:
+    // round to where the arrow of the hit points, first.
+    bool const fromBehind = v.hurtArrow && std::fabs(v.hurtTurn) > 100.0f;
+    if (enemy != nullptr && !v.driving && !fromBehind) {
         Fight(v, *enemy, beside, low, grenadeReady, out);
         return;
     }
-    // Hit by one not on the screen: round to where the arrow of the hit points.
-    if (v.hurtArrow && !v.driving && v.onFoot && std::fabs(v.hurtTurn) > 25.0f) {
+    // Where he was last shot at from (a heading of the level), remembered a while after the
+    // arrow fades.
+    if (v.hurtArrow) {
+        m_hurtBearing = v.heading + v.hurtTurn;
+        m_hurtAgo = 0;
+    } else if (m_hurtAgo < 100000) {
+        ++m_hurtAgo;
+    }
+    bool const shotAt = m_hurtAgo < (low ? 300 : 25);
+    if (shotAt && !v.driving && v.onFoot && (enemy == nullptr || fromBehind)) {
+        // Round to face him (a turn about is finished on the side begun), falling back while
+        // low; never standing still.
+        float turn = TurnBetween(m_hurtBearing, v.heading);
+        if (std::fabs(turn) > 150.0f) {
+            if (m_hurtSide == 0) m_hurtSide = turn > 0.0f ? 1 : -1;
+            turn = m_hurtSide * std::fabs(turn);
+        } else if (std::fabs(turn) < 120.0f) {
+            m_hurtSide = 0;
+        }
         Fire(false, v, out);
-        Look(-m_lookSign * v.hurtTurn * 0.3f, 0.0f, out);
+        if (std::fabs(turn) > 10.0f) Look(-m_lookSign * turn * 0.3f, 0.0f, out);
+        else LiftLook(out);
         Strafe(v, low ? "s" : "", out);
-        Note(v, "turn to where the hit came from");
+        Note(v, low ? "fall back facing where the hits came from" : "turn to where the hit came from");
+        return;
+    }
+    if (enemy != nullptr && !v.driving) {
+        Fight(v, *enemy, beside, low, grenadeReady, out);
         return;
     }
     Fire(false, v, out);
@@ -404,6 +440,20 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(keys, out);
         return;
     }
+    // On foot on the way and not getting anywhere a long while (turning to and fro at the
+    // edge of a wide turn, say): straight on a while, whatever the way reads.
+    m_still = v.moved < 0.5f ? m_still + 1 : 0;
+    if (m_still > 150) {
+        m_still = 0;
+        m_pushOn = 50;
+    }
+    if (m_pushOn > 0) {
+        --m_pushOn;
+        LiftLook(out);
+        Note(v, "straight on");
+        Keys(m_pushOn > 25 ? "w" : "wa", out);
+        return;
+    }
     if (!detouring) Learn(turn, m_look.down);
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
@@ -437,6 +487,82 @@ void AutoPlayer::Strafe(PlayerView const& v, char const* with, std::vector<HandI
     std::string keys = with;
     keys += m_strafeKey;
     Keys(keys.c_str(), out);
+}
+
+// Shot at (the arrow of a hit, or low on life) with a cover ahead, which the dash button's
+// picture shows: into it by the dash, the button held until he is there. In cover the
+// enemy's rounds do not reach him while he does not shoot from it long: he lies low there
+// until his life is back, then fires in short bursts, and walks on once no enemy shows for a
+// while. True while the cover has his hands.
+bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out) {
+    if (m_coverRest > 0) --m_coverRest;
+    bool const atCover = v.dashIcon == 3 || v.dashIcon == 4;
+    if (m_dashDown) {
+        Keys("", out);
+        Fire(false, v, out);
+        LiftLook(out);
+        // The run there is slow; given up where it stops short or takes too long.
+        m_dashStill = v.moved < 0.5f ? m_dashStill + 1 : 0;
+        if (atCover || ++m_dashFrames > 120 || m_dashStill > 8 || !Shown(v.hudAreas, kDash)) {
+            out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
+            m_dashDown = false;
+            m_inCover = atCover;
+            m_coverQuiet = 0;
+            if (!atCover) m_coverRest = 250;
+            Note(v, atCover ? "in cover" : "no cover reached");
+        } else {
+            Note(v, "dash into cover");
+        }
+        return true;
+    }
+    if (m_inCover) {
+        if (!atCover || !v.onFoot) {
+            m_inCover = false;
+            return false;
+        }
+        m_coverQuiet = enemy == nullptr ? m_coverQuiet + 1 : 0;
+        Keys("", out);
+        if (m_coverQuiet > 75) {
+            // No one in sight a while: on again.
+            m_inCover = false;
+            m_coverRest = 300;
+            Fire(false, v, out);
+            return false;
+        }
+        if (enemy == nullptr) {
+            Fire(false, v, out);
+            LiftLook(out);
+            Note(v, "in cover: watch");
+            return true;
+        }
+        float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
+        Learn(dx, m_look.down);
+        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
+        bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
+        // Short bursts: out of cover no longer than a moment at a time.
+        bool const burst = (m_frames / 25) % 2 == 0;
+        Fire(lifeBack && onHim && burst, v, out);
+        Note(v, lifeBack ? "fire from cover" : "in cover: life back");
+        return true;
+    }
+    bool const underFire = v.hurtArrow || low;
+    if (v.onFoot && m_coverRest == 0 && underFire && (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash) &&
+        m_tapUpIn < 0 && m_wait == 0) {
+        Keys("", out);
+        Fire(false, v, out);
+        LiftLook(out);
+        PlayerView::Rect const& r = v.hudRect[kDash];
+        m_dashX = r.x + r.w / 2;
+        m_dashY = r.y + r.h / 2;
+        out.push_back({HandInput::kDown, kDashFinger, m_dashX, m_dashY, 0});
+        m_dashDown = true;
+        m_dashFrames = m_dashStill = 0;
+        ++covers;
+        Note(v, "dash into cover");
+        return true;
+    }
+    return false;
 }
 
 void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
@@ -495,6 +621,15 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     }
     // Never still: side to side while firing; back off from one too near or while low on life
     // (out of his reach the life comes back); close in on one too far for the rounds to tell.
+    int const mid = PlayerView::kSights / 2;
+    if (!v.crossLocked && v.sight[mid] < 250.0f) {
+        // A solid between him and the enemy: round it by its more open side.
+        char const open = v.sight[0] >= v.sight[PlayerView::kSights - 1] ? 'a' : 'd';
+        if (m_strafeKey != open) {
+            m_strafeKey = open;
+            m_strafeLeft = 40;
+        }
+    }
     if (low || enemy.height > kNearHeight) {
         Strafe(v, "s", out);
     } else if (!v.crossLocked && enemy.height < kFarHeight) {

@@ -12,7 +12,7 @@
 
 struct HandInput {
     enum Kind { kDown, kMove, kUp, kKeyDown, kKeyUp } kind;
-    int finger = 0;  // touches: 2 the fire button, 3 taps, 4 the look drag (1 is the keys' own)
+    int finger = 0;  // touches: 2 the fire button, 3 taps, 4 the look drag, 5 the dash button (1 is the keys' own)
     int x = 0, y = 0;
     int key = 0;     // keys: the character ('w', 'a', 's', 'd', ' ')
 };
@@ -101,6 +101,19 @@ private:
     void Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
                std::vector<HandInput>& out);
     void Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out);
+    bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
+    bool m_dashDown = false;     // a finger held on the dash button
+    int m_dashX = 0, m_dashY = 0;
+    int m_dashFrames = 0;        // frames it has been held
+    int m_dashStill = 0;         // frames of them he did not move
+    float m_hurtBearing = 0.0f;  // where he was last shot at from (a heading of the level)
+    int m_hurtAgo = 100000;      // frames since
+    int m_still = 0;             // frames on the way without getting anywhere
+    int m_pushOn = 0;            // frames left going straight on
+    int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
+    bool m_inCover = false;
+    int m_coverQuiet = 0;        // frames in cover with no enemy in sight
+    int m_coverRest = 0;         // frames before the next dash into cover
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.
     struct Ignored {

@@ -10,9 +10,11 @@
 #include "game/PlayerView.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
+#include "game/entities/NPC.h"
 #include "game/scripting/PathManager.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
+#include "tools/datakit/SampleLevel.h"
 
 namespace {
 
@@ -110,4 +112,86 @@ TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
     EXPECT_NEAR(180.0f, std::fabs(Math::SubAngle(looked.headingAway, looked.toward)), 1.0f);
     EXPECT_NEAR(12.0f, looked.slideLeft, 1.0f);
     EXPECT_NEAR(0.0f, looked.slideAhead, 1.0f);
+}
+
+// What the view shows of a fight: a vehicle drawn is told from a man (a rifle does not hurt
+// it) and looks its size; the arrow of a hit points where the shot came from; the dash
+// button's picture says a cover lies ahead.
+namespace {
+struct FightLooked {
+    bool jeep = false;
+    int vehicles = 0, men = 0;         // drawn while he faced the jeep
+    int jeepSize = 0;
+    bool hurt = false;
+    float hurtLeft = 0.0f, hurtBehind = 0.0f;
+    int dashIcon = -2;
+};
+}  // namespace
+
+TEST_F(PlayerViewLoopTest, AVehicleIsToldFromAManAndTheHitArrowPointsAtTheShot) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static FightLooked looked;
+    looked = FightLooked();
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;
+        mc->m_invulnerable = true;
+        PlayerView const& v = SeenByPlayer();
+        auto face = [&](float yaw) { mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = yaw; };
+        // The level's enemy jeep, faced from 600 units off.
+        NPC* jeep = nullptr;
+        for (int i = 0; i < game.m_npcPoolSize && jeep == nullptr; ++i) {
+            NPC* npc = game.m_npcPool[i];
+            if (npc != nullptr && npc->IsActive() && npc->m_pos != nullptr && npc->IsVehicle()) jeep = npc;
+        }
+        if (turn == 10) {
+            if (jeep == nullptr) return false;
+            looked.jeep = true;
+        }
+        if (turn >= 10 && turn <= 12 && jeep != nullptr) {
+            float const x = jeep->m_pos->x - 600.0f, y = jeep->m_pos->y;
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+            face(0.0f);
+        }
+        if (turn == 14) {
+            for (int i = 0; i < v.seenCount; ++i) {
+                if (v.seen[i].ally) continue;
+                if (v.seen[i].vehicle) {
+                    ++looked.vehicles;
+                    looked.jeepSize = v.seen[i].height;
+                } else {
+                    ++looked.men;
+                }
+            }
+        }
+        // Shots from his left, then from behind him.
+        if (turn == 20) game.InitDamageArrow(mc->m_pos->x, mc->m_pos->y + 500.0f, 274);
+        if (turn == 22) {
+            looked.hurt = v.hurtArrow;
+            looked.hurtLeft = v.hurtTurn;
+            game.m_damageArrowTime = -1;
+            game.InitDamageArrow(mc->m_pos->x - 500.0f, mc->m_pos->y, 274);
+        }
+        if (turn == 24) looked.hurtBehind = v.hurtTurn;
+        // At the start, facing the sandbags 260 units east of it: the dash button shows a run
+        // into a low cover.
+        if (turn == 30 || turn == 31) {
+            float const x = static_cast<float>(datakit::sample::kPlayerStartX), y = static_cast<float>(datakit::sample::kPlayerStartY);
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+            face(0.0f);
+        }
+        if (turn == 40) looked.dashIcon = v.dashIcon;
+        return turn < 40;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(looked.jeep) << "the sample level has an enemy jeep";
+    EXPECT_EQ(1, looked.vehicles);
+    // Its longest side drawn from 600 units (some 140 pixels): larger than its height alone
+    // would look (some 100), which made a near jeep look far.
+    EXPECT_GT(looked.jeepSize, 120);
+    EXPECT_TRUE(looked.hurt);
+    EXPECT_NEAR(90.0f, looked.hurtLeft, 5.0f);
+    EXPECT_NEAR(180.0f, std::fabs(looked.hurtBehind), 5.0f);
+    EXPECT_EQ(1, looked.dashIcon);
 }
