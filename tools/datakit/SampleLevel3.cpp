@@ -103,6 +103,7 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.route = {{{0, 0, 0}}, {{kL3RoadEndX, 0, 0}}};
     // The opening where the player starts; the final cut-scene last.
     layout.firstSlots = {113};
+    layout.startYaw = 90.0f;  // facing east, up the road
     layout.lastSlots = {112};
     // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
     // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the

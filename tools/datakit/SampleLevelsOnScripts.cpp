@@ -80,6 +80,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         }
     }
     layout.firstSlots = {0};
+    // Level 2's start sets its objective on the nearest enemy rifleman of the first kind: the
+    // road's first fight is the one that sends two of them, so that the arrow shows the way on
+    // from the opening.
+    if (own.LevelId() == kSampleLevel2) layout.firstSlots = {0, kL2FirstFightSlot};
     if (own.LevelId() == kSampleLevel) layout.lastSlots = {203};
     if (own.LevelId() == kSampleLevel2) layout.lastSlots = {251, 265};
     layout.ownWorld = [own](LevelBuilder* out) { *out = own; };

@@ -24,8 +24,9 @@ const float kL2RoadStartX = -1050.0f, kL2RoadWestX = -13300.0f, kL2RoadSouthY = 
             kL2ExitX = 650.0f;
 // The waypoints level 1's road fights spawn at (SpawnUnits of slots 85, 89, 86 and 94).
 enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByBarrier = 626 };
-// The soldier level 2's opening hands control to (SwitchMC).
-enum { kL2OpeningSoldier = 1240 };
+// The soldier level 2's opening hands control to (SwitchMC), and the script of its road's first
+// fight (two riflemen of the kind its start's objective points at).
+enum { kL2OpeningSoldier = 1240, kL2FirstFightSlot = 23 };
 
 ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own);
 // False with the builder's message when the level's scripts and its own records disagree.
