@@ -226,6 +226,19 @@ TEST_P(LevelFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
 }
 
+// The covers laid out for the fights leave room about every soldier the player starts as or is
+// handed: he is never set down inside or against one.
+TEST_P(LevelFights, NoCoverStandsWhereThePlayerIsSetDown) {
+    const World& w = Built(GetParam());
+    for (int index = 0; index < w.level.RecordCount(); ++index) {
+        Point at{};
+        if (w.level.TemplateOf(index) != TPL_PLAYER_SOLDIER || !w.level.PositionOf(index, &at)) continue;
+        for (const Point& c : CoversOf(w.level))
+            EXPECT_GE(std::hypot(c[0] - at[0], c[1] - at[1]), 200.0f)
+                << "a cover at (" << c[0] << ", " << c[1] << ") by the soldier of record " << index;
+    }
+}
+
 class LevelSpawnSpots : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {

@@ -798,7 +798,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     }
     if (!onRoute.empty()) result.startTrigger = result.triggerOfSlot[onRoute[0].first];
 
-    // Each fight's cover: a barrier (high cover) across the way's right half a step past its
+    // Each fight's cover: a barrier (high cover) across the way's right half a few steps past its
     // trigger, where the player stands when its group spawns, and sandbags (low cover) across the
     // left half short of the group.
     for (int slot : fightStarts) {
@@ -809,7 +809,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {100.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {250.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
             {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 150.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
         };
         for (const Cover& c : covers) {
