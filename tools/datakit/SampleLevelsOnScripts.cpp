@@ -24,9 +24,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
         layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2RoadSouthY), at(kL2RoadWestX, kL2RoadNorthY),
                         at(kL2ExitX, kL2RoadNorthY)};
-        // The soldier the opening hands the player stands a step on down the road, clear of the
-        // allies it spawns beside the road's start, facing on (west: level yaw 270).
-        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX - 100.0f, kL2StartY);
+        // The soldier the opening hands the player stands a step back from the road's start,
+        // between the allies it spawns beside it, facing on (west: level yaw 270): every trigger
+        // of the road is ahead of him.
+        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
         // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
         // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond

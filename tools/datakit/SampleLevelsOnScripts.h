@@ -20,7 +20,7 @@ const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnS
 // away south to (kL2RoadWestX, kL2RoadSouthY), north to kL2RoadNorthY and back east into the
 // village's top, ending at its exit (x kL2ExitX). Long enough for each of its seven fights to
 // have a stretch of its own, and its far legs out of a rifle's reach of each other.
-const float kL2RoadStartX = -1050.0f, kL2RoadWestX = -13300.0f, kL2RoadSouthY = -2600.0f, kL2RoadNorthY = 900.0f,
+const float kL2RoadStartX = -1140.0f, kL2RoadWestX = -13300.0f, kL2RoadSouthY = -2600.0f, kL2RoadNorthY = 900.0f,
             kL2ExitX = 650.0f;
 // The waypoints level 1's road fights spawn at (SpawnUnits of slots 85, 89, 86 and 94).
 enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByBarrier = 626 };
