@@ -7,6 +7,7 @@
 
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -144,11 +145,12 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
-    // The exit at the village's top, where the road comes back in: once the start script has
-    // switched it on, the player coming inside ends the mission. (Its soldiers about the square
-    // are the player's own side: a rule of "no one left alive there" would end it at once.)
+    // The exit at the far end of the level's road west (SampleLevelsOnScripts.h): once the start
+    // script has switched it on, the player coming inside ends the mission. (The soldiers about
+    // the square are the player's own side: a rule of "no one left alive there" would end it at
+    // once.)
     TriggerSpec exit;
-    exit.box = BoxAt(650, 850, 300, 300, 300);
+    exit.box = BoxAt(kL2RoadEndX, kL2StartY, 300, 300, 300);
     exit.enabled = false;
     exit.script = kL2ExitScript;
     exit.oneShot = true;
@@ -263,7 +265,7 @@ LevelBuilder Level2() {
     level.AddStaticObject(kObjBarrier, Ground(-200, 60), 90, false);
     AddSolid(level, BoxAt(-200, 60, 250, 40, 200, 90), kKindHighCover);
 
-    // The checkpoints stand along the level's road, the last (type 2) at its end by the exit
+    // The checkpoints stand along the level's road, the last (type 2) at its end, at the exit
     // (SampleLevelsOnScripts.cpp).
 
     // The player starts below the village in the south-west, facing west down the track the

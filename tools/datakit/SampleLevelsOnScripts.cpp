@@ -16,14 +16,12 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
                     {{kOnScriptsRoadEastX, kOnScriptsRoadNorthY, 0}}};
     if (own.LevelId() == kSampleLevel2) {
         // Level 2 is fought along its scripts' road: out of the village from the start, west down
-        // the valley and away south, north and back east into the village's top, to the exit.
-        // Its triggers stand along it (the opening at the start), and the ground follows the
-        // ridge's.
+        // the valley to the exit at its end. Its triggers stand along it (the opening at the
+        // start), and the ground follows the ridge's.
         // The village's start stays the level's own (its start script, its first view): the
         // road's opening stands a short walk west of it, where the road leaves the village.
         auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
-        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2RoadSouthY), at(kL2RoadWestX, kL2RoadNorthY),
-                        at(kL2ExitX, kL2RoadNorthY)};
+        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadEndX, kL2StartY)};
         // The soldier the opening hands the player stands a step back from the road's start,
         // between the allies it spawns beside it, facing on (west: level yaw 270): every trigger
         // of the road is ahead of him.
@@ -36,10 +34,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // waypoints' slots are records of their own (each soldier a spot), and the objectives
         // lead on along the road.
         FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
-        layout.fightStride = 2800.0f;  // room for a group round one of its bends
+        layout.fightStride = 2450.0f;
         layout.fightCoverShort = 1200.0f;
         layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
-        // A checkpoint every fifth of the road, the final one at its end by the exit.
+        // A checkpoint every fifth of the road, the final one at its end, at the exit.
         layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
         const auto route = layout.route;
         layout.terrain = [route] {
