@@ -150,7 +150,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     // the square are the player's own side: a rule of "no one left alive there" would end it at
     // once.)
     TriggerSpec exit;
-    exit.box = BoxAt(kL2RoadEndX, kL2StartY, 300, 300, 300);
+    exit.box = BoxAt(kL2RoadEndX, kL2StartY, 300, 2400, 400);  // across the whole of the road's ground
     exit.enabled = false;
     exit.script = kL2ExitScript;
     exit.oneShot = true;

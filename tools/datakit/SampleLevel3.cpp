@@ -113,7 +113,9 @@ ScriptWorldLayout SampleLevel3Layout() {
     FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
     layout.fightStride = 2450.0f;
     layout.fightCoverShort = 1200.0f;
-    layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
+    // Its triggers and its end across the whole of its ground: nobody walks past one.
+    layout.routeTriggerWidth = 2400.0f;
+    layout.endAsWideAsTheWay = true;
     // A checkpoint every tenth of the way.
     for (int k = 1; k < 10; ++k) layout.checkpointsAt.push_back(static_cast<float>(k) / 10.0f);
     // Where the opening leaves the player (and where it makes him look): the crossroads.

@@ -36,7 +36,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
         layout.fightStride = 2450.0f;
         layout.fightCoverShort = 1200.0f;
-        layout.routeTriggerWidth = 1000.0f;  // across the whole corridor: nobody walks past one
+        // Its triggers and its end across the whole of its ground: nobody walks past one.
+        layout.routeTriggerWidth = 2400.0f;
+        layout.endAsWideAsTheWay = true;
         // A checkpoint every fifth of the road, the final one at its end, at the exit.
         layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
         const auto route = layout.route;

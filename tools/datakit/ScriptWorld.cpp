@@ -898,6 +898,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
+    if (layout.endAsWideAsTheWay && layout.routeTriggerWidth > 0) end.extent = routeTriggerExtent(1.0f);
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
     LevelSettingsSpec settings = layout.settings;
     for (const auto& pool : pools) {

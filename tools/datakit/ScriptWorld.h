@@ -111,6 +111,9 @@ struct ScriptWorldLayout {
     // wide). A level with many slots has short triggers; a width lets a player who walks beside
     // the way's middle still cross each of them. The box lies along the leg it stands on.
     float routeTriggerWidth = 0;
+    // Whether the final checkpoint reaches across the way as wide as its triggers (else a square
+    // on the way's end).
+    bool endAsWideAsTheWay = false;
     // Points of the way (0 the start, 1 the end, in order) where a checkpoint keeps the player's
     // progress: a fallen player comes back there, not at the start. They stand across the way,
     // before the final checkpoint in record order.
