@@ -118,6 +118,7 @@ namespace {
 bool g_callgrind = false;
 int const kCallgrindFrames = 600;
 int const kCallgrindLoads = 2;
+int const kOverlayOpenTurns = 40;
 
 // ---- GL counters -----------------------------------------------------------------------
 
@@ -905,6 +906,28 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 
+// The social overlay opened from the menus: the turns from the main menu's social entry
+// until the overlay's first page is up, one measured frame each (the opening's heaviest
+// turn is the figure; the overlay's peak heap is reached here).
+void BM_OverlayOpenFrame(benchmark::State& state) {
+    Session session;
+    if (!session.EnterMenus()) {
+        state.SkipWithError("the menus were not reached");
+        return;
+    }
+    ResetPeakHeapBytes();
+    bool started = false;
+    MeasureFrames(state, "BM_OverlayOpenFrame", [&](FrameSeries&) {
+        // The social entry's turn: the overlay is started, then the turn runs.
+        if (!started) GetGame()->StartNuvelo();
+        started = true;
+        session.Turn();
+    });
+    CNuvelo* overlay = GetNuveloInstance();
+    state.counters["opened"] =
+        GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr ? 1 : 0;
+}
+
 // The catalogue's decoding turn of a package picture, the worst a package may hold, one
 // picture record a frame: the largest picture it may hold (240 x 204 RGBA noise behind the
 // costliest row filter) followed in its compressed stream by 100 MiB of zeros, and a
@@ -1000,6 +1023,7 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
+    benchmark::internal::Benchmark* overlayOpen = benchmark::RegisterBenchmark("BM_OverlayOpenFrame", BM_OverlayOpenFrame);
     std::vector<benchmark::internal::Benchmark*> frames = {
         benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
         benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
@@ -1020,6 +1044,9 @@ int main(int argc, char** argv) {
         b->Iterations(g_callgrind ? kCallgrindFrames : 1000);
     }
     load->Iterations(g_callgrind ? kCallgrindLoads : 10);
+    // The opening and a few turns of the first page: the same turns under callgrind.
+    overlayOpen->Unit(benchmark::kMicrosecond);
+    overlayOpen->Iterations(kOverlayOpenTurns);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;

@@ -117,6 +117,7 @@ Main::Main(MutableImage* image)
 
 Main::~Main() {
     DropLoadParts();
+    FinishQueuedSave();
     // Every orderly exit stores the settings in the main save file (once the start-up read
     // has made the profile; before that the buffer is empty and must not replace a file).
     if (m_profileReady) {

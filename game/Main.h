@@ -306,6 +306,16 @@ public:
     // First half of SaveBufferToFile: the whole file into "<path>.tmp", flushed to disk;
     // the rename over the old file follows. Same result codes.
     int WriteSaveTempFile(char const* path, CSaveBuffer& buffer);
+    int WriteSummedTempFile(char const* path, CSaveBuffer& buffer);  // its checksums already made
+    int StoreSaveFile(char const* name, CSaveBuffer& buffer);        // the same; temporary file and rename
+    void SumChunks(CSaveBuffer& buffer);
+    // A save file written over the next turns, the way a level loads: the buffer is copied
+    // at once, its checksums are made a share a turn, and the file is written in the turn
+    // the last share ends. A later write of the same file at once replaces it.
+    void QueueSaveFile(char const* name, CSaveBuffer& buffer);
+    void UpdateQueuedSave();  // one turn's share; nothing when no file waits
+    void FinishQueuedSave();  // all that is left, at once
+    bool IsSaveQueued() const { return m_queuedSaveChunk >= 0; }
     void InitCRC();
     uint32_t CalculateCRC(unsigned char* data, int length);
     bool CheckCRC(unsigned int expected, unsigned char* data, int length);
@@ -620,6 +630,11 @@ public:
     bool m_keepBadMainFile{};    // neither file read: keep the main file as "<name>.bad" first
     bool m_crcTableBuilt{};
     uint32_t m_crcTable[256]{};
+    uint32_t ContinueCRC(uint32_t crc, unsigned char const* data, int length);  // crc before the final xor
+    int m_queuedSaveChunk{-1};   // the chunk whose checksum is being made, -1 no file waits
+    int m_queuedSaveOffset{};    // bytes of that chunk summed so far
+    uint32_t m_queuedSaveCrc{};  // its running sum
+    char m_queuedSaveName[64]{};
     int m_controlsLayout{};      // profile fields, in the order of the profile chunk
     int m_continueLevelId{};
     bool m_hardDifficultyUnlocked{};
@@ -1018,6 +1033,9 @@ public:
     // Services of other subsystems the menu pages call (stand-ins in their folders, marked
     // STUB): the game core's level-start save, the achievements, the bridges.
     int SaveGame(int levelId, int checkpointId, bool withProfile);
+    // SaveGame of a checkpoint reached in play: the snapshot at once, the main file over the
+    // next turns (QueueSaveFile).
+    void SaveGameOverTurns(int levelId, int checkpointId);
     void UnsetAchievementFailed(int id);
     void StartVitra(int language);
     void StartNuvelo();

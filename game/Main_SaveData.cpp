@@ -1,6 +1,7 @@
 // The save files: the file reader and writer with their CRC-32s, the profile chunk, the
 // defaults, the start-up read with its fallback from the main file to the backup to the
 // defaults, and the writes of both files.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,11 @@
 namespace {
 
 const int kPathSize = 1024;
+// Bytes a turn sums for a file written over turns (about a quarter of a million
+// instructions).
+const int kQueuedCrcBytesPerTurn = 32 * 1024;
+// The copy a file written over turns is made from: one block for the program's lifetime.
+CSaveBuffer s_queuedSave;
 const uint32_t kCrcPolynomial = 0xEDB88320u;
 
 void PutU32(unsigned char* p, uint32_t v) {
@@ -79,13 +85,16 @@ void Main::InitCRC() {
     m_crcTableBuilt = true;
 }
 
-uint32_t Main::CalculateCRC(unsigned char* data, int length) {
+uint32_t Main::ContinueCRC(uint32_t crc, unsigned char const* data, int length) {
     InitCRC();
-    uint32_t crc = 0xFFFFFFFFu;
     for (int i = 0; data && i < length; ++i) {
         crc = m_crcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     }
-    return crc ^ 0xFFFFFFFFu;
+    return crc;
+}
+
+uint32_t Main::CalculateCRC(unsigned char* data, int length) {
+    return ContinueCRC(0xFFFFFFFFu, data, length) ^ 0xFFFFFFFFu;
 }
 
 bool Main::CheckCRC(unsigned int expected, unsigned char* data, int length) {
@@ -94,7 +103,22 @@ bool Main::CheckCRC(unsigned int expected, unsigned char* data, int length) {
 
 // ---- files ----
 
+// The checksum of every chunk whose size is valid (a buffer with another is refused when
+// written).
+void Main::SumChunks(CSaveBuffer& buffer) {
+    for (int i = 0; i < SaveFileFormat::kChunks; ++i) {
+        if (CSaveBuffer::IsChunkSizeValid(i, buffer.m_chunkSizes[i])) {
+            buffer.m_chunkCRCs[i] = CalculateCRC(buffer.ChunkData(i), buffer.m_chunkSizes[i]);
+        }
+    }
+}
+
 int Main::WriteSaveTempFile(char const* path, CSaveBuffer& buffer) {
+    SumChunks(buffer);
+    return WriteSummedTempFile(path, buffer);
+}
+
+int Main::WriteSummedTempFile(char const* path, CSaveBuffer& buffer) {
     for (int i = 0; i < SaveFileFormat::kChunks; ++i) {
         if (!CSaveBuffer::IsChunkSizeValid(i, buffer.m_chunkSizes[i])) {
             System::Println("SaveBufferToFile: chunk %d has an invalid size %d", i, buffer.m_chunkSizes[i]);
@@ -110,9 +134,6 @@ int Main::WriteSaveTempFile(char const* path, CSaveBuffer& buffer) {
     if (fd < 0) {
         System::Println("SaveBufferToFile: cannot create %s", tmp);
         return 0;
-    }
-    for (int i = 0; i < SaveFileFormat::kChunks; ++i) {
-        buffer.m_chunkCRCs[i] = CalculateCRC(buffer.ChunkData(i), buffer.m_chunkSizes[i]);
     }
     unsigned char header[SaveFileFormat::kHeaderSize];
     PutU32(header + 0, buffer.m_chunkCRCs[0]);
@@ -138,6 +159,72 @@ int Main::WriteSaveTempFile(char const* path, CSaveBuffer& buffer) {
 }
 
 int Main::SaveBufferToFile(char const* name, CSaveBuffer& buffer) {
+    // This write is newer than one still waiting for the same file: that one is dropped.
+    if (IsSaveQueued() && name != nullptr && strcmp(name, m_queuedSaveName) == 0) m_queuedSaveChunk = -1;
+    SumChunks(buffer);
+    return StoreSaveFile(name, buffer);
+}
+
+void Main::QueueSaveFile(char const* name, CSaveBuffer& buffer) {
+    int const n = snprintf(m_queuedSaveName, sizeof m_queuedSaveName, "%s", name != nullptr ? name : "");
+    if (n <= 0 || n >= static_cast<int>(sizeof m_queuedSaveName)) {
+        m_queuedSaveChunk = -1;
+        SaveBufferToFile(name, buffer);
+        return;
+    }
+    s_queuedSave.m_version = buffer.m_version;
+    for (int i = 0; i < SaveFileFormat::kChunks; ++i) {
+        int const size = buffer.m_chunkSizes[i];
+        s_queuedSave.m_chunkSizes[i] = size;
+        if (CSaveBuffer::IsChunkSizeValid(i, size) && size > 0) {
+            memcpy(s_queuedSave.ChunkData(i), buffer.ChunkData(i), static_cast<size_t>(size));
+        }
+    }
+    m_queuedSaveChunk = 0;
+    m_queuedSaveOffset = 0;
+    m_queuedSaveCrc = 0xFFFFFFFFu;
+}
+
+void Main::UpdateQueuedSave() {
+    int budget = kQueuedCrcBytesPerTurn;
+    while (IsSaveQueued() && budget > 0) {
+        if (m_queuedSaveChunk >= SaveFileFormat::kChunks) {
+            m_queuedSaveChunk = -1;
+            StoreSaveFile(m_queuedSaveName, s_queuedSave);
+            return;
+        }
+        int const size = s_queuedSave.m_chunkSizes[m_queuedSaveChunk];
+        int const valid = CSaveBuffer::IsChunkSizeValid(m_queuedSaveChunk, size) ? size : 0;
+        int const share = std::min(budget, valid - m_queuedSaveOffset);
+        if (share > 0) {
+            m_queuedSaveCrc =
+                ContinueCRC(m_queuedSaveCrc, s_queuedSave.ChunkData(m_queuedSaveChunk) + m_queuedSaveOffset, share);
+            m_queuedSaveOffset += share;
+            budget -= share;
+        }
+        if (m_queuedSaveOffset >= valid) {
+            s_queuedSave.m_chunkCRCs[m_queuedSaveChunk] = m_queuedSaveCrc ^ 0xFFFFFFFFu;
+            ++m_queuedSaveChunk;
+            m_queuedSaveOffset = 0;
+            m_queuedSaveCrc = 0xFFFFFFFFu;
+        }
+    }
+    // The last share ended this turn: the file is written now.
+    if (IsSaveQueued() && m_queuedSaveChunk >= SaveFileFormat::kChunks) {
+        m_queuedSaveChunk = -1;
+        StoreSaveFile(m_queuedSaveName, s_queuedSave);
+    }
+}
+
+void Main::FinishQueuedSave() {
+    if (!IsSaveQueued()) return;
+    m_queuedSaveChunk = -1;
+    SaveBufferToFile(m_queuedSaveName, s_queuedSave);
+}
+
+// The file from a buffer whose checksums are made: the unreadable main file kept aside
+// first, the temporary file written, then renamed over the old one.
+int Main::StoreSaveFile(char const* name, CSaveBuffer& buffer) {
     char path[kPathSize];
     if (!SavePath(path, name, "")) return 0;
 
@@ -150,7 +237,7 @@ int Main::SaveBufferToFile(char const* name, CSaveBuffer& buffer) {
         m_keepBadMainFile = false;
     }
 
-    int result = WriteSaveTempFile(path, buffer);
+    int result = WriteSummedTempFile(path, buffer);
     if (result != 1) return result;
     char tmp[kPathSize];
     int n = snprintf(tmp, sizeof(tmp), "%s.tmp", path);
@@ -207,6 +294,8 @@ int Main::LoadFileToBuffer(char const* name, CSaveBuffer& buffer) {
 }
 
 bool Main::DeleteSaveFile(char const* name) {
+    // A write still waiting for this file would bring it back.
+    if (IsSaveQueued() && name != nullptr && strcmp(name, m_queuedSaveName) == 0) m_queuedSaveChunk = -1;
     char path[kPathSize];
     if (!SavePath(path, name, "")) return false;
     return FileStream::Delete(path, true);

@@ -37,6 +37,7 @@ void Main::Update() {
         CSkarnet::Instance()->Update();
     }
     NVLUpdateOnlineState();
+    if (updateCall) UpdateQueuedSave();
 
     switch (m_state) {
     case GS_BOOT:

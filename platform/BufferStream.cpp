@@ -28,6 +28,7 @@ void BufferStream::Open(int mode, int capacity, void* block) {
     }
     m_mode = mode;
     m_position = 0;
+    m_short = false;
     m_block = static_cast<unsigned char*>(block);
     m_capacity = m_block ? capacity : 0;
     m_size = m_capacity;
@@ -53,13 +54,18 @@ void BufferStream::Close() {
 int BufferStream::Read(void* dst, int count) {
     int left = m_size - m_position;
     int n = count < left ? count : left;
+    if (count > 0 && n < count) m_short = true;
     if (n <= 0 || dst == nullptr) {
+        if (count > 0) m_short = true;
         return 0;
     }
     if (m_feeder) {
-        return ReadThroughFeeder(static_cast<unsigned char*>(dst), n);
+        int const got = ReadThroughFeeder(static_cast<unsigned char*>(dst), n);
+        if (got < count) m_short = true;
+        return got;
     }
     if (m_block == nullptr || m_position + n > m_capacity) {
+        m_short = true;
         return 0;
     }
     memcpy(dst, m_block + m_position, n);
@@ -96,12 +102,13 @@ int BufferStream::ReadThroughFeeder(unsigned char* dst, int n) {
 }
 
 int BufferStream::Write(void const* src, int count) {
-    if (count <= 0 || src == nullptr || m_block == nullptr) {
+    if (count <= 0) {
         return 0;
     }
     int room = m_capacity - m_position;
     int n = count < room ? count : room;
-    if (n <= 0) {
+    if (n < count || src == nullptr || m_block == nullptr) m_short = true;
+    if (n <= 0 || src == nullptr || m_block == nullptr) {
         return 0;
     }
     memcpy(m_block + m_position, src, n);
@@ -166,46 +173,7 @@ unsigned char* BufferStream::GetBytes(int count) {
     return bytes;
 }
 
-void BufferStream::operator<<(bool value) {
-    unsigned char b = value ? 1 : 0;
-    Write(&b, 1);
-}
-
-void BufferStream::operator<<(unsigned char value) {
-    Write(&value, 1);
-}
-
-void BufferStream::operator<<(int value) {
-    Write(&value, 4);
-}
-
-void BufferStream::operator<<(unsigned int value) {
-    Write(&value, 4);
-}
-
-void BufferStream::operator<<(float value) {
-    Write(&value, 4);
-}
-
 void BufferStream::operator>>(bool& value) {
     unsigned char b = 0;
-    if (Read(&b, 1) == 1) {
-        value = b != 0;
-    }
-}
-
-void BufferStream::operator>>(unsigned char& value) {
-    Read(&value, 1);
-}
-
-void BufferStream::operator>>(int& value) {
-    Read(&value, 4);
-}
-
-void BufferStream::operator>>(unsigned int& value) {
-    Read(&value, 4);
-}
-
-void BufferStream::operator>>(float& value) {
-    Read(&value, 4);
+    if (GetValue(&b, 1)) value = b != 0;
 }

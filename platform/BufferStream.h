@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "platform/Stream.h"
 
 class StreamFeeder;
@@ -42,19 +44,46 @@ public:
     int GetCapacity() const { return m_capacity; }
     unsigned char* GetBlock() const { return m_block; }
 
-    void operator<<(bool value);
-    void operator<<(unsigned char value);
-    void operator<<(int value);
-    void operator<<(unsigned int value);
-    void operator<<(float value);
+    // The value operators copy straight into and out of the block while it has room (a
+    // snapshot is tens of thousands of them); only a value that reaches past the end, or a
+    // stream read through a feeder, goes through Read or Write.
+    void operator<<(bool value) {
+        unsigned char const b = value ? 1 : 0;
+        PutValue(&b, 1);
+    }
+    void operator<<(unsigned char value) { PutValue(&value, 1); }
+    void operator<<(int value) { PutValue(&value, 4); }
+    void operator<<(unsigned int value) { PutValue(&value, 4); }
+    void operator<<(float value) { PutValue(&value, 4); }
     void operator>>(bool& value);
-    void operator>>(unsigned char& value);
-    void operator>>(int& value);
-    void operator>>(unsigned int& value);
-    void operator>>(float& value);
+    void operator>>(unsigned char& value) { GetValue(&value, 1); }
+    void operator>>(int& value) { GetValue(&value, 4); }
+    void operator>>(unsigned int& value) { GetValue(&value, 4); }
+    void operator>>(float& value) { GetValue(&value, 4); }
+
+    // True once a write was cut at the capacity or a read came up short.
+    bool WasShort() const { return m_short; }
 
 private:
     int ReadThroughFeeder(unsigned char* dst, int count);
+    void PutValue(void const* src, int count) {
+        if (m_block != nullptr && count <= m_capacity - m_position) {
+            memcpy(m_block + m_position, src, static_cast<size_t>(count));
+            m_position += count;
+            if (m_position > m_size) m_size = m_position;
+            return;
+        }
+        Write(src, count);
+    }
+    bool GetValue(void* dst, int count) {
+        if (m_feeder == nullptr && m_block != nullptr && count <= m_size - m_position &&
+            m_position + count <= m_capacity) {
+            memcpy(dst, m_block + m_position, static_cast<size_t>(count));
+            m_position += count;
+            return true;
+        }
+        return Read(dst, count) == count;
+    }
 
     int m_mode;
     unsigned char* m_block;
@@ -63,4 +92,5 @@ private:
     int m_position;
     bool m_ownsBlock;
     StreamFeeder* m_feeder;
+    bool m_short = false;
 };

@@ -20,6 +20,6 @@ void CheckPoint::Update() {
     if (!PlayerBox::IsPlayerInside(*this)) return;
     EnableEntity(false);  // fires once; the flag is part of the saved block
     EventTrace::Event("checkpoint entity=%d final=%d", m_levelIndex, m_checkpointType == TYPE_FINAL ? 1 : 0);
-    m_game->SaveGame(m_game->m_levelId, m_levelIndex, true);
+    m_game->SaveGameOverTurns(m_game->m_levelId, m_levelIndex);
     if (m_checkpointType == TYPE_FINAL) m_game->m_missionCompleted = true;
 }

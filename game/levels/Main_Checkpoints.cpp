@@ -52,26 +52,6 @@ const int kSavedTextId = 1646;      // "checkpoint reached"
 const int kSavedTextMs = 3000;
 const int kDeathHintTextId = 1429;
 
-// A memory stream that remembers whether any read came up short or any write was cut at
-// the capacity, so a chunk that is too short, or a snapshot that does not fit, is caught
-// whatever block (ours or an object's own) ran past the end.
-class CheckpointStream : public BufferStream {
-public:
-    CheckpointStream(int mode, int capacity, void* block) : BufferStream(mode, capacity, block) {}
-    int Read(void* dst, int count) override {
-        int n = BufferStream::Read(dst, count);
-        if (n < count) m_short = true;
-        return n;
-    }
-    int Write(void const* src, int count) override {
-        int n = BufferStream::Write(src, count);
-        if (n < count) m_short = true;
-        return n;
-    }
-    using BufferStream::Write;
-    bool m_short = false;
-};
-
 // Snapshots are built here first, so one that does not fit leaves the target chunk as it
 // was. One block for the program's lifetime; no allocation during play.
 unsigned char s_scratch[kChunkCapacity];
@@ -87,7 +67,7 @@ void CopyText(unsigned short* dst, int size, uint16_t const* src) {
 // ---- writing ----
 
 void Main::SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffer, bool showMessage) {
-    CheckpointStream out(1, kChunkCapacity, s_scratch);
+    BufferStream out(1, kChunkCapacity, s_scratch);
     out << static_cast<int>(data.m_levelId);
     out << static_cast<int>(data.m_checkpointId);
     out << static_cast<int>(data.m_reserved);
@@ -165,7 +145,7 @@ void Main::SaveCheckpointToBuffer(CheckPointData const& data, CSaveBuffer& buffe
     out << m_fogMode;
 
     int size = out.Tell();
-    if (out.m_short) {
+    if (out.WasShort()) {
         System::Print("SaveCheckpointToBuffer: the snapshot of level %d does not fit in %d bytes; not kept\n",
                       m_levelId, kChunkCapacity);
         return;
@@ -211,7 +191,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
         System::Print("LoadCheckpointFromBuffer: chunk of %d bytes refused\n", size);
         return -1;
     }
-    CheckpointStream in(0, size, buffer.ChunkData(kChunk));
+    BufferStream in(0, size, buffer.ChunkData(kChunk));
     int level = 0, checkpoint = 0, reserved = -1;
     in >> level;
     in >> checkpoint;
@@ -228,7 +208,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     // Nothing is applied until the header fits this level: level id, both offsets inside
     // the chunk and in order, and the entity-table size.
     int tableSize = -1;
-    bool fits = !in.m_short && level == m_levelId && section2 >= kHeaderSize && section2 <= size - 4 &&
+    bool fits = !in.WasShort() && level == m_levelId && section2 >= kHeaderSize && section2 <= size - 4 &&
                 section3 >= section2 + 4 && section3 <= size;
     if (fits) {
         in.Seek(section2, 0);
@@ -265,7 +245,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     int sceneObjects = -1;
     in >> sceneObjects;
     int currentObjects = m_sceneMgr != nullptr ? m_sceneMgr->m_numObjects : 0;
-    if (in.m_short || sceneObjects != currentObjects) {
+    if (in.WasShort() || sceneObjects != currentObjects) {
         return RefuseCheckpoint(data, buffer, "scene object count");
     }
     for (int i = 0; i < sceneObjects; ++i) {
@@ -279,7 +259,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
         }
         object->LoadState(&in);
     }
-    if (in.m_short) return RefuseCheckpoint(data, buffer, "scene object block");
+    if (in.WasShort()) return RefuseCheckpoint(data, buffer, "scene object block");
     if (m_sceneMgr != nullptr) m_sceneMgr->SetSavedStateAnims();
 
     // Section 2.
@@ -288,7 +268,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     for (int i = 0; i < m_entityTableSize; ++i) {
         bool present = false;
         in >> present;
-        if (in.m_short) return RefuseCheckpoint(data, buffer, "entity table");
+        if (in.WasShort()) return RefuseCheckpoint(data, buffer, "entity table");
         if (!present) {
             if (m_entities[i] != nullptr) DropEntityAfterSnapshot(i);
             continue;
@@ -304,7 +284,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     int groups = -1;
     in >> groups;
     int currentGroups = m_pathManager != nullptr ? m_pathManager->m_groupCount : 0;
-    if (in.m_short || groups != currentGroups) return RefuseCheckpoint(data, buffer, "path groups");
+    if (in.WasShort() || groups != currentGroups) return RefuseCheckpoint(data, buffer, "path groups");
     for (int g = 0; g < groups; ++g) m_pathManager->m_groups[g]->LoadState(&in);
     bool hasSettings = false;
     in >> hasSettings;
@@ -312,7 +292,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
         if (m_levelSettings == nullptr) return RefuseCheckpoint(data, buffer, "level settings");
         m_levelSettings->LoadState(&in);
     }
-    if (in.m_short || in.Tell() != section3) return RefuseCheckpoint(data, buffer, "section 2 size");
+    if (in.WasShort() || in.Tell() != section3) return RefuseCheckpoint(data, buffer, "section 2 size");
 
     // Section 3.
     if (!Objective::LoadObjectives(&in)) return RefuseCheckpoint(data, buffer, "objectives");
@@ -349,7 +329,7 @@ int Main::LoadCheckpointFromBuffer(CheckPointData& data, CSaveBuffer& buffer) {
     in >> m_fogElapsed;
     in >> m_fogMode;
 
-    if (in.m_short || in.Tell() != size) return RefuseCheckpoint(data, buffer, "chunk size");
+    if (in.WasShort() || in.Tell() != size) return RefuseCheckpoint(data, buffer, "chunk size");
     Init3DSounds();
     return 1;
 }
@@ -372,7 +352,7 @@ int Main::LoadEntityFromBuffer(CSaveBuffer& buffer, int index) {
     if (index < 0 || index >= m_entityTableSize || m_entities[index] == nullptr) return 0;
     Entity* e = m_entities[index];
     if (e->m_savePos < 0 || e->m_savePos >= size) return 0;
-    CheckpointStream in(0, size, buffer.ChunkData(kChunk));
+    BufferStream in(0, size, buffer.ChunkData(kChunk));
     in.Seek(e->m_savePos, 0);
     e->LoadState(&in);
     return 1;
@@ -391,6 +371,12 @@ int Main::SaveGame(int levelId, int checkpointId, bool writeFile) {
     if (!writeFile) return 1;
     SaveProfileToBuffer(*m_saveBuffer);
     return SaveBufferToFile(SaveFileFormat::kMainFileName, *m_saveBuffer);
+}
+
+void Main::SaveGameOverTurns(int levelId, int checkpointId) {
+    if (SaveGame(levelId, checkpointId, false) != 1) return;
+    SaveProfileToBuffer(*m_saveBuffer);
+    QueueSaveFile(SaveFileFormat::kMainFileName, *m_saveBuffer);
 }
 
 void Main::TakeLevelStartSnapshot() {

@@ -8,6 +8,7 @@
 #include "social/Online/NuveloPorting.h"
 #include "social/gfx/NuveloGraphics.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloResFile.h"
 #include "social/gfx/NuveloStream.h"
 
 namespace {
@@ -251,7 +252,8 @@ void CNuveloASprite::LoadImage(char const* name, int, bool reverseRows) {
             return;
         }
     }
-    nuvelo::CNuveloMemoryStream* stream = new nuvelo::CNuveloMemoryStream(key);
+    // A texture from a pack is read and put up a piece at a time, never held whole.
+    nuvelo::CNuveloStream* stream = nuvelo::CNuveloRecordStream::Open(nuvelo::GetResourceManager(), key);
     m_ownedImage = new nuvelo::CGLImage(*stream, reverseRows);
     stream->Close();
     delete stream;

@@ -25,6 +25,8 @@ const int kTypeByte = 0x1400;
 const int kType565 = 0x8363;
 const int kType4444 = 0x8033;
 const int kLargestSide = 2048;
+// The rows a picture read a piece at a time goes up in: this many bytes or one row.
+const int kBandBytes = 256 * 1024;
 
 // Index of the lowest set bit among bits 0..15 (0 without one), or -1 for a value that is
 // no power of two; zero counts as one.
@@ -317,6 +319,11 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
     // A stream holding the picture lends its bytes: a screen-sized texture is not copied
     // beside the record it came in.
     uint8_t* data = stream.TakeOwnBytes(static_cast<int>(size));
+    if (data == nullptr && palette == 0 && size > kBandBytes) {
+        UploadInBands(stream, h.format, h.type, h.width, h.height, pitch, reverseRows);
+        stream.Close();
+        return;
+    }
     uint8_t* copy = nullptr;
     if (data == nullptr) {
         copy = new uint8_t[static_cast<size_t>(size)]();
@@ -352,6 +359,40 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
     m_empty = false;
     delete[] copy;
     stream.Close();
+}
+
+// A picture read from a stream that holds no block of its own (a pack's record read a piece
+// at a time) goes up a band of rows at a time: its whole texels are never in memory at once.
+// Band by band the texture ends as one upload of the whole would leave it.
+void CGLImage::UploadInBands(CNuveloStream& stream, int format, int type, int width, int height, int pitch,
+                             bool reverseRows) {
+    int const rows = kBandBytes / pitch > 0 ? kBandBytes / pitch : 1;
+    uint8_t* band = new uint8_t[static_cast<size_t>(rows) * static_cast<size_t>(pitch)]();
+    GLuint name = 0;
+    g_gl.GenTextures(1, &name);
+    g_gl.BindTexture(GL_TEXTURE_2D, name);
+    g_gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, static_cast<GLenum>(format), static_cast<GLenum>(type),
+                    nullptr);
+    for (int first = 0; first < height; first += rows) {
+        int const count = height - first < rows ? height - first : rows;
+        size_t const bytes = static_cast<size_t>(count) * static_cast<size_t>(pitch);
+        int const got = stream.Read(band, static_cast<int>(bytes));
+        // A stream that ends early leaves the rest of the band as a whole upload would have
+        // it: zeros.
+        if (got < static_cast<int>(bytes)) memset(band + (got > 0 ? got : 0), 0, bytes - static_cast<size_t>(got > 0 ? got : 0));
+        int at = first;
+        if (reverseRows) {
+            ReverseRows(band, pitch, count);
+            at = height - first - count;
+        }
+        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, at, width, count, static_cast<GLenum>(format), static_cast<GLenum>(type),
+                           band);
+    }
+    delete[] band;
+    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_texture = name;
+    m_empty = false;
 }
 
 CGLImage::~CGLImage() {

@@ -119,6 +119,8 @@ public:
     uint32_t GLName() const { return m_texture; }
 
 private:
+    void UploadInBands(CNuveloStream& stream, int format, int type, int width, int height, int pitch, bool reverseRows);
+
     uint32_t m_texture;
     bool m_empty;
 };

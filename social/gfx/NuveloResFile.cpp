@@ -281,6 +281,132 @@ bool CNuveloResFile::InflateRecord(int offset, int packed, unsigned char* in, un
     return whole;
 }
 
+bool CNuveloResFile::CheckRecord(void* record) {
+    Entry* entry = EntryOf(record);
+    unsigned int size = 0;
+    if (entry == nullptr || !GetCheckedSize(record, size)) return false;
+    if (m_method == 0) return true;
+    if (m_method != 1) return false;
+    unsigned char* slices = new (std::nothrow) unsigned char[2 * kInflateSlice];
+    bool const whole = slices != nullptr && InflateRecord(static_cast<int>(entry->offset) + 4,
+                                                          GetRecordPackedSize(record) - 4, slices, nullptr, size,
+                                                          slices + kInflateSlice);
+    delete[] slices;
+    return whole;
+}
+
+int CNuveloResFile::RecordDataOffset(void* record) {
+    Entry* entry = EntryOf(record);
+    return entry != nullptr ? static_cast<int>(entry->offset) + 4 : -1;
+}
+
+int CNuveloResFile::ReadPacked(int offset, void* destination, int count) {
+    if (m_stream == nullptr || offset < 0 || count <= 0 || !m_stream->SetPosition(offset)) return 0;
+    return m_stream->Read(destination, count);
+}
+
+// ---- a record a piece at a time
+
+CNuveloRecordStream::CNuveloRecordStream(CNuveloResFile* pack, void* record, int size)
+    : m_pack(pack), m_dataOffset(pack != nullptr ? pack->RecordDataOffset(record) : -1),
+      m_packed(pack != nullptr ? pack->GetRecordPackedSize(record) - 4 : 0), m_size(size < 0 ? 0 : size),
+      m_position(0), m_zlib(pack != nullptr && pack->GetMethod() == 1), m_open(false), m_packedRead(0),
+      m_in(nullptr), m_inflater(nullptr) {
+    if (m_dataOffset < 0 || m_packed < 0) {
+        m_size = 0;
+        return;
+    }
+    m_open = true;
+    if (!m_zlib) return;
+    z_stream* z = new (std::nothrow) z_stream();
+    m_in = new (std::nothrow) unsigned char[kInflateSlice];
+    if (z == nullptr || m_in == nullptr || inflateInit(z) != Z_OK) {
+        delete z;
+        m_size = 0;
+        m_open = false;
+        return;
+    }
+    m_inflater = z;
+}
+
+CNuveloRecordStream::~CNuveloRecordStream() {
+    CNuveloRecordStream::Close();
+}
+
+void CNuveloRecordStream::Close() {
+    if (m_inflater != nullptr) {
+        z_stream* z = static_cast<z_stream*>(m_inflater);
+        inflateEnd(z);
+        delete z;
+        m_inflater = nullptr;
+    }
+    delete[] m_in;
+    m_in = nullptr;
+    m_open = false;
+}
+
+int CNuveloRecordStream::Read(void* buffer, int count) {
+    if (!m_open || buffer == nullptr || count <= 0) return 0;
+    int const left = m_size - m_position;
+    int const want = count < left ? count : left;
+    if (want <= 0) return 0;
+    if (!m_zlib) {
+        int const got = m_pack->ReadPacked(m_dataOffset + m_position, buffer, want);
+        m_position += got > 0 ? got : 0;
+        return got > 0 ? got : 0;
+    }
+    z_stream* z = static_cast<z_stream*>(m_inflater);
+    z->next_out = static_cast<unsigned char*>(buffer);
+    z->avail_out = static_cast<uInt>(want);
+    while (z->avail_out > 0) {
+        if (z->avail_in == 0) {
+            int const rest = m_packed - m_packedRead;
+            if (rest <= 0) break;
+            int const slice = rest < kInflateSlice ? rest : kInflateSlice;
+            if (m_pack->ReadPacked(m_dataOffset + m_packedRead, m_in, slice) != slice) break;
+            m_packedRead += slice;
+            z->next_in = m_in;
+            z->avail_in = static_cast<uInt>(slice);
+        }
+        int const result = inflate(z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK && !(result == Z_BUF_ERROR && z->avail_in == 0)) break;
+    }
+    int const got = want - static_cast<int>(z->avail_out);
+    m_position += got;
+    return got;
+}
+
+bool CNuveloRecordStream::SetPosition(int position) {
+    if (position < m_position || position > m_size) return position == m_position;
+    unsigned char skip[256];
+    while (m_position < position) {
+        int const step = position - m_position < static_cast<int>(sizeof skip) ? position - m_position
+                                                                              : static_cast<int>(sizeof skip);
+        if (Read(skip, step) != step) return false;
+    }
+    return true;
+}
+
+CNuveloStream* CNuveloRecordStream::Open(CNuveloResourceManager* manager, char const* name) {
+    if (manager != nullptr && name != nullptr) {
+        void* record = nullptr;
+        CNuveloResFile* pack = nullptr;
+        int size = 0;
+        manager->FindRecord(name, &record, &pack, size);
+        if (record != nullptr) {
+            if (pack->CheckRecord(record)) return new CNuveloRecordStream(pack, record, size);
+            return new CNuveloMemoryStream(nullptr, 0);
+        }
+    }
+    // A loose file: read whole, as the by-name memory stream reads it.
+    unsigned char* block = nullptr;
+    int length = 0;
+    CNuveloMemoryStream* stream = new CNuveloMemoryStream(nullptr, 0);
+    if (FetchResource(nullptr, name, block, length)) stream->Adopt(block, length);
+    return stream;
+}
+
 // ---- manager
 
 CNuveloResourceManager::CNuveloResourceManager() {

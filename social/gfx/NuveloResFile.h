@@ -11,6 +11,8 @@
 // end marker, then the records. A record is its unpacked size (u32 LE) and its data.
 namespace nuvelo {
 
+class CNuveloResourceManager;
+
 // Lower-cases the ASCII letters of text in place; returns text.
 char* strlwr(char* text);
 
@@ -49,6 +51,15 @@ public:
     int GetRecordCount() const { return m_count; }
     int GetMethod() const { return m_method; }
 
+    // For reading a record a piece at a time (CNuveloRecordStream): true when the record
+    // decodes whole (a stored one always, once its size is checked; a zlib one is inflated
+    // into a scratch slice to see).
+    bool CheckRecord(void* record);
+    // Where the record's data (after its size) starts in the pack; -1 for no record.
+    int RecordDataOffset(void* record);
+    // count bytes of the pack from offset; the bytes read.
+    int ReadPacked(int offset, void* destination, int count);
+
 private:
     Entry* EntryOf(void* record) const;
     // Inflates the zlib record of `packed` bytes at `offset` a slice at a time through `in`:
@@ -61,6 +72,50 @@ private:
     Entry* m_index;
     CNuveloFileStream* m_stream;
     int m_method;
+};
+
+// One record of a pack read from start to end without being held whole: a stored record
+// straight from the pack, a zlib record inflated a slice at a time. The pack is read only
+// while this stream reads, so it may be shared. Forward only: a position behind the
+// current one is refused. Read-only.
+class CNuveloRecordStream : public CNuveloValueStream {
+public:
+    // The record must have passed CheckRecord; its unpacked size is size.
+    CNuveloRecordStream(CNuveloResFile* pack, void* record, int size);
+    ~CNuveloRecordStream() override;
+    CNuveloRecordStream(CNuveloRecordStream const&) = delete;
+    CNuveloRecordStream& operator=(CNuveloRecordStream const&) = delete;
+
+    int GetLength() override { return m_size; }
+    int GetPosition() override { return m_position; }
+    bool SetPosition(int position) override;
+    bool Skip(int count) override { return count >= 0 && SetPosition(m_position + count); }
+    bool IsReadOnly() override { return true; }
+    int Read(void* buffer, int count) override;
+    int Write(void const*, int) override { return 0; }
+    void WriteByte(int) override {}
+    void WriteShortLE(int) override {}
+    void WriteIntLE(int) override {}
+    void WriteShortBE(int) override {}
+    void WriteIntBE(int) override {}
+    void Close() override;
+
+    // The resource of that name as a stream the caller owns: a record of the manager's packs
+    // read a piece at a time, else the whole file of that name in the data folder in a memory
+    // stream; an empty memory stream when neither exists or the record is damaged.
+    static CNuveloStream* Open(CNuveloResourceManager* manager, char const* name);
+
+private:
+    CNuveloResFile* m_pack;
+    int m_dataOffset;  // the record's data in the pack
+    int m_packed;      // its bytes there
+    int m_size;        // unpacked
+    int m_position;    // unpacked bytes delivered
+    bool m_zlib;
+    bool m_open;
+    int m_packedRead;  // packed bytes fed to the inflater
+    unsigned char* m_in;
+    void* m_inflater;  // the zlib stream
 };
 
 class CNuveloResourceManager {

@@ -85,7 +85,22 @@ private:
     FileStream m_file;
 };
 
-class CNuveloFileStream : public CNuveloStream {
+// A stream whose values are made from its own Read.
+class CNuveloValueStream : public CNuveloStream {
+public:
+    int ReadByte() override { return static_cast<signed char>(ReadValue(1, false)); }
+    int ReadUByte() override { return static_cast<int>(ReadValue(1, false)); }
+    int ReadShortLE() override { return static_cast<short>(ReadValue(2, false)); }
+    int ReadUShortLE() override { return static_cast<int>(ReadValue(2, false)); }
+    int ReadIntLE() override { return static_cast<int>(ReadValue(4, false)); }
+    unsigned int ReadUIntLE() override { return ReadValue(4, false); }
+    int ReadShortBE() override { return static_cast<short>(ReadValue(2, true)); }
+    int ReadUShortBE() override { return static_cast<int>(ReadValue(2, true)); }
+    int ReadIntBE() override { return static_cast<int>(ReadValue(4, true)); }
+    unsigned int ReadUIntBE() override { return ReadValue(4, true); }
+};
+
+class CNuveloFileStream : public CNuveloValueStream {
 public:
     CNuveloFileStream() : m_mode(0) {}
     ~CNuveloFileStream() override;
@@ -99,16 +114,6 @@ public:
     bool Skip(int count) override { return m_file.Seek(count, 1); }
     bool IsReadOnly() override { return m_mode == 1; }
     int Read(void* buffer, int count) override;
-    int ReadByte() override { return static_cast<signed char>(ReadValue(1, false)); }
-    int ReadUByte() override { return static_cast<int>(ReadValue(1, false)); }
-    int ReadShortLE() override { return static_cast<short>(ReadValue(2, false)); }
-    int ReadUShortLE() override { return static_cast<int>(ReadValue(2, false)); }
-    int ReadIntLE() override { return static_cast<int>(ReadValue(4, false)); }
-    unsigned int ReadUIntLE() override { return ReadValue(4, false); }
-    int ReadShortBE() override { return static_cast<short>(ReadValue(2, true)); }
-    int ReadUShortBE() override { return static_cast<int>(ReadValue(2, true)); }
-    int ReadIntBE() override { return static_cast<int>(ReadValue(4, true)); }
-    unsigned int ReadUIntBE() override { return ReadValue(4, true); }
     int Write(void const* buffer, int count) override;
     void WriteByte(int value) override { WriteValue(static_cast<unsigned int>(value), 1, false); }
     void WriteShortLE(int value) override { WriteValue(static_cast<unsigned int>(value), 2, false); }
@@ -124,7 +129,7 @@ private:
 
 // A stream over one block of memory; nothing is read or written outside the block (such a
 // read or write moves fewer bytes, such a seek is refused and returns false).
-class CNuveloMemoryStream : public CNuveloStream {
+class CNuveloMemoryStream : public CNuveloValueStream {
 public:
     CNuveloMemoryStream(void* block, int length);  // the caller's block, not owned
     explicit CNuveloMemoryStream(int size);        // a new zero-filled block, owned
@@ -140,16 +145,6 @@ public:
     bool Skip(int count) override;
     bool IsReadOnly() override { return false; }
     int Read(void* buffer, int count) override { return m_buffer.Read(buffer, count); }
-    int ReadByte() override { return static_cast<signed char>(ReadValue(1, false)); }
-    int ReadUByte() override { return static_cast<int>(ReadValue(1, false)); }
-    int ReadShortLE() override { return static_cast<short>(ReadValue(2, false)); }
-    int ReadUShortLE() override { return static_cast<int>(ReadValue(2, false)); }
-    int ReadIntLE() override { return static_cast<int>(ReadValue(4, false)); }
-    unsigned int ReadUIntLE() override { return ReadValue(4, false); }
-    int ReadShortBE() override { return static_cast<short>(ReadValue(2, true)); }
-    int ReadUShortBE() override { return static_cast<int>(ReadValue(2, true)); }
-    int ReadIntBE() override { return static_cast<int>(ReadValue(4, true)); }
-    unsigned int ReadUIntBE() override { return ReadValue(4, true); }
     int Write(void const* buffer, int count) override { return m_buffer.Write(buffer, count); }
     void WriteByte(int value) override { WriteValue(static_cast<unsigned int>(value), 1, false); }
     void WriteShortLE(int value) override { WriteValue(static_cast<unsigned int>(value), 2, false); }
@@ -162,6 +157,7 @@ public:
 
 private:
     friend class CNuveloResourceManager;
+    friend class CNuveloRecordStream;
     void Adopt(unsigned char* block, int length);  // takes an owned block
 
     BufferStream m_buffer;

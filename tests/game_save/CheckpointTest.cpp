@@ -2,8 +2,13 @@
 // back, and refused when they do not fit the level.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/CSaveBuffer.h"
 #include "game/CheckPointData.h"
@@ -11,6 +16,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/SceneObject.h"
 #include "platform/BufferStream.h"
+#include "platform/ProgramEntry.h"
 #include "support/MainFixture.h"
 
 namespace {
@@ -31,6 +37,32 @@ public:
     }
     int m_value;
 };
+
+// An entity with a large block of its own: a snapshot of several turns' checksum shares.
+class BulkyEntity : public Entity {
+public:
+    BulkyEntity(int index, int templateId) : Entity(index), m_bytes(100000) {
+        m_templateId = templateId;
+        for (size_t i = 0; i < m_bytes.size(); ++i) m_bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    }
+    void SaveState(BufferStream* out) override {
+        Entity::SaveState(out);
+        out->Write(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    }
+    void LoadState(BufferStream* in) override {
+        Entity::LoadState(in);
+        in->Read(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    }
+    std::vector<unsigned char> m_bytes;
+};
+
+// The main save file's bytes; empty when there is none.
+std::string MainFileBytes() {
+    char path[1024];
+    if (!GetSaveFilePath(path, sizeof path, SaveFileFormat::kMainFileName)) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 int32_t ChunkInt(CSaveBuffer& b, int offset) {
     int32_t v;
@@ -54,6 +86,10 @@ protected:
         game->m_entities[2] = new FakeEntity(2, 24, 22);
     }
     void TearDown() override {
+        if (game == nullptr) {
+            MainTest::TearDown();
+            return;
+        }
         game->FreeLevelEntities();
         delete game->m_sceneMgr;
         game->m_sceneMgr = nullptr;
@@ -197,6 +233,69 @@ TEST_F(CheckpointTest, SaveGameSnapshotsOnlyInSinglePlayerAndWritesTheFileEither
     EXPECT_EQ(1, game->SaveGame(4, 2, false));
     EXPECT_GT(game->m_saveBuffer->m_chunkSizes[kChunk], 20);
     EXPECT_EQ(2, game->m_checkpointData->m_checkpointId);
+}
+
+// A checkpoint reached in play: the snapshot at once, the main file over the next turns,
+// byte for byte what a save at once writes from that snapshot, whatever the level does
+// meanwhile. A save at once while it waits replaces it; a game closed with it waiting
+// writes it.
+TEST_F(CheckpointTest, ACheckpointInPlayWritesTheMainFileOverTurnsAsASaveAtOnceWould) {
+    game->m_entities[1] = new BulkyEntity(1, 3);
+    game->m_countdownTime = 300;
+    game->SaveGameOverTurns(4, 2);
+    EXPECT_EQ(2, ChunkInt(*game->m_saveBuffer, 4)) << "the snapshot is taken at once";
+    EXPECT_GT(game->m_saveBuffer->m_chunkSizes[kChunk], 100000);
+    EXPECT_TRUE(game->IsSaveQueued());
+    EXPECT_EQ("", MainFileBytes());
+
+    // The level goes on and changes the buffer's profile and snapshot: the file is the
+    // checkpoint's.
+    CSaveBuffer atCheckpoint;
+    atCheckpoint.CopyFromBuffer(-1, *game->m_saveBuffer);
+    game->m_countdownTime = 900;
+    game->SaveGame(4, 3, false);
+    int turns = 0;
+    while (game->IsSaveQueued() && turns < 50) {
+        EXPECT_EQ("", MainFileBytes()) << "written before its last share, turn " << turns;
+        game->UpdateQueuedSave();
+        ++turns;
+    }
+    EXPECT_GE(turns, 3) << "the checksums are spread";
+    EXPECT_LE(turns, 5);
+    std::string const spread = MainFileBytes();
+    ASSERT_FALSE(spread.empty());
+    ASSERT_EQ(1, game->SaveBufferToFile(SaveFileFormat::kMainFileName, atCheckpoint));
+    EXPECT_EQ(spread, MainFileBytes());
+    CSaveBuffer read;
+    ASSERT_EQ(1, game->LoadFileToBuffer(SaveFileFormat::kMainFileName, read));
+    EXPECT_EQ(2, ChunkInt(read, 4));
+
+    // A save at once of the same file replaces the one waiting.
+    game->SaveGameOverTurns(4, 2);
+    ASSERT_TRUE(game->IsSaveQueued());
+    ASSERT_EQ(1, game->SaveBufferToFile(SaveFileFormat::kMainFileName, *game->m_saveBuffer));
+    EXPECT_FALSE(game->IsSaveQueued());
+    for (int i = 0; i < 10; ++i) game->UpdateQueuedSave();
+    ASSERT_EQ(1, game->LoadFileToBuffer(SaveFileFormat::kMainFileName, read));
+    EXPECT_EQ(2, ChunkInt(read, 4));
+
+    // A file deleted while its write waits stays deleted.
+    game->SaveGameOverTurns(4, 2);
+    ASSERT_TRUE(game->DeleteSaveFile(SaveFileFormat::kMainFileName));
+    for (int i = 0; i < 10; ++i) game->UpdateQueuedSave();
+    EXPECT_EQ("", MainFileBytes());
+
+    // Closed while it waits: written.
+    game->SaveGame(4, 3, true);
+    game->SaveGameOverTurns(4, 2);
+    game->m_profileReady = false;  // the close writes no profile: only the waiting write makes the file
+    game->FreeLevelEntities();
+    delete game->m_sceneMgr;
+    game->m_sceneMgr = nullptr;
+    game.reset();
+    RecordingMain reader;
+    ASSERT_EQ(1, reader.LoadFileToBuffer(SaveFileFormat::kMainFileName, read));
+    EXPECT_EQ(2, ChunkInt(read, 4));
 }
 
 TEST_F(CheckpointTest, ContinuingAFinishedLevelStartsFromTheLevelStartSnapshot) {

@@ -221,10 +221,13 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
                 if (turn == 10) {
                     CheckPoint* first = FindCheckpoint(*game, false);
                     run.firedOnce = first != nullptr && !first->m_enabled;
-                    run.chunkAfter = CheckpointChunkSize();
                     if (cover != nullptr) {
                         run.saved = {cover->m_stage, cover->m_life, cover->m_fullLife, game->m_fogEnd};
                     }
+                }
+                // The file follows the checkpoint over a few turns.
+                if (turn == 16) {
+                    run.chunkAfter = CheckpointChunkSize();
                     run.done = true;
                     PushQuit();
                 }

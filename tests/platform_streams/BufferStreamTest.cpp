@@ -47,7 +47,9 @@ TEST(BufferStream, ReadAndWriteRules) {
     // Reading 4 with 2 left gives 2, then 0 and the destination stays untouched.
     s.Seek(14, 0);
     char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_FALSE(s.WasShort());
     EXPECT_EQ(2, s.Read(out, 4));
+    EXPECT_TRUE(s.WasShort());
     EXPECT_EQ(16, s.Tell());
     EXPECT_EQ(0, s.Read(out + 2, 2));
     EXPECT_EQ('x', out[2]);
@@ -60,6 +62,7 @@ TEST(BufferStream, ReadAndWriteRules) {
     int value = 0x7F7F7F7F;
     s >> value;
     EXPECT_EQ(0x7F7F2211, value);
+    EXPECT_TRUE(s.WasShort());
 }
 
 TEST(BufferStream, ValueOperatorsAreLittleEndian) {
@@ -105,6 +108,23 @@ TEST(BufferStream, WritePastCapacityIsCutNeverWritten) {
     for (int i = 8; i < 12; ++i) {
         EXPECT_EQ(0xEE, memory[i]) << i;
     }
+    EXPECT_TRUE(s.WasShort());
+
+    // A value that reaches past the end is cut the same way, and the stream says so; the
+    // values before it were whole.
+    BufferStream v(2, 8, memory);
+    v << 0x01020304;
+    EXPECT_FALSE(v.WasShort());
+    v.Seek(6, 0);
+    v << 0x0A0B0C0D;
+    EXPECT_EQ(8, v.Tell());
+    EXPECT_EQ(0x0D, memory[6]);
+    EXPECT_EQ(0x0C, memory[7]);
+    EXPECT_EQ(0xEE, memory[8]);
+    EXPECT_TRUE(v.WasShort());
+    // Opened again, the stream starts whole.
+    v.Open(2, 8, memory);
+    EXPECT_FALSE(v.WasShort());
 }
 
 TEST(BufferStream, SizeGrowsOnlyUpToCapacity) {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/GLDispatch.h"
+#include "platform/Memory.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloResFile.h"
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/GLRecorder.h"
+#include "tests/support/TempDir.h"
 #include "tools/datakit/NuveloWriters.h"
 #include "tools/datakit/PngWriter.h"
 
@@ -52,6 +55,13 @@ void DrawTexture(GLuint name, int width, int height) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
+}
+
+// The whole portrait target, bottom row first.
+std::vector<uint8_t> TargetPixels() {
+    std::vector<uint8_t> pixels(320u * 480u * 4u);
+    glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 std::vector<char> Chars(datakit::Bytes const& bytes) {
@@ -278,4 +288,59 @@ TEST(NuveloMemoryImages, RecordsSizesAndPalettes) {
     nuvelo::CNuveloMemoryStream typeStream(record.data(), static_cast<int>(record.size()));
     EXPECT_EQ(nuvelo::CNuveloImage::GetImageType(typeStream), 1);
     EXPECT_EQ(typeStream.GetPosition(), 0);
+}
+
+// A picture in a zlib pack is read a piece at a time and goes up in bands of rows: drawn, it
+// shows the same pixels as the picture read whole, either way up, and its texels are never
+// all in memory. A damaged record gives an empty picture and no upload.
+TEST_F(NuveloImageTest, APackedPictureGoesUpInBandsAsTheWholeWould) {
+    int const w = 300, h = 480;  // 576,000 bytes: bands of 218 rows, the last one short
+    datakit::Bytes texels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            texels.push_back(static_cast<uint8_t>(x));
+            texels.push_back(static_cast<uint8_t>(y));
+            texels.push_back(static_cast<uint8_t>(x * 3 + y * 5));
+            texels.push_back(255);
+        }
+    }
+    datakit::Bytes record = datakit::GtxTexture(0x1908, 0x1401, w, h, texels);
+    TempProgramDir dir;
+    datakit::Bytes packBytes = datakit::NvlPack({{"pic.gtx", record}}, 1);
+    datakit::WriteFile(dir.path() + "p.pak", packBytes);
+    nuvelo::CNuveloResFile pack;
+    ASSERT_TRUE(pack.Open("p.pak"));
+    nuvelo::CNuveloResourceManager manager;
+    manager.AddResFile(&pack);
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse);
+        nuvelo::CNuveloMemoryStream whole(record.data(), static_cast<int>(record.size()));
+        CGLImage expected(whole, reverse);
+        DrawTexture(expected.GLName(), w, h);
+        std::vector<uint8_t> const wanted = TargetPixels();
+
+        std::unique_ptr<nuvelo::CNuveloStream> stream(nuvelo::CNuveloRecordStream::Open(&manager, "pic.gtx"));
+        size_t const before = GetLiveHeapBytes();
+        ResetPeakHeapBytes();
+        CGLImage banded(*stream, reverse);
+        EXPECT_LT(GetPeakHeapBytes() - before, texels.size() * 3 / 4);
+        ASSERT_FALSE(banded.IsNull());
+        EXPECT_EQ(banded.GetWidth(), w);
+        EXPECT_EQ(banded.GetHeight(), h);
+        DrawTexture(banded.GLName(), w, h);
+        EXPECT_TRUE(TargetPixels() == wanted);
+    }
+
+    datakit::Bytes damaged = packBytes;
+    damaged[damaged.size() - 2] ^= 0x5A;  // in the zlib stream's checksum
+    datakit::WriteFile(dir.path() + "d.pak", damaged);
+    nuvelo::CNuveloResFile bad;
+    ASSERT_TRUE(bad.Open("d.pak"));
+    nuvelo::CNuveloResourceManager badManager;
+    badManager.AddResFile(&bad);
+    GLRecorder recorder;
+    std::unique_ptr<nuvelo::CNuveloStream> stream(nuvelo::CNuveloRecordStream::Open(&badManager, "pic.gtx"));
+    CGLImage image(*stream, false);
+    EXPECT_TRUE(image.IsNull());
+    EXPECT_EQ(recorder.Count("TexImage2D"), 0);
 }
