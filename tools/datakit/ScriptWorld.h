@@ -47,6 +47,12 @@
 //       further on; waypoints face back down the route, toward the player coming;
 //   records and scene objects no script places stand along the whole way, beside it, as a
 //   level's art would; a route slot the layout gives a box (slotBoxes) has its trigger there.
+// - Fights, where the layout asks (fightStride): a trigger whose script sends enemies on the
+//   ground is followed by a stretch of the way of its own, its group standing within it (as far
+//   from the trigger in a straight line round a bend as on a straight road), the next trigger
+//   past it; scripts sending more soldiers to a place an earlier one filled are one fight, their
+//   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
+//   trigger and sandbags short of its group.
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
 //   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
 //   `places` win over all this.
