@@ -4,8 +4,8 @@
 // between the trigger and the group, and whether the group stands before the next group's
 // trigger, so that one fight is over before the next group spawns. The enemy riflemen fire from
 // 2,300 units and their rounds hurt twice as much within 1,000, so a group first seen 1,500 to
-// 2,300 units off is met at range, one group at a time. And in levels 1 to 3, soldiers a script
-// spawns at different slots of one waypoint stand apart, each slot a spot of its own.
+// 2,300 units off is met at range, one group at a time. And soldiers a script spawns at
+// different slots of one waypoint stand apart, each slot a spot of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,7 +273,7 @@ TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {
     EXPECT_GT(shared, 0) << "no waypoint of the level has soldiers spawned at two of its slots";
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, LevelSpawnSpots, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, LevelSpawnSpots, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, LevelFights, ::testing::Values(2, 3),

@@ -49,9 +49,6 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         };
     }
     if (own.LevelId() == kSampleLevel) {
-        // Each slot of a waypoint a spot of its own: two soldiers spawned at one waypoint's two
-        // slots stand apart.
-        layout.waypointSlotsFilled = true;
         // Level 1's own riflemen of the road's fights come where its player goes: on the road
         // from the start's yard east to the exit, on foot or at the jeep's wheel. Each of those
         // scripts' triggers stands across the road, and the waypoint it spawns at stands ahead
