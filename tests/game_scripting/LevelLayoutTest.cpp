@@ -335,8 +335,8 @@ int GroundTextureAt(const LevelBuilder& world, float x, float y) {
     return -1;
 }
 
-// Level 3's road is drawn where its route runs, from the start east to the bend and north to
-// the village, and nowhere off it.
+// Level 3's road is drawn where its route runs, from the start east to the village at its end,
+// and nowhere off it.
 TEST(LevelLayoutGround, LevelThreesRoadIsDrawnAlongItsRoute) {
     const LevelBuilder& world = ShippedLevel(kSampleLevel3);
     const ScriptWorldLayout layout = LayoutOf(kSampleLevel3);
@@ -345,8 +345,8 @@ TEST(LevelLayoutGround, LevelThreesRoadIsDrawnAlongItsRoute) {
         float x, y;
         bool road;
     } const cases[] = {
-        {300, 30, true},     {3000, -60, true},  {5900, 0, true},    {6040, 1500, true}, {6000, 2900, true},
-        {3000, 1500, false}, {1500, -900, false}, {3000, 400, false}, {5500, 1500, false},
+        {300, 30, true},    {3000, -60, true},  {20000, 0, true},   {kL3RoadEndX - 100, 40, true},
+        {3000, 600, false}, {1500, -900, false}, {20000, 400, false}, {kL3RoadEndX - 500, -700, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.road ? style.pathTexture : style.groundTexture, GroundTextureAt(world, c.x, c.y))

@@ -7,6 +7,7 @@
 
 #include "tools/datakit/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/ScriptRecords.h"
@@ -144,11 +145,12 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
-    // The exit at the village's top, where the road comes back in: once the start script has
-    // switched it on, the player coming inside ends the mission. (Its soldiers about the square
-    // are the player's own side: a rule of "no one left alive there" would end it at once.)
+    // The exit at the far end of the level's road west (SampleLevelsOnScripts.h): once the start
+    // script has switched it on, the player coming inside ends the mission. (The soldiers about
+    // the square are the player's own side: a rule of "no one left alive there" would end it at
+    // once.)
     TriggerSpec exit;
-    exit.box = BoxAt(650, 850, 300, 300, 300);
+    exit.box = BoxAt(kL2RoadEndX, kL2StartY, 300, 2400, 400);  // across the whole of the road's ground
     exit.enabled = false;
     exit.script = kL2ExitScript;
     exit.oneShot = true;
@@ -263,12 +265,12 @@ LevelBuilder Level2() {
     level.AddStaticObject(kObjBarrier, Ground(-200, 60), 90, false);
     AddSolid(level, BoxAt(-200, 60, 250, 40, 200, 90), kKindHighCover);
 
-    // Checkpoints: one at the foot of the village, the last (type 2) at the top of the north road.
-    level.AddCheckpoint(BoxAt(-400, -400, 300, 300, 300), 1);
-    level.AddCheckpoint(BoxAt(650, 850, 200, 300, 300), 2);
+    // The checkpoints stand along the level's road, the last (type 2) at its end, at the exit
+    // (SampleLevelsOnScripts.cpp).
 
-    // The player starts below the village in the south-west, facing up to it (north-east).
-    level.AddPlayerStart(Ground(kL2StartX, kL2StartY), 135, true);
+    // The player starts below the village in the south-west, facing west down the track the
+    // level's road leaves by: its opening stands a few steps on.
+    level.AddPlayerStart(Ground(kL2StartX, kL2StartY), 270, true);
 
     // Voices from the square while the player is near it.
     level.AddSoundTrigger(BoxAt(0, 250, 800, 700, 400), kChatterFirst + 3, 140, false, 5000, 3000);

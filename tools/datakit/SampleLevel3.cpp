@@ -8,6 +8,7 @@
 #include "tools/datakit/SampleEnemyVehicles.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/SampleRouteWorlds.h"
 
 namespace datakit {
 namespace sample {
@@ -16,20 +17,16 @@ namespace {
 
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
-    const float fromRoad = std::min(std::fabs(y), std::fabs(x - kL3RoadEastX));
-    const float lift = std::min(1.0f, std::max(0.0f, (fromRoad - 300.0f) / 600.0f));
+    const float lift = std::min(1.0f, std::max(0.0f, (std::fabs(y) - 300.0f) / 600.0f));
     return lift * (30.0f + 25.0f * std::sin(x * 0.0021f) * std::cos(y * 0.0017f));
 }
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
 
-// The road's cells (by their centre, in level units): along y = 0 to the bend, then north
-// along x = kL3RoadEastX.
+// The road's cells (by their centre, in level units): along y = 0 from the start to its end.
 bool OnRoad(int cx, int cy) {
     const float x = static_cast<float>(cx), y = static_cast<float>(cy);
-    const bool east = std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEastX + 128.0f;
-    const bool north = std::fabs(x - kL3RoadEastX) < 128.0f && y > -128.0f && y < kL3RoadNorthY + 600.0f;
-    return east || north;
+    return std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEndX + 128.0f;
 }
 
 // A sphere of radius r seen from inside, cut 60 degrees below its centre: pale at and under
@@ -70,23 +67,32 @@ void Dress(LevelBuilder* level) {
     level->AddSceneObject(kObjL3SkyDome, {{0, 0, 0}}, 0, sky);
     level->AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 40, sky);
     level->AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 0, sky);
-    level->AddSceneObject(kObjSun, Ground(kL3RoadEastX + 1800.0f, 900.0f), 0, plain);
+    level->AddSceneObject(kObjSun, Ground(kL3RoadEndX / 2.0f, 900.0f), 0, plain);
     struct Placed {
         int model;
         float x, y, yaw;
     };
-    // Farms along the road, a walled yard at the bend, the village at the road's end.
-    const Placed art[] = {
-        {kObjHouse, 900, 520, 0},          {kObjCrate, 700, 330, 10},          {kObjCrate, 760, 330, 35},
-        {kObjStoneHouse, 2100, -560, 90},  {kObjBarrier, 2300, 260, 0},        {kObjSandbags, 2500, -260, 0},
-        {kObjHouse, 3300, 620, 30},        {kObjBush, 3000, -700, 0},          {kObjBush, 3600, 800, 40},
-        {kObjBunker, 4200, -600, 0},       {kObjTower, 4700, 560, 45},         {kObjSandbags, 4900, 260, 90},
-        {kObjWall, 5600, 500, 0},          {kObjWall, 6500, 500, 0},           {kObjCrate, 5700, 350, 0},
-        {kObjStoneHouse, 5500, 1500, 0},   {kObjStoneHouse, 6500, 1700, 90},   {kObjBush, 5400, 2300, 20},
-        {kObjStoneHouse, 5500, 2800, 0},   {kObjStoneHouse, 6550, 2900, 0},    {kObjHouse, 6000, 3700, 0},
-        {kObjBarrier, 6250, 2500, 90},     {kObjPlatform, -600, -500, 0},      {kObjBush, 1500, 800, 60},
+    // Every 3,500 units a farm by the road, by turns north and south of it, with its crates,
+    // scrub and a wall; the enemy's posts between them; the village at the road's end.
+    for (int k = 0; k * 3500.0f + 900.0f < kL3RoadEndX - 2000.0f; ++k) {
+        const float x = 900.0f + 3500.0f * static_cast<float>(k), side = k % 2 == 0 ? 1.0f : -1.0f;
+        const int house = k % 3 == 0 ? static_cast<int>(kObjHouse) : static_cast<int>(kObjStoneHouse);
+        const int post = k % 2 == 0 ? static_cast<int>(kObjBunker) : static_cast<int>(kObjTower);
+        const Placed farm[] = {
+            {house, x, side * 620.0f, static_cast<float>((k * 30) % 180)},
+            {kObjCrate, x - 200.0f, side * 400.0f, 10},
+            {kObjBush, x + 700.0f, -side * 760.0f, 40},
+            {kObjWall, x + 1600.0f, side * 640.0f, 0},
+            {post, x + 2400.0f, -side * 700.0f, 45},
+        };
+        for (const Placed& p : farm) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
+    }
+    const Placed village[] = {
+        {kObjStoneHouse, kL3RoadEndX - 1500, 650, 0},  {kObjStoneHouse, kL3RoadEndX - 1000, -700, 90},
+        {kObjHouse, kL3RoadEndX - 300, 800, 0},        {kObjStoneHouse, kL3RoadEndX + 200, -650, 0},
+        {kObjBarrier, kL3RoadEndX - 800, 300, 90},     {kObjPlatform, -600, -500, 0},
     };
-    for (const Placed& p : art) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
+    for (const Placed& p : village) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
 }
 
 }  // namespace
@@ -94,12 +100,23 @@ void Dress(LevelBuilder* level) {
 ScriptWorldLayout SampleLevel3Layout() {
     ScriptWorldLayout layout;
     layout.level = kSampleLevel3;
-    layout.route = {{{0, 0, 0}}, {{kL3RoadEastX, 0, 0}}, {{kL3RoadEastX, kL3RoadNorthY, 0}}};
+    layout.route = {{{0, 0, 0}}, {{kL3RoadEndX, 0, 0}}};
     // The opening where the player starts; the final cut-scene last.
     layout.firstSlots = {113};
+    layout.startYaw = 90.0f;  // facing east, up the road
     layout.lastSlots = {112};
-    layout.trapsPastTheEnd = true;  // the way's failures and deadly blows off it
-    // Nine kilometres of fights: a checkpoint every tenth of the way.
+    // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+    // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the
+    // one at which their rounds hurt double, sandbags on the way 1,200 short of it, and the next
+    // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
+    // are records of their own (each soldier a spot), and the objectives lead on along the way.
+    FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
+    layout.fightStride = 2450.0f;
+    layout.fightCoverShort = 1200.0f;
+    // Its triggers and its end across the whole of its ground: nobody walks past one.
+    layout.routeTriggerWidth = 2400.0f;
+    layout.endAsWideAsTheWay = true;
+    // A checkpoint every tenth of the way.
     for (int k = 1; k < 10; ++k) layout.checkpointsAt.push_back(static_cast<float>(k) / 10.0f);
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};

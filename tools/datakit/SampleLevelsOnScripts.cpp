@@ -16,18 +16,31 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
                     {{kOnScriptsRoadEastX, kOnScriptsRoadNorthY, 0}}};
     if (own.LevelId() == kSampleLevel2) {
         // Level 2 is fought along its scripts' road: out of the village from the start, west down
-        // the valley, north and back east into the village's top, to the exit. Its triggers
-        // stand along it (the opening at the start), and the ground follows the ridge's.
+        // the valley to the exit at its end. Its triggers stand along it (the opening at the
+        // start), and the ground follows the ridge's.
         // The village's start stays the level's own (its start script, its first view): the
         // road's opening stands a short walk west of it, where the road leaves the village.
         auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
-        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadWestX, kL2StartY), at(kL2RoadWestX, kL2RoadNorthY),
-                        at(kL2ExitX, kL2RoadNorthY)};
-        // The soldier the opening hands the player stands a step on down the road, clear of the
-        // allies it spawns beside the road's start, facing on (west: level yaw 270).
-        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX - 100.0f, kL2StartY);
+        layout.route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadEndX, kL2StartY)};
+        // The soldier the opening hands the player stands a step back from the road's start,
+        // between the allies it spawns beside it, facing on (west: level yaw 270): every trigger
+        // of the road is ahead of him.
+        layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        layout.trapsPastTheEnd = true;  // the road's failures and deadly blows off it
+        // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+        // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond
+        // the one at which their rounds hurt double, sandbags on the way 1,200 short of it, and
+        // the next trigger past it. The road's failures and deadly blows stand off it; the
+        // waypoints' slots are records of their own (each soldier a spot), and the objectives
+        // lead on along the road.
+        FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
+        layout.fightStride = 2450.0f;
+        layout.fightCoverShort = 1200.0f;
+        // Its triggers and its end across the whole of its ground: nobody walks past one.
+        layout.routeTriggerWidth = 2400.0f;
+        layout.endAsWideAsTheWay = true;
+        // A checkpoint every fifth of the road, the final one at its end, at the exit.
+        layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
         const auto route = layout.route;
         layout.terrain = [route] {
             TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
@@ -65,6 +78,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         }
     }
     layout.firstSlots = {0};
+    // Level 2's start sets its objective on the nearest enemy rifleman of the first kind: the
+    // road's first fight is the one that sends two of them, so that the arrow shows the way on
+    // from the opening.
+    if (own.LevelId() == kSampleLevel2) layout.firstSlots = {0, kL2FirstFightSlot};
     if (own.LevelId() == kSampleLevel) layout.lastSlots = {203};
     if (own.LevelId() == kSampleLevel2) layout.lastSlots = {251, 265};
     layout.ownWorld = [own](LevelBuilder* out) { *out = own; };

@@ -16,13 +16,15 @@ namespace sample {
 // Where level 1's road runs (x east, y north): far beyond every view distance from the level, so
 // that nothing of it is drawn there.
 const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnScriptsRoadNorthY = 3000.0f;
-// Level 2's road: from a short walk west of its start (kL2RoadStartX) west to kL2RoadWestX, north
-// to kL2RoadNorthY and east into the village's top, ending at its exit (x kL2ExitX).
-const float kL2RoadStartX = -1050.0f, kL2RoadWestX = -5000.0f, kL2RoadNorthY = 900.0f, kL2ExitX = 650.0f;
+// Level 2's road: from a short walk west of its start (kL2RoadStartX) west down the valley along
+// y = kL2StartY to its exit at kL2RoadEndX, far from the village, so that nobody reaches the exit
+// but along it. Long enough for each of its seven fights to have a stretch of its own.
+const float kL2RoadStartX = -1140.0f, kL2RoadEndX = -29000.0f;
 // The waypoints level 1's road fights spawn at (SpawnUnits of slots 85, 89, 86 and 94).
 enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByBarrier = 626 };
-// The soldier level 2's opening hands control to (SwitchMC).
-enum { kL2OpeningSoldier = 1240 };
+// The soldier level 2's opening hands control to (SwitchMC), and the script of its road's first
+// fight (two riflemen of the kind its start's objective points at).
+enum { kL2OpeningSoldier = 1240, kL2FirstFightSlot = 23 };
 
 ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own);
 // False with the builder's message when the level's scripts and its own records disagree.

@@ -158,6 +158,24 @@ const float kAheadOfTrigger = 600.0f;
 // Whether a unit type fights on the player's side (the allied riflemen and crews, their
 // tanks, half-tracks and jeeps, the gliders and planes): they spawn beside him.
 bool PlayersSide(int type) { return type >= 0 && type < 21 && ((0xE3C00u | 0x11C000u) & (1u << type)) != 0; }
+// The enemy's aircraft: they fly over, never fight on the ground.
+const int kEnemyAircraftType = 9;
+// Where a trigger script sends enemies on the ground: the waypoints at which it spawns soldiers
+// or vehicles of the other side (not his own, nor aircraft, nor targets), -1 for a crew it sets
+// on a vehicle. Empty: it sends none.
+std::set<int> EnemySpawns(const ParsedScript& script) {
+    std::set<int> at;
+    for (const ParsedCommand& c : script.commands) {
+        const int typeArg = SpawnedTypeArg(c.id);
+        if (typeArg < 0 || static_cast<size_t>(typeArg) >= c.args.size()) continue;
+        const int type = c.args[static_cast<size_t>(typeArg)].i;
+        if (type < 0 || type >= 21 || type == kEnemyAircraftType || PlayersSide(type)) continue;
+        const size_t w = c.id == SCRIPT_CMD_SpawnParachutist ? 1 : 2;
+        const bool onWaypoint = typeArg == 0 && w < c.args.size() && !c.args[w].self && c.args[w].i >= 0;
+        at.insert(onWaypoint ? c.args[w].i : -1);
+    }
+    return at;
+}
 // A level yaw (degrees, 0 along +x) facing along the route at `t`, or back against it.
 float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool back) {
     const std::array<float, 2> h = RouteHeading(route, t);
@@ -438,44 +456,55 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const ParsedScript& script : triggers->scripts)
             if (ends.count(script.slot) == 0 && IsTrap(script)) traps.insert(script.slot);
     }
-    // Where each route trigger stands along the way (routeAt), and the least room between two.
+    // The route slots where a fight starts: those whose scripts, or the scripts they hand on to a
+    // runner, send enemies on the ground, with the waypoints they send them to.
+    std::map<int, std::set<int>> strideFights;
+    if (triggers != nullptr && layout.fightStride > 0.0f) {
+        for (const ParsedScript& script : triggers->scripts) {
+            const std::set<int> spawns = EnemySpawns(script);
+            if (spawns.empty()) continue;
+            int slot = script.slot;
+            for (int hops = 0; hops < 16 && result.runnerNamedBy.count(slot) != 0; ++hops) slot = result.runnerNamedBy[slot];
+            strideFights[slot].insert(spawns.begin(), spawns.end());
+        }
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
+    auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
-    float routeLength = 0;
-    for (size_t k = 1; k < layout.route.size(); ++k)
-        routeLength += std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
-    float closest = 0;  // the least room between two route triggers
+    const float routeLength = RouteLength(layout.route);
+    float closest = 0;              // the least room between two route triggers
     std::vector<float> fightsOver;  // points of the way where a fight's room ends, in order
+    std::set<int> spacedFights;     // with fightSpacing: the triggers that send a group of their own
+    std::set<int> fightStarts;      // with fightStride: the slots that open a run of fights
     if (layout.fightSpacing > 0) {
-        // The route's fights: its triggers that send a group of their own, at a waypoint no trigger
+        // The route's spacedFights: its triggers that send a group of their own, at a waypoint no trigger
         // before them sends soldiers to (one that sends more to a group already sent comes with it).
-        std::set<int> fights;
         std::set<int> sentTo;
         for (const auto& r : onRoute) {
             const auto f = fightSlots.find(r.first);
             if (f == fightSlots.end() || (r.second < 0 && traps.count(r.first) != 0)) continue;
             for (int w : f->second)
-                if (sentTo.insert(w).second) fights.insert(r.first);
+                if (sentTo.insert(w).second) spacedFights.insert(r.first);
         }
         for (const auto& r : onRoute) walked += r.second >= 0 || traps.count(r.first) == 0 ? 1 : 0;
         const float steps = static_cast<float>(walked + 1);
-        // The way between two triggers: an even share of it, or where the layout spaces its fights,
+        // The way between two triggers: an even share of it, or where the layout spaces its spacedFights,
         // fightSpacing after each trigger that sends enemies, room for its fight before the next,
         // and an even share of the rest after the others.
-        const float rest = routeLength - layout.fightSpacing * static_cast<float>(fights.size());
-        const float shortest = rest / (steps - static_cast<float>(fights.size()));
+        const float rest = routeLength - layout.fightSpacing * static_cast<float>(spacedFights.size());
+        const float shortest = rest / (steps - static_cast<float>(spacedFights.size()));
         if (shortest < 20.0f)
             return fail("the route of " + std::to_string(static_cast<int>(routeLength)) + " units is too short for " +
-                        std::to_string(fights.size()) + " fights " +
+                        std::to_string(spacedFights.size()) + " fights " +
                         std::to_string(static_cast<int>(layout.fightSpacing)) + " units apart and " +
-                        std::to_string(walked - fights.size()) + " other triggers");
+                        std::to_string(walked - spacedFights.size()) + " other triggers");
         // A trigger that sends more soldiers to a group already sent stands with the one that
         // sent it, before the room for their fight.
         float along = 0;
         bool room = false;  // a fight's room is still to come
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;
-            const bool joins = fightSlots.count(onRoute[k].first) != 0 && fights.count(onRoute[k].first) == 0;
+            const bool joins = fightSlots.count(onRoute[k].first) != 0 && spacedFights.count(onRoute[k].first) == 0;
             if (w++ > 0 && room && !joins) {
                 fightsOver.push_back((along + layout.fightSpacing - shortest / 2.0f) / routeLength);
                 along += layout.fightSpacing;
@@ -483,10 +512,61 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             } else if (w > 1) {
                 along += shortest;
             }
-            room = room || fights.count(onRoute[k].first) != 0;
+            room = room || spacedFights.count(onRoute[k].first) != 0;
             routeAt[k] = along / routeLength;
         }
         closest = shortest;
+    } else if (layout.fightStride > 0.0f) {
+        for (size_t k = 0; k < onRoute.size(); ++k) walked += walks(k) ? 1 : 0;
+        // A fight's stretch follows its last trigger. Fights that send enemies to the same waypoint
+        // (more of them at a place an earlier one filled) are one run, their triggers close together
+        // (kPlainStride apart), so that each of its places is still ahead of the player when a script
+        // of the run sends soldiers there.
+        std::vector<size_t> fightEntries;  // the walked entries that start a fight, in the route's order
+        std::map<int, size_t> lastAt;      // waypoint -> the last of them sending enemies there
+        for (size_t k = 0; k < onRoute.size(); ++k) {
+            const auto f = strideFights.find(onRoute[k].first);
+            if (!walks(k) || f == strideFights.end()) continue;
+            for (int w : f->second)
+                if (w >= 0) lastAt[w] = fightEntries.size();
+            fightEntries.push_back(k);
+        }
+        std::set<size_t> fightEnds, inRun;  // entries a fight's stretch follows; entries within a run
+        for (size_t i = 0, runEnd = 0, runStart = 0; i < fightEntries.size(); ++i) {
+            if (i == 0 || i > runEnd) {
+                runStart = i;
+                fightStarts.insert(onRoute[fightEntries[i]].first);
+            }
+            runEnd = std::max(runEnd, i);
+            for (int w : strideFights[onRoute[fightEntries[i]].first])
+                if (w >= 0) runEnd = std::max(runEnd, lastAt[w]);
+            if (i < runEnd) continue;
+            fightEnds.insert(fightEntries[i]);
+            for (size_t k = fightEntries[runStart]; k < fightEntries[i]; ++k)
+                if (walks(k)) inRun.insert(k);
+        }
+        const size_t fightCount = fightEnds.size();
+        // The stride after each walked trigger (the last one's to the way's end is a plain one more):
+        // all equal, or a fight's after each fight, the least within a run, and the rest shared
+        // among the others.
+        float plainStride = routeLength / static_cast<float>(walked + 1), fightStride = plainStride;
+        if (fightCount > 0) {
+            const float close = kPlainStride * static_cast<float>(inRun.size());
+            const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
+            const float room = (routeLength - close - others * kPlainStride) / static_cast<float>(fightCount);
+            fightStride = std::max(plainStride, std::min(layout.fightStride, room));
+            plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
+        }
+        float along = 0;
+        for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
+            if (!walks(k)) continue;
+            routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
+                                                             : along / routeLength;
+            ++w;
+            along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
+        }
+        const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
+        closest = std::min(least, std::min(plainStride, fightStride));
     } else {
         // The slots that send the enemy out (soldiers or vehicles of his side): where the layout
         // asks, the slot after each stands fightSteps more steps of the way on, so that the fight
@@ -738,6 +818,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else {
             const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
+            // Where the fights have stretches of their own, a group round a bend of the way
+            // stands as far from the trigger as on a straight one: further on along the way.
+            const std::array<float, 3> from = AlongRoute(layout.route, first);
+            for (float on = ahead; layout.fightStride > 0.0f && on < ahead + 2000.0f &&
+                                   std::hypot(at[0] - from[0], at[1] - from[1]) < ahead;
+                 on += 50.0f)
+                at = BesideRoute(layout.route, style, first, on, Across(index + order));
             yaw = RouteYaw(layout.route, first, true);
         }
         if (placed != layout.places.end()) at = placed->second;
@@ -875,7 +962,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Sandbags across the way a little ahead of each trigger that sends enemies: low cover the
     // player meets before the fight, between him and the soldiers ahead.
     for (size_t k = 0; layout.fightCover > 0 && k < onRoute.size(); ++k) {
-        if (fights.count(onRoute[k].first) == 0) continue;
+        if (spacedFights.count(onRoute[k].first) == 0) continue;
         CollisionSpec cover;
         cover.box.pos = BesideRoute(layout.route, style, routeAt[k], layout.fightCover, 0.0f);
         cover.box.yaw = RouteYaw(layout.route, routeAt[k], false) + 90.0f;
@@ -884,6 +971,30 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         out->AddCollision(cover);
         out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
         result.fightCovers.push_back(cover.box);
+    }
+    // Each fight's cover: a barrier (high cover) across the way's right half a few steps past its
+    // trigger, where the player stands when its group spawns, and sandbags (low cover) across the
+    // left half short of the group.
+    for (int slot : fightStarts) {
+        const auto at = triggerAt.find(slot);
+        if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
+        struct Cover {
+            float ahead, across;
+            int model, kind;
+            std::array<float, 3> extent;
+        } const covers[] = {
+            {250.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 150.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
+        };
+        for (const Cover& c : covers) {
+            CollisionSpec cover;
+            cover.box.pos = BesideRoute(layout.route, style, at->second, c.ahead, c.across);
+            cover.box.yaw = RouteYaw(layout.route, std::min(1.0f, at->second + c.ahead / routeLength), false) + 90.0f;
+            cover.box.extent = c.extent;
+            cover.kind = c.kind;
+            out->AddStaticObject(c.model, cover.box.pos, cover.box.yaw, false);
+            out->AddCollision(cover);
+        }
     }
 
     // Waypoints beside the route for the waypoint scripts no actor-script command reaches.
@@ -972,6 +1083,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     BoxSpec end;
     end.pos = layout.route.back();
     end.extent = {{300, 300, 400}};
+    if (layout.endAsWideAsTheWay && layout.routeTriggerWidth > 0) end.extent = routeTriggerExtent(1.0f);
     result.finalCheckpoint = out->AddCheckpoint(end, 2);
     LevelSettingsSpec settings = layout.settings;
     for (const auto& pool : pools) {

@@ -47,6 +47,12 @@
 //       further on; waypoints face back down the route, toward the player coming;
 //   records and scene objects no script places stand along the whole way, beside it, as a
 //   level's art would; a route slot the layout gives a box (slotBoxes) has its trigger there.
+// - Fights, where the layout asks (fightStride): a trigger whose script sends enemies on the
+//   ground is followed by a stretch of the way of its own, its group standing within it (as far
+//   from the trigger in a straight line round a bend as on a straight road), the next trigger
+//   past it; scripts sending more soldiers to a place an earlier one filled are one fight, their
+//   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
+//   trigger and sandbags short of its group.
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
 //   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
 //   `places` win over all this.
@@ -118,6 +124,9 @@ struct ScriptWorldLayout {
     // wide). A level with many slots has short triggers; a width lets a player who walks beside
     // the way's middle still cross each of them. The box lies along the leg it stands on.
     float routeTriggerWidth = 0;
+    // Whether the final checkpoint reaches across the way as wide as its triggers (else a square
+    // on the way's end).
+    bool endAsWideAsTheWay = false;
     // Points of the way (0 the start, 1 the end, in order) where a checkpoint keeps the player's
     // progress: a fallen player comes back there, not at the start. They stand across the way,
     // before the final checkpoint in record order.
@@ -145,6 +154,18 @@ struct ScriptWorldLayout {
     // A checkpoint (type 1) every so many units along the way, before the final one: where a
     // death sends the player back to (0: the final checkpoint alone).
     float checkpointEvery = 0.0f;
+    // How much of the way follows each trigger whose script sends enemies on the ground (0: every
+    // trigger an equal stride from the next). The group it releases stands within that stretch
+    // (enemiesAhead and enemiesApart less than it), so its fight is over before the next group
+    // spawns; the other triggers share what is left of the way, at least kPlainStride apart.
+    // Where the way is too short for both, the fights' stretches shrink.
+    float fightStride = 0.0f;
+    // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
+    // units short of where its group stands, across the way's left half, and a high cover (a
+    // barrier) across its right half a step past the trigger (0: neither): the player can duck
+    // out of the group's fire where it first sees him, and meets it from behind the sandbags,
+    // beyond the range at which their rounds hurt double.
+    float fightCoverShort = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
@@ -164,6 +185,10 @@ struct ScriptWorldLayout {
     int soldierType = 3;
     int soldierPoolParam = 1;
 };
+
+// The least stride between two route triggers where a layout gives the fights theirs: a box
+// of 0.6 of it along the way still holds a soldier walking through it for two frames.
+const float kPlainStride = 30.0f;
 
 // How a trigger script without a trigger of its own is reached.
 enum ScriptRunner : char {

@@ -1,0 +1,282 @@
+// The fights of levels 2 and 3 as their worlds lay them out, measured without playing them: for
+// every group of enemies a complete trigger script spawns, where it stands when it spawns (how
+// far from the trigger that releases it, how far from the way), whether cover stands on the way
+// between the trigger and the group, and whether the group stands before the next group's
+// trigger, so that one fight is over before the next group spawns. The enemy riflemen fire from
+// 2,300 units and their rounds hurt twice as much within 1,000, so a group first seen 1,500 to
+// 2,300 units off is met at range, one group at a time. And soldiers a script spawns at
+// different slots of one waypoint stand apart, each slot a spot of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/ScriptWorld.h"
+
+namespace {
+
+using namespace datakit::sample;
+using Point = std::array<float, 3>;
+
+const float kFirstSeenNearest = 1500.0f, kFirstSeenFarthest = 2300.0f;
+const float kCoverFromTheWay = 400.0f;  // a cover the player on the way can reach
+
+struct World {
+    LevelBuilder level{0};
+    ScriptWorldLayout layout;
+    ScriptWorldMap map;
+};
+
+const World& Built(int levelId) {
+    static std::map<int, World> s_worlds;
+    auto found = s_worlds.find(levelId);
+    if (found != s_worlds.end()) return found->second;
+    World& w = s_worlds[levelId];
+    if (levelId == kSampleLevel3) {
+        w.layout = SampleLevel3Layout();
+        w.level = SampleLevel3(&w.map);
+    } else {
+        static const SampleLevelSet s_own = SampleLevelsBeforeScripts();
+        for (const LevelBuilder& own : s_own.levels) {
+            if (own.LevelId() != levelId) continue;
+            w.layout = SampleLevelOnScriptsLayout(own);
+            std::string error;
+            if (!BuildSampleLevelOnScripts(own, &w.level, &w.map, &error)) throw std::logic_error(error);
+        }
+    }
+    return w;
+}
+
+// How far along the way the point nearest (x, y) lies, and how far (x, y) stands from it.
+struct OnWay {
+    float along, off;
+};
+OnWay Project(const std::vector<Point>& route, float x, float y) {
+    OnWay best{0, 1e30f};
+    float walked = 0;
+    for (size_t k = 1; k < route.size(); ++k) {
+        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
+        const float len = std::hypot(dx, dy);
+        const float t = len > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / (len * len))) : 0.0f;
+        const float off = std::hypot(x - ax - t * dx, y - ay - t * dy);
+        if (off < best.off) best = {walked + t * len, off};
+        walked += len;
+    }
+    return best;
+}
+
+// Whether a spawned unit type fights against the player on the ground (the riflemen and
+// vehicles of the other side; not his own side, nor the aircraft).
+bool Enemy(int type) {
+    const bool ownSide = type >= 10 && type <= 20;
+    return type >= 0 && !ownSide && type != 9;
+}
+
+struct Group {
+    int slot = -1;     // the trigger script spawning it
+    Point trigger{};   // where that script's trigger stands
+    std::vector<Point> spots;  // where its soldiers spawn
+    std::set<int> waypoints;   // the waypoints they spawn at
+    int soldiers = 0;
+};
+
+// The spot a soldier spawned at slot `slot` of waypoint `w` takes: the slot's own record where
+// the waypoint's slots are records of their own (`own` tells), else the waypoint's.
+Point SpotOf(const LevelBuilder& level, int w, int slot, bool* own = nullptr) {
+    int seen = 0;
+    if (own != nullptr) *own = false;
+    for (int index = w + 1; index < level.RecordCount(); ++index) {
+        int32_t parent = -1;
+        if (level.TemplateOf(index) != level.TemplateOf(w) || !level.IntParamOf(index, 34, &parent) || parent != w) continue;
+        Point at{};
+        if (seen++ == slot && level.PositionOf(index, &at)) {
+            if (own != nullptr) *own = true;
+            return at;
+        }
+    }
+    Point at{};
+    level.PositionOf(w, &at);
+    return at;
+}
+
+// The groups of enemies the level's complete trigger scripts spawn, in the order their triggers
+// stand along the way.
+std::vector<Group> GroupsOf(int levelId) {
+    const World& w = Built(levelId);
+    const ParsedScriptFile file = CompiledScriptFile(levelId, SCRIPT_TABLE_TRIGGER);
+    std::vector<Group> groups;
+    for (const ParsedScript& script : file.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        Group g;
+        g.slot = script.slot;
+        for (const ParsedCommand& c : script.commands) {
+            int typeArg = -1, wpArg = 2, slotArg = 3;
+            if (c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath) typeArg = 0;
+            if (c.id == SCRIPT_CMD_SpawnUnitsRandomChild) typeArg = 0, slotArg = -1;
+            if (typeArg < 0 || !Enemy(c.args[0].i) || c.args[2].self || c.args[2].i < 0) continue;
+            const int count = std::max(1, c.args[1].i);
+            const Point spot = SpotOf(w.level, c.args[wpArg].i, slotArg >= 0 ? std::max(0, c.args[slotArg].i) : 0);
+            for (int k = 0; k < count; ++k) g.spots.push_back(spot);
+            g.waypoints.insert(c.args[wpArg].i);
+            g.soldiers += count;
+        }
+        if (g.spots.empty()) continue;
+        // The trigger that runs it: its own, or that of the script whose row hands it on.
+        int slot = script.slot;
+        for (int hops = 0; hops < 8 && w.map.triggerOfSlot.count(slot) == 0 && w.map.runnerNamedBy.count(slot) != 0; ++hops)
+            slot = w.map.runnerNamedBy.at(slot);
+        if (w.map.triggerOfSlot.count(slot) == 0 || !w.level.PositionOf(w.map.triggerOfSlot.at(slot), &g.trigger)) continue;
+        groups.push_back(g);
+    }
+    const auto& route = w.layout.route;
+    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+        return Project(route, a.trigger[0], a.trigger[1]).along < Project(route, b.trigger[0], b.trigger[1]).along;
+    });
+    return groups;
+}
+
+// The covers of the level: its low and high cover volumes.
+std::vector<Point> CoversOf(const LevelBuilder& level) {
+    std::vector<Point> covers;
+    for (int index = 0; index < level.RecordCount(); ++index) {
+        int32_t kind = -1;
+        Point at{};
+        if (level.TemplateOf(index) == TPL_GEOMETRY && level.IntParamOf(index, 8, &kind) &&
+            (kind == kKindLowCover || kind == kKindHighCover) && level.PositionOf(index, &at))
+            covers.push_back(at);
+    }
+    return covers;
+}
+
+class RoadFights : public ::testing::TestWithParam<int> {};
+
+// A group a later script sends to the places an earlier one did (more of them where the first
+// stood) is part of the same fight: the fight is over once the player has reached its places.
+TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
+    const int levelId = GetParam();
+    const World& w = Built(levelId);
+    const auto& route = w.layout.route;
+    const std::vector<Group> groups = GroupsOf(levelId);
+    const std::vector<Point> covers = CoversOf(w.level);
+    ASSERT_FALSE(groups.empty());
+    // The fights: runs of groups, a group sent to a place an earlier group was sent to joining
+    // that group's fight and every fight since.
+    std::vector<std::vector<const Group*>> fights;
+    std::map<int, size_t> fightOf;  // waypoint -> the fight that sent soldiers there
+    for (const Group& g : groups) {
+        size_t joins = fights.size();
+        for (int p : g.waypoints)
+            if (fightOf.count(p) != 0) joins = std::min(joins, fightOf[p]);
+        if (joins == fights.size()) fights.emplace_back();
+        while (fights.size() > joins + 1) {
+            fights[joins].insert(fights[joins].end(), fights.back().begin(), fights.back().end());
+            fights.pop_back();
+        }
+        fights[joins].push_back(&g);
+        for (const Group* member : fights[joins])
+            for (int p : member->waypoints) fightOf[p] = joins;
+    }
+    std::vector<std::string> faults;
+    for (size_t f = 0; f < fights.size(); ++f) {
+        const Group& opening = *fights[f].front();
+        const OnWay start = Project(route, opening.trigger[0], opening.trigger[1]);
+        float farthest = -1e30f;
+        for (const Group* g : fights[f]) {
+            const OnWay trigger = Project(route, g->trigger[0], g->trigger[1]);
+            float nearest = 1e30f, off = 0;
+            for (const Point& s : g->spots) {
+                nearest = std::min(nearest, std::hypot(s[0] - g->trigger[0], s[1] - g->trigger[1]));
+                const OnWay at = Project(route, s[0], s[1]);
+                farthest = std::max(farthest, at.along);
+                off = std::max(off, at.off);
+            }
+            std::printf("level %d fight %2zu slot %3d: %d soldiers, trigger at %6.0f along, first seen %5.0f off, "
+                        "%3.0f from the way\n",
+                        levelId, f + 1, g->slot, g->soldiers, trigger.along, nearest, off);
+            if (nearest < kFirstSeenNearest || nearest > kFirstSeenFarthest)
+                faults.push_back("slot " + std::to_string(g->slot) + ": first seen " +
+                                 std::to_string(static_cast<int>(nearest)) + " off");
+        }
+        const OnWay first = Project(route, opening.spots.front()[0], opening.spots.front()[1]);
+        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Point& c) {
+            const OnWay at = Project(route, c[0], c[1]);
+            return at.off <= kCoverFromTheWay && at.along > start.along && at.along < first.along;
+        });
+        const float next = f + 1 < fights.size()
+                               ? Project(route, fights[f + 1].front()->trigger[0], fights[f + 1].front()->trigger[1]).along
+                               : 1e30f;
+        std::printf("level %d fight %2zu: cover %s, its places reached at %6.0f along, the next fight's trigger at %6.0f\n",
+                    levelId, f + 1, covered ? "on the way" : "none", farthest, next < 1e29f ? next : -1.0f);
+        if (!covered) faults.push_back("slot " + std::to_string(opening.slot) + ": no cover on the way to its group");
+        if (farthest >= next)
+            faults.push_back("slot " + std::to_string(opening.slot) + ": the next fight starts before its places are reached");
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
+}
+
+// The covers laid out for the fights leave room about every soldier the player starts as or is
+// handed: he is never set down inside or against one.
+TEST_P(RoadFights, NoCoverStandsWhereThePlayerIsSetDown) {
+    const World& w = Built(GetParam());
+    for (int index = 0; index < w.level.RecordCount(); ++index) {
+        Point at{};
+        if (w.level.TemplateOf(index) != TPL_PLAYER_SOLDIER || !w.level.PositionOf(index, &at)) continue;
+        for (const Point& c : CoversOf(w.level))
+            EXPECT_GE(std::hypot(c[0] - at[0], c[1] - at[1]), 200.0f)
+                << "a cover at (" << c[0] << ", " << c[1] << ") by the soldier of record " << index;
+    }
+}
+
+class LevelSpawnSpots : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {
+    const int levelId = GetParam();
+    const World& w = Built(levelId);
+    std::map<int, std::set<int>> slots;  // waypoint -> the slots soldiers spawn at
+    for (ScriptTable table : {SCRIPT_TABLE_TRIGGER, SCRIPT_TABLE_WAYPOINT}) {
+        for (const ParsedScript& script : CompiledScriptFile(levelId, table).scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                if ((c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsOnWaypointPath) || c.args[2].self ||
+                    c.args[2].i < w.map.ownRecords)
+                    continue;
+                slots[c.args[2].i].insert(std::max(0, c.args[3].i));
+            }
+        }
+    }
+    int shared = 0;
+    for (const auto& waypoint : slots) {
+        if (waypoint.second.size() < 2) continue;
+        ++shared;
+        std::vector<Point> spots;
+        for (int slot : waypoint.second) {
+            bool own = false;
+            spots.push_back(SpotOf(w.level, waypoint.first, slot, &own));
+            EXPECT_TRUE(own) << "waypoint " << waypoint.first << " slot " << slot << " has no record of its own";
+        }
+        for (size_t a = 0; a < spots.size(); ++a)
+            for (size_t b = a + 1; b < spots.size(); ++b)
+                EXPECT_GE(std::hypot(spots[a][0] - spots[b][0], spots[a][1] - spots[b][1]), 60.0f)
+                    << "waypoint " << waypoint.first << ": two of its slots on one spot";
+    }
+    EXPECT_GT(shared, 0) << "no waypoint of the level has soldiers spawned at two of its slots";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, LevelSpawnSpots, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, RoadFights, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
