@@ -370,9 +370,9 @@ INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
 //   their waypoints stands within 1,000 units of its trigger, and the next such script's trigger
 //   stands at least 1,000 units on, so that one fight is met before the next begins;
 // - every place a script sets him down (on foot, on a jeep's gun, on a tank) is on the way.
-class LevelFights : public ::testing::TestWithParam<int> {};
+class LateLevelFights : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
+TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
     const int level = GetParam();
     const ScriptWorldLayout layout = LayoutOf(level);
     ScriptWorldMap map;
@@ -450,5 +450,5 @@ TEST_P(LevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LateLevels, LevelFights, ::testing::Range(9, 14),
+INSTANTIATE_TEST_SUITE_P(LateLevels, LateLevelFights, ::testing::Range(9, 14),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
