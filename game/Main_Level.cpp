@@ -176,6 +176,9 @@ bool Main::InitLevelMultiplayer() {
     if (spawn != nullptr && m_player != nullptr) {
         if (m_player->m_pos != nullptr && spawn->m_pos != nullptr) *m_player->m_pos = *spawn->m_pos;
         m_player->SetYaw(spawn->m_yaw);
+        // The view and the body turn with him, as at every later respawn: else he would come
+        // in looking the way his start record faced, often away from the fight.
+        m_player->m_cameraYaw = m_player->m_bodyYaw = m_player->m_yaw;
     }
     SetAchievementFailed(21);
     SetAchievementFailed(24);

@@ -78,20 +78,29 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
-    m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out);
+    if (m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out)) m_dragX = mx;
 }
 
-void AutoPlayer::Learn(float off, bool dragged) {
-    float const a = std::fabs(off);
-    if (dragged && a > 8.0f && a > m_lastOff + 0.5f) {
-        if (++m_worse >= 6) {
-            m_lookSign = -m_lookSign;
-            m_worse = 0;
+// Which way a drag turns the view, learnt as a player learns it: from the way the picture
+// turned (the heading the sky and the scenery show) after a drag; three turns in a row the
+// other way than believed turn the belief round. (Where the enemy or the arrow goes on the
+// screen is no guide: stepping aside and walking on move them whatever the drag does.)
+void AutoPlayer::Learn(PlayerView const& v) {
+    if (m_dragX != 0) {
+        float const turned = std::fmod(v.heading - m_dragHeading + 540.0f, 360.0f) - 180.0f;  // to the left positive
+        if (std::fabs(turned) > 0.5f && std::fabs(turned) < 45.0f) {
+            // A drag to the right that turned the view right says the sign is 1.
+            float const sign = (m_dragX > 0) == (turned < 0.0f) ? 1.0f : -1.0f;
+            if (sign == m_lookSign) {
+                m_worse = 0;
+            } else if (++m_worse >= 3) {
+                m_lookSign = sign;
+                m_worse = 0;
+            }
         }
-    } else if (a < m_lastOff - 0.5f) {
-        m_worse = 0;
     }
-    m_lastOff = a;
+    m_dragX = 0;
+    m_dragHeading = v.heading;
 }
 
 void AutoPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(m_frames, out); }
@@ -226,6 +235,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Reckon(v);
+    Learn(v);
     // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
     // waiting for it.
     if (v.promptText == kStrikeBack || v.promptText == kWatchOut) {
@@ -454,7 +464,6 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         Keys(m_pushOn > 25 ? "w" : "wa", out);
         return;
     }
-    if (!detouring) Learn(turn, m_look.down);
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
     if (m_sidestep > 0) {
@@ -507,7 +516,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
             m_dashDown = false;
             m_inCover = atCover;
-            m_coverQuiet = 0;
+            m_coverQuiet = m_coverFiring = 0;
             if (!atCover) m_coverRest = 250;
             Note(v, atCover ? "in cover" : "no cover reached");
         } else {
@@ -521,9 +530,12 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return false;
         }
         m_coverQuiet = enemy == nullptr ? m_coverQuiet + 1 : 0;
+        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
+        m_coverFiring = lifeBack ? m_coverFiring + 1 : 0;
         Keys("", out);
-        if (m_coverQuiet > 75) {
-            // No one in sight a while: on again.
+        if (m_coverQuiet > 75 || m_coverFiring > 300) {
+            // No one in sight a while, or firing from here a long while and he still stands:
+            // on again.
             m_inCover = false;
             m_coverRest = 300;
             Fire(false, v, out);
@@ -536,9 +548,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Learn(dx, m_look.down);
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
-        bool const lifeBack = v.life * 10 >= v.maxLife * 9;
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;
@@ -578,7 +588,6 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         LiftLook(out);
         Fire(true, v, out);
     } else {
-        Learn(dx, m_look.down);
         // Small drags: a large one swings the view past him and back.
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         Fire(onHim, v, out);

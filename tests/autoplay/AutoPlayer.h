@@ -113,6 +113,7 @@ private:
     int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
     bool m_inCover = false;
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
+    int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverRest = 0;         // frames before the next dash into cover
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.
@@ -181,11 +182,12 @@ private:
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_lowWait = 0;           // frames waited low on life with no one in sight
-    // Which way a drag turns the view, learnt as a player learns it: a drag that keeps taking
-    // the arrow (or the enemy) further off the middle is turned round.
+    // Which way a drag turns the view (1: a drag to the right turns it right), learnt from
+    // how the picture turns after a drag.
     float m_lookSign = 1.0f;
-    float m_lastOff = 0.0f;
-    int m_worse = 0;
-    void Learn(float off, bool dragged);
+    int m_dragX = 0;               // the look finger's move last frame
+    float m_dragHeading = 0.0f;    // the heading before it
+    int m_worse = 0;               // turns in a row against the belief
+    void Learn(PlayerView const& v);
     std::string m_lastNote;
 };

@@ -3,10 +3,12 @@
 // map dresses both sides in its uniforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
 
+#include "engine/Math.h"
 #include "game/entities/LevelInitData.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/ParticleEmmiter.h"
@@ -86,6 +88,9 @@ TEST_P(MatchMaps, AHostedMatchPlaysTheMapsAmbienceOnItsOwnWorld) {
     ASSERT_NE(nullptr, game->m_player);
     EXPECT_EQ(c.axisTemplate, game->m_player->m_templateId) << "the Axis' soldier is the host's";
     EXPECT_EQ(kMatchAxisStart, game->m_playerIndex);
+    // He comes in at a point of his side, looking the way his soldier faces there.
+    EXPECT_NEAR(0.0f, Math::SubAngle(game->m_player->m_cameraYaw, game->m_player->m_yaw), 0.5f)
+        << "the view at " << game->m_player->m_cameraYaw << ", the soldier at " << game->m_player->m_yaw;
     for (int id : c.uniforms) EXPECT_NE(nullptr, game->m_textureMgr->GetTexture(id)) << "uniform texture " << id;
 
     game->m_state = GS_LEVEL_READY;
@@ -153,6 +158,36 @@ TEST(MatchMapPlans, NoStartOrControlPointStandsInASolid) {
     }
 }
 
+// A soldier comes into the map (and back after each death) facing its middle, east for the
+// Allies and west for the Axis: the first stretch of that way is open, so that he sees the
+// map before him and walks on into it, not into a wall.
+TEST(MatchMapPlans, EachStartLooksAndWalksOutIntoTheMap) {
+    const float kOpen = 240.0f, kStep = 20.0f, kSoldierWidth = 40.0f;
+    for (int level : kAllMaps) {
+        const MatchMapPlan plan = SampleMatchMapPlan(level);
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<std::array<float, 2>> points;
+            for (const auto& p : plan.points) points.push_back({{side * p[0], plan.pointMirror ? side * p[1] : p[1]}});
+            points.push_back({{side * plan.playerStart[0], plan.pointMirror ? side * plan.playerStart[1] : plan.playerStart[1]}});
+            for (const auto& p : points) {
+                SCOPED_TRACE("map " + std::to_string(level) + ", the point at " + std::to_string(static_cast<int>(p[0])) + ", " +
+                             std::to_string(static_cast<int>(p[1])));
+                for (float d = kStep; d <= kOpen; d += kStep) {
+                    const float x = p[0] - side * d;
+                    bool blocked = false;
+                    for (const MatchSolid& s : plan.solids) {
+                        if (!InSolid(s, x, p[1], kSoldierWidth)) continue;
+                        ADD_FAILURE() << d << " units on, the solid at " << s.x << ", " << s.y << " stands in the way";
+                        blocked = true;
+                        break;
+                    }
+                    if (blocked) break;
+                }
+            }
+        }
+    }
+}
+
 // The match puts a soldier back at a point of his side at least 1,800 units from every other
 // soldier, else 900, else 450 (a classic deathmatch at any point of either side's respawn
 // and deathmatch points). With his killer anywhere in the middle of the map, where the sides'
@@ -200,6 +235,53 @@ TEST(MatchMapPlans, OneKilledInTheMiddleComesBackWithinReachOfTheFight) {
                 }
             }
         }
+    }
+}
+
+// The texture a map's ground shows at (x, y): the group of the terrain cell under it, -1
+// where no patch lies.
+int GroundTextureAt(const LevelBuilder& map, float x, float y) {
+    for (const datakit::PatchImage& patch : map.Scene().patches) {
+        for (const datakit::PatchGroup& group : patch.groups) {
+            for (const datakit::PatchTriangle& t : group.triangles) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (int16_t i : t.index) {
+                    const auto& v = patch.vertices.at(static_cast<size_t>(i));
+                    x0 = std::min(x0, static_cast<float>(v[0]));
+                    x1 = std::max(x1, static_cast<float>(v[0]));
+                    y0 = std::min(y0, static_cast<float>(v[1]));
+                    y1 = std::max(y1, static_cast<float>(v[1]));
+                }
+                if (x >= x0 && x < x1 && y >= y0 && y < y1) return group.textureId;
+            }
+        }
+    }
+    return -1;
+}
+
+// Each map's ground shows its ways (rails, tracks, streets, haul roads, the scrub round the water)
+// where they run, and the plain ground off them.
+TEST(MatchMapPlans, TheGroundShowsEachMapsWaysWhereTheyRun) {
+    struct Case {
+        int level;
+        float onX, onY;    // on a way
+        float offX, offY;  // off every way
+        const char* where;
+    };
+    const Case cases[] = {
+        {kSampleMap14, 800, 200, -1000, -500, "the island's track through the crossroads; the landing camp's grass"},
+        {kSampleMap14, -300, -2100, 1000, 1000, "the beach; the jungle hill's grass"},
+        {kSampleMap15, 700, 300, 1000, 1000, "a street of the town; a yard between the houses"},
+        {kSampleMap16, 1000, -400, 300, 800, "the quarry's haul road; a terrace"},
+        {kSampleLevel17, 300, 192, 300, 384, "a track of the rail yard; the ground between two tracks"},
+        {kSampleMap18, 300, 300, -1500, 1000, "the scrub round the water hole; the dunes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.level) + ": " + c.where);
+        const MatchMapPlan plan = SampleMatchMapPlan(c.level);
+        const LevelBuilder map = BuildMatchMap(plan, nullptr);
+        EXPECT_EQ(plan.pathTexture, GroundTextureAt(map, c.onX, c.onY));
+        EXPECT_EQ(plan.groundTexture, GroundTextureAt(map, c.offX, c.offY));
     }
 }
 

@@ -231,14 +231,7 @@ protected:
         match.Step(20);
         EXPECT_TRUE(On(kClient, SCREEN_SKIN_SELECT, MENU_ID_SKIN_SELECT)) << match.Status(kClient);
         ASSERT_TRUE(TapWhile(kHost, SCREEN_SKIN_SELECT, kSkinGo, [&] { return match.Field(kHost, "state") != GS_MENUS; })) << match.Status(kHost);
-        for (int child : {kHost, kClient}) {
-            ASSERT_TRUE(match.StepUntil(900, [&] {
-                if (match.Field(child, "state") == GS_PLAY) return true;
-                if (match.Field(child, "state") == GS_LEVEL_READY && match.Clock() / GameMatch::kStepMs % 10 == 0)
-                    match.Run(child, "tap 240 160");
-                return false;
-            })) << match.Status(child);
-        }
+        for (int child : {kHost, kClient}) ASSERT_TRUE(match.IntoPlay(child, 900)) << match.Status(child);
         ASSERT_TRUE(match.StepUntil(100, [&] { return Both([&](int c) { return match.Field(c, "phase") == 1; }); })) << Statuses();
         hostId = match.Field(kHost, "local");
         clientId = match.Field(kClient, "local");

@@ -1,6 +1,8 @@
 // Matches between two real games, each in a process of its own, over real UDP: the host
-// makes a local match on the sample multiplayer map (level 17), the client finds it and
-// joins, both load the map through the clock and waypoint handshake and play. The test
+// makes a local match, the client finds it and joins, both load the map through the clock
+// and waypoint handshake and play. The cases of the match's rules set the match up through
+// the harness's session verbs on the sample multiplayer map (level 17); the autoplayers'
+// matches come in through the multiplayer pages. The test
 // steps both games frame by frame with the same clock and compares what each one shows.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,7 +13,11 @@
 #include <functional>
 #include <sstream>
 
+#include "game/Main.h"
 #include "game/PlayerView.h"
+#include "game/gui/GuiScreens.h"
+#include "game/net/MPUserSettings.h"
+#include "game/net/NetworkGame.h"
 #include "platform/GameState.h"
 #include "support/GameProcess.h"
 #include "support/LoopRunner.h"
@@ -63,9 +69,8 @@ protected:
         printf("match CPU time, both games: %.1f s\n", CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - m_cpuAtStart);
     }
 
-    // Both games booted, the host's match made, the client joined and both in play on the
-    // map with the match running.
-    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
+    // Both games booted into the menus (skipped where the machine gives the children no link).
+    void BootBoth(twoproc::Handler extra) {
         char const* data = getenv("CORVANE_TEST_DATA");
         ASSERT_TRUE(data != nullptr && data[0] != '\0');
         if (!match.Boot(2, data, extra)) {
@@ -74,6 +79,13 @@ protected:
             FAIL() << match.Why();
         }
         printf("two-process match over %s\n", match.harness().Transport());
+    }
+
+    // Both games booted, the host's match made, the client joined and both in play on the
+    // map with the match running.
+    void Open(int type, int scoreLimit, int timeLimit = 0, twoproc::Handler extra = nullptr) {
+        BootBoth(extra);
+        if (IsSkipped() || HasFatalFailure()) return;
 
         // The creation page on the host, the search on the client.
         ASSERT_NE("failed", match.Run(kHost, "host " + std::to_string(type) + " " + std::to_string(scoreLimit) + " " + std::to_string(timeLimit) + " 2"));
@@ -101,13 +113,7 @@ protected:
         EXPECT_EQ(1, match.Field(kClient, "synced"));
         EXPECT_EQ(1, match.Field(kClient, "waypoint"));
         // Each player leaves the loading page with a tap and enters the game.
-        for (int child : {kHost, kClient}) {
-            ASSERT_TRUE(match.StepUntil(100, [&] {
-                if (match.Field(child, "state") == GS_PLAY) return true;
-                if (match.Clock() / GameMatch::kStepMs % 10 == 0) match.Run(child, "tap 240 160");
-                return false;
-            })) << match.Status(child);
-        }
+        for (int child : {kHost, kClient}) ASSERT_TRUE(match.IntoPlay(child, 100)) << match.Status(child);
         ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kHost, "phase") == 1 && match.Field(kClient, "phase") == 1; }))
             << match.Status(kHost) << " / " << match.Status(kClient);
     }
@@ -252,26 +258,78 @@ TEST_F(TwoGames, TheHostDropsAClientSilentForTenSeconds) {
 }
 
 // ---- Matches played by two autoplayers -------------------------------------------------
-// Each game's process has a player of its own (tests/autoplay/MatchPlayer.h): before every
-// frame the test asks each game to let its player look at the view of the last frame drawn
-// and move his hands, which become SDL events in that game's queue. Nothing else touches the
-// soldiers: no one is placed, turned or hurt from outside, so every kill is a player's own
-// aimed fire.
+// Each game's process has a player of its own (tests/autoplay/MatchPlayer.h). The two come
+// into the match through the multiplayer pages, by taps and drags alone: the host picks the
+// map on the map page and the match's type and limits on the creation page, the client
+// joins the host's game from its server list; both pick a side and a uniform. In play,
+// before every frame the test asks each game to let its player look at the view of the last
+// frame drawn and move his hands, which become SDL events in that game's queue. Nothing
+// else touches the soldiers: no one is placed, turned or hurt from outside, so every kill is
+// a player's own aimed fire.
 namespace {
 
 const int kMatchEndScreen = 32;
+const int kClassicDeathmatch = 2, kDomination = 1;
+
+// Areas of the pages' layouts the players tap.
+const int kMapGo = 5;                                                  // map page (screen 48)
+const int kCreateTime = 8, kCreateScore = 9, kCreateType = 10, kCreateGo = 15;  // creation page (24)
+const int kFactionAllies = 14, kFactionAxis = 15, kFactionGo = 18;   // faction pages (26, 27)
+const int kSkinFirst = 4, kSkinGo = 3;                                // skin page (49)
+const int kServerInfoJoin = 7;                                       // the host's information (25)
 
 MatchPlayer* s_matchPlayer = nullptr;  // the player of this child's game
 
-// "play": the player looks and moves his hands; "player": what he has done so far.
+// What the player does beyond the harness's verbs:
+//   "play"               looks and moves his hands; "player": what he has done so far
+//   "touch <down|move|up> <x> <y>"
+//                        his finger on the glass (a drag is a down, moves and an up)
+//   "entry <text>"       where the current page draws its entry with that text (its area)
+//   "shown"              what the map and creation pages show: "map=<page> type=<t>
+//                        score=<limit> time=<minutes>"
 std::string MatchPlayerVerb(std::string const& command) {
-    if (command != "play" && command != "player") return "unknown";
+    std::istringstream in(command);
+    std::string verb;
+    in >> verb;
+    Main* game = GetGame();
+    if (verb == "touch") {
+        std::string what;
+        int x = 0, y = 0;
+        in >> what >> x >> y;
+        if (what == "move") {
+            PushMouseMotion(x, y, 0, 0);
+        } else {
+            PushMouseButton(what == "down", x, y);
+        }
+        return "ok";
+    }
+    if (verb == "entry") {  // hidden rows take no area
+        int text = -1;
+        in >> text;
+        if (game == nullptr) return "-1";
+        int area = game->m_firstRowArea;
+        for (int i = 0; i < game->m_menuItemCount; ++i) {
+            int const item = Main::MENU_ITEMS[game->m_currentMenu][i];
+            if ((item & Main::MENU_TEXT_MASK) == text) return std::to_string(area);
+            if ((item & Main::MENU_HIDDEN) == 0) ++area;
+        }
+        return "-1";
+    }
+    if (verb == "shown") {
+        if (game == nullptr || game->m_networkGame == nullptr) return "none";
+        NetworkGame const* net = game->m_networkGame;
+        std::ostringstream out;
+        out << "map=" << game->m_menuPage << " type=" << net->GetType() << " score=" << net->GetScoreLimit()
+            << " time=" << net->GetTimeLimit();
+        return out.str();
+    }
+    if (verb != "play" && verb != "player") return "unknown";
     if (s_matchPlayer == nullptr) {
         s_matchPlayer = new MatchPlayer();
         ReadPlayerView();
     }
     MatchPlayer& player = *s_matchPlayer;
-    if (command == "play") {
+    if (verb == "play") {
         std::vector<HandInput> hands;
         player.Decide(SeenByPlayer(), hands);
         for (HandInput const& h : hands) {
@@ -302,8 +360,154 @@ std::pair<int, int> KillsAndDeaths(std::string const& scores, int id) {
     return {kills, deaths};
 }
 
-class AutoplayedMatch : public TwoGames {
+// A match as the host sets it up on his pages: the map (level 14 to 18), the type, the score
+// limit and the time limit (minutes, 0 none) as the creation page offers them.
+struct MatchCase {
+    int map;
+    int type;
+    int scoreLimit;
+    int timeLimit;
+    int maxFrames;  // the match must end within these
+    bool inCi;
+};
+
+class AutoplayedMatch : public TwoGames, public testing::WithParamInterface<MatchCase> {
 protected:
+    int Shown(int child, char const* what) { return GameMatch::FieldOf(match.Run(child, "shown"), what); }
+    bool Every8() const { return match.Clock() / GameMatch::kStepMs % 8 == 0; }
+    void TapArea(int child, int screen, int area) {
+        match.Run(child, "taparea " + std::to_string(screen) + " " + std::to_string(area));
+    }
+    // Taps an area of the page every few frames (a page fading in takes no tap) until the
+    // game shows screen `to`.
+    bool TapUntilScreen(int child, int screen, int area, int to) {
+        return match.StepUntil(160, [&] {
+            if (match.Field(child, "screen") == to && match.Field(child, "state") == GS_MENUS) return true;
+            if (match.Field(child, "screen") == screen && Every8()) TapArea(child, screen, area);
+            return false;
+        });
+    }
+    // Taps the area every few frames until `done` holds; after each tap the page is given
+    // time to answer before the next.
+    bool TapWhile(int child, int screen, int area, std::function<bool()> const& done) {
+        int wait = 0;
+        return match.StepUntil(200, [&] {
+            if (done()) return true;
+            if (wait > 0) {
+                --wait;
+            } else if (match.Field(child, "screen") == screen) {
+                TapArea(child, screen, area);
+                wait = 10;
+            }
+            return false;
+        });
+    }
+    // A finger dragged across the map page from right to left (to the next map).
+    void DragToTheNextMap(int child) {
+        match.Run(child, "touch down 400 150");
+        match.Step(1);
+        for (int x = 353; x >= 120; x -= 47) {
+            match.Run(child, "touch move " + std::to_string(x) + " 150");
+            match.Step(1);
+        }
+        match.Run(child, "touch up 120 150");
+        match.Step(15);  // the page slides into place
+    }
+
+    // The main menu's multiplayer entry, then the local game.
+    void ToTheLocalGamePage(int child) {
+        int const multiplayer = std::atoi(match.Run(child, "entry 16").c_str());
+        ASSERT_GE(multiplayer, 0);
+        ASSERT_TRUE(TapUntilScreen(child, SCREEN_MAIN_MENU, multiplayer, SCREEN_MP_ENTRY)) << match.Status(child);
+        int const local = std::atoi(match.Run(child, "entry 77").c_str());
+        ASSERT_GE(local, 0);
+        ASSERT_TRUE(TapUntilScreen(child, SCREEN_MP_ENTRY, local, SCREEN_MP_LOCAL)) << match.Status(child);
+    }
+
+    // On the faction page: the side, continue, a uniform on the skin page.
+    void Dress(int child, int faction, int skin) {
+        ASSERT_TRUE(match.StepUntil(40, [&] { return match.Field(child, "screen") == SCREEN_FACTION_OTHER_MAP ||
+                                                      match.Field(child, "screen") == SCREEN_FACTION; }))
+            << match.Status(child);
+        int const page = match.Field(child, "screen");
+        int const side = faction == MPUserSettings::FACTION_ALLIES ? kFactionAllies : kFactionAxis;
+        ASSERT_TRUE(TapWhile(child, page, side, [&] { return match.Field(child, "faction") == faction; })) << match.Status(child);
+        ASSERT_TRUE(TapUntilScreen(child, page, kFactionGo, SCREEN_SKIN_SELECT)) << match.Status(child);
+        ASSERT_TRUE(TapWhile(child, SCREEN_SKIN_SELECT, kSkinFirst + skin, [&] { return match.Field(child, "skin") == skin; }))
+            << match.Status(child);
+    }
+
+    // The host: the local-game page's Create, the map dragged to on the map page, the type
+    // and the limits tapped round on the creation page, Create; the Allies.
+    void HostCreates(MatchCase const& c) {
+        ToTheLocalGamePage(kHost);
+        if (HasFatalFailure()) return;
+        int const create = std::atoi(match.Run(kHost, "entry 54").c_str());
+        ASSERT_TRUE(TapUntilScreen(kHost, SCREEN_MP_LOCAL, create, SCREEN_MAP_SELECT)) << match.Status(kHost);
+        match.Step(15);  // its fade-in
+        for (int drags = 0; drags < 5 && Shown(kHost, "map") != c.map - 14; ++drags) DragToTheNextMap(kHost);
+        ASSERT_EQ(c.map - 14, Shown(kHost, "map")) << "the map page shows the map";
+        ASSERT_TRUE(TapUntilScreen(kHost, SCREEN_MAP_SELECT, kMapGo, SCREEN_MP_CREATE)) << match.Status(kHost);
+        // Each entry goes round its values a step a tap.
+        ASSERT_TRUE(TapWhile(kHost, SCREEN_MP_CREATE, kCreateType, [&] { return Shown(kHost, "type") == c.type; }));
+        if (c.type != kDomination) {
+            ASSERT_TRUE(TapWhile(kHost, SCREEN_MP_CREATE, kCreateScore, [&] { return Shown(kHost, "score") == c.scoreLimit; }));
+        }
+        ASSERT_TRUE(TapWhile(kHost, SCREEN_MP_CREATE, kCreateTime, [&] { return Shown(kHost, "time") == c.timeLimit; }));
+        ASSERT_TRUE(TapUntilScreen(kHost, SCREEN_MP_CREATE, kCreateGo, c.map == 14 ? SCREEN_FACTION : SCREEN_FACTION_OTHER_MAP))
+            << match.Status(kHost);
+        Dress(kHost, MPUserSettings::FACTION_ALLIES, 2);
+    }
+
+    // The client: the local-game page's Join, the host's row in the server list, his
+    // information page's Join; the Axis.
+    void ClientJoins() {
+        ToTheLocalGamePage(kClient);
+        if (HasFatalFailure()) return;
+        int const join = std::atoi(match.Run(kClient, "entry 55").c_str());
+        ASSERT_TRUE(TapUntilScreen(kClient, SCREEN_MP_LOCAL, join, SCREEN_SERVER_LIST)) << match.Status(kClient);
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kClient, "discovered") > 0; })) << match.Status(kClient);
+        match.Step(10);
+        ASSERT_TRUE(match.StepUntil(100, [&] {
+            if (match.Field(kClient, "screen") == SCREEN_SERVER_INFO) return true;
+            if (Every8()) match.Run(kClient, "tap 195 92");  // the first row
+            return false;
+        })) << match.Status(kClient);
+        ASSERT_TRUE(match.StepUntil(160, [&] {
+            int const screen = match.Field(kClient, "screen");
+            if (screen == SCREEN_FACTION || screen == SCREEN_FACTION_OTHER_MAP) return true;
+            if (screen == SCREEN_SERVER_INFO && Every8()) TapArea(kClient, SCREEN_SERVER_INFO, kServerInfoJoin);
+            return false;
+        })) << match.Status(kClient);
+        ASSERT_TRUE(match.StepUntil(50, [&] { return match.Field(kHost, "players") == 2; })) << match.Status(kHost);
+        Dress(kClient, MPUserSettings::FACTION_AXIS, 4);
+    }
+
+    // Both games booted into the menus; the match set up on the pages; both in play with the
+    // match running.
+    void Enter(MatchCase const& c) {
+        BootBoth(MatchPlayerVerb);
+        if (IsSkipped() || HasFatalFailure()) return;
+        HostCreates(c);
+        if (HasFatalFailure()) return;
+        ClientJoins();
+        if (HasFatalFailure()) return;
+        // The client's continue waits for the host's; the host's starts the match.
+        ASSERT_TRUE(TapWhile(kClient, SCREEN_SKIN_SELECT, kSkinGo, [&] { return match.Field(kClient, "mode") == 2; }))
+            << match.Status(kClient);
+        ASSERT_TRUE(TapWhile(kHost, SCREEN_SKIN_SELECT, kSkinGo, [&] { return match.Field(kHost, "state") != GS_MENUS; }))
+            << match.Status(kHost);
+        // Each leaves the loading page with a tap once the map is loaded.
+        for (int child : {kHost, kClient}) ASSERT_TRUE(match.IntoPlay(child, 900)) << match.Status(child);
+        ASSERT_TRUE(match.StepUntil(100, [&] { return match.Field(kHost, "phase") == 1 && match.Field(kClient, "phase") == 1; }))
+            << match.Status(kHost) << " / " << match.Status(kClient);
+        hostId = match.Field(kHost, "local");
+        clientId = match.Field(kClient, "local");
+        ASSERT_NE(hostId, clientId);
+        EXPECT_EQ(1, match.Field(kClient, "synced"));
+        EXPECT_EQ(1, match.Field(kClient, "waypoint"));
+    }
+
     // Both players play, frame by frame, until done() holds or maxFrames have run.
     bool Play(int maxFrames, std::function<bool()> const& done) {
         return match.StepUntil(maxFrames, [&] {
@@ -352,20 +556,13 @@ protected:
     int frames = 0;
 };
 
-}  // namespace
-
-TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirOwnFire) {
-    const int kLimit = 5;
-    Open(2, kLimit, 0, MatchPlayerVerb);
-    if (IsSkipped() || HasFatalFailure()) return;
-    std::string const host = PlayToTheEnd(6000, "deathmatch");
-    if (host.empty()) return;
-    ExpectSoldiersAgree("at the match's end");
+// A classic deathmatch to its score limit: the first to the limit ends it, each of the two
+// has killed the other by his own fire, and each kill earned two dog tags.
+void ExpectADeathmatchWonOnScore(std::string const& host, int hostId, int clientId, int limit) {
     std::pair<int, int> const h = KillsAndDeaths(host, hostId), c = KillsAndDeaths(host, clientId);
-    EXPECT_EQ(kLimit, std::max(h.first, c.first)) << host;
+    EXPECT_EQ(limit, std::max(h.first, c.first)) << host;
     EXPECT_GT(h.first, 0) << "the host's own kills: " << host;
     EXPECT_GT(c.first, 0) << "the client's own kills: " << host;
-    // Each kill earns two dog tags.
     for (int id : {hostId, clientId}) {
         int kills = -1, deaths = -1, tags = -1;
         std::string const key = " " + std::to_string(id) + ":";
@@ -374,23 +571,61 @@ TEST_F(AutoplayedMatch, TwoPlayersFightAClassicDeathmatchToTheScoreLimitByTheirO
     }
 }
 
-TEST_F(AutoplayedMatch, TwoPlayersPlayADominationRoundToItsEnd) {
-    Open(1, 0, 2, MatchPlayerVerb);  // two minutes
-    if (IsSkipped() || HasFatalFailure()) return;
-    std::string const host = PlayToTheEnd(2000, "domination");
-    if (host.empty()) return;
-    // Points taken by a player standing on them; each side scores the points it holds.
+// A domination round: points are taken by a player standing on them, and each side's score
+// is the points it holds at the end. Whether a point is still held when the round ends is
+// the fight's outcome, not the game's: it is printed, and the scores must match it.
+void ExpectDominationScoresThePointsHeld(std::string const& host) {
     int allies = -1, axis = -1;
     ASSERT_EQ(2, std::sscanf(host.c_str(), "%d %d", &allies, &axis)) << host;
-    std::istringstream owners(host.substr(host.find("cp=") + 3, host.find(' ', host.find("cp=")) - host.find("cp=") - 3));
+    size_t const at = host.find("cp=");
+    std::istringstream owners(host.substr(at + 3, host.find(' ', at) - at - 3));
     int held[2] = {0, 0};
     for (std::string o; std::getline(owners, o, ',');) {
         if (o == "10") ++held[0];
         if (o == "0") ++held[1];
     }
-    // Whether a point is still held when the time runs out is the fight's outcome, not the
-    // game's: it is printed, and the scores must match it either way.
     std::printf("  points held at the end: allies %d, axis %d\n", held[0], held[1]);
     EXPECT_EQ(held[0], allies) << host;
     EXPECT_EQ(held[1], axis) << host;
 }
+
+// Every map with each type; CI plays one of each (CORVANE_MATCH_ALL_MAPS=1 plays them all).
+// A deathmatch to 5 without a time limit; a domination round of the shortest time the
+// creation page offers, 10 minutes. CI's round is the oasis', which one side ends by holding
+// all three points after about two and a half minutes (a round played to its time costs both
+// processes some 30-45 CPU-s in the sanitizer build).
+const int kDeathmatchFrames = 6000, kDominationFrames = 6200;
+const MatchCase kMatches[] = {
+    {14, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {14, kDomination, 0, 10, kDominationFrames, false},
+    {15, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {15, kDomination, 0, 10, kDominationFrames, false},
+    {16, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {16, kDomination, 0, 10, kDominationFrames, false},
+    {17, kClassicDeathmatch, 5, 0, kDeathmatchFrames, true},  {17, kDomination, 0, 10, kDominationFrames, false},
+    {18, kClassicDeathmatch, 5, 0, kDeathmatchFrames, false}, {18, kDomination, 0, 10, kDominationFrames, true},
+};
+
+std::string MatchName(testing::TestParamInfo<MatchCase> const& info) {
+    return std::string(info.param.type == kDomination ? "Domination" : "Deathmatch") + "OnMap" + std::to_string(info.param.map);
+}
+
+}  // namespace
+
+TEST_P(AutoplayedMatch, EnteredThroughThePagesAndPlayedToItsEndByTheirOwnFire) {
+    MatchCase const& c = GetParam();
+    char const* all = getenv("CORVANE_MATCH_ALL_MAPS");
+    if (!c.inCi && !(all != nullptr && all[0] == '1')) return;  // the other maps go behind the option
+    Enter(c);
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string const what = std::string(c.type == kDomination ? "domination" : "deathmatch") + " on map " + std::to_string(c.map);
+    std::string const host = PlayToTheEnd(c.maxFrames, what.c_str());
+    if (host.empty()) return;
+    if (c.type == kDomination) {
+        ExpectDominationScoresThePointsHeld(host);
+    } else {
+        // A deathmatch ends on a kill, the one killed lying still. (A round that ends on
+        // time may catch a player in his stride, whom the other game shows a step behind.)
+        ExpectSoldiersAgree("at the match's end");
+        ExpectADeathmatchWonOnScore(host, hostId, clientId, c.scoreLimit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapsAndTypes, AutoplayedMatch, testing::ValuesIn(kMatches), MatchName);

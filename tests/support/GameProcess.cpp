@@ -407,6 +407,14 @@ bool GameMatch::StepUntil(int maxFrames, std::function<bool()> const& done) {
     return done();
 }
 
+bool GameMatch::IntoPlay(int child, int maxFrames) {
+    return StepUntil(maxFrames, [&] {
+        if (Field(child, "state") == GS_PLAY) return true;
+        if (Field(child, "state") == GS_LEVEL_READY && m_clock / kStepMs % 10 == 0) Run(child, "tap 240 160");
+        return false;
+    });
+}
+
 bool GameMatch::Boot(int count, std::string const& dataDir, Handler extra) {
     if (!m_harness.Start(count, GameSetup(dataDir, extra))) {
         m_why = "the children could not be started";

@@ -94,6 +94,9 @@ public:
     bool StepOnly(int child, int frames);
     // Frames until `done` holds (checked before each frame) or `maxFrames` have run.
     bool StepUntil(int maxFrames, std::function<bool()> const& done);
+    // Frames until the child plays, its player tapping the loading page once a second while
+    // the map waits for him; false when it did not within `maxFrames`.
+    bool IntoPlay(int child, int maxFrames);
     // One command to one child; its answer ("" when it is gone).
     std::string Run(int child, std::string const& command);
     // A field of the child's last status line (-999 when absent).

@@ -19,7 +19,7 @@ float Level17Height(float x, float y) {
 
 // The four tracks run east to west through the yard; a siding turns north to the signal box.
 bool OnTrack(int cx, int cy) {
-    const float x = static_cast<float>(cx) * 128.0f + 64.0f, y = static_cast<float>(cy) * 128.0f + 64.0f;
+    const float x = static_cast<float>(cx), y = static_cast<float>(cy);  // the cell's centre, in map units
     const bool mainLines = std::fabs(x) < 2100.0f && (std::fabs(y - 192.0f) < 64.0f || std::fabs(y + 192.0f) < 64.0f ||
                                                       std::fabs(y - 576.0f) < 64.0f || std::fabs(y + 576.0f) < 64.0f);
     const bool siding = std::fabs(x + 960.0f) < 64.0f && y > 576.0f && y < 1400.0f;
@@ -28,7 +28,7 @@ bool OnTrack(int cx, int cy) {
 
 // The shade of the engine sheds along the north edge.
 bool Shaded(int cx, int cy) {
-    const float x = static_cast<float>(cx) * 128.0f + 64.0f, y = static_cast<float>(cy) * 128.0f + 64.0f;
+    const float x = static_cast<float>(cx), y = static_cast<float>(cy);  // the cell's centre, in map units
     return y > 1500.0f && y < 1800.0f && std::fabs(x) < 900.0f;
 }
 
@@ -97,8 +97,8 @@ MatchMapPlan SampleLevel17Plan() {
     plan.settings.skySpin = {{{kObjCloudsLow, 1.0f}, {kObjCloudsHigh, -0.5f}}};
     // Respawn points on the side's half round the turntable, helper points by the depot, and
     // two points on the yard's flanks for a classic deathmatch.
-    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{820, -220}}, {{290, 800}}, {{550, -950}},
-                    {{2000, 400}}, {{2000, 0}}, {{2000, -400}}, {{100, 1100}}, {{100, -1100}}}};
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{820, -220}}, {{520, 850}}, {{550, -950}},
+                    {{2000, 250}}, {{2000, 0}}, {{2000, -250}}, {{100, 1100}}, {{100, -1100}}}};
     plan.playerStart = {{1900, 150}};
     // The signal box in the north-west, the turntable at the centre (the same id for both
     // sides) and the water tower in the south-east.

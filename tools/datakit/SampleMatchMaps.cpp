@@ -201,10 +201,9 @@ namespace sample {
 
 namespace {
 
-// The centre of a terrain cell given by its index pair, as TerrainStyle passes it.
-std::array<float, 2> CellCentre(int cx, int cy) {
-    return {{static_cast<float>(cx) * 128.0f + 64.0f, static_cast<float>(cy) * 128.0f + 64.0f}};
-}
+// The centre of a terrain cell as TerrainStyle passes it: already in map units (the cell's
+// corner plus half a cell), not the cell's index.
+std::array<float, 2> CellCentre(int cx, int cy) { return {{static_cast<float>(cx), static_cast<float>(cy)}}; }
 
 LevelSettingsSpec Sky(int32_t fog, int fogStart, int fogEnd, float spin) {
     LevelSettingsSpec s;
@@ -258,7 +257,7 @@ MatchMapPlan Island() {
     plan.pointMirror = true;
     plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{800, -670}}, {{670, 800}}, {{360, -990}},
                     {{2050, 500}}, {{2050, 0}}, {{2050, -500}}, {{190, 1080}}, {{190, -1080}}}};
-    plan.playerStart = {{1850, -300}};
+    plan.playerStart = {{1850, -450}};
     // The pier on the beach (the Allies' side), the jungle crossroads at the centre, the shrine
     // under the hill on the Japanese side.
     plan.controlPoints = {{-900, -1500, 1, 3}, {0, 0, 2, 2}, {900, 1500, 3, 1}};
@@ -344,7 +343,7 @@ MatchMapPlan Town() {
     plan.settings = Sky(0xB9BFC6, 2000, 5600, 1.2f);  // an overcast morning
     plan.cloudTurn = 210.0f;
     plan.sun = {{-2400, -1800}};
-    plan.points = {{{{1050, 0}}, {{670, -670}}, {{670, 670}}, {{820, -380}}, {{380, 820}}, {{660, -940}},
+    plan.points = {{{{1050, 0}}, {{670, -670}}, {{670, 670}}, {{820, -380}}, {{380, 820}}, {{770, -900}},
                     {{2250, 450}}, {{2250, 0}}, {{2250, -450}}, {{100, 1100}}, {{100, -1100}}}};
     plan.playerStart = {{2000, 100}};
     // The mill in the north-west, the church square, the station in the south-east.
@@ -433,8 +432,8 @@ MatchMapPlan Quarry() {
     plan.cloudTurn = 320.0f;
     plan.sun = {{2000, 2000}};
     plan.pointMirror = true;
-    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{450, -780}}, {{670, 800}}, {{660, -940}},
-                    {{2300, 600}}, {{2300, 100}}, {{2300, -400}}, {{190, 1080}}, {{190, -1080}}}};
+    plan.points = {{{{1050, 0}}, {{950, -300}}, {{950, 440}}, {{450, -780}}, {{800, 800}}, {{660, -940}},
+                    {{2300, 450}}, {{2300, 100}}, {{2300, -400}}, {{190, 1080}}, {{190, -1080}}}};
     plan.playerStart = {{2100, -200}};
     // The crusher on the north-west terrace, the pit's floor, the loading bay in the south-east.
     plan.controlPoints = {{-1300, 1100, 1, 3}, {0, 0, 2, 2}, {1300, -1100, 3, 1}};
@@ -510,9 +509,9 @@ MatchMapPlan Oasis() {
     plan.settings = Sky(0xD8C9A3, 2200, 6000, 0.4f);  // heat haze
     plan.cloudTurn = 15.0f;
     plan.sun = {{0, 2200}};
-    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{740, -740}}, {{740, 740}}, {{530, -910}},
+    plan.points = {{{{1050, 0}}, {{950, -440}}, {{950, 440}}, {{880, -700}}, {{880, 700}}, {{530, -910}},
                     {{2300, 450}}, {{2300, 50}}, {{2300, -350}}, {{190, 1080}}, {{190, -1080}}}};
-    plan.playerStart = {{2050, 0}};
+    plan.playerStart = {{2050, -150}};
     // The well in the north-west, the water hole, the fuel dump's gate in the south-east.
     plan.controlPoints = {{-1100, 1250, 1, 3}, {0, 0, 2, 2}, {1200, -1100, 3, 1}};
     plan.solids = {
