@@ -990,10 +990,11 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // What the opening makes him look at: up the road. Where the later scripts set him down
-    // (the bombardment's scene, the ending) the builder puts him on the road at their triggers,
-    // facing on along it.
-    layout.places = {{2012, {{400, 0, 0}}}};
+    // What the opening makes him look at: up the road. Where the bombardment's scene sets him
+    // down the builder puts him on the road at its trigger, facing on along it.
+    // The ending sets him down on the road short of the final checkpoint: its scene ends the
+    // mission itself.
+    layout.places = {{2012, {{400, 0, 0}}}, {390, {{700, 2000, 0}}}};
     // The soldiers the bombardment's scene shows hold the road ahead beyond the reach of any gun
     // of theirs (a launcher's 4,000 units) of where it holds him, 900 apart: those it spares meet
     // him one at a time.
