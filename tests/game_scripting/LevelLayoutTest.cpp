@@ -362,10 +362,11 @@ INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
 
 }  // namespace
 
-// Levels 9 to 13 as a player fights through them, read from their records alone (the riflemen's
-// aim reaches 2,300 units; inside 1,000 their rounds hit up to twice as hard):
-// - the enemy soldiers an opening cut-scene sends out stand out of reach of the player's start
-//   and of every place the opening sets him down, so he leaves it at full life;
+// Levels 9 to 13 as a player fights through them, read from their records alone (a soldier's
+// guns reach 2,300 units, a launcher 4,000; inside 1,000 their rounds hit up to twice as hard):
+// - the enemy soldiers an opening sends out while its cut-scene holds the player stand beyond a
+//   launcher's reach of his start and of every place the opening sets him down, so he leaves
+//   it at full life;
 // - every script that sends out riflemen runs where none of those it is the first to send from
 //   their waypoints stands within 1,000 units of its trigger, and the next such script's trigger
 //   stands at least 1,000 units on, so that one fight is met before the next begins;
@@ -377,7 +378,7 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
     const ScriptWorldLayout layout = LayoutOf(level);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(level, layout, &map);
-    const float kReach = 2300.0f, kClose = 1000.0f, kOnTheWay = 300.0f;
+    const float kReach = 4000.0f, kClose = 1000.0f, kOnTheWay = 300.0f;
     auto at = [&](int index) {
         Point p{};
         EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
@@ -388,13 +389,17 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
     std::vector<Point> hisPlaces = {at(map.playerStart)};
     std::map<int, std::vector<int>> riflemenOf;  // trigger slot -> the waypoints its riflemen spawn at
     std::vector<std::string> off;
-    std::set<int> held;  // the opening's slots that hold him in a cut-scene
+    std::vector<int> inScene;  // the soldiers the opening sends out while its cut-scene holds him
     for (const ParsedScript& script : CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER).scripts) {
+        bool scene = false;
         for (const ParsedCommand& c : script.commands) {
-            if (c.id == SCRIPT_CMD_StartCinematic && opening.count(script.slot) != 0) held.insert(script.slot);
+            if (c.id == SCRIPT_CMD_StartCinematic || c.id == SCRIPT_CMD_StopCinematic)
+                scene = c.id == SCRIPT_CMD_StartCinematic && opening.count(script.slot) != 0;
             const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
-            if (spawns && c.args[0].i >= 0 && c.args[0].i <= 3 && !c.args[2].self && c.args[2].i >= 0)
+            if (spawns && c.args[0].i >= 0 && c.args[0].i <= 3 && !c.args[2].self && c.args[2].i >= 0) {
                 riflemenOf[script.slot].push_back(c.args[2].i);
+                if (scene) inScene.push_back(c.args[2].i);
+            }
             const bool setsHim =
                 c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnJeepMG || c.id == SCRIPT_CMD_SetMCOnTank;
             if (!setsHim || c.args[0].self || c.args[0].i < 0) continue;
@@ -406,11 +411,9 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
         }
     }
     EXPECT_TRUE(off.empty()) << off.size() << " places off the way, first: " << off.front();
-    for (int slot : held) {
-        for (int waypoint : riflemenOf[slot]) {
-            for (const Point& his : hisPlaces) {
-                EXPECT_GT(apart(at(waypoint), his), kReach) << "slot " << slot << "'s rifleman at waypoint " << waypoint;
-            }
+    for (int waypoint : inScene) {
+        for (const Point& his : hisPlaces) {
+            EXPECT_GT(apart(at(waypoint), his), kReach) << "the opening's rifleman at waypoint " << waypoint;
         }
     }
     // The route's fights in the order the player meets them.

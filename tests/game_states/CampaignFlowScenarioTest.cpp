@@ -116,13 +116,10 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
     };
     struct Case {
         int level;
-        bool scene;      // the level opens with a cut-scene
-        bool hurtKnown;  // known fault: hurt in the opening or the second after it (its layout)
+        bool scene;  // the level opens with a cut-scene
     };
-    Case const cases[] = {{1, false, false}, {2, false, false}, {3, true, false},  {4, true, false},
-                          {5, true, false},  {6, false, false}, {7, false, false}, {8, true, false},
-                          {9, false, false}, {10, true, false}, {11, true, true},  {12, true, false},
-                          {13, true, true}};
+    Case const cases[] = {{1, false}, {2, false}, {3, true},  {4, true},  {5, true},  {6, false}, {7, false},
+                          {8, true},  {9, false}, {10, true}, {11, true}, {12, true}, {13, true}};
     enum { kAfterScene = 25 };  // turns of 40 ms: a second
     for (Case const& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -160,12 +157,7 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
         if (c.scene) {
             EXPECT_TRUE(seen.ended) << "the opening scene ends by itself";
         }
-        if (c.hurtKnown) {
-            // Marked so that a mend of the level shows here: the mark then goes.
-            EXPECT_LT(seen.lowest, seen.full) << "expected failure: hurt by the level's first fight";
-        } else {
-            EXPECT_EQ(seen.full, seen.lowest) << "his lowest life against his full life";
-        }
+        EXPECT_EQ(seen.full, seen.lowest) << "his lowest life against his full life";
     }
 }
 

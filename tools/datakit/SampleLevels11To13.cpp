@@ -41,12 +41,13 @@ ScriptWorldLayout SampleLevel11Layout() {
     // Where the opening leaves the player (looking up the high street); where slot 123 moves
     // him the builder puts him on the way, at that script's trigger.
     layout.places = {{329, {{-250, 0, 0}}}, {330, {{400, 0, 0}}}};
-    // The soldiers the bombardment catches hold the high street beyond a rifle's reach of him
-    // (2,300 units), one every 1,300 units: the one it spares, and all of them when he cuts the
-    // scene short, meet him one at a time as he comes up the street.
+    // The soldiers the bombardment catches hold the high street beyond the reach of any gun of
+    // theirs (a launcher's 4,000 units) of where it holds him, one every 1,300 units: the one it
+    // spares, and all of them when he cuts the scene short, meet him one at a time as he comes
+    // up the street.
     const int caught[] = {1354, 1353, 1352, 1351, 1350, 1342, 1347};
     for (int k = 0; k < 7; ++k)
-        layout.places[caught[k]] = {{2600.0f + 1300.0f * static_cast<float>(k), k % 2 ? 200.0f : -200.0f, 0.0f}};
+        layout.places[caught[k]] = {{4200.0f + 1300.0f * static_cast<float>(k), k % 2 ? 200.0f : -200.0f, 0.0f}};
     // A fall in the first fight brings him back past the opening, where it left him.
     layout.checkpointsAt = {300.0f / (3 * street + 2 * block)};
     layout.startYaw = 90.0f;        // up the high street
@@ -95,11 +96,11 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.triggerSlots = {{26, 1}};
     layout.waitingTriggers = {26};
     layout.places = {{26, {{0, 0, 0}}}};
-    // The four soldiers the briefing's last shot shows wait up the bank beyond a rifle's reach of
-    // the start (2,300 units), 1,300 apart: met one at a time.
+    // The four soldiers the briefing's last shot shows wait up the bank beyond the reach of any
+    // gun of theirs (a launcher's 4,000 units) of the start, 1,300 apart: met one at a time.
     const int waiting[] = {873, 871, 872, 1256};
     for (int k = 0; k < 4; ++k)
-        layout.places[waiting[k]] = {{k % 2 ? 220.0f : -220.0f, 2600.0f + 1300.0f * static_cast<float>(k), 0.0f}};
+        layout.places[waiting[k]] = {{k % 2 ? 220.0f : -220.0f, 4200.0f + 1300.0f * static_cast<float>(k), 0.0f}};
     layout.startYaw = 180.0f;        // along the bank
     // The boundary failures and deadly blows off the way; each later group first seen well out,
     // its riflemen apart along the way, the groups spread along it; a checkpoint every stretch

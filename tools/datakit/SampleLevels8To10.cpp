@@ -141,10 +141,9 @@ ScriptWorldLayout Level9Layout() {
     // it puts him on at once. The planes that strafe the ride come in high over the way ahead,
     // not out of the ground beside the start.
     layout.places[835] = {{0, 250, 0}};
-    // Each jeep he rides drives him along the way to the next script that puts him on another,
-    // or takes him off (the opening's to the scrub's end, the later ones through the dunes).
-    layout.drivesTo = {{835, 7},   {881, 43},  {889, 46},  {893, 50},  {1092, 52},
-                       {1010, 70}, {1033, 72}, {1042, 74}, {1051, 79}};
+    // The ending sets him down on the way short of the final checkpoint: its scene ends the
+    // mission itself.
+    layout.places[1039] = {{6000 * s - 800, -120, 0}};
     layout.places[1226] = {{-300, 3500 * s, 700}};
     layout.places[1270] = {{300, 3800 * s, 750}};
     layout.places[1228] = {{-300, 5000 * s, 700}};

@@ -30,7 +30,7 @@ void DressRoute(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, 
 
 // Cover beside the way: sandbags (low cover) and a concrete barrier (high cover) in turn every
 // `every` units of each leg, `across` units to its right and left in turn, lying along it. Their
-// solids go to the layout (written after the scripts' records); the models, for its art, are
+// solids go to the layout (written after every other record); the models, for its art, are
 // returned.
 std::vector<RouteProp> CoverAlongRoute(ScriptWorldLayout* layout, float every, float across);
 

@@ -912,8 +912,6 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         }
     }
 
-    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
-
     // The drives: their points, each leading to the next, of the kind of the waypoint they
     // start from, facing on to the next.
     for (const auto& d : drives) {
@@ -1182,15 +1180,17 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.firstSlots = {0, 111};
     layout.lastSlots = {134, 136};   // the ending and its skip
     layout.placeOnSlot = {{2011, 111}};
-    // What the opening makes him look at: up the road. Where the later scripts set him down
-    // (the bombardment's scene, the ending) the builder puts him on the road at their triggers,
-    // facing on along it.
-    layout.places = {{2012, {{400, 0, 0}}}};
-    // The soldiers the bombardment's scene shows hold the road ahead beyond a rifle's reach
-    // (2,300 units) of where it sets him down, 900 apart: those it spares meet him one at a time.
+    // What the opening makes him look at: up the road. Where the bombardment's scene sets him
+    // down the builder puts him on the road at its trigger, facing on along it.
+    // The ending sets him down on the road short of the final checkpoint: its scene ends the
+    // mission itself.
+    layout.places = {{2012, {{400, 0, 0}}}, {390, {{700, 2000, 0}}}};
+    // The soldiers the bombardment's scene shows hold the road ahead beyond the reach of any gun
+    // of theirs (a launcher's 4,000 units) of where it holds him, 900 apart: those it spares meet
+    // him one at a time.
     const int shown[] = {2071, 2073, 2072, 2078, 2076};
     for (int k = 0; k < 5; ++k)
-        layout.places[shown[k]] = {{2700.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
+        layout.places[shown[k]] = {{4300.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
     // The failures and deadly blows off the road; each group first seen well out, its riflemen
     // apart along the road, the groups spread along it; cover beside it; a checkpoint every
     // stretch of it.

@@ -106,8 +106,6 @@ struct ScriptWorldLayout {
     // through a waypoint of the vehicle's kind every 1,000 units (written after the scripts'
     // records), each led to by a link group of its own.
     std::map<int, int> drivesTo;
-    // Solids of the art (cover, walls), written after the records the scripts name.
-    std::vector<CollisionSpec> solids;
     // A level that has a world of its own (its hand-made records, scene and terrain) keeps it:
     // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
     // named index among its records must be one of a kind that serves every command naming it;
