@@ -378,9 +378,9 @@ TEST_F(CatalogueLoopTest, AStalledServerEndsInThePopupAndTheMenusWithoutAFrameWa
         int games;
         int downloader;
     } const cases[] = {
-        // The configuration is never answered: after 16 s the installed one is read; the
+        // The configuration's answer never ends: after 16 s the installed one is read; the
         // download is still on its way, so a buy link is refused.
-        {"configuration never answered", true, 6, VitraUpdater::kConfig},
+        {"configuration never finished", true, 6, VitraUpdater::kConfig},
         // The served configuration names a seventh game; its package stops halfway.
         {"package stops midway", false, 7, VitraUpdater::kBusy},
     };
@@ -389,7 +389,11 @@ TEST_F(CatalogueLoopTest, AStalledServerEndsInThePopupAndTheMenusWithoutAFrameWa
         server.Clear();
         Main::ResetMenuItems();
         if (c.configStalls) {
-            server.Script("/redir/palm141.php", 200, "", "stall");
+            // A byte a second of an answer that never completes: the download is still running,
+            // never idle long enough for the worker's own time-out, which counts real time while
+            // the 16 s count the game's clock (a slow or busy machine would otherwise reach the
+            // worker's first).
+            server.Script("/redir/palm141.php", 200, std::string(1800, ' '), "slow", "\"piece\":1,\"delay_ms\":1000");
         } else {
             server.ScriptFile("/redir/palm141.php", ServerContent("config"));
             server.Script("/VitraPackages/*", 200, std::string(4000, 'p'), "cut", "\"port\":\"package\"");

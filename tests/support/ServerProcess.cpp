@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The tests' source folder, from the build: a compiler cache with a base folder makes a file's
+// own name relative to the folder it was compiled in, which is not where a test runs.
 std::string ServerProcess::ScriptPath(std::string const& name) {
-    std::string here = __FILE__;   // .../tests/support/ServerProcess.cpp
-    return here.substr(0, here.rfind("/support/")) + "/servers/" + name;
+    return std::string(CORVANE_TESTS_SOURCE_DIR) + "/servers/" + name;
 }
 
 std::string ServerProcess::JsonString(std::string const& text) {
