@@ -1107,6 +1107,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     } else if (!playerFirst) {
         result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
     }
+    for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
     result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
     return true;

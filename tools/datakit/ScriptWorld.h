@@ -178,6 +178,9 @@ struct ScriptWorldLayout {
     // spread evenly between them in the route's order. They must grow in that order; a slot
     // another runner reaches, or a trap past the end, is not on the way and keeps its place.
     std::map<int, float> slotsAlong;
+    // Solids the level's buildings and cover stand in (the player, the soldiers and their
+    // rounds collide with them), written after every other record.
+    std::vector<CollisionSpec> solids;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
