@@ -19,6 +19,18 @@
 
 namespace {
 
+// The level's longest plain wall: an obstacle at least 300 long and at most 40 thick.
+CollisionGeometry* LongestWall(PathManager& paths) {
+    CollisionGeometry* wall = nullptr;
+    for (int i = 0; i < paths.m_collidableCountAll; ++i) {
+        CollisionGeometry* g = paths.m_collidables[i];
+        if (g == nullptr || g->m_geometryKind != CollisionGeometry::KIND_OBSTACLE || g->m_size == nullptr) continue;
+        if (g->m_size->x >= 300.0f && g->m_size->y <= 40.0f && (wall == nullptr || g->m_size->x > wall->m_size->x)) wall = g;
+    }
+    return wall;
+}
+
+
 class PlayerViewLoopTest : public SampleDataRun {};
 
 struct Looked {
@@ -45,13 +57,8 @@ TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
         if (turn == 10) {
             // The level's longest plain obstacle (a wall); the soldier 140 units before its
             // middle, on its open side, facing it.
-            CollisionGeometry* wall = nullptr;
             PathManager& paths = *game.m_pathManager;
-            for (int i = 0; i < paths.m_collidableCountAll; ++i) {
-                CollisionGeometry* g = paths.m_collidables[i];
-                if (g == nullptr || g->m_geometryKind != CollisionGeometry::KIND_OBSTACLE || g->m_size == nullptr) continue;
-                if (g->m_size->x >= 300.0f && g->m_size->y <= 40.0f && (wall == nullptr || g->m_size->x > wall->m_size->x)) wall = g;
-            }
+            CollisionGeometry* wall = LongestWall(paths);
             if (wall == nullptr) return false;
             looked.wall = true;
             float const normal = Math::AddAngle(wall->m_yaw, 90.0f);
@@ -160,13 +167,7 @@ TEST_F(PlayerViewLoopTest, ASoldierBehindAWallIsNotSeen) {
                     b.rifleman = npc;
             }
             if (b.rifleman == nullptr) return turn < 400;
-            CollisionGeometry* wall = nullptr;
-            PathManager& paths = *game.m_pathManager;
-            for (int i = 0; i < paths.m_collidableCountAll; ++i) {
-                CollisionGeometry* g = paths.m_collidables[i];
-                if (g == nullptr || g->m_geometryKind != CollisionGeometry::KIND_OBSTACLE || g->m_size == nullptr) continue;
-                if (g->m_size->x >= 300.0f && g->m_size->y <= 40.0f && (wall == nullptr || g->m_size->x > wall->m_size->x)) wall = g;
-            }
+            CollisionGeometry* wall = LongestWall(*game.m_pathManager);
             if (wall == nullptr) return false;
             b.wall = true;
             // Across the wall's middle: the soldier 500 before it, the rifleman 300 past it, then
