@@ -524,6 +524,16 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         }
         return true;
     }
+    // Held at a cover he no longer means to keep (his rest over, or one he walked into): the
+    // forward key does not take him out of a high cover, so he holds the back key until the
+    // game lets him go (a key held half a second leaves either kind).
+    if (!m_inCover && atCover && v.onFoot) {
+        Fire(false, v, out);
+        LiftLook(out);
+        Keys("s", out);
+        Note(v, "leave cover");
+        return true;
+    }
     if (m_inCover) {
         if (!atCover || !v.onFoot) {
             m_inCover = false;
