@@ -553,7 +553,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (fightCount > 0) {
             const float close = kPlainStride * static_cast<float>(inRun.size());
             const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
-            const float room = (routeLength - close - others * kPlainStride) / static_cast<float>(fightCount);
+            const float quiet = layout.quietStride > 0.0f ? layout.quietStride : kPlainStride;
+            const float room = (routeLength - close - others * quiet) / static_cast<float>(fightCount);
             fightStride = std::max(plainStride, std::min(layout.fightStride, room));
             plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
         }
@@ -563,6 +564,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
                                                              : along / routeLength;
             ++w;
+            if (fightEnds.count(k) != 0 && fightCount > 0) {
+                // Where the fight's room ends: half way from the farthest of its group's places
+                // to the next trigger.
+                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart);
+                const float over = along + (reach + fightStride) / 2.0f;
+                if (over < routeLength) fightsOver.push_back(over / routeLength);
+            }
             along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
         }
         const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
@@ -889,6 +897,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             } else {
                 t.box.pos = at;
                 t.box.extent = {{40, 40, 40}};
+                const auto area = layout.areas.find(index);
+                if (area != layout.areas.end()) t.box = area->second;
             }
             out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         }
@@ -1065,8 +1075,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         BoxSpec keep;
         keep.pos = AlongRoute(layout.route, t);
         const std::array<float, 2> h = RouteHeading(layout.route, t);
-        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, 1200, 400}}
-                                                         : std::array<float, 3>{{1200, 300, 400}};
+        const float across = std::max(1200.0f, layout.routeTriggerWidth);
+        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, across, 400}}
+                                                         : std::array<float, 3>{{across, 300, 400}};
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // The checkpoints along the way, in its order, and the final one at its end.

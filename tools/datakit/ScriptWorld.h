@@ -89,6 +89,9 @@ struct ScriptWorldLayout {
     // Trigger slot -> the box its trigger stands in, for a route slot a level of its own ground
     // runs where its player passes (else one after another along the route).
     std::map<int, BoxSpec> slotBoxes;
+    // Level entity -> the box it covers, for an area a script clears or kills in (its record a
+    // trigger that runs no script): a scene's stage the script means to empty once it is over.
+    std::map<int, BoxSpec> areas;
     // Level entity -> the trigger slot on whose route trigger it stands (where a script sets
     // the player down, so that the route's next script runs at once).
     std::map<int, int> placeOnSlot;
@@ -158,6 +161,10 @@ struct ScriptWorldLayout {
     // spawns; the other triggers share what is left of the way, at least kPlainStride apart.
     // Where the way is too short for both, the fights' stretches shrink.
     float fightStride = 0.0f;
+    // The least stride the other triggers keep between them before the fights' stretches shrink
+    // (0: kPlainStride): a level of many quiet triggers packs them closer, so that its way is
+    // fights rather than walking.
+    float quietStride = 0.0f;
     // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
     // units short of where its group stands, across the way's left half, and a high cover (a
     // barrier) across its right half a step past the trigger (0: neither): the player can duck
