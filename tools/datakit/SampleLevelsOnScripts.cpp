@@ -35,12 +35,14 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // lead on along the road.
         FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
         layout.fightStride = 2450.0f;
+        layout.quietStride = 20.0f;
         layout.fightCoverShort = 1200.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
-        // A checkpoint every fifth of the road, the final one at its end, at the exit.
-        layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
+        // A checkpoint after each fight, before the next trigger; the final one at the road's
+        // end, at the exit.
+        layout.checkpointAfterFights = true;
         const auto route = layout.route;
         layout.terrain = [route] {
             TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
