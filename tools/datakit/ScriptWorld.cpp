@@ -980,9 +980,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
         result.fightCovers.push_back(cover.box);
     }
-    // Each fight's cover: a barrier (high cover) across the way's right half a few steps past its
-    // trigger, where the player stands when its group spawns, and sandbags (low cover) across the
-    // left half short of the group.
+    // Each fight's cover: a barrier (high cover) right of the way's track a few steps past its
+    // trigger, ahead of where the player stands when its group spawns, and sandbags (low cover)
+    // left of it short of the group; both lie across the line to the group and leave the track
+    // open (a player walking the way is not stopped by them).
     for (int slot : fightStarts) {
         const auto at = triggerAt.find(slot);
         if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
@@ -991,8 +992,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {250.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
-            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 150.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
+            {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
         };
         for (const Cover& c : covers) {
             CollisionSpec cover;

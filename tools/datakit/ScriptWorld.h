@@ -165,11 +165,11 @@ struct ScriptWorldLayout {
     // (0: kPlainStride): a level of many quiet triggers packs them closer, so that its way is
     // fights rather than walking.
     float quietStride = 0.0f;
-    // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
-    // units short of where its group stands, across the way's left half, and a high cover (a
-    // barrier) across its right half a step past the trigger (0: neither): the player can duck
-    // out of the group's fire where it first sees him, and meets it from behind the sandbags,
-    // beyond the range at which their rounds hurt double.
+    // Where a trigger sends enemies on the ground, a low cover (sandbags) this many units short
+    // of where its group stands, left of the way's track, and a high cover (a barrier) right of
+    // it a few steps past the trigger (0: neither), both across the line to the group and off the
+    // track itself: the player can duck out of the group's fire where it first sees him, and
+    // meets it from behind the sandbags, beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
