@@ -105,13 +105,13 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.firstSlots = {113};
     layout.startYaw = 90.0f;  // facing east, up the road
     layout.lastSlots = {112};
-    // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+    // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
     // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the
     // one at which their rounds hurt double, sandbags on the way 1,200 short of it, and the next
     // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
-    FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
-    layout.fightStride = 2450.0f;
+    FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
+    layout.fightStride = 2600.0f;
     layout.quietStride = 20.0f;
     layout.fightCoverShort = 1200.0f;
     // Its triggers and its end across the whole of its ground: nobody walks past one.

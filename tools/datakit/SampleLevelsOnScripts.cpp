@@ -27,14 +27,14 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // of the road is ahead of him.
         layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+        // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
         // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond
         // the one at which their rounds hurt double, sandbags on the way 1,200 short of it, and
         // the next trigger past it. The road's failures and deadly blows stand off it; the
         // waypoints' slots are records of their own (each soldier a spot), and the objectives
         // lead on along the road.
-        FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
-        layout.fightStride = 2450.0f;
+        FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
+        layout.fightStride = 2600.0f;
         layout.quietStride = 20.0f;
         layout.fightCoverShort = 1200.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
