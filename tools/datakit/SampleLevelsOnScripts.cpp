@@ -74,7 +74,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         for (const Fight& f : fights) {
             BoxSpec box;
             box.pos = ground(f.triggerX, 0);
-            box.extent = {{120, 300, 400}};
+            // Those east of the yard are released across the whole ground: the way east along
+            // the south, by the radar, meets them too.
+            box.extent = {{120, f.triggerX > 0 ? 2200.0f : 300.0f, 400}};
             layout.slotBoxes[f.slot] = box;
             layout.places[f.waypoint] = ground(f.x, f.y);
         }
