@@ -558,6 +558,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             fightStride = std::max(plainStride, std::min(layout.fightStride, room));
             plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
         }
+        // The last slot of the waypoints the fights send soldiers to (where slotsBehind sets their
+        // slots one behind another, the farthest of a group stands that many slots on).
+        int deepestSlot = 0;
+        for (const auto& f : strideFights)
+            for (int w : f.second)
+                if (slotCounts.count(w) != 0) deepestSlot = std::max(deepestSlot, slotCounts[w] - 1);
         float along = 0;
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (!walks(k)) continue;
@@ -567,7 +573,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             if (fightEnds.count(k) != 0 && fightCount > 0) {
                 // Where the fight's room ends: half way from the farthest of its group's places
                 // to the next trigger.
-                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart);
+                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
+                                                              layout.slotsBehind * static_cast<float>(deepestSlot));
                 const float over = along + (reach + fightStride) / 2.0f;
                 if (over < routeLength) fightsOver.push_back(over / routeLength);
             }
@@ -906,14 +913,20 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
 
     // A waypoint's slots: a record each, after it, naming it (a waypoint with slots and none of
     // them written has nowhere to put a soldier, an objective or an actor script). They stand
-    // in a row across the way the waypoint faces, 70 units apart.
+    // in a row across the way the waypoint faces, 70 units apart; where the layout asks
+    // (slotsBehind), one behind another, the first at the waypoint and each next one further
+    // from the player it faces.
     for (const Slotted& w : slotted) {
         const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
         for (int slot = 0; slot < w.waypoint.slotCount; ++slot) {
             WaypointSpec child;
             const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
-            const float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
+            float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
+            if (layout.slotsBehind > 0.0f) {
+                x = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
+                y = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            }
             child.pos = {{x, y, style.height(x, y)}};
             child.yaw = w.waypoint.yaw;
             child.isChild = true;
@@ -981,9 +994,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         result.fightCovers.push_back(cover.box);
     }
     // Each fight's cover: a barrier (high cover) right of the way's track a few steps past its
-    // trigger, ahead of where the player stands when its group spawns, and sandbags (low cover)
-    // left of it short of the group; both lie across the line to the group and leave the track
-    // open (a player walking the way is not stopped by them).
+    // trigger, ahead of where the player stands when its group spawns, and another left of it
+    // short of the group; both lie across the line to the group and leave the track open (a
+    // player walking the way is not stopped by them). High covers both: a soldier standing behind
+    // one is out of the group's sight.
     for (int slot : fightStarts) {
         const auto at = triggerAt.find(slot);
         if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
@@ -993,7 +1007,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             std::array<float, 3> extent;
         } const covers[] = {
             {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
-            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
+            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {
             CollisionSpec cover;
