@@ -34,8 +34,11 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // waypoints' slots are records of their own (each soldier a spot), and the objectives
         // lead on along the road.
         FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
-        layout.fightStride = 2600.0f;
-        layout.quietStride = 20.0f;
+        layout.fightStride = 3100.0f;
+        layout.quietStride = 10.0f;
+        // A group's second soldier (its waypoint's next slot) 500 units behind the first: out of
+        // reach while the player fights the first.
+        layout.slotsBehind = 500.0f;
         layout.fightCoverShort = 1200.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
