@@ -1,4 +1,4 @@
-#include "tools/datakit/EffectTextures.h"
+#include "tools/datakit/content/EffectTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "engine/TextureFormat.h"
 #include "game/scene/LensFlare.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace datakit {
 namespace sample {

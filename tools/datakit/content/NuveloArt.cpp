@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/content/NuveloArtKit.h"
 
 namespace datakit {
 

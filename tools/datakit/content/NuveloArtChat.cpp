@@ -3,7 +3,7 @@
 // not-a-friend mark, the colour panel with its eight swatches, and the popup's panel.
 #include <cmath>
 
-#include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/content/NuveloArtKit.h"
 
 namespace datakit {
 namespace nvlart {

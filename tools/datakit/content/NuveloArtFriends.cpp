@@ -3,7 +3,7 @@
 // set's language, and the comparison's list panels, row shading, marks and scroll tracks.
 #include <string>
 
-#include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/content/NuveloArtKit.h"
 
 namespace datakit {
 namespace nvlart {

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace datakit {
 namespace nvlart {

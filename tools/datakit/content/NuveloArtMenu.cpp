@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/NuveloArtKit.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/content/NuveloArtKit.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace datakit {
 namespace nvlart {

@@ -1,7 +1,7 @@
 // The profile screen, the avatar and country pickers and the password form.
 #include <string>
 
-#include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/content/NuveloArtKit.h"
 
 namespace datakit {
 namespace nvlart {

@@ -2,7 +2,7 @@
 // window with its scroll bar, and the trophy carousel's page, grid and marks.
 #include <cmath>
 
-#include "tools/datakit/NuveloArtKit.h"
+#include "tools/datakit/content/NuveloArtKit.h"
 
 namespace datakit {
 namespace nvlart {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace datakit {
 

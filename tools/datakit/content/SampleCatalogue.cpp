@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <set>
 
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 // The sample promotion catalogue: six games of our own with covers, icons, screenshots and
 // texts in the catalogue's six languages (EN, JP, DE, FR, IT, SP), two of them with demos,

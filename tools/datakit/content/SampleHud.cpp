@@ -3,7 +3,7 @@
 // in the lower corners, the weapon plate at the top centre, the pause button top right.
 #include <cmath>
 
-#include "tools/datakit/SampleHud.h"
+#include "tools/datakit/content/SampleHud.h"
 
 namespace sample_hud {
 namespace {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 // The in-play HUD of the sample data: layout 16 (controls, strips, indicators' anchors),
 // layout 15 (the pause list) and the HUD art of the interface sprite (sprite slot 0).

@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleOnline.h"
+#include "tools/datakit/content/SampleOnline.h"
 
 namespace datakit {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace datakit {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleTuning.h"
+#include "tools/datakit/content/SampleTuning.h"
 
 namespace sample_tuning {
 

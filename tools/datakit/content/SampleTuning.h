@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 // The layouts of the sample data's three developer tuning pages (fog 37, auto-aim 38,
 // bloom 39): a track per slider row, the knobs, the entry texts, the bar's range item, the

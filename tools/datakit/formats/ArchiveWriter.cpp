@@ -1,4 +1,4 @@
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 #include <cstring>
 

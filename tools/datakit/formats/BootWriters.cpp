@@ -1,12 +1,12 @@
-#include "tools/datakit/BootWriters.h"
+#include "tools/datakit/formats/BootWriters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/LibFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace datakit {
 

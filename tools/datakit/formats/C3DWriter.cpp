@@ -1,9 +1,9 @@
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 #include <cstring>
 
 #include "engine/C3DFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 namespace c3d {

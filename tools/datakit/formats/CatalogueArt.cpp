@@ -1,12 +1,12 @@
-#include "tools/datakit/CatalogueArt.h"
+#include "tools/datakit/formats/CatalogueArt.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace datakit {
 

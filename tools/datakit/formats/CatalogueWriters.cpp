@@ -1,8 +1,8 @@
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 #include "promo/io/VitraResLibFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 #include <map>
 #include <sys/stat.h>

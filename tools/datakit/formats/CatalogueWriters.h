@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 // Writers of the promotion catalogue's files.
 namespace datakit {

@@ -1,4 +1,4 @@
-#include "tools/datakit/ChatStanzas.h"
+#include "tools/datakit/formats/ChatStanzas.h"
 
 namespace datakit {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/WideGlyphsFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 #ifdef CORVANE_HAVE_FREETYPE
 #include <ft2build.h>

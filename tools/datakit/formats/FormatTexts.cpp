@@ -1,4 +1,4 @@
-#include "tools/datakit/FormatTexts.h"
+#include "tools/datakit/formats/FormatTexts.h"
 
 namespace datakit {
 

@@ -1,6 +1,6 @@
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

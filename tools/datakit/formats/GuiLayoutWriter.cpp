@@ -1,6 +1,6 @@
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

@@ -1,8 +1,8 @@
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 #include <cstring>
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

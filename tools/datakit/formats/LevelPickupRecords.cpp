@@ -1,5 +1,5 @@
 // Records of the scripted level objects.
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 
 namespace datakit {
 

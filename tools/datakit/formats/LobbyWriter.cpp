@@ -1,4 +1,4 @@
-#include "tools/datakit/LobbyWriter.h"
+#include "tools/datakit/formats/LobbyWriter.h"
 
 namespace datakit {
 namespace lobby {

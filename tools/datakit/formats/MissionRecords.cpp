@@ -1,6 +1,6 @@
-#include "tools/datakit/MissionRecords.h"
+#include "tools/datakit/formats/MissionRecords.h"
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/NetWriter.h"
+#include "tools/datakit/formats/NetWriter.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/NuveloChatLines.h"
+#include "tools/datakit/formats/NuveloChatLines.h"
 
 namespace datakit {
 

@@ -1,7 +1,7 @@
-#include "tools/datakit/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
 
 #include "social/gfx/StringManager.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace datakit {
 

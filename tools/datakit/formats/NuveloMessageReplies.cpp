@@ -1,6 +1,6 @@
-#include "tools/datakit/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
 
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace datakit {
 namespace {

@@ -1,6 +1,6 @@
-#include "tools/datakit/NuveloReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
 
-#include "tools/datakit/ProfileReplies.h"
+#include "tools/datakit/formats/ProfileReplies.h"
 
 namespace datakit {
 

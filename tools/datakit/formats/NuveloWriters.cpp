@@ -1,13 +1,13 @@
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/FormatTexts.h"
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/FormatTexts.h"
+#include "tools/datakit/formats/TextTable.h"
 
 namespace datakit {
 

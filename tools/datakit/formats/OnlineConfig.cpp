@@ -1,4 +1,4 @@
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 #include <cstdio>
 

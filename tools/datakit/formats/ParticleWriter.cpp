@@ -1,12 +1,12 @@
-#include "tools/datakit/ParticleWriter.h"
+#include "tools/datakit/formats/ParticleWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/TextureFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace datakit {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 
 #include <cstring>
 

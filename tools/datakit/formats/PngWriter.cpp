@@ -1,4 +1,4 @@
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 #include <png.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "tools/datakit/ProfileReplies.h"
+#include "tools/datakit/formats/ProfileReplies.h"
 
 namespace datakit {
 

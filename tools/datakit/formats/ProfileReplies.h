@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
 
 // Payloads of the overlay's profile replies, as the web services send them after "r|s|":
 // the avatar list (103) and one avatar picture (101).

@@ -1,6 +1,6 @@
-#include "tools/datakit/RgbImageWriter.h"
+#include "tools/datakit/formats/RgbImageWriter.h"
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

@@ -1,8 +1,8 @@
-#include "tools/datakit/SaveFileWriter.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
 
 #include <zlib.h>
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "game/scene/SceneFormat.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 
 // Writer of a level's scene file (game/scene/SceneFormat.h): terrain patches and placed
 // scene objects. The count fields may be set to lie, for malformed fixtures.

@@ -1,4 +1,4 @@
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 
 #include <stdexcept>
 

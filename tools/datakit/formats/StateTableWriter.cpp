@@ -1,6 +1,6 @@
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 

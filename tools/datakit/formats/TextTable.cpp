@@ -1,4 +1,4 @@
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/TextTable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tools/datakit/TgaWriter.h"
+#include "tools/datakit/formats/TgaWriter.h"
 
 namespace datakit {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/TutorialRecordWriter.h"
+#include "tools/datakit/formats/TutorialRecordWriter.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 #include <cmath>
 
 #include "game/sound/AdpcmDecoder.h"
 #include "game/sound/WavFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace datakit {
 
