@@ -54,6 +54,7 @@
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
+#include "promo/cVitra.h"
 #include "promo/gfx/UIImage.h"
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
@@ -118,7 +119,8 @@ namespace {
 bool g_callgrind = false;
 int const kCallgrindFrames = 600;
 int const kCallgrindLoads = 2;
-int const kOverlayOpenTurns = 40;
+int const kOverlayOpenTurns = 150;
+int const kCatalogueOpenTurns = 600;
 
 // ---- GL counters -----------------------------------------------------------------------
 
@@ -194,7 +196,9 @@ bool AreaCentre(Main& game, int screen, int area, int& x, int& y) {
 // engine.
 class Session {
 public:
-    explicit Session(char const* variantDir = nullptr) {
+    // withCatalogue: the data set's catalogue folder is copied in (the catalogue writes its
+    // own files there).
+    explicit Session(char const* variantDir = nullptr, bool withCatalogue = false) {
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/corvane-bench-XXXXXX";
         char* made = mkdtemp(pattern);
@@ -209,6 +213,11 @@ public:
             if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
                 if (symlink(entry.path().c_str(), (m_dir + name).c_str()) != 0) perror(name.c_str());
             }
+        }
+        if (withCatalogue) {
+            std::error_code error;
+            fs::copy(dataDir + "/vitra", m_dir + "vitra", fs::copy_options::recursive, error);
+            if (error) fprintf(stderr, "the catalogue folder was not copied: %s\n", error.message().c_str());
         }
         SetProgramDirectory((m_dir + "corvane").c_str());
         if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
@@ -907,7 +916,8 @@ void BM_OverlayFrame(benchmark::State& state) {
 }
 
 // The social overlay opened from the menus: the turns from the main menu's social entry
-// until the overlay's first page is up, one measured frame each (the opening's heaviest
+// until the overlay's first page is up (it opens a share a turn; the turn it is up on is
+// counted), then a few of its first page, one measured frame each (the opening's heaviest
 // turn is the figure; the overlay's peak heap is reached here).
 void BM_OverlayOpenFrame(benchmark::State& state) {
     Session session;
@@ -917,15 +927,50 @@ void BM_OverlayOpenFrame(benchmark::State& state) {
     }
     ResetPeakHeapBytes();
     bool started = false;
+    int turns = 0, openingTurns = 0;
     MeasureFrames(state, "BM_OverlayOpenFrame", [&](FrameSeries&) {
         // The social entry's turn: the overlay is started, then the turn runs.
         if (!started) GetGame()->StartNuvelo();
         started = true;
         session.Turn();
+        ++turns;
+        CNuvelo* overlay = GetNuveloInstance();
+        if (openingTurns == 0 && overlay != nullptr && !overlay->IsOpening() && overlay->GetCurState() != nullptr) {
+            openingTurns = turns;
+        }
     });
     CNuvelo* overlay = GetNuveloInstance();
     state.counters["opened"] =
         GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr ? 1 : 0;
+    state.counters["opening_turns"] = openingTurns;
+}
+
+// The promotion catalogue opened from the menus as its entry opens it: the turns from the
+// entry until its main page is up (it opens a step a turn; the turn it is up on is
+// counted), then a few of its main page, one measured frame each (the opening's heaviest
+// turn is the figure).
+void BM_CatalogueOpenFrame(benchmark::State& state) {
+    Session session(nullptr, true);
+    if (!session.EnterMenus()) {
+        state.SkipWithError("the menus were not reached");
+        return;
+    }
+    ResetPeakHeapBytes();
+    bool started = false;
+    int turns = 0, openingTurns = 0;
+    MeasureFrames(state, "BM_CatalogueOpenFrame", [&](FrameSeries&) {
+        Main* game = GetGame();
+        if (!started) game->StartVitra(game->m_language);
+        started = true;
+        session.Turn();
+        ++turns;
+        cVitra* catalogue = cVitra::s_vitraInstance;
+        if (openingTurns == 0 && catalogue != nullptr && catalogue->currentState() == cVitra::kStateMain) {
+            openingTurns = turns;
+        }
+    });
+    state.counters["opened"] = openingTurns > 0 ? 1 : 0;
+    state.counters["opening_turns"] = openingTurns;
 }
 
 // The catalogue's decoding turn of a package picture, the worst a package may hold, one
@@ -1024,6 +1069,8 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::internal::Benchmark* overlayOpen = benchmark::RegisterBenchmark("BM_OverlayOpenFrame", BM_OverlayOpenFrame);
+    benchmark::internal::Benchmark* catalogueOpen =
+        benchmark::RegisterBenchmark("BM_CatalogueOpenFrame", BM_CatalogueOpenFrame);
     std::vector<benchmark::internal::Benchmark*> frames = {
         benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
         benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
@@ -1047,6 +1094,8 @@ int main(int argc, char** argv) {
     // The opening and a few turns of the first page: the same turns under callgrind.
     overlayOpen->Unit(benchmark::kMicrosecond);
     overlayOpen->Iterations(kOverlayOpenTurns);
+    catalogueOpen->Unit(benchmark::kMicrosecond);
+    catalogueOpen->Iterations(kCatalogueOpenTurns);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
