@@ -54,6 +54,8 @@
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
+#include "platform/display/DisplayEGL.h"
+#include "promo/Vitra.h"
 #include "promo/cVitra.h"
 #include "promo/gfx/UIImage.h"
 #include "social/CNuvelo.h"
@@ -971,6 +973,9 @@ void BM_CatalogueOpenFrame(benchmark::State& state) {
     });
     state.counters["opened"] = openingTurns > 0 ? 1 : 0;
     state.counters["opening_turns"] = openingTurns;
+    // Closed as the game closes it: the catalogue outlives the game object otherwise.
+    DisplayEGL::SetUpright(false);
+    Vitra_release();
 }
 
 // The catalogue's decoding turn of a package picture, the worst a package may hold, one
