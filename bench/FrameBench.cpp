@@ -545,7 +545,8 @@ public:
         for (int i = 0; i < 200; ++i) {
             Turn();
             CNuvelo* overlay = GetNuveloInstance();
-            if (GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr) {
+            if (GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && !overlay->IsOpening() &&
+                overlay->GetCurState() != nullptr) {
                 m_overlayMenu = new NuveloStateMenu(overlay);
                 if (!overlay->PushNuveloState(m_overlayMenu)) return false;
                 for (int k = 0; k < 60; ++k) Turn();
@@ -945,6 +946,7 @@ void BM_OverlayOpenFrame(benchmark::State& state) {
     state.counters["opened"] =
         GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr ? 1 : 0;
     state.counters["opening_turns"] = openingTurns;
+    exitNuvelo();  // it would outlive the game object and be the next session's
 }
 
 // The promotion catalogue opened from the menus as its entry opens it: the turns from the
