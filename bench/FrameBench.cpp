@@ -918,63 +918,54 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 
-// The social overlay opened from the menus: the turns from the main menu's social entry
-// until the overlay's first page is up (it opens a share a turn; the turn it is up on is
-// counted), then a few of its first page, one measured frame each (the opening's heaviest
-// turn is the figure; the overlay's peak heap is reached here).
+// An opening from the menus, one measured frame a turn: start() on the first turn, then the
+// turns until up() holds (the turn it holds on is counted in "opening_turns"), then the
+// rest of the frames on the opened page. The opening's heaviest turn is the figure; the
+// peak heap from the menus on is reached here.
+template <typename Start, typename Up>
+void MeasureOpening(benchmark::State& state, char const* name, Session& session, Start start, Up up) {
+    ResetPeakHeapBytes();
+    bool started = false;
+    int turns = 0, openingTurns = 0;
+    MeasureFrames(state, name, [&](FrameSeries&) {
+        if (!started) start();
+        started = true;
+        session.Turn();
+        ++turns;
+        if (openingTurns == 0 && up()) openingTurns = turns;
+    });
+    state.counters["opened"] = openingTurns > 0 ? 1 : 0;
+    state.counters["opening_turns"] = openingTurns;
+}
+
+// The social overlay opened from the main menu's social entry (it opens a share a turn).
 void BM_OverlayOpenFrame(benchmark::State& state) {
     Session session;
     if (!session.EnterMenus()) {
         state.SkipWithError("the menus were not reached");
         return;
     }
-    ResetPeakHeapBytes();
-    bool started = false;
-    int turns = 0, openingTurns = 0;
-    MeasureFrames(state, "BM_OverlayOpenFrame", [&](FrameSeries&) {
-        // The social entry's turn: the overlay is started, then the turn runs.
-        if (!started) GetGame()->StartNuvelo();
-        started = true;
-        session.Turn();
-        ++turns;
-        CNuvelo* overlay = GetNuveloInstance();
-        if (openingTurns == 0 && overlay != nullptr && !overlay->IsOpening() && overlay->GetCurState() != nullptr) {
-            openingTurns = turns;
-        }
-    });
-    CNuvelo* overlay = GetNuveloInstance();
-    state.counters["opened"] =
-        GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr ? 1 : 0;
-    state.counters["opening_turns"] = openingTurns;
+    MeasureOpening(
+        state, "BM_OverlayOpenFrame", session, [] { GetGame()->StartNuvelo(); },
+        [] {
+            CNuvelo* overlay = GetNuveloInstance();
+            return GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && !overlay->IsOpening() &&
+                   overlay->GetCurState() != nullptr;
+        });
     exitNuvelo();  // it would outlive the game object and be the next session's
 }
 
-// The promotion catalogue opened from the menus as its entry opens it: the turns from the
-// entry until its main page is up (it opens a step a turn; the turn it is up on is
-// counted), then a few of its main page, one measured frame each (the opening's heaviest
-// turn is the figure).
+// The promotion catalogue opened from the menus as its entry opens it (a step a turn), until
+// its main page is up.
 void BM_CatalogueOpenFrame(benchmark::State& state) {
     Session session(nullptr, true);
     if (!session.EnterMenus()) {
         state.SkipWithError("the menus were not reached");
         return;
     }
-    ResetPeakHeapBytes();
-    bool started = false;
-    int turns = 0, openingTurns = 0;
-    MeasureFrames(state, "BM_CatalogueOpenFrame", [&](FrameSeries&) {
-        Main* game = GetGame();
-        if (!started) game->StartVitra(game->m_language);
-        started = true;
-        session.Turn();
-        ++turns;
-        cVitra* catalogue = cVitra::s_vitraInstance;
-        if (openingTurns == 0 && catalogue != nullptr && catalogue->currentState() == cVitra::kStateMain) {
-            openingTurns = turns;
-        }
-    });
-    state.counters["opened"] = openingTurns > 0 ? 1 : 0;
-    state.counters["opening_turns"] = openingTurns;
+    MeasureOpening(
+        state, "BM_CatalogueOpenFrame", session, [] { GetGame()->StartVitra(GetGame()->m_language); },
+        [] { return cVitra::s_vitraInstance != nullptr && cVitra::s_vitraInstance->currentState() == cVitra::kStateMain; });
     // Closed as the game closes it: the catalogue outlives the game object otherwise.
     DisplayEGL::SetUpright(false);
     Vitra_release();
