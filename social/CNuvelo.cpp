@@ -292,6 +292,7 @@ bool CNuvelo::OpenStep(int budgetBytes) {
 
 int CNuvelo::Update() {
     if (m_openStep >= 0) {
+        if (m_bEnded) return 1;  // ended before its first page was up
         // Nothing to show before the first page: the host shows its own loading page.
         if (OpenStep(kOpeningShareBytes)) return 0;
     } else if (m_pGraphics == nullptr) {
