@@ -54,6 +54,9 @@
 #include "platform/KeyControls.h"
 #include "platform/Memory.h"
 #include "platform/ProgramEntry.h"
+#include "platform/display/DisplayEGL.h"
+#include "promo/Vitra.h"
+#include "promo/cVitra.h"
 #include "promo/gfx/UIImage.h"
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
@@ -118,7 +121,8 @@ namespace {
 bool g_callgrind = false;
 int const kCallgrindFrames = 600;
 int const kCallgrindLoads = 2;
-int const kOverlayOpenTurns = 40;
+int const kOverlayOpenTurns = 150;
+int const kCatalogueOpenTurns = 600;
 
 // ---- GL counters -----------------------------------------------------------------------
 
@@ -194,7 +198,9 @@ bool AreaCentre(Main& game, int screen, int area, int& x, int& y) {
 // engine.
 class Session {
 public:
-    explicit Session(char const* variantDir = nullptr) {
+    // withCatalogue: the data set's catalogue folder is copied in (the catalogue writes its
+    // own files there).
+    explicit Session(char const* variantDir = nullptr, bool withCatalogue = false) {
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/corvane-bench-XXXXXX";
         char* made = mkdtemp(pattern);
@@ -209,6 +215,11 @@ public:
             if (entry.is_regular_file() && (ext == ".bin" || ext == ".pak" || name == "oconf.bar")) {
                 if (symlink(entry.path().c_str(), (m_dir + name).c_str()) != 0) perror(name.c_str());
             }
+        }
+        if (withCatalogue) {
+            std::error_code error;
+            fs::copy(dataDir + "/vitra", m_dir + "vitra", fs::copy_options::recursive, error);
+            if (error) fprintf(stderr, "the catalogue folder was not copied: %s\n", error.message().c_str());
         }
         SetProgramDirectory((m_dir + "corvane").c_str());
         if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
@@ -534,7 +545,8 @@ public:
         for (int i = 0; i < 200; ++i) {
             Turn();
             CNuvelo* overlay = GetNuveloInstance();
-            if (GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr) {
+            if (GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && !overlay->IsOpening() &&
+                overlay->GetCurState() != nullptr) {
                 m_overlayMenu = new NuveloStateMenu(overlay);
                 if (!overlay->PushNuveloState(m_overlayMenu)) return false;
                 for (int k = 0; k < 60; ++k) Turn();
@@ -906,26 +918,57 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.counters["menu_shown"] = session.OverlayMenuShown() ? 1 : 0;
 }
 
-// The social overlay opened from the menus: the turns from the main menu's social entry
-// until the overlay's first page is up, one measured frame each (the opening's heaviest
-// turn is the figure; the overlay's peak heap is reached here).
+// An opening from the menus, one measured frame a turn: start() on the first turn, then the
+// turns until up() holds (the turn it holds on is counted in "opening_turns"), then the
+// rest of the frames on the opened page. The opening's heaviest turn is the figure; the
+// peak heap from the menus on is reached here.
+template <typename Start, typename Up>
+void MeasureOpening(benchmark::State& state, char const* name, Session& session, Start start, Up up) {
+    ResetPeakHeapBytes();
+    bool started = false;
+    int turns = 0, openingTurns = 0;
+    MeasureFrames(state, name, [&](FrameSeries&) {
+        if (!started) start();
+        started = true;
+        session.Turn();
+        ++turns;
+        if (openingTurns == 0 && up()) openingTurns = turns;
+    });
+    state.counters["opened"] = openingTurns > 0 ? 1 : 0;
+    state.counters["opening_turns"] = openingTurns;
+}
+
+// The social overlay opened from the main menu's social entry (it opens a share a turn).
 void BM_OverlayOpenFrame(benchmark::State& state) {
     Session session;
     if (!session.EnterMenus()) {
         state.SkipWithError("the menus were not reached");
         return;
     }
-    ResetPeakHeapBytes();
-    bool started = false;
-    MeasureFrames(state, "BM_OverlayOpenFrame", [&](FrameSeries&) {
-        // The social entry's turn: the overlay is started, then the turn runs.
-        if (!started) GetGame()->StartNuvelo();
-        started = true;
-        session.Turn();
-    });
-    CNuvelo* overlay = GetNuveloInstance();
-    state.counters["opened"] =
-        GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && overlay->GetCurState() != nullptr ? 1 : 0;
+    MeasureOpening(
+        state, "BM_OverlayOpenFrame", session, [] { GetGame()->StartNuvelo(); },
+        [] {
+            CNuvelo* overlay = GetNuveloInstance();
+            return GetGame()->m_state == GS_SOCIAL_OVERLAY && overlay != nullptr && !overlay->IsOpening() &&
+                   overlay->GetCurState() != nullptr;
+        });
+    exitNuvelo();  // it would outlive the game object and be the next session's
+}
+
+// The promotion catalogue opened from the menus as its entry opens it (a step a turn), until
+// its main page is up.
+void BM_CatalogueOpenFrame(benchmark::State& state) {
+    Session session(nullptr, true);
+    if (!session.EnterMenus()) {
+        state.SkipWithError("the menus were not reached");
+        return;
+    }
+    MeasureOpening(
+        state, "BM_CatalogueOpenFrame", session, [] { GetGame()->StartVitra(GetGame()->m_language); },
+        [] { return cVitra::s_vitraInstance != nullptr && cVitra::s_vitraInstance->currentState() == cVitra::kStateMain; });
+    // Closed as the game closes it: the catalogue outlives the game object otherwise.
+    DisplayEGL::SetUpright(false);
+    Vitra_release();
 }
 
 // The catalogue's decoding turn of a package picture, the worst a package may hold, one
@@ -1024,6 +1067,8 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::internal::Benchmark* overlayOpen = benchmark::RegisterBenchmark("BM_OverlayOpenFrame", BM_OverlayOpenFrame);
+    benchmark::internal::Benchmark* catalogueOpen =
+        benchmark::RegisterBenchmark("BM_CatalogueOpenFrame", BM_CatalogueOpenFrame);
     std::vector<benchmark::internal::Benchmark*> frames = {
         benchmark::RegisterBenchmark("BM_MenuFrame", BM_MenuFrame),
         benchmark::RegisterBenchmark("BM_MatchHostFrame", BM_MatchHostFrame),
@@ -1047,6 +1092,8 @@ int main(int argc, char** argv) {
     // The opening and a few turns of the first page: the same turns under callgrind.
     overlayOpen->Unit(benchmark::kMicrosecond);
     overlayOpen->Iterations(kOverlayOpenTurns);
+    catalogueOpen->Unit(benchmark::kMicrosecond);
+    catalogueOpen->Iterations(kCatalogueOpenTurns);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;

@@ -909,7 +909,7 @@ public:
     void InitializeNuvelo();
     void UpdateNuvelo();
     void TellKeptAsideFiles();          // once over the menus: a damaged overlay file was set aside
-    void RenderNuvelo() {}              // the overlay draws itself inside UpdateNuvelo
+    void RenderNuvelo();                // the overlay draws itself inside UpdateNuvelo; the loading page while it opens
     // Desktop controls: where the keyboard's finger goes on the move stick (device frame),
     // false when no move stick of the in-play HUD takes a finger; the stick's home until the
     // stick has taken that finger, for a floating stick centres on where it first sees the

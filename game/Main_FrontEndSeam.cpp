@@ -11,12 +11,20 @@
 #include "engine/Sprite.h"
 #include "game/gui/Menu.h"
 #include "platform/System.h"
+#include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
 
 // The overlay runs itself in state 101: set up on entry, one frame of it per update; it is
 // destroyed with the update that reports its end.
 void Main::InitializeNuvelo() {
     initializeNuvelo();
+}
+
+// The overlay opens over some turns, drawing nothing until its first page is up: the menus'
+// loading page shows meanwhile.
+void Main::RenderNuvelo() {
+    CNuvelo* overlay = GetNuveloInstance();
+    if (overlay != nullptr && overlay->IsOpening()) RenderMenuLoadingPage();
 }
 
 void Main::UpdateNuvelo() {

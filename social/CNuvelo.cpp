@@ -25,6 +25,8 @@ char const* const LANG_FOR_SERVER[kNuveloLanguageCount] = {"EN", "EN", "DE", "FR
 int const ZUV_LANG_MAP[kNuveloLanguageCount] = {0, 0, 1, 2, 4, 3};
 
 namespace {
+// The budget of an opening run at once.
+const int kWholeOpening = 0x7FFFFFFF;
 // Character spacing by font index.
 const int szFontCharSpace[kNuveloFontCount] = {0, -2, 0, 0, 0, 0, 0, 0, -4, 0, 0, 0, -3, 0};
 }  // namespace
@@ -42,6 +44,7 @@ CNuvelo::CNuvelo(void* host1, void* host2, void* host3, int language, char* devi
 }
 
 CNuvelo::~CNuvelo() {
+    DropQueuedPictures();   // before the pack they read and the sprites that own their images
     delete g_pAvatarImage;
     g_pAvatarImage = nullptr;
     delete m_ad.picture;
@@ -96,82 +99,203 @@ void CNuvelo::SetupScreen() {
 }
 
 void CNuvelo::InitFont() {
+    LoadWideGlyphs();
+    for (int i = 0; i < kNuveloFontCount; ++i) LoadFont(i);
+}
+
+void CNuvelo::LoadWideGlyphs() {
     if (m_pWideGlyphs == nullptr) {
         m_pWideGlyphs = new CNuveloWideGlyphs;
         m_pWideGlyphs->Load();
     }
-    for (int i = 0; i < kNuveloFontCount; ++i) {
-        char name[16];
-        snprintf(name, sizeof(name), "font%d", i + 1);
-        delete m_pFonts[i];
-        m_pFonts[i] = new CNuveloFont;
-        m_pFonts[i]->Load(name, "font");
-        m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
-        m_pFonts[i]->SetWideGlyphs(m_pWideGlyphs);
-    }
+}
+
+void CNuvelo::LoadFont(int i) {
+    char name[16];
+    snprintf(name, sizeof(name), "font%d", i + 1);
+    delete m_pFonts[i];
+    m_pFonts[i] = new CNuveloFont;
+    m_pFonts[i]->Load(name, "font");
+    m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
+    m_pFonts[i]->SetWideGlyphs(m_pWideGlyphs);
 }
 
 void CNuvelo::Initialize() {
-    m_imageCount = 0;
-    m_deviceId[0] = '\0';
-    if (m_pDisplay == nullptr) {
-        m_pDisplay = new nuvelo::CNuveloDisplay;
-        m_pDisplay->InitializeScreen();
-    }
-    if (m_pGraphics == nullptr) {
-        m_pGraphics = nuvelo::CNuveloGraphicsGL::Create();
-    }
-    m_pDisplay->SetDeviceOrientation(0);
-    m_pDisplay->UpdateOrientation();
-    SetupScreen();
-    if (m_pResourceManager == nullptr) {
-        m_pResourceManager = new nuvelo::CNuveloResourceManager;
-    }
-    // The shell keeps one pack object: first on the fonts, then on the pictures for the
-    // object's life. A pack that does not open leaves the loose files to the lookups.
-    if (m_pResFile == nullptr) {
-        m_pResFile = new nuvelo::CNuveloResFile;
-        if (m_pResFile->Open("nvl_font.pak")) {
-            m_pResourceManager->AddResFile(m_pResFile);
-        }
-        InitFont();
-        m_pResourceManager->RemoveResFile(m_pResFile);
-        m_pResFile->Close();
-        if (m_pResFile->Open("nvl_res.pak")) {
-            m_pResourceManager->AddResFile(m_pResFile);
-        } else {
-            delete m_pResFile;
-            m_pResFile = nullptr;
-        }
-    }
-    if (m_pTouchpad == nullptr) {
-        m_pTouchpad = new nuvelo::CNuveloTouchpad;
-    }
-    const char* const spriteNames[kNuveloSpriteCount] = {"menu", "flag"};
-    for (int i = 0; i < kNuveloSpriteCount; ++i) {
-        if (m_pASprites[i] == nullptr) {
-            m_pASprites[i] = new CNuveloASprite(spriteNames[i], nullptr, 1, false);
-        }
-    }
-    delete m_pStringManager;
-    m_pStringManager = new nuvelo::StringManager;
-    nuvelo::CNuveloResFile* strings = new nuvelo::CNuveloResFile;
-    if (strings->Open("nvl_str.pak")) {
-        m_pResourceManager->AddResFile(strings);
-        m_pStringManager->load();
-        m_pResourceManager->RemoveResFile(strings);
-    } else {
-        m_pStringManager->load();  // from loose files of the data folder
-    }
-    delete strings;
-    NuveloState* login = new NuveloStateLogin(this);
-    if (!PushNuveloState(login)) {
-        delete login;
+    StartOpening();
+    // Nothing is queued: every picture is read as its sprite asks for it.
+    while (OpenStep(kWholeOpening)) {
     }
 }
 
+void CNuvelo::StartOpening() {
+    DropQueuedPictures();
+    m_openStep = 0;
+    m_openShare = 0;
+}
+
+// A picture of the packs waiting for its shares: its record read once, a share at a time,
+// into the picture; a record found damaged at its end leaves the picture empty, as a
+// record checked before reading does.
+struct CNuvelo::QueuedPicture {
+    nuvelo::CGLImage* image = nullptr;
+    bool reverseRows = false;
+    bool started = false;
+    nuvelo::CNuveloRecordStream* stream = nullptr;
+    ~QueuedPicture() { delete stream; }
+};
+
+bool CNuvelo::QueuePicture(nuvelo::CGLImage* image, char const* name, bool reverseRows) {
+    if (m_openStep < 0 || !m_queuePictures || image == nullptr || m_pResourceManager == nullptr) return false;
+    void* record = nullptr;
+    nuvelo::CNuveloResFile* pack = nullptr;
+    int size = 0;
+    m_pResourceManager->FindRecord(name, &record, &pack, size);
+    if (record == nullptr) return false;
+    QueuedPicture* q = new QueuedPicture;
+    q->image = image;
+    q->reverseRows = reverseRows;
+    q->stream = new nuvelo::CNuveloRecordStream(pack, record, size);
+    m_queuedPictures.push_back(q);
+    return true;
+}
+
+void CNuvelo::DropQueuedPictures() {
+    for (QueuedPicture* q : m_queuedPictures) delete q;
+    m_queuedPictures.clear();
+}
+
+bool CNuvelo::LoadQueuedPictures(int& budgetBytes) {
+    // A packed byte costs about ten inflated ones (a picture that packs badly is slow to
+    // inflate).
+    int const kPackedWeight = 10;
+    // Read in pieces, so that the packed bytes are counted as they are read.
+    int const kPiece = 64 * 1024;
+    size_t done = 0;
+    while (done < m_queuedPictures.size() && budgetBytes > 0) {
+        QueuedPicture& q = *m_queuedPictures[done];
+        int const position = q.stream->GetPosition();
+        int const packed = q.stream->PackedRead();
+        bool more = false;
+        if (!q.started) {
+            q.started = true;
+            more = q.image->StartLoading(*q.stream, q.reverseRows);
+        } else {
+            more = q.image->LoadMore(*q.stream, budgetBytes < kPiece ? budgetBytes : kPiece);
+        }
+        budgetBytes -= q.stream->GetPosition() - position + kPackedWeight * (q.stream->PackedRead() - packed);
+        if (!more) {
+            // Read to its end: only then does the record show whether it was whole (a picture
+            // that did not load is empty anyway).
+            if (!q.image->IsNull()) {
+                q.stream->SetPosition(q.stream->GetLength());
+                q.stream->Close();
+                if (!q.stream->EndedWhole()) q.image->Clear();
+            }
+            delete m_queuedPictures[done];
+            ++done;
+        }
+    }
+    m_queuedPictures.erase(m_queuedPictures.begin(), m_queuedPictures.begin() + static_cast<long>(done));
+    return m_queuedPictures.empty();
+}
+
+// The opening's shares, in order: the screen; the glyphs of other scripts; each font; their
+// pictures (the fonts' pack stays open until they are up); the pictures' pack; the two
+// sprites and their pictures; the texts and the first page.
+bool CNuvelo::OpenStep(int budgetBytes) {
+    enum { kScreen, kWideGlyphs, kFonts, kFontPictures, kPicturePack, kSprites,
+           kSpritePictures = kSprites + kNuveloSpriteCount, kFirstPage };
+    if (m_openStep < 0) return false;
+    m_queuePictures = budgetBytes != kWholeOpening;
+    int const step = m_openStep++;
+    if (step == kScreen) {
+        m_imageCount = 0;
+        m_deviceId[0] = '\0';
+        if (m_pDisplay == nullptr) {
+            m_pDisplay = new nuvelo::CNuveloDisplay;
+            m_pDisplay->InitializeScreen();
+        }
+        if (m_pGraphics == nullptr) {
+            m_pGraphics = nuvelo::CNuveloGraphicsGL::Create();
+        }
+        m_pDisplay->SetDeviceOrientation(0);
+        m_pDisplay->UpdateOrientation();
+        SetupScreen();
+        if (m_pResourceManager == nullptr) {
+            m_pResourceManager = new nuvelo::CNuveloResourceManager;
+        }
+        // The shell keeps one pack object: first on the fonts, then on the pictures for the
+        // object's life. A pack that does not open leaves the loose files to the lookups.
+        m_openFonts = m_pResFile == nullptr;
+        if (m_openFonts) {
+            m_pResFile = new nuvelo::CNuveloResFile;
+            if (m_pResFile->Open("nvl_font.pak")) {
+                m_pResourceManager->AddResFile(m_pResFile);
+            }
+        }
+        if (m_pTouchpad == nullptr) {
+            m_pTouchpad = new nuvelo::CNuveloTouchpad;
+        }
+    } else if (step == kWideGlyphs) {
+        // The codes, then each page, a share each.
+        if (m_openFonts && (m_pWideGlyphs == nullptr || m_openShare > 0)) {
+            if (m_pWideGlyphs == nullptr) m_pWideGlyphs = new CNuveloWideGlyphs;
+            if (m_pWideGlyphs->LoadShare(m_openShare++)) {
+                --m_openStep;
+            } else {
+                m_openShare = 0;
+            }
+        }
+    } else if (step == kFonts) {
+        // Their sprites are small and share one picture.
+        for (int i = 0; m_openFonts && i < kNuveloFontCount; ++i) LoadFont(i);
+    } else if (step == kFontPictures || step == kSpritePictures) {
+        if (!LoadQueuedPictures(budgetBytes)) --m_openStep;  // this share again next time
+    } else if (step == kPicturePack) {
+        if (m_openFonts) {
+            m_pResourceManager->RemoveResFile(m_pResFile);
+            m_pResFile->Close();
+            if (m_pResFile->Open("nvl_res.pak")) {
+                m_pResourceManager->AddResFile(m_pResFile);
+            } else {
+                delete m_pResFile;
+                m_pResFile = nullptr;
+            }
+        }
+    } else if (step < kSpritePictures) {
+        const char* const spriteNames[kNuveloSpriteCount] = {"menu", "flag"};
+        int const i = step - kSprites;
+        if (m_pASprites[i] == nullptr) {
+            m_pASprites[i] = new CNuveloASprite(spriteNames[i], nullptr, 1, false);
+        }
+    } else {
+        delete m_pStringManager;
+        m_pStringManager = new nuvelo::StringManager;
+        nuvelo::CNuveloResFile* strings = new nuvelo::CNuveloResFile;
+        if (strings->Open("nvl_str.pak")) {
+            m_pResourceManager->AddResFile(strings);
+            m_pStringManager->load();
+            m_pResourceManager->RemoveResFile(strings);
+        } else {
+            m_pStringManager->load();  // from loose files of the data folder
+        }
+        delete strings;
+        NuveloState* login = new NuveloStateLogin(this);
+        if (!PushNuveloState(login)) {
+            delete login;
+        }
+        m_openStep = -1;
+        return false;
+    }
+    return true;
+}
+
 int CNuvelo::Update() {
-    if (m_pGraphics == nullptr) {
+    if (m_openStep >= 0) {
+        if (m_bEnded) return 1;  // ended before its first page was up
+        // Nothing to show before the first page: the host shows its own loading page.
+        if (OpenStep(kOpeningShareBytes)) return 0;
+    } else if (m_pGraphics == nullptr) {
         Initialize();
     }
     nuvelo::_event event{};

@@ -76,7 +76,19 @@ public:
     CNuvelo(void* host1, void* host2, void* host3, int language, char* deviceToken, bool leaderboardEntry);
     ~CNuvelo();
 
+    // Loads the fonts, pictures and texts and puts up the first page, all at once.
     void Initialize();
+    // The same a share a turn, as the game opens the overlay: StartOpening sets it going,
+    // each Update then runs one share (its pictures read and put up about kOpeningShareBytes
+    // at a time) and draws nothing until the first page is up. Touches and the back key that
+    // come meanwhile wait for the first page.
+    void StartOpening();
+    bool IsOpening() const { return m_openStep >= 0; }
+    static const int kOpeningShareBytes = 768 * 1024;
+    // While the opening runs, a picture that is a record of the packs is only queued: its
+    // image stays empty until its shares have come. False when there is no such record (the
+    // caller reads it at once).
+    bool QueuePicture(nuvelo::CGLImage* image, char const* name, bool reverseRows);
     int Update();
     void handleTouch(float x, float y, bool pressed);
     // The back gesture (Escape on the desktop): the top screen takes it at the next Update.
@@ -158,8 +170,16 @@ public:
     static bool s_damagedFileSetAside;
 
 private:
+    struct QueuedPicture;
+    // One share of the opening; false once the first page is up.
+    bool OpenStep(int budgetBytes);
+    // Queued pictures loaded until about budgetBytes are read; true when none is left.
+    bool LoadQueuedPictures(int& budgetBytes);
+    void DropQueuedPictures();
     void SetupScreen();
     void InitFont();
+    void LoadWideGlyphs();
+    void LoadFont(int index);
     void PopNuveloStateAction();
     void Paint();
 
@@ -198,6 +218,11 @@ private:
     int m_touchCount;
     int m_typedKeys[kTypedKeys] = {};
     int m_typedCount = 0;
+    int m_openStep = -1;          // the opening's next share; -1 when it is not running
+    int m_openShare = 0;          // the next share within a share that takes several
+    bool m_openFonts = false;     // this opening loads the fonts from their own pack
+    bool m_queuePictures = false; // this share queues the pictures its sprites ask for
+    std::vector<QueuedPicture*> m_queuedPictures;
     int m_imageCount;
     char m_imageNames[kNuveloImageNames][kNuveloImageNameSize];
     nuvelo::CGLImage* m_images[kNuveloImageEntries];

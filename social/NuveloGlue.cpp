@@ -17,9 +17,10 @@ void loadNuvelo(int language) {
     NuveloInstance = new CNuvelo(game, game, game, language, devTokenStr, true);
 }
 
+// The overlay opens a share a turn (updateNuvelo runs the shares).
 void initializeNuvelo() {
     if (NuveloInstance) {
-        NuveloInstance->Initialize();
+        NuveloInstance->StartOpening();
     }
 }
 

@@ -252,6 +252,17 @@ void CNuveloASprite::LoadImage(char const* name, int, bool reverseRows) {
             return;
         }
     }
+    // While the overlay opens a share a turn, a texture of its packs waits for its shares.
+    if (g_pNuveloInstance != nullptr && g_pNuveloInstance->IsOpening()) {
+        nuvelo::CGLImage* queued = new nuvelo::CGLImage();
+        if (g_pNuveloInstance->QueuePicture(queued, key, reverseRows)) {
+            m_ownedImage = queued;
+            m_image = m_ownedImage;
+            g_pNuveloInstance->RegisterImage(key, m_ownedImage);
+            return;
+        }
+        delete queued;
+    }
     // A texture from a pack is read and put up a piece at a time, never held whole.
     nuvelo::CNuveloStream* stream = nuvelo::CNuveloRecordStream::Open(nuvelo::GetResourceManager(), key);
     m_ownedImage = new nuvelo::CGLImage(*stream, reverseRows);

@@ -282,6 +282,29 @@ CGLImage::CGLImage(char* png, int length) : m_texture(0), m_empty(false) {
 }
 
 CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_empty(true) {
+    if (StartLoading(stream, reverseRows)) LoadMore(stream, 0x7FFFFFFF);
+}
+
+// What a picture read a share at a time holds between shares: either a band of rows that
+// goes up as it fills (the texture made at the start), or the whole picture read into a
+// block that goes up at the end.
+struct CGLImage::Loading {
+    int format = 0;
+    int type = 0;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int palette = 0;      // bytes of palette before the pixels
+    long size = 0;        // bytes of the record's picture
+    bool reverseRows = false;
+    bool banded = false;
+    int rows = 0;         // rows of a band
+    long done = 0;        // banded: rows up; whole: bytes read
+    uint8_t* block = nullptr;
+    GLuint name = 0;
+};
+
+bool CGLImage::StartLoading(CNuveloStream& stream, bool reverseRows) {
     stream.SetPosition(stream.GetPosition());
     TextureHeader h = ReadHeader(stream);
     m_kind = static_cast<uint32_t>(h.format);
@@ -289,7 +312,7 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
     long pixels = static_cast<long>(h.width) * h.height;
     long size = 0;
     int pitch = 0;
-    int palette = 0;   // bytes of palette before the pixels
+    int palette = 0;
     switch (h.format) {
     case kPalette4:
         size = pixels / 2 + 32;
@@ -310,96 +333,158 @@ CGLImage::CGLImage(CNuveloStream& stream, bool reverseRows) : m_texture(0), m_em
         m_bitsPerPixel = FourByteType(h.type) ? 32 : 16;
         break;
     default:
-        return;   // an unknown format: an empty image
+        return false;   // an unknown format: an empty image
     }
     if (pixels == 0 || size > Remaining(stream) || pitch > 0xFFFF) {
-        return;
+        return false;
     }
     SetSize(h.width, h.height, pitch);
+    m_loading = new Loading;
+    Loading& l = *m_loading;
+    l.format = h.format;
+    l.type = h.type;
+    l.width = h.width;
+    l.height = h.height;
+    l.pitch = pitch;
+    l.palette = palette;
+    l.size = size;
+    l.reverseRows = reverseRows;
     // A stream holding the picture lends its bytes: a screen-sized texture is not copied
     // beside the record it came in.
     uint8_t* data = stream.TakeOwnBytes(static_cast<int>(size));
-    if (data == nullptr && palette == 0 && size > kBandBytes) {
-        UploadInBands(stream, h.format, h.type, h.width, h.height, pitch, reverseRows);
-        stream.Close();
-        return;
+    if (data != nullptr) {
+        l.block = data;
+        l.done = size;
+        FinishWhole(stream, false);
+        return false;
     }
-    uint8_t* copy = nullptr;
-    if (data == nullptr) {
-        copy = new uint8_t[static_cast<size_t>(size)]();
-        stream.Read(copy, static_cast<int>(size));
-        data = copy;
+    // A picture read from a stream that holds no block of its own (a pack's record read a
+    // piece at a time) goes up a band of rows at a time: its whole texels are never in
+    // memory at once. Band by band the texture ends as one upload of the whole would leave it.
+    l.banded = palette == 0 && size > kBandBytes;
+    if (l.banded) {
+        l.rows = kBandBytes / pitch > 0 ? kBandBytes / pitch : 1;
+        l.block = new uint8_t[static_cast<size_t>(l.rows) * static_cast<size_t>(pitch)]();
+        g_gl.GenTextures(1, &l.name);
+        g_gl.BindTexture(GL_TEXTURE_2D, l.name);
+        g_gl.TexImage2D(GL_TEXTURE_2D, 0, l.format, l.width, l.height, 0, static_cast<GLenum>(l.format),
+                        static_cast<GLenum>(l.type), nullptr);
+    } else {
+        l.block = new uint8_t[static_cast<size_t>(size)];  // every byte read or zeroed
     }
-    int upload = h.format;
-    if (palette > 0) {
-        for (int i = 0; i < palette / 2; ++i) {
+    return true;
+}
+
+bool CGLImage::LoadMore(CNuveloStream& stream, int bytes) {
+    if (m_loading == nullptr) return false;
+    Loading& l = *m_loading;
+    long budget = bytes > 0 ? bytes : 1;
+    if (!l.banded) {
+        while (l.done < l.size && budget > 0) {
+            long const want = l.size - l.done < budget ? l.size - l.done : budget;
+            int const got = stream.Read(l.block + l.done, static_cast<int>(want));
+            budget -= want;
+            if (got != want) {
+                // A stream that ends early leaves the rest zeros.
+                long const from = l.done + (got > 0 ? got : 0);
+                memset(l.block + from, 0, static_cast<size_t>(l.size - from));
+                l.done = l.size;
+            } else {
+                l.done += want;
+            }
+        }
+        if (l.done < l.size) return true;
+        FinishWhole(stream, true);
+        return false;
+    }
+    g_gl.BindTexture(GL_TEXTURE_2D, l.name);
+    while (l.done < l.height && budget > 0) {
+        int const first = static_cast<int>(l.done);
+        int const count = l.height - first < l.rows ? l.height - first : l.rows;
+        size_t const band = static_cast<size_t>(count) * static_cast<size_t>(l.pitch);
+        int const got = stream.Read(l.block, static_cast<int>(band));
+        // A stream that ends early leaves the rest of the band as a whole upload would have
+        // it: zeros.
+        if (got < static_cast<int>(band)) memset(l.block + (got > 0 ? got : 0), 0, band - static_cast<size_t>(got > 0 ? got : 0));
+        int at = first;
+        if (l.reverseRows) {
+            ReverseRows(l.block, l.pitch, count);
+            at = l.height - first - count;
+        }
+        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, at, l.width, count, static_cast<GLenum>(l.format),
+                           static_cast<GLenum>(l.type), l.block);
+        l.done += count;
+        budget -= static_cast<long>(band);
+    }
+    if (l.done < l.height) return true;
+    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_texture = l.name;
+    m_empty = false;
+    delete[] l.block;
+    delete m_loading;
+    m_loading = nullptr;
+    stream.Close();
+    return false;
+}
+
+// The whole picture in the block (the stream's own bytes, or a copy when owned) goes up in
+// one upload.
+void CGLImage::FinishWhole(CNuveloStream& stream, bool owned) {
+    Loading& l = *m_loading;
+    uint8_t* data = l.block;
+    int upload = l.format;
+    if (l.palette > 0) {
+        for (int i = 0; i < l.palette / 2; ++i) {
             uint16_t c = static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
             uint16_t converted = c == 0xF81F ? 0xFFFE : static_cast<uint16_t>((c & 0xFFC0) | ((c & 0x1F) << 1) | 1);
             data[2 * i] = static_cast<uint8_t>(converted & 0xFF);
             data[2 * i + 1] = static_cast<uint8_t>(converted >> 8);
         }
-        upload = h.format == kPalette8 ? kPalette8Rgb5A1 : kPalette4Rgb5A1;
+        upload = l.format == kPalette8 ? kPalette8Rgb5A1 : kPalette4Rgb5A1;
     }
-    if (reverseRows) {
-        ReverseRows(data + palette, pitch, h.height);
+    if (l.reverseRows) {
+        ReverseRows(data + l.palette, l.pitch, l.height);
     }
     GLuint name = 0;
     g_gl.GenTextures(1, &name);
     g_gl.BindTexture(GL_TEXTURE_2D, name);
-    if (palette > 0) {
-        g_gl.CompressedTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLenum>(upload), h.width, h.height, 0,
-                                  static_cast<GLsizei>(size), data);
+    if (l.palette > 0) {
+        g_gl.CompressedTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLenum>(upload), l.width, l.height, 0,
+                                  static_cast<GLsizei>(l.size), data);
     } else {
-        g_gl.TexImage2D(GL_TEXTURE_2D, 0, upload, h.width, h.height, 0, static_cast<GLenum>(upload),
-                        static_cast<GLenum>(h.type), data);
+        g_gl.TexImage2D(GL_TEXTURE_2D, 0, upload, l.width, l.height, 0, static_cast<GLenum>(upload),
+                        static_cast<GLenum>(l.type), data);
     }
     g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     m_texture = name;
     m_empty = false;
-    delete[] copy;
+    if (owned) delete[] data;
+    delete m_loading;
+    m_loading = nullptr;
     stream.Close();
 }
 
-// A picture read from a stream that holds no block of its own (a pack's record read a piece
-// at a time) goes up a band of rows at a time: its whole texels are never in memory at once.
-// Band by band the texture ends as one upload of the whole would leave it.
-void CGLImage::UploadInBands(CNuveloStream& stream, int format, int type, int width, int height, int pitch,
-                             bool reverseRows) {
-    int const rows = kBandBytes / pitch > 0 ? kBandBytes / pitch : 1;
-    uint8_t* band = new uint8_t[static_cast<size_t>(rows) * static_cast<size_t>(pitch)]();
-    GLuint name = 0;
-    g_gl.GenTextures(1, &name);
-    g_gl.BindTexture(GL_TEXTURE_2D, name);
-    g_gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, static_cast<GLenum>(format), static_cast<GLenum>(type),
-                    nullptr);
-    for (int first = 0; first < height; first += rows) {
-        int const count = height - first < rows ? height - first : rows;
-        size_t const bytes = static_cast<size_t>(count) * static_cast<size_t>(pitch);
-        int const got = stream.Read(band, static_cast<int>(bytes));
-        // A stream that ends early leaves the rest of the band as a whole upload would have
-        // it: zeros.
-        if (got < static_cast<int>(bytes)) memset(band + (got > 0 ? got : 0), 0, bytes - static_cast<size_t>(got > 0 ? got : 0));
-        int at = first;
-        if (reverseRows) {
-            ReverseRows(band, pitch, count);
-            at = height - first - count;
-        }
-        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, at, width, count, static_cast<GLenum>(format), static_cast<GLenum>(type),
-                           band);
-    }
-    delete[] band;
-    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    m_texture = name;
-    m_empty = false;
-}
+CGLImage::~CGLImage() { Clear(); }
 
-CGLImage::~CGLImage() {
+void CGLImage::Clear() {
+    if (m_loading != nullptr) {
+        // Given up half way: the texture made for the bands goes, and the block.
+        if (m_loading->banded) {
+            g_gl.DeleteTextures(1, &m_loading->name);
+        }
+        delete[] m_loading->block;
+        delete m_loading;
+        m_loading = nullptr;
+    }
     if (!m_empty) {
         GLuint name = m_texture;
         g_gl.DeleteTextures(1, &name);
     }
+    m_texture = 0;
+    m_empty = true;
+    SetSize(0, 0, 0);
 }
 
 CGLImage* CGLImage::CreateImage(CNuveloStream& stream) {

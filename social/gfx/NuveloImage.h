@@ -115,14 +115,27 @@ public:
     static CGLImage* CreateImage(CNuveloStream& stream);
     static CGLImage* CreateImage(char const* name);
 
+    // The stream constructor's work a share at a time, on an empty image: StartLoading reads
+    // the header (and puts up a picture whose bytes the stream lends at once), LoadMore reads
+    // and puts up about `bytes` more; each is true while more is left to load. The stream
+    // stays the caller's and must last until then; the picture ends as the stream
+    // constructor leaves it, and stays empty until it is whole.
+    bool StartLoading(CNuveloStream& stream, bool reverseRows);
+    bool LoadMore(CNuveloStream& stream, int bytes);
+
+    // Deletes the texture: the image is empty again.
+    void Clear();
+
     bool IsNull() const { return m_empty; }
     uint32_t GLName() const { return m_texture; }
 
 private:
-    void UploadInBands(CNuveloStream& stream, int format, int type, int width, int height, int pitch, bool reverseRows);
+    struct Loading;
+    void FinishWhole(CNuveloStream& stream, bool owned);
 
     uint32_t m_texture;
     bool m_empty;
+    Loading* m_loading = nullptr;
 };
 
 // A square texture (side 64, doubled while the picture is wider or taller) holding the PNG

@@ -36,7 +36,7 @@ bool FetchResource(CNuveloResourceManager* manager, char const* name, unsigned c
                 SKN_DEBUG_OUT("[CNuveloResFile] No memory for %s\n", name);
                 return false;
             }
-            pack->ReadRecord(record, block, static_cast<unsigned int>(size));
+            pack->ReadRecordIntoZeros(record, block, static_cast<unsigned int>(size));
             length = size;
             return true;
         }
@@ -243,6 +243,21 @@ int CNuveloResFile::ReadRecord(void* record, void* destination, unsigned int cap
     return 0;
 }
 
+int CNuveloResFile::ReadRecordIntoZeros(void* record, void* destination, unsigned int capacity) {
+    Entry* entry = EntryOf(record);
+    unsigned int size = 0;
+    if (m_method != 1 || entry == nullptr || destination == nullptr || !GetCheckedSize(record, size) || size > capacity) {
+        return ReadRecord(record, destination, capacity);
+    }
+    unsigned char* in = new (std::nothrow) unsigned char[kInflateSlice];
+    if (in != nullptr && !InflateRecord(static_cast<int>(entry->offset) + 4, GetRecordPackedSize(record) - 4, in,
+                                        static_cast<unsigned char*>(destination), size, nullptr)) {
+        memset(destination, 0, size);
+    }
+    delete[] in;
+    return 0;
+}
+
 bool CNuveloResFile::InflateRecord(int offset, int packed, unsigned char* in, unsigned char* destination,
                                    unsigned int size, unsigned char* scratch) {
     if (!m_stream->SetPosition(offset)) return false;
@@ -334,6 +349,7 @@ CNuveloRecordStream::~CNuveloRecordStream() {
 }
 
 void CNuveloRecordStream::Close() {
+    if (m_open) m_whole = m_position == m_size && (!m_zlib || InflaterEnds());
     if (m_inflater != nullptr) {
         z_stream* z = static_cast<z_stream*>(m_inflater);
         inflateEnd(z);
@@ -343,6 +359,32 @@ void CNuveloRecordStream::Close() {
     delete[] m_in;
     m_in = nullptr;
     m_open = false;
+}
+
+// After the record's size is read: true when the zlib stream ends there, its checksum
+// right, with no byte more.
+bool CNuveloRecordStream::InflaterEnds() {
+    z_stream* z = static_cast<z_stream*>(m_inflater);
+    if (z == nullptr) return false;
+    unsigned char beyond = 0;
+    for (;;) {
+        if (z->avail_in == 0) {
+            int const rest = m_packed - m_packedRead;
+            int const slice = rest < kInflateSlice ? rest : kInflateSlice;
+            if (slice > 0) {
+                if (m_pack->ReadPacked(m_dataOffset + m_packedRead, m_in, slice) != slice) return false;
+                m_packedRead += slice;
+                z->next_in = m_in;
+                z->avail_in = static_cast<uInt>(slice);
+            }
+        }
+        z->next_out = &beyond;
+        z->avail_out = 1;
+        int const result = inflate(z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) return z->avail_out == 1;
+        if (z->avail_out == 0) return false;  // more than its size
+        if (result != Z_OK) return false;     // damaged, or the packed bytes ran out
+    }
 }
 
 int CNuveloRecordStream::Read(void* buffer, int count) {

@@ -47,6 +47,9 @@ public:
     // Fills destination with the record's resource when it fits the capacity and decodes
     // whole; otherwise the destination is left untouched. Returns 0.
     int ReadRecord(void* record, void* destination, unsigned int capacity);
+    // The same into a destination of zeros, inflated once: a record found damaged on the way
+    // leaves it zeros again.
+    int ReadRecordIntoZeros(void* record, void* destination, unsigned int capacity);
 
     int GetRecordCount() const { return m_count; }
     int GetMethod() const { return m_method; }
@@ -80,7 +83,8 @@ private:
 // current one is refused. Read-only.
 class CNuveloRecordStream : public CNuveloValueStream {
 public:
-    // The record must have passed CheckRecord; its unpacked size is size.
+    // The record must have passed CheckRecord, or the reader must ask EndedWhole once it has
+    // read to the end; its unpacked size is size.
     CNuveloRecordStream(CNuveloResFile* pack, void* record, int size);
     ~CNuveloRecordStream() override;
     CNuveloRecordStream(CNuveloRecordStream const&) = delete;
@@ -99,6 +103,11 @@ public:
     void WriteShortBE(int) override {}
     void WriteIntBE(int) override {}
     void Close() override;
+    // Once read to its end (and closed): true when the record decoded whole, exactly its
+    // size and its checksum right; false for a record read short or damaged.
+    bool EndedWhole() const { return m_whole; }
+    // Bytes of the pack read for it so far.
+    int PackedRead() const { return m_zlib ? m_packedRead : m_position; }
 
     // The resource of that name as a stream the caller owns: a record of the manager's packs
     // read a piece at a time, else the whole file of that name in the data folder in a memory
@@ -106,6 +115,8 @@ public:
     static CNuveloStream* Open(CNuveloResourceManager* manager, char const* name);
 
 private:
+    bool InflaterEnds();
+
     CNuveloResFile* m_pack;
     int m_dataOffset;  // the record's data in the pack
     int m_packed;      // its bytes there
@@ -113,6 +124,7 @@ private:
     int m_position;    // unpacked bytes delivered
     bool m_zlib;
     bool m_open;
+    bool m_whole = false;
     int m_packedRead;  // packed bytes fed to the inflater
     unsigned char* m_in;
     void* m_inflater;  // the zlib stream

@@ -18,19 +18,26 @@ void CNuveloWideGlyphs::Clear() {
 }
 
 void CNuveloWideGlyphs::Load() {
-    Clear();
-    nuvelo::CNuveloMemoryStream stream("wide.codes");
-    int const length = stream.GetLength();
-    std::vector<uint8_t> bytes(static_cast<size_t>(length > 0 ? length : 0));
-    int const got = length > 0 ? stream.Read(bytes.data(), length) : 0;
-    stream.Close();
-    if (got <= 0) return;
-    if (!LoadCodes(bytes.data(), got)) return;
-    for (size_t n = 0; n < m_pageStart.size(); ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "wide%d", static_cast<int>(n + 1));
-        if (!AddPage(new CNuveloASprite(name, name, 1, false))) return;
+    for (int share = 0; LoadShare(share); ++share) {
     }
+}
+
+bool CNuveloWideGlyphs::LoadShare(int share) {
+    if (share == 0) {
+        Clear();
+        nuvelo::CNuveloMemoryStream stream("wide.codes");
+        int const length = stream.GetLength();
+        std::vector<uint8_t> bytes(static_cast<size_t>(length > 0 ? length : 0));
+        int const got = length > 0 ? stream.Read(bytes.data(), length) : 0;
+        stream.Close();
+        return got > 0 && LoadCodes(bytes.data(), got) && !m_pageStart.empty();
+    }
+    size_t const n = static_cast<size_t>(share - 1);
+    // A page refused clears the whole set: nothing more to load then.
+    if (n >= m_pageStart.size() || m_pages.size() != n) return false;
+    char name[16];
+    std::snprintf(name, sizeof name, "wide%d", static_cast<int>(n + 1));
+    return AddPage(new CNuveloASprite(name, name, 1, false)) && n + 1 < m_pageStart.size();
 }
 
 bool CNuveloWideGlyphs::LoadCodes(uint8_t const* data, int size) {

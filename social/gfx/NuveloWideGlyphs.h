@@ -24,6 +24,9 @@ public:
     // The record and its pages from the resources reachable now (the font pack). No record:
     // an empty set, nothing logged.
     void Load();
+    // Load a share at a time: share 0 reads the codes, share n the n-th page; false once no
+    // share is left after this one.
+    bool LoadShare(int share);
     // The record alone, its pages given afterwards with AddPage (the set owns them); false,
     // and an empty set, when the record is refused.
     bool LoadCodes(uint8_t const* data, int size);

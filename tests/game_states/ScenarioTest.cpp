@@ -17,6 +17,8 @@
 #include "game/gui/Menu.h"
 #include "engine/Font.h"
 #include "platform/display/DisplayEGL.h"
+#include "social/CNuvelo.h"
+#include "social/NuveloGlue.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
@@ -309,6 +311,8 @@ TEST_F(ScenarioTest, EveryEnabledEntryOfTheMainMenuLeadsToAPageWithAWayBack) {
                 walk.phase = 1;
                 walk.turn = 0;
             }
+        } else if (walk.phase == 1 && GetNuveloInstance() != nullptr && GetNuveloInstance()->IsOpening()) {
+            walk.turn = 0;  // the overlay opens over many turns: its page is judged once it is up
         } else if (walk.phase == 1 && walk.turn == 60) {
             std::string what = "entry " + std::to_string(walk.entry) + (walk.byKey ? " (key)" : "");
             walk.backArea = -1;

@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,4 +344,67 @@ TEST_F(NuveloImageTest, APackedPictureGoesUpInBandsAsTheWholeWould) {
     CGLImage image(*stream, false);
     EXPECT_TRUE(image.IsNull());
     EXPECT_EQ(recorder.Count("TexImage2D"), 0);
+}
+
+// A picture put up a share at a time, from a record read once and unchecked, ends as the
+// constructor leaves it; the record stream, read to its end, then tells whether the record
+// was whole, and the picture of one that was not is emptied.
+TEST_F(NuveloImageTest, APictureLoadedInSharesEndsAsTheWholeAndADamagedOneEmpties) {
+    int const w = 256, h = 300;  // 307,200 bytes: banded
+    datakit::Bytes texels;
+    for (int i = 0; i < w * h; ++i) {
+        for (int c = 0; c < 3; ++c) texels.push_back(static_cast<uint8_t>(i * (c + 3) >> 4));
+        texels.push_back(255);
+    }
+    datakit::Bytes const record = datakit::GtxTexture(0x1908, 0x1401, w, h, texels);
+    datakit::Bytes const pack = datakit::NvlPack({{"pic.gtx", record}}, 1);
+    nuvelo::CNuveloMemoryStream whole(const_cast<uint8_t*>(record.data()), static_cast<int>(record.size()));
+    CGLImage expected(whole, false);
+    DrawTexture(expected.GLName(), w, h);
+    std::vector<uint8_t> const wanted = TargetPixels();
+
+    // The record's unpacked size is the u32 after the header and the two index entries.
+    size_t const sizeField = 8 + 2 * 8;
+    struct Case {
+        char const* what;
+        std::function<void(datakit::Bytes&)> damage;
+        bool whole;
+    } const cases[] = {
+        {"whole", [](datakit::Bytes&) {}, true},
+        {"checksum", [](datakit::Bytes& b) { b[b.size() - 2] ^= 0x5A; }, false},
+        {"shorter than its size", [&](datakit::Bytes& b) { ++b[sizeField]; }, false},
+    };
+    TempProgramDir dir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        datakit::Bytes bytes = pack;
+        c.damage(bytes);
+        datakit::WriteFile(dir.path() + "s.pak", bytes);
+        nuvelo::CNuveloResFile file;
+        ASSERT_TRUE(file.Open("s.pak"));
+        nuvelo::CNuveloResourceManager manager;
+        manager.AddResFile(&file);
+        void* found = nullptr;
+        nuvelo::CNuveloResFile* in = nullptr;
+        int size = 0;
+        manager.FindRecord("pic.gtx", &found, &in, size);
+        ASSERT_NE(found, nullptr);
+        nuvelo::CNuveloRecordStream stream(in, found, size);
+        CGLImage image;
+        int shares = 1;
+        for (bool more = image.StartLoading(stream, false); more; more = image.LoadMore(stream, 64 * 1024)) {
+            ++shares;
+            EXPECT_TRUE(image.IsNull());  // nothing to draw before the last share
+        }
+        EXPECT_GT(shares, 2);
+        stream.SetPosition(stream.GetLength());  // read to its end, as the overlay's opening does
+        stream.Close();
+        EXPECT_EQ(stream.EndedWhole(), c.whole);
+        if (!stream.EndedWhole()) image.Clear();
+        EXPECT_EQ(image.IsNull(), !c.whole);
+        if (c.whole) {
+            DrawTexture(image.GLName(), w, h);
+            EXPECT_TRUE(TargetPixels() == wanted);
+        }
+    }
 }

@@ -1,6 +1,7 @@
-// The overlay in the real loop on the sample data: the main menu's entry opens it (state 101), its
-// Login form shows with Back at the foot, and a tap on Back ends it: the menus come back and
-// draw. Opened again, the back gesture (Escape) leaves it the same way.
+// The overlay in the real loop on the sample data: the main menu's entry opens it (state 101)
+// over many turns with the menus' loading page showing, its Login form shows with Back at the
+// foot, and a tap on Back ends it: the menus come back and draw. Opened again, the back
+// gesture (Escape) made while it opens leaves it the same way once the form is up.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ struct Seen {
     int tapTurn = 0, entryX = -1, entryY = -1;
     int lit = 0;
     int turnsInOverlay = 0, menuTurnsAfter = 0;
+    int openingTurns = 0, loadingLit = 0;
 };
 Seen seen;
 int s_lastState, s_turn;
@@ -90,6 +92,7 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
                 seen.menusDrawn = lit > 600;
                 game->StartNuvelo();
                 seen.reopened = true;
+                seen.openingTurns = 0;
             } else if (seen.reopened && s_turn == 5) {
                 seen.closedByKey = GetNuveloInstance() == nullptr;
                 PushQuit();
@@ -100,6 +103,23 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
             ++seen.turnsInOverlay;
             CNuvelo* overlay = GetNuveloInstance();
             if (overlay == nullptr) break;
+            if (overlay->IsOpening()) {
+                // It opens over many turns, the menus' loading page showing meanwhile; the
+                // page's turns are counted from the turn it is up.
+                ++seen.openingTurns;
+                s_turn = 0;
+                if (seen.openingTurns == 5 && !seen.reopened) {
+                    Shot("overlay_opening");
+                    for (int y = 0; y < 320; y += 8)
+                        for (int x = 0; x < 480; x += 8) seen.loadingLit += Read(x, y).Sum() > 60 ? 1 : 0;
+                }
+                // Reopened, Escape is pressed while it opens: it is answered once the form is up.
+                if (seen.openingTurns == 5 && seen.reopened) {
+                    PushKey(true, SDLK_ESCAPE);
+                    PushKey(false, SDLK_ESCAPE);
+                }
+                break;
+            }
             if (s_turn == 10) {
                 NuveloState* top = overlay->GetCurState();
                 seen.loginOnTop = top != nullptr && top->State() == NuveloState::kLogin;
@@ -113,9 +133,6 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
                 // Back: pressed for eight frames (the menu counts more than five), then let go.
                 if (s_turn == 20) PushMouseButton(true, 60, 268);
                 if (s_turn == 28) PushMouseButton(false, 60, 268);
-            } else if (s_turn == 20) {
-                PushKey(true, SDLK_ESCAPE);
-                PushKey(false, SDLK_ESCAPE);
             }
             break;
         }
@@ -132,12 +149,14 @@ TEST(OverlayLoop, TheMenuOpensTheLoginFormAndBackReturns) {
     Main::ResetMenuItems();
     EXPECT_TRUE(seen.entryFound);
     EXPECT_TRUE(seen.opened) << "the social entry opens the overlay";
+    EXPECT_GT(seen.loadingLit, 300) << "the loading page shows while it opens";
     EXPECT_TRUE(seen.loginOnTop);
     EXPECT_TRUE(seen.backFramed);
     EXPECT_GT(seen.lit, 100) << "the Login page draws more than a few pixels";
     EXPECT_TRUE(seen.closed) << "Back ends the overlay and the menus come back";
     EXPECT_TRUE(seen.menusDrawn);
     EXPECT_TRUE(seen.reopened);
-    EXPECT_TRUE(seen.closedByKey) << "Escape leaves the Login form as its Back button does";
+    EXPECT_GT(seen.openingTurns, 10) << "opened again, it opens over many turns";
+    EXPECT_TRUE(seen.closedByKey) << "Escape pressed while it opens leaves the Login form once it is up";
     EXPECT_EQ(NuveloState::m_instanceCount, 0);
 }

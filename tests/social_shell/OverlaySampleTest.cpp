@@ -1,5 +1,7 @@
 // The overlay on the sample packs under a GL context: the first Update initialises it and
-// draws the Login form, with the Back button at the foot on the left.
+// draws the Login form, with the Back button at the foot on the left; opened a share a turn
+// it draws the same form once it is up.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "social/shell/NuveloMenu.h"
 #include "tests/social_shell/ShellSupport.h"
@@ -17,18 +20,34 @@ protected:
     // The portrait target holds the landscape picture turned: landscape (x, y) is target
     // (319 - y, x).
     static Rgba Landscape(int x, int y) { return TargetPixel(319 - y, x); }
+    static void LinkSamplePacks(TempProgramDir& dir) {
+        char const* data = getenv("CORVANE_TEST_DATA");
+        ASSERT_TRUE(data != nullptr && data[0] != '\0');
+        for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
+            std::string from = std::string(data) + "/" + pack;
+            ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
+            ASSERT_EQ(symlink(from.c_str(), (dir.path() + pack).c_str()), 0);
+        }
+    }
+    static std::vector<uint8_t> Target() {
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 320; ++x) {
+                Rgba p = TargetPixel(x, y);
+                pixels.insert(pixels.end(), {p.r, p.g, p.b});
+            }
+        return pixels;
+    }
+    static void ClearTarget() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 };
 }  // namespace
 
 TEST_F(OverlaySample, FirstUpdateDrawsTheLoginForm) {
-    char const* data = getenv("CORVANE_TEST_DATA");
-    ASSERT_TRUE(data != nullptr && data[0] != '\0');
     TempProgramDir dir;
-    for (char const* pack : {"nvl_font.pak", "nvl_res.pak", "nvl_str.pak"}) {
-        std::string from = std::string(data) + "/" + pack;
-        ASSERT_EQ(access(from.c_str(), R_OK), 0) << from;
-        ASSERT_EQ(symlink(from.c_str(), (dir.path() + pack).c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(dir));
     char token[] = "t";
     CNuvelo overlay(nullptr, nullptr, nullptr, 0, token, true);
     ASSERT_EQ(overlay.Update(), 0);
@@ -61,3 +80,41 @@ TEST_F(OverlaySample, FirstUpdateDrawsTheLoginForm) {
     EXPECT_GT(std::abs(field.b - page.b) + std::abs(field.g - page.g), 10);   // the field's box
 }
 
+
+// Opened a share a turn, as the game opens it: no turn reads more than a share of the
+// pictures, nothing is drawn and no screen runs until the Login form is up many turns later,
+// and then the form's pixels are those of the overlay opened at once.
+TEST_F(OverlaySample, OpenedAShareATurnItDrawsTheSameLoginForm) {
+    TempProgramDir dir;
+    ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(dir));
+    char token[] = "t";
+    std::vector<uint8_t> atOnce;
+    {
+        CNuvelo overlay(nullptr, nullptr, nullptr, 0, token, true);
+        ClearTarget();
+        ASSERT_EQ(overlay.Update(), 0);
+        atOnce = Target();
+    }
+    CNuvelo overlay(nullptr, nullptr, nullptr, 0, token, true);
+    overlay.StartOpening();
+    int turns = 0;
+    bool drawnEarly = false;
+    while (overlay.IsOpening() && turns < 2000) {
+        ClearTarget();
+        ASSERT_EQ(overlay.Update(), 0);
+        ++turns;
+        if (overlay.IsOpening()) {
+            EXPECT_EQ(overlay.GetCurState(), nullptr);
+            Rgba const middle = Landscape(240, 160);
+            drawnEarly = drawnEarly || middle.r + middle.g + middle.b > 0;
+        }
+    }
+    // The menu's picture alone is 32 MiB.
+    EXPECT_GT(turns, 32 * 1024 / (CNuvelo::kOpeningShareBytes / 1024));
+    EXPECT_FALSE(drawnEarly);
+    ASSERT_FALSE(overlay.IsOpening());
+    NuveloState* login = overlay.GetCurState();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->State(), NuveloState::kLogin);
+    EXPECT_TRUE(Target() == atOnce);
+}

@@ -79,7 +79,10 @@ TEST(OverlayTyping, TheKeyboardTypesIntoTheOverlaysEditor) {
             }
             break;
         case GS_SOCIAL_OVERLAY:
-            if (top == nullptr) break;
+            if (top == nullptr) {
+                s_turn = 0;  // still opening: the form's turns count from the turn it is up
+                break;
+            }
             // The login form's user name field, pressed for eight frames and let go.
             if (s_turn == 10) PushMouseButton(true, 240, 118);
             if (s_turn == 18) PushMouseButton(false, 240, 118);
