@@ -45,10 +45,6 @@ TEST_F(Level6Scripts, TimelinesEndWhereTheirLastRowsPutThem) {
     t23->EnableEntity(false);  // another script's row, before 10,000 ms
     for (int k = 0; k < 50; ++k) t23->Update();
     EXPECT_FALSE(Failed());
-    // Known failure of the level's newest layout: the scene object slot 70 shows is missing
-    // from its scene. Once it is found this fails: take the mark off.
-    EXPECT_NE(std::string::npos, FirstScriptMiss().message.find("no scene object")) << "the known miss is gone";
-    ResetScriptMisses();
 }
 
 // Skipping slot 27's cinematic at 3,000 ms runs slot 28 at once: the skip script's spawns

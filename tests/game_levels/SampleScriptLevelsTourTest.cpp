@@ -46,15 +46,7 @@ protected:
     ScriptWorldMap map;
 };
 
-// Known failure of level 6's newest layout: scene objects its scripts show and hide are
-// missing from its scene ("no scene object N"). Any other miss still fails.
-const int kSceneObjectsKnownMissing = 6;
-void ExpectNoMiss(int level, int* known) {
-    if (level == kSceneObjectsKnownMissing && ScriptMissCount() > 0 &&
-        FirstScriptMiss().message.find("no scene object") != std::string::npos) {
-        ++*known;
-        return;
-    }
+void ExpectNoMiss() {
     EXPECT_EQ(0, ScriptMissCount()) << FirstScriptMiss().message << " (line " << FirstScriptMiss().line << ")";
 }
 
@@ -64,7 +56,6 @@ TEST_P(ScriptLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
     const ParsedScriptFile scripts = CompiledScriptFile(GetParam(), SCRIPT_TABLE_TRIGGER);
     Play();
     std::set<int> ending, expected;
-    int knownMisses = 0;
     for (const ParsedScript& script : scripts.scripts) {
         for (const ParsedCommand& c : script.commands) {
             if (c.id == SCRIPT_CMD_MissionFailed || c.id == SCRIPT_CMD_MissionCompleted) expected.insert(script.slot);
@@ -85,7 +76,7 @@ TEST_P(ScriptLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
                 RunTriggerScriptBody(body, nullptr, &state);
             } while (!state.isFinished() && ++frames < 1500);
             EXPECT_TRUE(state.isFinished());
-            ExpectNoMiss(GetParam(), &knownMisses);
+            ExpectNoMiss();
             if (Ended()) ending.insert(script.slot);
             SetBack();
             continue;
@@ -104,7 +95,7 @@ TEST_P(ScriptLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
         if (!noEnd) {
             EXPECT_FALSE(t->m_fired && t->m_enabled) << "still running after " << frames << " frames";
         }
-        ExpectNoMiss(GetParam(), &knownMisses);
+        ExpectNoMiss();
         if (Ended()) {
             ending.insert(script.slot);
             SetBack();
@@ -113,7 +104,6 @@ TEST_P(ScriptLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
         t->m_scriptState->reset();
     }
     EXPECT_EQ(expected, ending);
-    if (GetParam() == kSceneObjectsKnownMissing) EXPECT_GT(knownMisses, 0) << "the known misses are gone: take the mark off";
 }
 
 // The player at the end of the route: the final checkpoint ends the level in play.

@@ -3,6 +3,7 @@
 // after a checkpoint.
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,28 @@ TEST_F(SceneMgrTest, CountsThatPassTheBytesOrTheRoomRefuseTheScene) {
     EXPECT_EQ(nullptr, full.RequestObjectIdx(1));
     EXPECT_EQ(nullptr, full.RequestLodObjectIdx(1));
     EXPECT_EQ(nullptr, full.RequestObjectId(1));
+}
+
+// The patch count is a byte: a scene of 255 patches reads back whole, objects after them; one
+// more patch is refused by the writer, never written with its count wrapped round (the reader
+// would take the rest of the patches for objects).
+TEST_F(SceneMgrTest, TheFullestSceneReadsBackWholeAndTheWriterRefusesMore) {
+    SceneImage full;
+    for (int k = 0; k < 255; ++k) full.patches.push_back(datakit::FlatSquarePatch(256 * k, 0, 256 * k + 256, 256, 0, 2, 0));
+    full.objects = {Object(1, -1, {10.0f, 20.0f, 30.0f}), Object(2, -1, {40.0f, 50.0f, 60.0f})};
+    SceneMgr scene;
+    ASSERT_EQ(0, Load(scene, full));
+    EXPECT_EQ(255, scene.m_terrain->m_numPatches);
+    ASSERT_EQ(2, scene.m_numObjects);
+    EXPECT_EQ(-1, scene.m_objects[0]->m_rawModelId);
+    EXPECT_EQ(C3DVector(40.0f, 50.0f, 60.0f), scene.m_objects[1]->m_objPos);
+
+    SceneImage over = full;
+    over.patches.push_back(datakit::FlatSquarePatch(0, 256, 256, 512, 0, 2, 0));
+    EXPECT_THROW(datakit::SceneBytes(over), std::length_error);
+    SceneImage crowded;
+    crowded.objects.assign(32768, Object(1));
+    EXPECT_THROW(datakit::SceneBytes(crowded), std::length_error);
 }
 
 TEST_F(SceneMgrTest, LevelLoadMapsModelsAndBindsAnimationsAndCompanions) {

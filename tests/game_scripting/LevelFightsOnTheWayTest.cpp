@@ -281,6 +281,33 @@ TEST_P(FightsOnTheWay, ThePlayerStartsFacingAlongTheWay) {
     EXPECT_GT((fx * dx + fy * dy) / len, 0.95f) << "start yaw " << yaw;
 }
 
+// The soldiers' places the layout does not set itself (the allies', those the scripts walk
+// soldiers to) stand clear of the way, beyond the allies beside him at the start: a player
+// walking along it is not stopped by a soldier standing in it (a bend brought the next leg
+// under a place set beside the leg before).
+TEST_P(FightsOnTheWay, NoSoldierStandsInTheWay) {
+    const Built b = Build(GetParam());
+    const Way way{b.layout.route};
+    const float kClear = 250.0f, kBesideTheStart = 400.0f;
+    std::set<int> spawns;  // the enemies' own, met on the way
+    for (const Group& g : Groups(b, GetParam())) spawns.insert(g.spawns.begin(), g.spawns.end());
+    std::string inTheWay;
+    for (const auto& named : b.map.kinds) {
+        const int index = named.first;
+        Point at{};
+        if (named.second != 'w' || b.world.TemplateOf(index) != TPL_FIRST_WAYPOINT || !b.world.PositionOf(index, &at) ||
+            Apart(at, b.layout.route.front()) < kBesideTheStart || spawns.count(index) != 0)
+            continue;
+        float off = 0.0f;
+        const float along = way.Along(at, &off);
+        const bool setOnTheWay = b.layout.places.count(index) != 0 && off < 1.0f;  // where a scene sets him down
+        if (off < kClear && !setOnTheWay)
+            inTheWay += " " + std::to_string(index) + " (" + std::to_string(static_cast<int>(off)) + " off, " +
+                        std::to_string(static_cast<int>(along)) + " along)";
+    }
+    EXPECT_EQ("", inTheWay);
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, FightsOnTheWay, ::testing::Values(6, 7, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

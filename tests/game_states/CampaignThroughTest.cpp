@@ -548,7 +548,7 @@ TEST_F(CampaignThrough, LevelsFiveSixSevenInGerman) {
     ReachedSlot(6, 1);  // the language chosen: German
     std::vector<Played> played;
     PlayChain({{5, SCREEN_CAMPAIGN_FIRST + 2, true, true, Sandy, Hazy},
-               {6, SCREEN_CAMPAIGN_FIRST + 2, false, true, Stony, Bluish, kKnownSky},
+               {6, SCREEN_CAMPAIGN_FIRST + 2, false, true, Stony, Bluish},
                {7, SCREEN_CAMPAIGN_FIRST + 2, false, true, Stony, Bluish}},
               played);
     const std::map<int, std::string> german = Texts("de"), english = Texts("en");

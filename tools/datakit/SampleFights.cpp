@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "tools/datakit/SampleLevel.h"
@@ -51,6 +52,79 @@ bool FailsTheMission(const ParsedScript& script) {
     for (const ParsedCommand& c : script.commands)
         if (c.id == SCRIPT_CMD_MissionFailed) return true;
     return false;
+}
+
+// How far along the way the point of it nearest (x, y) lies, and how far off it (x, y) is.
+float NearestAlong(const std::vector<std::array<float, 3>>& route, float x, float y, float* off) {
+    float best = 1e30f, at = 0.0f, walked = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) {
+        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
+        const float len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+        const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / len2)) : 0.0f;
+        const float d = std::hypot(x - ax - t * dx, y - ay - t * dy);
+        if (d < best) {
+            best = d;
+            at = walked + t * len;
+        }
+        walked += len;
+    }
+    *off = best;
+    return at;
+}
+
+// A soldier standing on the way blocks a player walking along it (a bend brings the next leg
+// under a place set beside the one before). The soldiers' places the world would put within
+// kClearWay of the way move out beside it, to the side they stood on where that side is clear
+// of the way and of the layout's solids, else to the other; a little further out where neither is.
+const float kClearWay = 320.0f;
+const float kBesideWay = 360.0f;
+const float kFarthestBeside = 480.0f;  // within the corridor the scripts' records keep to
+
+// Whether (x, y) lies in a solid of the layout or within `margin` of it, seen from above.
+bool InASolid(const ScriptWorldLayout& layout, float x, float y, float margin) {
+    for (const CollisionSpec& c : layout.solids) {
+        const float r = c.box.yaw * 0.0174532925f, dx = x - c.box.pos[0], dy = y - c.box.pos[1];
+        const float lx = dx * std::cos(r) + dy * std::sin(r), ly = -dx * std::sin(r) + dy * std::cos(r);
+        if (std::fabs(lx) <= c.box.extent[0] / 2.0f + margin && std::fabs(ly) <= c.box.extent[1] / 2.0f + margin) return true;
+    }
+    return false;
+}
+
+void KeepTheWayClear(ScriptWorldLayout* layout, const ParsedScriptFile& triggers) {
+    LevelBuilder trial(layout->level);
+    ScriptWorldMap map;
+    std::string error;
+    const ParsedScriptFile waypoints = CompiledScriptFile(layout->level, SCRIPT_TABLE_WAYPOINT);
+    if (!BuildScriptWorld(&triggers, &waypoints, *layout, &trial, &map, &error))
+        throw std::logic_error("level " + std::to_string(layout->level) + ": " + error);
+    const std::array<float, 3> start = layout->route.front();
+    for (const auto& named : map.kinds) {
+        const int index = named.first;
+        std::array<float, 3> at{};
+        if (named.second != 'w' || trial.TemplateOf(index) != TPL_FIRST_WAYPOINT || layout->places.count(index) != 0 ||
+            !trial.PositionOf(index, &at))
+            continue;
+        float off = 0.0f;
+        const float along = NearestAlong(layout->route, at[0], at[1], &off);
+        if (off >= kClearWay || std::hypot(at[0] - start[0], at[1] - start[1]) < kClearWay) continue;
+        float heading = 0.0f;
+        const std::array<float, 3> on = WayPoint(layout->route, along, 0.0f, &heading);
+        const float left = -std::sin(heading * 0.0174532925f) * (at[0] - on[0]) + std::cos(heading * 0.0174532925f) * (at[1] - on[1]);
+        const float own = left >= 0.0f ? 1.0f : -1.0f;
+        bool moved = false;
+        for (float out = kBesideWay; out <= kFarthestBeside && !moved; out += 60.0f) {
+            for (float side : {own, -own}) {
+                std::array<float, 3> there = WayPoint(layout->route, along, side * out);
+                there[2] = at[2];
+                float thereOff = 0.0f;
+                NearestAlong(layout->route, there[0], there[1], &thereOff);
+                if (thereOff < kClearWay || InASolid(*layout, there[0], there[1], 60.0f)) continue;
+                layout->places[index] = there;
+                moved = true;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -216,12 +290,26 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
             drawn.push_back({stoneHouse, at(on, street + depth - 115.0f), yaw + 180.0f});
         }
     }
+    KeepTheWayClear(layout, triggers);
     const std::function<void(LevelBuilder*)> dress = layout->dress;
     layout->dress = [dress, drawn](LevelBuilder* level) {
         if (dress) dress(level);
         for (const Drawn& d : drawn) level->AddSceneObject(d.model, d.at, d.yaw, ScenePackedFlags(15, 0, false, 0));
     };
     return groups;
+}
+
+TerrainStyle WayGround(int ground, int track, const std::vector<std::array<float, 3>>& route, float halfWidth) {
+    TerrainStyle style;
+    style.height = [](float, float) { return 0.0f; };
+    style.groundTexture = ground;
+    style.pathTexture = track;
+    style.onPath = [route, halfWidth](int x, int y) {
+        float off = 0.0f;
+        NearestAlong(route, static_cast<float>(x), static_cast<float>(y), &off);
+        return off <= halfWidth;
+    };
+    return style;
 }
 
 CollisionSpec SolidAt(std::array<float, 3> at, float yaw, float sx, float sy, float sz, int kind) {

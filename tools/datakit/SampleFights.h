@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/ScriptWorld.h"
 
 // The fights of a level fought along its way, laid out so that a player coming along it meets
@@ -12,15 +13,15 @@ namespace datakit {
 namespace sample {
 
 struct FightSpacing {
-    float lead = 700.0f;     // from a group's trigger on to the bend that hides the group
-    float jog = 1200.0f;     // the bend: the way steps aside this far (and as far on), round a block of houses
+    float lead = 400.0f;     // from a group's trigger on to the bend that hides the group
+    float jog = 900.0f;      // the bend: the way steps aside this far (and as far on), round a block of houses
     float ahead = 1400.0f;   // the group's first soldier this far on past the bend
     float apart = 1000.0f;   // each further one this much further on, out of reach while the one before fights
     float across = 300.0f;   // beside the way, alternately left and right
-    float after = 500.0f;    // the next group's trigger this far past the last soldier before it
+    float after = 300.0f;    // the next group's trigger this far past the last soldier before it
     float early = 300.0f;    // a group with no place of its own: this far past the trigger before
     float firstAt = 600.0f;  // the first group's trigger, where the start releases none
-    float tail = 2500.0f;    // the way on past the last group, to the endings
+    float tail = 1500.0f;    // the way on past the last group, to the endings
 };
 
 // One group: the trigger slot that releases it, how far along the way its trigger stands, and
@@ -49,9 +50,14 @@ std::vector<Fight> EnemyGroups(const ScriptWorldLayout& layout, const ParsedScri
 // block of houses (up and down by turns), beyond which the group waits; the block keeps it out of sight of the player
 // until he rounds it. Sets the route, the groups' spawn waypoints (`places`) and triggers
 // (`slotsAlong`), a checkpoint past each group, the blocks' solids and their houses (drawn
-// after the layout's own dressing, with `house` and `stoneHouse` models). Returns the groups.
+// after the layout's own dressing, with `house` and `stoneHouse` models), and moves the other
+// soldiers' places the world would put on the way out beside it. Returns the groups.
 std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFile& triggers, const FightSpacing& spacing,
                                 int house, int stoneHouse);
+
+// The ground of a way with bends: `ground` with a track of `track` along the route, `halfWidth`
+// either side of each leg (a bend's slant leg as wide as the straight ones), flat.
+TerrainStyle WayGround(int ground, int track, const std::vector<std::array<float, 3>>& route, float halfWidth);
 
 // A solid in a model's own frame at a point, turned by yaw: a building, a wall, cover.
 CollisionSpec SolidAt(std::array<float, 3> at, float yaw, float sx, float sy, float sz, int kind);

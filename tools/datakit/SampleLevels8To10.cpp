@@ -62,6 +62,8 @@ std::vector<RouteProp> DesertPosts(const std::vector<std::array<float, 3>>& rout
 }
 
 ScriptWorldLayout Level8Layout() {
+    // The road's half width: wide enough that a soldier side-stepping in a fight stays on it.
+    const float kTrackHalfWidth = 320.0f;
     ScriptWorldLayout layout;
     layout.level = 8;
     // The convoy's desert road east, through the hamlets where it is ambushed.
@@ -88,13 +90,13 @@ ScriptWorldLayout Level8Layout() {
     layout.slotsAlong[100] = ending;
     layout.places[902] = WayPoint(route, ending, 0.0f);
     layout.places[871] = WayPoint(route, ending + 300.0f, 0.0f);
-    layout.terrain = [route] { return RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f); };
+    layout.terrain = [route, kTrackHalfWidth] { return WayGround(kL2DustTexture, kDirtTexture, route, kTrackHalfWidth); };
     layout.settings = RouteSky(0xC0AF97, 1500, 4500, 0.8f);  // the desert haze
     const std::vector<RouteProp> posts = DesertPosts(route);
     const std::function<void(LevelBuilder*)> hamlets = layout.dress;
-    layout.dress = [route, posts, hamlets](LevelBuilder* level) {
+    layout.dress = [route, posts, hamlets, kTrackHalfWidth](LevelBuilder* level) {
         // The desert goes on south of the road, where the opening's camera looks across it.
-        const TerrainStyle ground = RouteGround(kL2DustTexture, kDirtTexture, route, 260.0f);
+        const TerrainStyle ground = WayGround(kL2DustTexture, kDirtTexture, route, kTrackHalfWidth);
         for (int x = -2048; x < 6144; x += 1024) {
             for (int y = -3072; y < -1024; y += 1024) level->AddPatch(TerrainPatch(x, y, ground));
         }

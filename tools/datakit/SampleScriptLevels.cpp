@@ -242,7 +242,7 @@ ScriptWorldLayout TownLayout(int level) {
     layout.solids.insert(layout.solids.end(), solids.begin(), solids.end());
     const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
     const int track = level == 6 ? static_cast<int>(kConcreteTexture) : static_cast<int>(kL2DustTexture);
-    layout.terrain = [route, ground, track] { return RouteGround(ground, track, route, 300.0f); };
+    layout.terrain = [route, ground, track] { return WayGround(ground, track, route, 320.0f); };
     // Smoke over the town; back through it at dusk, the streets paved, the ruins' dust on
     // them, the sun low.
     layout.settings = level == 6 ? RouteSky(0x9AA0A8, 1300, 3600, 1.2f) : RouteSky(0xA89C8C, 1100, 3200, 1.2f);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace datakit {
 namespace {
@@ -17,6 +20,12 @@ void PutF(Bytes& b, float f) {
 }  // namespace
 
 Bytes SceneBytes(SceneImage const& image) {
+    // The counts are a byte and a signed 16-bit word: a scene with more would be read back cut
+    // short, the rest of its patches taken for objects.
+    if (!image.patchCountField && image.patches.size() > std::numeric_limits<uint8_t>::max())
+        throw std::length_error("a scene holds at most 255 terrain patches, not " + std::to_string(image.patches.size()));
+    if (!image.objectCountField && image.objects.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw std::length_error("a scene holds at most 32767 objects, not " + std::to_string(image.objects.size()));
     Bytes b;
     b.push_back(image.patchCountField.value_or(static_cast<uint8_t>(image.patches.size())));
     for (int i = 0; i < 7; ++i) Put16(b, 0);

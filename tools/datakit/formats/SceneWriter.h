@@ -27,6 +27,8 @@ struct SceneImage {
     std::optional<int16_t> objectCountField;
 };
 
+// Throws std::length_error for more patches or objects than the count fields hold (unless the
+// image sets the field itself).
 Bytes SceneBytes(SceneImage const& image);
 
 // A packed flags word: layer 0-15 (15 none), play flags 0-15, fog off, alpha nibble 0-15
