@@ -113,7 +113,9 @@ TEST_P(ScriptLevelTour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
         t->m_scriptState->reset();
     }
     EXPECT_EQ(expected, ending);
-    if (GetParam() == kSceneObjectsKnownMissing) EXPECT_GT(knownMisses, 0) << "the known misses are gone: take the mark off";
+    if (GetParam() == kSceneObjectsKnownMissing) {
+        EXPECT_GT(knownMisses, 0) << "the known misses are gone: take the mark off";
+    }
 }
 
 // The player at the end of the route: the final checkpoint ends the level in play.
