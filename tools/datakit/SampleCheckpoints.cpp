@@ -138,8 +138,7 @@ std::vector<RouteProp> PropsAlongTheWay(const std::vector<std::array<float, 3>>&
     return art;
 }
 
-std::vector<RouteProp> SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest,
-                                             int houseModel) {
+void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest) {
     const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
     // Which slots are walked and which send out enemies: the builder's answer on a plain way.
     layout->slotsAlong.clear();
@@ -237,46 +236,6 @@ std::vector<RouteProp> SpaceFightsOutOfReach(ScriptWorldLayout* layout, float le
         }
     }
     space();
-    std::vector<RouteProp> rows;
-    if (houseModel < 0) return rows;
-    // Each group's soldiers stand back from the way (within its ground) behind a row of houses
-    // that hides them from him until he is within his own rifle's reach of them, beyond the
-    // range at which theirs hit twice as hard: the row runs beside the way short of each, most
-    // of the way out to him (clear of the track), in solid stretches of two houses.
-    const float kBack = 480.0f, kOut = 400.0f / 480.0f, kRowFrom = 4500.0f, kRowTo = 300.0f, kStretch = 600.0f, kDepth = 80.0f;
-    const std::map<int, std::array<float, 3>> placedByTheLayout = layout->places;
-    ScriptWorldMap shown;
-    const LevelBuilder drawn = BuildRouteWorld(layout->level, *layout, &shown);
-    for (size_t g = 0; g < groups.size(); ++g) {
-        for (const auto& w : standing[g]) {
-            Point p{};
-            float off = 0.0f;
-            if (!drawn.PositionOf(w.first, &p)) continue;
-            // Round a bend of the way the row would not lie between them: those stay as built.
-            bool nearABend = false;
-            for (size_t k = 1; k + 1 < layout->route.size(); ++k)
-                nearABend = nearABend || std::hypot(p[0] - layout->route[k][0], p[1] - layout->route[k][1]) < kRowFrom;
-            if (nearABend) continue;
-            const float along = AlongTheWay(layout->route, p, &off);
-            const Point onTheWay = WayPoint(layout->route, along, 0.0f);
-            const Point leftOfIt = WayPoint(layout->route, along, 1.0f);
-            const float side = (p[0] - onTheWay[0]) * (leftOfIt[0] - onTheWay[0]) + (p[1] - onTheWay[1]) * (leftOfIt[1] - onTheWay[1]) >= 0.0f ? 1.0f : -1.0f;
-            const bool own = placedByTheLayout.count(w.first) != 0;
-            const float back = own ? off : kBack;
-            if (!own) layout->places[w.first] = WayPoint(layout->route, along, side * kBack);
-            if (back < kBack / 2.0f) continue;  // a row would stand on the way
-            for (float d = kRowFrom; d - kStretch >= kRowTo - 1.0f; d -= kStretch) {
-                float yaw = 0.0f;
-                const Point at = WayPoint(layout->route, along - d + kStretch / 2.0f, side * back * kOut, &yaw);
-                layout->solids.push_back(SolidAt(at, yaw, kStretch, kDepth, 240.0f, kKindObstacle));
-                for (float h : {-kStretch / 4.0f, kStretch / 4.0f}) {
-                    const Point house = WayPoint(layout->route, along - d + kStretch / 2.0f + h, side * back * kOut);
-                    rows.push_back({houseModel, house[0], house[1], yaw});
-                }
-            }
-        }
-    }
-    return rows;
 }
 
 }  // namespace sample

@@ -16,27 +16,23 @@ float EnemyReach(int unitType);
 
 // Replaces the layout's checkpoints along the way with one short of each fight (a trigger that
 // sends out enemies on the ground) and past the one before, where every enemy the scripts
-// before it sent out (the opening's among them; a scene that kills some may be cut short before
-// it does) stands beyond his gun's reach, at least `apart` units past the checkpoint before. A fight with no such place short of
-// it gets none: the player comes back to the one before. Builds the level once to see where
-// its triggers and soldiers stand.
+// before it sent out (the opening's among them; a scene that kills some may be cut short
+// before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
+// before. A fight with no such place short of it gets none: the player comes back to the one
+// before. Builds the level once to see where its triggers and soldiers stand.
 void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
 // the order of the way): each group's trigger (slotsAlong) so far past the one before that the
-// last of the earlier group's enemies still standing is out of his gun's reach of a place short
-// of it (or, where the way would grow longer than `longest`, each stretch past a group cut down
-// in proportion), the way's end 2,500 units past the last. The way runs to and fro in legs
-// `leg` units long, each `apart` units on from the one before (toward +y; `alongY`: +x), the first along +x
-// (`alongY`: +y) from the start. Uses the layout's enemiesAhead, enemiesApart and places (a
-// soldier the layout places itself stands that far along the first leg). With a house model,
-// each group's soldiers stand 480 units back from the way (those the layout places where it
-// puts them) behind a row of solid houses beside it, from 4,500 to 300 units short of each and
-// five sixths of the way out: he first sees them, and they him, about 1,800 units off (coming
-// along the way's middle), inside his rifle's reach; those near a bend of the way stay as
-// built. The rows' solids go to the layout; their models are returned for its art.
-std::vector<RouteProp> SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest,
-                                             int houseModel = -1);
+// last of the earlier group's enemies is out of his gun's reach of a place short of it (or,
+// where the way would grow longer than `longest`, each stretch past a group cut down in
+// proportion), the way's end 2,500 units past the last. The way runs to and fro in legs `leg`
+// units long, each `apart` units on from the one before (toward +y; `alongY`: toward +x), the
+// first along +x (`alongY`: +y) from the start; a leg as long as the way makes it straight.
+// Uses the layout's enemiesAhead, enemiesApart and places (a soldier the layout places itself
+// stands that far along the first leg). Builds the level twice to see where the soldiers of
+// each script stand past its trigger.
+void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest);
 
 // Art along the whole way: the models in turn, one every `every` units, `across` units to
 // either side of it by turns, lying along it.

@@ -26,9 +26,9 @@ const float kTriggerWidth = 560.0f;
 // Cover beside the way, every so far, so far to either side of its middle.
 const float kCoverEvery = 1500.0f;
 const float kCoverAcross = 190.0f;
-// The way to and fro: its legs, how far apart (beyond a tank's reach of each other), and the
-// longest it may grow, about seven minutes' walk.
-const float kLeg = 24000.0f;
+// The way runs straight on (its ground, a strip two patches wide, within the 255 patches a
+// scene holds), at most about seven minutes' walk where the fights leave room.
+const float kLeg = 200000.0f;
 const float kLegsApart = 6000.0f;
 const float kLongest = 90000.0f;
 }  // namespace
@@ -55,11 +55,9 @@ ScriptWorldLayout SampleLevel11Layout() {
     layout.fightSteps = kFightSteps;
     layout.routeTriggerWidth = kTriggerWidth;
     UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
-    // A market town taken on foot: the high street east, up a side lane and back west along
-    // the next, and so on, the streets far enough apart that no gun on one reaches the next;
-    // each group past the one before out of reach of those he left standing, behind the houses
-    // along the street until he is within his rifle's reach of it.
-    const std::vector<RouteProp> rows = SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, false, kLongest, kObjStoneHouse);
+    // A market town taken on foot along its long high street east: each group past the one
+    // before out of reach of those he left standing.
+    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, false, kLongest);
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
     layout.settings = RouteSky(0xA8A49A, 1300, 3900, 0.8f);  // smoke and dust over the roofs
@@ -68,7 +66,6 @@ ScriptWorldLayout SampleLevel11Layout() {
     const std::vector<RouteProp> houses =
         PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjStoneHouse, kObjHouse, kObjWall}, 950.0f, 470.0f);
     art.insert(art.end(), houses.begin(), houses.end());
-    art.insert(art.end(), rows.begin(), rows.end());
     layout.dress = [art](LevelBuilder* level) { DressRoute(level, 60.0f, {{8000, -2600, 0}}, art); };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.
@@ -101,11 +98,9 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.fightSteps = kFightSteps;
     layout.routeTriggerWidth = kTriggerWidth;
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
-    // The river valley at first light: up the bank, over a bridge and down the far side, and
-    // so on through the orchards, the reaches far enough apart that no gun on one reaches the
-    // next; each group past the one before out of reach of those he left standing, behind the
-    // hedges and mills along the bank until he is within his rifle's reach of it.
-    const std::vector<RouteProp> rows = SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kObjStoneHouse);
+    // The river valley at first light, up the bank through the orchards: each group past the
+    // one before out of reach of those he left standing.
+    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest);
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
     layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
@@ -114,7 +109,6 @@ ScriptWorldLayout SampleLevel13Layout() {
     const std::vector<RouteProp> bank =
         PropsAlongTheWay(route, {kObjBush, kObjBush, kObjStoneHouse, kObjBush, kObjBunker, kObjBush, kObjTower}, 780.0f, 470.0f);
     art.insert(art.end(), bank.begin(), bank.end());
-    art.insert(art.end(), rows.begin(), rows.end());
     layout.dress = [art](LevelBuilder* level) { DressRoute(level, 20.0f, {{-2600, 9000, 0}}, art); };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.

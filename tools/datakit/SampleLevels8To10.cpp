@@ -107,19 +107,16 @@ ScriptWorldLayout Level8Layout() {
 
 // A level fought along its way whose fights stand apart: each group first seen 1,600 units
 // out, its riflemen 450 apart, the slot after a fight 20 steps of the way on; triggers across the
-// whole track; the way to and fro in legs far enough apart that no gun reaches across, each
-// group past the one before out of reach of those he left standing and hidden behind houses
-// beside the way until he is within his rifle's reach of it (their models returned); cover
-// beside the way every 1,500 units.
-std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout, int house) {
+// whole track; the way straight on (its ground a strip within the 255 patches a scene holds),
+// each group past the one before out of reach of those he left standing; cover beside the way
+// every 1,500 units (its models returned).
+std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout) {
     FightAlongTheWay(layout, 1600.0f, 450.0f, 0.0f);
     layout->fightSteps = 20.0f;
     layout->routeTriggerWidth = 560.0f;
     UseCampaignPools(layout, 6, CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER));
-    std::vector<RouteProp> art = SpaceFightsOutOfReach(layout, 24000.0f, 6000.0f, true, 90000.0f, house);
-    const std::vector<RouteProp> cover = CoverAlongRoute(layout, 1500.0f, 190.0f);
-    art.insert(art.end(), cover.begin(), cover.end());
-    return art;
+    SpaceFightsOutOfReach(layout, 200000.0f, 6000.0f, true, 90000.0f);
+    return CoverAlongRoute(layout, 1500.0f, 190.0f);
 }
 
 float WayLength(const std::vector<std::array<float, 3>>& route) {
@@ -138,9 +135,12 @@ ScriptWorldLayout Level9Layout() {
     // as the builder places them; the opening's a few steps up the way from his start, which
     // it puts him on at once.
     layout.places[835] = {{0, 250, 0}};
+    // The opening's jeep drives him along the way, through the ride's fights, to the script
+    // that takes him off its gun.
+    layout.drivesTo = {{835, 7}};
     // The jeep ride across the scrub and the walk through the dunes; the failures and deadly
     // blows off the way.
-    std::vector<RouteProp> art = FightsApart(&layout, kObjBunker);
+    std::vector<RouteProp> art = FightsApart(&layout);
     const auto route = layout.route;
     const float length = WayLength(route);
     // The ending sets him down on the way short of the final checkpoint: its scene ends the
@@ -173,7 +173,7 @@ ScriptWorldLayout Level10Layout() {
     layout.startYaw = 180.0f;           // up the bank
     // The river town in the pale morning fog: north along the bank, across, and into the
     // square; the failures and deadly blows off the way.
-    std::vector<RouteProp> art = FightsApart(&layout, kObjHouse);
+    std::vector<RouteProp> art = FightsApart(&layout);
     PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 280.0f); };

@@ -1196,11 +1196,11 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.fightSteps = 20.0f;
     layout.routeTriggerWidth = 560.0f;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
-    // A long cobbled road to and fro across the fields: its launcher men and tanks reach 4,000
-    // and 5,000 units down it, so each group stands far enough past the one before that the
-    // player meets it out of reach of those he left standing; the legs far enough apart that
-    // none reaches across.
-    const std::vector<RouteProp> rows = SpaceFightsOutOfReach(&layout, 24000.0f, 6000.0f, false, 90000.0f, kObjHouse);
+    // A long cobbled road straight across the fields (its ground a strip within the 255 patches
+    // a scene holds): its launcher men and tanks reach 4,000 and 5,000 units down it, so each
+    // group stands far enough past the one before that the player meets it out of reach of
+    // those he left standing.
+    SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 90000.0f);
     const auto route = layout.route;
     float length = 0.0f;
     for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
@@ -1215,7 +1215,6 @@ ScriptWorldLayout SampleLevel12Layout() {
     const std::vector<RouteProp> houses =
         PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjWall, kObjHouse, kObjTower}, 2300.0f, 470.0f);
     art.insert(art.end(), houses.begin(), houses.end());
-    art.insert(art.end(), rows.begin(), rows.end());
     layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.
