@@ -112,6 +112,8 @@ private:
     int m_pushOn = 0;            // frames left going straight on
     int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
     bool m_inCover = false;
+    bool m_coverHigh = false;    // the cover dashed to last is a high one
+    int m_leavingCover = 0;      // frames trying to leave a cover
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
     int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverRest = 0;         // frames before the next dash into cover
@@ -140,6 +142,8 @@ private:
     // turn to take, or false with none in sight.
     bool FollowWay(PlayerView const& v, float& turn);
     bool m_onWayHeading = false;   // a way being followed
+    bool m_arrowKnown = false;     // the objective arrow has shown
+    float m_arrowBearing = 0.0f;   // where it pointed last (a heading of the level)
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
