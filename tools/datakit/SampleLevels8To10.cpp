@@ -135,9 +135,6 @@ ScriptWorldLayout Level9Layout() {
     // as the builder places them; the opening's a few steps up the way from his start, which
     // it puts him on at once.
     layout.places[835] = {{0, 250, 0}};
-    // The opening's jeep drives him along the way, through the ride's fights, to the script
-    // that takes him off its gun.
-    layout.drivesTo = {{835, 7}};
     // The jeep ride across the scrub and the walk through the dunes; the failures and deadly
     // blows off the way.
     std::vector<RouteProp> art = FightsApart(&layout);
