@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/NPC.h"
 #include "game/scripting/ScriptCommandTable.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -23,6 +26,7 @@
 #include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
 
 namespace {
@@ -449,6 +453,81 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
         }
         if (k + 1 < fights.size()) {
             EXPECT_GE(fights[k + 1].first - fights[k].first, kClose) << "slots " << slot << " and " << fights[k + 1].second;
+        }
+    }
+}
+
+// How far the gun of an enemy the scripts send out reaches, from the game's own tables: the
+// infantry's weapon by its category on the enemy soldier's definition, a tank's on the tank's.
+static float LateLevelEnemyReach(int unitType) {
+    if (unitType < 0 || unitType >= NPC::kCategories || unitType >= 10) return 0.0f;
+    const bool tank = unitType == 6 || unitType == 8;
+    if (!tank && unitType > 3) return 0.0f;
+    const int row = Weapon::GetWeaponIndex(WEAPON_FOR_CATEGORY[unitType], tank ? kTankDefinition : 3);
+    return row < 0 ? 0.0f : static_cast<float>(WeaponTypeValue(row, WCOL_RANGE));
+}
+
+// - a fallen player comes back where none of the enemies already sent out can shoot him: every
+//   checkpoint lies beyond the gun's reach of each soldier, launcher man and tank that a script
+//   run before it (the opening's, a trigger's short of it on the way and the scripts those run)
+//   sent out; those a scene kills too, since a player may cut the scene short before it does.
+TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
+    const int level = GetParam();
+    const ScriptWorldLayout layout = LayoutOf(level);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(level, layout, &map);
+    auto at = [&](int index) {
+        Point p{};
+        EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
+        return p;
+    };
+    auto alongTheWay = [&](const Point& p) {
+        float along = 0;
+        for (size_t k = 1; k < layout.route.size(); ++k) {
+            const Point& a = layout.route[k - 1];
+            const Point& b = layout.route[k];
+            if (DistanceToRoute({a, b}, p[0], p[1]) < 1.0f) return along + std::hypot(p[0] - a[0], p[1] - a[1]);
+            along += std::hypot(b[0] - a[0], b[1] - a[1]);
+        }
+        return -1.0f;  // off the way
+    };
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    std::map<int, float> runsAt;  // slot -> how far along the way it runs (-1: at the start)
+    for (const auto& t : map.triggerOfSlot) {
+        const float along = alongTheWay(at(t.second));
+        if (opening.count(t.first) != 0) runsAt[t.first] = -1.0f;
+        else if (along >= 0 && map.runnerOfSlot.count(t.first) == 0) runsAt[t.first] = along;
+    }
+    for (const auto& r : map.runnerNamedBy)
+        if (runsAt.count(r.second) != 0) runsAt[r.first] = runsAt.at(r.second);
+    struct Sent {
+        float runs;
+        Point at;
+        float reach;
+        std::string who;
+    };
+    std::vector<Sent> sent;
+    for (const ParsedScript& script : CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if (runsAt.count(script.slot) == 0 || (script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                                c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
+            if (!spawns || c.args[2].self || c.args[2].i < 0) continue;
+            const float reach = LateLevelEnemyReach(c.args[0].i);
+            if (reach > 0)
+                sent.push_back({runsAt.at(script.slot), at(c.args[2].i), reach,
+                                "slot " + std::to_string(script.slot) + "'s type " + std::to_string(c.args[0].i) +
+                                    " at waypoint " + std::to_string(c.args[2].i)});
+        }
+    }
+    ASSERT_FALSE(sent.empty());
+    ASSERT_FALSE(map.checkpoints.empty()) << "no checkpoint along the way";
+    for (int checkpoint : map.checkpoints) {
+        const Point p = at(checkpoint);
+        const float along = alongTheWay(p);
+        for (const Sent& s : sent) {
+            if (s.runs > along) continue;
+            EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach) << "checkpoint " << checkpoint << " in reach of " << s.who;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
@@ -106,86 +107,83 @@ ScriptWorldLayout Level8Layout() {
     return layout;
 }
 
-// A level fought along its way whose many fights stand apart: each group first seen 1,600
-// units out, its riflemen 450 apart, the slot after a fight 20 steps of the way on; triggers
-// across the whole track; cover beside the way every 1,500 units; a checkpoint every 2,000.
+// A level fought along its way whose fights stand apart: each group first seen 1,600 units
+// out, its riflemen 450 apart, the slot after a fight 20 steps of the way on; triggers across the
+// whole track; the way straight on (its ground a strip within the 255 patches a scene holds),
+// each group past the one before out of reach of those he left standing; cover beside the way
+// every 1,500 units (its models returned).
 std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout) {
-    FightAlongTheWay(layout, 1600.0f, 450.0f, 2000.0f);
+    FightAlongTheWay(layout, 1600.0f, 450.0f, 0.0f);
     layout->fightSteps = 20.0f;
     layout->routeTriggerWidth = 560.0f;
+    UseCampaignPools(layout, 6, CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER));
+    SpaceFightsOutOfReach(layout, 200000.0f, 6000.0f, true, 90000.0f);
     return CoverAlongRoute(layout, 1500.0f, 190.0f);
 }
 
-// The art laid out for a route, stretched with it by `scale`.
-std::vector<RouteProp> Stretched(std::vector<RouteProp> art, float scale) {
-    for (RouteProp& p : art) {
-        p.x *= scale;
-        p.y *= scale;
-    }
-    return art;
+float WayLength(const std::vector<std::array<float, 3>>& route) {
+    float length = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    return length;
 }
 
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
     layout.level = 9;
-    // The jeep ride across the scrub and the walk through the dunes: a wide S, long enough for
-    // its fights to stand apart.
-    const float s = 1.5f;
-    layout.route = {{{0, 0, 0}}, {{0, 8000 * s, 0}}, {{3000 * s, 8000 * s, 0}}, {{3000 * s, 0, 0}}, {{6000 * s, 0, 0}}};
     layout.firstSlots = {0};    // the opening on the jeep
     layout.lastSlots = {79};    // the ending
     layout.startYaw = 180.0f;   // up the first leg
-    // The failures and deadly blows off the way.
-    std::vector<RouteProp> art = FightsApart(&layout);
-    UseCampaignPools(&layout, 6, CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER));
     // The jeeps whose guns the scripts put him on stand on the way at those scripts' triggers,
     // as the builder places them; the opening's a few steps up the way from his start, which
-    // it puts him on at once. The planes that strafe the ride come in high over the way ahead,
-    // not out of the ground beside the start.
+    // it puts him on at once.
     layout.places[835] = {{0, 250, 0}};
-    // The ending sets him down on the way short of the final checkpoint: its scene ends the
-    // mission itself.
-    layout.places[1039] = {{6000 * s - 800, -120, 0}};
-    layout.places[1226] = {{-300, 3500 * s, 700}};
-    layout.places[1270] = {{300, 3800 * s, 750}};
-    layout.places[1228] = {{-300, 5000 * s, 700}};
+    // The jeep ride across the scrub and the walk through the dunes; the failures and deadly
+    // blows off the way.
+    std::vector<RouteProp> art = FightsApart(&layout);
     const auto route = layout.route;
+    const float length = WayLength(route);
+    // The ending sets him down on the way short of the final checkpoint: its scene ends the
+    // mission itself. The planes that strafe the ride come in high over the way ahead, not out
+    // of the ground beside the start.
+    layout.places[1039] = WayPoint(route, length - 800.0f, -120.0f);
+    const std::pair<int, float> planes[] = {{1226, 5250.0f}, {1270, 5700.0f}, {1228, 7500.0f}};
+    for (const auto& plane : planes) {
+        layout.places[plane.first] = WayPoint(route, plane.second, plane.first == 1270 ? 300.0f : -300.0f);
+        layout.places[plane.first][2] = 700.0f;
+    }
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
     const std::vector<RouteProp> places =
-        Stretched({{kObjBunker, -300, 4500, 90}, {kObjTower, 600, 7000, 0}, {kObjHouse, 1500, 8800, 0},
-                   {kObjWall, 2400, 8700, 0}, {kObjCrate, 2600, 3000, 30}, {kObjBunker, 4500, -300, 0}},
-                  s);
+        PropsAlongTheWay(route, {kObjBunker, kObjTower, kObjHouse, kObjWall, kObjCrate, kObjBunker}, 2600.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
-    layout.dress = [art, s](LevelBuilder* level) { DressRoute(level, 150.0f, {{-3000 * s, 4000 * s, 3000}}, art); };
+    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 150.0f, {{-4500, 6000, 3000}}, art); };
+    // A fall brings him back short of the fight he fell in, out of reach of those he left
+    // standing.
+    CheckpointsOutOfReach(&layout, 1000.0f);
     return layout;
 }
 
 ScriptWorldLayout Level10Layout() {
     ScriptWorldLayout layout;
     layout.level = 10;
-    // The river town in the pale morning fog: north along the bank, across, and into the
-    // square; long enough for its fights to stand apart.
-    const float s = 1.6f;
-    layout.route = {{{0, 0, 0}}, {{0, 6000 * s, 0}}, {{-4000 * s, 6000 * s, 0}}, {{-4000 * s, 11000 * s, 0}}};
     layout.triggerSlots = {{401, 50}};  // the trigger that runs the switch of 400 and 401
     layout.firstSlots = {1};            // the opening
     layout.lastSlots = {128};           // the ending
     layout.startYaw = 180.0f;           // up the bank
-    // The failures and deadly blows off the way.
+    // The river town in the pale morning fog: north along the bank, across, and into the
+    // square; the failures and deadly blows off the way.
     std::vector<RouteProp> art = FightsApart(&layout);
-    UseCampaignPools(&layout, 6, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     PlaceTeleports(&layout, CompiledScriptFile(10, SCRIPT_TABLE_TRIGGER));
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 280.0f); };
     layout.settings = RouteSky(0xCDEEE7, 1000, 3400, 0.8f);  // the pale fog
     const std::vector<RouteProp> places =
-        Stretched({{kObjHouse, 600, 1500, 0}, {kObjHouse, -600, 3200, 90}, {kObjWall, 500, 4500, 0},
-                   {kObjBunker, -3000, 6700, 90}, {kObjHouse, -3400, 8500, 0}, {kObjHouse, -4250, 9300, 180},
-                   {kObjTower, -3300, 10500, 0}},
-                  s);
+        PropsAlongTheWay(route, {kObjHouse, kObjHouse, kObjWall, kObjBunker, kObjHouse, kObjTower}, 1800.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
-    layout.dress = [art, s](LevelBuilder* level) { DressRoute(level, 250.0f, {{3000 * s, 3000 * s, 2000}}, art); };
+    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 250.0f, {{4800, 4800, 2000}}, art); };
+    // A fall brings him back short of the fight he fell in, out of reach of those he left
+    // standing.
+    CheckpointsOutOfReach(&layout, 1000.0f);
     return layout;
 }
 

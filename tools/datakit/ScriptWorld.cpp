@@ -1,5 +1,7 @@
 #include "tools/datakit/ScriptWorld.h"
 
+#include "tools/datakit/SampleCheckpoints.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 
@@ -1199,8 +1201,6 @@ ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
 ScriptWorldLayout SampleLevel12Layout() {
     ScriptWorldLayout layout;
     layout.level = kSampleLevel12;
-    // A long road: each of its triggers a good stride from the next.
-    layout.route = {{{0, 0, 0}}, {{10000, 0, 0}}, {{10000, 2000, 0}}, {{0, 2000, 0}}};
     // The opening, then the town's bombardment: the opening ends in black (its FadeIn(1)), and
     // the bombardment's cut-scene is the first script given in full that fades back in; the
     // opening sets the player down (2011) in its trigger.
@@ -1209,30 +1209,42 @@ ScriptWorldLayout SampleLevel12Layout() {
     layout.placeOnSlot = {{2011, 111}};
     // What the opening makes him look at: up the road. Where the bombardment's scene sets him
     // down the builder puts him on the road at its trigger, facing on along it.
-    // The ending sets him down on the road short of the final checkpoint: its scene ends the
-    // mission itself.
-    layout.places = {{2012, {{400, 0, 0}}}, {390, {{700, 2000, 0}}}};
+    layout.places = {{2012, {{400, 0, 0}}}};
     // The soldiers the bombardment's scene shows hold the road ahead beyond the reach of any gun
-    // of theirs (a launcher's 4,000 units) of where it holds him, 900 apart: those it spares meet
-    // him one at a time.
+    // of theirs (a launcher's 4,000 units) of where it holds him, 900 apart and back from it by
+    // turns on either side: those it spares meet him one at a time.
     const int shown[] = {2071, 2073, 2072, 2078, 2076};
     for (int k = 0; k < 5; ++k)
-        layout.places[shown[k]] = {{4300.0f + 900.0f * static_cast<float>(k), k % 2 ? 220.0f : -220.0f, 0.0f}};
+        layout.places[shown[k]] = {{4700.0f + 900.0f * static_cast<float>(k), k % 2 ? 480.0f : -480.0f, 0.0f}};
     // The failures and deadly blows off the road; each group first seen well out, its riflemen
-    // apart along the road, the groups spread along it; cover beside it; a checkpoint every
-    // stretch of it.
-    FightAlongTheWay(&layout, 1600.0f, 450.0f, 2000.0f);
+    // apart along the road.
+    FightAlongTheWay(&layout, 1600.0f, 450.0f, 0.0f);
     layout.fightSteps = 20.0f;
     layout.routeTriggerWidth = 560.0f;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
-    // A town's outskirts on a grey day: fields either side of a cobbled road.
+    // A long cobbled road straight across the fields (its ground a strip within the 255 patches
+    // a scene holds): its launcher men and tanks reach 4,000 and 5,000 units down it, so each
+    // group stands far enough past the one before that the player meets it out of reach of
+    // those he left standing.
+    SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 90000.0f);
     const auto route = layout.route;
+    float length = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    // The ending sets him down on the road short of the final checkpoint: its scene ends the
+    // mission itself.
+    layout.places[390] = WayPoint(route, length - 700.0f, 0.0f);
+    // A town's outskirts on a grey day: fields either side of a cobbled road, houses and walls
+    // along it.
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 240.0f); };
     layout.settings = RouteSky(0xA9B1B8, 1400, 4200, 0.6f);
     std::vector<RouteProp> art = CoverAlongRoute(&layout, 1500.0f, 190.0f);
-    art.insert(art.end(), {{kObjHouse, 1500, -700, 0}, {kObjStoneHouse, 3500, 800, 90}, {kObjWall, 5200, -450, 0},
-                           {kObjTower, 10700, 1000, 0}, {kObjHouse, 8000, 2800, 180}, {kObjStoneHouse, 2500, 2800, 0}});
+    const std::vector<RouteProp> houses =
+        PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjWall, kObjHouse, kObjTower}, 2300.0f, 470.0f);
+    art.insert(art.end(), houses.begin(), houses.end());
     layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
+    // A fall brings him back short of the fight he fell in, out of reach of those he left
+    // standing.
+    CheckpointsOutOfReach(&layout, 1000.0f);
     return layout;
 }
 

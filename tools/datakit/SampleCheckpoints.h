@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/ScriptWorld.h"
+
+// Checkpoints a fallen player can come back to and live: a level fought along its way keeps
+// his progress only where none of the enemies already sent out can reach him.
+namespace datakit {
+namespace sample {
+
+// How far the gun of an enemy unit type the scripts spawn reaches (the riflemen's and the
+// machine-pistol men's 2,300, the launcher men's and the marksmen's 4,000, the tanks' cannon
+// 5,000); 0 for a type that does not fight on the ground (the planes, the allies).
+float EnemyReach(int unitType);
+
+// Replaces the layout's checkpoints along the way with one short of each fight (a trigger that
+// sends out enemies on the ground) and past the one before, where every enemy the scripts
+// before it sent out (the opening's among them; a scene that kills some may be cut short
+// before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
+// before. A fight with no such place short of it gets none: the player comes back to the one
+// before. Builds the level once to see where its triggers and soldiers stand.
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
+
+// Lays the way out for the level's fights (the groups the scripts send out on the ground, in
+// the order of the way): each group's trigger (slotsAlong) so far past the one before that the
+// last of the earlier group's enemies is out of his gun's reach of a place short of it (or,
+// where the way would grow longer than `longest`, each stretch past a group cut down in
+// proportion), the way's end 2,500 units past the last. The way runs to and fro in legs `leg`
+// units long, each `apart` units on from the one before (toward +y; `alongY`: toward +x), the
+// first along +x (`alongY`: +y) from the start; a leg as long as the way makes it straight.
+// Uses the layout's enemiesAhead, enemiesApart and places (a soldier the layout places itself
+// stands that far along the first leg). Builds the level twice to see where the soldiers of
+// each script stand past its trigger.
+void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest);
+
+// Art along the whole way: the models in turn, one every `every` units, `across` units to
+// either side of it by turns, lying along it.
+std::vector<RouteProp> PropsAlongTheWay(const std::vector<std::array<float, 3>>& route, const std::vector<int>& models,
+                                        float every, float across);
+
+}  // namespace sample
+}  // namespace datakit
