@@ -213,7 +213,6 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         if (Shown(v.hudAreas, kDeathContinue) && m_tapUpIn < 0 && m_wait == 0) {
             ++deaths;
             ForgetTheWay();
-            m_freshLife = true;
             // A new life: the grenades held back for the last throw's sake are his again.
             m_grenadeWait = 0;
             Note(v, "dead: last checkpoint");
@@ -737,14 +736,11 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
     }
     if (!m_onWayHeading) {
         // On it: along the longest stretch in sight where one shows, else a quarter turn to
-        // the side not yet walked, to look along it. Set down again after a death, on the way
-        // he faces: he comes back where he passed facing on.
+        // the side not yet walked, to look along it.
         int longest = -1;
         for (int i = 0; i < PlayerView::kSights; ++i)
             if (v.wayAt[i] < 60.0f && v.wayRun[i] >= 200.0f && (longest < 0 || v.wayRun[i] > v.wayRun[longest])) longest = i;
-        if (m_freshLife) {
-            m_wayHeading = v.heading;
-        } else if (longest >= 0) {
+        if (longest >= 0) {
             m_wayHeading = std::fmod(v.heading + SightTurn(longest) + 360.0f, 360.0f);
         } else {
             float const left = (v.heading + 90.0f) * 3.14159265f / 180.0f;
@@ -753,7 +749,6 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
             m_wayHeading = std::fmod(v.heading + (leftWalked ? 270.0f : 90.0f), 360.0f);
         }
         m_onWayHeading = true;
-        m_freshLife = false;
         Note(v, "along the way");
     }
     // The longest stretch near the heading kept; the heading eases toward it (a bend is

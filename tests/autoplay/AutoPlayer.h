@@ -144,7 +144,6 @@ private:
     bool m_onWayHeading = false;   // a way being followed
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
-    bool m_freshLife = false;      // set down again after a death, no way followed since
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
     int m_wideSide = 0;            // a turn too wide to walk on, taken on this side
     void Reckon(PlayerView const& v);
