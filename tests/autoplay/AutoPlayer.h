@@ -142,6 +142,8 @@ private:
     // turn to take, or false with none in sight.
     bool FollowWay(PlayerView const& v, float& turn);
     bool m_onWayHeading = false;   // a way being followed
+    bool m_arrowKnown = false;     // the objective arrow has shown
+    float m_arrowBearing = 0.0f;   // where it pointed last (a heading of the level)
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
