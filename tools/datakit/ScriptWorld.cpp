@@ -925,9 +925,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             WaypointSpec child;
             const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
             float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
-            if (layout.slotsBehind > 0.0f && fightWaypoints.count(w.index) != 0) {
-                x = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
-                y = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            // (Never off the ground: past the way's end they keep the row.)
+            const float bx = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
+            const float by = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            if (layout.slotsBehind > 0.0f && fightWaypoints.count(w.index) != 0 && out->GroundUnder(bx, by)) {
+                x = bx;
+                y = by;
             }
             child.pos = {{x, y, style.height(x, y)}};
             child.yaw = w.waypoint.yaw;
