@@ -102,6 +102,9 @@ void AddScene(LevelBuilder& level) {
     for (int py = 0; py < 2; ++py) {
         for (int px = 0; px < 2; ++px) level.AddPatch(TerrainPatch(-kPatch + px * kPatch, -kPatch + py * kPatch, style));
     }
+    // The slope west of the village down to the road: from the square the way to the road's
+    // first fight leads across it (the road's own ground reaches up to the village's south).
+    level.AddPatch(TerrainPatch(-2 * kPatch, 0, style));
 
     const int16_t plain = ScenePackedFlags(15, 0, false, 0);
     const int16_t sky = ScenePackedFlags(15, 0, true, 15);

@@ -105,9 +105,9 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.firstSlots = {113};
     layout.startYaw = 90.0f;  // facing east, up the road
     layout.lastSlots = {112};
-    // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
-    // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the
-    // one at which their rounds hurt double, sandbags on the way 1,200 short of it, and the next
+    // Its fights one at a time: each group first seen some 2,200 to 2,400 units on from its
+    // trigger, at or just past the edge of the enemy's range (a step back is out of it) and far beyond the
+    // one at which their rounds hurt double, a barrier beside the way 1,200 short of it, and the next
     // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
     FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);

@@ -27,9 +27,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // of the road is ahead of him.
         layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
-        // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond
-        // the one at which their rounds hurt double, sandbags on the way 1,200 short of it, and
+        // Its fights one at a time: each group first seen some 2,200 to 2,400 units on from its
+        // trigger, at or just past the edge of the enemy's range (a step back is out of it) and far beyond
+        // the one at which their rounds hurt double, a barrier beside the way 1,200 short of it, and
         // the next trigger past it. The road's failures and deadly blows stand off it; the
         // waypoints' slots are records of their own (each soldier a spot), and the objectives
         // lead on along the road.

@@ -916,8 +916,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // A waypoint's slots: a record each, after it, naming it (a waypoint with slots and none of
     // them written has nowhere to put a soldier, an objective or an actor script). They stand
     // in a row across the way the waypoint faces, 70 units apart; where the layout asks
-    // (slotsBehind), one behind another, the first at the waypoint and each next one further
-    // from the player it faces.
+    // (slotsBehind), a waypoint the fights send soldiers to has them one behind another, the
+    // first at the waypoint and each next one further from the player it faces.
+    std::set<int> fightWaypoints;
+    for (const auto& f : strideFights) fightWaypoints.insert(f.second.begin(), f.second.end());
     for (const Slotted& w : slotted) {
         const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
@@ -925,9 +927,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             WaypointSpec child;
             const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
             float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
-            if (layout.slotsBehind > 0.0f) {
-                x = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
-                y = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            // (Never off the ground: past the way's end they keep the row.)
+            const float bx = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
+            const float by = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            if (layout.slotsBehind > 0.0f && fightWaypoints.count(w.index) != 0 && out->GroundUnder(bx, by)) {
+                x = bx;
+                y = by;
             }
             child.pos = {{x, y, style.height(x, y)}};
             child.yaw = w.waypoint.yaw;

@@ -52,7 +52,10 @@
 //   from the trigger in a straight line round a bend as on a straight road), the next trigger
 //   past it; scripts sending more soldiers to a place an earlier one filled are one fight, their
 //   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
-//   trigger and sandbags short of its group.
+//   trigger and another short of its group, both off the way's track; with
+//   checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
+//   A waypoint's slot records may stand one behind another (slotsBehind), and an area a script
+//   clears a box of the layout's (areas).
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
 //   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
 //   `places` win over all this.
