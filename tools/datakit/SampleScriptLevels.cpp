@@ -73,6 +73,16 @@ ScriptWorldLayout Level4Layout() {
     layout.fightSpacing = 2600.0f;
     layout.fightCover = 500.0f;
     layout.checkpointAfterFights = true;
+    // The three hidden marks: in the village, on the gun battery's hill and at the crossroads,
+    // each well short of the bridge's end, where stepping on the last checkpoint ends the
+    // level before a mark there could count.
+    const std::pair<int, float> marks[] = {{200, 9300.0f}, {201, 16000.0f}, {202, 24600.0f}};
+    for (const auto& mark : marks) {
+        BoxSpec box;
+        box.pos = OnRolling(mark.second, 0);
+        box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
+        layout.slotBoxes[mark.first] = box;
+    }
     // The landing's enemies hold the far edge of the field; the pair that comes down after them
     // waits by the road in the next field, beyond the first fight's room.
     layout.places[7] = OnRolling(2400, -320);
