@@ -213,6 +213,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         if (Shown(v.hudAreas, kDeathContinue) && m_tapUpIn < 0 && m_wait == 0) {
             ++deaths;
             ForgetTheWay();
+            // A new life: the grenades held back for the last throw's sake are his again.
+            m_grenadeWait = 0;
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
             m_wait = 60;
@@ -524,6 +526,17 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         }
         return true;
     }
+    m_leavingCover = !m_inCover && atCover && v.onFoot ? m_leavingCover + 1 : 0;
+    if (m_leavingCover > 0) {
+        // Still held at a cover he means to leave: from behind a high one the stick pulled
+        // back, over a low one on (a vault); the other way where that does not take him out.
+        bool const back = m_coverHigh == (m_leavingCover % 160 < 80);
+        Keys(back ? "s" : "w", out);
+        Fire(false, v, out);
+        LiftLook(out);
+        Note(v, "out of cover");
+        return true;
+    }
     if (m_inCover) {
         if (!atCover || !v.onFoot) {
             m_inCover = false;
@@ -568,6 +581,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         out.push_back({HandInput::kDown, kDashFinger, m_dashX, m_dashY, 0});
         m_dashDown = true;
         m_dashFrames = m_dashStill = 0;
+        m_coverHigh = v.dashIcon == 2;
         ++covers;
         Note(v, "dash into cover");
         return true;

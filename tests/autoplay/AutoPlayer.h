@@ -112,6 +112,8 @@ private:
     int m_pushOn = 0;            // frames left going straight on
     int m_hurtSide = 0;          // turning about to it: 1 by the left, -1 by the right
     bool m_inCover = false;
+    bool m_coverHigh = false;    // the cover dashed to last is a high one
+    int m_leavingCover = 0;      // frames trying to leave a cover
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
     int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverRest = 0;         // frames before the next dash into cover

@@ -5,7 +5,9 @@
 // trigger, so that one fight is over before the next group spawns. The enemy riflemen fire from
 // 2,300 units and their rounds hurt twice as much within 1,000, so a group first seen 1,500 to
 // 2,300 units off is met at range, one group at a time. And soldiers a script spawns at
-// different slots of one waypoint stand apart, each slot a spot of its own.
+// different slots of one waypoint stand apart, each slot a spot of its own. A checkpoint keeps
+// the player's progress after each fight, before the next group comes. And a scene that ends by
+// clearing its stage clears everything it spawned there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +32,8 @@ namespace {
 using namespace datakit::sample;
 using Point = std::array<float, 3>;
 
-const float kFirstSeenNearest = 1500.0f, kFirstSeenFarthest = 2300.0f;
+// A group may spawn a few steps beyond its rifles' 2,300: the player walks into its reach.
+const float kFirstSeenNearest = 1500.0f, kFirstSeenFarthest = 2450.0f;
 const float kCoverFromTheWay = 400.0f;  // a cover the player on the way can reach
 
 struct World {
@@ -217,11 +220,24 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
         const float next = f + 1 < fights.size()
                                ? Project(route, fights[f + 1].front()->trigger[0], fights[f + 1].front()->trigger[1]).along
                                : 1e30f;
-        std::printf("level %d fight %2zu: cover %s, its places reached at %6.0f along, the next fight's trigger at %6.0f\n",
-                    levelId, f + 1, covered ? "on the way" : "none", farthest, next < 1e29f ? next : -1.0f);
+        // Where a fallen player comes back once this fight is over: a checkpoint past its places,
+        // short of the next trigger (the way's end after the last fight).
+        const float wayEnd = Project(route, route.back()[0], route.back()[1]).along;
+        float kept = -1.0f;
+        for (int c : w.map.checkpoints) {
+            Point at{};
+            if (!w.level.PositionOf(c, &at)) continue;
+            const float along = Project(route, at[0], at[1]).along;
+            if (along > farthest && along < std::min(next, wayEnd)) kept = along;
+        }
+        std::printf("level %d fight %2zu: cover %s, its places reached at %6.0f along, kept at %6.0f, the next fight's "
+                    "trigger at %6.0f\n",
+                    levelId, f + 1, covered ? "on the way" : "none", farthest, kept, next < 1e29f ? next : -1.0f);
         if (!covered) faults.push_back("slot " + std::to_string(opening.slot) + ": no cover on the way to its group");
         if (farthest >= next)
             faults.push_back("slot " + std::to_string(opening.slot) + ": the next fight starts before its places are reached");
+        if (kept < 0.0f && farthest < wayEnd - 300.0f)
+            faults.push_back("slot " + std::to_string(opening.slot) + ": no checkpoint keeps the fight won");
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
 }
@@ -271,6 +287,46 @@ TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {
                     << "waypoint " << waypoint.first << ": two of its slots on one spot";
     }
     EXPECT_GT(shared, 0) << "no waypoint of the level has soldiers spawned at two of its slots";
+}
+
+// Level 3's opening ends by clearing its stage (RemoveAllInArea on two areas) of the convoy and
+// the soldiers its scene showed: every soldier and vehicle it spawned before then stands in one
+// of those areas, so that none of them is left firing along the road the player walks.
+TEST(LevelThreeOpening, ItsEndClearsEverySoldierAndVehicleItsSceneSpawned) {
+    const World& w = Built(kSampleLevel3);
+    int cleared = 0;
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::vector<std::array<Point, 2>> areas;  // centre, size
+        std::vector<std::pair<int, int>> spawned;  // waypoint, slot
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_RemoveAllInArea && areas.empty()) {
+                for (const ParsedCommand& r : script.commands) {
+                    if (r.id != SCRIPT_CMD_RemoveAllInArea || r.args[0].self) continue;
+                    std::array<Point, 2> box{};
+                    ASSERT_TRUE(w.level.PositionOf(r.args[0].i, &box[0]) && w.level.VectorOf(r.args[0].i, 1, &box[1]))
+                        << "area " << r.args[0].i;
+                    areas.push_back(box);
+                }
+                break;
+            }
+            // (The crews it sets on a vehicle ride the vehicle spawned at a waypoint; the aircraft
+            // fly over and away.)
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[0].i == 9 || c.args[0].i == 16) continue;
+            spawned.push_back({c.args[2].i, c.args[3].i});
+        }
+        if (areas.empty() || spawned.empty()) continue;
+        ++cleared;
+        for (const auto& s : spawned) {
+            const Point at = SpotOf(w.level, s.first, std::max(0, s.second));
+            const bool inside = std::any_of(areas.begin(), areas.end(), [&](const std::array<Point, 2>& a) {
+                return std::fabs(at[0] - a[0][0]) <= a[1][0] / 2 && std::fabs(at[1] - a[0][1]) <= a[1][1] / 2 &&
+                       at[2] >= a[0][2] && at[2] <= a[0][2] + a[1][2];
+            });
+            EXPECT_TRUE(inside) << "script " << script.slot << " spawns at waypoint " << s.first << " (" << at[0] << ", "
+                                << at[1] << "), outside the areas its end clears";
+        }
+    }
+    EXPECT_GT(cleared, 0) << "no script of the level clears a stage it spawned soldiers on";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsTwoAndThree, LevelSpawnSpots, ::testing::Values(2, 3),

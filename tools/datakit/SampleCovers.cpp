@@ -50,6 +50,9 @@ void AddCoverRows(std::vector<StateRecord>& t) {
     t[30] = Row(kLowCover, 1, -1);
     t[39] = Row(kLowCover, 0, 29);
     t[40] = Row(kLowCover, 1, 30);
+    // Leaving it (the stick pulled back, or along past its end): up again and free (without
+    // a row of its own he stayed bent behind the sandbags for good).
+    t[99] = Row(kLowCover, 0, 0);
     // High cover: the entry turns (102 left, 103 right) hand over to 104 and 105 once the
     // display has turned from facing away (180) to facing the wall (0).
     t[104] = Row(kHighCover, 0, -1);

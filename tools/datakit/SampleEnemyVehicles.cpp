@@ -40,11 +40,14 @@ Bytes Texture16(Pixel pixel) {
 }  // namespace
 
 void AddLevel1EnemyJeep(LevelBuilder& level) {
-    // From the south-east along the southern edge toward the player's start.
+    // From the south-east along the southern edge toward the player's start. It halts well
+    // short of the concrete barrier of the dash course east of the start (at x -200 across
+    // this line): driven on into it, its box reached through the barrier and crushed a
+    // soldier taking cover behind it, who could not see it coming.
     struct Point {
         float x, y;
         int linkGroup, wanted;
-    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {-300, -850, -1, kL1JeepEnd}};
+    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {100, -850, -1, kL1JeepEnd}};
     for (Point const& p : route) {
         WaypointSpec w;
         w.pos = OnGround(p.x, p.y);

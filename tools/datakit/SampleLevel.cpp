@@ -810,7 +810,9 @@ LevelBuilder Level1() {
     // Checkpoints: one past the start, the last (type 2) at the exit at the road's east end, off
     // (switched on it would end the level before the exit's scene; the ending completes the
     // mission itself).
-    level.AddCheckpoint(BoxAt(-400, 0, 200, 400, 300), 1);
+    // The first reaches across the whole ground north to south: whatever way a player takes
+    // east from the start, he crosses it.
+    level.AddCheckpoint(BoxAt(-400, 0, 200, 2200, 300), 1);
     Expect(level.AddCheckpoint(BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300), 2, false), kL1FinalCheckpoint);
 
     // The player starts in the south-west, facing the outpost (north-east): a level yaw is

@@ -105,22 +105,32 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.firstSlots = {113};
     layout.startYaw = 90.0f;  // facing east, up the road
     layout.lastSlots = {112};
-    // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+    // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
     // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond the
     // one at which their rounds hurt double, sandbags on the way 1,200 short of it, and the next
     // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
-    FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
-    layout.fightStride = 2450.0f;
+    FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
+    layout.fightStride = 2600.0f;
+    layout.quietStride = 20.0f;
     layout.fightCoverShort = 1200.0f;
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
-    // A checkpoint every tenth of the way.
-    for (int k = 1; k < 10; ++k) layout.checkpointsAt.push_back(static_cast<float>(k) / 10.0f);
+    // A checkpoint after each fight, before the next trigger: a player who falls comes back
+    // with the fights behind him won.
+    layout.checkpointAfterFights = true;
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
+    // The stage of the opening, which its end clears of the convoy and the soldiers it showed
+    // (its two areas): the road from behind the start to past the crossroads, either side.
+    for (int area : {207, 208}) {
+        BoxSpec stage;
+        stage.pos = {{400, 0, -200}};
+        stage.extent = {{2600, 1400, 800}};
+        layout.areas[area] = stage;
+    }
     // Pools for every unit type the scripts spawn; vehicles drive on waypoints of their kind.
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER));
     layout.terrain = [] {

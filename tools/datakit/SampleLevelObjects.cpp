@@ -111,9 +111,11 @@ void AddModels(SampleLevelSet& set) {
 void AddRecords(LevelBuilder& level) {
     // The machine-gun station south-west of the bunker, over the enemy jeep's lane by the
     // radar: it turns 45 either way from south-south-east, so the start, the way north, the
-    // road and the exit all lie outside its reach.
+    // road and the exit all lie outside its reach. It stands clear of the bunker's wall: a
+    // soldier leaving it steps back toward the bunker, and from closer in he was set against
+    // the wall where no step took him anywhere.
     const float gunYaw = 290.0f;
-    std::array<float, 3> gun = Ground(200, -640);
+    std::array<float, 3> gun = Ground(200, -720);
     Expect(level.AddStaticObject(kObjStationGun, gun, gunYaw, false), kL1GunObject);
     WaypointSpec station;
     station.pos = gun;  // the gunner's place is the gun object's origin

@@ -27,20 +27,25 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // of the road is ahead of him.
         layout.places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
         layout.facing[kL2OpeningSoldier] = 270.0f;
-        // Its fights one at a time: each group first seen some 2,100 to 2,300 units on from its
+        // Its fights one at a time: each group first seen some 2,200 to 2,300 units on from its
         // trigger, at the edge of the enemy's range (a step back is out of it) and far beyond
         // the one at which their rounds hurt double, sandbags on the way 1,200 short of it, and
         // the next trigger past it. The road's failures and deadly blows stand off it; the
         // waypoints' slots are records of their own (each soldier a spot), and the objectives
         // lead on along the road.
-        FightAlongTheWay(&layout, 2050.0f, 50.0f, 0.0f);
-        layout.fightStride = 2450.0f;
+        FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
+        layout.fightStride = 3100.0f;
+        layout.quietStride = 10.0f;
+        // A group's second soldier (its waypoint's next slot) 500 units behind the first: out of
+        // reach while the player fights the first.
+        layout.slotsBehind = 500.0f;
         layout.fightCoverShort = 1200.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
-        // A checkpoint every fifth of the road, the final one at its end, at the exit.
-        layout.checkpointsAt = {0.2f, 0.4f, 0.6f, 0.8f};
+        // A checkpoint after each fight, before the next trigger; the final one at the road's
+        // end, at the exit.
+        layout.checkpointAfterFights = true;
         const auto route = layout.route;
         layout.terrain = [route] {
             TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
@@ -72,7 +77,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         for (const Fight& f : fights) {
             BoxSpec box;
             box.pos = ground(f.triggerX, 0);
-            box.extent = {{120, 300, 400}};
+            // Those east of the yard are released across the whole ground: the way east along
+            // the south, by the radar, meets them too.
+            box.extent = {{120, f.triggerX > 0 ? 2200.0f : 300.0f, 400}};
             layout.slotBoxes[f.slot] = box;
             layout.places[f.waypoint] = ground(f.x, f.y);
         }

@@ -43,9 +43,10 @@ enum {
 // Where the jeep waits (on the road at the end of the clear way north from the start, in
 // sight up that way, facing east along the road: the game turns every jeep to yaw 0 when the
 // level starts) and where the second gun stands (its gunner's place; the gun faces east,
-// toward where the enemy comes from).
+// toward where the enemy comes from; a soldier leaving it steps back west onto the level's
+// ground, not onto the steep hills round it, where he could move no more).
 const float kJeepX = -770.0f, kJeepY = 20.0f;
-const float kSecondGunX = -980.0f, kSecondGunY = -920.0f, kSecondGunYaw = 0.0f;
+const float kSecondGunX = -900.0f, kSecondGunY = -920.0f, kSecondGunYaw = 0.0f;
 
 // Pivots of the jeep, the figure facing -y as every actor model does: 0 root, 1 hull, 2 to 5
 // where the wheels touch the ground (front left, front right, rear left, rear right; the

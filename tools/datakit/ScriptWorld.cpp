@@ -553,16 +553,31 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         if (fightCount > 0) {
             const float close = kPlainStride * static_cast<float>(inRun.size());
             const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
-            const float room = (routeLength - close - others * kPlainStride) / static_cast<float>(fightCount);
+            const float quiet = layout.quietStride > 0.0f ? layout.quietStride : kPlainStride;
+            const float room = (routeLength - close - others * quiet) / static_cast<float>(fightCount);
             fightStride = std::max(plainStride, std::min(layout.fightStride, room));
             plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
         }
+        // The last slot of the waypoints the fights send soldiers to (where slotsBehind sets their
+        // slots one behind another, the farthest of a group stands that many slots on).
+        int deepestSlot = 0;
+        for (const auto& f : strideFights)
+            for (int w : f.second)
+                if (slotCounts.count(w) != 0) deepestSlot = std::max(deepestSlot, slotCounts[w] - 1);
         float along = 0;
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (!walks(k)) continue;
             routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
                                                              : along / routeLength;
             ++w;
+            if (fightEnds.count(k) != 0 && fightCount > 0) {
+                // Where the fight's room ends: half way from the farthest of its group's places
+                // to the next trigger.
+                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
+                                                              layout.slotsBehind * static_cast<float>(deepestSlot));
+                const float over = along + (reach + fightStride) / 2.0f;
+                if (over < routeLength) fightsOver.push_back(over / routeLength);
+            }
             along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
         }
         const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
@@ -889,6 +904,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             } else {
                 t.box.pos = at;
                 t.box.extent = {{40, 40, 40}};
+                const auto area = layout.areas.find(index);
+                if (area != layout.areas.end()) t.box = area->second;
             }
             out->AddRecord(TPL_TRIGGER, TriggerParams(t));
         }
@@ -896,14 +913,20 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
 
     // A waypoint's slots: a record each, after it, naming it (a waypoint with slots and none of
     // them written has nowhere to put a soldier, an objective or an actor script). They stand
-    // in a row across the way the waypoint faces, 70 units apart.
+    // in a row across the way the waypoint faces, 70 units apart; where the layout asks
+    // (slotsBehind), one behind another, the first at the waypoint and each next one further
+    // from the player it faces.
     for (const Slotted& w : slotted) {
         const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
         for (int slot = 0; slot < w.waypoint.slotCount; ++slot) {
             WaypointSpec child;
             const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
-            const float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
+            float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
+            if (layout.slotsBehind > 0.0f) {
+                x = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
+                y = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
+            }
             child.pos = {{x, y, style.height(x, y)}};
             child.yaw = w.waypoint.yaw;
             child.isChild = true;
@@ -970,9 +993,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
         result.fightCovers.push_back(cover.box);
     }
-    // Each fight's cover: a barrier (high cover) across the way's right half a few steps past its
-    // trigger, where the player stands when its group spawns, and sandbags (low cover) across the
-    // left half short of the group.
+    // Each fight's cover: a barrier (high cover) right of the way's track a few steps past its
+    // trigger, ahead of where the player stands when its group spawns, and another left of it
+    // short of the group; both lie across the line to the group and leave the track open (a
+    // player walking the way is not stopped by them). High covers both: a soldier standing behind
+    // one is out of the group's sight.
     for (int slot : fightStarts) {
         const auto at = triggerAt.find(slot);
         if (layout.fightCoverShort <= 0.0f || at == triggerAt.end() || at->second >= 1.0f) continue;
@@ -981,8 +1006,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {250.0f, -150.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
-            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 150.0f, kObjSandbags, kKindLowCover, {{200, 60, 70}}},
+            {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {
             CollisionSpec cover;
@@ -1065,8 +1090,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         BoxSpec keep;
         keep.pos = AlongRoute(layout.route, t);
         const std::array<float, 2> h = RouteHeading(layout.route, t);
-        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, 1200, 400}}
-                                                         : std::array<float, 3>{{1200, 300, 400}};
+        const float across = std::max(1200.0f, layout.routeTriggerWidth);
+        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, across, 400}}
+                                                         : std::array<float, 3>{{across, 300, 400}};
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // The checkpoints along the way, in its order, and the final one at its end.

@@ -89,6 +89,9 @@ struct ScriptWorldLayout {
     // Trigger slot -> the box its trigger stands in, for a route slot a level of its own ground
     // runs where its player passes (else one after another along the route).
     std::map<int, BoxSpec> slotBoxes;
+    // Level entity -> the box it covers, for an area a script clears or kills in (its record a
+    // trigger that runs no script): a scene's stage the script means to empty once it is over.
+    std::map<int, BoxSpec> areas;
     // Level entity -> the trigger slot on whose route trigger it stands (where a script sets
     // the player down, so that the route's next script runs at once).
     std::map<int, int> placeOnSlot;
@@ -158,16 +161,24 @@ struct ScriptWorldLayout {
     // spawns; the other triggers share what is left of the way, at least kPlainStride apart.
     // Where the way is too short for both, the fights' stretches shrink.
     float fightStride = 0.0f;
-    // Where a trigger sends enemies on the ground, a low cover (sandbags) on the way this many
-    // units short of where its group stands, across the way's left half, and a high cover (a
-    // barrier) across its right half a step past the trigger (0: neither): the player can duck
-    // out of the group's fire where it first sees him, and meets it from behind the sandbags,
-    // beyond the range at which their rounds hurt double.
+    // The least stride the other triggers keep between them before the fights' stretches shrink
+    // (0: kPlainStride): a level of many quiet triggers packs them closer, so that its way is
+    // fights rather than walking.
+    float quietStride = 0.0f;
+    // Where a trigger sends enemies on the ground, a high cover (a barrier) this many units short
+    // of where its group stands, left of the way's track, and another right of it a few steps
+    // past the trigger (0: neither), both across the line to the group and off the track itself:
+    // the player can duck out of the group's fire where it first sees him, and meets it from
+    // behind the nearer one, beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
     bool waypointSlotsFilled = false;
+    // How far behind one another a waypoint's slot records stand, along the line it faces (0: in
+    // a row across it, 70 units apart): the soldiers of a group spawned at its slots come into
+    // the player's reach one after another.
+    float slotsBehind = 0.0f;
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
