@@ -108,8 +108,12 @@ ScriptWorldLayout Level4Layout() {
     // each. Each fight's room is long enough that the checkpoint after it stands past the
     // group, and the next group's rifles do not reach it.
     FightAlongTheWay(&layout, 2400.0f, 0.0f, 0.0f);
-    layout.fightSpacing = 2900.0f;
+    layout.fightSpacing = 3000.0f;
     layout.fightCover = 250.0f;
+    // A group sent to one waypoint stands one behind another, not in a row across the way: its
+    // soldiers come into the player's reach one after another. (Three objective scripts apart,
+    // the arrow's 10,000 units bound the rooms: their triggers stand some 9,900 apart.)
+    layout.slotsBehind = 200.0f;
     layout.checkpointAfterFights = true;
     // The three hidden marks: in the village, on the gun battery's hill and at the crossroads,
     // each well short of the bridge's end, where stepping on the last checkpoint ends the
