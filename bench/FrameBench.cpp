@@ -58,8 +58,8 @@
 #include "social/CNuvelo.h"
 #include "social/NuveloGlue.h"
 #include "social/screens/NuveloStateMenu.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 // ---- the C heap's allocations ------------------------------------------------------------
 // Every allocation of the process is counted on its way to the C library's own allocator

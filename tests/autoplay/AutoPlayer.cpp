@@ -24,6 +24,13 @@ const int kDashFinger = 5;
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The enemy soldiers drawn (not the vehicles).
+int Foes(PlayerView const& v) {
+    int foes = 0;
+    for (int i = 0; i < v.seenCount; ++i) foes += !v.seen[i].ally && !v.seen[i].vehicle ? 1 : 0;
+    return foes;
+}
 }  // namespace
 
 namespace {
@@ -34,6 +41,8 @@ namespace {
 const int kNearHeight = 110;
 const int kFarHeight = 38;
 const int kGrenadeHeight = 95;
+// This short, beyond about 1100 (a group that far is fought from cover).
+const int kFarFightHeight = 70;
 // A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
 // and not so near that its burst reaches him (about 500).
 const int kVehicleInReach = 60;
@@ -238,6 +247,11 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     Reckon(v);
     Learn(v);
+    // The way the arrow last pointed (a heading of the level): the way on, while none shows.
+    if (v.arrow) {
+        m_arrowBearing = std::fmod(v.heading + v.arrowTurn + 720.0f, 360.0f);
+        m_arrowKnown = true;
+    }
     // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
     // waiting for it.
     if (v.promptText == kStrikeBack || v.promptText == kWatchOut) {
@@ -569,7 +583,9 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         Note(v, lifeBack ? "fire from cover" : "in cover: life back");
         return true;
     }
-    bool const underFire = v.hurtArrow || low;
+    // Shot at, low on life, or more than one of them in sight (their rounds together kill a
+    // soldier in the open in a moment): into the cover the button shows.
+    bool const underFire = v.hurtArrow || low || (enemy != nullptr && Foes(v) >= 2);
     if (v.onFoot && m_coverRest == 0 && underFire && (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash) &&
         m_tapUpIn < 0 && m_wait == 0) {
         Keys("", out);
@@ -645,6 +661,14 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // Never still: side to side while firing; back off from one too near or while low on life
     // (out of his reach the life comes back); close in on one too far for the rounds to tell.
     int const mid = PlayerView::kSights / 2;
+    if (v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
+        v.dashIcon != 1 && v.dashIcon != 2) {
+        // Several of them far off and a solid close before him: up to it, till the dash
+        // button shows it as a cover to take (their rounds together kill a soldier in the
+        // open before he has hit them all at that range).
+        Strafe(v, "w", out);
+        return;
+    }
     if (!v.crossLocked && v.sight[mid] < 250.0f) {
         // A solid between him and the enemy: round it by its more open side.
         char const open = v.sight[0] >= v.sight[PlayerView::kSights - 1] ? 'a' : 'd';
@@ -735,13 +759,30 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         return true;
     }
     if (!m_onWayHeading) {
-        // On it: along the longest stretch in sight where one shows, else a quarter turn to
-        // the side not yet walked, to look along it.
+        // On it: along the stretch in sight nearest the way the arrow pointed last (not back
+        // the way he came), or the longest while no arrow has shown; where none shows, a
+        // quarter turn to look along it, to the side nearer the arrow's way (else to the side
+        // not yet walked).
         int longest = -1;
-        for (int i = 0; i < PlayerView::kSights; ++i)
-            if (v.wayAt[i] < 60.0f && v.wayRun[i] >= 200.0f && (longest < 0 || v.wayRun[i] > v.wayRun[longest])) longest = i;
-        if (longest >= 0) {
+        for (int i = 0; i < PlayerView::kSights; ++i) {
+            if (v.wayAt[i] >= 60.0f || v.wayRun[i] < 200.0f) continue;
+            if (longest < 0) {
+                longest = i;
+            } else if (m_arrowKnown) {
+                if (std::fabs(Turn(v.heading + SightTurn(i), m_arrowBearing)) <
+                    std::fabs(Turn(v.heading + SightTurn(longest), m_arrowBearing)))
+                    longest = i;
+            } else if (v.wayRun[i] > v.wayRun[longest]) {
+                longest = i;
+            }
+        }
+        if (longest >= 0 && m_arrowKnown && std::fabs(Turn(v.heading + SightTurn(longest), m_arrowBearing)) > 90.0f) {
+            // Only the way back in sight: the other way along it.
+            m_wayHeading = std::fmod(v.heading + SightTurn(longest) + 180.0f + 360.0f, 360.0f);
+        } else if (longest >= 0) {
             m_wayHeading = std::fmod(v.heading + SightTurn(longest) + 360.0f, 360.0f);
+        } else if (m_arrowKnown) {
+            m_wayHeading = std::fmod(v.heading + (Turn(m_arrowBearing, v.heading) >= 0.0f ? 90.0f : 270.0f), 360.0f);
         } else {
             float const left = (v.heading + 90.0f) * 3.14159265f / 180.0f;
             int const lx = CellOf(m_x + 400.0f * std::cos(left)), ly = CellOf(m_y + 400.0f * std::sin(left));
@@ -775,7 +816,13 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         turn = toHeading;  // still turning to look along it
         return true;
     }
-    // Facing along it and it goes no further: its end; back the other way.
+    // Facing along it and it goes no further. The way the arrow pointed last: on still (a
+    // barrier across the way or a crest hides the rest; where nothing goes on, being stuck
+    // turns him). Else its end; back the other way.
+    if (m_arrowKnown && std::fabs(Turn(m_wayHeading, m_arrowBearing)) < 60.0f) {
+        turn = toHeading;
+        return true;
+    }
     m_wayHeading = std::fmod(m_wayHeading + 180.0f, 360.0f);
     ++m_wayEnds;
     Note(v, "back along the way");

@@ -142,13 +142,17 @@ private:
     // turn to take, or false with none in sight.
     bool FollowWay(PlayerView const& v, float& turn);
     bool m_onWayHeading = false;   // a way being followed
+    bool m_arrowKnown = false;     // the objective arrow has shown
+    float m_arrowBearing = 0.0f;   // where it pointed last (a heading of the level)
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
     int m_wideSide = 0;            // a turn too wide to walk on, taken on this side
     void Reckon(PlayerView const& v);
     void ForgetTheWay();
-    static int64_t CellKey(int cx, int cy) { return (static_cast<int64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); }
+    static int64_t CellKey(int cx, int cy) {
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy));
+    }
     enum { kUnknown = 0, kWalked = 1, kClosed = 2 };
     std::unordered_map<int64_t, uint8_t> m_cells;
     float m_x = 0.0f, m_y = 0.0f;  // where he reckons he is, from where he began (or came back)

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Online/SkarnXmpp.h"
-#include "tools/datakit/ChatStanzas.h"
+#include "tools/datakit/formats/ChatStanzas.h"
 
 namespace {
 class Keep : public gloox::TagHandler {

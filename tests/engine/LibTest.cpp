@@ -7,7 +7,7 @@
 #include "engine/Lib.h"
 #include "platform/BufferStream.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "support/TempDir.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

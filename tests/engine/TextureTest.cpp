@@ -11,8 +11,8 @@
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "support/TempDir.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

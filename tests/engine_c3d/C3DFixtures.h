@@ -3,8 +3,8 @@
 
 #include "engine/C3DResAni.h"
 #include "engine/C3DResource.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 namespace c3dtest {
 using datakit::Bytes;

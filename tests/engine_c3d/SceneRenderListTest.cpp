@@ -19,7 +19,7 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Muzzle.h"
 #include "platform/BufferStream.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "tests/engine_c3d/C3DFixtures.h"

@@ -13,7 +13,7 @@
 #include "game/entities/KeldaFile.h"
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzGame.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 // How many actor definitions (template 0 or 1) of one input are loaded and driven. Each one
 // re-reads the whole state table through the same code, so later ones add time, not reach:

@@ -8,7 +8,7 @@
 #include "game/scene/CameraController.h"
 #include "platform/GameState.h"
 #include "tests/fuzz/FuzzGame.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleCameras.h"
 #include "tools/datakit/SampleLevel.h"

@@ -25,7 +25,7 @@
 #include "game/scripting/Waypoint.h"
 #include "platform/GameState.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramEntry.h"
 #include "tests/support/FeedSocket.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 void FreeText(char* text) {

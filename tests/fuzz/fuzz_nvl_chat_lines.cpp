@@ -21,7 +21,7 @@
 #include "social/screens/NuveloStateMessage.h"
 #include "social/screens/NuveloStateTrophy.h"
 #include "tests/support/NuveloRecordingGraphics.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

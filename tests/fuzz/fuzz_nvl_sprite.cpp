@@ -11,8 +11,8 @@
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
 #include "tests/support/NuveloRecordingGraphics.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

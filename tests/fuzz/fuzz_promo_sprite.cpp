@@ -7,7 +7,7 @@
 #include "promo/gfx/ASpriteFont.h"
 #include "promo/gfx/Graphics2D.h"
 #include "tests/fuzz/PromoFuzzFolder.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 char s_folder[] = "/tmp/fuzz_promo_sprite_XXXXXX";

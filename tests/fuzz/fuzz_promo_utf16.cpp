@@ -9,8 +9,8 @@
 #include "promo/gfx/Graphics2D.h"
 #include "promo/util/VitraUtils.h"
 #include "tests/fuzz/PromoFuzzFolder.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 char s_folder[] = "/tmp/fuzz_promo_utf16_XXXXXX";

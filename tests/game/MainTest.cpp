@@ -12,7 +12,7 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/Movie.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/StringPack.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/entities/KeldaFile.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 #include "tools/datakit/SampleActors.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

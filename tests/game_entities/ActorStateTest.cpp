@@ -18,8 +18,8 @@
 #include "game/scene/CameraController.h"
 #include "game/scene/ScriptedCamera.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 namespace {
 namespace dk = datakit::c3d;

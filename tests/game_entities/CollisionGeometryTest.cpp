@@ -20,8 +20,8 @@
 #include "tests/engine_c3d/C3DFixtures.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 using namespace c3dtest;
 

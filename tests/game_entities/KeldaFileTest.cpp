@@ -8,8 +8,8 @@
 
 #include "game/entities/KeldaFile.h"
 #include "platform/BufferStream.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 namespace {
 

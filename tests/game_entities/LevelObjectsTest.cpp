@@ -17,8 +17,8 @@
 #include "game/scene/SceneObject.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 namespace {
 

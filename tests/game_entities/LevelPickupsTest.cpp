@@ -18,8 +18,8 @@
 #include "game/weapons/Weapon.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/KeldaWriter.h"
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/KeldaWriter.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "game/sound/cSoundMngSDL.h"
 #include "platform/BufferStream.h"
 #include "tests/support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "game/scripting/ScriptCommands.h"
 #include "game/scripting/WP_Child.h"
 #include "game_scripting/ScriptedEntitiesFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/BufferStream.h"
 #include "support/RecordingSprite.h"
 #include "tests/game_entities/NPCArenaFixture.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

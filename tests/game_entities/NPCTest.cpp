@@ -11,8 +11,8 @@
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

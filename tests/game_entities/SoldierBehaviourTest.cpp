@@ -20,10 +20,10 @@
 #include "game/scripting/Waypoint.h"
 #include "game/weapons/Weapon.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/entities/ActorData.h"
 #include "game/entities/Soldier.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/BufferStream.h"
 #include "platform/ProgramEntry.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 // A game in play (state 20, UPDATE) with the soldier as the player and a small in-game HUD
 // layout (GUI screen 16). Touches are given in landscape pixels and handed to the pointer

@@ -12,11 +12,11 @@
 #include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
 #include "game/scene/SceneMgr.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 #include "tools/datakit/SampleActors.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/OGLWrapper.h"
 #include "engine/TextureMgr.h"
 #include "game/scene/ParticleEffect.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

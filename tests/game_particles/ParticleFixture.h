@@ -6,7 +6,7 @@
 #include "game/scene/ParticleEffectParameters.h"
 #include "game/scene/ParticleSystem.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ParticleWriter.h"
+#include "tools/datakit/formats/ParticleWriter.h"
 
 // A game object with a fixed random seed, its engine hooks and the pool of particle systems.
 class ParticleTest : public MainTest {

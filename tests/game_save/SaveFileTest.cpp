@@ -16,7 +16,7 @@
 #include "game/CheckPointData.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/SaveFileWriter.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/entities/MCActor.h"
 #include "game/scene/DrawHelpers.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/scripting/PathManager.h"
 #include "support/MainFixture.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 #include "tools/datakit/SampleLevel.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/scripting/PathManager.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "tests/support/ReachedScripts.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleSoldier.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace {

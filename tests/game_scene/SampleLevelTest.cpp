@@ -32,7 +32,7 @@
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "game/entities/EntityTemplates.h"
 

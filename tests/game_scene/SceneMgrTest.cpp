@@ -19,9 +19,9 @@
 #include "game/scripting/VisibilityBox.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 namespace {
 

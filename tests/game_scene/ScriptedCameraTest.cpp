@@ -11,7 +11,7 @@
 #include "game/scene/MaxCamera.h"
 #include "game/scene/ScriptedCamera.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 namespace {
 

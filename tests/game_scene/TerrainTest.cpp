@@ -14,7 +14,7 @@
 #include "game/scripting/VisibilityBox.h"
 #include "support/GLFixture.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "support/TempDir.h"
-#include "tools/datakit/TgaWriter.h"
+#include "tools/datakit/formats/TgaWriter.h"
 
 namespace {
 

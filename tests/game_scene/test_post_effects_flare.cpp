@@ -9,7 +9,7 @@
 #include "game/scene/EffectsMgr.h"
 #include "game/scene/LensFlare.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/EffectTextures.h"
+#include "tools/datakit/content/EffectTextures.h"
 
 namespace {
 

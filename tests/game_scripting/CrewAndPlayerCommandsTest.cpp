@@ -18,7 +18,7 @@
 #include "game/gui/GUILevel.h"
 #include "game/gui/GuiScreens.h"
 #include "game/scripting/ScriptCommands.h"
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/ScriptWorld.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/TextTable.h"
 
 TEST(MatchTexts, EveryLanguageHasEachTextWithItsPlaceholder) {
     const std::string dir = std::string(CORVANE_LEVEL_SCRIPTS_DIR) + "/../../../tools/datakit/sample/texts/";

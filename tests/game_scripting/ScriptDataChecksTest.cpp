@@ -15,7 +15,7 @@
 #include "ScriptChecks.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptParser.h"
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/TextTable.h"
 
 namespace {
 

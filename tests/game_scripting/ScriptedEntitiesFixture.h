@@ -19,7 +19,7 @@
 #include "game/scripting/Waypoint.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 class TestSoldier : public MCActor {

@@ -19,7 +19,7 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/SampleLevel1Scripts.h"
-#include "tools/datakit/SaveFileWriter.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
 
 namespace {
 

@@ -39,8 +39,8 @@
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SaveFileWriter.h"
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
+#include "tools/datakit/formats/TextTable.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/ProgramEntry.h"
 #include "engine/Font.h"
 #include "tests/game_states/StatesFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleActors.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/scripting/Trigger.h"
 #include "platform/BufferStream.h"
 #include "tests/support/MainFixture.h"
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "engine/OGLWrapper.h"
 #include "game/SaveFileFormat.h"
 #include "platform/ProgramEntry.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/BootWriters.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/SaveFileWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/BootWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
 
 namespace {
 datakit::Bytes const& Pack(char const* tag) {

@@ -19,8 +19,8 @@
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
 #include "tests/game_weapons/AimCamera.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game/scripting/PathManager.h"
 #include "platform/BufferStream.h"
 #include "tests/game_weapons/PoolFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
 #include "support/RecordingSprite.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/scripting/ScriptState.h"
 #include "platform/BufferStream.h"
 #include "tests/gui/GuiFixture.h"
-#include "tools/datakit/FormatTexts.h"
-#include "tools/datakit/TutorialRecordWriter.h"
+#include "tools/datakit/formats/FormatTexts.h"
+#include "tools/datakit/formats/TutorialRecordWriter.h"
 
 namespace {
 

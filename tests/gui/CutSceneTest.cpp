@@ -14,7 +14,7 @@
 #include "game/scene/ScriptedCamera.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/MissionRecords.h"
+#include "tools/datakit/formats/MissionRecords.h"
 
 namespace {
 

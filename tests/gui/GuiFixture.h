@@ -13,10 +13,10 @@
 #include "support/MainFixture.h"
 #include "support/RecordingSprite.h"
 #include "support/SoundFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/GuiLayoutWriter.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 // A sprite of `frames` frames, frame f being module f (1 x 1), and animations given as the
 // frames they show, every frame lasting `time` ticks.

@@ -11,7 +11,7 @@
 #include "engine/SpriteFormat.h"
 #include "game/weapons/Weapon.h"
 #include "gui/GuiFixture.h"
-#include "tools/datakit/SampleHud.h"
+#include "tools/datakit/content/SampleHud.h"
 
 // A soldier whose HUD queries answer what the test sets and whose requests are counted.
 class HudSoldier : public MC {

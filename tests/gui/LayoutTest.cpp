@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/GuiFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 using datakit::GraphItem;
 using datakit::RawItem;

@@ -11,7 +11,7 @@
 #include "game/gui/Objective.h"
 #include "platform/BufferStream.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/MissionRecords.h"
+#include "tools/datakit/formats/MissionRecords.h"
 
 namespace {
 

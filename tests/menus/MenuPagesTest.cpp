@@ -15,9 +15,9 @@
 #include "platform/display/DisplayEGL.h"
 #include "promo/Vitra.h"
 #include "support/MainFixture.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 
 namespace {
 

@@ -36,11 +36,11 @@
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/NuveloChatLines.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/NuveloMessageReplies.h"
-#include "tools/datakit/NuveloReplies.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/NuveloChatLines.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 

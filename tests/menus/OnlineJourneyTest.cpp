@@ -35,7 +35,7 @@
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 

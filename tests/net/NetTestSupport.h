@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/net/NetworkUserData.h"
-#include "tools/datakit/NetWriter.h"
+#include "tools/datakit/formats/NetWriter.h"
 
 namespace nettest {
 

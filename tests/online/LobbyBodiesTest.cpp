@@ -8,7 +8,7 @@
 
 #include "Online/DataPacketLobby.h"
 #include "Online/SkarnLobbyBodies.h"
-#include "tools/datakit/LobbyWriter.h"
+#include "tools/datakit/formats/LobbyWriter.h"
 
 using namespace datakit::lobby;
 

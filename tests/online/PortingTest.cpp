@@ -10,7 +10,7 @@
 
 #include "Online/Porting.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 std::string Format(const char* format, ...) {

@@ -7,7 +7,7 @@
 #include "platform/BufferStream.h"
 #include "platform/Graphics.h"
 #include "platform/MutableImage.h"
-#include "tools/datakit/RgbImageWriter.h"
+#include "tools/datakit/formats/RgbImageWriter.h"
 
 namespace {
 

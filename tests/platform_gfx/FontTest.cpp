@@ -10,7 +10,7 @@
 #include "platform/BufferStream.h"
 #include "support/GLFixture.h"
 #include "support/RecordingSprite.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

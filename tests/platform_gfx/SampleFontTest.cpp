@@ -17,7 +17,7 @@
 #include "engine/WideGlyphsFormat.h"
 #include "support/GLFixture.h"
 #include "support/TempDir.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/BufferStream.h"
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/ProgramEntry.h"
 #include "platform/System.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 namespace {
 

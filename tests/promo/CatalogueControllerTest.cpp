@@ -19,9 +19,9 @@
 #include "promo/util/VitraNew.h"
 #include "tests/promo/CatalogueDriver.h"
 #include "tests/support/NoBlockingCalls.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "promo/data/VitraGame.h"
 #include "promo/util/VitraNew.h"
 #include "tests/support/CatalogueServerFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 

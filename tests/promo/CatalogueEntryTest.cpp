@@ -11,7 +11,7 @@
 #include "promo/util/VitraUtils.h"
 #include "tests/promo/CatalogueDriver.h"
 #include "tests/support/NoBlockingCalls.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "promo/data/VitraGame.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 namespace {
 using datakit::Bytes;

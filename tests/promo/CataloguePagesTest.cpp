@@ -15,9 +15,9 @@
 #include "promo/ui/cGameInformation.h"
 #include "promo/util/TouchManager.h"
 #include "tests/promo/CatalogueDriver.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 

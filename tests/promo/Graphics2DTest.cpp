@@ -17,9 +17,9 @@
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 #include "support/TempDir.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 using datakit::Bytes;

@@ -19,7 +19,7 @@
 #include "promo/util/VitraNew.h"
 #include "promo/util/VitraUtils.h"
 #include "support/GLFixture.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 // A copy of the sample folder with its "demodata" unpacked, as the first opening leaves it.

@@ -12,8 +12,8 @@
 #include "promo/gfx/ASpriteVitra.h"
 #include "promo/gfx/Graphics2D.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 using datakit::Bytes;

@@ -10,8 +10,8 @@
 #include "promo/gfx/UIImage.h"
 #include "promo/gfx/VitraTexture.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 using datakit::Bytes;

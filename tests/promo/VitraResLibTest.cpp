@@ -6,7 +6,7 @@
 #include "promo/io/VitraLZMAFile.h"
 #include "promo/io/VitraResLib.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 namespace {
 datakit::Bytes Entry(std::string const& text) { return datakit::Bytes(text.begin(), text.end()); }

@@ -7,7 +7,7 @@
 #include "promo/util/NSScanner.h"
 #include "promo/util/VitraUtils.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 TEST(VitraEasing, CurvesAndTriangles) {
     struct Case {

@@ -6,7 +6,7 @@
 #include "promo/data/VitracStr.h"
 #include "promo/io/VitraResLib.h"
 #include "tests/promo/VitraFixture.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 namespace {
 std::wstring Text(int id) { return std::wstring(Txt(id)); }

@@ -8,7 +8,7 @@
 #include "social/gfx/NuveloMath.h"
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/NuveloRecordingGraphics.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "social/gfx/NuveloFont.h"
 #include "social/gfx/NuveloWideGlyphs.h"
 #include "tests/support/NuveloRecordingGraphics.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "social/gfx/NuveloStream.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/GLRecorder.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 using nuvelo::CGLImage;
 using nuvelo::CNuveloGraphicsGL;

@@ -17,8 +17,8 @@
 #include "tests/support/GLFixture.h"
 #include "tests/support/GLRecorder.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 using nuvelo::CGLImage;
 

@@ -9,7 +9,7 @@
 #include "social/shell/NuveloInputBox.h"
 #include "tests/social/NuveloWidgetFixture.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 using nuvelo::_event;
 

@@ -13,7 +13,7 @@
 #include "social/shell/NuveloState.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 // Initialising the overlay makes its GL context's drawing objects.

@@ -9,7 +9,7 @@
 
 #include "social/gfx/NuveloResFile.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 using datakit::Bytes;
 using nuvelo::CNuveloMemoryStream;

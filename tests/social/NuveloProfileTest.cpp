@@ -19,7 +19,7 @@
 #include "platform/ProgramEntry.h"
 #include "social/CNuvelo.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 using datakit::Bytes;
 

@@ -11,7 +11,7 @@
 #include "social/gfx/StringManager.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/FormatTexts.h"
+#include "tools/datakit/formats/FormatTexts.h"
 
 namespace {
 class NuveloSample : public GLTest {};   // initialising the overlay makes GL objects

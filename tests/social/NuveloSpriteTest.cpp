@@ -12,7 +12,7 @@
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tests/support/TempDir.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

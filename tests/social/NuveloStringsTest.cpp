@@ -6,7 +6,7 @@
 #include "social/CNuvelo.h"
 #include "social/gfx/StringManager.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 using datakit::Bytes;
 using nuvelo::StringManager;

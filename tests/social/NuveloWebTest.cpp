@@ -22,7 +22,7 @@
 #include "social/Online/NuveloWebComponent.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 

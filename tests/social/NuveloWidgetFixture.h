@@ -15,7 +15,7 @@
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tests/support/NuveloRecordingSprites.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 class WidgetGraphics : public NuveloRecordingGraphics {
 public:

@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "tests/social_chat/OverlayChatSupport.h"
 #include "tests/support/PlainXmppServer.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 TEST_F(OverlayChatTest, ConfigurationLines) {
     struct {

@@ -11,7 +11,7 @@
 #include "social/screens/NuveloStateDisconnect.h"
 #include "tests/social_shell/ShellSupport.h"
 #include "tests/support/ProsodyFixture.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 class Elsewhere : public gloox::ConnectionListener {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "social/gfx/NuveloASprite.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 std::set<void const*> TestScreen::alive;
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "support/SoundFixture.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 namespace {
 

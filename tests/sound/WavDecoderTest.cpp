@@ -14,8 +14,8 @@
 #include "game/sound/CSoundFile.h"
 #include "platform/BufferStream.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

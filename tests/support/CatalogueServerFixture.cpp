@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "promo/Vitra.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 char const CatalogueTest::kDeviceId[] = "0123456789abcdef0123456789abcdef01234567";
 

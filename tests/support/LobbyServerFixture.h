@@ -7,7 +7,7 @@
 
 #include "tests/support/ServerProcess.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/LobbyWriter.h"
+#include "tools/datakit/formats/LobbyWriter.h"
 
 // One request as the server decoded it.
 struct LobbyRequest {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 // The menu sprite of `frames` frames; each frame's rectangle measures width x height (0 x 0:
 // none given).

@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/TempDir.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 // A mixer of nine channels that plays nothing: channels stay busy until a test finishes
 // them (the manager plays music on channel 8). Loads accept data that starts with "RIFF".

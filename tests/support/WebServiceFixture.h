@@ -11,7 +11,7 @@
 
 #include "Online/SkarnObserver.h"
 #include "tests/support/ServerProcess.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 class SkarnWebComponent;
 

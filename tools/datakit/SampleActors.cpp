@@ -6,7 +6,7 @@
 #include "tools/datakit/SampleSoldierSkills.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace datakit {
 

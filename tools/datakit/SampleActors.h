@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 
 // The sample actor definitions ("cdef", entry 1) and state tables ("sf"). Model and
 // animation ids are the ones the sample models must provide; level 1 swaps models 6-10, 29

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
 

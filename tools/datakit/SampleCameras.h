@@ -1,6 +1,6 @@
 #pragma once
 // The sample data set's camera animations ("cameras").
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 namespace datakit {
 namespace sample {

@@ -4,8 +4,8 @@
 
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SceneWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace datakit {
 

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/KeldaWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 // Level 1's enemy jeep: its route of jeep waypoints (template 10), which the start
 // trigger's script spawns it on (category 4, the enemy's jeep), its actor definition (12,

@@ -11,7 +11,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 namespace datakit {
 namespace sample {

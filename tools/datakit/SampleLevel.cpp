@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleCovers.h"
-#include "tools/datakit/C3DWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/C3DWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
-#include "tools/datakit/EffectTextures.h"
-#include "tools/datakit/ParticleWriter.h"
+#include "tools/datakit/content/EffectTextures.h"
+#include "tools/datakit/formats/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -30,7 +30,7 @@
 #include "tools/datakit/SampleSkills.h"
 #include "tools/datakit/SampleSkills2.h"
 #include "tools/datakit/SampleSoldier.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datakit/C3DWriter.h"
-#include "tools/datakit/KeldaWriter.h"
-#include "tools/datakit/PatchWriter.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 #include "game/entities/EntityTemplates.h"
 
 // The sample levels: one builder per level that collects the scene (terrain patches and

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -3,7 +3,7 @@
 
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleSoldier.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 // Level 2, a dusty hill village: stone houses round a square on a ridge, walls, crates and
 // scrub, a patrol through the square and a rifleman in cover by the well, a mounted gun on

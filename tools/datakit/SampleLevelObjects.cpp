@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/TextureFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/C3DWriter.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

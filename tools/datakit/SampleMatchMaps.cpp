@@ -7,8 +7,8 @@
 
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/ScriptRecords.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 namespace datakit {
 namespace sample {

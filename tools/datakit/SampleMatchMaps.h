@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/ScriptWorld.h"
 
 // The multiplayer maps: two depots, the Allies' (faction 10) in the west and the Axis' (faction

@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 // The sample data set's own models, animations and camera path (written by
 // make-sample-data, also used by the tests that draw them).

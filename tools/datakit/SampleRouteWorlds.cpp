@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 namespace datakit {
 namespace sample {

@@ -13,7 +13,7 @@
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 namespace datakit {
 namespace sample {

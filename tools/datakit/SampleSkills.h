@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 // The sample's rows and level furniture for the soldier's dash, grenade throw, melee strike
 // and tank climb.

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/C3DWriter.h"
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/C3DWriter.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

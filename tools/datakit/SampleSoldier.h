@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datakit/C3DWriter.h"
+#include "tools/datakit/formats/C3DWriter.h"
 
 // The sample actors' figures: a soldier in three levels of detail and two uniforms, the
 // player's first-person arms, and the animations the sample state tables name. Every body

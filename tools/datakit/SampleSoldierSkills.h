@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 namespace datakit {
 

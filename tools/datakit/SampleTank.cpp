@@ -3,7 +3,7 @@
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

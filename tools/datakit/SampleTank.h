@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/KeldaWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 #include "game/entities/EntityTemplates.h"
 
 // The player tank of sample level 1: its figure (model and still animation), actor

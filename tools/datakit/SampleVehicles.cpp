@@ -6,14 +6,14 @@
 #include <string>
 
 #include "engine/TextureFormat.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleTank.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

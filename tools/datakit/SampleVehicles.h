@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/KeldaWriter.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 #include "game/entities/EntityTemplates.h"
 
 // The player's jeep and a second fixed machine gun of sample level 1.

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "game/scripting/ScriptCommandTable.h"
-#include "tools/datakit/LevelPickupRecords.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -1,6 +1,6 @@
 #pragma once
 // Seeds in the actor fuzz targets' input layout (tests/fuzz/FuzzActorInput.h).
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 
 inline datakit::Bytes ActorInputSeed(int level, datakit::Bytes const& definitions, datakit::Bytes const& table) {
     datakit::ByteWriter w;

@@ -8,11 +8,11 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/sound/WavFormat.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/ChatStanzas.h"
+#include "tools/datakit/formats/ChatStanzas.h"
 
 namespace {
 datakit::Bytes Text(std::string const& text) {

@@ -3,9 +3,9 @@
 #include "platform/BufferStream.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/MissionRecords.h"
+#include "tools/datakit/formats/MissionRecords.h"
 
-#include "tools/datakit/TutorialRecordWriter.h"
+#include "tools/datakit/formats/TutorialRecordWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 FUZZ_SEEDS(fuzz_fonts) {
     datakit::FontSet fonts = datakit::MakeFonts("", 8);  // glyphs drawn by hand: small seeds

@@ -1,11 +1,11 @@
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/KeldaWriter.h"
-#include "tools/datakit/LevelPickupRecords.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/KeldaWriter.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/ScriptRecords.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 FUZZ_SEEDS(fuzz_kelda_file) {

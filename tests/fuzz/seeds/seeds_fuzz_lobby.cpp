@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/LobbyWriter.h"
+#include "tools/datakit/formats/LobbyWriter.h"
 
 using namespace datakit::lobby;
 

@@ -1,7 +1,7 @@
 #include "tests/fuzz/seeds/ActorInputSeed.h"
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/SampleActors.h"
-#include "tools/datakit/StateTableWriter.h"
+#include "tools/datakit/formats/StateTableWriter.h"
 
 FUZZ_SEEDS(fuzz_npc_states) {
     datakit::Bytes definitions = datakit::SampleActorDefinitionsFile();

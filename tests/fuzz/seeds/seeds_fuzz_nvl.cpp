@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 datakit::Bytes B(std::string const& s) {

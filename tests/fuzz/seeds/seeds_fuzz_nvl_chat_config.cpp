@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/OnlineConfig.h"
-#include "tools/datakit/SampleOnline.h"
+#include "tools/datakit/formats/OnlineConfig.h"
+#include "tools/datakit/content/SampleOnline.h"
 
 FUZZ_SEEDS(fuzz_nvl_chat_config) {
     WriteSeed(dir, "sample", datakit::OconfFile(datakit::SampleOconfPairs()));

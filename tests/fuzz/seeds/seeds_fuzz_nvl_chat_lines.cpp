@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/NuveloChatLines.h"
-#include "tools/datakit/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloChatLines.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
 
 namespace {
 datakit::Bytes B(std::string const& s) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/TextTable.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/RgbImageWriter.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/TextTable.h"
+#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/formats/RgbImageWriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/NuveloMessageReplies.h"
-#include "tools/datakit/NuveloReplies.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 datakit::Bytes Text(std::string const& text) {

@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/ParticleWriter.h"
+#include "tools/datakit/formats/ParticleWriter.h"
 
 // Byte 0: 20 updates (and for some seeds the flame jet's type, a moving emitter); byte 1:
 // 40 ms frames; then each of the sample looks' entries.

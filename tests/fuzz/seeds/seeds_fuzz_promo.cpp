@@ -1,9 +1,9 @@
 // Seeds of the catalogue's package, picture, sprite and text-file targets, from the data
 // kit and the sample catalogue.
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 datakit::CatalogueGameRecord SmallRecord() {

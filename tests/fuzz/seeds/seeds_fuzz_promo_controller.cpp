@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/CatalogueWriters.h"
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 
 namespace {
 datakit::Bytes Text(std::string const& text) { return datakit::Bytes(text.begin(), text.end()); }

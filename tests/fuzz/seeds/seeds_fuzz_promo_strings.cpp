@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/CatalogueWriters.h"
+#include "tools/datakit/formats/CatalogueWriters.h"
 
 FUZZ_SEEDS(fuzz_promo_strings) {
     std::vector<datakit::CatalogueLanguageTexts> languages(2);

@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/SaveFileWriter.h"
+#include "tools/datakit/formats/SaveFileWriter.h"
 
 FUZZ_SEEDS(fuzz_save_file) {
     datakit::Profile defaults;

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SceneWriter.h"
+#include "tools/datakit/formats/SceneWriter.h"
 
 FUZZ_SEEDS(fuzz_scene_file) {
     using datakit::SceneObjectRecord;

@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/GfxWriters.h"
+#include "tools/datakit/formats/GfxWriters.h"
 
 FUZZ_SEEDS(fuzz_shader_data) {
     WriteSeed(dir, "standard", datakit::ShaderData(datakit::StandardShaders()));

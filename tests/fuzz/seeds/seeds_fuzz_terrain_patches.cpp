@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/PatchWriter.h"
+#include "tools/datakit/formats/PatchWriter.h"
 
 // The first byte is the patch count.
 FUZZ_SEEDS(fuzz_terrain_patches) {

@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/TgaWriter.h"
+#include "tools/datakit/formats/TgaWriter.h"
 
 namespace {
 void Gradient(int x, int y, uint8_t rgba[4]) {

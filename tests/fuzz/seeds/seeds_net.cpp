@@ -1,5 +1,5 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
-#include "tools/datakit/NetWriter.h"
+#include "tools/datakit/formats/NetWriter.h"
 
 namespace dk = datakit::net;
 

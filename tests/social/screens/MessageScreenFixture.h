@@ -19,9 +19,9 @@
 #include "social/shell/NuveloState.h"
 #include "tests/social/screens/ScreenRecordingHandler.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 // The value after key in a '|'-separated request text ("" when absent).
 inline std::string Field(std::string const& text, std::string const& key) {

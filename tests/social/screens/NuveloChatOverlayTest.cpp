@@ -36,10 +36,10 @@
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/NuveloChatLines.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/NuveloMessageReplies.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloChatLines.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 

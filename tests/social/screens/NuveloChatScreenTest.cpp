@@ -21,8 +21,8 @@
 #include "social/screens/NuveloStateEdit.h"
 #include "social/shell/NuveloMessageBox.h"
 #include "tests/social/screens/MessageScreenFixture.h"
-#include "tools/datakit/NuveloChatLines.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/NuveloChatLines.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 using Chat = NuveloStateChat;
 using Popup = NuveloStateChatInvitation;

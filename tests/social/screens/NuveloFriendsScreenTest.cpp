@@ -29,8 +29,8 @@
 #include "Online/SkarnWebComponent.h"
 #include "platform/Clock.h"
 #include "platform/display/DisplayEGL.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloMessageReplies.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
 
 // From the profile replies' builders (their header's user record clashes with the main
 // menu's, which the fixture uses).

@@ -31,10 +31,10 @@
 #include "tests/support/LoopRunner.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/ProsodyFixture.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/NuveloMessageReplies.h"
-#include "tools/datakit/NuveloReplies.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
 
 namespace {
 // One step of the scenario, called once a turn with its own turn count; true when done.

@@ -32,12 +32,12 @@
 #include "tests/social/screens/LoginScreenSupport.h"
 #include "tests/support/SilentListener.h"
 #include "tests/support/ProsodyFixture.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/NuveloMessageReplies.h"
-#include "tools/datakit/NuveloReplies.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/OnlineConfig.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/OnlineConfig.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 namespace {
 using Login = NuveloStateLogin;

@@ -26,9 +26,9 @@
 #include "tests/support/GLFixture.h"
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/NuveloMenuReplies.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/OnlineConfig.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 using nuvelo::_event;
 

@@ -19,7 +19,7 @@
 #include "social/shell/NuveloMenu.h"
 #include "tests/social/screens/MessageScreenFixture.h"
 #include "tests/social/screens/OverlaySamples.h"
-#include "tools/datakit/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
 
 using datakit::NvlMessageHeader;
 using nuvelo::_event;

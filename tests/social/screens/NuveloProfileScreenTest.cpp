@@ -32,10 +32,10 @@
 #include "tests/support/NuveloRecorder.h"
 #include "tests/support/ProsodyFixture.h"
 #include "tests/support/WebServiceFixture.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
-#include "tools/datakit/OnlineConfig.h"
-#include "tools/datakit/ProfileReplies.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/OnlineConfig.h"
+#include "tools/datakit/formats/ProfileReplies.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tests/social/screens/MessageScreenFixture.h"
 #include "tests/social/screens/OverlaySamples.h"
 #include "tests/support/GLFixture.h"
-#include "tools/datakit/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloMessageReplies.h"
 
 using datakit::NvlTrophy;
 using datakit::NvlUserGame;

@@ -10,7 +10,7 @@
 #include "platform/display/DisplayEGL.h"
 #include "social/shell/NuveloState.h"
 #include "tools/datakit/DataKit.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 void LinkSamplePacks(std::string const& dir, std::vector<char const*> const& packs) {
     char const* data = getenv("CORVANE_TEST_DATA");

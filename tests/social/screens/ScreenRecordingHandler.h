@@ -15,7 +15,7 @@
 #include "social/shell/NuveloState.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tests/support/NuveloRecordingSprites.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 
 class ScreenRecordingHandler : public NuveloStateHandler {
 public:

@@ -1,6 +1,6 @@
 // The actor definitions ("cdef", entry 1), their state tables ("sf") and the empty
 // archive "a" that level loading opens.
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleData.h"
 

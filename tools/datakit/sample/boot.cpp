@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/datakit/BootWriters.h"
+#include "tools/datakit/formats/BootWriters.h"
 #include "tools/datakit/SampleData.h"
 
 SAMPLE_DATA(splash) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/datakit/SampleCatalogue.h"
+#include "tools/datakit/content/SampleCatalogue.h"
 #include "tools/datakit/SampleData.h"
 
 SAMPLE_DATA(catalogue) {

@@ -7,11 +7,11 @@
 #include <map>
 #include <string>
 
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 #include "tools/datakit/SampleData.h"
-#include "tools/datakit/TextTable.h"
+#include "tools/datakit/formats/TextTable.h"
 
 namespace {
 const char kCjkFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";

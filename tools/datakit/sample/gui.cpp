@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/ArchiveWriter.h"
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/GfxWriters.h"
-#include "tools/datakit/GuiLayoutWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/GfxWriters.h"
+#include "tools/datakit/formats/GuiLayoutWriter.h"
 #include "tools/datakit/SampleData.h"
-#include "tools/datakit/SampleHud.h"
-#include "tools/datakit/SampleTuning.h"
+#include "tools/datakit/content/SampleHud.h"
+#include "tools/datakit/content/SampleTuning.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 #include "tools/datakit/SampleData.h"
 
 SAMPLE_DATA(nvl) {

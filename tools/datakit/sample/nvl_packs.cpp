@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datakit/CatalogueArt.h"
-#include "tools/datakit/NuveloWriters.h"
+#include "tools/datakit/formats/CatalogueArt.h"
+#include "tools/datakit/formats/NuveloWriters.h"
 #include "tools/datakit/SampleData.h"
 
 namespace {

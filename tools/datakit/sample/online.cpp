@@ -6,8 +6,8 @@
 // address and script version here itself, its keyboard the mail domain its '^' key types,
 // and its chat the chat server and domains (loopback). The multiplayer menus look the online
 // service's host up ("OnlineHost") before they offer online play.
-#include "tools/datakit/OnlineConfig.h"
-#include "tools/datakit/SampleOnline.h"
+#include "tools/datakit/formats/OnlineConfig.h"
+#include "tools/datakit/content/SampleOnline.h"
 #include "tools/datakit/SampleData.h"
 
 SAMPLE_DATA(online) {

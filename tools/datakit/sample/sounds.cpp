@@ -7,7 +7,7 @@
 
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/formats/WavWriter.h"
 
 namespace {
 

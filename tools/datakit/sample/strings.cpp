@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/ArchiveWriter.h"
+#include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleData.h"
-#include "tools/datakit/TextTable.h"
-#include "tools/datakit/FormatTexts.h"
+#include "tools/datakit/formats/TextTable.h"
+#include "tools/datakit/formats/FormatTexts.h"
 
 namespace {
 // Text ids 0 .. kTextCount - 1 cover every id the game draws.
