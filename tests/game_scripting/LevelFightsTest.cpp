@@ -245,6 +245,34 @@ TEST_P(LevelFights, TheObjectivesArrowPointsOnAlongTheWayWithinReach) {
                                << wrong.front();
 }
 
+// The hidden marks a script counts stand on the way clear of the final checkpoint: a player who
+// steps into one is not also in the checkpoint's box, which would end the level before the
+// mark's script counts it.
+TEST_P(LevelFights, TheHiddenMarksStandClearOfTheFinalCheckpoint) {
+    const int level = GetParam().level;
+    const Built& b = Level(level);
+    // A soldier's reach about his middle: his collision cylinder's radius and a stride.
+    const float kReach = 150.0f;
+    Point end{}, size{};
+    ASSERT_TRUE(b.world.PositionOf(b.map.finalCheckpoint, &end));
+    ASSERT_TRUE(b.world.VectorOf(b.map.finalCheckpoint, 1, &size));
+    int marks = 0;
+    for (const ParsedScript& script : CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER).scripts) {
+        const bool counts = std::any_of(script.commands.begin(), script.commands.end(),
+                                        [](const ParsedCommand& c) { return c.id == SCRIPT_CMD_Action_Vendry; });
+        const auto trigger = b.map.triggerOfSlot.find(script.slot);
+        if (!counts || trigger == b.map.triggerOfSlot.end()) continue;
+        Point at{};
+        ASSERT_TRUE(b.world.PositionOf(trigger->second, &at));
+        ++marks;
+        // How far outside the checkpoint's box (it lies along the level's axes) the mark stands.
+        const float outX = std::fabs(at[0] - end[0]) - size[0] / 2.0f, outY = std::fabs(at[1] - end[1]) - size[1] / 2.0f;
+        EXPECT_GT(std::max(outX, outY), kReach) << "slot " << script.slot << "'s mark at " << at[0] << "," << at[1]
+                                                << " by the final checkpoint at " << end[0] << "," << end[1];
+    }
+    EXPECT_EQ(3, marks) << "the level's hidden marks";
+}
+
 INSTANTIATE_TEST_SUITE_P(Farmland, LevelFights, ::testing::Values(FightLevel{4, 1500.0f, 1000.0f, true}, FightLevel{5, 1300.0f, 400.0f, false}),
                          [](const ::testing::TestParamInfo<FightLevel>& info) {
                              return "Level" + std::to_string(info.param.level);

@@ -521,8 +521,7 @@ TEST_F(CampaignThrough, LevelsTwoThreeFourFromTheSecondCampaignsPage) {
     EXPECT_GT(v.whitewash, 40) << "the village's whitewashed houses";
     EXPECT_GT(v.warmGround, 300) << "dust and dry scrub underfoot";
     std::vector<Played> rest;
-    PlayChain({{3, SCREEN_CAMPAIGN_FIRST + 1, true, true, FieldsOrStoneRoad, Bluish}, {4, SCREEN_CAMPAIGN_FIRST + 1, true, true, GrassOrDirtRoad, Bluish,
-                                                                         kKnownFinalCheckpoint | kKnownMark}},
+    PlayChain({{3, SCREEN_CAMPAIGN_FIRST + 1, true, true, FieldsOrStoneRoad, Bluish}, {4, SCREEN_CAMPAIGN_FIRST + 1, true, true, GrassOrDirtRoad, Bluish}},
               rest);
     ASSERT_FALSE(rest.empty());
     EXPECT_EQ(played[0].marksAfter, rest[0].marksAtStart) << "the marks found, kept by the save";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <stdexcept>
 #include <vector>
@@ -51,6 +52,40 @@ void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun
     for (const RouteProp& p : art) level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, plain);
 }
 
+// Where the builder puts the sandbags before each fight, in the order of the way: read from the
+// world it makes of the layout.
+std::vector<BoxSpec> FightCovers(const ScriptWorldLayout& layout) {
+    ScriptWorldMap map;
+    BuildRouteWorld(layout.level, layout, &map);
+    return map.fightCovers;
+}
+
+// More sandbags either side of each fight's, a gap between to walk through: a player who left
+// the track as he walked, and is shot at there, still finds cover ahead of him.
+void WidenFightCovers(ScriptWorldLayout* layout, const std::vector<BoxSpec>& covers) {
+    std::vector<RouteProp> art;
+    for (const BoxSpec& cover : covers) {
+        const float radians = cover.yaw * 0.0174532925f;
+        const float ux = std::cos(radians), uy = std::sin(radians);  // along the sandbags, across the way
+        for (float side : {-560.0f, 560.0f}) {
+            CollisionSpec more;
+            more.box = cover;
+            more.box.pos[0] += ux * side;
+            more.box.pos[1] += uy * side;
+            more.box.pos[2] = RollingHeight(more.box.pos[0], more.box.pos[1]);
+            more.kind = kKindLowCover;
+            layout->solids.push_back(more);
+            art.push_back({kObjSandbags, more.box.pos[0], more.box.pos[1], cover.yaw});
+        }
+    }
+    const std::function<void(LevelBuilder*)> before = layout->dress;
+    layout->dress = [art, before](LevelBuilder* level) {
+        if (before) before(level);
+        for (const RouteProp& p : art)
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
+    };
+}
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
@@ -58,7 +93,8 @@ ScriptWorldLayout Level4Layout() {
     // orchard and the village with its church, past the gun battery's hill, the ammunition
     // store and the crossroads, and over the long bridge at its end. It runs straight, so that
     // an objective's arrow ahead points along it.
-    layout.route = {{{0, 0, 0}}, {{27500, 0, 0}}};
+    const float length = 31000.0f;
+    layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     // The landing first; then, as the player sets out, the scripts that clear the first
     // objective before the one that sets it (so that its arrow shows him the way from the
     // start), and the task.
@@ -67,16 +103,31 @@ ScriptWorldLayout Level4Layout() {
     layout.startYaw = 90.0f;      // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
-    // that sends it, the next one only when the player has come through it, sandbags before
-    // each, a checkpoint after each.
+    // that sends it, the next one only when the player has come through it, sandbags a few
+    // steps past each trigger (where the group's rifles first reach him), a checkpoint after
+    // each. Each fight's room is long enough that the checkpoint after it stands past the
+    // group, and the next group's rifles do not reach it.
     FightAlongTheWay(&layout, 2400.0f, 0.0f, 0.0f);
-    layout.fightSpacing = 2600.0f;
-    layout.fightCover = 500.0f;
+    layout.fightSpacing = 3000.0f;
+    layout.fightCover = 250.0f;
+    // A group sent to one waypoint stands one behind another, not in a row across the way: its
+    // soldiers come into the player's reach one after another. (Three objective scripts apart,
+    // the arrow's 10,000 units bound the rooms: their triggers stand some 9,900 apart.)
+    layout.slotsBehind = 200.0f;
     layout.checkpointAfterFights = true;
-    // The landing's enemies hold the far edge of the field; the pair that comes down after them
-    // waits by the road in the next field, beyond the first fight's room.
+    // The three hidden marks: in the village, on the gun battery's hill and at the crossroads,
+    // each well short of the bridge's end, where stepping on the last checkpoint ends the
+    // level before a mark there could count.
+    const std::pair<int, float> marks[] = {{200, 9300.0f}, {201, 16000.0f}, {202, 24600.0f}};
+    for (const auto& mark : marks) {
+        BoxSpec box;
+        box.pos = OnRolling(mark.second, 0);
+        box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
+        layout.slotBoxes[mark.first] = box;
+    }
+    // The landing's enemies hold the far edge of the field (the pair that comes down after them
+    // is placed below, where the fights are laid out).
     layout.places[7] = OnRolling(2400, -320);
-    layout.places[12] = OnRolling(5100, 300);
     layout.pools = {{0, {kRiflemen, 10}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 6}},
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
@@ -87,7 +138,7 @@ ScriptWorldLayout Level4Layout() {
         return style;
     };
     layout.settings = RouteSky(0xB9C4B0, 1400, 4200, 1.2f);  // a grey-green morning haze
-    layout.dress = [](LevelBuilder* level) {
+    layout.dress = [length](LevelBuilder* level) {
         DressRolling(level, 40.0f, {{-2500, -3000, 2600}},
                      {// the tree line behind the landing field
                       {kObjBush, -500, -700, 0}, {kObjBush, 300, -760, 40}, {kObjBush, 1100, -720, 80},
@@ -102,9 +153,27 @@ ScriptWorldLayout Level4Layout() {
                       {kObjBunker, 21000, 760, 90}, {kObjBarrier, 24200, 650, 90}, {kObjBarrier, 24200, -650, 90},
                       {kObjSandbags, 25000, 640, 0},
                       // the long bridge: its deck on the road's last stretch, rails either side
-                      {kObjPlatform, 25500, 0, 0}, {kObjPlatform, 26000, 0, 0}, {kObjBarrier, 25500, 300, 0},
-                      {kObjBarrier, 26000, 300, 0}, {kObjBarrier, 25500, -300, 0}, {kObjBarrier, 26000, -300, 0}});
+                      {kObjPlatform, length - 2000, 0, 0}, {kObjPlatform, length - 1500, 0, 0},
+                      {kObjBarrier, length - 2000, 300, 0}, {kObjBarrier, length - 1500, 300, 0},
+                      {kObjBarrier, length - 2000, -300, 0}, {kObjBarrier, length - 1500, -300, 0}});
     };
+    // The pair that came down with the glider (a machine gunner and a rifleman) waits as far
+    // past the sandbags before its fight as the first group past theirs, by a farmhouse that
+    // stands between the gun and the way back down the road: a player coming along it is out
+    // of the gun's sight until he is close enough to take it on.
+    const std::vector<BoxSpec> covers = FightCovers(layout);
+    if (covers.size() > 1) {
+        const float gunAt = covers[1].pos[0] + 2150.0f;
+        layout.places[12] = OnRolling(gunAt, 300);
+        const std::array<float, 3> farmhouse = OnRolling(gunAt - 350.0f, 250);
+        layout.solids.push_back(SolidAt(farmhouse, 90.0f, 300, 200, 240, kKindObstacle));
+        const std::function<void(LevelBuilder*)> before = layout.dress;
+        layout.dress = [before, farmhouse](LevelBuilder* level) {
+            before(level);
+            level->AddSceneObject(kObjHouse, farmhouse, 90.0f, ScenePackedFlags(15, 0, false, 0));
+        };
+    }
+    WidenFightCovers(&layout, covers);
     return layout;
 }
 
