@@ -35,9 +35,10 @@ void* ZeroedAlloc(std::size_t size) {
     if (size == 0) {
         size = 1; // every request gets a distinct, valid block
     }
-    void* block = malloc(size);
+    // calloc, not malloc and a fill: a large block comes straight from fresh pages the
+    // system has zeroed, which are then not written twice.
+    void* block = calloc(1, size);
     if (block != nullptr) {
-        memset(block, 0, size);
         Counted(block);
     }
     return block;
