@@ -162,6 +162,23 @@ def wait_shot(p, name, holds, what, tries=30, wait=0.5):
     raise CaseFailed(what)
 
 
+def open_overlay(p):
+    """From the main menu into the social overlay, until its Login page is drawn: the overlay
+    loads its packs a share a turn before its first page, which on a busy machine takes longer
+    than any fixed wait."""
+    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
+
+    def log_in_drawn(shot):
+        r, g, b = shot.pixel(300, 300)
+        return r > b + 60
+    try:
+        wait_shot(p, None, log_in_drawn, "", tries=60)
+    except CaseFailed:
+        r, g, b = p.shot("login").pixel(300, 300)
+        raise CaseFailed("the Login page's Log in button is not drawn (%d,%d,%d)" % (r, g, b))
+    p.sleep(1.0)  # the page's fade-in over
+
+
 # The game's online pages.
 
 def type_bob(p):

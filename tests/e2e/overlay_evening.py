@@ -15,10 +15,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
-from evening import (GS_SOCIAL_OVERLAY, OVERLAY_LOG_IN, OVERLAY_NAME_FIELD, OVERLAY_PASSWORD_FIELD,  # noqa: E402
-                     SOCIAL_ENTRY, Server, ServedPlayer, cpu_seconds, keep_shots, leave_overlay, lit, overlay_hosts,
-                     overlay_menu, png_bytes, script_configuration, script_overlay_login, shows_avatar, type_overlay,
-                     wait_shot)
+from evening import (OVERLAY_LOG_IN, OVERLAY_NAME_FIELD, OVERLAY_PASSWORD_FIELD, ServedPlayer, Server,  # noqa: E402
+                     cpu_seconds, keep_shots, leave_overlay, lit, open_overlay, overlay_hosts,
+                     overlay_menu, png_bytes, script_configuration, script_overlay_login, shows_avatar,
+                     type_overlay, wait_shot)
 from leaving import to_main_menu  # noqa: E402
 from overlay_login import NAME, NEWS, PASSWORD  # noqa: E402
 from overlay_peer import ChatPeer, PeerFailed  # noqa: E402
@@ -115,8 +115,7 @@ def tap_until(p, point, holds, what, tries=4, wait=1.5):
 
 def case(p, web, peer):
     to_main_menu(p)
-    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
-    p.sleep(1.5)
+    open_overlay(p)
     type_overlay(p, OVERLAY_NAME_FIELD, NAME, "name_typed")
     type_overlay(p, OVERLAY_PASSWORD_FIELD, PASSWORD, "password_typed")
     p.tap(*OVERLAY_LOG_IN)

@@ -11,9 +11,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
-from evening import (GS_SOCIAL_OVERLAY, OVERLAY_LOG_IN, OVERLAY_NAME_FIELD, OVERLAY_PASSWORD_FIELD,  # noqa: E402
-                     SOCIAL_ENTRY, Server, ServedPlayer, keep_shots, leave_overlay, lit, overlay_hosts,
-                     overlay_menu, script_configuration, script_overlay_login, type_overlay, wait_shot)
+from evening import (OVERLAY_LOG_IN, OVERLAY_NAME_FIELD, OVERLAY_PASSWORD_FIELD, ServedPlayer, Server,  # noqa: E402
+                     keep_shots, leave_overlay, lit, open_overlay, overlay_hosts, overlay_menu,
+                     script_configuration, script_overlay_login, type_overlay)
 from leaving import to_main_menu  # noqa: E402
 from player import CaseFailed, main_program  # noqa: E402
 
@@ -29,18 +29,7 @@ NEWS = ('<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0">\n<channel><
 
 def case(p):
     to_main_menu(p)
-    p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
-    # The overlay loads its packs before its first page: on a busy machine that takes longer
-    # than any fixed wait, so the page is looked at until its Log in button shows.
-    def log_in_drawn(shot):
-        r, g, b = shot.pixel(300, 300)
-        return r > b + 60
-    try:
-        wait_shot(p, None, log_in_drawn, "")
-    except CaseFailed:
-        r, g, b = p.shot("login").pixel(300, 300)
-        raise CaseFailed("the Login page's Log in button is not drawn (%d,%d,%d)" % (r, g, b))
-    p.sleep(1.0)  # the page's fade-in over
+    open_overlay(p)
     login = p.shot("login")
     empty = lit(login, (64, 118, 350, 20))
     type_overlay(p, OVERLAY_NAME_FIELD, NAME, "name_typed")
