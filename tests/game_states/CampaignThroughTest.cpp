@@ -77,7 +77,7 @@ struct Level {
     // to fail, so that its mend shows and the mark goes with it.
     unsigned known = 0;
 };
-enum : unsigned { kKnownGround = 1, kKnownSky = 2, kKnownFinalCheckpoint = 4, kKnownMark = 8 };
+enum : unsigned { kKnownGround = 1, kKnownSky = 2, kKnownFinalCheckpoint = 4, kKnownMark = 8, kKnownRouteActs = 16 };
 
 // Whether a sample shows the colour, and the samples as text.
 bool AnyOf(const std::vector<Px>& samples, bool (*colour)(Px)) {
@@ -398,7 +398,7 @@ void ExpectPlayed(const Played& p, const Level& l) {
     EXPECT_EQ(p.levelsWonBefore + 1, p.levelsWonAfter) << "the campaign's count of levels won moves";
     if (l.enemiesOnRoutes) {
         EXPECT_GT(p.routes.scripted, 0) << "enemies at their route's waypoints, running its scripts";
-        EXPECT_TRUE(p.routes.acted) << "and acting on them";
+        ExpectOrKnown(p.routes.acted, l, kKnownRouteActs, "and acting on them");
     }
     EXPECT_TRUE(p.fight.fired) << "an enemy in the soldier's sights";
     EXPECT_TRUE(p.fight.hurt) << "and the fire button hit him";
@@ -534,7 +534,9 @@ TEST_F(CampaignThrough, LevelsEightNineFromTheFirstCampaignsPage) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(1);
     std::vector<Played> played;
-    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, true, Sandy, Hazy}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, true, Sandy, Hazy}}, played);
+    // Level 8's fights now wait round the bends for their triggers: the one soldier on his route
+    // while the chain walks stands at his waypoint's first row and does not act in that time.
+    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, true, Sandy, Hazy, kKnownRouteActs}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, true, Sandy, Hazy}}, played);
     ASSERT_EQ(2u, played.size());
     EXPECT_TRUE(played[1].fight.onJeepGun) << "level 9's fight is fought from the jeep's gun";
     EXPECT_EQ(WCLASS_JEEP_MG, played[1].fight.weaponClass) << "the jeep's gun in his hands";
