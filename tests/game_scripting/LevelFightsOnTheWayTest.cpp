@@ -19,6 +19,7 @@
 
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/ScriptWorld.h"
@@ -43,22 +44,7 @@ const float kStep = 50.0f;
 struct Way {
     std::vector<Point> route;
     // How far along the way the point of it nearest (x, y) lies, and how far off it (x, y) is.
-    float Along(const Point& p, float* off = nullptr) const {
-        float best = 1e30f, at = 0.0f, walked = 0.0f;
-        for (size_t k = 1; k < route.size(); ++k) {
-            const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
-            const float len2 = dx * dx + dy * dy, len = std::sqrt(len2);
-            const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((p[0] - ax) * dx + (p[1] - ay) * dy) / len2)) : 0.0f;
-            const float d = std::hypot(p[0] - ax - t * dx, p[1] - ay - t * dy);
-            if (d < best) {
-                best = d;
-                at = walked + t * len;
-            }
-            walked += len;
-        }
-        if (off != nullptr) *off = best;
-        return at;
-    }
+    float Along(const Point& p, float* off = nullptr) const { return NearestAlong(route, p[0], p[1], off); }
     // The point of the way `along` units from its start.
     Point At(float along) const {
         for (size_t k = 1; k < route.size(); ++k) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -67,17 +68,9 @@ struct OnWay {
     float along, off;
 };
 OnWay Project(const std::vector<Point>& route, float x, float y) {
-    OnWay best{0, 1e30f};
-    float walked = 0;
-    for (size_t k = 1; k < route.size(); ++k) {
-        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
-        const float len = std::hypot(dx, dy);
-        const float t = len > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / (len * len))) : 0.0f;
-        const float off = std::hypot(x - ax - t * dx, y - ay - t * dy);
-        if (off < best.off) best = {walked + t * len, off};
-        walked += len;
-    }
-    return best;
+    OnWay at{0, 0};
+    at.along = NearestAlong(route, x, y, &at.off);
+    return at;
 }
 
 // Whether a spawned unit type fights against the player on the ground (the riflemen and

@@ -24,23 +24,6 @@ const float kOffTheWay = 300.0f;
 const float kCandidateStep = 100.0f;
 const float kShortOfTheFight = 700.0f;
 
-// How far along the way the point nearest to (x, y) lies, and how far from it.
-float AlongTheWay(const std::vector<Point>& route, const Point& p, float* off) {
-    float best = 1e30f, along = 0.0f, walked = 0.0f;
-    for (size_t k = 1; k < route.size(); ++k) {
-        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
-        const float length2 = dx * dx + dy * dy, length = std::sqrt(length2);
-        const float t = length2 > 0 ? std::min(1.0f, std::max(0.0f, ((p[0] - ax) * dx + (p[1] - ay) * dy) / length2)) : 0.0f;
-        const float d = std::hypot(p[0] - ax - t * dx, p[1] - ay - t * dy);
-        if (d < best) {
-            best = d;
-            along = walked + t * length;
-        }
-        walked += length;
-    }
-    *off = best;
-    return along;
-}
 
 struct Sent {
     float released;  // how far along the way the trigger that sends him out stands
@@ -76,7 +59,7 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
         Point p{};
         float off = 0.0f;
         if (!trial.PositionOf(t.second, &p)) continue;
-        const float along = AlongTheWay(layout->route, p, &off);
+        const float along = NearestAlong(layout->route, p[0], p[1], &off);
         if (opening.count(t.first) != 0) {
             runsAt[t.first] = -1.0f;
         } else if (off <= kOffTheWay && map.runnerOfSlot.count(t.first) == 0) {
@@ -232,7 +215,7 @@ void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bo
         for (const auto& w : standing[g]) {
             Point p{};
             float off = 0.0f;
-            if (trial.PositionOf(w.first, &p)) past[w.first] = AlongTheWay(layout->route, p, &off) - triggerAt[g];
+            if (trial.PositionOf(w.first, &p)) past[w.first] = NearestAlong(layout->route, p[0], p[1], &off) - triggerAt[g];
         }
     }
     space();

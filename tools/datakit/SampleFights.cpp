@@ -54,23 +54,6 @@ bool FailsTheMission(const ParsedScript& script) {
     return false;
 }
 
-// How far along the way the point of it nearest (x, y) lies, and how far off it (x, y) is.
-float NearestAlong(const std::vector<std::array<float, 3>>& route, float x, float y, float* off) {
-    float best = 1e30f, at = 0.0f, walked = 0.0f;
-    for (size_t k = 1; k < route.size(); ++k) {
-        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
-        const float len2 = dx * dx + dy * dy, len = std::sqrt(len2);
-        const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / len2)) : 0.0f;
-        const float d = std::hypot(x - ax - t * dx, y - ay - t * dy);
-        if (d < best) {
-            best = d;
-            at = walked + t * len;
-        }
-        walked += len;
-    }
-    *off = best;
-    return at;
-}
 
 // A soldier standing on the way blocks a player walking along it (a bend brings the next leg
 // under a place set beside the one before). The soldiers' places the world would put within
@@ -128,6 +111,24 @@ void KeepTheWayClear(ScriptWorldLayout* layout, const ParsedScriptFile& triggers
 }
 
 }  // namespace
+
+// How far along the way the point of it nearest (x, y) lies, and how far off it (x, y) is.
+float NearestAlong(const std::vector<std::array<float, 3>>& route, float x, float y, float* off) {
+    float best = 1e30f, at = 0.0f, walked = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) {
+        const float ax = route[k - 1][0], ay = route[k - 1][1], dx = route[k][0] - ax, dy = route[k][1] - ay;
+        const float len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+        const float t = len2 > 0 ? std::min(1.0f, std::max(0.0f, ((x - ax) * dx + (y - ay) * dy) / len2)) : 0.0f;
+        const float d = std::hypot(x - ax - t * dx, y - ay - t * dy);
+        if (d < best) {
+            best = d;
+            at = walked + t * len;
+        }
+        walked += len;
+    }
+    if (off != nullptr) *off = best;
+    return at;
+}
 
 std::array<float, 3> WayPoint(const std::vector<std::array<float, 3>>& route, float along, float across, float* heading) {
     float left = std::max(0.0f, along);

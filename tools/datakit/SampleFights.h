@@ -34,6 +34,10 @@ struct Fight {
     std::vector<float> waypointsAlong;
 };
 
+// How far along the way the point of it nearest (x, y) lies; how far off it (x, y) is in *off
+// where off is given.
+float NearestAlong(const std::vector<std::array<float, 3>>& route, float x, float y, float* off = nullptr);
+
 // A point of the way `along` units from its start (clamped to its ends), `across` units to the
 // left of it (negative: its right), and the way's heading there in degrees (0 along +x).
 std::array<float, 3> WayPoint(const std::vector<std::array<float, 3>>& route, float along, float across,
