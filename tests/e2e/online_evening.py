@@ -21,7 +21,7 @@ from chat_server import ChatServer, Missing  # noqa: E402
 from evening import (GS_SOCIAL_OVERLAY, LOG_IN, LOGIN, LOGIN_STATUS, MP_ENTRY, MULTIPLAYER, ONLINE,  # noqa: E402
                      ONLINE_MENU, OVERLAY_BACK, SOCIAL_ENTRY, Server, ServedPlayer, bright, friends_shown,
                      leave_overlay, lit, online_login, open_leaderboard, overlay_hosts, overlay_menu, script_configuration,
-                     script_overlay_login, type_overlay)
+                     script_overlay_login, type_overlay, wait_shot)
 from leaving import MAIN, open_page, screen_is, to_main_menu  # noqa: E402
 from online_peer import ChatPeer, PeerFailed  # noqa: E402
 from player import CaseFailed, main_program  # noqa: E402
@@ -200,11 +200,10 @@ def services_down(p, web, lobby, login_page):
     to_main(p)
 
     p.advance_until(*SOCIAL_ENTRY, lambda: p.state() == GS_SOCIAL_OVERLAY, "the social overlay", tries=4)
-    # It signs in with the remembered login by itself, and says that it failed.
-    p.sleep(3.0)
-    refused = p.shot("down_overlay_error")
-    if refused.difference(login_page, box=(100, 90, 280, 140)) < 5000:
-        raise CaseFailed("the overlay's login does not say that it failed")
+    # It signs in with the remembered login by itself, and says that it failed (the overlay
+    # first loads its packs a share a turn: looked at until the message shows).
+    wait_shot(p, "down_overlay_error", lambda shot: shot.difference(login_page, box=(100, 90, 280, 140)) >= 5000,
+              "the overlay's login does not say that it failed", tries=40)
     p.tap(240, 200)
     p.sleep(1.5)
     leave_overlay(p, mark, "down_menus", "the game's menus", wait=4.0)
