@@ -98,18 +98,6 @@ void CNuvelo::SetupScreen() {
     m_renderer.InvertAspect(this, nullptr);
 }
 
-void CNuvelo::InitFont() {
-    LoadWideGlyphs();
-    for (int i = 0; i < kNuveloFontCount; ++i) LoadFont(i);
-}
-
-void CNuvelo::LoadWideGlyphs() {
-    if (m_pWideGlyphs == nullptr) {
-        m_pWideGlyphs = new CNuveloWideGlyphs;
-        m_pWideGlyphs->Load();
-    }
-}
-
 void CNuvelo::LoadFont(int i) {
     char name[16];
     snprintf(name, sizeof(name), "font%d", i + 1);

@@ -177,8 +177,6 @@ private:
     bool LoadQueuedPictures(int& budgetBytes);
     void DropQueuedPictures();
     void SetupScreen();
-    void InitFont();
-    void LoadWideGlyphs();
     void LoadFont(int index);
     void PopNuveloStateAction();
     void Paint();
