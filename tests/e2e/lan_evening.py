@@ -125,6 +125,9 @@ def evening(host, client):
     client.tap(*SCORE_TABLE)
     client.sleep(1.0)
     table = client.shot("score-table")
+    picture = os.environ.get("CORVANE_LAN_PICTURE")
+    if picture:
+        table.save_png(picture)   # scripts/screenshots shows this one in the README
     changed = table.difference(before, (200, 30, 270, 200))
     headers = bright(table, (250, 35, 200, 30))
     print("lan_evening: score table: %d pixels changed, %d bright in the headers" % (changed, headers))
