@@ -7,10 +7,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import run_case  # noqa: E402
-from route import Keys, angle_diff, next_player, walk_to, walk_until  # noqa: E402
+from route import Keys, angle_diff, heading, next_player, travel, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
 JEEP = (-770.0, 20.0)     # where it is parked, heading east; climbed from its north side
+STEP = 40.0               # the least way between two places a heading is taken from
+TURN_STEPS = 30           # steps of the right turn looked at before it counts as none
 
 
 def board_jeep(p):
@@ -25,9 +27,10 @@ def board_jeep(p):
     if e is None:
         e = p.player()
         p.fail("no use button beside the jeep: he stopped at %s" % e["pos"])
-    x, y, _ = e.floats("pos")
-    p.sleep(0.5)
-    e = p.player()
+    # Where he stands once the keys are let go: two lines after the last one that walked him,
+    # so at least one whole line of the game's time has passed.
+    next_player(p)
+    e = next_player(p)
     x, y, _ = e.floats("pos")
     if y < JEEP[1] + 50 + 40:
         p.fail("the soldier stands inside the jeep at %.0f,%.0f" % (x, y))
@@ -48,20 +51,33 @@ def drive(p, jeep_entity):
     try:
         start = e.floats("pos")
         keys.hold(("w",))
-        p.sleep(0.6)
-        a = next_player(p).floats("pos")
-        b = next_player(p).floats("pos")
-        if math.hypot(b[0] - start[0], b[1] - start[1]) < 150:
-            p.fail("the up key did not drive the jeep: from %s to %s" % (start, b))
-        before = math.degrees(math.atan2(b[1] - a[1], b[0] - a[0]))
+        b = travel(p, start, 150)
+        if b is None:
+            p.fail("the up key did not drive the jeep: from %s to %s" % (start, p.player()["pos"]))
+        # Its heading from two places a step apart (two lines can show the same place when
+        # the game draws slowly), then the right key with the up key: each further step's
+        # heading is added up until the turn shows one way or the other.
+        a, b = b.floats("pos"), travel(p, b.floats("pos"), STEP)
+        if b is None:
+            p.fail("the jeep stopped on the road at %s" % (a,))
+        b = b.floats("pos")
+        before = going = heading(a, b)
         keys.hold(("w", "d"))
-        p.sleep(0.5)
-        c = next_player(p).floats("pos")
-        d = next_player(p).floats("pos")
-        after = math.degrees(math.atan2(d[1] - c[1], d[0] - c[0]))
+        turned = 0.0
+        for _ in range(TURN_STEPS):
+            c = travel(p, b, STEP)
+            if c is None:
+                p.fail("the jeep stopped while turning at %s" % (b,))
+            c = c.floats("pos")
+            now = heading(b, c)
+            turned += angle_diff(now, going)
+            going, b = now, c
+            if abs(turned) >= 10:
+                break
         p.shot("driving")
-        if angle_diff(after, before) > -10:
-            p.fail("the right key did not turn the jeep right: heading %.0f then %.0f" % (before, after))
+        if turned > -10:
+            p.fail("the right key did not turn the jeep right: heading %.0f, then %.0f after turning %.0f"
+                   % (before, going, turned))
     finally:
         keys.release()
 

@@ -2,13 +2,12 @@
 walks into the tank until it stops him where the use button shows,
 taps the button and drives the tank with the keys: the hull turns to the stick and the tank
 goes that way."""
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import run_case  # noqa: E402
-from route import Keys, next_player, walk_to, walk_until  # noqa: E402
+from route import Keys, next_player, travel, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
 TANK = (-660.0, -1018.0)  # where it is parked, heading west; climbed from its north side
@@ -45,11 +44,10 @@ def drive(p, tank_entity):
         start = e.floats("pos")
         # The stick up: ahead along the camera; the tank drives off.
         keys.hold(("w",))
-        p.sleep(2.0)
-        b = next_player(p).floats("pos")
+        e = travel(p, start, 100)
         p.shot("driving-tank")
-        if math.hypot(b[0] - start[0], b[1] - start[1]) < 100:
-            p.fail("the up key did not drive the tank: from %s to %s" % (start, b))
+        if e is None:
+            p.fail("the up key did not drive the tank: from %s to %s" % (start, p.player()["pos"]))
     finally:
         keys.release()
 

@@ -75,9 +75,10 @@ class CatalogueServer(Server):
             _, port, raw = line.split("\t", 2)
             self.seen.append((port, raw.split("\\r\\n", 1)[0]))
 
-    def wait_request(self, port, prefix, timeout):
-        """The first request seen on the port whose path (and query) starts with prefix."""
-        end = time.monotonic() + timeout
+    def wait_request(self, port, prefix, timeout, clock=time.monotonic):
+        """The first request seen on the port whose path (and query) starts with prefix, waiting
+        up to timeout seconds of clock (the player's, to wait at the game's pace)."""
+        end = clock() + timeout
         while True:
             for seen_port, line in self.requests():
                 words = line.split(" ")
@@ -87,7 +88,7 @@ class CatalogueServer(Server):
                     target = "/" + rest.split("/", 1)[1] if "/" in rest else "/"
                 if seen_port == port and target.startswith(prefix):
                     return line
-            if time.monotonic() > end:
+            if clock() > end:
                 return None
             time.sleep(0.2)
 
@@ -111,13 +112,13 @@ class CataloguePlayer(ServedPlayer):
 
     def output_line(self, prefix, timeout):
         """The first line of the game's output starting with prefix, waiting up to timeout."""
-        end = time.monotonic() + timeout
+        end = self.clock() + timeout
         while True:
             with open(os.path.join(self.work, "game.log"), "rb") as f:
                 for line in f.read().decode("utf-8", "replace").splitlines():
                     if line.startswith(prefix):
                         return line
-            if time.monotonic() > end:
+            if self.clock() > end:
                 return None
             self.sleep(0.1)
 
@@ -135,7 +136,7 @@ def case(p, server):
     for port, path, what in (("redirect", "/redir/palmloading.php?", "the information ping"),
                              ("redirect", "/redir/palm141.php?", "the configuration request"),
                              ("package", "/VitraPackages/PALM/FRST_EN.VTR", "the added game's package request")):
-        if server.wait_request(port, path, 25.0) is None:
+        if server.wait_request(port, path, 25.0, p.clock) is None:
             raise CaseFailed("the server saw no %s on its %s port; it saw %s" % (what, port, server.requests()))
     p.sleep(2.0)  # the package saved, the lists rebuilt
 
@@ -175,7 +176,7 @@ def case(p, server):
         raise CaseFailed("no link was handed to the browser")
     if opened != "Open in a browser: " + p.buy_link:
         raise CaseFailed("the browser got %r, not the server's link %s" % (opened, p.buy_link))
-    if server.wait_request("redirect", "/redir/?from=CORV&op=PALM&pp=1&game=FRST&", 5.0) is None:
+    if server.wait_request("redirect", "/redir/?from=CORV&op=PALM&pp=1&game=FRST&", 5.0, p.clock) is None:
         raise CaseFailed("the buy link was not asked of the redirect server")
 
     # Back to the list, then out of the catalogue.

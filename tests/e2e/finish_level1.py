@@ -9,7 +9,6 @@ ending's scene holds the jeep there."""
 import math
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_and_drive import board_jeep  # noqa: E402
@@ -34,8 +33,8 @@ def until_level_won(p, timeout=40):
     """The ending's scene runs; the up key goes down under it and stays held; a tap on the
     skip band ends the scene and the mission. Pushed off the exit before the scene starts (by
     fire), he drives back onto it."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    end = p.clock() + timeout
+    while p.clock() < end:
         s = p.state()
         if s in (GS_LEVEL_WON, GS_STATISTICS):
             if "w" not in p.keys_down:

@@ -11,7 +11,6 @@ The program may spend at most 30 s of processor time on it."""
 import base64
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chat_server import ChatServer, Missing  # noqa: E402
@@ -105,8 +104,8 @@ def tap_until(p, point, holds, what, tries=4, wait=1.5):
         holds = lambda s: s.difference(before, box=box) > box[2] * box[3] // 4  # noqa: E731
     for _ in range(tries):
         p.tap(*point)
-        end = time.monotonic() + wait
-        while time.monotonic() < end:
+        end = p.clock() + wait
+        while p.clock() < end:
             p.sleep(0.3)
             if holds(p.shot()):
                 return

@@ -10,8 +10,11 @@ window) plus the game's event trace (CORVANE_TRACE=1) as the observations.
         shot = p.shot("after-walk")         # RGB picture of the window, saved as PNG
         p.wait_event("kill", timeout=20)    # a trace line "TRACE kill npc=.. by=.. ms=.."
 
-Everything is bounded: each wait has a timeout, and the whole case a budget (seconds of wall
-time) after which the next call fails. On leaving the `with` block the game and the X server
+Everything is bounded: each wait has a timeout, and the whole case a watchdog (a few times its
+usual length in seconds of wall time) after which the next call fails. The timeouts and the
+pauses run on the game's pace (Player.clock): the trace says how many frames the game made each
+second, and on a busy machine that draws fewer frames than its 25 a second, a second of waiting
+lasts as much longer, so a slow machine makes a slow case, not a failed one. On leaving the `with` block the game and the X server
 are stopped by their process ids; on a failure the last screenshot, the trace and the game's
 output are kept in a directory named in the failure message.
 """
@@ -44,6 +47,16 @@ GS_PLAYER_DEAD = 58
 GS_LEVEL_WON = 59
 GS_PAUSE = 70
 GS_STATISTICS = 90
+
+
+# The loop's cap: one turn per 40 ms, 25 frames a second when nothing holds the game back.
+FULL_FRAME_RATE = 25.0
+# The slowest pace a wait is stretched to (a game that draws nothing at all is left to the watchdog).
+SLOWEST_PACE = 0.05
+# A case's watchdog: this many times its usual length, and below the ctest time-out of the
+# player's suite (tests/CMakeLists.txt), so a hung case still keeps its evidence.
+WATCHDOG_FACTOR = 3.0
+WATCHDOG_MOST = 540.0
 
 
 class CaseFailed(Exception):
@@ -284,9 +297,18 @@ def _written_data(writer):
 
 class Player:
     def __init__(self, program, name="case", budget=90.0, lang="C.UTF-8", env=None):
+        """budget: the case's usual length in seconds; the watchdog that stops a hang is a few
+        times that."""
         self.program = os.path.abspath(program)
         self.name = name
-        self.deadline = time.monotonic() + budget
+        self.watchdog = max(budget, min(budget * WATCHDOG_FACTOR, WATCHDOG_MOST))
+        self.deadline = time.monotonic() + self.watchdog
+        # The game's pace: the share of its full frame rate it made over the last second the
+        # trace reported, and the seconds of waiting counted at that pace so far.
+        self.pace = 1.0
+        self.paced = 0.0
+        self.paced_wall = time.monotonic()
+        self.frames_ms = None
         self.lang = lang
         self.extra_env = env or {}
         self.work = tempfile.mkdtemp(prefix="corvane-e2e-%s." % name)
@@ -341,7 +363,7 @@ class Player:
         self.log = open(os.path.join(self.work, "game.log"), "wb")
         self.game = subprocess.Popen([os.path.join(self.work, "corvane")], cwd=self.work, env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-        self.find_window(30)
+        self.find_window(60)
 
     def find_window(self, seconds):
         """Waits for the game's window (captioned Corvane) and takes its place on the screen."""
@@ -437,7 +459,7 @@ class Player:
 
     def _check_budget(self):
         if time.monotonic() > self.deadline:
-            raise CaseFailed("the case ran past its time budget")
+            raise CaseFailed("the case hung: it ran past its watchdog of %.0f s" % self.watchdog)
         if self.game is not None and self.game.poll() is not None:
             raise CaseFailed("the game ended (exit code %s)" % self.game.returncode)
 
@@ -490,11 +512,25 @@ class Player:
         time.sleep(hold)
         self.key_up(key)
 
+    def clock(self):
+        """Seconds at the game's pace: real time while the game makes its full 25 frames a
+        second, slower by as much as it falls short (the trace's "frames" line each second
+        says how many it made). Every wait and pause of a case counts on it."""
+        self._read_trace()
+        now = time.monotonic()
+        self.paced += (now - self.paced_wall) * self.pace
+        self.paced_wall = now
+        return self.paced
+
     def sleep(self, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        """Lets the game run `seconds` at its pace."""
+        end = self.clock() + seconds
+        while True:
             self._check_budget()
-            time.sleep(min(0.1, end - time.monotonic()) if end > time.monotonic() else 0)
+            left = end - self.clock()
+            if left <= 0:
+                return
+            time.sleep(min(0.1, left))
 
     # ---- observations
 
@@ -521,14 +557,15 @@ class Player:
         return len(self.trace)
 
     def wait_event(self, kind, timeout=10.0, where=None, after=0):
-        """The first event of the kind (passing where(event)) after the mark, waiting up to timeout."""
-        end = time.monotonic() + timeout
+        """The first event of the kind (passing where(event)) after the mark, waiting up to timeout
+        (at the game's pace)."""
+        end = self.clock() + timeout
         while True:
-            self._read_trace()
+            now = self.clock()
             for e in self.trace[after:]:
                 if e.kind == kind and (where is None or where(e)):
                     return e
-            if time.monotonic() > end:
+            if now > end:
                 return None
             self._check_budget()
             time.sleep(0.05)
@@ -539,8 +576,8 @@ class Player:
         return changes[-1].int("to") if changes else None
 
     def wait_state(self, state, timeout=15.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+        end = self.clock() + timeout
+        while self.clock() < end:
             if self.state() == state:
                 return True
             self._check_budget()
@@ -565,6 +602,23 @@ class Player:
             e = parse_trace_line(line)
             if e is not None:
                 self.trace.append(e)
+                if e.kind == "frames":
+                    self._paced_by(e)
+
+    def _paced_by(self, frames):
+        """Takes the game's pace from a "frames count=N ... ms=T" line: N frames since the
+        last such line, T the game's clock."""
+        count, ms = frames.int("count", 0), frames.int("ms")
+        if ms is None:
+            return
+        if self.frames_ms is not None and ms > self.frames_ms:
+            rate = count * 1000.0 / (ms - self.frames_ms)
+            # The pace counted so far is kept; the new one holds from here on.
+            now = time.monotonic()
+            self.paced += (now - self.paced_wall) * self.pace
+            self.paced_wall = now
+            self.pace = max(SLOWEST_PACE, min(1.0, rate / FULL_FRAME_RATE))
+        self.frames_ms = ms
 
     def fail(self, message):
         raise CaseFailed(message)
@@ -589,8 +643,8 @@ class Player:
         """Taps (x, y) until done() holds: a tap on a page that is still fading in is not taken."""
         for _ in range(tries):
             self.tap(x, y)
-            end = time.monotonic() + wait
-            while time.monotonic() < end:
+            end = self.clock() + wait
+            while self.clock() < end:
                 if done():
                     return
                 self._check_budget()

@@ -8,7 +8,6 @@ is and where the camera looks.
 """
 
 import math
-import time
 
 from player import CaseFailed
 
@@ -61,6 +60,24 @@ def next_player(p, timeout=3.0):
     return e
 
 
+def travel(p, start, distance, lines=80):
+    """Reads the player lines until one stands at least `distance` from start (x, y); returns
+    it, or None after `lines` lines. A line comes four times a second at the game's pace and
+    never more than once a frame, so the bound is in the game's frames, not in real time: on a
+    busy machine the game runs slower and the wait lasts longer."""
+    for _ in range(lines):
+        e = next_player(p)
+        x, y, _ = e.floats("pos")
+        if math.hypot(x - start[0], y - start[1]) >= distance:
+            return e
+    return None
+
+
+def heading(a, b):
+    """The world heading (degrees, 0 east) from point a to point b."""
+    return math.degrees(math.atan2(b[1] - a[1], b[0] - a[0]))
+
+
 def in_melee(p, e, keys=None):
     """True while an attacker closes in on the soldier ("Strike back!"): the keys are let go,
     and once the prompt takes an answer (phase 2) the player strikes back with Space."""
@@ -80,10 +97,10 @@ def walk_to(p, x, y, within=60.0, timeout=30.0, stop=None, stuck_lines=4, precis
     end the walk early (returns that event). Fails when he stands still for stuck_lines
     player lines in a row while keys are held, or after timeout seconds."""
     keys = Keys(p)
-    end = time.monotonic() + timeout
+    end = p.clock() + timeout
     last, still = None, 0
     try:
-        while time.monotonic() < end:
+        while p.clock() < end:
             e = next_player(p)
             if stop is not None and stop(e):
                 return e
@@ -123,10 +140,10 @@ def walk_until(p, heading, stop, timeout=10.0):
     """Holds the keys toward a world heading until stop(event) holds; returns that event, or
     None when he stood still for three lines first."""
     keys = Keys(p)
-    end = time.monotonic() + timeout
+    end = p.clock() + timeout
     last, still = None, 0
     try:
-        while time.monotonic() < end:
+        while p.clock() < end:
             e = next_player(p)
             if stop(e):
                 return e
@@ -152,11 +169,11 @@ def drive_to(p, x, y, within=120.0, timeout=30.0, stop=None):
     the left or right key with it while the way it goes (from its last two positions) is more
     than 15 degrees off the point. Returns the last player line."""
     keys = Keys(p)
-    end = time.monotonic() + timeout
+    end = p.clock() + timeout
     last = None
     try:
         keys.hold(("w",))
-        while time.monotonic() < end:
+        while p.clock() < end:
             e = next_player(p)
             if stop is not None and stop(e):
                 return e
