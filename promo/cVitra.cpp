@@ -12,6 +12,7 @@
 #include "promo/data/VitracStr.h"
 #include "promo/gfx/ASpriteFont.h"
 #include "promo/gfx/Graphics2D.h"
+#include "promo/gfx/UIImage.h"
 #include "promo/ui/CatalogViewController.h"
 #include "promo/ui/UIKit.h"
 #include "promo/ui/WhatsNewViewController.h"
@@ -193,6 +194,7 @@ void cVitra::RunState(int state, int message) {
 }
 
 int cVitra::update() {
+    m_pictureDecoded = false;
     if (m_requestedState != m_currentState) {
         m_previousState = m_currentState;
         m_currentState = m_requestedState;
@@ -294,12 +296,16 @@ void cVitra::StateAlloc(int message) {
         }
         break;
     case 1:
+        // The HUD's tables, then its large picture a share a frame.
         if (m_hud == nullptr) {
             m_hud = new (VITRA_TAG) ASpriteVitra();
             m_hud->setGraphics(m_graphics);
-            m_hud->loadSprite("vitra_hud", m_dataFolder, true);
+            int const loaded = m_hud->loadSprite("vitra_hud", m_dataFolder, false);
             m_hud->SetCurrAnimation(0, 0);
+            if (loaded == 0) return;
+            break;
         }
+        if (m_hud->loadImageShare("vitra_hud", m_dataFolder, kPictureShareBytes)) return;
         break;
     case 2:
         if (isJapanese() && _map_JP == nullptr) {
@@ -465,6 +471,7 @@ void cVitra::StateMain(int message) {
         }
     }
     if (m_currentView != m_gameInfo || m_gameInfo == nullptr) {
+        if (m_shotsPending) ContinueScreenshots();
         if (m_currentView != m_selectedPage && !m_shotsPending) {
             m_currentView = m_selectedPage;
             InitCoverStartPositions();
@@ -688,9 +695,21 @@ void cVitra::MakeListOfGamesAccordingToPrio(VitraGame** games, int n, VitraGame*
 
 void cVitra::LoadScreenshots() {
     m_gamesChanged = true;
+    ContinueScreenshots();
+}
+
+void cVitra::ContinueScreenshots() {
     if (m_shotsRequested >= 0 && m_shotsRequested < GetGameCount()) {
         VitraGame* game = GetGameList()[m_shotsRequested];
-        if (game != nullptr && game->GetScreenshot(0) == nullptr) game->LoadScreenshots();
+        // A picture a frame: the request stays pending until the third is in.
+        if (game != nullptr && !game->HasScreenshotsLoaded()) {
+            if (m_pictureDecoded) return;
+            bool const firstMissing = game->GetScreenshot(0) == nullptr;
+            m_pictureDecoded = game->LoadNextScreenshot();
+            // The pages show the first as soon as it is in.
+            if (firstMissing && game->GetScreenshot(0) != nullptr) m_gamesChanged = true;
+            if (m_pictureDecoded && !game->HasScreenshotsLoaded()) return;
+        }
         m_shotsLoaded = m_shotsRequested;
     }
     m_shotsPending = false;
@@ -708,14 +727,20 @@ void cVitra::FreeScreenshots() {
 }
 
 void cVitra::preloadScreenShots() {
-    if (m_selectedTab > 2) return;
+    // A picture a frame, and none until the shown game's are in.
+    if (m_selectedTab > 2 || m_shotsPending || m_pictureDecoded || m_currentView != m_selectedPage ||
+        m_shotsLoaded != GetGameIndex()) {
+        return;
+    }
     VitraGame** games = GetGameList();
     int const n = GetGameCount();
     for (int i = 0; i < n; ++i) {
-        if (games[i] != nullptr && games[i]->GetScreenshot(0) == nullptr && games[i]->IsAvailable() &&
-            !games[i]->HasScreenshotsLoaded()) {
-            printf("PreLoad ScreenShot: %i\n", i);
-            games[i]->LoadScreenshots();
+        if (games[i] != nullptr && games[i]->IsAvailable() && !games[i]->HasScreenshotsLoaded()) {
+            if (games[i]->GetScreenshot(0) == nullptr) printf("PreLoad ScreenShot: %i\n", i);
+            if (games[i]->LoadNextScreenshot()) {
+                m_pictureDecoded = true;
+                return;
+            }
         }
     }
 }

@@ -144,7 +144,10 @@ public:
     enum { kListForYou = 0, kListBestSellers = 1, kListWhatsNew = 2, kListCatalogue = 3, kListFallback = 4 };
     void MakeListOfGamesAccordingToPrio(VitraGame** games, int n, VitraGame** list, int& count, int priority,
                                         bool centred, int cover);
+    // The shown game's screenshots asked for (m_shotsRequested), then a picture a frame
+    // until its three are in (m_shotsPending until then).
     void LoadScreenshots();
+    void ContinueScreenshots();
     void FreeScreenshots();
     void preloadScreenShots();
 
@@ -252,6 +255,7 @@ private:
     int m_shotsLoaded = -1;
     int m_shotsRequested = 0;
     bool m_shotsPending = false;
+    bool m_pictureDecoded = false;  // a package picture was decoded this frame: the frame's one
     bool m_gamesChanged = false;
     int m_requestedState = kStateClosed;
     int m_currentState = kStateClosed;

@@ -210,6 +210,9 @@ bool Main::LoadLevel(int levelId) {
         case 20:
             SetEntitiesTextures();
             LoadLevelEntities(levelId);
+            break;
+        case 21:
+            // The entities read, set up in a turn of their own.
             InitLevelEntities();
             break;
         case 22:
@@ -253,8 +256,12 @@ bool Main::LoadLevel(int levelId) {
                 }
                 m_loadPart = 1;
             }
-            int work = TurnWork(kRenderListWorkPerTurn, m_loadWorkPercent);
-            if (!m_renderList->ContinueInit(work)) return false;
+            if (m_loadPart == 1) {
+                int work = TurnWork(kRenderListWorkPerTurn, m_loadWorkPercent);
+                if (!m_renderList->ContinueInit(work)) return false;
+                m_loadPart = 2;  // the lists' first sort takes a turn of its own
+                return false;
+            }
             m_loadPart = 0;
             m_renderList->SortLists(false, false);
             for (SceneObject* o : m_objectiveMarkerObjects) GivePivotBuffers(o);

@@ -62,7 +62,7 @@ VitraGame::VitraGame()
       m_url{}, m_md5{}, m_fileName{}, m_price(nullptr), m_demoPrice(nullptr),
       m_demoIcon(nullptr), m_demoTitle(nullptr), m_demoDescription(nullptr),
       m_code{}, m_demoCode{}, m_priorities{},
-      m_available(false), m_upToDate(false), m_resourcesLoaded(false), m_screenshotsLoaded(false),
+      m_available(false), m_upToDate(false), m_resourcesLoaded(false), m_screenshotsLoaded(false), m_screenshotsRead(0),
       m_packIndex(-1), m_demoFiles(0), m_downloaded(false), m_packageRefused(false) {
     for (int& priority : m_priorities) priority = rand() % 10;
 }
@@ -322,23 +322,30 @@ void VitraGame::LoadRes() {
 }
 
 void VitraGame::LoadScreenshots() {
-    if (!m_available || m_screenshotsLoaded) return;
+    while (!m_screenshotsLoaded && LoadNextScreenshot()) {
+    }
+}
+
+bool VitraGame::LoadNextScreenshot() {
+    if (!m_available || m_screenshotsLoaded) return false;
     cVitra* vitra = cVitra::s_vitraInstance;
-    if (vitra == nullptr) return;
+    if (vitra == nullptr) return false;
     FILE* file = OpenSource(false);
-    if (file == nullptr) return;
+    if (file == nullptr) return false;
     skipTexture(file);
     skipTexture(file);
     for (int i = 0; i < 3; ++i) {
         if (ReadText(file, vitra->workBuffer()) < 0) {
             printf("VITRA: package of %s is cut short\n", m_code);
             fclose(file);
-            return;
+            return false;
         }
     }
-    for (int i = 0; i < 3; ++i) SetScreenshot(loadImage(file), i);
-    m_screenshotsLoaded = true;
+    for (int i = 0; i < m_screenshotsRead; ++i) skipTexture(file);
+    SetScreenshot(loadImage(file), m_screenshotsRead);
+    if (++m_screenshotsRead == 3) m_screenshotsLoaded = true;
     fclose(file);
+    return true;
 }
 
 void VitraGame::ReleaseScreenshots() {
@@ -346,6 +353,7 @@ void VitraGame::ReleaseScreenshots() {
         if (shot != nullptr) shot->release();
         shot = nullptr;
     }
+    m_screenshotsRead = 0;
     m_screenshotsLoaded = false;
 }
 

@@ -79,6 +79,10 @@ public:
     bool MarkDownloaded();
     void LoadRes();
     void LoadScreenshots();
+    // The next of the three screenshots, one picture a call: true when one was decoded (its
+    // field stays null for a broken picture), false with nothing done for a game without its
+    // package or with all three in. HasScreenshotsLoaded holds once the third is in.
+    bool LoadNextScreenshot();
     void ReleaseScreenshots();
     void OpenBuyLink(char const*);
     void OpenVideoLink(char const*);
@@ -120,6 +124,7 @@ private:
     bool m_upToDate;
     bool m_resourcesLoaded;
     bool m_screenshotsLoaded;
+    int m_screenshotsRead;  // 0 to 3, in order
     int m_packIndex;
     int m_demoFiles;  // 0 not looked at, 1 the three demo files exist, 2 they don't
     bool m_downloaded;  // a package of this game was saved since the catalogue opened

@@ -49,7 +49,9 @@ ASpriteVitra::ASpriteVitra()
       m_alpha(1.0f), m_r(1.0f), m_g(1.0f), m_b(1.0f),
       m_alphaSwitch(false),
       m_nesting(0),
-      m_visits(0) {
+      m_visits(0),
+      m_imageLoading(nullptr),
+      m_imageFile(nullptr) {
     m_scaleX = 1;
     m_scaleY = 1;
 }
@@ -77,8 +79,16 @@ void ASpriteVitra::InitSprite() {
     m_currentAnimation = m_currentAFrame = m_aframeTimer = 0;
 }
 
+void ASpriteVitra::FreeImageLoading() {
+    delete m_imageLoading;
+    m_imageLoading = nullptr;
+    if (m_imageFile != nullptr) fclose(m_imageFile);
+    m_imageFile = nullptr;
+}
+
 void ASpriteVitra::release() {
     FreeTables();
+    FreeImageLoading();
     if (m_image != nullptr) {
         m_image->release();
         m_image = nullptr;
@@ -130,6 +140,34 @@ int ASpriteVitra::loadSprite(char const* name, char const* folder, bool withImag
         Clock::Delay(1);
     }
     return 0;
+}
+
+bool ASpriteVitra::loadImageShare(char const* name, char const* folder, std::size_t rowBytes) {
+    if (m_image != nullptr) return false;
+    if (m_imageLoading == nullptr) {
+        char path[kVitraPathSize];
+        int const n = snprintf(path, sizeof path, "%s/%s/image.mp3", folder != nullptr ? folder : "",
+                               name != nullptr ? name : "");
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
+        m_imageFile = fopen(path, "rb");
+        if (m_imageFile == nullptr) return false;
+        m_imageLoading = new (VITRA_TAG) UIImageLoader();
+        if (!m_imageLoading->Begin(m_imageFile, kMaxPngRowBytes)) {
+            FreeImageLoading();
+            return false;
+        }
+        return true;  // the header and the blank pixels are this frame's share
+    }
+    if (m_imageLoading->More(rowBytes)) return true;
+    m_image = m_imageLoading->Finish();
+    FreeImageLoading();
+    uploadImage(m_image);
+    if (m_image != nullptr) {
+        m_textureWidth = m_image->textureWidth;
+        m_textureHeight = m_image->textureHeight;
+    }
+    Clock::Delay(1);
+    return false;
 }
 
 int ASpriteVitra::FModuleOX(int i) const { return i >= 0 && i < m_fmoduleCount ? Signed(m_fmodules[4 * i + 1]) : 0; }

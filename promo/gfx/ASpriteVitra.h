@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "promo/gfx/fixed.h"
 
 class GraphicsXD;
 class UIImage;
+class UIImageLoader;
 
 struct Point3DFloat {
     float x, y, z;
@@ -31,6 +34,11 @@ public:
     // 0, or -13 (no sprite file), -1 modules, -2 frame modules, -3 frames, -6 animation
     // frames, -7 animations (a table cut short, or ranges pointing outside their tables).
     int loadSprite(char const* name, char const* folder, bool withImage);
+
+    // The picture of a sprite loaded without it, decoded a share at a time: each call decodes
+    // about rowBytes more of "<folder>/<name>/image.mp3" and is true while more is left. Once
+    // whole it is put up as loadSprite puts it up; a missing or broken picture leaves none.
+    bool loadImageShare(char const* name, char const* folder, std::size_t rowBytes);
 
     void setGraphics(GraphicsXD* g) { m_graphics = g; }
     void setColor(Point3DFloat c) { m_r = c.x; m_g = c.y; m_b = c.z; }
@@ -97,4 +105,8 @@ private:
 
     void PaintFrameAt(int frame, int x, int y, int z, unsigned int flags);
     void FreeTables();
+    void FreeImageLoading();
+
+    UIImageLoader* m_imageLoading;  // a picture being decoded a share at a time, and its file
+    FILE* m_imageFile;
 };

@@ -38,7 +38,7 @@ char const kRowsComplete[] = "Rows complete";
 struct PngSource {
     FILE* file = nullptr;
     png_uint_32 lastPass = 0;     // the last pass that has rows
-    png_uint_32 lastPassRows = 0; // rows of that pass
+    png_uint_32 endRow = 0;       // the picture row after that pass's last row
     bool rowsKnown = false;
     bool rowsDone = false;
 };
@@ -49,7 +49,7 @@ void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length) {
     if (source != nullptr && source->rowsKnown &&
         (png_get_current_pass_number(png) > source->lastPass ||
          (png_get_current_pass_number(png) == source->lastPass &&
-          png_get_current_row_number(png) >= source->lastPassRows))) {
+          png_get_current_row_number(png) >= source->endRow))) {
         source->rowsDone = true;   // the image is whole: stop here
         png_error(png, kRowsComplete);
     }
@@ -64,27 +64,6 @@ void png_cpexcept_error(png_structp png, png_const_charp message) {
 }
 
 namespace {
-// What a failed decode must free; kept outside the jump's reach.
-struct PngDecode {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    png_bytep* rows = nullptr;
-    UIImage* image = nullptr;
-
-    void FreeAll() {
-        delete[] rows;
-        rows = nullptr;
-        if (image != nullptr) {
-            delete[] image->pixels;
-            delete image;
-            image = nullptr;
-        }
-        if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-        png = nullptr;
-        info = nullptr;
-    }
-};
-
 // Chunks the decoder skips unread (their CRC still checked): none changes the pixels as they
 // are decoded here, and the compressed ones (text, colour profile) would be inflated.
 png_byte const kSkippedChunks[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'e', 'X', 'I', 'f', 0,
@@ -95,33 +74,80 @@ png_byte const kSkippedChunks[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0,
                                    't', 'I', 'M', 'E', 0, 'z', 'T', 'X', 't', 0};
 // What an unknown chunk may allocate (none is kept; this bounds libpng's own buffers).
 png_alloc_size_t const kChunkMallocMax = 64 * 1024;
+}
 
-UIImage* Decode(FILE* file, PngDecode* d, std::size_t maxRowBytes) {
+// Everything a decode holds between its shares. Every libpng call is made under a setjmp of
+// the function that makes it, so an error jumps no further than that function's share.
+struct UIImageLoader::State {
+    PngSource source;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_bytep* rows = nullptr;
+    UIImage* image = nullptr;
+    int passes = 1;         // as the decoder walks them: every row once a pass
+    int pass = 0;
+    png_uint_32 row = 0;
+    png_uint_32 height = 0;
+    std::size_t rowBytes = 0;  // decoded bytes a row, as the texture takes them
+    bool failed = false;
+
+    // The decoder and the row table; the picture too unless it is whole.
+    void FreeDecoder(bool keepImage) {
+        delete[] rows;
+        rows = nullptr;
+        if (!keepImage && image != nullptr) {
+            delete[] image->pixels;
+            delete image;
+            image = nullptr;
+        }
+        if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        png = nullptr;
+        info = nullptr;
+    }
+    bool Whole() const { return pass >= passes; }
+};
+
+UIImageLoader::~UIImageLoader() { Cancel(); }
+
+void UIImageLoader::Cancel() {
+    if (m_state == nullptr) return;
+    m_state->FreeDecoder(false);
+    delete m_state;
+    m_state = nullptr;
+}
+
+bool UIImageLoader::Begin(FILE* file, std::size_t maxRowBytes) {
+    Cancel();
+    if (file == nullptr) return false;
+    unsigned char signature[8];
+    if (fread(signature, 1, 8, file) != 8) {
+        printf("LOAD PNG: can't read file\n");
+        return false;
+    }
+    if (png_sig_cmp(signature, 0, 8) != 0) {
+        printf("LOAD PNG: not really a png\n");
+        return false;
+    }
+    m_state = new (VITRA_TAG) State();
+    State* d = m_state;
     d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_cpexcept_error, nullptr);
     if (d->png == nullptr) {
         printf("LOAD PNG: Internal PNG create read struct failure\n");
-        return nullptr;
+        Cancel();
+        return false;
     }
     d->info = png_create_info_struct(d->png);
     if (d->info == nullptr) {
         printf("LOAD PNG: Internal PNG create info struct failure\n");
-        d->FreeAll();
-        return nullptr;
+        Cancel();
+        return false;
     }
-    PngSource source;
-    source.file = file;
+    d->source.file = file;
     if (setjmp(png_jmpbuf(d->png))) {
-        if (source.rowsDone && d->image != nullptr) {
-            // Every row is in: what the decoder wanted to read after them is not needed.
-            UIImage* image = d->image;
-            d->image = nullptr;
-            d->FreeAll();
-            return image;
-        }
-        d->FreeAll();
-        return nullptr;
+        Cancel();
+        return false;
     }
-    png_set_read_fn(d->png, &source, user_read_data_fcn);
+    png_set_read_fn(d->png, &d->source, user_read_data_fcn);
     png_set_sig_bytes(d->png, 8);
     png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
                                 static_cast<int>(sizeof kSkippedChunks / 5));
@@ -136,16 +162,16 @@ UIImage* Decode(FILE* file, PngDecode* d, std::size_t maxRowBytes) {
         height > static_cast<png_uint_32>(kMaxPngSide)) {
         printf("LOAD PNG: picture of %ux%u refused (sides up to %d)\n", static_cast<unsigned>(width),
                static_cast<unsigned>(height), kMaxPngSide);
-        d->FreeAll();
-        return nullptr;
+        Cancel();
+        return false;
     }
     // The rows as stored, one filter byte each: all the decoder will inflate.
     std::size_t const storedRowBytes = png_get_rowbytes(d->png, d->info) + 1;
     if (storedRowBytes > maxRowBytes / height) {
         printf("LOAD PNG: picture of %ux%u refused (rows of more than %zu bytes)\n", static_cast<unsigned>(width),
                static_cast<unsigned>(height), maxRowBytes);
-        d->FreeAll();
-        return nullptr;
+        Cancel();
+        return false;
     }
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d->png);
     if (depth < 8) {
@@ -158,6 +184,8 @@ UIImage* Decode(FILE* file, PngDecode* d, std::size_t maxRowBytes) {
     if (png_get_valid(d->png, d->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d->png);
     if (depth == 16) png_set_strip_16(d->png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d->png);
+    // An interlaced picture is walked row by row once a pass, each pass's pixels put in place.
+    d->passes = png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
     png_get_IHDR(d->png, d->info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
 
@@ -172,57 +200,86 @@ UIImage* Decode(FILE* file, PngDecode* d, std::size_t maxRowBytes) {
     image->rowStride = bytesPerPixel * image->textureWidth;
     std::size_t const stride = static_cast<std::size_t>(image->rowStride);
     std::size_t const bytes = static_cast<std::size_t>(image->textureHeight) * stride;
-    if (png_get_rowbytes(d->png, d->info) > stride) {
+    d->rowBytes = png_get_rowbytes(d->png, d->info);
+    if (d->rowBytes > stride) {
         printf("LOAD PNG: Internal PNG create image struct failure\n");
-        d->FreeAll();
-        return nullptr;
+        Cancel();
+        return false;
     }
-    image->pixels = new (VITRA_TAG) unsigned char[bytes];
-    memset(image->pixels, 0, bytes);
+    image->pixels = new (VITRA_TAG) unsigned char[bytes];  // zero-filled, as every new is
+    d->height = height;
     d->rows = new (VITRA_TAG) png_bytep[height];
     for (png_uint_32 i = 0; i < height; ++i) d->rows[i] = image->pixels + i * stride;
     int const interlace = png_get_interlace_type(d->png, d->info);
     if (interlace == PNG_INTERLACE_NONE) {
-        source.lastPassRows = height;
+        d->source.endRow = height;
     } else {
-        // The last of the seven passes that holds pixels (a small image skips some).
+        // The last of the seven passes that holds pixels (a small image skips some). The
+        // decoder counts picture rows in every pass, not the pass's own rows.
         for (int pass = 6; pass >= 0; --pass) {
             if (PNG_PASS_ROWS(height, pass) != 0 && PNG_PASS_COLS(width, pass) != 0) {
-                source.lastPass = static_cast<png_uint_32>(pass);
-                source.lastPassRows = PNG_PASS_ROWS(height, pass);
+                d->source.lastPass = static_cast<png_uint_32>(pass);
+                d->source.endRow = PNG_PASS_START_ROW(pass) +
+                                   ((PNG_PASS_ROWS(height, pass) - 1) << PNG_PASS_ROW_SHIFT(pass)) + 1;
                 break;
             }
         }
     }
-    source.rowsKnown = true;
-    // The rows only: the rest of the compressed stream and the chunks after it are not read.
-    png_read_image(d->png, d->rows);
-    delete[] d->rows;
-    d->rows = nullptr;
-    png_destroy_read_struct(&d->png, &d->info, nullptr);
-    d->image = nullptr;
-    return image;
+    d->source.rowsKnown = true;
+    return true;
 }
+
+bool UIImageLoader::More(std::size_t rowBytes) {
+    State* d = m_state;
+    if (d == nullptr || d->failed || d->Whole()) return false;
+    if (setjmp(png_jmpbuf(d->png))) {
+        if (d->source.rowsDone) {
+            // Every row is in: what the decoder wanted to read after them is not needed.
+            d->pass = d->passes;
+        } else {
+            d->failed = true;
+        }
+        d->FreeDecoder(!d->failed);
+        return false;
+    }
+    // At least a row a share, however small the share.
+    std::size_t done = 0;
+    while (!d->Whole() && (done == 0 || done < rowBytes)) {
+        png_read_row(d->png, d->rows[d->row], nullptr);
+        done += d->rowBytes;
+        if (++d->row == d->height) {
+            d->row = 0;
+            ++d->pass;
+        }
+    }
+    if (!d->Whole()) return true;
+    // The rows only: the rest of the compressed stream and the chunks after it are not read.
+    d->FreeDecoder(true);
+    return false;
+}
+
+UIImage* UIImageLoader::Finish() {
+    State* d = m_state;
+    if (d == nullptr) return nullptr;
+    UIImage* image = nullptr;
+    if (!d->failed && d->Whole()) {
+        image = d->image;
+        d->image = nullptr;
+    }
+    Cancel();
+    return image;
 }
 
 UIImage* getPNG(FILE* file) {
-    // The side limit alone: four 16-bit channels a pixel.
-    return getPNGWithin(file, static_cast<std::size_t>(kMaxPngSide) * (8u * kMaxPngSide + 1));
+    return getPNGWithin(file, kMaxPngRowBytes);
 }
 
 UIImage* getPNGWithin(FILE* file, std::size_t maxRowBytes) {
-    if (file == nullptr) return nullptr;
-    unsigned char signature[8];
-    if (fread(signature, 1, 8, file) != 8) {
-        printf("LOAD PNG: can't read file\n");
-        return nullptr;
+    UIImageLoader loader;
+    if (!loader.Begin(file, maxRowBytes)) return nullptr;
+    while (loader.More(static_cast<std::size_t>(-1))) {
     }
-    if (png_sig_cmp(signature, 0, 8) != 0) {
-        printf("LOAD PNG: not really a png\n");
-        return nullptr;
-    }
-    PngDecode decode;
-    return Decode(file, &decode, maxRowBytes);
+    return loader.Finish();
 }
 
 void uploadImage(UIImage* image) {

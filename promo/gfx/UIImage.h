@@ -31,6 +31,13 @@ static int const kMaxPngSide = 2048;
 // broken one.
 static unsigned int const kMaxPackagePictureBytes = 192 * 1024;
 
+// The rows of the largest picture of any kind (four 16-bit channels a pixel), filter bytes included.
+static std::size_t const kMaxPngRowBytes = static_cast<std::size_t>(kMaxPngSide) * (8u * kMaxPngSide + 1);
+
+// Decoded bytes of rows one frame takes of a picture decoded a share at a time: about 3 M
+// instructions of the catalogue's own pictures, 6 M of noise behind the costliest row filter.
+static std::size_t const kPictureShareBytes = 128 * 1024;
+
 unsigned int nexthigher(unsigned int v);
 
 // Decodes the PNG starting at the file's position up to its last row: whatever follows the
@@ -41,6 +48,32 @@ UIImage* getPNG(FILE* file);
 // The same for a picture whose rows inflate to at most maxRowBytes bytes (filter bytes
 // included); a larger one is refused before any row is read.
 UIImage* getPNGWithin(FILE* file, std::size_t maxRowBytes);
+// A PNG picture decoded a share of rows at a time, so that no frame decodes a large picture
+// whole: Begin reads the header and makes the picture's zeroed pixels, More decodes rows until
+// about `rowBytes` decoded bytes of them are done (a row at least), Finish hands over the
+// picture (not yet uploaded) exactly as getPNGWithin leaves it. The file stays the caller's
+// and must stay open and unread by others until Finish. One picture at a time; allocates in
+// Begin only; frees whatever is left when cancelled or destroyed.
+class UIImageLoader {
+public:
+    UIImageLoader() = default;
+    ~UIImageLoader();
+    // False, with its line on standard output, for anything getPNGWithin refuses at its header.
+    bool Begin(FILE* file, std::size_t maxRowBytes);
+    // True while rows are left; false once the picture is whole or its rows proved broken.
+    bool More(std::size_t rowBytes);
+    // The whole picture, or null for a broken one or one not yet whole; the loader is empty again.
+    UIImage* Finish();
+    void Cancel();
+    bool Busy() const { return m_state != nullptr; }
+
+private:
+    struct State;
+    State* m_state = nullptr;
+    UIImageLoader(UIImageLoader const&) = delete;
+    UIImageLoader& operator=(UIImageLoader const&) = delete;
+};
+
 // The decoder's read function; its io pointer is the decode's source (UIImage.cpp).
 void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length);
 void png_cpexcept_error(png_structp png, png_const_charp message);

@@ -11,6 +11,7 @@
 
 #include "platform/pdl/PDL.h"
 #include "promo/data/VitraGame.h"
+#include "promo/gfx/UIImage.h"
 #include "promo/gfx/VitraTexture.h"
 #include "promo/ui/CatalogViewController.h"
 #include "promo/ui/WhatsNewViewController.h"
@@ -58,7 +59,8 @@ TEST_F(CatalogueControllerTest, EachStateTakesItsFramesFor0_1And6Games) {
         WriteConfig(games);
         Open();
         std::map<int, int> frames = StateFrames();
-        EXPECT_EQ(8, frames[cVitra::kStateAlloc]);
+        // Its steps, and the HUD's 1024 x 1024 picture a share a frame after its header's.
+        EXPECT_EQ(8 + 1 + static_cast<int>(1024u * 1024u * 4u / kPictureShareBytes), frames[cVitra::kStateAlloc]);
         EXPECT_EQ(1, frames[cVitra::kStatePoke]);
         EXPECT_EQ(13 + games, frames[cVitra::kStateLoading]);
         // A frame for the downloader's stop, each sprite and font, each configured game (at
@@ -118,7 +120,7 @@ TEST_F(CatalogueControllerTest, ListsPutTheBestInTheMiddleOrFirst) {
 TEST_F(CatalogueControllerTest, ASlowConfigurationIsWaitedFor16SecondsThenLoadingGoesOn) {
     server.Script("/redir/palm141.php", 200, "", "stall");
     Open();
-    for (int i = 0; i < 40 && vitra()->currentState() != cVitra::kStateGrabConfig; ++i) Frame();
+    for (int i = 0; i < 100 && vitra()->currentState() != cVitra::kStateGrabConfig; ++i) Frame();
     ASSERT_EQ(cVitra::kStateGrabConfig, vitra()->currentState());
     // State 5 was asked for by the frame before, 33 ms earlier than this one's update.
     uint32_t const requested = Clock::Ticks() - 66;

@@ -2,6 +2,7 @@
 // and the game page, and what they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ class CataloguePagesTest : public CatalogueRunTest {
 protected:
     // The served configuration (ratings, votes) with the first game's package on the
     // device and the seventh not: offline, nothing is downloaded.
-    void OpenServed(bool marker = false) {
+    void OpenServed(bool marker = false, bool untilMain = true) {
         WriteOconf(1, 1);
         ASSERT_TRUE(datakit::WriteFile(PathOf("VitraCFG_EN_US"),
                                        datakit::CatalogueConfigFile(datakit::SampleCatalogueConfig(true), true)));
@@ -36,6 +37,7 @@ protected:
             ASSERT_TRUE(datakit::WriteFile(PathOf("REEF_EN.save"), datakit::Bytes{'x'}));
         }
         Open();
+        if (!untilMain) return;
         ASSERT_TRUE(UntilState(cVitra::kStateMain));
         for (int i = 0; i < 5; ++i) Frame();
     }
@@ -252,6 +254,49 @@ TEST_F(CataloguePagesTest, TheSlideshowStepsEvery4SecondsAndADragDisablesButtons
     Frame();
     Frame();  // the state asked for is entered by the next frame
     EXPECT_EQ(cVitra::kStateUnloading, vitra()->currentState());
+}
+
+namespace {
+int s_pagesUploads = 0;
+void (*s_pagesTexImage)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, void const*) = nullptr;
+void CountingPagesTexImage(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLint border,
+                      GLenum format, GLenum type, void const* pixels) {
+    ++s_pagesUploads;
+    s_pagesTexImage(target, level, internalFormat, w, h, border, format, type, pixels);
+}
+}
+
+// Once the main page is up the screenshots come a picture a frame, the shown game's three
+// first, until every game on the device has its three.
+TEST_F(CataloguePagesTest, TheScreenshotsComeAPictureAFrameTheShownGamesFirst) {
+    s_pagesTexImage = g_gl.TexImage2D;
+    g_gl.TexImage2D = CountingPagesTexImage;
+    OpenServed(false, false);
+    ASSERT_TRUE(UntilState(cVitra::kStateMain));
+    VitraGame* shown = vitra()->GetGameList()[vitra()->GetGameIndex()];
+    ASSERT_TRUE(shown->IsAvailable());
+    auto allIn = [] {
+        for (int i = 0; i < vitra()->GetGameCount(); ++i) {
+            VitraGame const* game = vitra()->GetGameList()[i];
+            if (game->IsAvailable() && !game->HasScreenshotsLoaded()) return false;
+        }
+        return true;
+    };
+    int frames = 0, most = 0, shownAt = -1, available = 0;
+    for (int i = 0; i < vitra()->GetGameCount(); ++i) available += vitra()->GetGameList()[i]->IsAvailable();
+    while (!allIn() && frames < 100) {
+        s_pagesUploads = 0;
+        Frame();
+        ++frames;
+        most = std::max(most, s_pagesUploads);
+        if (shownAt < 0 && shown->HasScreenshotsLoaded()) shownAt = frames;
+    }
+    g_gl.TexImage2D = s_pagesTexImage;
+    EXPECT_TRUE(allIn());
+    EXPECT_EQ(1, most);
+    EXPECT_LE(shownAt, 4);
+    EXPECT_GE(frames, 3 * available - 1);  // the frame the page came up in took the first
+    for (int k = 0; k < 3; ++k) EXPECT_NE(nullptr, shown->GetScreenshot(k)) << k;
 }
 
 TEST_F(CataloguePagesTest, EachPageDrawsItsHeaderAndTheBestSellersItsMiddleCover) {

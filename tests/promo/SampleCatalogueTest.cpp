@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/GLDispatch.h"
 #include "promo/cVitra.h"
@@ -221,6 +222,42 @@ TEST_F(SampleCatalogueGL, BackgroundAndTextsDraw) {
         Close(vitra);
     }
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// The HUD's large picture decoded a share a frame, as the catalogue's opening decodes it,
+// draws what the picture decoded whole draws.
+TEST_F(SampleCatalogueGL, TheHudDecodedInSharesDrawsAsTheWholePicture) {
+    cVitra* vitra = Open(0);
+    Graphics2D* g = new (VITRA_TAG) Graphics2D();
+    std::vector<uint32_t> drawn[2];
+    for (int shared : {0, 1}) {
+        SCOPED_TRACE(shared);
+        ASpriteVitra hud;
+        if (shared == 1) {
+            ASSERT_EQ(0, hud.loadSprite("vitra_hud", vitra->getPathRes(), false));
+            int shares = 0;
+            while (hud.loadImageShare("vitra_hud", vitra->getPathRes(), kPictureShareBytes)) ++shares;
+            EXPECT_GT(shares, 8);
+        } else {
+            ASSERT_EQ(0, hud.loadSprite("vitra_hud", vitra->getPathRes(), true));
+        }
+        ASSERT_TRUE(hud.hasImage());
+        hud.setGraphics(g);
+        g->ClearScreen();
+        // The background, then every frame over it: every module of the picture drawn.
+        hud.PaintFrame(25, 0, 0, 0, 0, 1.0f);
+        for (int f = 0; f < hud.frameCount(); ++f) hud.PaintFrame(f, 160, 240, 0, 0, 1.0f);
+        g->Flush();
+        for (int y = 0; y < 480; y += 3) {
+            for (int x = 0; x < 320; x += 3) {
+                Rgba const p = TargetPixel(x, y);
+                drawn[shared].push_back(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+            }
+        }
+    }
+    EXPECT_TRUE(drawn[0] == drawn[1]);
+    delete g;
+    Close(vitra);
 }
 
 // The Latin glyphs keep their descenders: "p" reaches further down than "o".

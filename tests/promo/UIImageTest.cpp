@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/GLDispatch.h"
@@ -130,6 +131,75 @@ TEST_F(TextureTest, ADecodeStopsAtTheLastRowWhateverTheStreamHoldsAfter) {
     EXPECT_EQ(255 ^ 255, image->pixels[255 * image->rowStride + 255 * 3]);
     EXPECT_LE(static_cast<size_t>(read), rowsEnd + 8192 + 12);
     image->release();
+}
+
+// A picture decoded a share of rows at a time ends as its source rows, as the whole decode
+// leaves it: plain and interlaced (larger than the decoder's read-ahead, so later passes are
+// read share by share; and one so small that passes hold nothing), and rows cut short end
+// in null, nothing left allocated.
+TEST_F(TextureTest, APictureDecodedInSharesEndsAsItsSourceRows) {
+    struct Case {
+        char const* what;
+        int width, height, colour;
+        bool interlaced;
+        bool cutShort;
+    };
+    Case const cases[] = {
+        {"RGBA noise", 300, 200, datakit::kPngRgba, false, false},
+        {"interlaced RGB noise", 257, 130, datakit::kPngRgb, true, false},
+        {"interlaced 1 x 1", 1, 1, datakit::kPngRgba, true, false},
+        {"rows cut short", 300, 200, datakit::kPngRgba, false, true},
+        {"interlaced, rows cut short", 257, 130, datakit::kPngRgb, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        datakit::PngPicture picture = Picture(c.width, c.height, c.colour, 8, {});
+        picture.interlaced = c.interlaced;
+        uint32_t seed = 7;
+        picture.rows.resize(picture.RowBytes() * static_cast<size_t>(c.height));
+        for (uint8_t& b : picture.rows) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+        Bytes png = datakit::PngFile(picture);
+        if (c.cutShort) png.resize(png.size() / 2);
+
+        FILE* file = Stream(png);
+        UIImageLoader loader;
+        ASSERT_TRUE(loader.Begin(file, kMaxPngRowBytes));
+        int shares = 0;
+        while (loader.More(1000)) ++shares;
+        UIImage* image = loader.Finish();
+        fclose(file);
+        if (c.cutShort) {
+            EXPECT_EQ(nullptr, image);
+            EXPECT_GT(shares, 0);
+            continue;
+        }
+        ASSERT_NE(nullptr, image);
+        size_t const rowBytes = picture.RowBytes();
+        // A share is about 1000 bytes of rows: a row or two of these.
+        EXPECT_GE(shares, c.height / 2);
+        for (int y = 0; y < c.height; ++y) {
+            ASSERT_EQ(0, memcmp(picture.rows.data() + y * rowBytes, image->pixels + y * image->rowStride, rowBytes))
+                << "row " << y;
+        }
+        file = Stream(png);
+        UIImage* whole = getPNG(file);
+        fclose(file);
+        ASSERT_NE(nullptr, whole);
+        EXPECT_EQ(0, memcmp(whole->pixels, image->pixels,
+                            static_cast<size_t>(image->rowStride) * static_cast<size_t>(image->textureHeight)));
+        whole->release();
+        image->release();
+    }
+    // Left half done, the loader frees what it holds.
+    datakit::PngPicture picture = Picture(64, 64, datakit::kPngRgb, 8, Bytes(64 * 64 * 3, 9));
+    Bytes png = datakit::PngFile(picture);
+    FILE* file = Stream(png);
+    {
+        UIImageLoader loader;
+        ASSERT_TRUE(loader.Begin(file, kMaxPngRowBytes));
+        EXPECT_TRUE(loader.More(1));
+    }
+    fclose(file);
 }
 
 namespace {

@@ -62,7 +62,8 @@ Bytes PngFile(PngPicture const& p) {
     }
     png_set_write_fn(png, &out, Append, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height), p.depth, p.colour,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     if (p.colour == kPngPalette) {
         for (size_t i = 0; i + 2 < p.palette.size(); i += 3) {
@@ -75,8 +76,12 @@ Bytes PngFile(PngPicture const& p) {
     }
     png_write_info(png, info);
     size_t const rowBytes = p.RowBytes();
-    for (int y = 0; y < p.height; ++y) {
-        png_write_row(png, p.rows.data() + static_cast<size_t>(y) * rowBytes);
+    // Interlaced: the whole rows once a pass, the writer taking each pass's pixels.
+    int const passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < p.height; ++y) {
+            png_write_row(png, p.rows.data() + static_cast<size_t>(y) * rowBytes);
+        }
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

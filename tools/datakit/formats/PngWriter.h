@@ -18,6 +18,7 @@ struct PngPicture {
     Bytes rows;
     std::vector<uint8_t> palette;       // RGB triples
     std::vector<uint8_t> transparency;  // tRNS: alpha per palette entry
+    bool interlaced = false;            // Adam7
     size_t RowBytes() const;
 };
 
