@@ -53,6 +53,8 @@ const float kCoverNear = 560.0f;
 // one too far again.
 const int kBackOffFrames = 60;
 const int kCloseInAfterFrames = 200;
+// Frames aimed at one far off without the crosshair turning red before closing in on him.
+const int kAimedBeforeClosingIn = 25;
 // A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
 // and not so near that its burst reaches him (about 500).
 const int kVehicleInReach = 60;
@@ -656,7 +658,13 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     // Hit in the open with no cover on the button and a solid seen close by (a barrier, a wall,
     // a house): up to it, the way he looks at it, till the button shows it as a cover (or he
     // stands at it, out of the fire's line behind it).
-    bool const farEnemy = enemy != nullptr && enemy->height < kFarFightHeight;
+    // (Not toward one far off: the nearest enemy drawn beyond about 1,100 units is backed away from.)
+    bool farEnemy = false;
+    for (int i = 0; i < v.seenCount; ++i) {
+        if (v.seen[i].ally) continue;
+        farEnemy = v.seen[i].height < kFarFightHeight;
+        break;
+    }
     if (v.onFoot && m_seekFrames == 0 && m_coverRest == 0 && (v.hurtArrow || low) && !coverShown && !farEnemy) {
         int nearest = -1;
         for (int i = 0; i < PlayerView::kSights; ++i)
@@ -693,6 +701,10 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // Firing on while the crosshair stays near him (each move back to the look would stop it).
     bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const trigger = Trigger(v, enemy, onHim);
+    // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
+    // then is he closed in on (walking in while turning to him takes the player into the
+    // reach of one the crosshair would have turned red on from where he stood).
+    m_aimedUnlocked = onHim && !v.crossLocked ? m_aimedUnlocked + 1 : v.crossLocked ? 0 : m_aimedUnlocked;
     if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
@@ -764,7 +776,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     bool const farOff = enemy.height < kFarFightHeight;
     if (low || enemy.height > kNearHeight || (farOff && m_hitAgo < kBackOffFrames)) {
         Strafe(v, "s", out);
-    } else if (!v.crossLocked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames) {
+    } else if (!v.crossLocked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames && m_aimedUnlocked > kAimedBeforeClosingIn) {
         Strafe(v, "w", out);
     } else {
         Strafe(v, "", out);

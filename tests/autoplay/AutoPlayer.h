@@ -125,6 +125,7 @@ private:
     float m_seekBearing = 0.0f;  // where it stands (a heading of the level)
     int m_reloadRest = 0;        // frames before the next reload is asked for
     int m_hitAgo = 100000;       // frames since his life last fell
+    int m_aimedUnlocked = 0;     // frames aimed at the enemy fought without the crosshair red
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.
     struct Ignored {
