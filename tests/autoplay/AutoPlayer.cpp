@@ -251,8 +251,15 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         if (Shown(v.hudAreas, kDeathContinue) && m_tapUpIn < 0 && m_wait == 0) {
             ++deaths;
             ForgetTheWay();
-            // A new life: the grenades held back for the last throw's sake are his again.
+            // A new life: the grenades held back for the last throw's sake are his again, and
+            // the enemies passed by or gone round in the last one are looked at afresh (back at
+            // the checkpoint, the one who killed him is the one to fight).
             m_grenadeWait = 0;
+            m_detour = 0;
+            for (Ignored& i : m_ignored) i.frames = 0;
+            m_vainFire = m_longFire = m_aimedUnlocked = 0;
+            m_onTarget = false;
+            m_seekFrames = m_coverRest = 0;
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
             m_wait = 60;
