@@ -81,6 +81,48 @@ TEST(AutoPlayerSkills, TheTriggerWaitsForARedCrosshairBeyondAFewHundredUnits) {
     }
 }
 
+// One far off (near the end of his reach): hit, he steps back out of it; not hit, he closes in
+// only once aimed at him a while without the crosshair turning red (he may be in the rifle's
+// reach already, and walking in while turning to him takes the player into his).
+TEST(AutoPlayerSkills, AFarEnemyIsBackedAwayFromWhenHitAndClosedInOnOnlyOutOfTheRiflesReach) {
+    auto far = [](PlayerView v) {
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+        return v;
+    };
+    // Hit: his life falls between two frames.
+    AutoPlayer hit{AutoPlayer::Goal{}};
+    PlayerView v = far(Playing());
+    Answer(v, &hit);
+    v.frame = 1;
+    v.life = 130;
+    std::vector<HandInput> out = Answer(v, &hit);
+    EXPECT_TRUE(KeyDown(out, 's'));
+    EXPECT_FALSE(KeyDown(out, 'w'));
+    // Not hit: no step toward him for the first frames aimed at him, then on.
+    AutoPlayer calm{AutoPlayer::Goal{}};
+    PlayerView w = far(Playing());
+    int firstStep = -1;
+    for (int frame = 0; frame < 60 && firstStep < 0; ++frame) {
+        w.frame = static_cast<uint32_t>(frame);
+        if (KeyDown(Answer(w, &calm), 'w')) firstStep = frame;
+    }
+    EXPECT_GE(firstStep, 25);
+    // The crosshair red on him: he stands his ground and fires.
+    AutoPlayer locked{AutoPlayer::Goal{}};
+    PlayerView r = far(Playing());
+    r.crossLocked = true;
+    bool stepped = false, fired = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        r.frame = static_cast<uint32_t>(frame);
+        out = Answer(r, &locked);
+        stepped = stepped || KeyDown(out, 'w');
+        fired = fired || Pressed(out, kFireFinger);
+    }
+    EXPECT_FALSE(stepped);
+    EXPECT_TRUE(fired);
+}
+
 TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
     struct Case {
         int clip;
