@@ -13,6 +13,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/scripting/PathManager.h"
+#include "game/weapons/Weapon.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel.h"
@@ -281,4 +282,61 @@ TEST_F(PlayerViewLoopTest, AVehicleIsToldFromAManAndTheHitArrowPointsAtTheShot) 
     EXPECT_NEAR(90.0f, looked.hurtLeft, 5.0f);
     EXPECT_NEAR(180.0f, std::fabs(looked.hurtBehind), 5.0f);
     EXPECT_EQ(1, looked.dashIcon);
+}
+
+namespace {
+struct StripLooked {
+    int clip = -2, clipSize = 0;
+    float barBefore = -2.0f;
+    int reloadingFrames = 0;
+    float barLeast = 2.0f, barMost = -2.0f;
+    int clipAfter = -2;
+    float barAfter = -2.0f;
+};
+}  // namespace
+
+// The weapon strip as the view reads it: the rounds left in the clip, the reload bar filling
+// from empty to full while he reloads and gone once he has, the clip full again.
+TEST_F(PlayerViewLoopTest, TheWeaponStripShowsTheClipAndTheReloadBar) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static StripLooked looked;
+    looked = StripLooked();
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;
+        mc->m_invulnerable = true;
+        PlayerView const& v = SeenByPlayer();
+        Weapon* w = mc->m_weapons != nullptr && mc->m_currentWeapon >= 0 && mc->m_currentWeapon < mc->m_weaponCount
+                        ? mc->m_weapons[mc->m_currentWeapon]
+                        : nullptr;
+        if (turn == 10 && w != nullptr) w->m_bulletsInClip = 3;
+        if (turn == 12) {
+            looked.clip = v.clip;
+            looked.clipSize = v.clipSize;
+            looked.barBefore = v.reloading;
+            mc->ReloadWeapon(true);
+        }
+        if (turn > 12 && v.reloading >= 0.0f) {
+            ++looked.reloadingFrames;
+            looked.barLeast = std::fmin(looked.barLeast, v.reloading);
+            looked.barMost = std::fmax(looked.barMost, v.reloading);
+        }
+        if (turn == 250) {
+            looked.clipAfter = v.clip;
+            looked.barAfter = v.reloading;
+        }
+        return turn < 250;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_EQ(3, looked.clip);
+    EXPECT_GT(looked.clipSize, 3);
+    EXPECT_EQ(-1.0f, looked.barBefore);
+    EXPECT_GT(looked.reloadingFrames, 5);
+    EXPECT_GE(looked.barLeast, 0.0f);
+    EXPECT_LT(looked.barLeast, 0.3f);
+    EXPECT_GT(looked.barMost, 0.6f);
+    EXPECT_LE(looked.barMost, 1.0f);
+    EXPECT_EQ(looked.clipSize, looked.clipAfter);
+    EXPECT_EQ(-1.0f, looked.barAfter);
 }
