@@ -162,6 +162,8 @@ const float kAheadOfTrigger = 600.0f;
 bool PlayersSide(int type) { return type >= 0 && type < 21 && ((0xE3C00u | 0x11C000u) & (1u << type)) != 0; }
 // The enemy's aircraft: they fly over, never fight on the ground.
 const int kEnemyAircraftType = 9;
+// The enemy's foot soldiers are the unit types up to this one (riflemen to machine gunners).
+const int kLastEnemyFootType = 3;
 // Where a trigger script sends enemies on the ground: the waypoints at which it spawns soldiers
 // or vehicles of the other side (not his own, nor aircraft, nor targets), -1 for a crew it sets
 // on a vehicle. Empty: it sends none.
@@ -177,6 +179,25 @@ std::set<int> EnemySpawns(const ParsedScript& script) {
         at.insert(onWaypoint ? c.args[w].i : -1);
     }
     return at;
+}
+// The enemy's foot soldiers a trigger script sends to one spot together: waypoint -> the most it
+// spawns at one slot of it (a command's count, several commands' counts added; a random-child
+// spawn's count where the waypoint has one slot), where that is two or more.
+std::map<int, int> SentTogether(const ParsedScript& script, const std::map<int, int>& slotCounts) {
+    std::map<std::pair<int, int>, int> atSlot;
+    for (const ParsedCommand& c : script.commands) {
+        const bool random = c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+        if ((c.id != SCRIPT_CMD_SpawnUnits && !random) || c.args.size() < (random ? 3u : 4u)) continue;
+        const int type = c.args[0].i, w = c.args[2].i;
+        if (type < 0 || type > kLastEnemyFootType || c.args[2].self || w < 0) continue;
+        const auto slots = slotCounts.find(w);
+        if (random && slots != slotCounts.end() && slots->second > 1) continue;
+        atSlot[{w, random ? 0 : std::max(0, c.args[3].i)}] += std::max(1, c.args[1].i);
+    }
+    std::map<int, int> together;
+    for (const auto& s : atSlot)
+        if (s.second >= 2) together[s.first.first] = std::max(together[s.first.first], s.second);
+    return together;
 }
 // A level yaw (degrees, 0 along +x) facing along the route at `t`, or back against it.
 float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool back) {
@@ -470,6 +491,18 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             strideFights[slot].insert(spawns.begin(), spawns.end());
         }
     }
+    // Where the layout parts them: each waypoint the enemy's soldiers are sent to together (on
+    // one spot) -> how many come there at most, and the most of any.
+    std::map<int, int> parted;
+    int mostParted = 1;
+    if (triggers != nullptr && layout.partedApart > 0.0f) {
+        for (const ParsedScript& script : triggers->scripts) {
+            for (const auto& t : SentTogether(script, slotCounts)) {
+                parted[t.first] = std::max(parted[t.first], t.second);
+                mostParted = std::max(mostParted, t.second);
+            }
+        }
+    }
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -576,7 +609,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 // Where the fight's room ends: half way from the farthest of its group's places
                 // to the next trigger.
                 const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
-                                                              layout.slotsBehind * static_cast<float>(deepestSlot));
+                                                              layout.slotsBehind * static_cast<float>(deepestSlot) +
+                                                              layout.partedApart * static_cast<float>(mostParted - 1));
                 const float over = along + (reach + fightStride) / 2.0f;
                 if (over < routeLength) fightsOver.push_back(over / routeLength);
             }
@@ -783,6 +817,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         driveGroup[d.first] = nextGroup;
         nextGroup += static_cast<int>(points.size());
     }
+    // The posts of the soldiers sent to one spot together: a link group each, after the drives'.
+    std::map<int, int> partedGroup;  // waypoint -> the link group leading on to its post
+    for (const auto& p : parted)
+        if (driveGroup.count(p.first) == 0) partedGroup[p.first] = nextGroup++;
+    std::map<int, std::pair<int, WaypointSpec>> partedFrom;  // such a waypoint -> its template and record
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -859,11 +898,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             if (driveGroup.count(index) != 0) w.linkGroup = driveGroup[index];
+            else if (partedGroup.count(index) != 0) w.linkGroup = partedGroup[index];
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
             const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
             out->AddRecord(templateId, WaypointParams(w));
             if (layout.waypointSlotsFilled) slotted.push_back({index, templateId, w});
+            if (partedGroup.count(index) != 0) partedFrom[index] = {templateId, w};
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = at;
@@ -938,6 +979,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.yaw = w.waypoint.yaw;
             child.isChild = true;
             child.parent = w.index;
+            if (slot == 0 && partedFrom.count(w.index) != 0) partedFrom[w.index].second.pos = child.pos;
             out->AddRecord(w.templateId, WaypointParams(child));
         }
     }
@@ -959,6 +1001,34 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.linkGroup = k + 1 < d.second.size() ? group + static_cast<int>(k) + 1 : -1;
             out->AddGroup({static_cast<uint16_t>(out->AddRecord(templateId, WaypointParams(w)))});
         }
+    }
+
+    // The soldiers sent to one spot together each walk on to a post of his own: a waypoint the
+    // spot's link group leads to, a slot for each of them, the first on the spot and each next
+    // one partedApart further from the player the spot faces (short of the ground's edge), so
+    // that they come into his reach one after another.
+    for (const auto& p : partedFrom) {
+        const WaypointSpec& from = p.second.second;
+        const float radians = from.yaw * 0.0174532925f;
+        WaypointSpec post;
+        post.pos = from.pos;
+        post.yaw = from.yaw;
+        post.slotCount = parted[p.first];
+        const int index = out->AddRecord(p.second.first, WaypointParams(post));
+        std::array<float, 3> last = from.pos;
+        for (int slot = 0; slot < post.slotCount; ++slot) {
+            const float back = layout.partedApart * static_cast<float>(slot);
+            const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
+            if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
+            WaypointSpec child;
+            child.pos = last;
+            child.yaw = from.yaw;
+            child.isChild = true;
+            child.parent = index;
+            out->AddRecord(p.second.first, WaypointParams(child));
+        }
+        out->AddGroup({static_cast<uint16_t>(index)});
+        result.posts[p.first] = index;
     }
 
     // The route: a trigger for each slot no other runner reaches, the first one the start; the
