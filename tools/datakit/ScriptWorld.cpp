@@ -494,15 +494,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Where the layout parts them: each waypoint the enemy's soldiers are sent to together (on
     // one spot) -> how many come there at most, and the most of any.
     std::map<int, int> parted;
-    int mostParted = 1;
-    if (triggers != nullptr && layout.partedApart > 0.0f) {
-        for (const ParsedScript& script : triggers->scripts) {
-            for (const auto& t : SentTogether(script, slotCounts)) {
-                parted[t.first] = std::max(parted[t.first], t.second);
-                mostParted = std::max(mostParted, t.second);
-            }
-        }
-    }
+    if (triggers != nullptr && layout.partedApart > 0.0f)
+        for (const ParsedScript& script : triggers->scripts)
+            for (const auto& t : SentTogether(script, slotCounts)) parted[t.first] = std::max(parted[t.first], t.second);
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -511,6 +505,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::vector<float> fightsOver;  // points of the way where a fight's room ends, in order
     std::set<int> spacedFights;     // with fightSpacing: the triggers that send a group of their own
     std::set<int> fightStarts;      // with fightStride: the slots that open a run of fights
+    // With fightStride and partedApart: each waypoint a fight sends the enemy to -> how much
+    // further on than the first of its places it stands (the fight's places one behind another).
+    std::map<int, float> fightDepth;
     if (layout.fightSpacing > 0) {
         // The route's spacedFights: its triggers that send a group of their own, at a waypoint no trigger
         // before them sends soldiers to (one that sends more to a group already sent comes with it).
@@ -567,6 +564,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             fightEntries.push_back(k);
         }
         std::set<size_t> fightEnds, inRun;  // entries a fight's stretch follows; entries within a run
+        // Where the layout parts the soldiers (partedApart): how much longer each fight's stretch
+        // is for the places it fills one behind another (a waypoint's posts or slots, each a
+        // place), and all of them together.
+        std::map<size_t, float> deeper;
+        float allDeeper = 0.0f;
         for (size_t i = 0, runEnd = 0, runStart = 0; i < fightEntries.size(); ++i) {
             if (i == 0 || i > runEnd) {
                 runStart = i;
@@ -577,6 +579,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 if (w >= 0) runEnd = std::max(runEnd, lastAt[w]);
             if (i < runEnd) continue;
             fightEnds.insert(fightEntries[i]);
+            if (layout.partedApart > 0.0f) {
+                int places = 0;
+                for (size_t r = runStart; r <= i; ++r) {
+                    for (int w : strideFights[onRoute[fightEntries[r]].first]) {
+                        if (w < 0 || fightDepth.count(w) != 0) continue;
+                        fightDepth[w] = layout.partedApart * static_cast<float>(places);
+                        const int slots = layout.slotsBehind > 0.0f && slotCounts.count(w) != 0 ? slotCounts[w] : 1;
+                        places += std::max(1, std::max(slots, parted.count(w) != 0 ? parted[w] : 1));
+                    }
+                }
+                deeper[fightEntries[i]] = layout.partedApart * static_cast<float>(std::max(0, places - 1));
+                allDeeper += deeper[fightEntries[i]];
+            }
             for (size_t k = fightEntries[runStart]; k < fightEntries[i]; ++k)
                 if (walks(k)) inRun.insert(k);
         }
@@ -589,9 +604,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             const float close = kPlainStride * static_cast<float>(inRun.size());
             const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
             const float quiet = layout.quietStride > 0.0f ? layout.quietStride : kPlainStride;
-            const float room = (routeLength - close - others * quiet) / static_cast<float>(fightCount);
+            const float room = (routeLength - close - others * quiet - allDeeper) / static_cast<float>(fightCount);
             fightStride = std::max(plainStride, std::min(layout.fightStride, room));
-            plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
+            plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount) - allDeeper) / others;
         }
         // The last slot of the waypoints the fights send soldiers to (where slotsBehind sets their
         // slots one behind another, the farthest of a group stands that many slots on).
@@ -605,16 +620,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
                                                              : along / routeLength;
             ++w;
+            const float stretch = fightStride + (deeper.count(k) != 0 ? deeper[k] : 0.0f);
             if (fightEnds.count(k) != 0 && fightCount > 0) {
                 // Where the fight's room ends: half way from the farthest of its group's places
-                // to the next trigger.
-                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
-                                                              layout.slotsBehind * static_cast<float>(deepestSlot) +
-                                                              layout.partedApart * static_cast<float>(mostParted - 1));
-                const float over = along + (reach + fightStride) / 2.0f;
+                // to the next trigger (where the layout parts the soldiers, its own farthest).
+                const float reach =
+                    std::min(stretch, layout.partedApart > 0.0f
+                                          ? layout.enemiesAhead + deeper[k]
+                                          : layout.enemiesAhead + 4.0f * layout.enemiesApart +
+                                                layout.slotsBehind * static_cast<float>(deepestSlot));
+                const float over = along + (reach + stretch) / 2.0f;
                 if (over < routeLength) fightsOver.push_back(over / routeLength);
             }
-            along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
+            along += fightEnds.count(k) != 0 ? stretch : inRun.count(k) != 0 ? kPlainStride : plainStride;
         }
         const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
         closest = std::min(least, std::min(plainStride, fightStride));
@@ -872,7 +890,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             at = BesideRoute(layout.route, style, first, 250.0f * static_cast<float>(order % 4), beside);
             yaw = RouteYaw(layout.route, first, false);
         } else {
-            const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            // (Where the layout parts a fight's soldiers, each place of it one behind another.)
+            const float ahead = fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
+                                                             : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             // Where the fights have stretches of their own, a group round a bend of the way
             // stands as far from the trigger as on a straight one: further on along the way.

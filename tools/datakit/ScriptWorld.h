@@ -187,6 +187,9 @@ struct ScriptWorldLayout {
     // How far apart, one behind another along the line a waypoint faces, the posts stand that
     // the enemy's foot soldiers a script spawns on one spot together walk on to, each his own
     // (0: they stay on the spot): the player meets them one after another, not all at once.
+    // With fightStride, a fight's places all stand one behind another this far apart (its
+    // waypoints, their slots where slotsBehind is set, the posts), the first enemiesAhead on from
+    // its trigger, and its stretch is the longer for them.
     float partedApart = 0.0f;
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
