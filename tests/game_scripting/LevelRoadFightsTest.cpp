@@ -6,8 +6,9 @@
 // 2,300 units and their rounds hurt twice as much within 1,000, so a group first seen 1,500 to
 // 2,300 units off is met at range, one group at a time. And soldiers a script spawns at
 // different slots of one waypoint stand apart, each slot a spot of its own. A checkpoint keeps
-// the player's progress after each fight, before the next group comes. And a scene that ends by
-// clearing its stage clears everything it spawned there.
+// the player's progress after each fight, before the next group comes. On level 3 a fight's
+// soldiers stand one behind another, those spawned on one spot together walking on to posts of
+// their own. And a scene that ends by clearing its stage clears everything it spawned there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,9 +85,31 @@ struct Group {
     int slot = -1;     // the trigger script spawning it
     Point trigger{};   // where that script's trigger stands
     std::vector<Point> spots;  // where its soldiers spawn
+    std::vector<Point> posts;  // where soldiers spawned on one spot together walk on to
     std::set<int> waypoints;   // the waypoints they spawn at
     int soldiers = 0;
 };
+
+// The slots of a waypoint record `w`: its child records (their parent is w), in order.
+std::vector<Point> SlotsOf(const LevelBuilder& level, int w) {
+    std::vector<Point> slots;
+    for (int index = w + 1; index < level.RecordCount(); ++index) {
+        int32_t parent = -1;
+        Point at{};
+        if (level.TemplateOf(index) == level.TemplateOf(w) && level.IntParamOf(index, 34, &parent) && parent == w &&
+            level.PositionOf(index, &at))
+            slots.push_back(at);
+    }
+    return slots;
+}
+
+// The post soldiers spawned at waypoint `w` walk on to: the waypoint its link group leads to, or -1.
+int PostOf(const LevelBuilder& level, int w) {
+    int32_t group = -1;
+    if (!level.IntParamOf(w, 35, &group) || group < 0) return -1;
+    const std::vector<uint16_t> members = level.GroupMembers(group);
+    return members.size() == 1 ? members.front() : -1;
+}
 
 // The spot a soldier spawned at slot `slot` of waypoint `w` takes: the slot's own record where
 // the waypoint's slots are records of their own (`own` tells), else the waypoint's.
@@ -125,6 +148,9 @@ std::vector<Group> GroupsOf(int levelId) {
             const int count = std::max(1, c.args[1].i);
             const Point spot = SpotOf(w.level, c.args[wpArg].i, slotArg >= 0 ? std::max(0, c.args[slotArg].i) : 0);
             for (int k = 0; k < count; ++k) g.spots.push_back(spot);
+            const int post = PostOf(w.level, c.args[wpArg].i);
+            if (post >= 0)
+                for (const Point& p : SlotsOf(w.level, post)) g.posts.push_back(p);
             g.waypoints.insert(c.args[wpArg].i);
             g.soldiers += count;
         }
@@ -156,19 +182,9 @@ std::vector<Point> CoversOf(const LevelBuilder& level) {
     return covers;
 }
 
-class RoadFights : public ::testing::TestWithParam<int> {};
-
-// A group a later script sends to the places an earlier one did (more of them where the first
-// stood) is part of the same fight: the fight is over once the player has reached its places.
-TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
-    const int levelId = GetParam();
-    const World& w = Built(levelId);
-    const auto& route = w.layout.route;
-    const std::vector<Group> groups = GroupsOf(levelId);
-    const std::vector<Point> covers = CoversOf(w.level);
-    ASSERT_FALSE(groups.empty());
-    // The fights: runs of groups, a group sent to a place an earlier group was sent to joining
-    // that group's fight and every fight since.
+// The fights: runs of groups, a group sent to a place an earlier group was sent to joining
+// that group's fight and every fight since.
+std::vector<std::vector<const Group*>> FightsOf(const std::vector<Group>& groups) {
     std::vector<std::vector<const Group*>> fights;
     std::map<int, size_t> fightOf;  // waypoint -> the fight that sent soldiers there
     for (const Group& g : groups) {
@@ -184,6 +200,21 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
         for (const Group* member : fights[joins])
             for (int p : member->waypoints) fightOf[p] = joins;
     }
+    return fights;
+}
+
+class RoadFights : public ::testing::TestWithParam<int> {};
+
+// A group a later script sends to the places an earlier one did (more of them where the first
+// stood) is part of the same fight: the fight is over once the player has reached its places.
+TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
+    const int levelId = GetParam();
+    const World& w = Built(levelId);
+    const auto& route = w.layout.route;
+    const std::vector<Group> groups = GroupsOf(levelId);
+    const std::vector<Point> covers = CoversOf(w.level);
+    ASSERT_FALSE(groups.empty());
+    const std::vector<std::vector<const Group*>> fights = FightsOf(groups);
     std::vector<std::string> faults;
     for (size_t f = 0; f < fights.size(); ++f) {
         const Group& opening = *fights[f].front();
@@ -198,10 +229,12 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
                 farthest = std::max(farthest, at.along);
                 off = std::max(off, at.off);
             }
+            for (const Point& p : g->posts) farthest = std::max(farthest, Project(route, p[0], p[1]).along);
             std::printf("level %d fight %2zu slot %3d: %d soldiers, trigger at %6.0f along, first seen %5.0f off, "
                         "%3.0f from the way\n",
                         levelId, f + 1, g->slot, g->soldiers, trigger.along, nearest, off);
-            if (nearest < kFirstSeenNearest || nearest > kFirstSeenFarthest)
+            // (A later group of the fight may stand further on, behind the first.)
+            if (nearest < kFirstSeenNearest || (g == fights[f].front() && nearest > kFirstSeenFarthest))
                 faults.push_back("slot " + std::to_string(g->slot) + ": first seen " +
                                  std::to_string(static_cast<int>(nearest)) + " off");
         }
@@ -316,6 +349,71 @@ TEST_P(LevelSpawnSpots, EachSlotOfAWaypointSoldiersSpawnAtIsASpotOfItsOwn) {
                     << "waypoint " << waypoint.first << ": two of its slots on one spot";
     }
     EXPECT_GT(shared, 0) << "no waypoint of the level has soldiers spawned at two of its slots";
+}
+
+// Level 3's fights are met one soldier at a time: the places a fight's soldiers fight from (their
+// spawn spots, and the posts those spawned on one spot together walk on to) stand one behind
+// another along the way, each next one beyond the rifles' reach of a player fighting the one
+// before from 1,700 units off.
+const float kOneBehindAnother = 550.0f;
+
+TEST(LevelThreeFights, AFightsPlacesStandOneBehindAnother) {
+    const World& w = Built(kSampleLevel3);
+    const std::vector<Group> groups = GroupsOf(kSampleLevel3);
+    int fought = 0;
+    for (const std::vector<const Group*>& fight : FightsOf(groups)) {
+        std::vector<float> along;  // the fight's places, each once
+        for (const Group* g : fight) {
+            std::vector<Point> places = g->spots;
+            places.insert(places.end(), g->posts.begin(), g->posts.end());
+            for (const Point& p : places) {
+                const float a = Project(w.layout.route, p[0], p[1]).along;
+                if (std::none_of(along.begin(), along.end(), [&](float b) { return std::fabs(a - b) < 1.0f; })) along.push_back(a);
+            }
+        }
+        std::sort(along.begin(), along.end());
+        for (size_t k = 1; k < along.size(); ++k)
+            EXPECT_GE(along[k] - along[k - 1], kOneBehindAnother)
+                << "slot " << fight.front()->slot << "'s fight: places at " << along[k - 1] << " and " << along[k] << " along";
+        fought += along.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(fought, 0);
+}
+
+// Soldiers a script spawns on one spot together (one command's count, or several commands at
+// one slot) walk on from it to posts of their own: the spot's link group leads to a waypoint
+// with a slot for each of them, the first on the spot, each next one further from the trigger.
+TEST(LevelThreeFights, SoldiersSpawnedOnOneSpotTogetherWalkOnToPostsOfTheirOwn) {
+    const World& w = Built(kSampleLevel3);
+    int together = 0;
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::map<std::pair<int, int>, int> sent;  // {waypoint, slot} -> soldiers
+        for (const ParsedCommand& c : script.commands) {
+            const bool random = c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if ((c.id != SCRIPT_CMD_SpawnUnits && !random) || c.args[0].i < 0 || c.args[0].i > 3 || c.args[2].self) continue;
+            if (random && SlotsOf(w.level, c.args[2].i).size() > 1) continue;
+            sent[{c.args[2].i, random ? 0 : std::max(0, c.args[3].i)}] += std::max(1, c.args[1].i);
+        }
+        for (const auto& s : sent) {
+            if (s.second < 2) continue;
+            ++together;
+            const int waypoint = s.first.first, post = PostOf(w.level, waypoint);
+            ASSERT_GE(post, 0) << "script " << script.slot << " spawns " << s.second << " on waypoint " << waypoint
+                               << ", which leads on to no post";
+            const std::vector<Point> slots = SlotsOf(w.level, post);
+            ASSERT_GE(slots.size(), static_cast<size_t>(s.second)) << "the post of waypoint " << waypoint;
+            const Point spot = SpotOf(w.level, waypoint, s.first.second);
+            EXPECT_LT(std::hypot(slots[0][0] - spot[0], slots[0][1] - spot[1]), 1.0f) << "waypoint " << waypoint;
+            for (size_t k = 1; k < slots.size(); ++k) {
+                EXPECT_GE(std::hypot(slots[k][0] - slots[k - 1][0], slots[k][1] - slots[k - 1][1]), kOneBehindAnother)
+                    << "the post of waypoint " << waypoint << ", slot " << k;
+                EXPECT_GT(Project(w.layout.route, slots[k][0], slots[k][1]).along,
+                          Project(w.layout.route, slots[k - 1][0], slots[k - 1][1]).along)
+                    << "the post of waypoint " << waypoint << ", slot " << k;
+            }
+        }
+    }
+    EXPECT_GT(together, 0) << "no script of the level spawns soldiers on one spot together";
 }
 
 // Level 3's opening ends by clearing its stage (RemoveAllInArea on two areas) of the convoy and

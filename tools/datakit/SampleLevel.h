@@ -124,6 +124,10 @@ public:
     int AddVisibilityBox(BoxSpec const& box, std::vector<int> const& neighbours, bool enabled = true);
     void AddGroup(std::vector<uint16_t> const& members) { m_groups.push_back(members); }
     int GroupCount() const { return static_cast<int>(m_groups.size()); }
+    // The records of link group `group` (empty for no such group).
+    std::vector<uint16_t> GroupMembers(int group) const {
+        return group >= 0 && group < GroupCount() ? m_groups[static_cast<size_t>(group)] : std::vector<uint16_t>();
+    }
 
     // What is there so far: records, the template of one (-1 outside), visibility boxes, and
     // whether a terrain patch starts at (x0, y0).

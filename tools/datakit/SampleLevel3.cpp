@@ -15,6 +15,10 @@ namespace sample {
 
 namespace {
 
+// How far behind one another the soldiers of a group stand: while the player fights one from
+// 1,700 to 2,200 units off, the next one is beyond the rifles' 2,300.
+const float kL3OneBehindAnother = 600.0f;
+
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
     const float lift = std::min(1.0f, std::max(0.0f, (std::fabs(y) - 300.0f) / 600.0f));
@@ -111,6 +115,11 @@ ScriptWorldLayout SampleLevel3Layout() {
     // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
     FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
+    // The soldiers of a group one behind another, each next one out of reach while the player
+    // fights the one before: the group's waypoints, the slots of one, and the posts several
+    // soldiers spawned on one spot walk on to; each group's stretch the longer for them.
+    layout.partedApart = kL3OneBehindAnother;
+    layout.slotsBehind = kL3OneBehindAnother;
     layout.fightStride = 2600.0f;
     layout.quietStride = 20.0f;
     layout.fightCoverShort = 1200.0f;

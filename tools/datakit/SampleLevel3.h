@@ -15,7 +15,7 @@ enum { kSampleLevel3 = 3 };
 enum { kObjL3SkyDome = 23 };
 // Where the road runs: from the player's start at (0, 0) east along y = 0 to x = kL3RoadEndX.
 // Each of its twelve fights has a stretch of its own, the group met before the next trigger.
-const float kL3RoadEndX = 36300.0f;
+const float kL3RoadEndX = 50000.0f;
 
 ScriptWorldLayout SampleLevel3Layout();
 LevelBuilder SampleLevel3(ScriptWorldMap* map = nullptr);

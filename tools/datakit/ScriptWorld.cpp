@@ -162,6 +162,8 @@ const float kAheadOfTrigger = 600.0f;
 bool PlayersSide(int type) { return type >= 0 && type < 21 && ((0xE3C00u | 0x11C000u) & (1u << type)) != 0; }
 // The enemy's aircraft: they fly over, never fight on the ground.
 const int kEnemyAircraftType = 9;
+// The enemy's foot soldiers are the unit types up to this one (riflemen to machine gunners).
+const int kLastEnemyFootType = 3;
 // Where a trigger script sends enemies on the ground: the waypoints at which it spawns soldiers
 // or vehicles of the other side (not his own, nor aircraft, nor targets), -1 for a crew it sets
 // on a vehicle. Empty: it sends none.
@@ -177,6 +179,25 @@ std::set<int> EnemySpawns(const ParsedScript& script) {
         at.insert(onWaypoint ? c.args[w].i : -1);
     }
     return at;
+}
+// The enemy's foot soldiers a trigger script sends to one spot together: waypoint -> the most it
+// spawns at one slot of it (a command's count, several commands' counts added; a random-child
+// spawn's count where the waypoint has one slot), where that is two or more.
+std::map<int, int> SentTogether(const ParsedScript& script, const std::map<int, int>& slotCounts) {
+    std::map<std::pair<int, int>, int> atSlot;
+    for (const ParsedCommand& c : script.commands) {
+        const bool random = c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+        if ((c.id != SCRIPT_CMD_SpawnUnits && !random) || c.args.size() < (random ? 3u : 4u)) continue;
+        const int type = c.args[0].i, w = c.args[2].i;
+        if (type < 0 || type > kLastEnemyFootType || c.args[2].self || w < 0) continue;
+        const auto slots = slotCounts.find(w);
+        if (random && slots != slotCounts.end() && slots->second > 1) continue;
+        atSlot[{w, random ? 0 : std::max(0, c.args[3].i)}] += std::max(1, c.args[1].i);
+    }
+    std::map<int, int> together;
+    for (const auto& s : atSlot)
+        if (s.second >= 2) together[s.first.first] = std::max(together[s.first.first], s.second);
+    return together;
 }
 // A level yaw (degrees, 0 along +x) facing along the route at `t`, or back against it.
 float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool back) {
@@ -473,6 +494,12 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             strideFights[slot].insert(spawns.begin(), spawns.end());
         }
     }
+    // Where the layout parts them: each waypoint the enemy's soldiers are sent to together (on
+    // one spot) -> how many come there at most, and the most of any.
+    std::map<int, int> parted;
+    if (triggers != nullptr && layout.partedApart > 0.0f)
+        for (const ParsedScript& script : triggers->scripts)
+            for (const auto& t : SentTogether(script, slotCounts)) parted[t.first] = std::max(parted[t.first], t.second);
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -481,6 +508,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::vector<float> fightsOver;  // points of the way where a fight's room ends, in order
     std::set<int> spacedFights;     // with fightSpacing: the triggers that send a group of their own
     std::set<int> fightStarts;      // with fightStride: the slots that open a run of fights
+    // With fightStride and partedApart: each waypoint a fight sends the enemy to -> how much
+    // further on than the first of its places it stands (the fight's places one behind another).
+    std::map<int, float> fightDepth;
     if (layout.fightSpacing > 0) {
         // The route's spacedFights: its triggers that send a group of their own, at a waypoint no trigger
         // before them sends soldiers to (one that sends more to a group already sent comes with it).
@@ -537,6 +567,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             fightEntries.push_back(k);
         }
         std::set<size_t> fightEnds, inRun;  // entries a fight's stretch follows; entries within a run
+        // Where the layout parts the soldiers (partedApart): how much longer each fight's stretch
+        // is for the places it fills one behind another (a waypoint's posts or slots, each a
+        // place), and all of them together.
+        std::map<size_t, float> deeper;
+        float allDeeper = 0.0f;
         for (size_t i = 0, runEnd = 0, runStart = 0; i < fightEntries.size(); ++i) {
             if (i == 0 || i > runEnd) {
                 runStart = i;
@@ -547,6 +582,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 if (w >= 0) runEnd = std::max(runEnd, lastAt[w]);
             if (i < runEnd) continue;
             fightEnds.insert(fightEntries[i]);
+            if (layout.partedApart > 0.0f) {
+                int places = 0;
+                for (size_t r = runStart; r <= i; ++r) {
+                    for (int w : strideFights[onRoute[fightEntries[r]].first]) {
+                        if (w < 0 || fightDepth.count(w) != 0) continue;
+                        fightDepth[w] = layout.partedApart * static_cast<float>(places);
+                        const int slots = layout.slotsBehind > 0.0f && slotCounts.count(w) != 0 ? slotCounts[w] : 1;
+                        places += std::max(1, std::max(slots, parted.count(w) != 0 ? parted[w] : 1));
+                    }
+                }
+                deeper[fightEntries[i]] = layout.partedApart * static_cast<float>(std::max(0, places - 1));
+                allDeeper += deeper[fightEntries[i]];
+            }
             for (size_t k = fightEntries[runStart]; k < fightEntries[i]; ++k)
                 if (walks(k)) inRun.insert(k);
         }
@@ -559,9 +607,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             const float close = kPlainStride * static_cast<float>(inRun.size());
             const float others = static_cast<float>(walked + 1 - fightCount - inRun.size());
             const float quiet = layout.quietStride > 0.0f ? layout.quietStride : kPlainStride;
-            const float room = (routeLength - close - others * quiet) / static_cast<float>(fightCount);
+            const float room = (routeLength - close - others * quiet - allDeeper) / static_cast<float>(fightCount);
             fightStride = std::max(plainStride, std::min(layout.fightStride, room));
-            plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount)) / others;
+            plainStride = (routeLength - close - fightStride * static_cast<float>(fightCount) - allDeeper) / others;
         }
         // The last slot of the waypoints the fights send soldiers to (where slotsBehind sets their
         // slots one behind another, the farthest of a group stands that many slots on).
@@ -576,18 +624,22 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
                                                              : along / routeLength;
             ++w;
+            const float stretch = fightStride + (deeper.count(k) != 0 ? deeper[k] : 0.0f);
             if (fightEnds.count(k) != 0 && fightCount > 0) {
                 // Where the fight's room ends: half way from the farthest of its group's places
-                // to the next trigger.
-                const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
-                                                              layout.slotsBehind * static_cast<float>(deepestSlot));
-                const float over = along + (reach + fightStride) / 2.0f;
+                // to the next trigger (where the layout parts the soldiers, its own farthest).
+                const float reach =
+                    std::min(stretch, layout.partedApart > 0.0f
+                                          ? layout.enemiesAhead + deeper[k]
+                                          : layout.enemiesAhead + 4.0f * layout.enemiesApart +
+                                                layout.slotsBehind * static_cast<float>(deepestSlot));
+                const float over = along + (reach + stretch) / 2.0f;
                 if (over < routeLength) {
                     fightsOver.push_back(over / routeLength);
                     overAfter.push_back(k);
                 }
             }
-            along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
+            along += fightEnds.count(k) != 0 ? stretch : inRun.count(k) != 0 ? kPlainStride : plainStride;
         }
         // Where the layout asks, the checkpoint's near edge (where a fallen player comes back:
         // where he entered it) stands just short of the next fight's trigger instead, past the
@@ -802,6 +854,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         driveGroup[d.first] = nextGroup;
         nextGroup += static_cast<int>(points.size());
     }
+    // The posts of the soldiers sent to one spot together: a link group each, after the drives'.
+    std::map<int, int> partedGroup;  // waypoint -> the link group leading on to its post
+    for (const auto& p : parted)
+        if (driveGroup.count(p.first) == 0) partedGroup[p.first] = nextGroup++;
+    std::map<int, std::pair<int, WaypointSpec>> partedFrom;  // such a waypoint -> its template and record
     // The named records and the fillers below them.
     const int highest = needs.empty() ? -1 : needs.rbegin()->first;
     for (int index = 0; index <= highest; ++index) {
@@ -852,7 +909,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             at = BesideRoute(layout.route, style, first, 250.0f * static_cast<float>(order % 4), beside);
             yaw = RouteYaw(layout.route, first, false);
         } else {
-            const float ahead = layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            // (Where the layout parts a fight's soldiers, each place of it one behind another.)
+            const float ahead = fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
+                                                             : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             // Where the fights have stretches of their own, a group round a bend of the way
             // stands as far from the trigger as on a straight one: further on along the way.
@@ -878,11 +937,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.yaw = yaw;
             w.slotCount = slotCounts.count(index) != 0 ? slotCounts[index] : 1;
             if (driveGroup.count(index) != 0) w.linkGroup = driveGroup[index];
+            else if (partedGroup.count(index) != 0) w.linkGroup = partedGroup[index];
             result.waypointSlots[index] = w.slotCount;
             const auto tpl = waypointTemplate.find(index);
             const int templateId = tpl != waypointTemplate.end() ? tpl->second : static_cast<int>(TPL_FIRST_WAYPOINT);
             out->AddRecord(templateId, WaypointParams(w));
             if (layout.waypointSlotsFilled) slotted.push_back({index, templateId, w});
+            if (partedGroup.count(index) != 0) partedFrom[index] = {templateId, w};
         } else if (kind == 'p') {
             ParticleEmitterSpec e;
             e.pos = at;
@@ -957,6 +1018,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.yaw = w.waypoint.yaw;
             child.isChild = true;
             child.parent = w.index;
+            if (slot == 0 && partedFrom.count(w.index) != 0) partedFrom[w.index].second.pos = child.pos;
             out->AddRecord(w.templateId, WaypointParams(child));
         }
     }
@@ -978,6 +1040,34 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             w.linkGroup = k + 1 < d.second.size() ? group + static_cast<int>(k) + 1 : -1;
             out->AddGroup({static_cast<uint16_t>(out->AddRecord(templateId, WaypointParams(w)))});
         }
+    }
+
+    // The soldiers sent to one spot together each walk on to a post of his own: a waypoint the
+    // spot's link group leads to, a slot for each of them, the first on the spot and each next
+    // one partedApart further from the player the spot faces (short of the ground's edge), so
+    // that they come into his reach one after another.
+    for (const auto& p : partedFrom) {
+        const WaypointSpec& from = p.second.second;
+        const float radians = from.yaw * 0.0174532925f;
+        WaypointSpec post;
+        post.pos = from.pos;
+        post.yaw = from.yaw;
+        post.slotCount = parted[p.first];
+        const int index = out->AddRecord(p.second.first, WaypointParams(post));
+        std::array<float, 3> last = from.pos;
+        for (int slot = 0; slot < post.slotCount; ++slot) {
+            const float back = layout.partedApart * static_cast<float>(slot);
+            const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
+            if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
+            WaypointSpec child;
+            child.pos = last;
+            child.yaw = from.yaw;
+            child.isChild = true;
+            child.parent = index;
+            out->AddRecord(p.second.first, WaypointParams(child));
+        }
+        out->AddGroup({static_cast<uint16_t>(index)});
+        result.posts[p.first] = index;
     }
 
     // The route: a trigger for each slot no other runner reaches, the first one the start; the

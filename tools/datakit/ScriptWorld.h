@@ -54,8 +54,10 @@
 //   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
 //   trigger and another short of its group, both off the way's track; with
 //   checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
-//   A waypoint's slot records may stand one behind another (slotsBehind), and an area a script
-//   clears a box of the layout's (areas).
+//   A waypoint's slot records may stand one behind another (slotsBehind); soldiers a script
+//   spawns on one spot together may walk on from it to posts of their own, one behind another
+//   (partedApart: the spot's link group leads to a waypoint written after the drives, a slot
+//   for each); and an area a script clears a box of the layout's (areas).
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
 //   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
 //   `places` win over all this.
@@ -187,6 +189,13 @@ struct ScriptWorldLayout {
     // a row across it, 70 units apart): the soldiers of a group spawned at its slots come into
     // the player's reach one after another.
     float slotsBehind = 0.0f;
+    // How far apart, one behind another along the line a waypoint faces, the posts stand that
+    // the enemy's foot soldiers a script spawns on one spot together walk on to, each his own
+    // (0: they stay on the spot): the player meets them one after another, not all at once.
+    // With fightStride, a fight's places all stand one behind another this far apart (its
+    // waypoints, their slots where slotsBehind is set, the posts), the first enemiesAhead on from
+    // its trigger, and its stretch is the longer for them.
+    float partedApart = 0.0f;
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
@@ -240,6 +249,8 @@ struct ScriptWorldMap {
     // Named record the layout does not place that a cut-scene camera stands at or looks at -> where.
     std::map<int, std::array<float, 3>> cameraPoints;
     std::vector<BoxSpec> fightCovers;   // the sandbags before the fights (ScriptWorldLayout::fightCover)
+    // A waypoint soldiers are sent to together -> the post they walk on to (ScriptWorldLayout::partedApart).
+    std::map<int, int> posts;
 };
 
 // Gives the layout a pool of `soldiers` (two for a vehicle kind) for every unit type the
