@@ -273,6 +273,37 @@ TEST_P(LevelFights, TheHiddenMarksStandClearOfTheFinalCheckpoint) {
     EXPECT_EQ(3, marks) << "the level's hidden marks";
 }
 
+// Level 4's groups come into the player's reach one soldier at a time: the spots of a waypoint
+// its enemy triggers send soldiers to stand one behind another along the way, each a good
+// stretch past the one before (three riflemen in a row across the way, all in reach at once,
+// kill a player before he has hit one of them).
+TEST(LevelFightsOneAtATime, LevelFoursGroupsStandOneBehindAnotherAlongTheWay) {
+    const int kParentParam = 34;  // the waypoint a slot record belongs to
+    const Built& b = Level(4);
+    std::set<int> sentTo;
+    for (const Fight& f : FightsOf(4)) sentTo.insert(f.waypoints.begin(), f.waypoints.end());
+    ASSERT_GE(sentTo.size(), 5u);
+    int groups = 0;
+    for (int w : sentTo) {
+        std::vector<float> along;
+        for (int index = 0; index < b.world.RecordCount(); ++index) {
+            int32_t parent = -1;
+            Point at{};
+            const int tpl = b.world.TemplateOf(index);
+            if (index == w || tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
+                parent != w || !b.world.PositionOf(index, &at))
+                continue;
+            along.push_back(Along(b.layout.route, at[0], at[1], nullptr));
+        }
+        if (along.size() < 2) continue;
+        ++groups;
+        std::sort(along.begin(), along.end());
+        for (size_t k = 1; k < along.size(); ++k)
+            EXPECT_GE(along[k] - along[k - 1], 250.0f) << "waypoint " << w << "'s spot " << k << " beside the one before";
+    }
+    EXPECT_GE(groups, 3) << "waypoints with several spots";
+}
+
 INSTANTIATE_TEST_SUITE_P(Farmland, LevelFights, ::testing::Values(FightLevel{4, 1500.0f, 1000.0f, true}, FightLevel{5, 1300.0f, 400.0f, false}),
                          [](const ::testing::TestParamInfo<FightLevel>& info) {
                              return "Level" + std::to_string(info.param.level);

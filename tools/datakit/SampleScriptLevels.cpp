@@ -86,6 +86,10 @@ void WidenFightCovers(ScriptWorldLayout* layout, const std::vector<BoxSpec>& cov
     };
 }
 
+// How far past its trigger each of level 4's groups first stands: beyond the enemy rifles'
+// reach of 2,300 from the player there.
+const float kLevel4Ahead = 2400.0f;
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
@@ -106,14 +110,14 @@ ScriptWorldLayout Level4Layout() {
     // that sends it, the next one only when the player has come through it, sandbags a few
     // steps past each trigger (where the group's rifles first reach him), a checkpoint after
     // each. Each fight's room is long enough that the checkpoint after it stands past the
-    // group, and the next group's rifles do not reach it.
-    FightAlongTheWay(&layout, 2400.0f, 0.0f, 0.0f);
+    // group's first soldiers, and the next group's rifles do not reach it.
+    FightAlongTheWay(&layout, kLevel4Ahead, 0.0f, 0.0f);
     layout.fightSpacing = 3000.0f;
     layout.fightCover = 250.0f;
     // A group sent to one waypoint stands one behind another, not in a row across the way: its
     // soldiers come into the player's reach one after another. (Three objective scripts apart,
     // the arrow's 10,000 units bound the rooms: their triggers stand some 9,900 apart.)
-    layout.slotsBehind = 200.0f;
+    layout.slotsBehind = 300.0f;
     layout.checkpointAfterFights = true;
     // The three hidden marks: in the village, on the gun battery's hill and at the crossroads,
     // each well short of the bridge's end, where stepping on the last checkpoint ends the
@@ -157,22 +161,11 @@ ScriptWorldLayout Level4Layout() {
                       {kObjBarrier, length - 2000, 300, 0}, {kObjBarrier, length - 1500, 300, 0},
                       {kObjBarrier, length - 2000, -300, 0}, {kObjBarrier, length - 1500, -300, 0}});
     };
-    // The pair that came down with the glider (a machine gunner and a rifleman) waits as far
-    // past the sandbags before its fight as the first group past theirs, by a farmhouse that
-    // stands between the gun and the way back down the road: a player coming along it is out
-    // of the gun's sight until he is close enough to take it on.
+    // The pair that came down with the glider (a machine gunner and a rifleman) waits in the
+    // open at the edge of the gun's reach from the sandbags before its fight: a player sees
+    // them from there and takes them on from cover, not round a corner at close range.
     const std::vector<BoxSpec> covers = FightCovers(layout);
-    if (covers.size() > 1) {
-        const float gunAt = covers[1].pos[0] + 2150.0f;
-        layout.places[12] = OnRolling(gunAt, 300);
-        const std::array<float, 3> farmhouse = OnRolling(gunAt - 350.0f, 250);
-        layout.solids.push_back(SolidAt(farmhouse, 90.0f, 300, 200, 240, kKindObstacle));
-        const std::function<void(LevelBuilder*)> before = layout.dress;
-        layout.dress = [before, farmhouse](LevelBuilder* level) {
-            before(level);
-            level->AddSceneObject(kObjHouse, farmhouse, 90.0f, ScenePackedFlags(15, 0, false, 0));
-        };
-    }
+    if (covers.size() > 1) layout.places[12] = OnRolling(covers[1].pos[0] + 2280.0f, 300);
     WidenFightCovers(&layout, covers);
     return layout;
 }

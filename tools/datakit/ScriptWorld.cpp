@@ -998,8 +998,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // in a row across the way the waypoint faces, 70 units apart; where the layout asks
     // (slotsBehind), a waypoint the fights send soldiers to has them one behind another, the
     // first at the waypoint and each next one further from the player it faces.
+    // Without fight strides (a layout that spaces its fights itself) every waypoint a trigger
+    // script sends enemies to is such a waypoint, the ones the layout places included.
     std::set<int> fightWaypoints;
     for (const auto& f : strideFights) fightWaypoints.insert(f.second.begin(), f.second.end());
+    if (triggers != nullptr && layout.slotsBehind > 0.0f && layout.fightStride <= 0.0f)
+        for (const ParsedScript& script : triggers->scripts)
+            for (int w : EnemySpawns(script))
+                if (w >= 0) fightWaypoints.insert(w);
     for (const Slotted& w : slotted) {
         const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
