@@ -10,6 +10,10 @@
 #include "engine/Math.h"
 #include "engine/ScreenProjection.h"
 #include "game/Main.h"
+#include "engine/C3DAniPlayer.h"
+#include "engine/C3DRenderObject.h"
+#include "engine/GLObjAnimation3D.h"
+#include "game/entities/ActorData.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/ControlPoint.h"
 #include "game/entities/MC.h"
@@ -26,6 +30,7 @@
 #include "game/scene/SceneMgr.h"
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 
@@ -228,6 +233,28 @@ void FillWay(Main& game, MCActor& a, PlayerView& v) {
     }
 }
 
+// The weapon strip as it is drawn: the clip's bar, or the reload bar while he reloads.
+void FillStrip(MCActor& a, Weapon const* w, PlayerView& v) {
+    if (w == nullptr || !IsWeaponType(w->m_type)) return;
+    int const clip = WeaponTypeValue(w->m_type, WCOL_CLIP);
+    if (clip > 0 && !w->m_isOverheated && !const_cast<Weapon*>(w)->WeaponCanOverheat()) {
+        v.clip = w->m_bulletsInClip;
+        v.clipSize = clip;
+    }
+    ActorState* s = a.m_actorData != nullptr ? a.m_actorData->GetState(a.m_state) : nullptr;
+    if (s == nullptr || s->m_kind != ActorState::KIND_RELOAD) return;
+    float now = 0.0f, total = 0.0f;
+    if (a.m_models != nullptr && a.m_modelVariant >= 0 && a.m_actorData->m_partCount >= 1 && a.m_models[a.m_modelVariant] != nullptr) {
+        GLObjAnimation3D* part = a.m_models[a.m_modelVariant][0];
+        if (part != nullptr && part->m_pRenderObject != nullptr) {
+            C3DAniChannel& channel = part->m_pRenderObject->m_player.m_channel;
+            now = channel.m_time;
+            total = channel.GetAniLength();
+        }
+    }
+    v.reloading = total > 0.0f ? std::fmin(1.0f, std::fmax(0.0f, now / total)) : 0.0f;
+}
+
 void FillPlay(Main& game, PlayerView& v) {
     MCActor* a = game.m_player;
     if (a == nullptr || a->m_pos == nullptr) return;
@@ -269,6 +296,7 @@ void FillPlay(Main& game, PlayerView& v) {
     if (a->m_weapons != nullptr && a->m_currentWeapon >= 0 && a->m_currentWeapon < a->m_weaponCount)
         w = a->m_weapons[a->m_currentWeapon];
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
+    FillStrip(*a, w, v);
     if (!v.cutScene) {
         FillSeen(game, *a, v);
         FillFlags(game, v);
@@ -309,11 +337,11 @@ void Trace(PlayerView const& v) {
     static Line line;
     line.used = 0;
     line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
-             "heading=%.1f life=%d/%d hurt=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d",
+             "heading=%.1f life=%d/%d hurt=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d clip=%d/%d,%.2f",
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
              v.hurtTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
-             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0);
+             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.clip, v.clipSize, v.reloading);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)
         line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);

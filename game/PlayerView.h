@@ -70,6 +70,11 @@ struct PlayerView {
     int promptText = -1;       // the prompt blinking mid-screen (a close attack's), its text id; -1 none
     float crossX = 240.0f, crossY = 160.0f;
     bool crossLocked = false;  // the crosshair turned red on a target
+    // The weapon strip of the weapon in hand: the rounds left in its clip and what a full one
+    // holds, as its bar shows them (-1 and 0 where it shows no clip: a thrown weapon, one that
+    // heats instead); while he reloads, how far the reload bar has filled (0 to 1), else -1.
+    int clip = -1, clipSize = 0;
+    float reloading = -1.0f;
     // The ground ahead as the screen shows it: along kSights lines spread evenly across the
     // view (the first kSightSpread degrees to the left, the last as far to the right), how far
     // the way is open at the height of a man's knees and as wide as his shoulders, up to

@@ -10,7 +10,8 @@
 namespace {
 // Touch areas of the in-play HUD.
 enum {
-    kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kDeathContinue = 14, kSkip = 22, kUse = 23, kLeave = 24,
+    kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kStrip = 13, kDeathContinue = 14, kSkip = 22, kUse = 23,
+    kLeave = 24,
 };
 // The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
 // The screen's pages.
@@ -43,6 +44,17 @@ const int kFarHeight = 38;
 const int kGrenadeHeight = 95;
 // This short, beyond about 1100 (a group that far is fought from cover).
 const int kFarFightHeight = 70;
+// This short, beyond about 400: a round fired there without the crosshair red goes wide, so
+// the trigger waits for it to turn red.
+const int kLockedOnlyHeight = 200;
+// A solid the sight lines meet this near is cover to run to when hit in the open.
+const float kCoverNear = 560.0f;
+// Hit by one far off: frames he backs off after the hit, and frames before he closes in on
+// one too far again.
+const int kBackOffFrames = 60;
+const int kCloseInAfterFrames = 200;
+// Frames aimed at one far off without the crosshair turning red before closing in on him.
+const int kAimedBeforeClosingIn = 25;
 // A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
 // and not so near that its burst reaches him (about 500).
 const int kVehicleInReach = 60;
@@ -51,6 +63,20 @@ const int kVehicleTooNear = 90;
 // focal length is about 433 pixels.
 float ColumnTurn(int x) { return std::atan2(240.0f - x, 433.0f) * 180.0f / 3.14159265f; }
 float TurnBetween(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
+}  // namespace
+
+namespace {
+// The sight line nearest a turn of the view, and a line's turn.
+int SightAt(float turn) {
+    float const step = 2.0f * PlayerView::kSightSpread / (PlayerView::kSights - 1);
+    int const i = static_cast<int>(std::lround((PlayerView::kSightSpread - turn) / step));
+    return i < 0 ? 0 : i >= PlayerView::kSights ? PlayerView::kSights - 1 : i;
+}
+float SightTurn(int i) {
+    return PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+}
+// Open far enough to walk on that way.
+const float kOpenAhead = 160.0f;
 }  // namespace
 
 void AutoPlayer::Note(PlayerView const& v, char const* what) {
@@ -215,6 +241,9 @@ void AutoPlayer::Menus(PlayerView const& v, std::vector<HandInput>& out) {
 void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
         ++hurts;
+        m_hitAgo = 0;
+    } else if (m_hitAgo < 100000) {
+        ++m_hitAgo;
     }
     m_lastLife = v.life;
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
@@ -404,6 +433,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     Fire(false, v, out);
     m_longFire = m_vainFire = 0;
     m_onTarget = false;
+    if (Reload(v, out)) return;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {
@@ -494,6 +524,27 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
 }
 
 
+bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
+    if (m_reloadRest > 0) --m_reloadRest;
+    if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || v.clip * 2 > v.clipSize || m_reloadRest > 0 ||
+        !Shown(v.hudAreas, kStrip) || m_tapUpIn >= 0 || m_wait > 0)
+        return false;
+    Fire(false, v, out);
+    Keys("", out);
+    Note(v, "reload");
+    TapArea(v.hudRect[kStrip], out);
+    // No reload bar after it (no rounds left to fill it with): not asked again for a while.
+    m_reloadRest = 250;
+    return true;
+}
+
+bool AutoPlayer::Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim) {
+    // Reloading, the button does nothing; beyond a few hundred units only a red crosshair
+    // says a round will tell.
+    if (v.reloading >= 0.0f) return false;
+    return enemy.height < kLockedOnlyHeight ? v.crossLocked : onHim;
+}
+
 bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
     float const bearing = v.heading + ColumnTurn(s.x);
     for (Ignored const& i : m_ignored)
@@ -571,7 +622,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         if (enemy == nullptr) {
             Fire(false, v, out);
             LiftLook(out);
-            Note(v, "in cover: watch");
+            if (!Reload(v, out)) Note(v, "in cover: watch");
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
@@ -579,15 +630,17 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;
-        Fire(lifeBack && onHim && burst, v, out);
+        Fire(lifeBack && burst && Trigger(v, *enemy, onHim), v, out);
         Note(v, lifeBack ? "fire from cover" : "in cover: life back");
         return true;
     }
     // Shot at, low on life, or more than one of them in sight (their rounds together kill a
     // soldier in the open in a moment): into the cover the button shows.
     bool const underFire = v.hurtArrow || low || (enemy != nullptr && Foes(v) >= 2);
-    if (v.onFoot && m_coverRest == 0 && underFire && (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash) &&
-        m_tapUpIn < 0 && m_wait == 0) {
+    bool const coverShown = (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash);
+    bool const seeking = m_seekFrames > 0;
+    if (seeking && (coverShown || !v.onFoot)) m_seekFrames = 0;
+    if (v.onFoot && m_coverRest == 0 && (underFire || seeking) && coverShown && m_tapUpIn < 0 && m_wait == 0) {
         Keys("", out);
         Fire(false, v, out);
         LiftLook(out);
@@ -602,6 +655,41 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         Note(v, "dash into cover");
         return true;
     }
+    // Hit in the open with no cover on the button and a solid seen close by (a barrier, a wall,
+    // a house): up to it, the way he looks at it, till the button shows it as a cover (or he
+    // stands at it, out of the fire's line behind it).
+    // (Not toward one far off: the nearest enemy drawn beyond about 1,100 units is backed away from.)
+    bool farEnemy = false;
+    for (int i = 0; i < v.seenCount; ++i) {
+        if (v.seen[i].ally) continue;
+        farEnemy = v.seen[i].height < kFarFightHeight;
+        break;
+    }
+    if (v.onFoot && m_seekFrames == 0 && m_coverRest == 0 && (v.hurtArrow || low) && !coverShown && !farEnemy) {
+        int nearest = -1;
+        for (int i = 0; i < PlayerView::kSights; ++i)
+            if (v.sight[i] < kCoverNear && v.sight[i] > 40.0f && (nearest < 0 || v.sight[i] < v.sight[nearest])) nearest = i;
+        if (nearest >= 0) {
+            m_seekBearing = v.heading + SightTurn(nearest);
+            m_seekFrames = 120;
+        }
+    }
+    if (m_seekFrames > 0) {
+        float const turn = TurnBetween(m_seekBearing, v.heading);
+        int const ahead = SightAt(turn);
+        if (--m_seekFrames == 0 || (std::fabs(turn) < PlayerView::kSightSpread && v.sight[ahead] < 60.0f)) {
+            // There (or too long on the way): a while before the next run for cover.
+            m_seekFrames = 0;
+            m_coverRest = 100;
+            return false;
+        }
+        Fire(false, v, out);
+        if (std::fabs(turn) > 3.0f) Look(-m_lookSign * turn * 0.3f, 0.0f, out);
+        else LiftLook(out);
+        Keys(std::fabs(turn) < 30.0f ? "w" : "", out);
+        Note(v, "run to a solid for cover");
+        return true;
+    }
     return false;
 }
 
@@ -612,7 +700,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || v.crossLocked;
     // Firing on while the crosshair stays near him (each move back to the look would stop it).
     bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
-    if (m_goal.onePointer && (onHim || (m_fireDown && nearHim))) {
+    bool const trigger = Trigger(v, enemy, onHim);
+    // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
+    // then is he closed in on (walking in while turning to him takes the player into the
+    // reach of one the crosshair would have turned red on from where he stood).
+    m_aimedUnlocked = onHim && !v.crossLocked ? m_aimedUnlocked + 1 : v.crossLocked ? 0 : m_aimedUnlocked;
+    if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
         LiftLook(out);
@@ -620,7 +713,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     } else {
         // Small drags: a large one swings the view past him and back.
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
-        Fire(onHim, v, out);
+        Fire(trigger, v, out);
     }
     // On him a long while and the crosshair never turns red: he is not to be hit from here; the
     // arrow's way for a while. The frames spent turning back onto him between bursts count
@@ -677,28 +770,19 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
             m_strafeLeft = 40;
         }
     }
-    if (low || enemy.height > kNearHeight) {
+    // Hit by one far off: he is at the edge of his reach, and a step back takes him out of it
+    // (the crosshair turns red on him from further than his rounds reach), nor is he closed
+    // in on again till a while after the last hit.
+    bool const farOff = enemy.height < kFarFightHeight;
+    if (low || enemy.height > kNearHeight || (farOff && m_hitAgo < kBackOffFrames)) {
         Strafe(v, "s", out);
-    } else if (!v.crossLocked && enemy.height < kFarHeight) {
+    } else if (!v.crossLocked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames && m_aimedUnlocked > kAimedBeforeClosingIn) {
         Strafe(v, "w", out);
     } else {
         Strafe(v, "", out);
     }
 }
 
-namespace {
-// The sight line nearest a turn of the view, and a line's turn.
-int SightAt(float turn) {
-    float const step = 2.0f * PlayerView::kSightSpread / (PlayerView::kSights - 1);
-    int const i = static_cast<int>(std::lround((PlayerView::kSightSpread - turn) / step));
-    return i < 0 ? 0 : i >= PlayerView::kSights ? PlayerView::kSights - 1 : i;
-}
-float SightTurn(int i) {
-    return PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
-}
-// Open far enough to walk on that way.
-const float kOpenAhead = 160.0f;
-}  // namespace
 
 namespace {
 // The ground he remembers, in squares of this side; a square counts as walked once he came

@@ -101,6 +101,10 @@ private:
     void Fight(PlayerView const& v, PlayerView::Seen const& enemy, int beside, bool low, bool grenadeReady,
                std::vector<HandInput>& out);
     void Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out);
+    // Whether to hold the trigger on this enemy (onHim: the crosshair is on him).
+    static bool Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim);
+    // A half-empty clip filled again while no one is in sight (a tap on the weapon strip).
+    bool Reload(PlayerView const& v, std::vector<HandInput>& out);
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
     bool m_dashDown = false;     // a finger held on the dash button
     int m_dashX = 0, m_dashY = 0;
@@ -117,6 +121,11 @@ private:
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
     int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverRest = 0;         // frames before the next dash into cover
+    int m_seekFrames = 0;        // frames left running to a solid seen near, for cover
+    float m_seekBearing = 0.0f;  // where it stands (a heading of the level)
+    int m_reloadRest = 0;        // frames before the next reload is asked for
+    int m_hitAgo = 100000;       // frames since his life last fell
+    int m_aimedUnlocked = 0;     // frames aimed at the enemy fought without the crosshair red
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.
     struct Ignored {

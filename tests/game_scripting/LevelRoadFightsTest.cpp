@@ -216,12 +216,13 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
         // Where a fallen player comes back once this fight is over: a checkpoint past its places,
         // short of the next trigger (the way's end after the last fight).
         const float wayEnd = Project(route, route.back()[0], route.back()[1]).along;
+        // (He comes back where he entered it: its near edge is short of the next trigger.)
         float kept = -1.0f;
         for (int c : w.map.checkpoints) {
-            Point at{};
-            if (!w.level.PositionOf(c, &at)) continue;
-            const float along = Project(route, at[0], at[1]).along;
-            if (along > farthest && along < std::min(next, wayEnd)) kept = along;
+            Point at{}, extent{};
+            if (!w.level.PositionOf(c, &at) || !w.level.VectorOf(c, 1, &extent)) continue;
+            const float along = Project(route, at[0], at[1]).along, half = std::min(extent[0], extent[1]) / 2.0f;
+            if (along + half > farthest && along - half < std::min(next, wayEnd)) kept = along;
         }
         std::printf("level %d fight %2zu: cover %s, its places reached at %6.0f along, kept at %6.0f, the next fight's "
                     "trigger at %6.0f\n",
@@ -245,6 +246,41 @@ TEST_P(RoadFights, NoCoverStandsWhereThePlayerIsSetDown) {
         for (const Point& c : CoversOf(w.level))
             EXPECT_GE(std::hypot(c[0] - at[0], c[1] - at[1]), 200.0f)
                 << "a cover at (" << c[0] << ", " << c[1] << ") by the soldier of record " << index;
+    }
+}
+
+// Level 2's road shakes with blasts that hurt the player between its fights. A player sent
+// back to a fight's checkpoint meets the next fight at once: none of those blasts stands
+// between a checkpoint and the trigger of the fight after it, where every try at that fight
+// would begin with them.
+TEST(LevelTwoRoad, NoBlastThatHurtsThePlayerStandsBetweenACheckpointAndTheNextFight) {
+    const World& w = Built(kSampleLevel2);
+    const auto& route = w.layout.route;
+    std::vector<float> fights;
+    for (const Group& g : GroupsOf(kSampleLevel2)) fights.push_back(Project(route, g.trigger[0], g.trigger[1]).along);
+    std::vector<std::pair<int, float>> blasts;  // slot, where its trigger stands along the way
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel2, SCRIPT_TABLE_TRIGGER).scripts) {
+        bool hurts = false;
+        for (const ParsedCommand& c : script.commands) hurts = hurts || c.id == SCRIPT_CMD_HeroReceiveDamage;
+        const auto trigger = w.map.triggerOfSlot.find(script.slot);
+        Point at{};
+        if (!hurts || trigger == w.map.triggerOfSlot.end() || !w.level.PositionOf(trigger->second, &at)) continue;
+        const OnWay on = Project(route, at[0], at[1]);
+        if (on.off < 1.0f) blasts.push_back({script.slot, on.along});
+    }
+    ASSERT_FALSE(blasts.empty()) << "the road's blasts are no longer on the way";
+    for (int c : w.map.checkpoints) {
+        Point at{}, extent{};
+        if (!w.level.PositionOf(c, &at) || !w.level.VectorOf(c, 1, &extent)) continue;
+        // A fallen player comes back where he entered it: its near edge along the way.
+        const float kept = Project(route, at[0], at[1]).along - std::min(extent[0], extent[1]) / 2.0f;
+        float next = 1e30f;
+        for (float f : fights)
+            if (f > kept) next = std::min(next, f);
+        for (const auto& b : blasts)
+            EXPECT_FALSE(b.second > kept && b.second < next)
+                << "the blast of slot " << b.first << " at " << b.second << " along stands between the checkpoint at " << kept
+                << " and the next fight's trigger at " << next;
     }
 }
 

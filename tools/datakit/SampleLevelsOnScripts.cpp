@@ -35,7 +35,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // lead on along the road.
         FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
         layout.fightStride = 3100.0f;
-        layout.quietStride = 10.0f;
+        // The quiet triggers between two fights 30 apart: the road's blasts among them stand
+        // well short of the next fight's trigger.
+        layout.quietStride = 20.0f;
         // A group's second soldier (its waypoint's next slot) 500 units behind the first: out of
         // reach while the player fights the first.
         layout.slotsBehind = 500.0f;
@@ -46,6 +48,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // A checkpoint after each fight, before the next trigger; the final one at the road's
         // end, at the exit.
         layout.checkpointAfterFights = true;
+        // Each of them begins 200 short of the next fight's trigger: past the blasts that shake
+        // the road between two fights (they go off once, not before every try at the next
+        // fight), and beyond the reach of that fight's group where a fallen player comes back.
+        layout.checkpointShortOfNextFight = 140.0f;
         const auto route = layout.route;
         layout.terrain = [route] {
             TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);

@@ -187,6 +187,9 @@ float RouteYaw(const std::vector<std::array<float, 3>>& route, float t, bool bac
 // Which side of the route and how far from it a record stands: alternately left and right,
 // 200 to 440 units out (the route's track is 200 to 300 wide either side; the ground reaches
 // 512 past the route's extremes).
+// How long along the way a checkpoint kept after a fight is.
+const float kKeepAlong = 300.0f;
+
 float Across(int index) {
     const float out = 200.0f + 80.0f * static_cast<float>(index % 4);
     return index % 2 == 0 ? out : -out;
@@ -567,6 +570,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             for (int w : f.second)
                 if (slotCounts.count(w) != 0) deepestSlot = std::max(deepestSlot, slotCounts[w] - 1);
         float along = 0;
+        std::vector<size_t> overAfter;  // the fight end each of fightsOver follows
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (!walks(k)) continue;
             routeAt[k] = fightCount == 0 || routeLength <= 0 ? static_cast<float>(w) / static_cast<float>(walked + 1)
@@ -578,9 +582,24 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 const float reach = std::min(fightStride, layout.enemiesAhead + 4.0f * layout.enemiesApart +
                                                               layout.slotsBehind * static_cast<float>(deepestSlot));
                 const float over = along + (reach + fightStride) / 2.0f;
-                if (over < routeLength) fightsOver.push_back(over / routeLength);
+                if (over < routeLength) {
+                    fightsOver.push_back(over / routeLength);
+                    overAfter.push_back(k);
+                }
             }
             along += fightEnds.count(k) != 0 ? fightStride : inRun.count(k) != 0 ? kPlainStride : plainStride;
+        }
+        // Where the layout asks, the checkpoint's near edge (where a fallen player comes back:
+        // where he entered it) stands just short of the next fight's trigger instead, past the
+        // quiet triggers between: a player sent back there does not meet them (a blast beside
+        // him, say) again before every try at the next fight. The box is kKeepAlong long.
+        for (size_t i = 0; layout.checkpointShortOfNextFight > 0.0f && i < overAfter.size(); ++i) {
+            for (size_t k = overAfter[i] + 1; k < onRoute.size(); ++k) {
+                if (!walks(k) || fightStarts.count(onRoute[k].first) == 0) continue;
+                const float at = routeAt[k] + (kKeepAlong / 2.0f - layout.checkpointShortOfNextFight) / routeLength;
+                if (at > fightsOver[i]) fightsOver[i] = at;
+                break;
+            }
         }
         const float least = inRun.empty() ? std::min(plainStride, fightStride) : kPlainStride;
         closest = std::min(least, std::min(plainStride, fightStride));
@@ -1098,8 +1117,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         keep.pos = AlongRoute(layout.route, t);
         const std::array<float, 2> h = RouteHeading(layout.route, t);
         const float across = std::max(1200.0f, layout.routeTriggerWidth);
-        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{300, across, 400}}
-                                                         : std::array<float, 3>{{across, 300, 400}};
+        keep.extent = std::fabs(h[0]) >= std::fabs(h[1]) ? std::array<float, 3>{{kKeepAlong, across, 400}}
+                                                         : std::array<float, 3>{{across, kKeepAlong, 400}};
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }
     // The checkpoints along the way, in its order, and the final one at its end.

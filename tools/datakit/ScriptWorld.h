@@ -151,6 +151,11 @@ struct ScriptWorldLayout {
     // Whether a checkpoint stands at the end of each fight's room, before the next trigger: a
     // player who falls in the next fight comes back there.
     bool checkpointAfterFights = false;
+    // With fightStride: how far short of the next fight's trigger each of those checkpoints
+    // begins instead (0: at the end of the fight's room), past the quiet triggers between: a
+    // fallen player comes back where he entered it, and does not meet them again before each
+    // try at the fight.
+    float checkpointShortOfNextFight = 0.0f;
     // How many more steps of the way the slot after one that sends out the enemy's soldiers or
     // vehicles stands from it than any other slot from the one before (0: all one step apart):
     // the fights spread along the way, the quiet slots between them close together.

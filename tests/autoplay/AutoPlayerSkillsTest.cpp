@@ -1,0 +1,153 @@
+// The autoplayer's fighting skills as decisions: a view of one frame in, the hands' answer
+// out. A fresh player on a frame of play with one enemy on the screen, a half-spent clip in a
+// lull, a hit taken in the open near a solid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/GameState.h"
+#include "tests/autoplay/AutoPlayer.h"
+
+namespace {
+
+// HUD touch areas the skills use (the game's layout numbers them).
+enum { kFireArea = 8, kDashArea = 9, kStripArea = 13 };
+
+PlayerView Playing() {
+    PlayerView v;
+    v.state = GS_PLAY;
+    v.inPlay = true;
+    v.onFoot = true;
+    v.life = v.maxLife = 180;
+    for (int area : {kFireArea, kDashArea, kStripArea}) {
+        v.hudAreas |= uint64_t(1) << area;
+        v.hudRect[area] = PlayerView::Rect{static_cast<int16_t>(300 + area), 200, 40, 40};
+    }
+    v.hudAreas &= ~(uint64_t(1) << kDashArea);  // shown only with a cover or a dash to make
+    for (int i = 0; i < PlayerView::kSights; ++i) {
+        v.sight[i] = PlayerView::kSightRange;
+        v.wayAt[i] = PlayerView::kSightRange;
+    }
+    v.clip = 30;
+    v.clipSize = 30;
+    return v;
+}
+
+std::vector<HandInput> Answer(PlayerView const& v, AutoPlayer* player = nullptr) {
+    AutoPlayer fresh(AutoPlayer::Goal{});
+    std::vector<HandInput> out;
+    (player != nullptr ? *player : fresh).Decide(v, out);
+    return out;
+}
+
+bool Pressed(std::vector<HandInput> const& out, int finger) {
+    for (HandInput const& in : out)
+        if (in.kind == HandInput::kDown && in.finger == finger) return true;
+    return false;
+}
+
+bool KeyDown(std::vector<HandInput> const& out, char key) {
+    for (HandInput const& in : out)
+        if (in.kind == HandInput::kKeyDown && in.key == key) return true;
+    return false;
+}
+
+// The fire button's finger.
+const int kFireFinger = 2, kTapFinger = 3, kDashFinger = 5;
+
+TEST(AutoPlayerSkills, TheTriggerWaitsForARedCrosshairBeyondAFewHundredUnits) {
+    struct Case {
+        int height;       // the enemy's drawn height: 300 about 260 units off, 40 about 2,000
+        bool locked;      // the crosshair red
+        float reloading;  // the reload bar, -1 none
+        bool fires;
+    } const cases[] = {
+        {300, false, -1.0f, true},   // near and on him: fire, red or not
+        {300, true, -1.0f, true},
+        {40, false, -1.0f, false},   // far, on him, not red: the round would go wide
+        {40, true, -1.0f, true},
+        {40, true, 0.4f, false},     // reloading: the button does nothing
+        {300, false, 0.4f, false},
+    };
+    for (Case const& c : cases) {
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, static_cast<int16_t>(160 + c.height / 10), static_cast<int16_t>(c.height), false, false};
+        v.crossLocked = c.locked;
+        if (c.reloading >= 0.0f) v.reloading = c.reloading;
+        EXPECT_EQ(c.fires, Pressed(Answer(v), kFireFinger))
+            << "height " << c.height << " locked " << c.locked << " reloading " << c.reloading;
+    }
+}
+
+TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
+    struct Case {
+        int clip;
+        float reloading;
+        bool enemy;
+        bool taps;
+    } const cases[] = {
+        {10, -1.0f, false, true},   // a lull and a clip under half: a tap on the strip
+        {0, -1.0f, false, true},
+        {20, -1.0f, false, false},  // more than half left: on
+        {10, 0.3f, false, false},   // already reloading
+        {10, -1.0f, true, false},   // an enemy on the screen: the fight first
+    };
+    for (Case const& c : cases) {
+        PlayerView v = Playing();
+        v.clip = c.clip;
+        v.reloading = c.reloading;
+        if (c.enemy) {
+            v.seenCount = 1;
+            v.seen[0] = PlayerView::Seen{240, 170, 100, false, false};
+        }
+        std::vector<HandInput> const out = Answer(v);
+        bool tapped = false;
+        for (HandInput const& in : out) {
+            PlayerView::Rect const& r = v.hudRect[kStripArea];
+            tapped = tapped || (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2);
+        }
+        EXPECT_EQ(c.taps, tapped) << "clip " << c.clip << " reloading " << c.reloading << " enemy " << c.enemy;
+    }
+    // No reload bar after the tap (no rounds left to fill it): not tapped again at once.
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.clip = 0;
+    int taps = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        taps += Pressed(Answer(v, &player), kTapFinger) ? 1 : 0;
+    }
+    EXPECT_EQ(1, taps);
+}
+
+TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonShowsIt) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.hurtArrow = true;
+    v.hurtTurn = 0.0f;
+    v.sight[3] = 350.0f;  // a barrier 350 units off, 10 degrees to the left
+    std::vector<HandInput> out = Answer(v, &player);
+    EXPECT_TRUE(KeyDown(out, 'w'));
+    EXPECT_FALSE(Pressed(out, kFireFinger));
+    ASSERT_FALSE(player.Log().empty());
+    EXPECT_NE(std::string::npos, player.Log().back().find("run to a solid for cover"));
+    // Nearer, the dash button shows it as a high cover: he dashes in.
+    v.frame = 1;
+    v.hurtArrow = false;
+    v.sight[3] = 250.0f;
+    v.dashIcon = 2;
+    v.hudAreas |= uint64_t(1) << kDashArea;
+    EXPECT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+    EXPECT_EQ(1, player.covers);
+
+    // Nothing solid in sight: no run for cover (he turns to where the hit came from).
+    AutoPlayer open{AutoPlayer::Goal{}};
+    PlayerView bare = Playing();
+    bare.hurtArrow = true;
+    Answer(bare, &open);
+    for (std::string const& line : open.Log()) EXPECT_EQ(std::string::npos, line.find("run to a solid")) << line;
+}
+
+}  // namespace
