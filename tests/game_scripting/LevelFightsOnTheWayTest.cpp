@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/NPC.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevels8To10.h"
 #include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
 
 namespace {
@@ -293,6 +297,72 @@ TEST_P(FightsOnTheWay, NoSoldierStandsInTheWay) {
     }
     EXPECT_EQ("", inTheWay);
 }
+
+// How far an enemy of a unit type shoots, from the game's own weapon table (0: not one that
+// fights on the ground).
+float ReachOf(int unitType) {
+    if (unitType < 0 || unitType >= NPC::kCategories || unitType >= kFirstAlliedType) return 0.0f;
+    const bool tank = unitType == 6 || unitType == 8;
+    if (!tank && unitType > 3) return 0.0f;
+    const int row = Weapon::GetWeaponIndex(WEAPON_FOR_CATEGORY[unitType], tank ? kTankDefinition : 3);
+    return row < 0 ? 0.0f : static_cast<float>(WeaponTypeValue(row, WCOL_RANGE));
+}
+
+// A player who falls comes back to his last checkpoint with the enemies already sent out still
+// standing where they were: none of them may reach it, or he falls again at once, and again.
+// Every enemy a group's scripts sent out on the ground (a scene that kills some may be cut
+// short before it does) counts from the group's trigger on.
+class CheckpointsOnTheWay : public ::testing::TestWithParam<int> {};
+
+TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
+    const int level = GetParam();
+    const Built b = Build(level);
+    const Way way{b.layout.route};
+    std::map<int, const ParsedScript*> bySlot;
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
+    struct Sent {
+        float released;
+        Point at;
+        float reach;
+        std::string who;
+    };
+    std::vector<Sent> sent;
+    for (const Group& g : Groups(b, level)) {
+        std::vector<int> slots = {g.slot};
+        for (const auto& run : b.map.runnerNamedBy)
+            if (run.second == g.slot) slots.push_back(run.first);
+        for (int slot : slots) {
+            const auto s = bySlot.find(slot);
+            if (s == bySlot.end() || (s->second->flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+            for (const ParsedCommand& c : s->second->commands) {
+                const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                                    c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
+                Point at{};
+                if (!spawns || c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at))
+                    continue;
+                sent.push_back({g.along, at, ReachOf(c.args[0].i),
+                                "slot " + std::to_string(slot) + "'s type " + std::to_string(c.args[0].i) + " at " +
+                                    std::to_string(c.args[2].i)});
+            }
+        }
+    }
+    ASSERT_FALSE(sent.empty());
+    ASSERT_FALSE(b.map.checkpoints.empty());
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float along = way.Along(p);
+        for (const Sent& s : sent) {
+            if (s.released > along) continue;
+            EXPECT_GT(Apart(s.at, p), s.reach) << "checkpoint " << checkpoint << " at " << static_cast<int>(along)
+                                               << " along, in reach of " << s.who;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(WayLevels, FightsOnTheWay, ::testing::Values(6, 7, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

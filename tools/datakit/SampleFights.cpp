@@ -11,6 +11,7 @@
 #include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
@@ -190,9 +191,23 @@ std::vector<Fight> EnemyGroups(const ScriptWorldLayout& layout, const ParsedScri
     return groups;
 }
 
+// The farthest reach among the enemies the scripts send out at each waypoint.
+std::map<int, float> ReachAtWaypoints(const ParsedScriptFile& triggers) {
+    std::map<int, float> reach;
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const int w = EnemySpawnWaypoint(c);
+            if (w >= 0) reach[w] = std::max(reach[w], EnemyReach(c.args[0].i));
+        }
+    }
+    return reach;
+}
+
 std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFile& triggers, const FightSpacing& spacing,
                                 int house, int stoneHouse) {
     std::vector<Fight> groups = EnemyGroups(*layout, triggers);
+    const std::map<int, float> reach = ReachAtWaypoints(triggers);
     // A place where several groups spawn is laid out with the last of them: nobody ever comes
     // out behind a player who has gone past it. A group with no place of its own comes out
     // there early, out of sight, and is met with the group that places it.
@@ -224,7 +239,7 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         }
         bends.push_back(fight.along + spacing.lead);
         const float past = fight.along + spacing.lead + spacing.jog * kDiagonal + spacing.ahead;
-        float farthest = fight.along;
+        float farthest = fight.along, farthestReach = 0.0f;
         // The first on the side the block does not hide (the bends go up first, then down),
         // the next on the other, and so on.
         const float open = bends.size() % 2 == 1 ? 1.0f : -1.0f;
@@ -232,8 +247,10 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
             placed[own[k]] = past + spacing.apart * static_cast<float>(k);
             across[own[k]] = (k % 2 == 0 ? open : -open) * spacing.across;
             farthest = std::max(farthest, placed[own[k]]);
+            const auto r = reach.find(own[k]);
+            if (spacing.pastReach && r != reach.end()) farthestReach = std::max(farthestReach, r->second);
         }
-        next = farthest + spacing.after;
+        next = farthest + farthestReach + spacing.after;
         kept.push_back(farthest + spacing.after / 2.0f);
         previous = fight.along;
     }

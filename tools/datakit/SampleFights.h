@@ -22,6 +22,10 @@ struct FightSpacing {
     float early = 300.0f;    // a group with no place of its own: this far past the trigger before
     float firstAt = 600.0f;  // the first group's trigger, where the start releases none
     float tail = 1500.0f;    // the way on past the last group, to the endings
+    // Whether the next group's trigger stands `after` past the reach of the farthest-reaching
+    // of the soldiers before it rather than past the last of them: a checkpoint short of it can
+    // lie out of their reach.
+    bool pastReach = false;
 };
 
 // One group: the trigger slot that releases it, how far along the way its trigger stands, and

@@ -72,7 +72,7 @@ ScriptWorldLayout Level8Layout() {
     layout.firstSlots = {0};         // the opening
     layout.lastSlots = {100};        // the ending
     // The failures and deadly blows off the road; each ambush met on its own round the corner of
-    // a hamlet's houses, a checkpoint past each.
+    // a hamlet's houses.
     FightAlongTheWay(&layout, 1000.0f, 500.0f, 0.0f);
     UseCampaignPools(&layout, 6, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER));
     layout.startYaw = 90.0f;  // east along the road
@@ -81,13 +81,20 @@ ScriptWorldLayout Level8Layout() {
     // (429) down the road it is about to drive.
     layout.places[195] = {{-700, -650, 420}};
     layout.places[429] = {{1400, 0, 60}};
-    LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
+    // The next ambush released past the reach of the one before, so that a checkpoint short of
+    // it lies out of that reach; the ambushes close enough together that the task given at one
+    // (its place at the next that gives one) stays within the arrow's reach.
+    FightSpacing spacing;
+    spacing.pastReach = true;
+    spacing.after = 700.0f;
+    spacing.apart = 900.0f;
+    LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     // The ending's scene half way down the road's last stretch: it sets the player down (902)
     // and, when it ends, a stride on among the soldiers it brought (871).
     float length = 0.0f;
     for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
-    const float ending = length - FightSpacing().tail / 2.0f;
+    const float ending = length - spacing.tail / 2.0f;
     layout.slotsAlong[100] = ending;
     layout.places[902] = WayPoint(route, ending, 0.0f);
     layout.places[871] = WayPoint(route, ending + 300.0f, 0.0f);
@@ -104,6 +111,9 @@ ScriptWorldLayout Level8Layout() {
         DressRoute(level, 60.0f, {{5000, 6000, 2500}}, posts);
         if (hamlets) hamlets(level);
     };
+    // A fall brings him back short of the ambush he fell in, out of reach of those he left
+    // standing.
+    CheckpointsOutOfReach(&layout, 1000.0f);
     return layout;
 }
 
