@@ -157,6 +157,36 @@ void FillFlags(Main& game, PlayerView& v) {
     }
 }
 
+// How far a line at knee height from `from` along (cx, cy) runs before a side of the walkable
+// g (a platform, a ramp), within range; range where it meets none.
+float WalkableSide(CollisionGeometry const& g, C3DVector const& from, float cx, float cy, float range) {
+    if (!g.m_enabled || g.m_corners == nullptr || g.m_cornerCount < 8) return range;
+    if (from.z < g.m_corners[0]->z || from.z > g.m_corners[4]->z) return range;  // under it, or over its top
+    float nearest = range;
+    for (int k = 0; k < 4; ++k) {
+        C3DVector const& p = *g.m_corners[k];
+        C3DVector const& q = *g.m_corners[(k + 1) % 4];
+        float const ex = q.x - p.x, ey = q.y - p.y;
+        float const across = cx * ey - cy * ex;
+        if (std::fabs(across) < 1e-6f) continue;  // along that side
+        float const wx = p.x - from.x, wy = p.y - from.y;
+        float const along = (wx * ey - wy * ex) / across;  // on the line
+        float const on = (wx * cy - wy * cx) / across;      // on the side, 0 to 1
+        if (along >= 0.0f && along < nearest && on >= 0.0f && on <= 1.0f) nearest = along;
+    }
+    return nearest;
+}
+
+// A walkable is walked onto where its top stands no more than a step above the ground before
+// it; a side higher than that stands across the way like a wall.
+bool Ledge(MCActor& a, CollisionGeometry const& g, float x, float y) {
+    float const kStep = 100.0f;  // the highest step a soldier takes
+    if (g.m_pos == nullptr || g.m_extent == nullptr) return false;
+    float const top = g.m_pos->z + g.m_extent->z;
+    float const ground = a.GetTerrainHeight(x, y, top, false, false);
+    return ground == Terrain::kNoLimit || top - ground > kStep;
+}
+
 // How far the way along a line of the view is open (see PlayerView::sight).
 void FillSights(Main& game, MCActor& a, PlayerView& v) {
     float const knees = 40.0f, shoulders = 30.0f;
@@ -173,6 +203,18 @@ void FillSights(Main& game, MCActor& a, PlayerView& v) {
             if (hit < 0 || (g != nullptr && g->m_geometryKind == CollisionGeometry::KIND_WALKABLE)) continue;
             float const dx = game.m_hitPoint.x - from.x, dy = game.m_hitPoint.y - from.y;
             open = std::sqrt(dx * dx + dy * dy);
+        }
+        // The walkables' sides too high to step onto, nearer than any solid.
+        PathManager const* paths = game.m_pathManager;
+        for (int k = 0; paths != nullptr && k < paths->m_walkableCount; ++k) {
+            CollisionGeometry const* g = paths->m_walkables[k];
+            if (g == nullptr) continue;
+            for (float side : {-shoulders, 0.0f, shoulders}) {
+                C3DVector const from(a.m_pos->x - cy * side, a.m_pos->y + cx * side, a.m_pos->z + knees);
+                float const at = WalkableSide(*g, from, cx, cy, open);
+                float const kBefore = 20.0f;  // the ground looked at this far short of the side
+                if (at < open && Ledge(a, *g, from.x + cx * (at - kBefore), from.y + cy * (at - kBefore))) open = at;
+            }
         }
         v.sight[i] = open;
     }

@@ -340,3 +340,67 @@ TEST_F(PlayerViewLoopTest, TheWeaponStripShowsTheClipAndTheReloadBar) {
     EXPECT_EQ(looked.clipSize, looked.clipAfter);
     EXPECT_EQ(-1.0f, looked.barAfter);
 }
+
+namespace {
+struct LedgeLooked {
+    bool platform = false;
+    float highStep = 0.0f, lowStep = 0.0f;  // the platform's top over the ground where he stands
+    float gapHigh = 0.0f, gapLow = 0.0f;    // from him to the side he faces
+    float facingHigh = 0.0f, facingLow = 0.0f;
+};
+}  // namespace
+
+// A platform on the hillside, faced from its downhill side where its top stands higher than a
+// step over the ground: the way ahead shows shut at its side, as at a wall. Faced from the
+// uphill side, where a step takes him up onto it, the way shows open.
+TEST_F(PlayerViewLoopTest, APlatformSideTooHighToStepOntoShutsTheWay) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static LedgeLooked looked;
+    looked = LedgeLooked();
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_pathManager == nullptr || game.m_player != mc) return turn < 600;
+        mc->m_invulnerable = true;
+        PathManager& paths = *game.m_pathManager;
+        // The level's walkable platform (the tallest walkable box).
+        CollisionGeometry* platform = nullptr;
+        for (int i = 0; i < paths.m_walkableCount; ++i) {
+            CollisionGeometry* g = paths.m_walkables[i];
+            if (g != nullptr && g->m_size != nullptr && (platform == nullptr || g->m_size->z > platform->m_size->z)) platform = g;
+        }
+        if (platform == nullptr) return false;
+        looked.platform = true;
+        float const top = platform->m_pos->z + platform->m_extent->z;
+        // Across the side of the platform along its level y axis, toward its west end: the
+        // hillside falls to the north there.
+        float const x = platform->m_pos->x - platform->m_size->x * 0.3f;
+        float const half = platform->m_size->y * 0.5f;
+        auto standAt = [&](float y, float yaw) {
+            mc->m_pos->Set(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, false));
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = yaw;
+            mc->m_cameraPitch = 0.0f;
+            return top - mc->m_pos->z;
+        };
+        PlayerView const& v = SeenByPlayer();
+        int const mid = PlayerView::kSights / 2;
+        float const north = platform->m_pos->y + half + 120.0f, south = platform->m_pos->y - half - 120.0f;
+        if (turn >= 10 && turn <= 12) looked.highStep = standAt(north, -90.0f);
+        if (turn == 15) {
+            looked.facingHigh = v.sight[mid];
+            looked.gapHigh = 120.0f;
+        }
+        if (turn >= 20 && turn <= 22) looked.lowStep = standAt(south, 90.0f);
+        if (turn == 25) {
+            looked.facingLow = v.sight[mid];
+            looked.gapLow = 120.0f;
+        }
+        return turn < 25;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(looked.platform) << "the sample level has a walkable platform";
+    ASSERT_GT(looked.highStep, 100.0f) << "the downhill side stands higher than a step";
+    ASSERT_LT(looked.lowStep, 100.0f) << "the uphill side is a step";
+    EXPECT_NEAR(looked.gapHigh, looked.facingHigh, 15.0f);
+    EXPECT_GT(looked.facingLow, 250.0f);
+}
