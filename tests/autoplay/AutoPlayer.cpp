@@ -182,6 +182,7 @@ void AutoPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
         if (m_wait < 12) m_wait = 12;
     }
     if (v.state == GS_PLAY || v.state == GS_PLAYER_DEAD) {
+        if (v.state == GS_PLAY && !v.cutScene && v.life > 0 && m_controlFrames++ < m_goal.lateInPlay) return;
         Play(v, out);
         return;
     }
@@ -312,6 +313,34 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_wait = 40;
         } else if (m_idleOnGun > 260) {
             m_idleOnGun = 0;
+        }
+        return;
+    }
+    // At the wheel a long while without getting anywhere (wedged against a solid, turning to
+    // and fro): out of the vehicle, and on on foot a good while.
+    if (v.driving && ++m_driveFrames >= 300) {
+        m_wedged = std::hypot(m_x - m_driveFromX, m_y - m_driveFromY) < 150.0f;
+        m_driveFrames = 0;
+        m_driveFromX = m_x;
+        m_driveFromY = m_y;
+    } else if (!v.driving) {
+        m_driveFrames = 0;
+        m_driveFromX = m_x;
+        m_driveFromY = m_y;
+        m_wedged = false;
+    }
+    if (m_wedged) {
+        Note(v, "leave the vehicle");
+        Keys("", out);
+        m_useRest = 1500;
+        if (!Shown(v.hudAreas, kLeave)) {
+            // No way out shown: backed off a good stretch, and looked at anew.
+            m_wedged = false;
+            m_sidestep = 75;
+        } else if (m_tapUpIn < 0 && m_wait == 0) {
+            TapArea(v.hudRect[kLeave], out);
+            m_wedged = false;
+            m_wait = 40;
         }
         return;
     }
@@ -520,8 +549,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     Look(-m_lookSign * turn * 0.3f, 0.0f, out);
     if (std::fabs(turn) < 4.0f) LiftLook(out);
     if (m_sidestep > 0) {
+        // First straight across (held on into a ledge or a wall he faces square, a step with it
+        // is refused whole), then on with it.
         --m_sidestep;
         char keys[3] = {'w', static_cast<char>(m_sideKey), 0};
+        if (m_sidestep >= 15) {
+            keys[0] = static_cast<char>(m_sideKey);
+            keys[1] = 0;
+        }
         Note(v, "side step");
         Keys(keys, out);
         return;

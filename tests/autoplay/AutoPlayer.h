@@ -72,6 +72,7 @@ public:
         // aims, lets go, then fires while the crosshair stays on the enemy.
         bool onePointer = false;
         int lateFrames = 0;        // frames he lets pass before his first touch (the same game at another pace of hands)
+        int lateInPlay = 0;        // frames he stands idle once the level first gives him control (another game of it)
     };
     explicit AutoPlayer(Goal goal) : m_goal(goal) {}
 
@@ -186,6 +187,7 @@ private:
     int m_lastState = -1, m_stateFrames = 0;
     int m_lastLife = -1;
     int m_frames = 0;
+    int m_controlFrames = 0;     // frames seen with the soldier under his control
     int m_stuck = 0;             // frames the view has not moved while walking
     int m_sidestep = 0;          // frames of a side step left
     int m_sideKey = 'a';
@@ -194,6 +196,9 @@ private:
     int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
     int m_idleOnGun = 0;         // frames on a gun with no enemy on the screen
+    int m_driveFrames = 0;       // frames at the wheel since the last look at the headway made
+    float m_driveFromX = 0.0f, m_driveFromY = 0.0f;  // where he was then
+    bool m_wedged = false;       // at the wheel a long while without getting anywhere
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_lowWait = 0;           // frames waited low on life with no one in sight

@@ -193,3 +193,31 @@ TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonS
 }
 
 }  // namespace
+
+// Walking on by the arrow and getting nowhere (into a ledge or a wall he faces square, which a
+// step forward and aside at once does not leave): the side step begins straight across, the
+// stick not held forward, and goes on forward again after.
+TEST(AutoPlayerSkills, AStuckWalkSideStepsStraightAcrossFirst) {
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    bool sideAlone = false, sideWithForward = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        PlayerView v = Playing();
+        v.arrow = true;
+        v.arrowTurn = 0.0f;
+        v.moved = 0.0f;
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        for (HandInput const& in : out) {
+            char const key = static_cast<char>(in.key);
+            if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
+            if (in.kind == HandInput::kKeyUp && held.find(key) != std::string::npos) held.erase(held.find(key), 1);
+        }
+        bool const side = held.find('a') != std::string::npos || held.find('d') != std::string::npos;
+        bool const forward = held.find('w') != std::string::npos;
+        if (side && !forward && !sideWithForward) sideAlone = true;
+        if (side && forward) sideWithForward = true;
+    }
+    EXPECT_TRUE(sideAlone) << "the side step begins without the stick forward";
+    EXPECT_TRUE(sideWithForward) << "and goes on forward after";
+}

@@ -50,6 +50,8 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     goal.onePointer = onePointer != nullptr && onePointer[0] == '1';
     char const* late = getenv("CORVANE_AUTOPLAY_LATE");  // the player's hands later by so many frames, by hand
     goal.lateFrames = late != nullptr ? atoi(late) : 0;
+    char const* lateInPlay = getenv("CORVANE_AUTOPLAY_LATE_IN_PLAY");  // idle so many frames once in control, by hand
+    goal.lateInPlay = lateInPlay != nullptr ? atoi(lateInPlay) : 0;
     PlayRecord const r = PlayLevel(CORVANE_BUILD_DIR, c.levelId, goal, frames != nullptr ? atoi(frames) : kFrameCap,
                                    getenv("CORVANE_AUTOPLAY_VERBOSE") != nullptr);
     printf("autoplay level %d: %s, deaths %d, game time %.1f min, kills %d, hits taken %d, checkpoints %zu, frames %d, "
