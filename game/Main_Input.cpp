@@ -16,7 +16,9 @@
 
 namespace {
 
-enum { TOUCH_PRESS = 0, TOUCH_MOVE = 1, TOUCH_RELEASE = 2, TOUCH_WITHDRAWN = 3 };  // 3: the desktop keyboard finger withdrawn
+// The ring's event kinds (Main::m_touchQueue), named apart from the platform's TouchEventType,
+// whose values differ: a batched compile must never let one stand for the other.
+enum { RING_PRESS = 0, RING_MOVE = 1, RING_RELEASE = 2, RING_WITHDRAWN = 3 };  // 3: the desktop keyboard finger withdrawn
 const int kFireBit = 0x10000;
 const int kFireHintBit = 0x40000;
 
@@ -51,15 +53,15 @@ static void AppendTouch(Main& game, int id, int x, int y, int type) {
 }
 
 void Main::pointerPressed(int id, int x, int y) {
-    AppendTouch(*this, id, x, y, TOUCH_PRESS);
+    AppendTouch(*this, id, x, y, RING_PRESS);
 }
 
 void Main::pointerDragged(int id, int x, int y) {
-    AppendTouch(*this, id, x, y, TOUCH_MOVE);
+    AppendTouch(*this, id, x, y, RING_MOVE);
 }
 
 void Main::pointerReleased(int id, int x, int y) {
-    AppendTouch(*this, id, x, y, TOUCH_RELEASE);
+    AppendTouch(*this, id, x, y, RING_RELEASE);
 }
 
 void Main::pointerCancelled(int, int, int) {
@@ -67,7 +69,7 @@ void Main::pointerCancelled(int, int, int) {
 }
 
 void Main::WithdrawTouch(int id) {
-    AppendTouch(*this, id, 0, 0, TOUCH_WITHDRAWN);
+    AppendTouch(*this, id, 0, 0, RING_WITHDRAWN);
 }
 
 bool Main::HoldsTouch(int id) const {
@@ -109,26 +111,26 @@ void Main::PreProcessTouch() {
                 y = 320 - rawX;
             }
             switch (event[3]) {
-            case TOUCH_PRESS:
+            case RING_PRESS:
                 m_touchStart[slot].Set(x, y, 0);
                 m_touchPos[slot].Set(x, y, 0);
                 m_touchConsumed[slot] = 0;
                 m_touchDownTime[slot] = m_lastFrameTime;
                 [[fallthrough]];  // a press is also a move
-            case TOUCH_MOVE:
+            case RING_MOVE:
                 m_touchDelta[slot].x = x - m_touchPos[slot].x;
                 m_touchDelta[slot].y = y - m_touchPos[slot].y;
                 m_touchPos[slot].x = x;
                 m_touchPos[slot].y = y;
                 break;
-            case TOUCH_RELEASE:
+            case RING_RELEASE:
                 m_touchEnd[slot].x = x;
                 m_touchEnd[slot].y = y;
                 if (!m_touchConsumed[slot]) m_touchEnd[slot].z = 0;
                 m_touchConsumed[slot] = 0;
                 toFree[slot] = true;
                 break;
-            case TOUCH_WITHDRAWN:  // gone without a release mark
+            case RING_WITHDRAWN:  // gone without a release mark
                 m_touchStart[slot].z = -1;
                 m_touchEnd[slot].z = -1;
                 m_touchPos[slot].z = -1;

@@ -22,18 +22,23 @@ using datakit::sample::LevelBuilder;
 using datakit::sample::WaypointParams;
 using datakit::sample::WaypointSpec;
 
-enum { kIdle = 0, kHit = 4, kGuard = 5, kWalk = 8, kRun = 9, kJump = 16, kUnspawned = 21, kMG = 189, kCount = 280 };
+// This table's own state numbers, prefixed apart from the arena fixture's names its batch
+// neighbours use.
+enum {
+    kStIdle = 0, kStHit = 4, kStGuard = 5, kStWalk = 8, kStRun = 9, kStJump = 16, kStUnspawned = 21, kStMG = 189,
+    kStCount = 280
+};
 
 int Ref(int entity, int slot) { return ((entity << 8) | (slot & 0xFF)) & 0xFFFFFF; }
 
 datakit::StateTableImage States() {
-    std::vector<StateRecord> s(kCount);
-    s[kHit].kind = 7;
-    s[kWalk].kind = 1;
-    s[kWalk].type = 2;
-    s[kRun].kind = 1;
-    s[kRun].type = 2;
-    s[kUnspawned].type = 6;
+    std::vector<StateRecord> s(kStCount);
+    s[kStHit].kind = 7;
+    s[kStWalk].kind = 1;
+    s[kStWalk].type = 2;
+    s[kStRun].kind = 1;
+    s[kStRun].type = 2;
+    s[kStUnspawned].type = 6;
     return {s, std::nullopt};
 }
 
@@ -43,7 +48,7 @@ public:
     PathNPC(ActorData* data, int levelIndex) : NPC(levelIndex) {
         m_actorData = data;
         m_definition = 3;
-        m_initialState = kIdle;
+        m_initialState = kStIdle;
     }
     void SetState(int state, float yaw) override {
         states.push_back(state);
@@ -76,7 +81,7 @@ protected:
         data.reset(new ActorData());
         data->m_recordIndex = 3;
         data->LoadStates(0);
-        ASSERT_EQ(kCount, data->m_stateCount);
+        ASSERT_EQ(kStCount, data->m_stateCount);
         UseScript(SCRIPT_TABLE_WAYPOINT, 2, &kLasts1000);
         NPC::InitAiScripts();
     }
@@ -117,7 +122,7 @@ protected:
         npc->SetAICategory(-1);
         npc->Init();
         npc->SetNextWaypoint(ref);
-        npc->m_state = kWalk;
+        npc->m_state = kStWalk;
         npc->states.clear();
         return npc.get();
     }
@@ -163,7 +168,7 @@ TEST_F(NPCAiPathTest, DrawPicksTheScriptBetweenStrictBoundsAndKeepsItOnABound) {
 TEST_F(NPCAiPathTest, FirstDrawOnABoundRunsNothingAndDrawsAgainNextFrame) {
     LoadPath();
     PathNPC* n = Walker(Ref(A, 0));
-    n->m_state = kIdle;
+    n->m_state = kStIdle;
     n->EnableAi(true);
     game->SRand(SeedFor(85, 40));
     n->PreProcess();
@@ -222,13 +227,13 @@ TEST_F(NPCAiPathTest, UpdateAIWaitsOnHitReactionsFlagsAndScripts) {
     n->m_pathMode = -1;
     n->EnableAi(true);
     struct Case { int state; uint32_t flags; int actorScript; int pathMode; bool runs; } const cases[] = {
-        {kHit, 0, -1, -1, false},                       // kind 7: frozen
-        {kIdle, NPC::FLAG_DEAD, -1, -1, false},
-        {kIdle, NPC::FLAG_HELD, -1, -1, false},
-        {kIdle, NPC::FLAG_MP_SOLDIER, -1, -1, false},
-        {kIdle, 0, 0, -1, false},                       // an actor script at reference 0
-        {kIdle, 0, -1, 1, false},                       // the waypoint script runs
-        {kIdle, 0, -1, -1, true},
+        {kStHit, 0, -1, -1, false},                       // kind 7: frozen
+        {kStIdle, NPC::FLAG_DEAD, -1, -1, false},
+        {kStIdle, NPC::FLAG_HELD, -1, -1, false},
+        {kStIdle, NPC::FLAG_MP_SOLDIER, -1, -1, false},
+        {kStIdle, 0, 0, -1, false},                       // an actor script at reference 0
+        {kStIdle, 0, -1, 1, false},                       // the waypoint script runs
+        {kStIdle, 0, -1, -1, true},
     };
     for (auto const& c : cases) {
         n->m_state = c.state;
@@ -252,14 +257,14 @@ TEST_F(NPCAiPathTest, MachineGunScriptFollowsTheRealTimeline) {
     PathNPC* n = Walker(Ref(A, 0), 0);
     n->m_aiCategory = 2;
     n->m_pathMode = -1;
-    n->m_state = kIdle;
+    n->m_state = kStIdle;
     n->EnableAi(true);
     game->SRand(SeedFor(30, 5));  // MG1
     int stateAt = -1, endAt = -1;
     for (int ms = 0; ms <= 4000 && endAt < 0; ms += 40) {
         n->states.clear();
         n->PreProcess();
-        if (stateAt < 0 && !n->states.empty() && n->states[0] == kMG) stateAt = ms;
+        if (stateAt < 0 && !n->states.empty() && n->states[0] == kStMG) stateAt = ms;
         if (n->m_aiScriptState->isFinished()) endAt = ms;
     }
     EXPECT_EQ(4, n->m_aiScript);
@@ -313,7 +318,7 @@ TEST_F(NPCAiPathTest, PathEndEnablesTheAiOnlyWithScripts) {
         n->reached = true;
         n->UpdateWaypoint();
         EXPECT_EQ(-1, n->m_pathMode);
-        EXPECT_EQ(std::vector<int>{kIdle}, n->states);
+        EXPECT_EQ(std::vector<int>{kStIdle}, n->states);
         EXPECT_EQ(category == 0, n->m_aiEnabled) << category;
         n->states.clear();
         n->UpdateWaypoint();
@@ -330,7 +335,7 @@ TEST_F(NPCAiPathTest, PathEndEnablesTheAiOnlyWithScripts) {
     EXPECT_EQ(Ref(B, 0), n->m_currentWaypoint);
     EXPECT_FALSE(n->m_aiEnabled);
     EXPECT_EQ(1, n->aiDisabled);
-    EXPECT_EQ(std::vector<int>{kWalk}, n->states);
+    EXPECT_EQ(std::vector<int>{kStWalk}, n->states);
 }
 
 TEST_F(NPCAiPathTest, SlotScriptHoldsTheNpcAtTheWaypoint) {
@@ -352,18 +357,18 @@ TEST_F(NPCAiPathTest, SlotScriptHoldsTheNpcAtTheWaypoint) {
 TEST_F(NPCAiPathTest, CoverJumpFlagSetsOffInTheJumpState) {
     LoadPath({11});  // 0x400
     PathNPC* n = Walker(Ref(A, 0));
-    n->m_moveState = kRun;
+    n->m_moveState = kStRun;
     n->reached = true;
     n->UpdateWaypoint();
-    EXPECT_EQ(std::vector<int>{kJump}, n->states);
-    EXPECT_EQ(kRun, n->m_savedMoveState);
+    EXPECT_EQ(std::vector<int>{kStJump}, n->states);
+    EXPECT_EQ(kStRun, n->m_savedMoveState);
 }
 
 TEST_F(NPCAiPathTest, MoveStateChangeIsImmediateOnlyWhileWalking) {
     LoadPath();
     PathNPC* n = Walker(Ref(A, 0));
-    n->SetMoveState(kRun);
-    EXPECT_EQ(std::vector<int>{kRun}, n->states);
+    n->SetMoveState(kStRun);
+    EXPECT_EQ(std::vector<int>{kStRun}, n->states);
     EXPECT_EQ(1, n->m_moveStateChanged);
 
     PathNPC* w = Walker(Ref(C, 0), 4);
@@ -371,22 +376,22 @@ TEST_F(NPCAiPathTest, MoveStateChangeIsImmediateOnlyWhileWalking) {
     w->UpdateWaypoint();
     ASSERT_TRUE(w->IsWaitingOnPath());
     w->states.clear();
-    w->SetMoveState(kRun);
+    w->SetMoveState(kStRun);
     EXPECT_TRUE(w->states.empty()) << "deferred while waiting";
-    EXPECT_EQ(kRun, w->m_moveState);
-    w->SetIdleState(kGuard);
-    EXPECT_EQ(std::vector<int>{kGuard}, w->states) << "the idle state changes at once while waiting";
+    EXPECT_EQ(kStRun, w->m_moveState);
+    w->SetIdleState(kStGuard);
+    EXPECT_EQ(std::vector<int>{kStGuard}, w->states) << "the idle state changes at once while waiting";
     At<Waypoint>(C)->m_linkGroup = 0;
     w->states.clear();
     w->UpdateWaypoint();
-    EXPECT_EQ(std::vector<int>{kRun}, w->states) << "the next walk uses it";
+    EXPECT_EQ(std::vector<int>{kStRun}, w->states) << "the next walk uses it";
 }
 
 TEST_F(NPCAiPathTest, FallingParachutistWalksThePathWithoutStateChanges) {
     LoadPath();
     PathNPC* n = Walker(Ref(A, 0));
     n->m_flags |= NPC::FLAG_PARACHUTE_FALLING;
-    n->m_moveState = kRun;
+    n->m_moveState = kStRun;
     n->reached = true;
     n->UpdateWaypoint();
     EXPECT_EQ(Ref(B, 0), n->m_currentWaypoint);
@@ -439,24 +444,24 @@ TEST_F(NPCAiPathTest, ActorScriptSuspendsTheWalkUntilItEnds) {
 TEST_F(NPCAiPathTest, GotoTeleportAndResumeWalking) {
     LoadPath();
     PathNPC* n = Walker(Ref(A, 0));
-    n->m_state = kIdle;
+    n->m_state = kStIdle;
     n->m_actorScriptWaypoint = Ref(E, 0);
     n->GotoWaypoint(Ref(C, 0));
     EXPECT_EQ(-1, n->m_actorScriptWaypoint);
-    EXPECT_EQ(std::vector<int>{kWalk}, n->states);
+    EXPECT_EQ(std::vector<int>{kStWalk}, n->states);
     EXPECT_TRUE(n->IsMovingOnPath());
 
     // Resuming needs a normal state on a walk in progress.
     EXPECT_EQ(-1, n->ContinueMoveOnPath(false)) << "the walk state is no normal state";
-    n->m_state = kIdle;
+    n->m_state = kStIdle;
     n->states.clear();
-    EXPECT_EQ(kWalk, n->ContinueMoveOnPath(false));
+    EXPECT_EQ(kStWalk, n->ContinueMoveOnPath(false));
     EXPECT_TRUE(n->states.empty());
     n->m_flags |= NPC::FLAG_HELD;
     EXPECT_EQ(-1, n->ContinueMoveOnPath(true));
     n->m_flags &= ~static_cast<uint32_t>(NPC::FLAG_HELD);
-    EXPECT_EQ(kWalk, n->ContinueMoveOnPath(true));
-    EXPECT_EQ(std::vector<int>{kWalk}, n->states);
+    EXPECT_EQ(kStWalk, n->ContinueMoveOnPath(true));
+    EXPECT_EQ(std::vector<int>{kStWalk}, n->states);
 
     n->TeleportToWaypoint(Ref(E, 0));
     EXPECT_EQ(C3DVector(300, 0, 0), *n->m_pos);
@@ -479,8 +484,8 @@ TEST_F(NPCAiPathTest, ForcedGrenadeOnTheWalkGoesBackToWalking) {
         state.beginLoop();
         ScriptCommands::ThrowGrenade(true);
         state.endLoop(40);
-        std::vector<int> expected = {241, 242, 243, 244, kIdle};
-        if (onPath) expected.push_back(kWalk);
+        std::vector<int> expected = {241, 242, 243, 244, kStIdle};
+        if (onPath) expected.push_back(kStWalk);
         EXPECT_EQ(expected, n->states) << onPath;
     }
 }
@@ -546,7 +551,7 @@ TEST_F(NPCAiPathTest, AttachedBoxFollowsTheNpcWhileSpawned) {
     n->UpdateAttachedCollision();
     EXPECT_EQ(*n->m_pos, *g->m_pos);
     EXPECT_EQ(-2, g->m_visBoxId);
-    n->m_state = kUnspawned;
+    n->m_state = kStUnspawned;
     n->UpdateAttachedCollision();
     EXPECT_FALSE(g->m_enabled);
 }
