@@ -90,6 +90,16 @@ void ToDeviceFrame(SDL_Event& event) {
     }
 }
 
+// The catalogue reads its finger as a state once a frame (where it went down, where it came
+// up): a press and its release handed over in one turn leave it only the release, and a quick
+// tap during a slow frame did nothing. There a release that follows a press of the same turn
+// stays queued, with whatever came after it, for the next turn.
+bool ReleaseWaits() {
+    if (LoopGameState() != GS_PROMO_CATALOGUE) return false;
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEBUTTONUP;
+}
+
 // The keyboard's finger and tilt for this turn (KeyControls.h); a joystick's axes win over
 // the tilt keys.
 void StepKeyControls(ApplicationImpl& app, int turn) {
@@ -215,7 +225,9 @@ void LoopTurn(ApplicationImpl& app, int turn) {
         g_loopHooks.beforePoll(turn);
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    bool pressed = false;
+    while (!(pressed && ReleaseWaits()) && SDL_PollEvent(&event)) {
+        pressed |= event.type == SDL_MOUSEBUTTONDOWN;
         ToDeviceFrame(event);
         HandleLoopEvent(event, overlayOpen);
     }

@@ -236,8 +236,19 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_FALSE(GetNuveloInstance()->IsTouchDown());
     EXPECT_EQ(log().touches.size(), 6u);
 
-    s_state = 102;  // the catalogue gets each kind once; the overlay nothing more
+    // The catalogue gets each kind once, the overlay nothing more; the catalogue reads its
+    // finger once a frame, so the release of a tap made within one turn comes a turn later.
+    s_state = 102;
+    VitraCallCounts firstTurn{};
+    run.turns = 3;
+    run.beforePoll = [&](int turn) {
+        if (turn == 0) tap(turn);
+        if (turn == 1) firstTurn = Vitra_CallCounts();
+    };
     RunLoop(run);
+    EXPECT_EQ(firstTurn.touchPressed, 1);
+    EXPECT_EQ(firstTurn.touchMoved, 1);
+    EXPECT_EQ(firstTurn.touchReleased, 0);
     EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 3);
     EXPECT_EQ(Vitra_CallCounts().touchPressed, 1);
     EXPECT_EQ(Vitra_CallCounts().touchMoved, 1);

@@ -210,9 +210,10 @@ void Step(int) {
             UITableView* last = v->cataloguePage()->row(6);
             int const y = static_cast<int>(last->icon->frame().y);
             r.markPixel = TargetRgb(44, y + 8);
+            // A quick tap: down and up before the game's next turn, as on a slow frame.
             PushDevice(true, 160, y + 35);
+            PushDevice(false, 160, y + 35);
         }
-        if (r.turn == 63) PushDevice(false, 160, static_cast<int>(v->cataloguePage()->row(6)->icon->frame().y) + 35);
         if (r.turn == 70) {
             r.pageOpened = v->currentView() == v->gamePage() && v->gamePage()->active() && !v->game(6)->m_new;
             r.launches = PDL_BrowserLaunches();
