@@ -778,6 +778,29 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             if (namer != triggerAt.end()) changed = lower(triggerAt, r.first, namer->second) || changed;
         }
     }
+    // The way a player walks while each countdown runs, by the slot it runs at its end (where the
+    // layout asks): its soldiers stand that much further on.
+    std::map<int, float> countdownLead;
+    if (triggers != nullptr && layout.countdownWalk > 0.0f) {
+        for (const ParsedScript& script : triggers->scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                if (c.id != SCRIPT_CMD_SetCountDownTimer || c.args.size() < 2 || c.args[1].self) continue;
+                const float walk = layout.countdownWalk * static_cast<float>(std::max(0, c.args[0].i)) / 1000.0f;
+                countdownLead[c.args[1].i] = std::max(countdownLead[c.args[1].i], walk);
+            }
+        }
+    }
+    // The walk of the countdown whose script first names a record, where one does (0: none).
+    auto leadOf = [&](int index, float first) {
+        float lead = 0.0f;
+        const auto t = recordByTrigger.find(index);
+        for (int slot : t != recordByTrigger.end() ? t->second : std::set<int>()) {
+            const auto at = triggerAt.find(slot);
+            const auto walk = countdownLead.find(slot);
+            if (at != triggerAt.end() && walk != countdownLead.end() && at->second == first) lead = std::max(lead, walk->second);
+        }
+        return lead;
+    };
     std::vector<int> unrun;  // waypoint scripts no actor-script command runs
     if (waypoints != nullptr) {
         for (const ParsedScript& script : waypoints->scripts)
@@ -910,8 +933,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             yaw = RouteYaw(layout.route, first, false);
         } else {
             // (Where the layout parts a fight's soldiers, each place of it one behind another.)
-            const float ahead = fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
-                                                             : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            const float ahead = (fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
+                                                              : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5)) +
+                                leadOf(index, first);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             // Where the fights have stretches of their own, a group round a bend of the way
             // stands as far from the trigger as on a straight one: further on along the way.
@@ -1128,7 +1152,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {layout.fightCoverFirst, layout.fightCoverFirstAcross, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
             {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {
