@@ -9,6 +9,7 @@
 // the player's progress after each fight, before the next group comes. On level 3 a fight's
 // soldiers stand one behind another, those spawned on one spot together walking on to posts of
 // their own. And a scene that ends by clearing its stage clears everything it spawned there.
+// A group a countdown sends out is measured from where the player stands when it comes out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,9 +162,11 @@ std::vector<Group> GroupsOf(int levelId) {
         int slot = script.slot;
         for (int hops = 0; hops < 8 && w.map.triggerOfSlot.count(slot) == 0 && w.map.runnerNamedBy.count(slot) != 0; ++hops) {
             const int namer = w.map.runnerNamedBy.at(slot);
-            for (const ParsedScript& n : file.scripts)
-                for (const ParsedCommand& c : n.slot == namer ? n.commands : std::vector<ParsedCommand>())
+            for (const ParsedScript& n : file.scripts) {
+                if (n.slot != namer) continue;
+                for (const ParsedCommand& c : n.commands)
                     if (c.id == SCRIPT_CMD_SetCountDownTimer && !c.args[1].self && c.args[1].i == slot) g.delayMs += c.args[0].i;
+            }
             slot = namer;
         }
         if (w.map.triggerOfSlot.count(slot) == 0 || !w.level.PositionOf(w.map.triggerOfSlot.at(slot), &g.trigger)) continue;
