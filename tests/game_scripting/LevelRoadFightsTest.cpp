@@ -330,19 +330,19 @@ TEST(LevelTwoRoad, NoBlastThatHurtsThePlayerStandsBetweenACheckpointAndTheNextFi
 }
 
 // A group a countdown sends out comes out a while after its trigger is crossed, and a player
-// walks on meanwhile (some 103 units a second on the keys): level 2's group after the road's
-// blasts (five seconds) came out 1,400 units before him, well inside its machine gunner's reach,
+// goes on meanwhile (some 200 units a second, running on the keys): level 2's group after the
+// road's blasts (five seconds) came out 1,400 units before him, well inside its machine gunner's reach,
 // whose bursts kill in the open within two seconds. Every group a countdown sends out is first
 // seen from where he then stands as far off as the others are from their triggers: at the edge
 // of its reach.
 TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhereThePlayerThenStands) {
-    const float kWalk = 103.0f, kEdgeOfReach = 2100.0f;
+    const float kRun = 200.0f, kEdgeOfReach = 2100.0f;
     const World& w = Built(kSampleLevel2);
     int delayed = 0;
     for (const Group& g : GroupsOf(kSampleLevel2)) {
         if (g.delayMs <= 0) continue;
         ++delayed;
-        const Point met = WayPoint(w.layout.route, Project(w.layout.route, g.trigger[0], g.trigger[1]).along + kWalk * g.delayMs / 1000.0f, 0.0f);
+        const Point met = WayPoint(w.layout.route, Project(w.layout.route, g.trigger[0], g.trigger[1]).along + kRun * g.delayMs / 1000.0f, 0.0f);
         for (const Point& s : g.spots)
             EXPECT_GE(std::hypot(s[0] - met[0], s[1] - met[1]), kEdgeOfReach)
                 << "slot " << g.slot << "'s group, out " << g.delayMs << " ms after its trigger, at (" << s[0] << ", " << s[1] << ")";

@@ -43,8 +43,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         layout.slotsBehind = 500.0f;
         layout.fightCoverShort = 1200.0f;
         // The group a countdown sends out after the road's blasts (slot 181, five seconds on)
-        // stands the further on by his walk meanwhile: it had come out 1,400 units before him.
-        layout.countdownWalk = 103.0f;
+        // stands the further on by the way he runs meanwhile (some 200 units a second): it had
+        // come out 1,400 units before him, and 1,850 before him coming back from a fall.
+        layout.countdownWalk = 200.0f;
         // The nearer barrier where the group's guns first reach the way, a few steps past the
         // trigger: the machine gunners' bursts kill a soldier in the open at the edge of their
         // reach within two seconds, so the cover he fights them from is at hand when the first
