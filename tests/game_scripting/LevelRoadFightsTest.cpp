@@ -9,6 +9,7 @@
 // the player's progress after each fight, before the next group comes. On level 3 a fight's
 // soldiers stand one behind another, those spawned on one spot together walking on to posts of
 // their own. And a scene that ends by clearing its stage clears everything it spawned there.
+// A group a countdown sends out is measured from where the player stands when it comes out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,7 @@ struct Group {
     std::vector<Point> posts;  // where soldiers spawned on one spot together walk on to
     std::set<int> waypoints;   // the waypoints they spawn at
     int soldiers = 0;
+    int delayMs = 0;           // the countdown its trigger starts before it comes out (0: at once)
 };
 
 // The slots of a waypoint record `w`: its child records (their parent is w), in order.
@@ -155,10 +157,18 @@ std::vector<Group> GroupsOf(int levelId) {
             g.soldiers += count;
         }
         if (g.spots.empty()) continue;
-        // The trigger that runs it: its own, or that of the script whose row hands it on.
+        // The trigger that runs it: its own, or that of the script whose row hands it on (after
+        // the countdown that row starts, where it starts one).
         int slot = script.slot;
-        for (int hops = 0; hops < 8 && w.map.triggerOfSlot.count(slot) == 0 && w.map.runnerNamedBy.count(slot) != 0; ++hops)
-            slot = w.map.runnerNamedBy.at(slot);
+        for (int hops = 0; hops < 8 && w.map.triggerOfSlot.count(slot) == 0 && w.map.runnerNamedBy.count(slot) != 0; ++hops) {
+            const int namer = w.map.runnerNamedBy.at(slot);
+            for (const ParsedScript& n : file.scripts) {
+                if (n.slot != namer) continue;
+                for (const ParsedCommand& c : n.commands)
+                    if (c.id == SCRIPT_CMD_SetCountDownTimer && !c.args[1].self && c.args[1].i == slot) g.delayMs += c.args[0].i;
+            }
+            slot = namer;
+        }
         if (w.map.triggerOfSlot.count(slot) == 0 || !w.level.PositionOf(w.map.triggerOfSlot.at(slot), &g.trigger)) continue;
         groups.push_back(g);
     }
@@ -222,9 +232,11 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
         float farthest = -1e30f;
         for (const Group* g : fights[f]) {
             const OnWay trigger = Project(route, g->trigger[0], g->trigger[1]);
+            // (Where he stands when it comes out: on from its trigger by the walk its countdown takes.)
+            const Point met = WayPoint(route, trigger.along + w.layout.countdownWalk * g->delayMs / 1000.0f, 0.0f);
             float nearest = 1e30f, off = 0;
             for (const Point& s : g->spots) {
-                nearest = std::min(nearest, std::hypot(s[0] - g->trigger[0], s[1] - g->trigger[1]));
+                nearest = std::min(nearest, std::hypot(s[0] - met[0], s[1] - met[1]));
                 const OnWay at = Project(route, s[0], s[1]);
                 farthest = std::max(farthest, at.along);
                 off = std::max(off, at.off);
@@ -315,6 +327,27 @@ TEST(LevelTwoRoad, NoBlastThatHurtsThePlayerStandsBetweenACheckpointAndTheNextFi
                 << "the blast of slot " << b.first << " at " << b.second << " along stands between the checkpoint at " << kept
                 << " and the next fight's trigger at " << next;
     }
+}
+
+// A group a countdown sends out comes out a while after its trigger is crossed, and a player
+// goes on meanwhile (some 200 units a second, running on the keys): level 2's group after the
+// road's blasts (five seconds) came out 1,400 units before him, well inside its machine gunner's reach,
+// whose bursts kill in the open within two seconds. Every group a countdown sends out is first
+// seen from where he then stands as far off as the others are from their triggers: at the edge
+// of its reach.
+TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhereThePlayerThenStands) {
+    const float kRun = 200.0f, kEdgeOfReach = 2100.0f;
+    const World& w = Built(kSampleLevel2);
+    int delayed = 0;
+    for (const Group& g : GroupsOf(kSampleLevel2)) {
+        if (g.delayMs <= 0) continue;
+        ++delayed;
+        const Point met = WayPoint(w.layout.route, Project(w.layout.route, g.trigger[0], g.trigger[1]).along + kRun * g.delayMs / 1000.0f, 0.0f);
+        for (const Point& s : g.spots)
+            EXPECT_GE(std::hypot(s[0] - met[0], s[1] - met[1]), kEdgeOfReach)
+                << "slot " << g.slot << "'s group, out " << g.delayMs << " ms after its trigger, at (" << s[0] << ", " << s[1] << ")";
+    }
+    EXPECT_GT(delayed, 0) << "no group of the level comes out on a countdown";
 }
 
 class LevelSpawnSpots : public ::testing::TestWithParam<int> {};

@@ -42,6 +42,16 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // reach while the player fights the first.
         layout.slotsBehind = 500.0f;
         layout.fightCoverShort = 1200.0f;
+        // The group a countdown sends out after the road's blasts (slot 181, five seconds on)
+        // stands the further on by the way he runs meanwhile (some 200 units a second): it had
+        // come out 1,400 units before him, and 1,850 before him coming back from a fall.
+        layout.countdownWalk = 200.0f;
+        // The nearer barrier where the group's guns first reach the way, a few steps past the
+        // trigger: the machine gunners' bursts kill a soldier in the open at the edge of their
+        // reach within two seconds, so the cover he fights them from is at hand when the first
+        // rounds come.
+        layout.fightCoverFirst = 80.0f;
+        layout.fightCoverFirstAcross = -290.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;

@@ -19,7 +19,7 @@ const float kOnScriptsRoadWestX = 20480.0f, kOnScriptsRoadEastX = 26480.0f, kOnS
 // Level 2's road: from a short walk west of its start (kL2RoadStartX) west down the valley along
 // y = kL2StartY to its exit at kL2RoadEndX, far from the village, so that nobody reaches the exit
 // but along it. Long enough for each of its seven fights to have a stretch of its own.
-const float kL2RoadStartX = -1140.0f, kL2RoadEndX = -26800.0f;
+const float kL2RoadStartX = -1140.0f, kL2RoadEndX = -28000.0f;
 // The waypoints level 1's road fights spawn at (SpawnUnits of slots 85, 89, 86 and 94).
 enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByBarrier = 626 };
 // The soldier level 2's opening hands control to (SwitchMC), and the script of its road's first

@@ -484,7 +484,21 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     }
     // The route slots where a fight starts: those whose scripts, or the scripts they hand on to a
     // runner, send enemies on the ground, with the waypoints they send them to.
+    // The way a player goes on while each countdown runs, by the slot it runs at its end (where the
+    // layout asks): the soldiers that slot sends out stand that much further on, and the fight's
+    // stretch is the longer for it.
+    std::map<int, float> countdownLead;
+    if (triggers != nullptr && layout.countdownWalk > 0.0f) {
+        for (const ParsedScript& script : triggers->scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                if (c.id != SCRIPT_CMD_SetCountDownTimer || c.args.size() < 2 || c.args[1].self) continue;
+                const float walk = layout.countdownWalk * static_cast<float>(std::max(0, c.args[0].i)) / 1000.0f;
+                countdownLead[c.args[1].i] = std::max(countdownLead[c.args[1].i], walk);
+            }
+        }
+    }
     std::map<int, std::set<int>> strideFights;
+    std::map<int, float> fightLead;  // route slot -> the longest countdown lead of the groups it sends out
     if (triggers != nullptr && layout.fightStride > 0.0f) {
         for (const ParsedScript& script : triggers->scripts) {
             const std::set<int> spawns = EnemySpawns(script);
@@ -492,6 +506,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int slot = script.slot;
             for (int hops = 0; hops < 16 && result.runnerNamedBy.count(slot) != 0; ++hops) slot = result.runnerNamedBy[slot];
             strideFights[slot].insert(spawns.begin(), spawns.end());
+            const auto lead = countdownLead.find(script.slot);
+            if (lead != countdownLead.end()) fightLead[slot] = std::max(fightLead[slot], lead->second);
         }
     }
     // Where the layout parts them: each waypoint the enemy's soldiers are sent to together (on
@@ -595,6 +611,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 deeper[fightEntries[i]] = layout.partedApart * static_cast<float>(std::max(0, places - 1));
                 allDeeper += deeper[fightEntries[i]];
             }
+            for (size_t r = runStart; r <= i; ++r) {
+                const auto lead = fightLead.find(onRoute[fightEntries[r]].first);
+                if (lead == fightLead.end()) continue;
+                deeper[fightEntries[i]] += lead->second;
+                allDeeper += lead->second;
+                break;
+            }
             for (size_t k = fightEntries[runStart]; k < fightEntries[i]; ++k)
                 if (walks(k)) inRun.insert(k);
         }
@@ -632,7 +655,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                     std::min(stretch, layout.partedApart > 0.0f
                                           ? layout.enemiesAhead + deeper[k]
                                           : layout.enemiesAhead + 4.0f * layout.enemiesApart +
-                                                layout.slotsBehind * static_cast<float>(deepestSlot));
+                                                layout.slotsBehind * static_cast<float>(deepestSlot) +
+                                                (deeper.count(k) != 0 ? deeper[k] : 0.0f));
                 const float over = along + (reach + stretch) / 2.0f;
                 if (over < routeLength) {
                     fightsOver.push_back(over / routeLength);
@@ -778,6 +802,17 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             if (namer != triggerAt.end()) changed = lower(triggerAt, r.first, namer->second) || changed;
         }
     }
+    // The walk of the countdown whose script first names a record, where one does (0: none).
+    auto leadOf = [&](int index, float first) {
+        float lead = 0.0f;
+        const auto t = recordByTrigger.find(index);
+        for (int slot : t != recordByTrigger.end() ? t->second : std::set<int>()) {
+            const auto at = triggerAt.find(slot);
+            const auto walk = countdownLead.find(slot);
+            if (at != triggerAt.end() && walk != countdownLead.end() && at->second == first) lead = std::max(lead, walk->second);
+        }
+        return lead;
+    };
     std::vector<int> unrun;  // waypoint scripts no actor-script command runs
     if (waypoints != nullptr) {
         for (const ParsedScript& script : waypoints->scripts)
@@ -910,8 +945,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             yaw = RouteYaw(layout.route, first, false);
         } else {
             // (Where the layout parts a fight's soldiers, each place of it one behind another.)
-            const float ahead = fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
-                                                             : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5);
+            const float ahead = (fightDepth.count(index) != 0 ? layout.enemiesAhead + fightDepth[index]
+                                                              : layout.enemiesAhead + layout.enemiesApart * static_cast<float>(order % 5)) +
+                                leadOf(index, first);
             at = BesideRoute(layout.route, style, first, ahead, Across(index + order));
             // Where the fights have stretches of their own, a group round a bend of the way
             // stands as far from the trigger as on a straight one: further on along the way.
@@ -1128,7 +1164,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {layout.fightCoverFirst, layout.fightCoverFirstAcross, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
             {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {

@@ -181,6 +181,19 @@ struct ScriptWorldLayout {
     // the player can duck out of the group's fire where it first sees him, and meets it from
     // behind the nearer one, beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
+    // With fightCoverShort: how far past the trigger the nearer of those barriers stands. A group
+    // first seen at the edge of its reach is met with it at hand, where the first of its rounds
+    // come: the player takes it before the group's fire has worn him down in the open.
+    float fightCoverFirst = 500.0f;
+    // And how far left of the way's middle it stands (negative: right, as the other barrier's
+    // left); its 250 units across the way reach either side of that.
+    float fightCoverFirstAcross = -320.0f;
+    // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
+    // taken to stand at its trigger). The enemies a countdown's script sends out stand the
+    // further on from the trigger that starts it by the way its delay takes him, so that they are
+    // first seen as far from him as a group its trigger sends out at once; with fightStride their
+    // fight's stretch is the longer for it.
+    float countdownWalk = 0.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
