@@ -30,9 +30,10 @@
 namespace {
 
 // The loading steps (Main::LoadLevel) that read the level-entity file or what it made: the
-// factory, the registry, the visibility table and the set-up. The others load the actor
-// definitions, scene, models, textures and cameras, which stay loaded.
+// factory, the entities' own set-up, the registry, the visibility table and the set-up. The
+// others load the actor definitions, scene, models, textures and cameras, which stay loaded.
 const int kEntitiesStep = 20;
+const int kEntitiesSetUpStep = 21;
 const int kRegistryStep = 22;
 const int kVisibilityStep = 552;
 const int kSetUpStep = 553;
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game->m_pathManager = new PathManager();
     game->m_state = GS_LEVEL_LOADING;
     game->m_definitionsFile = definitions;
-    bool loaded = RunStep(game, kEntitiesStep, false);
+    bool loaded = RunStep(game, kEntitiesStep, false) && RunStep(game, kEntitiesSetUpStep, false);
     game->m_definitionsFile = nullptr;
     loaded = loaded && RunStep(game, kRegistryStep, true) && RunStep(game, kVisibilityStep, false) &&
              RunStep(game, kSetUpStep, false);
