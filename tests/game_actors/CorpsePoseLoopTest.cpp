@@ -58,6 +58,7 @@ std::vector<Frame> KilledAhead(bool whole) {
     npc = nullptr;
     forget = whole;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 1) game.SRand(7);

@@ -63,6 +63,7 @@ std::vector<bool> PoseChanges(float ahead) {
     npc = nullptr;
     s_ahead = ahead;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         bool goOn = true;
         if (!RiflemanTaken(game, turn, npc, goOn)) return goOn;
@@ -118,6 +119,7 @@ TEST_F(CrowdCostLoopTest, ARiflemansLineOfFireAnswerIsRenewedWithinHisCycleAndIs
     sinceFresh = worstAge = renewed = mismatched = 0;
     lastAnswer = false;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         bool goOn = true;
         if (!RiflemanTaken(game, turn, npc, goOn)) return goOn;

@@ -49,6 +49,7 @@ std::vector<FreeStep> WalkFree(C3DVector from, C3DVector to, int frames) {
     goal = to;
     last = 10 + frames;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 10) {
@@ -92,6 +93,7 @@ TEST_F(NpcWalkLoopTest, AWalkingRiflemanStepsHisDisplacementPerCycleOnTheGround)
     steps.clear();
     npc = nullptr;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return false;
         if (turn == 10) {

@@ -105,6 +105,7 @@ TEST_F(NPCFightLoopTest, ThePatrolWalksFightsThrowsDiesDropsItsBoxAndComesBackAt
     UseSampleLevel1Scripts(scripts);
     QuietSampleLevel1RoadPairs(scripts);
     PlayLoop run;
+    run.nullGL = true;
     run.turns = 8000;
     run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {

@@ -36,6 +36,7 @@ TEST_F(NPCSpawnLoopTest, TheStartTriggerSpawnsTheRiflemen) {
     lastState = -1;
     turn = 0;
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 4000;
     loop.beforePoll = [](int) {
         Main* game = GetGame();

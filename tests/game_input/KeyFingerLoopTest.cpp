@@ -1,6 +1,7 @@
 // The desktop's keyboard finger in the real loop on the sample level: W walks the soldier
 // as a thumb on the move stick would while the mouse holds the fire button; letting go of the
-// key lifts the finger and he stands. Outside play the keys press nothing.
+// key lifts the finger and he stands. Outside play the keys press nothing. Nothing here reads
+// a pixel: the run draws through the null GL backend.
 #include <gtest/gtest.h>
 
 #include "game/CInputJoystick.h"
@@ -43,6 +44,7 @@ TEST_F(KeyFingerLoopTest, WWalksTheSoldierWhileTheMouseFiresAndLettingGoStopsHim
     static int fireX, fireY, lastClip;
     seen = Seen();
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY) return turn < 200;
         MC* mc = game.m_mc;

@@ -1,6 +1,7 @@
 // The desktop's direction keys steer through the real loop on the sample level as a thumb on
 // the move stick does: each key walks the soldier along its own direction, and the arrow keys
-// turn the jeep and the tank the way a stick pushed to that side turns them.
+// turn the jeep and the tank the way a stick pushed to that side turns them. Nothing here
+// reads a pixel: the runs draw through the null GL backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,7 @@ TEST_F(KeySteeringLoopTest, EachKeyWalksTheSoldierAlongItsOwnDirection) {
     static C3DVector from;
     for (float& h : heading) h = 999.0f;
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 400;
@@ -122,6 +124,7 @@ void DriveVehicle(VehicleRun& run) {
     static C3DVector s_from;
     s_run = &run;
     PlayLoop play;
+    play.nullGL = true;
     play.turns = 2000;
     play.onTurn = [](Main& game, int turn) {
         VehicleRun& r = *s_run;
@@ -248,6 +251,7 @@ void DriveTankByKeys(TankKeyRun& run) {
     s_run = &run;
     s_case = s_caseStart = -1;
     PlayLoop play;
+    play.nullGL = true;
     play.turns = 2000;
     play.onTurn = [](Main& game, int turn) {
         TankKeyRun& r = *s_run;
@@ -343,6 +347,7 @@ void Approach(ApproachRun& run) {
     s_run = &run;
     s_tapAt = -1;
     PlayLoop play;
+    play.nullGL = true;
     play.turns = 1500;
     play.onTurn = [](Main& game, int turn) {
         ApproachRun& r = *s_run;
@@ -439,6 +444,7 @@ TEST_F(KeySteeringLoopTest, AfterStrikingBackWithSpaceTheKeysWalkTheSoldierAgain
     static Seen seen;
     seen = Seen();
     PlayLoop play;
+    play.nullGL = true;
     play.turns = 2000;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
@@ -504,6 +510,7 @@ TEST_F(KeySteeringLoopTest, ZoomedTheHeldFireButtonFires) {
     zoomed = firedZoomed = false;
     shots = -1;
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 600;

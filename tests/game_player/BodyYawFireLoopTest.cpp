@@ -43,6 +43,7 @@ TEST_F(BodyYawFireLoopTest, StandingFireKeepsHeadingAndBodyWithTheView) {
     seen = Seen();
     fireX = fireY = lastState = lookTurn = -1;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 2000;

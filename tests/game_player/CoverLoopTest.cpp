@@ -46,6 +46,7 @@ TEST_F(CoverLoopTest, TheSoldierTakesTheLowCoverMovesOnToTheHighOneAndVaultsTheL
     static Seen seen;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr || game.m_state != GS_PLAY) return turn < 2000;

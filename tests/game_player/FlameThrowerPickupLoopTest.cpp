@@ -57,6 +57,7 @@ TEST_F(FlameThrowerPickupLoopTest, TheSoldierTakesTheFlameThrowerAndBurnsARiflem
     static Seen seen;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr || game.m_state != GS_PLAY) return turn < 2000;

@@ -44,6 +44,7 @@ TEST_F(GrenadeLoopTest, TheGrenadesBurstHurtsTheRiflemenItLandsAmong) {
     static Seen seen;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.turns = 3000;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;

@@ -50,6 +50,7 @@ TEST_F(PlayerFightLoopTest, HeldFireShootsEvery120MsAndDeathRestartsAtTheCheckpo
     seen = Seen();
     gameTime = lastClip = deadTurns = 0;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr) return false;

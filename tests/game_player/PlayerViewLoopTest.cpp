@@ -49,6 +49,7 @@ TEST_F(PlayerViewLoopTest, SightLinesStopAtAWallFacedAndReachOutBehindHim) {
     static Looked looked;
     looked = Looked();
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr || game.m_pathManager == nullptr) return turn < 600;
@@ -154,6 +155,7 @@ TEST_F(PlayerViewLoopTest, ASoldierBehindAWallIsNotSeen) {
     static Behind b;
     b = Behind();
     PlayLoop play;
+    play.nullGL = true;
     play.turns = 3000;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
@@ -221,6 +223,7 @@ TEST_F(PlayerViewLoopTest, AVehicleIsToldFromAManAndTheHitArrowPointsAtTheShot) 
     static FightLooked looked;
     looked = FightLooked();
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;
@@ -302,6 +305,7 @@ TEST_F(PlayerViewLoopTest, TheWeaponStripShowsTheClipAndTheReloadBar) {
     static StripLooked looked;
     looked = StripLooked();
     PlayLoop play;
+    play.nullGL = true;
     play.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;

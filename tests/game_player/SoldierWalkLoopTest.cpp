@@ -40,6 +40,7 @@ TEST_F(SoldierWalkLoopTest, TheMoveStickPutsTheSoldierInHisWalkAndLettingGoStops
     lastState = -1;
     turn = 0;
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 4000;
     loop.beforePoll = [](int) {
         Main* game = GetGame();

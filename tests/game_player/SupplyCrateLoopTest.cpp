@@ -41,6 +41,7 @@ TEST_F(SupplyCrateLoopTest, TheOpeningMakesTheCrateATargetAndItsDestructionRunsI
     scripts.Use(SCRIPT_TABLE_TRIGGER, kL1CrateTargetScript, &sample_level1_scripts::kCrateTarget)
         .Use(SCRIPT_TABLE_TRIGGER, kL1CrateDestroyedScript, &sample_level1_scripts::kCrateDestroyed);
     PlayLoop run;
+    run.nullGL = true;
     run.scripts = &scripts;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;

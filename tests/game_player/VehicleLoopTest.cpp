@@ -59,6 +59,7 @@ TEST_F(VehicleLoopTest, TheUseButtonTakesTheSoldierOntoTheSecondGunHeFiresAndThe
     seen = GunSeen();
     walkStart = -1;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr || game.m_state != GS_PLAY) return turn < 2000;
@@ -178,6 +179,7 @@ TEST_F(VehicleLoopTest, TheUseButtonPutsTheSoldierInTheJeepTheStickDrivesItAndCo
     seen = JeepSeen();
     phaseStart = -1;
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         MCJeep* jeep = game.m_mcJeep;

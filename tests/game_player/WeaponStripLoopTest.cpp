@@ -31,6 +31,7 @@ TEST_F(WeaponStripLoopTest, DraggingTheStripChangesToTheNextWeapon) {
     static int x0, y0, w;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (mc == nullptr || game.m_state != GS_PLAY) return turn < 2000;

@@ -44,6 +44,7 @@ TEST_F(WallDecalLoopTest, AShotIntoTheWallLeavesAMarkOnIt) {
     static Seen seen;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;

@@ -57,6 +57,7 @@ TEST_F(EffectsLoopTest, AnExplosionShakesTheViewAndTheCameraStaysBeforeTheWall) 
     lastState = -1;
     turn = 0;
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 4000;
     loop.beforePoll = [](int) {
         Main* game = GetGame();

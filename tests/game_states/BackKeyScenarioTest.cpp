@@ -200,6 +200,7 @@ TEST_F(BackKeyScenario, EscapePausesAndTheDeathScreensQuitLeadsToTheMainMenu) {
     setenv("LANG", "en_US.UTF-8", 1);
     run = Seen();
     PlayLoop loop;
+    loop.nullGL = true;
     loop.turns = 3000;
     loop.onTurn = Turn;
     EXPECT_EQ(0, loop.Run());
@@ -217,6 +218,7 @@ TEST_F(BackKeyScenario, EscapeLeavesEveryFrontEndPageAndTheArrowsTurnPages) {
     run = Seen();
     Next(kPageTour);
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 3000;
     loop.beforePoll = [](int) {
         static int s_state = -1, s_turn = 0;

@@ -2,6 +2,7 @@
 // mission opened by the campaigns page's hidden sequence and won goes on to the next mission
 // in campaign order; an opening cut-scene let play out leaves the player at full life; a death
 // while a cut-scene holds the screen brings the death screen at once, and its buttons work.
+// Nothing here reads a pixel: the runs draw through the null GL backend.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -60,6 +61,7 @@ TEST_F(CampaignFlow, AMissionOpenedByTheHiddenSequenceAndWonGoesOnToTheNext) {
     endScreen = false;
     LoopRun loop;
     loop.turns = 14000;
+    loop.nullGL = true;
     loop.beforePoll = [](int) {
         Main* game = GetGame();
         if (game == nullptr || phase == 3) return;
@@ -128,6 +130,7 @@ TEST_F(CampaignFlow, OpeningsPlayedOutLeaveThePlayerAtFullLife) {
         static Seen seen;
         seen = Seen();
         CampaignRun run;
+        run.nullGL = true;
         run.levelId = c.level;
         run.watchOpening = true;
         run.fromCampaignsEntry = true;
@@ -185,6 +188,7 @@ TEST_F(CampaignFlow, ADeathWhileACutSceneHoldsTheScreenBringsTheDeathScreenAtOnc
     turns = 0;
     runningBefore = false;
     PlayLoop run;
+    run.nullGL = true;
     run.scripts = &scripts;
     run.turns = 3000;
     run.onTurn = [](Main& game, int) {
@@ -232,6 +236,7 @@ TEST_F(CampaignFlow, TheTaskBoxShowsFromEachMissionsStart) {
         static int shownAt, task, sceneEnd;
         shownAt = task = sceneEnd = -1;
         CampaignRun run;
+        run.nullGL = true;
         run.levelId = c.level;
         run.checkpointTurn = INT_MAX;  // he stays at the start
         run.turns = 6000;

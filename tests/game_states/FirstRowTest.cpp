@@ -199,6 +199,8 @@ TEST_P(FirstRowTest, ATapOnTheFirstEnabledRowMakesItAct) {
     setenv("LANG", c.lang, 1);
 
     LoopRun run;
+
+    run.nullGL = true;
     run.turns = 1200;
     run.beforePoll = [](int) {
         Main* game = GetGame();
@@ -281,6 +283,7 @@ TEST_F(SampleRunTest, EveryScreenWithAPageIsInTheFirstRowTable) {
     turn = 0;
     done = false;
     LoopRun run;
+    run.nullGL = true;
     run.turns = 900;
     run.beforePoll = [](int) {
         Main* game = GetGame();

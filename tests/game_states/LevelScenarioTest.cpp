@@ -80,6 +80,7 @@ TEST_F(LevelScenarioTest, FromTheMenusIntoTheFirstLevelAndItsPauseOnALostFocus) 
     static Run run;
     run = Run();
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 4000;
     loop.beforePoll = [](int) {
         Main* game = GetGame();
@@ -172,6 +173,7 @@ TEST_F(LevelScenarioTest, ACheckpointIsContinuedInTheNextStartAndTheLastOneEndsT
     static Run run;
     run = Run();
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 6000;
     loop.beforePoll = [](int) {
         Main* game = GetGame();

@@ -104,6 +104,7 @@ TEST_F(SkipCountdownScenario, ACountdownStartedByASkippedCutSceneStillRunsOut) {
     setenv("LANG", "en_US.UTF-8", 1);
     seen = Seen();
     PlayLoop loop;
+    loop.nullGL = true;
     loop.onTurn = OnPlay;
     ASSERT_EQ(0, loop.Run());
     ASSERT_TRUE(loop.reachedPlay);

@@ -63,6 +63,7 @@ TEST_F(PlayerShotLoopTest, AShotAtTheWallFliesEndsWithTheWallImpactAndFreesItsSl
     static Seen seen;
     seen = Seen();
     PlayLoop run;
+    run.nullGL = true;
     run.onTurn = [](Main& game, int turn) {
         MC* mc = game.m_mc;
         if (game.m_state != GS_PLAY || mc == nullptr) return turn < 400;

@@ -131,6 +131,7 @@ TEST_F(OverlayRequestLoopTest, TheRequestLogsInAndOpensItsPage) {
         s_road.type = c.type;
         s_road.lastScreen = c.lastScreen;
         LoopRun loop;
+        loop.nullGL = true;
         loop.turns = 4000;
         loop.beforePoll = Step;
         RunLoop(loop);

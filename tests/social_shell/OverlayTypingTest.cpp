@@ -54,6 +54,7 @@ TEST(OverlayTyping, TheKeyboardTypesIntoTheOverlaysEditor) {
     s_turn = 0;
     MP_SetOnlineLookup([](const char*, int) { return true; });
     LoopRun loop;
+    loop.nullGL = true;
     loop.turns = 900;
     loop.beforePoll = [](int) {
         Main* game = GetGame();

@@ -51,6 +51,7 @@ struct CampaignRun {
     // Digits tapped on the campaigns page's hidden areas (7, 8, 9) before the campaign is chosen.
     std::vector<int> hiddenDigits;
     bool stopped = false;  // a hook's way to end the run
+    bool nullGL = false;   // LoopRun::nullGL
     bool fromCampaignsEntry = false;  // slot 0 from the campaigns page's own entry, not its campaign's row
     size_t hiddenTapped = 0;
 
@@ -90,6 +91,7 @@ struct CampaignRun {
         s_done = false;
         LoopRun loop;
         loop.turns = turns;
+        loop.nullGL = nullGL;
         loop.beforePoll = [](int) {
             Main* game = GetGame();
             CampaignRun& run = *s_run;

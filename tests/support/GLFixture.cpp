@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/GLDispatch.h"
 #include "platform/display/DisplayEGL.h"
 
 #include <GLES/gl.h>
@@ -20,6 +21,27 @@ bool OpenHeadlessPlatform() {
     return DisplayEGL::IsOpen() || DisplayEGL::OpenHeadless();
 }
 
+namespace {
+bool s_nullGL = false;
+}
+
+void UseNullGL() {
+    GLDispatchInstallNull();
+    s_nullGL = true;
+}
+
+void UseRealGL() {
+    GLDispatchReset();
+    s_nullGL = false;
+}
+
+bool NullGLInUse() { return s_nullGL; }
+
+bool ExpectRealGL() {
+    EXPECT_FALSE(s_nullGL) << "a pixel read while the null GL backend draws";
+    return !s_nullGL;
+}
+
 void GLTest::SetUpTestSuite() {
     ASSERT_TRUE(OpenHeadlessPlatform()) << DisplayEGL::LastError();
 }
@@ -34,12 +56,14 @@ void GLTest::SetUp() {
 
 GLTest::Rgba GLTest::TargetPixel(int x, int y) {
     uint8_t p[4] = {0, 0, 0, 0};
+    ExpectRealGL();
     EXPECT_TRUE(DisplayEGL::ReadTargetPixel(x, y, p));
     return Rgba{p[0], p[1], p[2], p[3]};
 }
 
 GLTest::Rgba GLTest::PresentedPixel(int x, int y) {
     uint8_t p[4] = {0, 0, 0, 0};
+    ExpectRealGL();
     EXPECT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
     return Rgba{p[0], p[1], p[2], p[3]};
 }

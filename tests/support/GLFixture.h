@@ -21,3 +21,13 @@ protected:
 
 // Opens SDL (dummy video, 480 x 320 mode) and the headless display; idempotent.
 bool OpenHeadlessPlatform();
+
+// The null GL backend for a test that reads the game's state, never a pixel: the game does the
+// same work to draw, the software rasteriser's share is left out. UseRealGL puts the real entry
+// points back. The fixtures' pixel readers fail a test that reads a pixel meanwhile (it would
+// read what was there before, not what the test drew).
+void UseNullGL();
+void UseRealGL();
+bool NullGLInUse();
+// Adds a failure when the null GL backend is in use; true when pixels can be read.
+bool ExpectRealGL();

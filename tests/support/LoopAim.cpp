@@ -10,6 +10,7 @@
 #include "game/scene/Terrain.h"
 #include "game/weapons/Weapon.h"
 #include "platform/display/DisplayEGL.h"
+#include "tests/support/GLFixture.h"
 
 NPC* SpawnedEnemy(Main& game) {
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
@@ -40,6 +41,7 @@ bool OpenGroundAhead(Main& game, Weapon& w, C3DVector& spot) {
 
 int RedAround(int cx, int cy) {
     int red = 0;
+    if (!ExpectRealGL()) return 0;
     for (int y = cy - 24; y <= cy + 24; ++y) {
         for (int x = cx - 24; x <= cx + 24; ++x) {
             if (x < 0 || y < 0 || x >= 480 || y >= 320) continue;

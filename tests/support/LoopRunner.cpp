@@ -34,9 +34,13 @@ int RunLoop(LoopRun const& run, std::vector<uint32_t>* delays) {
     g_loopHooks.beforePoll = BeforePoll;
     g_loopHooks.maxTurns = run.turns;
     g_loopHooks.gameState = run.gameState;
+    // A fixture that draws through the null backend already keeps it after the run.
+    bool const ownNullGL = run.nullGL && !NullGLInUse();
+    if (ownNullGL) UseNullGL();
 
     int result = loopGame();
 
+    if (ownNullGL) UseRealGL();
     g_loopHooks = LoopHooks{nullptr, 0, nullptr};
     g_canvasFactory = nullptr;
     Clock::SetDelayObserver(nullptr);

@@ -16,6 +16,9 @@ struct LoopRun {
     Canvas* (*canvasFactory)(MutableImage*) = nullptr;
     int (*gameState)() = nullptr;
     uint32_t startMs = 10000;
+    // Draws through the null GL backend for the run (UseNullGL; the real entry points are put
+    // back at its end): for scenarios that read the game's state, never its pixels.
+    bool nullGL = false;
 };
 
 // Returns loopGame's result; every sleep the loop asked for is appended to delays.

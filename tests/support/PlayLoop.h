@@ -18,6 +18,7 @@ struct PlayLoop {
     bool reachedPlay = false;
     // The test's own scripts, stood in their slots every turn (null: the level's own).
     FixtureScripts const* scripts = nullptr;
+    bool nullGL = false;  // LoopRun::nullGL
 
     int Run() {
         static PlayLoop* s_current;
@@ -29,6 +30,7 @@ struct PlayLoop {
         s_done = false;
         LoopRun loop;
         loop.turns = turns;
+        loop.nullGL = nullGL;
         loop.beforePoll = [](int) {
             Main* game = GetGame();
             if (game == nullptr || s_done) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display/DisplayEGL.h"
+#include "tests/support/GLFixture.h"
 
 struct Px {
     int r = 0, g = 0, b = 0;
@@ -21,13 +22,14 @@ struct Px {
 
 inline Px Read(int x, int y) {
     uint8_t p[4] = {0, 0, 0, 0};
+    if (!ExpectRealGL()) return {};
     DisplayEGL::ReadPresentedPixel(x, y, p);
     return {p[0], p[1], p[2]};
 }
 
 inline void Shot(char const* name) {
     char const* dir = getenv("CORVANE_HUD_SHOTS");
-    if (dir == nullptr) return;
+    if (dir == nullptr || NullGLInUse()) return;  // nothing is drawn to shoot
     std::string path = std::string(dir) + "/" + name + ".ppm";
     FILE* f = fopen(path.c_str(), "wb");
     if (f == nullptr) return;

@@ -16,6 +16,8 @@ void LoginScreenTest::SetUpTestSuite() {
 
 void LoginScreenTest::SetUp() {
     OnlineTest::SetUp();
+    // The cases that read pixels ask for the real GL (UseRealGL) before they open the overlay.
+    UseNullGL();
     NuveloState::ResetSharedForTests();
     nvl_country[0] = '\0';
     ASSERT_NO_FATAL_FAILURE(LinkSamplePacks(SavePath("")));
@@ -24,6 +26,7 @@ void LoginScreenTest::SetUp() {
 
 void LoginScreenTest::TearDown() {
     m_nuvelo.reset();
+    UseRealGL();
     EXPECT_EQ(NuveloState::m_instanceCount, 0);
     OnlineTest::TearDown();
 }

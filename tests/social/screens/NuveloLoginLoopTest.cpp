@@ -178,6 +178,7 @@ protected:
     void SetUp() override {
         ASSERT_GT(TestLobbyServer().Port(), 0);
         LoginScreenTest::SetUp();
+        UseRealGL();  // the game's menu and the overlay's pages are read back
     }
 };
 }  // namespace

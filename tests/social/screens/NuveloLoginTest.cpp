@@ -835,6 +835,7 @@ TEST_F(LoginScreenTest, FieldsOpenTheEditScreenAndBackLeavesTheOverlay) {
 // ---- painting
 
 TEST_F(LoginScreenTest, PagesPaintTheirFieldsButtonsAndTyping) {
+    UseRealGL();
     Login* login = Open(0);
     ASSERT_NE(login, nullptr);
     strcpy(login->GetUserName(), "playerone");

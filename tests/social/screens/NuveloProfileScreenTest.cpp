@@ -71,6 +71,8 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         ASSERT_TRUE(OpenHeadlessPlatform());
+        // Only the look test reads pixels: the others draw through the null GL backend.
+        if (!m_readsPixels) UseNullGL();
         ASSERT_EQ(NuveloState::m_instanceCount, 0) << "screens left over from an earlier test";
         NuveloState::ResetSharedForTests();
         std::vector<char const*> packs = {"nvl_res.pak", "nvl_font.pak"};
@@ -87,6 +89,7 @@ protected:
         EXPECT_EQ(NuveloState::m_instanceCount, 0);
         delete g_pAvatarImage;
         g_pAvatarImage = nullptr;
+        UseRealGL();
         OnlineTest::TearDown();
     }
 
@@ -209,6 +212,7 @@ protected:
     Profile* m_profile = nullptr;
     char m_token[16] = "token";
     bool m_sampleTexts = false;   // the sample "nvl_str.pak" in place of "s<i>"
+    bool m_readsPixels = false;   // drawn by the real GL (else the null backend)
     int m_language = 0;
 };
 
@@ -940,9 +944,13 @@ struct Rgba {
 
 class ProfileLookTest : public AvatarPickerTest {
 protected:
-    ProfileLookTest() { m_sampleTexts = true; }
+    ProfileLookTest() {
+        m_sampleTexts = true;
+        m_readsPixels = true;
+    }
     static Rgba Landscape(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};
+        ExpectRealGL();
         EXPECT_TRUE(DisplayEGL::ReadTargetPixel(319 - y, x, p));
         return Rgba{p[0], p[1], p[2], p[3]};
     }

@@ -33,13 +33,14 @@ void WritePlaceholderTexts(std::string const& path) {
 
 LoginPixel LandscapePixel(int x, int y) {
     uint8_t p[4] = {0, 0, 0, 0};
+    if (!ExpectRealGL()) return LoginPixel{0, 0, 0};
     DisplayEGL::ReadTargetPixel(319 - y, x, p);
     return LoginPixel{p[0], p[1], p[2]};
 }
 
 void ShotLandscape(char const* name) {
     char const* shots = getenv("CORVANE_HUD_SHOTS");
-    if (shots == nullptr) return;
+    if (shots == nullptr || NullGLInUse()) return;  // nothing is drawn to shoot
     FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
     if (f == nullptr) return;
     fprintf(f, "P6\n480 320\n255\n");
