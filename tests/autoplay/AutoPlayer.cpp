@@ -368,8 +368,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_cells[CellKey(m_targetX, m_targetY)] = kClosed;
             m_hasTarget = false;
         }
-        // Along a way that goes on where he cannot: its end.
-        if (!v.arrow && m_onWayHeading && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
+        // Along a way that goes on where he cannot: its end. Not so the solid he ran to for
+        // cover, which he meets on purpose: the way goes on past it.
+        if (!v.arrow && m_onWayHeading && m_seekFrames == 0 && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
             m_wayHeading = std::fmod(v.heading + 180.0f, 360.0f);
             ++m_wayEnds;
             Note(v, "back along the way");
