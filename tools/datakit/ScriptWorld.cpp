@@ -1128,7 +1128,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             int model, kind;
             std::array<float, 3> extent;
         } const covers[] = {
-            {500.0f, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
+            {layout.fightCoverFirst, -320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
             {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {

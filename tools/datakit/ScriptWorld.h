@@ -181,6 +181,10 @@ struct ScriptWorldLayout {
     // the player can duck out of the group's fire where it first sees him, and meets it from
     // behind the nearer one, beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
+    // With fightCoverShort: how far past the trigger the barrier right of the track stands (it
+    // may stand short of the trigger: where the group's guns first reach a player coming back
+    // from a checkpoint to a group already sent out).
+    float fightCoverFirst = 500.0f;
     // Whether each slot of a waypoint is a record of its own (a child of the waypoint, written
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
