@@ -397,7 +397,8 @@ TEST(LevelThreeFights, ABarrierStandsWhereEachGroupsGunsFirstReach) {
     }
     const float kGunsReach = 2300.0f, kNear = 250.0f;
     int fights = 0;
-    for (const std::vector<const Group*>& fight : FightsOf(GroupsOf(kSampleLevel3))) {
+    const std::vector<Group> groups = GroupsOf(kSampleLevel3);
+    for (const std::vector<const Group*>& fight : FightsOf(groups)) {
         float nearest = 1e30f;
         for (const Point& s : fight.front()->spots) nearest = std::min(nearest, Project(route, s[0], s[1]).along);
         const float reached = nearest - kGunsReach;
