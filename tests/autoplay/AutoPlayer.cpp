@@ -368,8 +368,13 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_cells[CellKey(m_targetX, m_targetY)] = kClosed;
             m_hasTarget = false;
         }
-        // Along a way that goes on where he cannot: its end.
-        if (!v.arrow && m_onWayHeading && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
+        // Along a way that goes on where he cannot: its end. Not so the solid he ran to for
+        // cover, which he meets on purpose, nor one that stands on a way he sees run on ahead
+        // (a barrier, a soldier): the side step takes him round it.
+        bool runsOn = false;
+        for (int i = 0; i < PlayerView::kSights; ++i)
+            runsOn = runsOn || (v.wayAt[i] < 60.0f && v.wayRun[i] >= 200.0f && std::fabs(SightTurn(i)) < 30.0f);
+        if (!v.arrow && m_onWayHeading && m_seekFrames == 0 && !runsOn && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
             m_wayHeading = std::fmod(v.heading + 180.0f, 360.0f);
             ++m_wayEnds;
             Note(v, "back along the way");
@@ -844,6 +849,7 @@ void AutoPlayer::ForgetTheWay() {
     m_arrowFrames = 0;
     m_hasTarget = false;
     m_onWayHeading = false;
+    m_wayStood = false;
 }
 
 void AutoPlayer::Reckon(PlayerView const& v) {
@@ -874,9 +880,31 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
             (v.wayAt[i] == v.wayAt[nearest] && std::abs(i - mid) < std::abs(nearest - mid)))
             nearest = i;
     }
+    if (onWay) {
+        m_wayStood = true;
+        m_wayX = m_x;
+        m_wayY = m_y;
+        m_wayGap = 0.0f;
+        m_wayNoGain = 0;
+    }
     if (!seen) {
         m_onWayHeading = false;
-        return false;
+        // Off the way and out of sight of it (after an enemy he went for, say): back to where he
+        // left it, and on along it from there, rather than out over new ground; unless that place
+        // cannot be reached from here.
+        float const gap = std::hypot(m_wayX - m_x, m_wayY - m_y);
+        if (!m_wayStood || gap < 60.0f) return false;
+        if (m_wayGap == 0.0f || gap < m_wayGap - 10.0f) {
+            m_wayGap = gap;
+            m_wayNoGain = 0;
+        } else if (++m_wayNoGain > 250) {
+            m_wayStood = false;
+            return false;
+        }
+        float const bearing = std::atan2(m_wayY - m_y, m_wayX - m_x) * 180.0f / 3.14159265f;
+        turn = std::fmod(bearing - v.heading + 540.0f, 360.0f) - 180.0f;
+        Note(v, "back to the way");
+        return true;
     }
     if (!onWay) {
         // To the way in sight, the nearest of it (on again, the way kept that it was followed).

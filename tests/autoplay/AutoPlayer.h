@@ -152,6 +152,10 @@ private:
     // turn to take, or false with none in sight.
     bool FollowWay(PlayerView const& v, float& turn);
     bool m_onWayHeading = false;   // a way being followed
+    bool m_wayStood = false;       // he has stood on a way since he began (or came back)
+    float m_wayX = 0.0f, m_wayY = 0.0f;  // where he stood on it last
+    float m_wayGap = 0.0f;         // the nearest he came back to it
+    int m_wayNoGain = 0;           // frames making for it without coming nearer
     bool m_arrowKnown = false;     // the objective arrow has shown
     float m_arrowBearing = 0.0f;   // where it pointed last (a heading of the level)
     float m_wayHeading = 0.0f;     // the heading it is followed on

@@ -413,6 +413,39 @@ TEST(LevelThreeFights, AFightsPlacesStandOneBehindAnother) {
     EXPECT_GT(fought, 0);
 }
 
+// Where a fight's nearest soldiers first reach the player coming along the way (their 2,300
+// units), a barrier stands beside it: a player coming back from a checkpoint to a group already
+// sent out ducks behind it at their first burst (in the open two machine guns kill him in a
+// second or two), not some hundreds of units further on.
+TEST(LevelThreeFights, ABarrierStandsWhereEachGroupsGunsFirstReach) {
+    const World& w = Built(kSampleLevel3);
+    const auto& route = w.layout.route;
+    std::vector<OnWay> barriers;
+    for (int index = 0; index < w.level.RecordCount(); ++index) {
+        int32_t kind = -1;
+        Point at{};
+        if (w.level.TemplateOf(index) == TPL_GEOMETRY && w.level.IntParamOf(index, 8, &kind) && kind == kKindHighCover &&
+            w.level.PositionOf(index, &at))
+            barriers.push_back(Project(route, at[0], at[1]));
+    }
+    const float kGunsReach = 2300.0f, kNear = 250.0f;
+    int fights = 0;
+    const std::vector<Group> groups = GroupsOf(kSampleLevel3);
+    for (const std::vector<const Group*>& fight : FightsOf(groups)) {
+        float nearest = 1e30f;
+        for (const Point& s : fight.front()->spots) nearest = std::min(nearest, Project(route, s[0], s[1]).along);
+        const float reached = nearest - kGunsReach;
+        if (reached <= 0.0f) continue;  // within reach of the start (the opening's scene)
+        ++fights;
+        const bool covered = std::any_of(barriers.begin(), barriers.end(), [&](const OnWay& b) {
+            return b.off <= kCoverFromTheWay && std::fabs(b.along - reached) <= kNear;
+        });
+        EXPECT_TRUE(covered) << "slot " << fight.front()->slot << "'s fight: no barrier by the way where its guns first reach, "
+                             << reached << " along";
+    }
+    EXPECT_GT(fights, 0);
+}
+
 // Soldiers a script spawns on one spot together (one command's count, or several commands at
 // one slot) walk on from it to posts of their own: the spot's link group leads to a waypoint
 // with a slot for each of them, the first on the spot, each next one further from the trigger.

@@ -123,6 +123,11 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.fightStride = 2600.0f;
     layout.quietStride = 20.0f;
     layout.fightCoverShort = 1200.0f;
+    // The barrier right of the track where the group's guns first reach (their nearest 2,300
+    // units off, 100 short of the trigger): a player coming back from a checkpoint to a group
+    // already out meets it there and ducks behind it at the first burst, instead of trading
+    // fire in the open with machine guns that kill him in a second or two.
+    layout.fightCoverFirst = -100.0f;
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;

@@ -181,9 +181,10 @@ struct ScriptWorldLayout {
     // the player can duck out of the group's fire where it first sees him, and meets it from
     // behind the nearer one, beyond the range at which their rounds hurt double.
     float fightCoverShort = 0.0f;
-    // With fightCoverShort: how far past the trigger the nearer of those barriers stands. A group
-    // first seen at the edge of its reach is met with it at hand, where the first of its rounds
-    // come: the player takes it before the group's fire has worn him down in the open.
+    // With fightCoverShort: how far past the trigger the nearer of those barriers stands (it may
+    // stand short of the trigger). A group first seen at the edge of its reach is met with it at
+    // hand, where the first of its rounds come, also by a player coming back from a checkpoint to
+    // a group already sent out: he takes it before the group's fire has worn him down in the open.
     float fightCoverFirst = 500.0f;
     // And how far left of the way's middle it stands (negative: right, as the other barrier's
     // left); its 250 units across the way reach either side of that.
