@@ -24,8 +24,9 @@ namespace {
 using namespace datakit::sample;
 using Point = std::array<float, 3>;
 
-// The enemy rifle's reach, beyond which a soldier does not fire, and the objective arrow's.
-const float kRifleReach = 2300.0f;
+// How far off a soldier is drawn (the levels' 3,000 units for their people, from the camera a
+// few steps behind the player), and the objective arrow's reach.
+const float kSeenFrom = 2800.0f;
 const float kArrowReach = 10000.0f;
 // The parameter of a collision record that holds its kind; the level settings' pool of the
 // enemy riflemen.
@@ -172,8 +173,9 @@ TEST_P(LevelFights, EachGroupIsMetOutOfReachBehindCoverAndOverBeforeTheNext) {
             }
         }
         if (!f.newGroup) continue;
-        // The group's nearest soldier (the others may stand on behind him, one after another).
-        if (nearestApart > kRifleReach + 300.0f) far.push_back(nearestWhat);
+        // The group's nearest soldier in sight of its trigger (the others may stand on behind
+        // him, one after another).
+        if (nearestApart > kSeenFrom) far.push_back(nearestWhat);
         const bool covered = std::any_of(solids.begin(), solids.end(), [&](const Point& s) {
             float off = 0;
             const float along = Along(b.layout.route, s[0], s[1], &off);

@@ -230,12 +230,12 @@ ScriptWorldLayout Level4Layout() {
                       {kObjBarrier, length - 2000, -300, 0}, {kObjBarrier, length - 1500, -300, 0}});
     };
     // The pair that came down with the glider (a machine gunner and a rifleman; the skip of the
-    // opening and the trigger past it send one pair each) waits in the open just beyond the
+    // opening and the trigger past it send one pair each) waits in the open a little beyond the
     // guns' reach of the sandbags before its fight (and within sight of the trigger): a player
     // there sees them and, his sights on them, hits them before they reach him; not round a
     // corner at close range, nor with the edge of their reach at his cover (a step past it, two
     // machine pistols kill him at once).
-    const float kPairPastTheSandbags = 2320.0f;
+    const float kPairPastTheSandbags = 2500.0f;
     const std::vector<BoxSpec> covers = FightCovers(layout);
     if (covers.size() > 1) layout.places[12] = OnRolling(covers[1].pos[0] + kPairPastTheSandbags, 300);
     WidenFightCovers(&layout, covers);
