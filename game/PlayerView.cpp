@@ -338,6 +338,7 @@ void FillPlay(Main& game, PlayerView& v) {
     if (a->m_weapons != nullptr && a->m_currentWeapon >= 0 && a->m_currentWeapon < a->m_weaponCount)
         w = a->m_weapons[a->m_currentWeapon];
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
+    v.crossFar = w != nullptr && w->m_crossHairState == Weapon::TARGETING_FAR;
     FillStrip(*a, w, v);
     if (!v.cutScene) {
         FillSeen(game, *a, v);
@@ -383,7 +384,7 @@ void Trace(PlayerView const& v) {
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
              v.hurtTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
-             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : 0, v.clip, v.clipSize, v.reloading);
+             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : v.crossFar ? 2 : 0, v.clip, v.clipSize, v.reloading);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)
         line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);

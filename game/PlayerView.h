@@ -70,6 +70,7 @@ struct PlayerView {
     int promptText = -1;       // the prompt blinking mid-screen (a close attack's), its text id; -1 none
     float crossX = 240.0f, crossY = 160.0f;
     bool crossLocked = false;  // the crosshair turned red on a target
+    bool crossFar = false;     // the crosshair turned orange: on a target beyond the weapon's reach
     // The weapon strip of the weapon in hand: the rounds left in its clip and what a full one
     // holds, as its bar shows them (-1 and 0 where it shows no clip: a thrown weapon, one that
     // heats instead); while he reloads, how far the reload bar has filled (0 to 1), else -1.

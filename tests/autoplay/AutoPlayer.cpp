@@ -589,7 +589,7 @@ bool AutoPlayer::Trigger(PlayerView const& v, PlayerView::Seen const& enemy, boo
     // Reloading, the button does nothing; beyond a few hundred units only a red crosshair
     // says a round will tell.
     if (v.reloading >= 0.0f) return false;
-    return enemy.height < kLockedOnlyHeight ? v.crossLocked : onHim;
+    return enemy.height < kLockedOnlyHeight ? v.crossLocked || v.crossFar : onHim;
 }
 
 bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
@@ -744,14 +744,17 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
                        std::vector<HandInput>& out) {
     float const dx = enemy.x - v.crossX;
     float const dy = (enemy.y - enemy.height * 0.1f) - v.crossY;
-    bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || v.crossLocked;
+    // The crosshair orange: on him beyond the rifle's reach (and his), where a round still
+    // tells most times; red: within it.
+    bool const locked = v.crossLocked || v.crossFar;
+    bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || locked;
     // Firing on while the crosshair stays near him (each move back to the look would stop it).
     bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const trigger = Trigger(v, enemy, onHim);
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
     // then is he closed in on (walking in while turning to him takes the player into the
     // reach of one the crosshair would have turned red on from where he stood).
-    m_aimedUnlocked = onHim && !v.crossLocked ? m_aimedUnlocked + 1 : v.crossLocked ? 0 : m_aimedUnlocked;
+    m_aimedUnlocked = onHim && !locked ? m_aimedUnlocked + 1 : locked ? 0 : m_aimedUnlocked;
     if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
@@ -823,7 +826,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     bool const farOff = enemy.height < kFarFightHeight;
     if (low || enemy.height > kNearHeight || (farOff && m_hitAgo < kBackOffFrames)) {
         Strafe(v, "s", out);
-    } else if (!v.crossLocked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames && m_aimedUnlocked > kAimedBeforeClosingIn) {
+    } else if (!locked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames && m_aimedUnlocked > kAimedBeforeClosingIn) {
         Strafe(v, "w", out);
     } else {
         Strafe(v, "", out);

@@ -56,17 +56,19 @@ bool KeyDown(std::vector<HandInput> const& out, char key) {
 // The fire button's finger.
 const int kFireFinger = 2, kTapFinger = 3, kDashFinger = 5;
 
-TEST(AutoPlayerSkills, TheTriggerWaitsForARedCrosshairBeyondAFewHundredUnits) {
+TEST(AutoPlayerSkills, TheTriggerWaitsForTheCrosshairToLockOnBeyondAFewHundredUnits) {
     struct Case {
         int height;       // the enemy's drawn height: 300 about 260 units off, 40 about 2,000
         bool locked;      // the crosshair red
         float reloading;  // the reload bar, -1 none
         bool fires;
+        bool orange = false;  // the crosshair orange: on him beyond the rifle's reach
     } const cases[] = {
         {300, false, -1.0f, true},   // near and on him: fire, red or not
         {300, true, -1.0f, true},
         {40, false, -1.0f, false},   // far, on him, not red: the round would go wide
         {40, true, -1.0f, true},
+        {40, false, -1.0f, true, true},  // beyond his reach and locked on: most rounds tell
         {40, true, 0.4f, false},     // reloading: the button does nothing
         {300, false, 0.4f, false},
     };
@@ -75,9 +77,10 @@ TEST(AutoPlayerSkills, TheTriggerWaitsForARedCrosshairBeyondAFewHundredUnits) {
         v.seenCount = 1;
         v.seen[0] = PlayerView::Seen{240, static_cast<int16_t>(160 + c.height / 10), static_cast<int16_t>(c.height), false, false};
         v.crossLocked = c.locked;
+        v.crossFar = c.orange;
         if (c.reloading >= 0.0f) v.reloading = c.reloading;
         EXPECT_EQ(c.fires, Pressed(Answer(v), kFireFinger))
-            << "height " << c.height << " locked " << c.locked << " reloading " << c.reloading;
+            << "height " << c.height << " locked " << c.locked << " orange " << c.orange << " reloading " << c.reloading;
     }
 }
 

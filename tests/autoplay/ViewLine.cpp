@@ -60,7 +60,10 @@ bool ReadViewLine(std::string const& line, PlayerView& v) {
     if (Field(line, "task", f)) v.taskText = atoi(f.c_str());
     if (Field(line, "box", f)) v.messageBox = f == "1";
     if (Field(line, "prompt", f)) v.promptText = atoi(f.c_str());
-    if (Field(line, "cross", f) && sscanf(f.c_str(), "%f,%f,%d", &v.crossX, &v.crossY, &locked) == 3) v.crossLocked = locked != 0;
+    if (Field(line, "cross", f) && sscanf(f.c_str(), "%f,%f,%d", &v.crossX, &v.crossY, &locked) == 3) {
+        v.crossLocked = locked == 1;
+        v.crossFar = locked == 2;
+    }
     if (Field(line, "clip", f)) sscanf(f.c_str(), "%d/%d,%f", &v.clip, &v.clipSize, &v.reloading);
     if (Field(line, "rows", f) && f != "-") {
         char const* p = f.c_str();

@@ -24,8 +24,9 @@ namespace {
 using namespace datakit::sample;
 using Point = std::array<float, 3>;
 
-// The enemy rifle's reach, beyond which a soldier does not fire, and the objective arrow's.
-const float kRifleReach = 2300.0f;
+// How far off a soldier is drawn (the levels' 3,000 units for their people, from the camera a
+// few steps behind the player), and the objective arrow's reach.
+const float kSeenFrom = 2800.0f;
 const float kArrowReach = 10000.0f;
 // The parameter of a collision record that holds its kind; the level settings' pool of the
 // enemy riflemen.
@@ -148,7 +149,8 @@ TEST_P(LevelFights, EachGroupIsMetOutOfReachBehindCoverAndOverBeforeTheNext) {
     std::vector<std::string> near, far, open, overlapping;
     for (size_t k = 0; k < fights.size(); ++k) {
         const Fight& f = fights[k];
-        float farthest = f.triggerAlong, nearest = 1e30f;
+        float farthest = f.triggerAlong, nearest = 1e30f, nearestApart = 1e30f;
+        std::string nearestWhat;
         for (int w : f.waypoints) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -164,10 +166,16 @@ TEST_P(LevelFights, EachGroupIsMetOutOfReachBehindCoverAndOverBeforeTheNext) {
                                      std::to_string(static_cast<int>(apart));
             const bool fresh = f.fresh.count(w) != 0;
             if (apart < (fresh ? c.nearest : c.joinNearest)) near.push_back(what);
-            if (fresh && apart > kRifleReach + 300.0f) far.push_back(what);
             if (fresh) nearest = std::min(nearest, along);
+            if (fresh && apart < nearestApart) {
+                nearestApart = apart;
+                nearestWhat = what;
+            }
         }
         if (!f.newGroup) continue;
+        // The group's nearest soldier in sight of its trigger (the others may stand on behind
+        // him, one after another).
+        if (nearestApart > kSeenFrom) far.push_back(nearestWhat);
         const bool covered = std::any_of(solids.begin(), solids.end(), [&](const Point& s) {
             float off = 0;
             const float along = Along(b.layout.route, s[0], s[1], &off);
@@ -273,35 +281,38 @@ TEST_P(LevelFights, TheHiddenMarksStandClearOfTheFinalCheckpoint) {
     EXPECT_EQ(3, marks) << "the level's hidden marks";
 }
 
-// Level 4's groups come into the player's reach one soldier at a time: the spots of a waypoint
-// its enemy triggers send soldiers to stand one behind another along the way, each a good
-// stretch past the one before (three riflemen in a row across the way, all in reach at once,
-// kill a player before he has hit one of them).
-TEST(LevelFightsOneAtATime, LevelFoursGroupsStandOneBehindAnotherAlongTheWay) {
+// Level 4's groups come into the player's reach one soldier at a time: the spots of the
+// waypoints a group's trigger sends its soldiers to (a waypoint's own spots and those of its
+// other waypoints) stand in one file along the way, each a good stretch past the one before
+// (three rifles in a row across the way, or two files side by side, all in reach at once, kill
+// a player before he has hit one of them).
+TEST(LevelFightsOneAtATime, LevelFoursGroupsStandInOneFileAlongTheWay) {
     const int kParentParam = 34;  // the waypoint a slot record belongs to
     const Built& b = Level(4);
-    std::set<int> sentTo;
-    for (const Fight& f : FightsOf(4)) sentTo.insert(f.waypoints.begin(), f.waypoints.end());
-    ASSERT_GE(sentTo.size(), 5u);
-    int groups = 0;
-    for (int w : sentTo) {
-        std::vector<float> along;
+    int files = 0, multi = 0;
+    for (const Fight& f : FightsOf(4)) {
+        if (!f.newGroup) continue;
+        std::vector<std::pair<float, int>> spots;  // how far along the way, the waypoint
         for (int index = 0; index < b.world.RecordCount(); ++index) {
             int32_t parent = -1;
             Point at{};
             const int tpl = b.world.TemplateOf(index);
-            if (index == w || tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
-                parent != w || !b.world.PositionOf(index, &at))
+            if (tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
+                f.fresh.count(parent) == 0 || index == parent || !b.world.PositionOf(index, &at))
                 continue;
-            along.push_back(Along(b.layout.route, at[0], at[1], nullptr));
+            spots.push_back({Along(b.layout.route, at[0], at[1], nullptr), parent});
         }
-        if (along.size() < 2) continue;
-        ++groups;
-        std::sort(along.begin(), along.end());
-        for (size_t k = 1; k < along.size(); ++k)
-            EXPECT_GE(along[k] - along[k - 1], 250.0f) << "waypoint " << w << "'s spot " << k << " beside the one before";
+        if (spots.size() < 2) continue;
+        ++files;
+        multi += f.fresh.size() > 1 ? 1 : 0;
+        std::sort(spots.begin(), spots.end());
+        for (size_t k = 1; k < spots.size(); ++k)
+            EXPECT_GE(spots[k].first - spots[k - 1].first, 250.0f)
+                << "slot " << f.slot << "'s spot " << k << " (waypoint " << spots[k].second << ") beside the one before (waypoint "
+                << spots[k - 1].second << ")";
     }
-    EXPECT_GE(groups, 3) << "waypoints with several spots";
+    EXPECT_GE(files, 3) << "groups of several soldiers";
+    EXPECT_GE(multi, 2) << "groups sent to several waypoints";
 }
 
 INSTANTIATE_TEST_SUITE_P(Farmland, LevelFights, ::testing::Values(FightLevel{4, 1500.0f, 1000.0f, true}, FightLevel{5, 1300.0f, 400.0f, false}),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <stdexcept>
 #include <vector>
@@ -90,6 +91,69 @@ void WidenFightCovers(ScriptWorldLayout* layout, const std::vector<BoxSpec>& cov
 // reach of 2,300 from the player there.
 const float kLevel4Ahead = 2400.0f;
 
+// A group a trigger sends to several waypoints of its own: its waypoints in the order its rows
+// fill them, and how many soldiers' spots (slots) each has.
+struct FileOfGroup {
+    int slot = -1;
+    std::vector<std::pair<int, int>> waypoints;
+};
+
+// Each group sent to several waypoints stands in one file: the spots of each next waypoint on
+// behind the last of the one before, as a waypoint's own spots stand (slotsBehind apart), not
+// beside them, so that its soldiers come into the player's reach one after another (several
+// rifles side by side reach him at once and kill him behind any cover). Its fight's room grows
+// by the file's length. Returns the groups. The layout's fightSpacing, enemiesAhead and
+// slotsBehind are set before.
+const float kPastTheFile = 100.0f;
+
+std::vector<FileOfGroup> GroupsInOneFile(ScriptWorldLayout* layout) {
+    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
+    LevelBuilder trial(layout->level);
+    ScriptWorldMap map;
+    std::string error;
+    if (!BuildScriptWorld(&triggers, nullptr, *layout, &trial, &map, &error))
+        throw std::logic_error("level " + std::to_string(layout->level) + ": " + error);
+    std::vector<FileOfGroup> files;
+    std::set<int> sent;
+    for (const Fight& group : EnemyGroups(*layout, triggers)) {
+        FileOfGroup file;
+        file.slot = group.slot;
+        for (int w : group.waypoints) {
+            if (!sent.insert(w).second || layout->places.count(w) != 0) continue;
+            const auto slots = map.waypointSlots.find(w);
+            file.waypoints.push_back({w, slots != map.waypointSlots.end() ? slots->second : 1});
+        }
+        if (file.waypoints.size() < 2) continue;
+        int spots = 0;
+        for (const auto& w : file.waypoints) spots += w.second;
+        // Its last soldier a few steps short of the room's end, where the checkpoint after it
+        // stands (the room no longer than it must be: the arrow's reach bounds the way from one
+        // task's trigger to where the next is given).
+        layout->fightRooms[file.slot] = std::max(
+            layout->fightSpacing, layout->enemiesAhead + layout->slotsBehind * static_cast<float>(spots - 1) + kPastTheFile);
+        files.push_back(file);
+    }
+    return files;
+}
+
+// The files' waypoints after the first: each behind the spots of the one before, on the line
+// the builder gives the first.
+void PlaceFiles(ScriptWorldLayout* layout, const std::vector<FileOfGroup>& files) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    for (const FileOfGroup& file : files) {
+        std::array<float, 3> first{};
+        if (!world.PositionOf(file.waypoints.front().first, &first))
+            throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+        int behind = file.waypoints.front().second;
+        for (size_t k = 1; k < file.waypoints.size(); ++k) {
+            layout->places[file.waypoints[k].first] =
+                OnRolling(first[0] + layout->slotsBehind * static_cast<float>(behind), first[1]);
+            behind += file.waypoints[k].second;
+        }
+    }
+}
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
@@ -97,12 +161,13 @@ ScriptWorldLayout Level4Layout() {
     // orchard and the village with its church, past the gun battery's hill, the ammunition
     // store and the crossroads, and over the long bridge at its end. It runs straight, so that
     // an objective's arrow ahead points along it.
-    const float length = 31000.0f;
+    float length = 31000.0f;  // and the longer rooms of the groups in one file (below)
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     // The landing first; then, as the player sets out, the scripts that clear the first
-    // objective before the one that sets it (so that its arrow shows him the way from the
-    // start), and the task.
-    layout.firstSlots = {0, 4, 14, 16, 18};
+    // objective. The task (slot 18) comes in its own order, past the glider's pair: its
+    // waypoint stands where the next task is given (past the third group, whose file makes
+    // the way longer), and the arrow reaches it only from there.
+    layout.firstSlots = {0, 4, 14, 16};
     layout.lastSlots = {192};     // the level's end
     layout.startYaw = 90.0f;      // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
@@ -115,8 +180,8 @@ ScriptWorldLayout Level4Layout() {
     layout.fightSpacing = 3000.0f;
     layout.fightCover = 250.0f;
     // A group sent to one waypoint stands one behind another, not in a row across the way: its
-    // soldiers come into the player's reach one after another. (Three objective scripts apart,
-    // the arrow's 10,000 units bound the rooms: their triggers stand some 9,900 apart.)
+    // soldiers come into the player's reach one after another. (The arrow's 10,000 units bound
+    // the way from the task's trigger to where the next task is given.)
     layout.slotsBehind = 300.0f;
     layout.checkpointAfterFights = true;
     // The three hidden marks: in the village, on the gun battery's hill and at the crossroads,
@@ -135,6 +200,9 @@ ScriptWorldLayout Level4Layout() {
     layout.pools = {{0, {kRiflemen, 10}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 6}},
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
+    const std::vector<FileOfGroup> files = GroupsInOneFile(&layout);
+    for (const FileOfGroup& file : files) length += layout.fightRooms[file.slot] - layout.fightSpacing;
+    layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     const auto route = layout.route;
     layout.terrain = [route] {
         TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 200.0f);
@@ -161,12 +229,17 @@ ScriptWorldLayout Level4Layout() {
                       {kObjBarrier, length - 2000, 300, 0}, {kObjBarrier, length - 1500, 300, 0},
                       {kObjBarrier, length - 2000, -300, 0}, {kObjBarrier, length - 1500, -300, 0}});
     };
-    // The pair that came down with the glider (a machine gunner and a rifleman) waits in the
-    // open at the edge of the gun's reach from the sandbags before its fight: a player sees
-    // them from there and takes them on from cover, not round a corner at close range.
+    // The pair that came down with the glider (a machine gunner and a rifleman; the skip of the
+    // opening and the trigger past it send one pair each) waits in the open a little beyond the
+    // guns' reach of the sandbags before its fight (and within sight of the trigger): a player
+    // there sees them and, his sights on them, hits them before they reach him; not round a
+    // corner at close range, nor with the edge of their reach at his cover (a step past it, two
+    // machine pistols kill him at once).
+    const float kPairPastTheSandbags = 2500.0f;
     const std::vector<BoxSpec> covers = FightCovers(layout);
-    if (covers.size() > 1) layout.places[12] = OnRolling(covers[1].pos[0] + 2280.0f, 300);
+    if (covers.size() > 1) layout.places[12] = OnRolling(covers[1].pos[0] + kPairPastTheSandbags, 300);
     WidenFightCovers(&layout, covers);
+    PlaceFiles(&layout, files);
     return layout;
 }
 

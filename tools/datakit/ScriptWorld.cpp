@@ -542,7 +542,13 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // The way between two triggers: an even share of it, or where the layout spaces its spacedFights,
         // fightSpacing after each trigger that sends enemies, room for its fight before the next,
         // and an even share of the rest after the others.
-        const float rest = routeLength - layout.fightSpacing * static_cast<float>(spacedFights.size());
+        auto roomOf = [&](int slot) {
+            const auto own = layout.fightRooms.find(slot);
+            return own != layout.fightRooms.end() ? own->second : layout.fightSpacing;
+        };
+        float rooms = 0.0f;
+        for (int slot : spacedFights) rooms += roomOf(slot);
+        const float rest = routeLength - rooms;
         const float shortest = rest / (steps - static_cast<float>(spacedFights.size()));
         if (shortest < 20.0f)
             return fail("the route of " + std::to_string(static_cast<int>(routeLength)) + " units is too short for " +
@@ -553,17 +559,21 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // sent it, before the room for their fight.
         float along = 0;
         bool room = false;  // a fight's room is still to come
+        float roomLength = layout.fightSpacing;
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;
             const bool joins = fightSlots.count(onRoute[k].first) != 0 && spacedFights.count(onRoute[k].first) == 0;
             if (w++ > 0 && room && !joins) {
-                fightsOver.push_back((along + layout.fightSpacing - shortest / 2.0f) / routeLength);
-                along += layout.fightSpacing;
+                fightsOver.push_back((along + roomLength - shortest / 2.0f) / routeLength);
+                along += roomLength;
                 room = false;
             } else if (w > 1) {
                 along += shortest;
             }
-            room = room || spacedFights.count(onRoute[k].first) != 0;
+            if (spacedFights.count(onRoute[k].first) != 0) {
+                room = true;
+                roomLength = roomOf(onRoute[k].first);
+            }
             routeAt[k] = along / routeLength;
         }
         closest = shortest;

@@ -147,6 +147,9 @@ struct ScriptWorldLayout {
     // so that one group's fight is over before the next group comes. The other triggers share
     // the rest of the way evenly.
     float fightSpacing = 0.0f;
+    // Trigger slot -> the way's length before the next trigger where its group takes a longer
+    // room than fightSpacing (a group whose soldiers stand one behind another far on).
+    std::map<int, float> fightRooms;
     // How far ahead of each of those triggers a low wall of sandbags stands across the way (0:
     // none): cover the player meets before the fight.
     float fightCover = 0.0f;
