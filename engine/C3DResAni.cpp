@@ -99,19 +99,23 @@ void C3DAniTrack::EvaluateNormal(float time, void* out) const {
     std::memcpy(out, &r, sizeof(r));
 }
 
-void C3DAniTrack::EvaluateFloat(int frame, float fraction, void* out) const {
-    float r = 0.0f;
-    int n = m_numKeys;
-    if (n > 0) {
-        if (frame < 1) {
-            r = RdF32(m_pKeys);
-        } else if (frame < n - 1) {
-            float a = RdF32(m_pKeys + 4 * frame), b = RdF32(m_pKeys + 4 * (frame + 1));
-            r = a + (b - a) * fraction;
-        } else {
-            r = RdF32(m_pKeys + 4 * (n - 1));
-        }
+namespace {
+// A sampled track's value at a frame and the fraction towards the next (the first key before
+// it, the last from the one before the last on; 0 without keys). Inlined where a pose takes
+// a pivot's many tracks at once.
+inline float SampledAt(char const* keys, int n, int frame, float fraction) {
+    if (n <= 0) return 0.0f;
+    if (frame < 1) return RdF32(keys);
+    if (frame < n - 1) {
+        float a = RdF32(keys + 4 * frame), b = RdF32(keys + 4 * (frame + 1));
+        return a + (b - a) * fraction;
     }
+    return RdF32(keys + 4 * (n - 1));
+}
+}  // namespace
+
+void C3DAniTrack::EvaluateFloat(int frame, float fraction, void* out) const {
+    float r = SampledAt(m_pKeys, m_numKeys, frame, fraction);
     std::memcpy(out, &r, sizeof(r));
 }
 
@@ -247,9 +251,10 @@ void C3DAniPivot::MakeMatrixKFNormal(C3DMatrix44& m, float time, int scaleSign) 
 
 void C3DAniPivot::MakeMatrixKFSMP(C3DMatrix44& m, int frame, float fraction, int scaleSign) const {
     float v[14] = {0};
-    if (m_flags & kPivotScale) for (int i = 0; i < 7; ++i) m_pScale[i].EvaluateFloat(frame, fraction, &v[7 + i]);
-    if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) m_rotation[i].EvaluateFloat(frame, fraction, &v[3 + i]);
-    if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) m_position[i].EvaluateFloat(frame, fraction, &v[i]);
+    auto at = [&](C3DAniTrack const& t) { return SampledAt(t.m_pKeys, t.m_numKeys, frame, fraction); };
+    if (m_flags & kPivotScale) for (int i = 0; i < 7; ++i) v[7 + i] = at(m_pScale[i]);
+    if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = at(m_rotation[i]);
+    if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) v[i] = at(m_position[i]);
     Build(m, v, scaleSign);
 }
 

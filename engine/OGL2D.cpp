@@ -1,5 +1,7 @@
 #include "engine/OGL2D.h"
 
+#include <xmmintrin.h>
+
 #include <cstring>
 
 #include "engine/C3DMatrix44.h"
@@ -29,6 +31,20 @@ inline float Clamp(float v, float lo, float hi) {
     if (v < lo) v = lo;
     if (v > hi) v = hi;
     return v;
+}
+
+// The current matrix times r, a turn about one axis: only columns p and q of the current
+// matrix (the axis's two others, in order) change, each to their sum weighted by r's entries;
+// the axis's column and the translation stay. The same sums as the full product, less its
+// terms with a 0 factor (which add nothing to a finite matrix but a zero's sign).
+void TurnColumns(C3DMatrix44 const& r, int p, int q) {
+    float* m = s_glMatrix.m;
+    float const pp = r.m[p * 4 + p], pq = r.m[p * 4 + q], qp = r.m[q * 4 + p], qq = r.m[q * 4 + q];
+    for (int i = 0; i < 4; ++i) {
+        float const a = m[p * 4 + i], b = m[q * 4 + i];
+        m[p * 4 + i] = a * pp + b * pq;
+        m[q * 4 + i] = a * qp + b * qq;
+    }
 }
 
 struct MatrixInit {
@@ -126,12 +142,17 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
         OGL2DFlush();
     }
     if (s_glTransform) {
+        // Four lanes at once, each summed in the one-at-a-time order (x, y, z, then the
+        // translation), so the corners are the same to the bit.
+        float const* m = s_glMatrix.m;
+        __m128 const c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
         for (int c = 0; c < 4; ++c) {
-            C3DVector v(xyz[c * 3], xyz[c * 3 + 1], xyz[c * 3 + 2]);
-            s_glMatrix.Mul(v, v);
-            xyz[c * 3] = v.x;
-            xyz[c * 3 + 1] = v.y;
-            xyz[c * 3 + 2] = v.z;
+            float* p = xyz + c * 3;
+            __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(p[0])), _mm_mul_ps(c1, _mm_set1_ps(p[1])));
+            r = _mm_add_ps(_mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(p[2]))), c3);
+            float out[4];
+            _mm_storeu_ps(out, r);
+            std::memcpy(p, out, 12);
         }
     }
     if (s_bClip) {
@@ -188,6 +209,13 @@ void OGL2DFlush() {
 }
 
 void OGL2DSetTranslate(float x, float y, float z) {
+    if (!s_glTransform) {
+        // The identity times a translation is that translation (every other term is a
+        // product with 0).
+        s_glMatrix.SetTranslate(x, y, z);
+        s_glTransform = true;
+        return;
+    }
     C3DMatrix44 t;
     t.SetTranslate(x, y, z);
     s_glMatrix.PreMul(t);
@@ -212,17 +240,21 @@ void OGL2DSetScale(C3DVector* v) {
 void OGL2DSetRotation(float x, float y, float z) {
     C3DMatrix44 r;
     // A turn about one axis (every particle sets two such) is that axis's matrix: the full
-    // product would only multiply it by two identities, exactly.
+    // product would only multiply it by two identities, exactly. Its product with the current
+    // matrix keeps only the terms that are not products with 0, in the full product's order.
     if (y == 0.0f && z == 0.0f) {
         r.SetRotateX(x);
+        TurnColumns(r, 1, 2);
     } else if (x == 0.0f && z == 0.0f) {
         r.SetRotateY(y);
+        TurnColumns(r, 0, 2);
     } else if (x == 0.0f && y == 0.0f) {
         r.SetRotateZ(z);
+        TurnColumns(r, 0, 1);
     } else {
         r.SetRotate(x, y, z);
+        s_glMatrix.PreMul(r);
     }
-    s_glMatrix.PreMul(r);
     s_glTransform = true;
 }
 

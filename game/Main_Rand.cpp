@@ -2,6 +2,8 @@
 // avoids recently drawn values.
 #include "game/Main.h"
 
+#include "game/RandomWords.h"
+
 #include "platform/System.h"
 
 void Main::SRand(int seed) {
@@ -15,32 +17,9 @@ void Main::SRand() {
     SRand(System::CurrentTimeMillis());
 }
 
-int Main::Rand() {
-    for (;;) {
-        // Shifts left on the unsigned pattern; shifts right arithmetic (sign-copying).
-        int64_t x = m_randState[0];
-        int64_t t = x ^ static_cast<int64_t>(static_cast<uint64_t>(x) << 11);
-        m_randState[0] = m_randState[1];
-        m_randState[1] = m_randState[2];
-        m_randState[2] = m_randState[3];
-        int64_t w = m_randState[3];
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        m_randState[3] = w;
-        int r = static_cast<int>(w & 0x7FFFFFFF);
-        if (r != 0x7FFFFFFF) {
-            return r;
-        }
-    }
-}
+int Main::Rand() { return RandomWords::Next(m_randState); }
 
-int Main::Rand(int min, int max) {
-    if (min == max) {
-        return min;
-    }
-    int64_t lo = min < max ? min : max;
-    int64_t hi = min < max ? max : min;
-    return static_cast<int>(lo + static_cast<int64_t>(Rand()) % (hi - lo));
-}
+int Main::Rand(int min, int max) { return RandomWords::Between(m_randState, min, max); }
 
 namespace {
 // A node from the spare chain; a new one only when the chain has run out.

@@ -50,16 +50,17 @@ void Particle::initParticle(ParticleParameters* record, C3DVector* pos, float ya
 void Particle::createParticle(C3DVector* pos, float yawBase, float pitchBase, float scale) {
     ParticleParameters const& p = *m_params;
     m_alive = true;
+    ParticleDraws draw;
 
     int j = p.m_posJitter;
-    float dx = ParticleRand(ParticleNeg(j), j) * scale;
-    float dy = ParticleRand(ParticleNeg(j), j) * scale;
-    float dz = p.m_jitterZ != 0 ? ParticleRand(ParticleNeg(j), j) * scale : 0.0f;
+    float dx = draw(ParticleNeg(j), j) * scale;
+    float dy = draw(ParticleNeg(j), j) * scale;
+    float dz = p.m_jitterZ != 0 ? draw(ParticleNeg(j), j) * scale : 0.0f;
     m_pos.Set(pos->x + dx, pos->y + dy, pos->z + dz);
 
-    m_speed = Trunc(static_cast<float>(ParticleRand(p.m_speedMin, p.m_speedMax)) * scale);
-    m_life = ParticleRand(p.m_lifeMin, p.m_lifeMax);
-    m_midAlpha = static_cast<unsigned short>(ParticleRand(p.m_alphaMidMin, p.m_alphaMidMax));
+    m_speed = Trunc(static_cast<float>(draw(p.m_speedMin, p.m_speedMax)) * scale);
+    m_life = draw(p.m_lifeMin, p.m_lifeMax);
+    m_midAlpha = static_cast<unsigned short>(draw(p.m_alphaMidMin, p.m_alphaMidMax));
     m_age = 0;
 
     m_textureId = p.m_textureId;
@@ -69,7 +70,7 @@ void Particle::createParticle(C3DVector* pos, float yawBase, float pitchBase, fl
     m_texV1 = p.m_texV1;
     for (int c = 0; c < 3; ++c) m_color[c] = static_cast<unsigned short>(p.m_colorStart[c]);
     for (int c = 0; c < 3; ++c) {
-        m_midColor[c] = static_cast<unsigned short>(ParticleRand(p.m_colorMidMin[c], p.m_colorMidMax[c]));
+        m_midColor[c] = static_cast<unsigned short>(draw(p.m_colorMidMin[c], p.m_colorMidMax[c]));
     }
     for (int c = 0; c < 3; ++c) m_drawOffset[c] = p.m_drawOffset[c] * scale;
 
@@ -78,25 +79,25 @@ void Particle::createParticle(C3DVector* pos, float yawBase, float pitchBase, fl
         Main* game = g_gameLink.game;
         if (game != nullptr && game->m_player != nullptr) base = game->m_player->m_cameraYaw;
     }
-    m_yaw = Math::NormAngle360(p.m_yawOffset + static_cast<float>(ParticleRand(0, p.m_yawRandom)) + base - 90.0f);
-    m_pitch = Math::NormAngle360(p.m_pitchOffset + static_cast<float>(ParticleRand(0, p.m_pitchRandom)) + pitchBase);
+    m_yaw = Math::NormAngle360(p.m_yawOffset + static_cast<float>(draw(0, p.m_yawRandom)) + base - 90.0f);
+    m_pitch = Math::NormAngle360(p.m_pitchOffset + static_cast<float>(draw(0, p.m_pitchRandom)) + pitchBase);
 
-    m_halfWidthStart = ParticleRand(p.m_halfWidthStartMin, p.m_halfWidthStartMax) * scale;
-    m_halfWidthMid = ParticleRand(p.m_halfWidthMidMin, p.m_halfWidthMidMax) * scale;
-    m_halfWidthEnd = ParticleRand(p.m_halfWidthEndMin, p.m_halfWidthEndMax) * scale;
+    m_halfWidthStart = draw(p.m_halfWidthStartMin, p.m_halfWidthStartMax) * scale;
+    m_halfWidthMid = draw(p.m_halfWidthMidMin, p.m_halfWidthMidMax) * scale;
+    m_halfWidthEnd = draw(p.m_halfWidthEndMin, p.m_halfWidthEndMax) * scale;
     m_halfWidth = m_halfWidthStart;
-    m_halfHeightStart = ParticleRand(p.m_halfHeightStartMin, p.m_halfHeightStartMax) * scale;
-    m_halfHeightMid = ParticleRand(p.m_halfHeightMidMin, p.m_halfHeightMidMax) * scale;
-    m_halfHeightEnd = ParticleRand(p.m_halfHeightEndMin, p.m_halfHeightEndMax) * scale;
+    m_halfHeightStart = draw(p.m_halfHeightStartMin, p.m_halfHeightStartMax) * scale;
+    m_halfHeightMid = draw(p.m_halfHeightMidMin, p.m_halfHeightMidMax) * scale;
+    m_halfHeightEnd = draw(p.m_halfHeightEndMin, p.m_halfHeightEndMax) * scale;
     m_halfHeight = m_halfHeightStart;
 
     m_alpha = static_cast<short>(p.m_alphaStart);
-    m_spin = ParticleRand(ParticleNeg(p.m_spinRange), p.m_spinRange);
+    m_spin = draw(ParticleNeg(p.m_spinRange), p.m_spinRange);
 
     m_turnRate = m_turnDuration = m_turnDelay = 0.0f;
     if (p.m_targetPitch >= 0) {
-        m_turnDuration = static_cast<float>(ParticleRand(p.m_turnDurationMax >> 1, p.m_turnDurationMax));
-        m_turnDelay = static_cast<float>(ParticleRand(1, p.m_turnDelayMax));
+        m_turnDuration = static_cast<float>(draw(p.m_turnDurationMax >> 1, p.m_turnDurationMax));
+        m_turnDelay = static_cast<float>(draw(1, p.m_turnDelayMax));
         float d = Math::NormAngle360(static_cast<float>(p.m_targetPitch) + 90.0f - m_pitch + 360.0f);
         if (d > 180.0f) d = -(360.0f - d);
         m_turnRate = m_turnDuration > 0.0f ? d / m_turnDuration : 0.0f;

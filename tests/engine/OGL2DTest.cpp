@@ -149,18 +149,26 @@ TEST_F(Quads, FilledRectangleLandsAtItsLandscapePlace) {
 }
 
 // A rotation about one axis lands every corner exactly where the general three-axis turn
-// (translated as the particles are) puts it, and so do mixed turns.
+// (translated as the particles are) puts it, and so do mixed turns and two turns in a row (a
+// particle's facing, then its spin).
 TEST_F(Quads, ARotationAboutOneAxisPlacesCornersAsTheGeneralTurn) {
     struct Turn {
         float x, y, z;
-    } const turns[] = {{0, 0, 37.5f}, {0, -121, 0}, {15, 0, 0}, {0, 0, 0}, {0, 0, -90}, {30, 45, 0}, {10, 20, 30}};
+        float x2, y2, z2;  // a second turn after the first
+    } const turns[] = {{0, 0, 37.5f, 0, 0, 0},   {0, -121, 0, 0, 0, 0}, {15, 0, 0, 0, 0, 0},
+                       {0, 0, 0, 0, 0, 0},       {0, 0, -90, 0, 0, 0},  {30, 45, 0, 0, 0, 0},
+                       {10, 20, 30, 0, 0, 0},    {0, 0, 213.7f, 0, -47.25f, 0}, {0, 0, -33, 71, 0, 0},
+                       {0, 0, 0, 0, 0, 12},      {0, 88, 0, 0, 0, -5},  {20, 0, 0, 0, 19, 7}};
     OGL2DBindTexture(3, 64, 64);
     int quad = 0;
     for (Turn const& t : turns) {
-        SCOPED_TRACE(testing::Message() << t.x << " " << t.y << " " << t.z);
+        SCOPED_TRACE(testing::Message() << t.x << " " << t.y << " " << t.z << " / " << t.x2 << " " << t.y2 << " "
+                                        << t.z2);
         OGL2DClearMatrix();
         OGL2DSetTranslate(100.0f, 50.0f, -3.0f);
         OGL2DSetRotation(t.x, t.y, t.z);
+        bool const second = t.x2 != 0 || t.y2 != 0 || t.z2 != 0;
+        if (second) OGL2DSetRotation(t.x2, t.y2, t.z2);
         AddQuad(-5, -7, 12, 9);
         OGL2DClearMatrix();
 
@@ -171,6 +179,10 @@ TEST_F(Quads, ARotationAboutOneAxisPlacesCornersAsTheGeneralTurn) {
         expected.PreMul(move);
         turn.SetRotate(t.x, t.y, t.z);
         expected.PreMul(turn);
+        if (second) {
+            turn.SetRotate(t.x2, t.y2, t.z2);
+            expected.PreMul(turn);
+        }
         float const corners[4][2] = {{-5, -7}, {7, -7}, {7, 2}, {-5, 2}};
         for (int c = 0; c < 4; ++c) {
             C3DVector v(corners[c][0], corners[c][1], 0.0f);

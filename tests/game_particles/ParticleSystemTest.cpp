@@ -187,4 +187,27 @@ TEST_F(ParticleSystemTest, QuadCarriesTheInsetRectangleTheColourAndThePosition) 
     OGL2DReset();
 }
 
+// A particle's draws are the game's own: each range draws as Main::Rand would, in the
+// particle's order, and the generator goes on from after them (a range of one value draws
+// nothing).
+TEST_F(ParticleSystemTest, AParticleDrawsFromTheGamesGeneratorAndLeavesItAdvanced) {
+    ParticleParameters r = Still(0);
+    r.m_lifeMin = 10;
+    r.m_lifeMax = 1000;
+    r.m_spinRange = 90;
+    int64_t seeded[4];
+    memcpy(seeded, game->m_randState, sizeof(seeded));
+    int const life = game->Rand(10, 1000);
+    int const spin = game->Rand(-90, 90);
+    int const next = game->Rand();
+    memcpy(game->m_randState, seeded, sizeof(seeded));
+
+    C3DVector at;
+    Particle p;
+    p.initParticle(&r, &at, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(life, p.m_life);
+    EXPECT_EQ(spin, p.m_spin);
+    EXPECT_EQ(next, game->Rand());
+}
+
 }  // namespace
