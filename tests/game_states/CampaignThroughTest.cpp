@@ -138,6 +138,7 @@ struct Fight {
     int weaponClass = -1;    // of the weapon he fired
     std::vector<int> spawners;  // triggers that send enemies out
     size_t next = 0;
+    int standFrom = -1;  // the turn he was set in the last of them
 
     static bool Enemy(NPC* n) {
         return n != nullptr && n->IsActive() && n->IsInfantry() && !(n->m_flags & (NPC::FLAG_PLAYER_SIDE | NPC::FLAG_NEVER_TARGET)) &&
@@ -199,9 +200,15 @@ struct Fight {
                                                                                       SCRIPT_CMD_SpawnUnitsRandomChild,
                                                                                       SCRIPT_CMD_SpawnUnitsOnWaypointPath});
                 if (next < spawners.size()) {
-                    const C3DVector& at = *game.m_entities[spawners[next++]]->m_pos;
-                    mc->m_pos->Set(at.x, at.y, at.z);
+                    ++next;
+                    standFrom = t;
                 }
+            }
+            // He stands in the trigger two turns running: a trigger looks for him every other
+            // frame, and on the jeep's gun the jeep takes him back to his seat the frame after.
+            if (target == nullptr && standFrom >= 0 && t - standFrom <= 1) {
+                const C3DVector& at = *game.m_entities[spawners[next - 1]]->m_pos;
+                mc->m_pos->Set(at.x, at.y, at.z);
             }
             return;
         }
@@ -534,9 +541,7 @@ TEST_F(CampaignThrough, LevelsEightNineFromTheFirstCampaignsPage) {
     setenv("LANG", "en_US.UTF-8", 1);
     ReachedSlot(1);
     std::vector<Played> played;
-    // Level 8's fights now wait round the bends for their triggers: the one soldier on his route
-    // while the chain walks stands at his waypoint's first row and does not act in that time.
-    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, true, Sandy, Hazy, kKnownRouteActs}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, true, Sandy, Hazy}}, played);
+    PlayChain({{8, SCREEN_CAMPAIGN_FIRST + 0, true, true, Sandy, Hazy}, {9, SCREEN_CAMPAIGN_FIRST + 0, false, true, Sandy, Hazy}}, played);
     ASSERT_EQ(2u, played.size());
     EXPECT_TRUE(played[1].fight.onJeepGun) << "level 9's fight is fought from the jeep's gun";
     EXPECT_EQ(WCLASS_JEEP_MG, played[1].fight.weaponClass) << "the jeep's gun in his hands";
