@@ -91,13 +91,31 @@ Built Build(int level) {
     return b;
 }
 
+// The rows of a route trigger's script and of the slots it runs (a skipped scene's) that
+// spawn units, with the slot each stands in; the scripts written `unspecified` left out.
+std::vector<std::pair<int, const ParsedCommand*>> SpawnRows(const Built& b, const ParsedScriptFile& triggers, int trigger) {
+    std::map<int, const ParsedScript*> bySlot;
+    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
+    std::vector<int> slots = {trigger};
+    for (const auto& run : b.map.runnerNamedBy)
+        if (run.second == trigger) slots.push_back(run.first);
+    std::vector<std::pair<int, const ParsedCommand*>> rows;
+    for (int slot : slots) {
+        const auto s = bySlot.find(slot);
+        if (s == bySlot.end() || (s->second->flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : s->second->commands)
+            if (c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
+                c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath)
+                rows.push_back({slot, &c});
+    }
+    return rows;
+}
+
 // The groups of enemies the level's complete trigger scripts release on the way, in the way's
 // order: each route trigger's script with the slots it runs (a skipped scene's), their rows
 // that spawn enemy units on the ground (the types below the allies' but the planes).
 std::vector<Group> Groups(const Built& b, int level) {
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    std::map<int, const ParsedScript*> bySlot;
-    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
     const Way way{b.layout.route};
     std::vector<Group> groups;
     const std::set<int> endings(b.layout.lastSlots.begin(), b.layout.lastSlots.end());
@@ -109,19 +127,11 @@ std::vector<Group> Groups(const Built& b, int level) {
         if (!b.world.PositionOf(t.second, &g.trigger)) continue;
         g.along = way.Along(g.trigger, &off);
         if (off > 100.0f) continue;  // a trap past the way's end
-        std::vector<int> slots = {t.first};
-        for (const auto& run : b.map.runnerNamedBy)
-            if (run.second == t.first) slots.push_back(run.first);
-        for (int slot : slots) {
-            const auto s = bySlot.find(slot);
-            if (s == bySlot.end() || (s->second->flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-            for (const ParsedCommand& c : s->second->commands) {
-                const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
-                                    c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
-                if (spawns && c.args[0].i < kFirstAlliedType && c.args[0].i != kPlaneType && !c.args[2].self && c.args[2].i >= 0 &&
-                    std::find(g.spawns.begin(), g.spawns.end(), c.args[2].i) == g.spawns.end())
-                    g.spawns.push_back(c.args[2].i);
-            }
+        for (const auto& row : SpawnRows(b, triggers, t.first)) {
+            const ParsedCommand& c = *row.second;
+            if (c.args[0].i < kFirstAlliedType && c.args[0].i != kPlaneType && !c.args[2].self && c.args[2].i >= 0 &&
+                std::find(g.spawns.begin(), g.spawns.end(), c.args[2].i) == g.spawns.end())
+                g.spawns.push_back(c.args[2].i);
         }
         if (!g.spawns.empty()) groups.push_back(g);
     }
@@ -318,9 +328,7 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     const int level = GetParam();
     const Built b = Build(level);
     const Way way{b.layout.route};
-    std::map<int, const ParsedScript*> bySlot;
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
     struct Sent {
         float released;
         Point at;
@@ -329,22 +337,13 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     };
     std::vector<Sent> sent;
     for (const Group& g : Groups(b, level)) {
-        std::vector<int> slots = {g.slot};
-        for (const auto& run : b.map.runnerNamedBy)
-            if (run.second == g.slot) slots.push_back(run.first);
-        for (int slot : slots) {
-            const auto s = bySlot.find(slot);
-            if (s == bySlot.end() || (s->second->flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-            for (const ParsedCommand& c : s->second->commands) {
-                const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
-                                    c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
-                Point at{};
-                if (!spawns || c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at))
-                    continue;
-                sent.push_back({g.along, at, ReachOf(c.args[0].i),
-                                "slot " + std::to_string(slot) + "'s type " + std::to_string(c.args[0].i) + " at " +
-                                    std::to_string(c.args[2].i)});
-            }
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            sent.push_back({g.along, at, ReachOf(c.args[0].i),
+                            "slot " + std::to_string(row.first) + "'s type " + std::to_string(c.args[0].i) + " at " +
+                                std::to_string(c.args[2].i)});
         }
     }
     ASSERT_FALSE(sent.empty());
