@@ -90,12 +90,13 @@ void ToDeviceFrame(SDL_Event& event) {
     }
 }
 
-// The catalogue reads its finger as a state once a frame (where it went down, where it came
-// up): a press and its release handed over in one turn leave it only the release, and a quick
-// tap during a slow frame did nothing. There a release that follows a press of the same turn
-// stays queued, with whatever came after it, for the next turn.
-bool ReleaseWaits() {
-    if (LoopGameState() != GS_PROMO_CATALOGUE) return false;
+// The catalogue and the overlay read their finger as a state once a frame (where it went
+// down, where it came up): a press and its release handed over in one turn leave them only
+// the release, and a quick tap during a slow frame did nothing. There a release that follows
+// a press of the same turn stays queued, with whatever came after it, for the next turn.
+bool ReleaseWaits(bool overlayOpen) {
+    int const state = LoopGameState();
+    if (state != GS_PROMO_CATALOGUE && !(overlayOpen && state == GS_SOCIAL_OVERLAY)) return false;
     SDL_Event next;
     return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEBUTTONUP;
 }
@@ -226,7 +227,7 @@ void LoopTurn(ApplicationImpl& app, int turn) {
     }
     SDL_Event event;
     bool pressed = false;
-    while (!(pressed && ReleaseWaits()) && SDL_PollEvent(&event)) {
+    while (!(pressed && ReleaseWaits(overlayOpen)) && SDL_PollEvent(&event)) {
         pressed |= event.type == SDL_MOUSEBUTTONDOWN;
         ToDeviceFrame(event);
         HandleLoopEvent(event, overlayOpen);

@@ -229,18 +229,30 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_EQ(log().touches.size(), 3u);
     EXPECT_EQ(Vitra_CallCounts().touchPressed, 0);
 
+    // The overlay and the catalogue read their finger once a frame, so the release of a tap
+    // made within one turn comes a turn later: the finger is seen down for a whole frame.
     loadNuvelo(0);
-    RunLoop(run);
     ASSERT_NE(GetNuveloInstance(), nullptr);
+    bool downAfterFirstTurn = false;
+    int touchesAfterFirstTurn = 0;
+    run.turns = 3;
+    run.beforePoll = [&](int turn) {
+        if (turn == 0) tap(turn);
+        if (turn == 1) {
+            downAfterFirstTurn = GetNuveloInstance()->IsTouchDown();
+            touchesAfterFirstTurn = GetNuveloInstance()->GetTouchCount();
+        }
+    };
+    RunLoop(run);
+    EXPECT_TRUE(downAfterFirstTurn);
+    EXPECT_EQ(touchesAfterFirstTurn, 2);
     EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 3);
     EXPECT_FALSE(GetNuveloInstance()->IsTouchDown());
     EXPECT_EQ(log().touches.size(), 6u);
 
-    // The catalogue gets each kind once, the overlay nothing more; the catalogue reads its
-    // finger once a frame, so the release of a tap made within one turn comes a turn later.
+    // The catalogue gets each kind once, the overlay nothing more.
     s_state = 102;
     VitraCallCounts firstTurn{};
-    run.turns = 3;
     run.beforePoll = [&](int turn) {
         if (turn == 0) tap(turn);
         if (turn == 1) firstTurn = Vitra_CallCounts();
