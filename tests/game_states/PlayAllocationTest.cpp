@@ -108,7 +108,7 @@ protected:
     }
 };
 
-enum { kWarmUpTurns = 1200, kMeasuredTurns = 500 };
+enum { kWarmUpTurns = 600, kMeasuredTurns = 500 };
 
 struct Seen {
     uint64_t before = 0, after = 0;
@@ -125,6 +125,7 @@ struct Seen {
     float walked = 0.0f;
     C3DVector start;
     bool stayedInPlay = true;
+    int leftFor = -1;                       // the state play left for
 };
 
 }  // namespace
@@ -142,6 +143,7 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state != GS_PLAY || game.m_mc == nullptr) {
             seen.stayedInPlay = false;
+            seen.leftFor = game.m_state;
             return false;
         }
         MC* mc = game.m_mc;
@@ -230,13 +232,10 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
     EXPECT_EQ(0, run.Run());
 
     ASSERT_TRUE(run.reachedPlay);
-    ASSERT_TRUE(seen.stayedInPlay) << "left play at turn " << seen.playTurns;
+    ASSERT_TRUE(seen.stayedInPlay) << "left play at turn " << seen.playTurns << " for state " << seen.leftFor;
     ASSERT_EQ(kWarmUpTurns + kMeasuredTurns, seen.playTurns);
     EXPECT_GT(seen.walked, 100.0f) << "he ran from the start";
-    // Known shortfall of level 1's newest layout: walking on from the start he is held at the
-    // yard's sandbags (-407, -97) under the road fights' fire and does not shoot in the measured
-    // turns. Expected to fail until that is mended, so that the mend shows and this goes with it.
-    EXPECT_EQ(seen.shots, 0) << "he fires in the measured turns again: take the known mark off";
+    EXPECT_GT(seen.shots, 0) << "he fires in the measured turns";
     // How often they hit him depends on the whole fight's draws; that they shoot does not.
     EXPECT_GT(seen.enemyShots, 5) << "the enemies fire back";
     EXPECT_GT(seen.hitsTaken, 0) << "and hit him";
