@@ -260,7 +260,7 @@ ScriptWorldLayout Level5Layout() {
     // checkpoint every few fields.
     FightAlongTheWay(&layout, 2400.0f, 0.0f, 4000.0f);
     layout.fightSpacing = 1000.0f;
-    layout.fightCover = 500.0f;
+    layout.fightCover = 250.0f;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
     // the haze and out of reach of the drop.
     layout.places[921] = OnRolling(5400, 300);
@@ -273,6 +273,12 @@ ScriptWorldLayout Level5Layout() {
     // The two riflemen who meet the drop wait by the road beyond rifle range, one behind the other.
     layout.places[78] = OnRolling(2400, -300);
     layout.places[80] = OnRolling(2550, 300);
+    // The paratroopers the opening shows come down in the field the player lands in, a little
+    // ahead of him and well short of those riflemen: one the skip does not take away fights
+    // beside the player, not at the riflemen's feet.
+    const int drop[] = {820, 821, 822, 823, 824, 825, 830, 832, 834, 836, 838, 844, 846, 881, 883, 887, 889};
+    for (size_t k = 0; k < sizeof(drop) / sizeof(drop[0]); ++k)
+        layout.places[drop[k]] = OnRolling(600.0f + 90.0f * static_cast<float>(k / 2), k % 2 == 0 ? -420.0f : 420.0f);
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
@@ -299,6 +305,9 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
+    // Sandbags either side of each fight's too: a player who strayed beside the track when the
+    // group's first rounds come still has cover at hand.
+    WidenFightCovers(&layout, FightCovers(layout));
     return layout;
 }
 
