@@ -256,9 +256,10 @@ ScriptWorldLayout Level5Layout() {
     layout.startYaw = 90.0f;    // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
-    // that sends it, the level's many groups a short walk apart, sandbags before each, a
-    // checkpoint every few fields.
-    FightAlongTheWay(&layout, 2400.0f, 0.0f, 4000.0f);
+    // that sends it and a little beyond it from the sandbags past the trigger (a player there
+    // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
+    // many groups a short walk apart, a checkpoint every few fields.
+    FightAlongTheWay(&layout, 2750.0f, 0.0f, 4000.0f);
     layout.fightSpacing = 1000.0f;
     layout.fightCover = 250.0f;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
