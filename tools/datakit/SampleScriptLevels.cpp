@@ -243,6 +243,11 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// Level 5's checkpoints: one every so many units at least, each this far short of a fight's
+// sandbags.
+const float kLevel5CheckpointsApart = 3500.0f;
+const float kBehindTheSandbags = 120.0f;
+
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
@@ -308,7 +313,19 @@ ScriptWorldLayout Level5Layout() {
     };
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
-    WidenFightCovers(&layout, FightCovers(layout));
+    // A checkpoint every few fields, each just behind a fight's sandbags: the groups come a short
+    // walk apart, so no place on the way is beyond the rifles of every one already sent out, and
+    // a fallen player comes back where he can duck out of their fire at once, beyond the reach
+    // of the group that fight's trigger sent out.
+    const std::vector<BoxSpec> covers = FightCovers(layout);
+    layout.checkpointEvery = 0.0f;
+    float kept = 0.0f;
+    for (const BoxSpec& cover : covers) {
+        if (cover.pos[0] - kept < kLevel5CheckpointsApart || cover.pos[0] > length - kLevel5CheckpointsApart) continue;
+        kept = cover.pos[0];
+        layout.checkpointsAt.push_back((cover.pos[0] - kBehindTheSandbags) / length);
+    }
+    WidenFightCovers(&layout, covers);
     return layout;
 }
 
