@@ -248,8 +248,9 @@ ScriptWorldLayout Level4Layout() {
 // before, on its own side of the way, rather than all on one spot (the three a trigger at the
 // village sends seven riflemen to, side by side, reached the player all at once).
 const float kLevel5FileApart = 400.0f;
+const float kLevel5FileShortOfTheEnd = 200.0f;
 
-void Level5GroupsInOneFile(ScriptWorldLayout* layout) {
+void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     const std::map<int, float> rooms = layout->fightRooms;
     const std::vector<FileOfGroup> files = GroupsInOneFile(layout);
     layout->fightRooms = rooms;  // the way keeps its length: the files run on into the next fights
@@ -259,11 +260,16 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout) {
         std::array<float, 3> first{};
         if (!world.PositionOf(file.waypoints.front().first, &first))
             throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+        // A file that would run on past the way's end stands back from it, its first the nearer
+        // its trigger.
+        const float last = length - kLevel5FileShortOfTheEnd;
+        const float from = std::min(first[0], last - kLevel5FileApart * static_cast<float>(file.waypoints.size() - 1));
+        if (from < first[0]) layout->places[file.waypoints.front().first] = OnRolling(from, first[1]);
         for (size_t k = 1; k < file.waypoints.size(); ++k) {
             std::array<float, 3> own{};
             if (!world.PositionOf(file.waypoints[k].first, &own))
                 throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
-            layout->places[file.waypoints[k].first] = OnRolling(first[0] + kLevel5FileApart * static_cast<float>(k), own[1]);
+            layout->places[file.waypoints[k].first] = OnRolling(from + kLevel5FileApart * static_cast<float>(k), own[1]);
         }
     }
 }
@@ -387,7 +393,7 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
-    Level5GroupsInOneFile(&layout);
+    Level5GroupsInOneFile(&layout, length);
     const std::vector<BoxSpec> covers = FightCovers(layout);
     Level5CheckpointsClearAhead(&layout, length);
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
