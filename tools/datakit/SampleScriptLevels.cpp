@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <stdexcept>
@@ -243,6 +244,92 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// Level 5's groups sent to several waypoints at once: each next waypoint this far on past the one
+// before, on its own side of the way, rather than all on one spot (the three a trigger at the
+// village sends seven riflemen to, side by side, reached the player all at once).
+const float kLevel5FileApart = 400.0f;
+const float kLevel5FileShortOfTheEnd = 200.0f;
+
+void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
+    const std::map<int, float> rooms = layout->fightRooms;
+    const std::vector<FileOfGroup> files = GroupsInOneFile(layout);
+    layout->fightRooms = rooms;  // the way keeps its length: the files run on into the next fights
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    for (const FileOfGroup& file : files) {
+        std::array<float, 3> first{};
+        if (!world.PositionOf(file.waypoints.front().first, &first))
+            throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+        // A file that would run on past the way's end stands back from it, its first the nearer
+        // its trigger.
+        const float last = length - kLevel5FileShortOfTheEnd;
+        const float from = std::min(first[0], last - kLevel5FileApart * static_cast<float>(file.waypoints.size() - 1));
+        if (from < first[0]) layout->places[file.waypoints.front().first] = OnRolling(from, first[1]);
+        for (size_t k = 1; k < file.waypoints.size(); ++k) {
+            std::array<float, 3> own{};
+            if (!world.PositionOf(file.waypoints[k].first, &own))
+                throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+            layout->places[file.waypoints[k].first] = OnRolling(from + kLevel5FileApart * static_cast<float>(k), own[1]);
+        }
+    }
+}
+
+// Level 5's checkpoints: each within this stretch of the way past the one before, and none in
+// the last of it before the way's end.
+const float kLevel5CheckpointsFrom = 3000.0f, kLevel5CheckpointsTo = 5000.0f;
+const float kLevel5CandidateStep = 50.0f;
+// The slot whose scene at the bridge sets the player down on the trigger of another, further on.
+const int kLevel5BridgeScene = 40, kLevel5SetDown = 42;
+
+// The groups come a short walk apart, so no place on the way is beyond the rifles of every one
+// already sent out: each checkpoint stands where the nearest of them still ahead of it (those
+// behind, the player has come past) is farthest off, so that a fallen player comes back with
+// room to meet it.
+void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
+    layout->checkpointEvery = 0.0f;
+    layout->checkpointsAt.clear();
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
+    const std::set<int> opening(layout->firstSlots.begin(), layout->firstSlots.end());
+    // Each enemy place: how far along the way the trigger sending soldiers there stands (the
+    // opening's before the start), and how far along the way the place itself.
+    std::vector<std::pair<float, float>> sent;
+    for (const Fight& group : EnemyGroups(*layout, triggers)) {
+        float released = -1.0f;
+        std::array<float, 3> at{};
+        if (opening.count(group.slot) == 0) {
+            const auto trigger = map.triggerOfSlot.find(group.slot);
+            if (trigger == map.triggerOfSlot.end() || !world.PositionOf(trigger->second, &at)) continue;
+            released = at[0];
+        }
+        for (int w : group.waypoints)
+            if (world.PositionOf(w, &at)) sent.push_back({released, at[0]});
+    }
+    // Not on the stretch the scene at the bridge sets him down past: he would not cross it.
+    float sceneFrom = 0.0f, sceneTo = 0.0f;
+    std::array<float, 3> at{};
+    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDown);
+    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) sceneFrom = at[0] - kLevel5CandidateStep;
+    if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at)) sceneTo = at[0] + kLevel5CandidateStep;
+    float kept = 0.0f;
+    while (kept + kLevel5CheckpointsTo < length) {
+        float best = kept + kLevel5CheckpointsFrom, bestGap = -1.0f;
+        for (float c = kept + kLevel5CheckpointsFrom; c <= kept + kLevel5CheckpointsTo; c += kLevel5CandidateStep) {
+            if (c >= sceneFrom && c <= sceneTo) continue;
+            float gap = 1e30f;
+            for (const auto& e : sent)
+                if (e.first <= c && e.second > c - kLevel5CandidateStep) gap = std::min(gap, e.second - c);
+            if (gap > bestGap) {
+                bestGap = gap;
+                best = c;
+            }
+        }
+        layout->checkpointsAt.push_back(best / length);
+        kept = best;
+    }
+}
+
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
@@ -256,11 +343,12 @@ ScriptWorldLayout Level5Layout() {
     layout.startYaw = 90.0f;    // up the road
     layout.routeTriggerWidth = kTrackTriggerWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
-    // that sends it, the level's many groups a short walk apart, sandbags before each, a
-    // checkpoint every few fields.
-    FightAlongTheWay(&layout, 2400.0f, 0.0f, 4000.0f);
+    // that sends it and a little beyond it from the sandbags past the trigger (a player there
+    // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
+    // many groups a short walk apart, a checkpoint every few fields.
+    FightAlongTheWay(&layout, 2750.0f, 0.0f, 4000.0f);
     layout.fightSpacing = 1000.0f;
-    layout.fightCover = 500.0f;
+    layout.fightCover = 250.0f;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
     // the haze and out of reach of the drop.
     layout.places[921] = OnRolling(5400, 300);
@@ -273,6 +361,12 @@ ScriptWorldLayout Level5Layout() {
     // The two riflemen who meet the drop wait by the road beyond rifle range, one behind the other.
     layout.places[78] = OnRolling(2400, -300);
     layout.places[80] = OnRolling(2550, 300);
+    // The paratroopers the opening shows come down in the field the player lands in, a little
+    // ahead of him and well short of those riflemen: one the skip does not take away fights
+    // beside the player, not at the riflemen's feet.
+    const int drop[] = {820, 821, 822, 823, 824, 825, 830, 832, 834, 836, 838, 844, 846, 881, 883, 887, 889};
+    for (size_t k = 0; k < sizeof(drop) / sizeof(drop[0]); ++k)
+        layout.places[drop[k]] = OnRolling(600.0f + 90.0f * static_cast<float>(k / 2), k % 2 == 0 ? -420.0f : 420.0f);
     layout.pools = {{0, {kRiflemen, 10}}, {1, {kRiflemen, 2}}, {3, {kRiflemen, 4}}, {10, {kAlliedRiflemen, 8}},
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
@@ -299,6 +393,12 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
+    Level5GroupsInOneFile(&layout, length);
+    const std::vector<BoxSpec> covers = FightCovers(layout);
+    Level5CheckpointsClearAhead(&layout, length);
+    // Sandbags either side of each fight's too: a player who strayed beside the track when the
+    // group's first rounds come still has cover at hand.
+    WidenFightCovers(&layout, covers);
     return layout;
 }
 
