@@ -192,6 +192,13 @@ struct ScriptWorldLayout {
     // And how far left of the way's middle it stands (negative: right, as the other barrier's
     // left); its 250 units across the way reach either side of that.
     float fightCoverFirstAcross = -320.0f;
+    // Where each soldier a fight sends out first reaches the way with his guns (this many units
+    // from where he stands; 0: nowhere), a barrier across the way's middle, in the place of the
+    // nearer barrier above: a player walking the way meets it as that
+    // soldier's first rounds come, in front of him (the game offers a cover only to a soldier in
+    // front of its face, so one beside the way is not offered to a player walking it). Each of a
+    // group's soldiers standing one behind another has his own, where he comes into reach.
+    float coverWhereGunsReach = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
