@@ -46,12 +46,12 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // stands the further on by the way he runs meanwhile (some 200 units a second): it had
         // come out 1,400 units before him, and 1,850 before him coming back from a fall.
         layout.countdownWalk = 200.0f;
-        // A barrier across the way where each soldier's guns first reach it (their 2,300 units),
-        // a step inside that reach: the machine gunners' bursts kill a soldier in the open at the
-        // edge of their reach within two seconds, so the cover he fights them from stands in
-        // front of him when the first rounds come, and the second of a pair, 500 further on, has
-        // his own where he comes into reach.
-        layout.coverWhereGunsReach = 2200.0f;
+        // A barrier across the way's middle where each soldier's guns first reach it (their
+        // 2,300 units): the machine gunners' bursts kill a soldier in the open at the edge of
+        // their reach within two seconds, so the cover he fights them from stands in front of
+        // him before their first rounds come (they take a few seconds to find him), and the
+        // second of a pair, 500 further on, has his own where he comes into reach.
+        layout.coverWhereGunsReach = 2300.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
