@@ -52,8 +52,9 @@
 //   from the trigger in a straight line round a bend as on a straight road), the next trigger
 //   past it; scripts sending more soldiers to a place an earlier one filled are one fight, their
 //   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
-//   trigger and another short of its group, both off the way's track; with
-//   checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
+//   trigger and another short of its group, both off the way's track (with
+//   coverWhereGunsReach, the nearer one is instead a barrier across the way's middle where each
+//   soldier's guns first reach it, one a soldier); with checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
 //   A waypoint's slot records may stand one behind another (slotsBehind); soldiers a script
 //   spawns on one spot together may walk on from it to posts of their own, one behind another
 //   (partedApart: the spot's link group leads to a waypoint written after the drives, a slot
