@@ -371,7 +371,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         // Along a way that goes on where he cannot: its end. Not so the solid he ran to for
         // cover, which he meets on purpose, nor one that stands on a way he sees run on ahead
         // (a barrier, a soldier): the side step takes him round it.
-        bool runsOn = false;
+        // (Nor one the screen shows close ahead: a barrier standing across the way hides the
+        // rest of it.)
+        bool runsOn = v.sight[SightAt(0.0f)] < 150.0f;
         for (int i = 0; i < PlayerView::kSights; ++i)
             runsOn = runsOn || (v.wayAt[i] < 60.0f && v.wayRun[i] >= 200.0f && std::fabs(SightTurn(i)) < 30.0f);
         if (!v.arrow && m_onWayHeading && m_seekFrames == 0 && !runsOn && std::fabs(std::fmod(m_wayHeading - v.heading + 540.0f, 360.0f) - 180.0f) < 45.0f) {
@@ -683,8 +685,10 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     }
     // Shot at, low on life, or more than one of them in sight (their rounds together kill a
     // soldier in the open in a moment): into the cover the button shows.
-    bool const underFire = v.hurtArrow || low || (enemy != nullptr && Foes(v) >= 2);
+    // So too with an enemy in sight and a high cover (a barrier) on the button in front of him:
+    // walked past, it would leave him in the open when the first rounds come.
     bool const coverShown = (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash);
+    bool const underFire = v.hurtArrow || low || (enemy != nullptr && (Foes(v) >= 2 || v.dashIcon == 2));
     bool const seeking = m_seekFrames > 0;
     if (seeking && (coverShown || !v.onFoot)) m_seekFrames = 0;
     if (v.onFoot && m_coverRest == 0 && (underFire || seeking) && coverShown && m_tapUpIn < 0 && m_wait == 0) {
@@ -973,10 +977,12 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         turn = toHeading;  // still turning to look along it
         return true;
     }
-    // Facing along it and it goes no further. The way the arrow pointed last: on still (a
-    // barrier across the way or a crest hides the rest; where nothing goes on, being stuck
-    // turns him). Else its end; back the other way.
-    if (m_arrowKnown && std::fabs(Turn(m_wayHeading, m_arrowBearing)) < 60.0f) {
+    // Facing along it and it goes no further. The way the arrow pointed last, or a solid
+    // standing on it where it stops (a barrier across the road): on still (the solid or a crest
+    // hides the rest, and the way round the solid is found as it shows; where nothing goes on,
+    // being stuck turns him). Else its end; back the other way.
+    bool const solidOnIt = v.sight[mid] < 300.0f && v.wayAt[mid] < 60.0f && v.wayAt[mid] + v.wayRun[mid] + 80.0f >= v.sight[mid];
+    if (solidOnIt || (m_arrowKnown && std::fabs(Turn(m_wayHeading, m_arrowBearing)) < 60.0f)) {
         turn = toHeading;
         return true;
     }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -348,6 +349,57 @@ TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhe
                 << "slot " << g.slot << "'s group, out " << g.delayMs << " ms after its trigger, at (" << s[0] << ", " << s[1] << ")";
     }
     EXPECT_GT(delayed, 0) << "no group of the level comes out on a countdown";
+}
+
+// Where each soldier of level 2's fights first reaches the way (his guns' 2,300 units), a barrier
+// stands across the way's middle. The game offers a cover only to a soldier in front of its face,
+// so a barrier beside the way is never offered to the player walking it; this one he meets as
+// that soldier's first rounds come (a machine gunner's bursts kill him in the open there within
+// two seconds), a few steps inside the reach at most. The second of a pair, further on, has his
+// own where he comes into reach.
+TEST(LevelTwoRoad, ABarrierAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstReachIt) {
+    const float kGunsReach = 2300.0f, kShortOfTheReach = 50.0f, kInsideTheReach = 300.0f;
+    const World& w = Built(kSampleLevel2);
+    const auto& route = w.layout.route;
+    struct Barrier {
+        Point at;
+        float along, yaw, halfFace;
+    };
+    std::vector<Barrier> barriers;
+    for (int index = 0; index < w.level.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        Barrier b{};
+        Point extent{};
+        if (w.level.TemplateOf(index) != TPL_GEOMETRY || !w.level.IntParamOf(index, 8, &kind) || kind != kKindHighCover ||
+            !w.level.PositionOf(index, &b.at) || !w.level.VectorOf(index, 1, &extent) || !w.level.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&b.yaw, &yawBits, sizeof b.yaw);
+        b.along = Project(route, b.at[0], b.at[1]).along;
+        b.halfFace = extent[0] / 2.0f;
+        barriers.push_back(b);
+    }
+    // Whether the way's middle runs through the barrier's face.
+    auto across = [&](const Barrier& b) {
+        const Point mid = WayPoint(route, b.along, 0.0f);
+        const float radians = b.yaw * 0.0174532925f, ux = std::cos(radians), uy = std::sin(radians);
+        const float dx = mid[0] - b.at[0], dy = mid[1] - b.at[1];
+        return std::fabs(dx * ux + dy * uy) <= b.halfFace + 1.0f && std::fabs(dx * uy - dy * ux) <= 60.0f;
+    };
+    int soldiers = 0;
+    for (const Group& g : GroupsOf(kSampleLevel2)) {
+        for (const Point& s : g.spots) {
+            const OnWay at = Project(route, s[0], s[1]);
+            const float reached = at.along - std::sqrt(kGunsReach * kGunsReach - at.off * at.off);
+            if (reached <= 300.0f) continue;  // within reach of the road's start (the opening)
+            ++soldiers;
+            const bool met = std::any_of(barriers.begin(), barriers.end(), [&](const Barrier& b) {
+                return b.along >= reached - kShortOfTheReach && b.along <= reached + kInsideTheReach && across(b);
+            });
+            EXPECT_TRUE(met) << "slot " << g.slot << "'s soldier at (" << s[0] << ", " << s[1]
+                             << "): no barrier across the way's middle where his guns first reach it, " << reached << " along";
+        }
+    }
+    EXPECT_GT(soldiers, 0);
 }
 
 class LevelSpawnSpots : public ::testing::TestWithParam<int> {};

@@ -46,12 +46,12 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // stands the further on by the way he runs meanwhile (some 200 units a second): it had
         // come out 1,400 units before him, and 1,850 before him coming back from a fall.
         layout.countdownWalk = 200.0f;
-        // The nearer barrier where the group's guns first reach the way, a few steps past the
-        // trigger: the machine gunners' bursts kill a soldier in the open at the edge of their
-        // reach within two seconds, so the cover he fights them from is at hand when the first
-        // rounds come.
-        layout.fightCoverFirst = 80.0f;
-        layout.fightCoverFirstAcross = -290.0f;
+        // A barrier across the way's middle where each soldier's guns first reach it (their
+        // 2,300 units): the machine gunners' bursts kill a soldier in the open at the edge of
+        // their reach within two seconds, so the cover he fights them from stands in front of
+        // him before their first rounds come (they take a few seconds to find him), and the
+        // second of a pair, 500 further on, has his own where he comes into reach.
+        layout.coverWhereGunsReach = 2300.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
@@ -64,7 +64,9 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         layout.checkpointShortOfNextFight = 140.0f;
         const auto route = layout.route;
         layout.terrain = [route] {
-            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 160.0f);
+            // The road's dust as wide as the barriers that stand on its middle and some: a player
+            // going round one is still on the road, and sees it run on past it.
+            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 400.0f);
             style.height = Level2Height;
             return style;
         };

@@ -1047,6 +1047,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Without fight strides (a layout that spaces its fights itself) every waypoint a trigger
     // script sends enemies to is such a waypoint, the ones the layout places included.
     std::set<int> fightWaypoints;
+    std::vector<std::array<float, 3>> fightSpots;  // where the fights' soldiers stand, a place each slot
     for (const auto& f : strideFights) fightWaypoints.insert(f.second.begin(), f.second.end());
     if (triggers != nullptr && layout.slotsBehind > 0.0f && layout.fightStride <= 0.0f)
         for (const ParsedScript& script : triggers->scripts)
@@ -1072,6 +1073,36 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.parent = w.index;
             if (slot == 0 && partedFrom.count(w.index) != 0) partedFrom[w.index].second.pos = child.pos;
             out->AddRecord(w.templateId, WaypointParams(child));
+            if (fightWaypoints.count(w.index) != 0) fightSpots.push_back(child.pos);
+        }
+    }
+
+    // Where each of the fights' soldiers first reaches the way (coverWhereGunsReach): a barrier
+    // across its middle, turned to face him. One place of a soldier covers another within a few
+    // steps of it; none stands by the way's start, where the player is set down.
+    if (layout.coverWhereGunsReach > 0.0f && routeLength > 0.0f) {
+        const float kSameCover = 100.0f, kClearOfTheStart = 300.0f;
+        std::vector<float> reachedAt;
+        for (const std::array<float, 3>& spot : fightSpots) {
+            float off = 0.0f;
+            const float along = NearestAlong(layout.route, spot[0], spot[1], &off);
+            if (off >= layout.coverWhereGunsReach) continue;
+            const float reach = std::sqrt(layout.coverWhereGunsReach * layout.coverWhereGunsReach - off * off);
+            const float at = std::max(kClearOfTheStart, along - reach);
+            if (at >= routeLength ||
+                std::any_of(reachedAt.begin(), reachedAt.end(), [&](float a) { return std::fabs(a - at) < kSameCover; }))
+                continue;
+            reachedAt.push_back(at);
+        }
+        std::sort(reachedAt.begin(), reachedAt.end());
+        for (float at : reachedAt) {
+            CollisionSpec cover;
+            cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
+            cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
+            cover.box.extent = {{250, 40, 200}};
+            cover.kind = kKindHighCover;
+            out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+            out->AddCollision(cover);
         }
     }
 
@@ -1178,6 +1209,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             {std::max(0.0f, layout.enemiesAhead - layout.fightCoverShort), 320.0f, kObjBarrier, kKindHighCover, {{250, 40, 200}}},
         };
         for (const Cover& c : covers) {
+            // (Where the guns' reach sets the nearer barriers, the first of these is theirs.)
+            if (&c == &covers[0] && layout.coverWhereGunsReach > 0.0f) continue;
             CollisionSpec cover;
             cover.box.pos = BesideRoute(layout.route, style, at->second, c.ahead, c.across);
             cover.box.yaw = RouteYaw(layout.route, std::min(1.0f, at->second + c.ahead / routeLength), false) + 90.0f;

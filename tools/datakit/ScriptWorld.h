@@ -52,8 +52,9 @@
 //   from the trigger in a straight line round a bend as on a straight road), the next trigger
 //   past it; scripts sending more soldiers to a place an earlier one filled are one fight, their
 //   triggers close together; with fightCoverShort, a barrier a few steps past each fight's
-//   trigger and another short of its group, both off the way's track; with
-//   checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
+//   trigger and another short of its group, both off the way's track (with
+//   coverWhereGunsReach, the nearer one is instead a barrier across the way's middle where each
+//   soldier's guns first reach it, one a soldier); with checkpointAfterFights, a checkpoint past each fight's places, before the next trigger.
 //   A waypoint's slot records may stand one behind another (slotsBehind); soldiers a script
 //   spawns on one spot together may walk on from it to posts of their own, one behind another
 //   (partedApart: the spot's link group leads to a waypoint written after the drives, a slot
@@ -192,6 +193,13 @@ struct ScriptWorldLayout {
     // And how far left of the way's middle it stands (negative: right, as the other barrier's
     // left); its 250 units across the way reach either side of that.
     float fightCoverFirstAcross = -320.0f;
+    // Where each soldier a fight sends out first reaches the way with his guns (this many units
+    // from where he stands; 0: nowhere), a barrier across the way's middle, in the place of the
+    // nearer barrier above: a player walking the way meets it as that
+    // soldier's first rounds come, in front of him (the game offers a cover only to a soldier in
+    // front of its face, so one beside the way is not offered to a player walking it). Each of a
+    // group's soldiers standing one behind another has his own, where he comes into reach.
+    float coverWhereGunsReach = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
