@@ -1,6 +1,8 @@
 """The player walks from the start of level 1 to the jeep on the road north of it, meets
 its side (the soldier does not walk into it), taps the use button that shows there, and
-drives it with the keys: ahead along the road, then turning right with the right key held."""
+drives it with the keys: ahead along the road, then turning right with the right key held.
+Shot down on the way (the road is under the enemies' fire), he goes on from the last
+checkpoint as a player does, by the death screen's continue."""
 import math
 import os
 import sys
@@ -41,6 +43,23 @@ def board_jeep(p):
     if c is None:
         p.fail("the use button did not board the jeep")
     return c
+
+
+def at_the_wheel(p):
+    """The control line of the jeep while the soldier is at its wheel (the trace follows the
+    jeep), else None: after a fall he may stand at a checkpoint on foot or in the jeep."""
+    controls = [c for c in p.events("control")]
+    if not controls or controls[-1].int("jeep") != 1:
+        return None
+    if next_player(p).int("entity") != controls[-1].int("entity"):
+        return None
+    return controls[-1]
+
+
+def to_the_wheel(p, retry):
+    """At the jeep's wheel, on foot to it first unless a checkpoint put him there."""
+    c = at_the_wheel(p) if retry else None
+    return c if c is not None else board_jeep(p)
 
 
 def drive(p, jeep_entity):
@@ -84,8 +103,7 @@ def drive(p, jeep_entity):
 
 def play(p):
     p.new_game()
-    c = board_jeep(p)
-    drive(p, c.int("entity"))
+    p.survive(lambda retry: drive(p, to_the_wheel(p, retry).int("entity")), "to the jeep and off in it")
 
 
 def main():
