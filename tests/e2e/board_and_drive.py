@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import run_case  # noqa: E402
-from route import Keys, angle_diff, heading, next_player, travel, walk_to, walk_until  # noqa: E402
+from route import Keys, angle_diff, heading, in_vehicle, next_player, travel, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
 JEEP = (-770.0, 20.0)     # where it is parked, heading east; climbed from its north side
@@ -45,20 +45,9 @@ def board_jeep(p):
     return c
 
 
-def at_the_wheel(p):
-    """The control line of the jeep while the soldier is at its wheel (the trace follows the
-    jeep), else None: after a fall he may stand at a checkpoint on foot or in the jeep."""
-    controls = [c for c in p.events("control")]
-    if not controls or controls[-1].int("jeep") != 1:
-        return None
-    if next_player(p).int("entity") != controls[-1].int("entity"):
-        return None
-    return controls[-1]
-
-
 def to_the_wheel(p, retry):
     """At the jeep's wheel, on foot to it first unless a checkpoint put him there."""
-    c = at_the_wheel(p) if retry else None
+    c = in_vehicle(p, "jeep") if retry else None
     return c if c is not None else board_jeep(p)
 
 
