@@ -14,7 +14,10 @@ Everything is bounded: each wait has a timeout, and the whole case a watchdog (a
 usual length in seconds of wall time) after which the next call fails. The timeouts and the
 pauses run on the game's pace (Player.clock): the trace says how many frames the game made each
 second, and on a busy machine that draws fewer frames than its 25 a second, a second of waiting
-lasts as much longer, so a slow machine makes a slow case, not a failed one. On leaving the `with` block the game and the X server
+lasts as much longer (and while the game gets no processor at all, its lines stop and so does
+the clock), so a slow machine makes a slow case, not a failed one. A soldier shot down on the
+way goes on from the last checkpoint as a player does (Player.survive: the death screen's
+continue, then the stretch again). On leaving the `with` block the game and the X server
 are stopped by their process ids; on a failure the last screenshot, the trace and the game's
 output are kept in a directory named in the failure message.
 """
