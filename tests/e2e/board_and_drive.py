@@ -1,13 +1,15 @@
 """The player walks from the start of level 1 to the jeep on the road north of it, meets
 its side (the soldier does not walk into it), taps the use button that shows there, and
-drives it with the keys: ahead along the road, then turning right with the right key held."""
+drives it with the keys: ahead along the road, then turning right with the right key held.
+Shot down on the way (the road is under the enemies' fire), he goes on from the last
+checkpoint as a player does, by the death screen's continue."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import run_case  # noqa: E402
-from route import Keys, angle_diff, heading, next_player, travel, walk_to, walk_until  # noqa: E402
+from route import Keys, angle_diff, heading, in_vehicle, next_player, travel, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
 JEEP = (-770.0, 20.0)     # where it is parked, heading east; climbed from its north side
@@ -41,6 +43,12 @@ def board_jeep(p):
     if c is None:
         p.fail("the use button did not board the jeep")
     return c
+
+
+def to_the_wheel(p, retry):
+    """At the jeep's wheel, on foot to it first unless a checkpoint put him there."""
+    c = in_vehicle(p, "jeep") if retry else None
+    return c if c is not None else board_jeep(p)
 
 
 def drive(p, jeep_entity):
@@ -84,8 +92,7 @@ def drive(p, jeep_entity):
 
 def play(p):
     p.new_game()
-    c = board_jeep(p)
-    drive(p, c.int("entity"))
+    p.survive(lambda retry: drive(p, to_the_wheel(p, retry).int("entity")), "to the jeep and off in it")
 
 
 def main():

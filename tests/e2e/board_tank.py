@@ -1,13 +1,14 @@
 """The player walks from the start of level 1 to the tank south-east of it, to its north side,
 walks into the tank until it stops him where the use button shows,
 taps the button and drives the tank with the keys: the hull turns to the stick and the tank
-goes that way."""
+goes that way. Shot down on the way, he goes on from the last checkpoint as a player does, by
+the death screen's continue."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import run_case  # noqa: E402
-from route import Keys, next_player, travel, walk_to, walk_until  # noqa: E402
+from route import Keys, in_vehicle, next_player, travel, walk_to, walk_until  # noqa: E402
 
 USE_BUTTON = (342, 172)   # the HUD's use button, where it shows beside a vehicle
 TANK = (-660.0, -1018.0)  # where it is parked, heading west; climbed from its north side
@@ -52,10 +53,14 @@ def drive(p, tank_entity):
         keys.release()
 
 
+def to_the_tank_and_off(p, retry):
+    c = in_vehicle(p, "tank") if retry else None
+    drive(p, (c if c is not None else board_tank(p)).int("entity"))
+
+
 def play(p):
     p.new_game()
-    c = board_tank(p)
-    drive(p, c.int("entity"))
+    p.survive(lambda retry: to_the_tank_and_off(p, retry), "to the tank and off in it")
 
 
 def main():

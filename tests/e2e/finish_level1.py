@@ -5,13 +5,15 @@ stays held; a tap on the skip band ends the scene and with it the mission. The k
 the statistics page and lifted there, must not act on the page (the game drops the key's finger
 when the scene ends and when the state changes; it is withdrawn, never released as a tap).
 Then taps go through the statistics page. Nothing overlooks the road's east end while the
-ending's scene holds the jeep there."""
+ending's scene holds the jeep there. Shot down on the way (at a busy machine's pace the
+enemies along the road have longer to aim), he goes on from the last checkpoint as a player
+does, by the death screen's continue."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_and_drive import board_jeep  # noqa: E402
+from board_and_drive import to_the_wheel  # noqa: E402
 from player import GS_LEVEL_WON, GS_PLAY, GS_PLAYER_DEAD, GS_STATISTICS, CaseFailed, run_case  # noqa: E402
 from route import drive_to  # noqa: E402
 
@@ -41,7 +43,7 @@ def until_level_won(p, timeout=40):
                 p.fail("the level ended without its ending's scene")
             return
         if s == GS_PLAYER_DEAD:
-            p.fail("the player died on the way out")
+            p.fail("the player fell on the way out")
         e = p.player()
         if s == GS_PLAY and e is not None and e.get("scene") == "1":
             if "w" not in p.keys_down:
@@ -79,11 +81,14 @@ def statistics(p):
     p.fail("taps did not leave the statistics page")
 
 
+def to_the_end(p, retry):
+    reach_exit(p, to_the_wheel(p, retry).int("entity"))
+    until_level_won(p)
+
+
 def play(p):
     p.new_game()
-    c = board_jeep(p)
-    reach_exit(p, c.int("entity"))
-    until_level_won(p)
+    p.survive(lambda retry: to_the_end(p, retry), "to the jeep and along the road to the exit")
     statistics(p)
 
 

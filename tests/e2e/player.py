@@ -14,7 +14,10 @@ Everything is bounded: each wait has a timeout, and the whole case a watchdog (a
 usual length in seconds of wall time) after which the next call fails. The timeouts and the
 pauses run on the game's pace (Player.clock): the trace says how many frames the game made each
 second, and on a busy machine that draws fewer frames than its 25 a second, a second of waiting
-lasts as much longer, so a slow machine makes a slow case, not a failed one. On leaving the `with` block the game and the X server
+lasts as much longer (and while the game gets no processor at all, its lines stop and so does
+the clock), so a slow machine makes a slow case, not a failed one. A soldier shot down on the
+way goes on from the last checkpoint as a player does (Player.survive: the death screen's
+continue, then the stretch again). On leaving the `with` block the game and the X server
 are stopped by their process ids; on a failure the last screenshot, the trace and the game's
 output are kept in a directory named in the failure message.
 """
@@ -48,11 +51,19 @@ GS_LEVEL_WON = 59
 GS_PAUSE = 70
 GS_STATISTICS = 90
 
+# The death screen's first choice (continue from the last checkpoint), and the cut-scene's
+# skip band along the bottom of the screen.
+DEATH_CONTINUE = (240, 129)
+SKIP_SCENE = (240, 300)
+
 
 # The loop's cap: one turn per 40 ms, 25 frames a second when nothing holds the game back.
 FULL_FRAME_RATE = 25.0
 # The slowest pace a wait is stretched to (a game that draws nothing at all is left to the watchdog).
 SLOWEST_PACE = 0.05
+# How far the clock runs on past the play the trace's last "frames" line reported (they come
+# about once a second).
+AHEAD = 1.5
 # A case's watchdog: this many times its usual length, and below the ctest time-out of the
 # player's suite (tests/CMakeLists.txt), so a hung case still keeps its evidence.
 WATCHDOG_FACTOR = 3.0
@@ -304,10 +315,12 @@ class Player:
         self.watchdog = max(budget, min(budget * WATCHDOG_FACTOR, WATCHDOG_MOST))
         self.deadline = time.monotonic() + self.watchdog
         # The game's pace: the share of its full frame rate it made over the last second the
-        # trace reported, and the seconds of waiting counted at that pace so far.
+        # trace reported; the seconds of play its "frames" lines reported so far, when the
+        # last one was read, and the most the clock has said.
         self.pace = 1.0
         self.paced = 0.0
         self.paced_wall = time.monotonic()
+        self.paced_said = 0.0
         self.frames_ms = None
         self.lang = lang
         self.extra_env = env or {}
@@ -514,13 +527,15 @@ class Player:
 
     def clock(self):
         """Seconds at the game's pace: real time while the game makes its full 25 frames a
-        second, slower by as much as it falls short (the trace's "frames" line each second
-        says how many it made). Every wait and pause of a case counts on it."""
+        second, slower by as much as it falls short. The trace's "frames" line each second
+        says how many it made; between two lines the clock goes on at the last one's pace, but
+        never more than AHEAD beyond what the lines reported: a game that gets no processor
+        for seconds on a busy machine (its lines stop) holds the clock, so no wait runs out
+        while the game stands still. Every wait and pause of a case counts on it."""
         self._read_trace()
-        now = time.monotonic()
-        self.paced += (now - self.paced_wall) * self.pace
-        self.paced_wall = now
-        return self.paced
+        ahead = min((time.monotonic() - self.paced_wall) * self.pace, AHEAD)
+        self.paced_said = max(self.paced_said, self.paced + ahead)
+        return self.paced_said
 
     def sleep(self, seconds):
         """Lets the game run `seconds` at its pace."""
@@ -612,12 +627,12 @@ class Player:
         if ms is None:
             return
         if self.frames_ms is not None and ms > self.frames_ms:
-            rate = count * 1000.0 / (ms - self.frames_ms)
-            # The pace counted so far is kept; the new one holds from here on.
-            now = time.monotonic()
-            self.paced += (now - self.paced_wall) * self.pace
-            self.paced_wall = now
-            self.pace = max(SLOWEST_PACE, min(1.0, rate / FULL_FRAME_RATE))
+            # The play those frames made (the game's full rate at most), and their pace for
+            # the time until the next line.
+            seconds = (ms - self.frames_ms) / 1000.0
+            self.paced += min(seconds, count / FULL_FRAME_RATE)
+            self.pace = max(SLOWEST_PACE, min(1.0, count / FULL_FRAME_RATE / seconds))
+        self.paced_wall = time.monotonic()
         self.frames_ms = ms
 
     def fail(self, message):
@@ -650,6 +665,79 @@ class Player:
                 self._check_budget()
                 time.sleep(0.1)
         raise CaseFailed("taps at %d,%d did not bring up %s" % (x, y, what))
+
+    # ---- a death on the way
+
+    def fell_since(self, mark):
+        """Whether the soldier fell after the mark: the trace's "player-dead" line, the death
+        state, or a last player line with no life left."""
+        if any(e.kind == "player-dead" for e in self.events()[mark:]):
+            return True
+        if self.state() == GS_PLAYER_DEAD:
+            return True
+        last = [e for e in self.trace[mark:] if e.kind == "player"]
+        return bool(last) and last[-1].int("life", 1) <= 0
+
+    def continue_from_checkpoint(self):
+        """The death screen's first choice, as a player takes it: once the red veil is up and
+        the choices take a tap, a tap on continue until play comes back (at the last
+        checkpoint); then the first player line of the new life. The fingers come off the
+        keys and the screen first."""
+        for key in list(self.keys_down):
+            self.key_up(key)
+        for button in list(self.buttons_down):
+            self.up(button=button)
+        end = self.clock() + 20.0
+        skipped = None
+        while self.state() != GS_PLAYER_DEAD:
+            now = self.clock()
+            if now > end:
+                raise CaseFailed("the soldier fell but no death screen came (state %s)" % self.state())
+            last = self.player()
+            if last is not None and last.get("scene") == "1" and (skipped is None or now - skipped > 2.0):
+                # Killed as a scene began: it is skipped for the death screen to come.
+                self.tap(*SKIP_SCENE)
+                skipped = now
+            self._check_budget()
+            time.sleep(0.1)
+        self.shot("death-screen-%d" % len(self.events("player-dead")))
+        mark = self.mark()
+        self.advance_until(DEATH_CONTINUE[0], DEATH_CONTINUE[1], lambda: self.state() == GS_PLAY,
+                           "play from the last checkpoint", tries=8, wait=2.0)
+        if self.wait_event("player", 10, after=mark) is None:
+            raise CaseFailed("no player line after the death screen's continue")
+
+    def survive(self, attempt, what, lives=3):
+        """Runs attempt() as a player plays a stretch of a level: when the soldier falls on the
+        way (the attempt fails on it), the death screen's continue
+        takes him back to the last checkpoint and attempt(retry=True) plays the stretch again
+        from there, up to `lives` times. A failure with the soldier alive is the case's own
+        and is raised as it is."""
+        for life in range(lives):
+            mark = self.mark()
+            try:
+                result = attempt(retry=life > 0)
+            except CaseFailed as error:
+                if not self._fell_or_falling(mark):
+                    raise
+                reason = error
+            else:
+                return result
+            print("player: %s: the soldier fell on the way (%s); on from the last checkpoint" % (what, reason))
+            self.continue_from_checkpoint()
+        raise CaseFailed("the soldier fell %d times on the way: %s" % (lives, what))
+
+    def _fell_or_falling(self, mark):
+        """fell_since(mark), allowing the trace a moment to report a fall the failure came
+        first of (a soldier stopped by the hit that kills him)."""
+        if self.fell_since(mark):
+            return True
+        end = self.clock() + 1.0
+        while self.clock() < end:
+            time.sleep(0.1)
+            if self.fell_since(mark):
+                return True
+        return False
 
     def new_game(self, difficulty_y=75):
         """From a fresh start to play in the first level: the language page (English), the

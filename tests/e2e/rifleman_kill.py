@@ -2,7 +2,8 @@
 way north and east along the sandbags' open end, where the soldier who holds them shows his side;
 he turns the view by dragging across the screen toward the nearest enemy soldier, and once the
 crosshair has locked on him holds the fire button until the trace reports the kill; the screen
-then shows the play going on."""
+then shows the play going on. Shot down in the fight, he goes on from the last checkpoint as a
+player does, by the death screen's continue, and walks to the flank again."""
 
 import math
 import os
@@ -66,55 +67,64 @@ class Aim:
         self.last = None
 
 
+def fight(p, start, life):
+    """Walks to the flank and fights until the trace reports a kill by the player (after the
+    mark start); fails once the soldier has fallen (after the mark life)."""
+    for x, y in FLANK:
+        walk_to(p, x, y, within=40)
+    kill = None
+    # The player looks at the nearest one he can see; when the view has held him under the
+    # crosshair for a while without a lock (a wall between them), he looks at the next one.
+    aim = Aim(p)
+    passed_over = {}
+    facing = 0
+    current = None
+    while kill is None:
+        p.sleep(0.35)
+        if p.fell_since(life):
+            p.fail("the soldier fell in the fight")
+        player = p.player()
+        now = player.int("ms")
+        seen = [r for r in riflemen(p, player) if now - passed_over.get(r[1], -10**9) > 6000]
+        on_screen = [r for r in seen if r[2] is not None and 0 <= r[2][0] < 480 and 0 <= r[2][1] < 320]
+        if not seen:
+            passed_over.clear()
+            continue
+        target = (on_screen or seen)[0]
+        if target[1] != current:
+            current = target[1]
+            aim.forget()
+            facing = 0
+        if player.int("lock") != LOCKED:
+            if target[2] is None:
+                # Behind him: half a turn.
+                p.drag(LOOK[0] - 100, LOOK[1], LOOK[0] + 100, LOOK[1], duration=0.4, steps=8)
+            elif not aim.towards(target[2]):
+                facing += 1
+                if facing >= 5:
+                    passed_over[target[1]] = now
+                    facing = 0
+            continue
+        # Locked: hold the fire button while the lock lasts, up to four seconds a burst.
+        burst = p.mark()
+        p.down(*FIRE)
+        for _ in range(16):
+            p.sleep(0.25)
+            kill = p.wait_event("kill", 0, where=lambda e: e.int("by") == player.int("entity"), after=start)
+            if kill is not None or p.player().int("lock") != LOCKED:
+                break
+        p.up()
+        me = player.int("entity")
+        if kill is None and not [e for e in p.events()[burst:] if e.kind == "shot" and e.int("owner") == me]:
+            p.fail("the fire button was held on a locked enemy but no shot was fired")
+    return kill
+
+
 def main():
     with Player(main_program(), name="rifleman_kill", budget=110) as p:
         p.new_game()
         start = p.mark()
-        for x, y in FLANK:
-            walk_to(p, x, y, within=40)
-        kill = None
-        # The player looks at the nearest one he can see; when the view has held him under the
-        # crosshair for a while without a lock (a wall between them), he looks at the next one.
-        aim = Aim(p)
-        passed_over = {}
-        facing = 0
-        current = None
-        while kill is None:
-            p.sleep(0.35)
-            player = p.player()
-            now = player.int("ms")
-            seen = [r for r in riflemen(p, player) if now - passed_over.get(r[1], -10**9) > 6000]
-            on_screen = [r for r in seen if r[2] is not None and 0 <= r[2][0] < 480 and 0 <= r[2][1] < 320]
-            if not seen:
-                passed_over.clear()
-                continue
-            target = (on_screen or seen)[0]
-            if target[1] != current:
-                current = target[1]
-                aim.forget()
-                facing = 0
-            if player.int("lock") != LOCKED:
-                if target[2] is None:
-                    # Behind him: half a turn.
-                    p.drag(LOOK[0] - 100, LOOK[1], LOOK[0] + 100, LOOK[1], duration=0.4, steps=8)
-                elif not aim.towards(target[2]):
-                    facing += 1
-                    if facing >= 5:
-                        passed_over[target[1]] = now
-                        facing = 0
-                continue
-            # Locked: hold the fire button while the lock lasts, up to four seconds a burst.
-            burst = p.mark()
-            p.down(*FIRE)
-            for _ in range(16):
-                p.sleep(0.25)
-                kill = p.wait_event("kill", 0, where=lambda e: e.int("by") == player.int("entity"), after=start)
-                if kill is not None or p.player().int("lock") != LOCKED:
-                    break
-            p.up()
-            me = player.int("entity")
-            if kill is None and not [e for e in p.events()[burst:] if e.kind == "shot" and e.int("owner") == me]:
-                p.fail("the fire button was held on a locked enemy but no shot was fired")
+        kill = p.survive(lambda retry: fight(p, start, p.mark()), "to the flank and the fight there")
         victim = kill.int("npc")
         hits = [e for e in p.events("damage") if e.int("npc") == victim and e.int("by") == kill.int("by")]
         shot = p.shot("after-kill")

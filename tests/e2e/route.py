@@ -60,6 +60,18 @@ def next_player(p, timeout=3.0):
     return e
 
 
+def in_vehicle(p, kind):
+    """The last control line when it put the soldier in the vehicle of that kind ("jeep",
+    "tank") and the trace still follows that vehicle, else None: after a fall he may stand at
+    a checkpoint on foot or at the controls."""
+    controls = p.events("control")
+    if not controls or controls[-1].int(kind) != 1:
+        return None
+    if next_player(p).int("entity") != controls[-1].int("entity"):
+        return None
+    return controls[-1]
+
+
 def travel(p, start, distance, lines=80):
     """Reads the player lines until one stands at least `distance` from start (x, y); returns
     it, or None after `lines` lines. A line comes four times a second at the game's pace and

@@ -3,6 +3,7 @@
 // limits, cancel, the checks before a login, the status messages by result code, and the
 // leaderboard's rows around the player.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Online/SkarnLogin.h"
+#include "Online/SkarnSereverConfig.h"
 #include "engine/ASprite.h"
 #include "engine/GLTrect.h"
 #include "engine/Sprite.h"
@@ -29,6 +31,8 @@
 #include "tests/support/LoopTaps.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/WebServiceFixture.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
 
@@ -86,6 +90,8 @@ protected:
     void TearDown() override {
         MP_SetOnlineLookup(nullptr);
         MP_ResetOnlineCheck();
+        // A configuration loaded from the test server names it: not for the next test.
+        SkarnSereverConfig::ResetConfiguration();
         SampleDataRun::TearDown();
     }
 
@@ -115,7 +121,13 @@ protected:
                 return;
             }
             Step& step = s.steps[s.at];
-            if (s.turn == 0 && !step.ready(*game)) return;
+            if (s.turn == 0 && !step.ready(*game)) {
+                // A server is another process: it is given the processor while a step waits
+                // (the game's clock goes on a turn's length each turn, the server's reply
+                // takes the time the machine gives it).
+                usleep(1000);
+                return;
+            }
             if (s.turn == 0 && step.tap) step.tap(*game, s.x, s.y);
             // A tap that leaves no point typed on the keyboard instead.
             if (step.tap && s.turn == 0 && s.x >= 0) PushMouseButton(true, s.x, s.y);
@@ -294,27 +306,49 @@ TEST(LeaderboardRows, TheRowsAroundThePlayerAndLargeValues) {
     }
 }
 
+// The login goes to the test web service, whose answer the status page names: the outcome is
+// the service's own, so no answer of a request still under way can land after the one a case
+// means (a code written into the page's state raced the configuration request's failure on a
+// busy machine).
 TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
+    WebServer& web = TestServer();
+    ASSERT_GT(web.Port(), 0);
+    web.Clear();
+    std::string const oconf = m_dir.path() + "oconf.bar";
+    unlink(oconf.c_str());
+    ASSERT_TRUE(datakit::WriteFile(oconf, datakit::OconfFile({{"Kwi", "1207"},
+                                                              {"GameVer", "1.0.3"},
+                                                              {"ConfigHost", "127.0.0.1:" + std::to_string(web.Port())},
+                                                              {"GAME_PARAM_COUNT", "1"},
+                                                              {"GAME_PARAM_TYPE", "1"}})));
+    SkarnSereverConfig::ResetConfiguration();
+    std::string const service = "http://127.0.0.1:" + std::to_string(web.Port()) + "/ope/skarn.php";
+    web.Reply("1", datakit::ServerConfigReply({{"SkarnURL", service}, {"type", "1"}, {"SKNPHPVerNo", "3"}}));
     setenv("LANG", "en_US.UTF-8", 1);
     Script script;
     auto& steps = script.steps;
-    // Back by a tap on its button or by the desktop's back key, Escape.
+    // The service's answer to the login (code -1: the connection dropped, no answer at all);
+    // back by a tap on its button or by the desktop's back key, Escape.
     struct Case {
         int code;
         int message;
         bool escape;
-    } const cases[] = {{CSkarnet::kNetworkLost, 150, false}, {7, 150, true}, {49, 153, true}, {67, 152, false}};
+    } const cases[] = {{-1, 150, false}, {7, 150, true}, {49, 153, true}, {67, 152, false}};
     for (Case const& c : cases) {
         steps.push_back({"a login typed", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN && !g.m_listFading; },
-                         nullptr, [](Main&) {
+                         nullptr, [c, &web](Main&) {
                              snprintf(CSkarnet::Instance()->m_userName, CSkarnet::kNameSize, "bob");
                              snprintf(CSkarnet::Instance()->m_password, CSkarnet::kNameSize, "secret");
+                             if (c.code < 0) web.Drop("15");
+                             else web.Reply("15", "f|15|r|e|" + std::to_string(c.code));
                          }});
         steps.push_back(Area("log in", SCREEN_ONLINE_LOGIN, 6));
         steps.push_back({"the service answers " + std::to_string(c.code),
-                         [](Main& g) { return g.m_guiScreen == SCREEN_LOGIN_STATUS; }, nullptr,
-                         [c](Main&) { CSkarnet::Instance()->m_resultCode = c.code; }});
-        steps.push_back({"its message", [](Main& g) { return !g.m_listFading; }, nullptr, [c](Main&) {
+                         [](Main& g) {
+                             return g.m_guiScreen == SCREEN_LOGIN_STATUS && !g.m_listFading &&
+                                    (Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK) != 154;
+                         },
+                         nullptr, [c](Main&) {
                              EXPECT_EQ(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][0] & Main::MENU_TEXT_MASK, c.message);
                              EXPECT_FALSE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][1] & Main::MENU_HIDDEN);
                              EXPECT_TRUE(Main::MENU_ITEMS[MENU_ID_LOGIN_STATUS][2] & Main::MENU_HIDDEN);
@@ -323,10 +357,11 @@ TEST_F(OnlinePagesTest, TheStatusPageNamesTheLoginsOutcome) {
         if (c.escape) steps.back().tap = EscapeKey;
         steps.push_back({"the login page again", [](Main& g) { return g.m_guiScreen == SCREEN_ONLINE_LOGIN; }, nullptr,
                          [c](Main&) {
-                             // after a refused login the fields and the stored login are empty;
-                             // other failures keep what was typed (nothing stored yet)
+                             // A refused login empties the fields and the stored login; a
+                             // failure answer forgets the password (a failed login is not
+                             // remembered); no answer at all keeps what was typed.
                              bool const refused = c.code == 49 || c.code == 67;
-                             EXPECT_EQ(Password(), refused ? "" : "secret");
+                             EXPECT_EQ(Password(), c.code < 0 ? "secret" : "");
                              EXPECT_EQ(Name(), refused ? "" : "bob");
                              EXPECT_EQ(CSkarnet::Instance()->m_resultCode, 0);
                          }});
