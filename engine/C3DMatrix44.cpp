@@ -46,6 +46,8 @@ void C3DMatrix44::Set43(float a0, float a1, float a2, float a4, float a5, float 
     m[12] = a12; m[13] = a13; m[14] = a14; m[15] = 1.0f;
 }
 
+void C3DMatrix44::TurnSinCos(float degrees, float& s, float& c) { SinCosRad(degrees * kDegToRad, s, c); }
+
 void C3DMatrix44::SetRotateX(float degrees) {
     float s, c;
     SinCosRad(degrees * kDegToRad, s, c);
