@@ -178,10 +178,14 @@ void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
         int p = extra[r].pivot;
         if (p >= 0 && p < o->m_numPivots) o->m_pLocal[p].PreMul43(extra[r].matrix);
     }
+    // C3DRenderObject::IsBone, read here without a call a pivot.
+    auto bone = [&](int p) {
+        return p >= 0 && p < o->m_numPivots && (geom->m_pPivots[p].m_flags & kPivotBone) != 0;
+    };
     for (int k = 0; k < n; ++k) {
         int p = geom->m_pPivotOrder[k];
         int q = geom->m_pPivots[p].m_parent;
-        bool chain = q > 0 && (!o->IsBone(p) || o->IsBone(q));
+        bool chain = q > 0 && (!bone(p) || bone(q));
         if (chain) {
             o->m_pAnimated[p].Mul43(o->m_pAnimated[q], o->m_pLocal[p]);
         } else {
@@ -189,7 +193,7 @@ void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
         }
     }
     for (int i = 0; i < n; ++i) {
-        if (!o->IsBone(i)) continue;
+        if (!bone(i)) continue;
         if (o->m_pBonePose != nullptr) o->m_pBonePose[i] = o->m_pAnimated[i];
         o->m_pAnimated[i].PreMul43(geom->m_pPivots[i].m_matrix);
     }

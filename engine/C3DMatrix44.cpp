@@ -1,5 +1,7 @@
 #include "engine/C3DMatrix44.h"
 
+#include <xmmintrin.h>
+
 #include <cstring>
 
 #include "engine/CMath.h"
@@ -43,6 +45,8 @@ void C3DMatrix44::Set43(float a0, float a1, float a2, float a4, float a5, float 
     m[8] = a8; m[9] = a9; m[10] = a10; m[11] = 0.0f;
     m[12] = a12; m[13] = a13; m[14] = a14; m[15] = 1.0f;
 }
+
+void C3DMatrix44::TurnSinCos(float degrees, float& s, float& c) { SinCosRad(degrees * kDegToRad, s, c); }
 
 void C3DMatrix44::SetRotateX(float degrees) {
     float s, c;
@@ -185,28 +189,39 @@ void C3DMatrix44::SetOrtho(float l, float r, float b, float t, float n, float f)
     m[15] = 1.0f;
 }
 
+namespace {
+// Column j of a times b: a's columns weighted by b's column j, summed from the first on (the
+// order the element-by-element form sums in, so the same result to the bit), four rows at once.
+inline __m128 Column(__m128 const* a, float const* bj, int terms) {
+    __m128 r = _mm_add_ps(_mm_mul_ps(a[0], _mm_set1_ps(bj[0])), _mm_mul_ps(a[1], _mm_set1_ps(bj[1])));
+    r = _mm_add_ps(r, _mm_mul_ps(a[2], _mm_set1_ps(bj[2])));
+    if (terms == 4) r = _mm_add_ps(r, _mm_mul_ps(a[3], _mm_set1_ps(bj[3])));
+    return r;
+}
+}  // namespace
+
 void C3DMatrix44::Mul(C3DMatrix44 const& a, C3DMatrix44 const& b) {
-    float r[16];
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            r[j * 4 + i] = a.m[i] * b.m[j * 4] + a.m[4 + i] * b.m[j * 4 + 1] +
-                           a.m[8 + i] * b.m[j * 4 + 2] + a.m[12 + i] * b.m[j * 4 + 3];
-        }
-    }
-    memcpy(m, r, sizeof(m));
+    __m128 const ac[4] = {_mm_loadu_ps(a.m), _mm_loadu_ps(a.m + 4), _mm_loadu_ps(a.m + 8), _mm_loadu_ps(a.m + 12)};
+    __m128 const r0 = Column(ac, b.m, 4), r1 = Column(ac, b.m + 4, 4), r2 = Column(ac, b.m + 8, 4),
+                 r3 = Column(ac, b.m + 12, 4);
+    _mm_storeu_ps(m, r0);
+    _mm_storeu_ps(m + 4, r1);
+    _mm_storeu_ps(m + 8, r2);
+    _mm_storeu_ps(m + 12, r3);
 }
 
 void C3DMatrix44::PreMul(C3DMatrix44 const& o) { Mul(*this, o); }
 
 void C3DMatrix44::Mul43(C3DMatrix44 const& a, C3DMatrix44 const& b) {
+    // The fourth row is (0 0 0 1) whatever a and b hold there.
+    __m128 const ac[3] = {_mm_loadu_ps(a.m), _mm_loadu_ps(a.m + 4), _mm_loadu_ps(a.m + 8)};
+    __m128 const r0 = Column(ac, b.m, 3), r1 = Column(ac, b.m + 4, 3), r2 = Column(ac, b.m + 8, 3);
+    __m128 const r3 = _mm_add_ps(Column(ac, b.m + 12, 3), _mm_loadu_ps(a.m + 12));
     float r[16];
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            float v = a.m[i] * b.m[j * 4] + a.m[4 + i] * b.m[j * 4 + 1] + a.m[8 + i] * b.m[j * 4 + 2];
-            if (j == 3) v += a.m[12 + i];
-            r[j * 4 + i] = v;
-        }
-    }
+    _mm_storeu_ps(r, r0);
+    _mm_storeu_ps(r + 4, r1);
+    _mm_storeu_ps(r + 8, r2);
+    _mm_storeu_ps(r + 12, r3);
     r[3] = r[7] = r[11] = 0.0f;
     r[15] = 1.0f;
     memcpy(m, r, sizeof(m));

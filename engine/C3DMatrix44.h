@@ -26,6 +26,8 @@ public:
     void SetRotateX(float degrees);
     void SetRotateY(float degrees);
     void SetRotateZ(float degrees);
+    // The sine and cosine SetRotateX, Y and Z put in their matrices for a turn of degrees.
+    static void TurnSinCos(float degrees, float& s, float& c);
     void SetRotate(float x, float y, float z);               // Rx * Ry * Rz, degrees
     void SetRotate(float radians, float x, float y, float z);  // about an axis, RADIANS
     void FromQuat(float x, float y, float z, float w);

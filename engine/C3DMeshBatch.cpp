@@ -171,18 +171,25 @@ void PlaceAll(unsigned char const* from, int stride, int n, C3DMatrix44 const& m
     float const* a = m.m;
     __m128 const c0 = _mm_loadu_ps(a), c1 = _mm_loadu_ps(a + 4), c2 = _mm_loadu_ps(a + 8), c3 = _mm_loadu_ps(a + 12);
     __m128 const shift = _mm_setr_ps(du, dv, 0.0f, 0.0f);
-    for (int i = 0; i < n; ++i, from += stride, to += toStride) {
-        __m128 const v = _mm_loadu_ps(reinterpret_cast<float const*>(from));  // x y z u
+    auto one = [&](unsigned char const* in, unsigned char* out) {
+        __m128 const v = _mm_loadu_ps(reinterpret_cast<float const*>(in));  // x y z u
         __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
                               _mm_mul_ps(c1, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
         r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
         r = _mm_add_ps(r, c3);
-        _mm_storeu_ps(reinterpret_cast<float*>(to), r);  // its fourth lane is overwritten by u
-        __m128 const uv = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(from + 12)), shift);
-        _mm_storel_pi(reinterpret_cast<__m64*>(to + 12), uv);
-        if (kColor) std::memcpy(to + 20, &color, 4);
-        if (kCopyColor) std::memcpy(to + 20, from + 20, 4);
+        _mm_storeu_ps(reinterpret_cast<float*>(out), r);  // its fourth lane is overwritten by u
+        __m128 const uv = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(in + 12)), shift);
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + 12), uv);
+        if (kColor) std::memcpy(out + 20, &color, 4);
+        if (kCopyColor) std::memcpy(out + 20, in + 20, 4);
+    };
+    // Two vertices a step (the loop's own counting is a fifth of the work otherwise).
+    int i = 0;
+    for (; i + 2 <= n; i += 2, from += 2 * stride, to += 2 * toStride) {
+        one(from, to);
+        one(from + stride, to + toStride);
     }
+    if (i < n) one(from, to);
 }
 
 void Place(unsigned char const* from, int stride, int n, C3DMatrix44 const& m, float du, float dv,

@@ -199,6 +199,13 @@ bool C3DAniPivot::Init(char* record, int size, int keySize) {
         return true;
     });
     if (m_pScale == nullptr) m_flags &= ~kPivotScale;
+    m_sharedKeys = m_position[0].m_numKeys;
+    for (C3DAniTrack const& t : m_position) {
+        if (t.m_numKeys != m_sharedKeys) m_sharedKeys = 0;
+    }
+    for (C3DAniTrack const& t : m_rotation) {
+        if (t.m_numKeys != m_sharedKeys) m_sharedKeys = 0;
+    }
     return ok;
 }
 
@@ -251,6 +258,26 @@ void C3DAniPivot::MakeMatrixKFNormal(C3DMatrix44& m, float time, int scaleSign) 
 
 void C3DAniPivot::MakeMatrixKFSMP(C3DMatrix44& m, int frame, float fraction, int scaleSign) const {
     float v[14] = {0};
+    int const keys = m_sharedKeys;
+    if (keys > 0 && (m_flags & kPivotScale) == 0) {
+        // Every track read here holds the same keys: each value as SampledAt gives it, the
+        // frame's place among the keys found once for all of them.
+        if (frame >= 1 && frame < keys - 1) {
+            size_t const at = 4 * static_cast<size_t>(frame);
+            auto between = [&](C3DAniTrack const& t) {
+                float a = RdF32(t.m_pKeys + at), b = RdF32(t.m_pKeys + at + 4);
+                return a + (b - a) * fraction;
+            };
+            if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = between(m_rotation[i]);
+            if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) v[i] = between(m_position[i]);
+        } else {
+            size_t const at = frame < 1 ? 0 : 4 * static_cast<size_t>(keys - 1);
+            if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = RdF32(m_rotation[i].m_pKeys + at);
+            if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) v[i] = RdF32(m_position[i].m_pKeys + at);
+        }
+        Build(m, v, scaleSign);
+        return;
+    }
     auto at = [&](C3DAniTrack const& t) { return SampledAt(t.m_pKeys, t.m_numKeys, frame, fraction); };
     if (m_flags & kPivotScale) for (int i = 0; i < 7; ++i) v[7 + i] = at(m_pScale[i]);
     if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = at(m_rotation[i]);

@@ -47,6 +47,9 @@ public:
     C3DAniTrack m_position[3];
     C3DAniTrack m_rotation[4];
     C3DAniTrack* m_pScale;  // seven tracks, only with a scale chunk
+    // The number of keys every position and rotation track holds when they all hold the
+    // same number (as a sampled animation's do), else 0: where a frame falls is found once.
+    int m_sharedKeys = 0;
 
 private:
     void Build(C3DMatrix44& m, float const* values, int scaleSign) const;

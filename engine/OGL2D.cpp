@@ -37,14 +37,13 @@ inline float Clamp(float v, float lo, float hi) {
 // matrix (the axis's two others, in order) change, each to their sum weighted by r's entries;
 // the axis's column and the translation stay. The same sums as the full product, less its
 // terms with a 0 factor (which add nothing to a finite matrix but a zero's sign).
-void TurnColumns(C3DMatrix44 const& r, int p, int q) {
+// r's entries are given: pp = r[p][p], pq = r[p][q], qp = r[q][p], qq = r[q][q] (column,
+// row); a column's four rows at once.
+void TurnColumns(float pp, float pq, float qp, float qq, int p, int q) {
     float* m = s_glMatrix.m;
-    float const pp = r.m[p * 4 + p], pq = r.m[p * 4 + q], qp = r.m[q * 4 + p], qq = r.m[q * 4 + q];
-    for (int i = 0; i < 4; ++i) {
-        float const a = m[p * 4 + i], b = m[q * 4 + i];
-        m[p * 4 + i] = a * pp + b * pq;
-        m[q * 4 + i] = a * qp + b * qq;
-    }
+    __m128 const a = _mm_loadu_ps(m + p * 4), b = _mm_loadu_ps(m + q * 4);
+    _mm_storeu_ps(m + p * 4, _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(pp)), _mm_mul_ps(b, _mm_set1_ps(pq))));
+    _mm_storeu_ps(m + q * 4, _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(qp)), _mm_mul_ps(b, _mm_set1_ps(qq))));
 }
 
 struct MatrixInit {
@@ -238,20 +237,22 @@ void OGL2DSetScale(C3DVector* v) {
 }
 
 void OGL2DSetRotation(float x, float y, float z) {
-    C3DMatrix44 r;
     // A turn about one axis (every particle sets two such) is that axis's matrix: the full
     // product would only multiply it by two identities, exactly. Its product with the current
-    // matrix keeps only the terms that are not products with 0, in the full product's order.
+    // matrix keeps only the terms that are not products with 0, in the full product's order;
+    // the axis matrix's four entries that count are those SetRotateX, Y or Z would hold.
+    float s, c;
     if (y == 0.0f && z == 0.0f) {
-        r.SetRotateX(x);
-        TurnColumns(r, 1, 2);
+        C3DMatrix44::TurnSinCos(x, s, c);
+        TurnColumns(c, s, -s, c, 1, 2);
     } else if (x == 0.0f && z == 0.0f) {
-        r.SetRotateY(y);
-        TurnColumns(r, 0, 2);
+        C3DMatrix44::TurnSinCos(y, s, c);
+        TurnColumns(c, -s, s, c, 0, 2);
     } else if (x == 0.0f && y == 0.0f) {
-        r.SetRotateZ(z);
-        TurnColumns(r, 0, 1);
+        C3DMatrix44::TurnSinCos(z, s, c);
+        TurnColumns(c, s, -s, c, 0, 1);
     } else {
+        C3DMatrix44 r;
         r.SetRotate(x, y, z);
         s_glMatrix.PreMul(r);
     }

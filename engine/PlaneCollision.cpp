@@ -6,7 +6,6 @@
 
 namespace {
 
-const float kSameSideMargin = 0.001f;
 const float kAxisEpsilon = 0.0001f;
 
 // The crossing point's inside test, in the coordinate plane the normal faces most
@@ -52,9 +51,7 @@ float PlaneDistance(C3DVector* normal, C3DVector* point) {
 
 bool IntersectedPlane(C3DVector* poly, C3DVector* normal, C3DVector* segment, float* d) {
     *d = PlaneDistance(normal, &poly[0]);
-    float a = *normal * segment[0] + *d;
-    float b = *normal * segment[1] + *d;
-    return a * b < kSameSideMargin;
+    return SegmentReachesPlane(poly[0], *normal, segment);
 }
 
 void IntersectionPoint(C3DVector* normal, C3DVector* start, C3DVector* dir, float d, C3DVector* out) {

@@ -9,6 +9,17 @@
 
 // -(normal . point)
 float PlaneDistance(C3DVector* normal, C3DVector* point);
+// Below this product of the ends' signed distances a segment counts as crossing a plane.
+constexpr float kPlaneSameSideMargin = 0.001f;
+// The plane test of IntersectedPlane for the plane through p with normal n, the same sums in
+// the same order: a caller with many polygons rejects most of them with it before making
+// their vertex lists.
+inline bool SegmentReachesPlane(C3DVector const& p, C3DVector const& n, C3DVector const* segment) {
+    float const d = -(n * p);
+    float const a = n * segment[0] + d;
+    float const b = n * segment[1] + d;
+    return a * b < kPlaneSameSideMargin;
+}
 // Stores d of the plane through poly[0]. True unless segment[0] and segment[1] lie
 // clearly on the same side (an end on the plane, or both very near it, count as a cross).
 bool IntersectedPlane(C3DVector* poly, C3DVector* normal, C3DVector* segment, float* d);

@@ -58,13 +58,18 @@ bool InvertByCofactors(float const* m, float* inv) {
 
 }
 
-bool Projectf(C3DVector* world, C3DVector* screen) {
-    C3DMatrix44 viewProjection;
-    int orientation = 4;
-    GameLinkCameraProjection(viewProjection, orientation);
+ScreenCamera CurrentScreenCamera() {
+    ScreenCamera camera;
+    camera.orientation = 4;
+    GameLinkCameraProjection(camera.viewProjection, camera.orientation);
+    return camera;
+}
 
+bool Projectf(C3DVector* world, C3DVector* screen) { return ProjectWith(CurrentScreenCamera(), *world, screen); }
+
+bool ProjectWith(ScreenCamera const& camera, C3DVector const& world, C3DVector* screen) {
     C3DVec4D c;
-    viewProjection.Mul(*world, c);
+    camera.viewProjection.Mul(world, c);
     if (c.w == 0.0f) {
         return false;
     }
@@ -73,7 +78,7 @@ bool Projectf(C3DVector* world, C3DVector* screen) {
     screen->x = 240.0f - 240.0f * ny;
     screen->y = 160.0f - 160.0f * nx;
     screen->z = nz;
-    if (orientation == 2) {
+    if (camera.orientation == 2) {
         screen->x = 480.0f - screen->x;
         screen->y = 320.0f - screen->y;
     }
@@ -111,11 +116,12 @@ bool GetScreenProjection(C3DVector* centre, C3DVector* halfSize, C3DVector* min,
     };
     min->Set(320000.0f, 320000.0f, 320000.0f);
     max->Set(-320000.0f, -320000.0f, -320000.0f);
+    ScreenCamera const camera = CurrentScreenCamera();
     for (auto const& s : kSigns) {
         C3DVector corner(centre->x + s[0] * halfSize->x, centre->y + s[1] * halfSize->y,
                          centre->z + s[2] * halfSize->z);
         C3DVector p(0.0f, 0.0f, 0.0f);
-        Projectf(&corner, &p);  // a corner too close or behind still counts
+        ProjectWith(camera, corner, &p);  // a corner too close or behind still counts
         min->Set(std::fmin(min->x, p.x), std::fmin(min->y, p.y), std::fmin(min->z, p.z));
         max->Set(std::fmax(max->x, p.x), std::fmax(max->y, p.y), std::fmax(max->z, p.z));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/C3DMatrix44.h"
 #include "engine/C3DVector.h"
 
 // World points to the 480 x 320 landscape screen and back, through the camera's combined
@@ -11,6 +12,14 @@
 // True when the point lies at least 100 units in front of the camera. Clip w of 0: false,
 // screen left untouched. Closer or behind: false, x and y set, z = -32000.
 bool Projectf(C3DVector* world, C3DVector* screen);
+// The camera's matrix and orientation as Projectf reads them, taken once for many points.
+struct ScreenCamera {
+    C3DMatrix44 viewProjection;
+    int orientation;
+};
+ScreenCamera CurrentScreenCamera();
+// Projectf with the camera given.
+bool ProjectWith(ScreenCamera const& camera, C3DVector const& world, C3DVector* screen);
 // Screen (x, y, depth 0..1) back to world space, without the orientation mirror: depth 0
 // and 1 give the near and far ends of the ray through the point. False (world untouched)
 // when the matrix cannot be inverted (|det| < 0.0001) or the point maps to w = 0.

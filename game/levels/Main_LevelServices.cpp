@@ -75,6 +75,12 @@ SegmentQuery MakeQuery(C3DVector const& from, C3DVector const& to) {
 
 bool HitFace(CollisionGeometry* g, int face, SegmentQuery& q, C3DVector& out) {
     if (g->m_corners == nullptr || g->m_faceNormals[face] == nullptr) return false;
+    // Both ends clearly on one side of the face's plane: the polygon test's own first
+    // answer, without its vertex lists.
+    if (!SegmentReachesPlane(*g->m_corners[CollisionGeometry::s_faces[face][0]], *g->m_faceNormals[face], q.seg)) {
+        out.Set(0.0f, 0.0f, 0.0f);
+        return false;
+    }
     return IntersectedPolygon(g->m_corners, CollisionGeometry::s_faces[face], g->m_faceNormals[face], q.seg, &q.dir,
                               &out, 4);
 }

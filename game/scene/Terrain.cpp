@@ -293,6 +293,7 @@ bool Terrain::IsIntersectingWithSegment(C3DVector* a, C3DVector* b) {
     m_nIntersectionsTests = 0;
     bool haveDir = false;
     C3DVector dir;
+    C3DVector const ends[2] = {*a, *b};
     for (int p = m_numPatches - 1; p >= 0; --p) {
         Mesh* patch = m_patches[p];
         bool overlap = true;
@@ -305,13 +306,17 @@ bool Terrain::IsIntersectingWithSegment(C3DVector* a, C3DVector* b) {
             unsigned short* idx = &patch->m_faces[3 * f];
             if (static_cast<float>(VertexOf(patch, idx[2])->z) < lo[2]) continue;
             if (static_cast<float>(VertexOf(patch, idx[0])->z) > hi[2]) continue;
+            // Both ends clearly on one side of the face's plane: no crossing (the polygon
+            // test's own first step, made here before its vertex lists).
+            C3DVector const first = FloatVertex(patch, idx[0]);
+            if (!SegmentReachesPlane(first, patch->m_faceNormals[f], ends)) continue;
             if (!haveDir) {
                 dir = C3DVector(b->x - a->x, b->y - a->y, b->z - a->z);
                 float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
                 if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
                 haveDir = true;
             }
-            C3DVector poly[3] = {FloatVertex(patch, idx[0]), FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
+            C3DVector poly[3] = {first, FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
             C3DVector segment[2] = {*a, *b};
             C3DVector out;
             if (IntersectedPolygon(poly, &patch->m_faceNormals[f], segment, &dir, &out, 3)) {
@@ -330,6 +335,7 @@ bool Terrain::GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, 
     C3DVector dir(b->x - a->x, b->y - a->y, b->z - a->z);
     float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
     if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
+    C3DVector const ends[2] = {*a, *b};
     float best = 1.0e8f;
     bool found = false;
     for (int p = m_numPatches - 1; p >= 0; --p) {
@@ -339,7 +345,9 @@ bool Terrain::GetCloserPointIntersectingWithSegment(C3DVector* a, C3DVector* b, 
         if (!overlap) continue;
         for (int f = patch->m_numFaces - 1; f >= 0; --f) {
             unsigned short* idx = &patch->m_faces[3 * f];
-            C3DVector poly[3] = {FloatVertex(patch, idx[0]), FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
+            C3DVector const first = FloatVertex(patch, idx[0]);
+            if (!SegmentReachesPlane(first, patch->m_faceNormals[f], ends)) continue;
+            C3DVector poly[3] = {first, FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
             C3DVector segment[2] = {*a, *b};
             C3DVector hit;
             if (!IntersectedPolygon(poly, &patch->m_faceNormals[f], segment, &dir, &hit, 3)) continue;

@@ -118,9 +118,10 @@ int StepIndex(int step) {
 // The screen rectangle of eight corners; false when none projects.
 bool ScreenRect(C3DVector const* corners, int count, float& x0, float& y0, float& x1, float& y1) {
     bool any = false;
+    ScreenCamera const camera = CurrentScreenCamera();
     for (int i = 0; i < count; ++i) {
-        C3DVector c = corners[i], s;
-        if (!Projectf(&c, &s)) continue;
+        C3DVector s;
+        if (!ProjectWith(camera, corners[i], &s)) continue;
         if (!any) {
             x0 = x1 = s.x;
             y0 = y1 = s.y;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/C3DMatrix44.h"
 #include "engine/C3DMatrixStack44.h"
 
@@ -83,6 +85,35 @@ TEST(Matrix, ProductsMatchTheFormulaAlsoWhenAliased) {
     a43.m[15] = b43.m[15] = 1;
     Naive(a43, b43, expect);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(expect[i], p.m[i]) << i;
+}
+
+// The products are the element formula summed from the first term on, to the bit, for
+// values whose products round, also when the result is one of the operands.
+TEST(Matrix, ProductsAreTheElementSumsToTheBit) {
+    C3DMatrix44 a, b;
+    for (int i = 0; i < 16; ++i) {
+        a.m[i] = 0.1f * static_cast<float>(i * 7 % 11) - 0.37f + 1e-3f * static_cast<float>(i);
+        b.m[i] = 1.3f / static_cast<float>(i + 3) - 0.21f * static_cast<float>(i % 5);
+    }
+    float full[16], part[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            full[c * 4 + r] = a.m[r] * b.m[c * 4] + a.m[4 + r] * b.m[c * 4 + 1] + a.m[8 + r] * b.m[c * 4 + 2] +
+                              a.m[12 + r] * b.m[c * 4 + 3];
+            float v = a.m[r] * b.m[c * 4] + a.m[4 + r] * b.m[c * 4 + 1] + a.m[8 + r] * b.m[c * 4 + 2];
+            if (c == 3) v += a.m[12 + r];
+            part[c * 4 + r] = r == 3 ? (c == 3 ? 1.0f : 0.0f) : v;
+        }
+    }
+    C3DMatrix44 r, self = a, post = b, r43;
+    r.Mul(a, b);
+    self.PreMul(b);
+    r43.Mul43(a, b);
+    post.PostMul43(a);
+    EXPECT_EQ(0, std::memcmp(full, r.m, sizeof full));
+    EXPECT_EQ(0, std::memcmp(full, self.m, sizeof full));
+    EXPECT_EQ(0, std::memcmp(part, r43.m, sizeof part));
+    EXPECT_EQ(0, std::memcmp(part, post.m, sizeof part));
 }
 
 TEST(Matrix, PartialWritesAndGuards) {
