@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Twenty headless starts in a row under xvfb-run, as scripts/play makes them: each one opens
-# its window. (A server that resets when its first client closes can lose the program's own
-# connection to that reset; -noreset keeps it up.)
+# Twenty headless starts in a row under xvfb-run, as scripts/play makes them (of the optimised
+# program, which ctest names in CORVANE_OPTIMISED): each one opens its window. (A server that
+# resets when its first client closes can lose the program's own connection to that reset;
+# -noreset keeps it up.)
 set -uo pipefail
-program=$1
+program=${CORVANE_OPTIMISED:-$1}
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
