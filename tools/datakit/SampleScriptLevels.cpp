@@ -137,15 +137,21 @@ std::vector<FileOfGroup> GroupsInOneFile(ScriptWorldLayout* layout) {
     return files;
 }
 
+// Where the world built so far stands a group's waypoint (every one has a place).
+std::array<float, 3> WaypointPlace(const LevelBuilder& world, int level, int waypoint) {
+    std::array<float, 3> at{};
+    if (!world.PositionOf(waypoint, &at))
+        throw std::logic_error("level " + std::to_string(level) + ": a group's waypoint has no place");
+    return at;
+}
+
 // The files' waypoints after the first: each behind the spots of the one before, on the line
 // the builder gives the first.
 void PlaceFiles(ScriptWorldLayout* layout, const std::vector<FileOfGroup>& files) {
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
     for (const FileOfGroup& file : files) {
-        std::array<float, 3> first{};
-        if (!world.PositionOf(file.waypoints.front().first, &first))
-            throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+        const std::array<float, 3> first = WaypointPlace(world, layout->level, file.waypoints.front().first);
         int behind = file.waypoints.front().second;
         for (size_t k = 1; k < file.waypoints.size(); ++k) {
             layout->places[file.waypoints[k].first] =
@@ -257,18 +263,14 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
     for (const FileOfGroup& file : files) {
-        std::array<float, 3> first{};
-        if (!world.PositionOf(file.waypoints.front().first, &first))
-            throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+        const std::array<float, 3> first = WaypointPlace(world, layout->level, file.waypoints.front().first);
         // A file that would run on past the way's end stands back from it, its first the nearer
         // its trigger.
         const float last = length - kLevel5FileShortOfTheEnd;
         const float from = std::min(first[0], last - kLevel5FileApart * static_cast<float>(file.waypoints.size() - 1));
         if (from < first[0]) layout->places[file.waypoints.front().first] = OnRolling(from, first[1]);
         for (size_t k = 1; k < file.waypoints.size(); ++k) {
-            std::array<float, 3> own{};
-            if (!world.PositionOf(file.waypoints[k].first, &own))
-                throw std::logic_error("level " + std::to_string(layout->level) + ": a group's waypoint has no place");
+            const std::array<float, 3> own = WaypointPlace(world, layout->level, file.waypoints[k].first);
             layout->places[file.waypoints[k].first] = OnRolling(from + kLevel5FileApart * static_cast<float>(k), own[1]);
         }
     }
