@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/scripting/ScriptCommandTable.h"
@@ -92,6 +93,16 @@ TEST_F(SampleLevel3Tour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
     EXPECT_EQ(234, toured);
     EXPECT_EQ(expected, ending);
     for (int slot : {112, 63, 64, 183}) EXPECT_EQ(1u, ending.count(slot)) << slot;
+}
+
+// The tank's slot sets the player at the gun on the tank it spawns (SetMCOnTank): the gun is
+// a static object whose scene object the tank shows; it had been written as a trigger, and the
+// command found no gun to put him at, leaving him on foot before the launcher men.
+TEST_F(SampleLevel3Tour, TheTankSlotSetsThePlayerAtTheGunOnItsTank) {
+    ASSERT_NE(nullptr, game->m_mc);
+    ASSERT_EQ(-1, game->m_mc->m_mgTank);
+    RunToEnd(Runner(204));
+    EXPECT_GE(game->m_mc->m_mgTank, 0);
 }
 
 TEST_F(SampleLevel3Tour, EveryWaypointScriptRunsToItsEndWithNothingMissing) {
