@@ -180,11 +180,10 @@ float WalkableSide(CollisionGeometry const& g, C3DVector const& from, float cx, 
 // A walkable is walked onto where its top stands no more than a step above the ground before
 // it; a side higher than that stands across the way like a wall.
 bool Ledge(MCActor& a, CollisionGeometry const& g, float x, float y) {
-    float const kStep = 100.0f;  // the highest step a soldier takes
     if (g.m_pos == nullptr || g.m_extent == nullptr) return false;
     float const top = g.m_pos->z + g.m_extent->z;
     float const ground = a.GetTerrainHeight(x, y, top, false, false);
-    return ground == Terrain::kNoLimit || top - ground > kStep;
+    return ground == Terrain::kNoLimit || top - ground > MC::kMaxStepHeight;
 }
 
 // How far the way along a line of the view is open (see PlayerView::sight).

@@ -58,7 +58,6 @@ const int kHoldKeyBit = 0x1000;         // state 204 lasts while this key is dow
 const int kControlsNoAttack = 0x8000;   // script control bit: attacks refused
 const int kVehicleMountedBit = 0x4000;  // vehicle flag: the soldier mounted its gun
 const float kCrouchHeight = 100.0f;
-const float kMaxStepHeight = 100.0f;
 
 
 bool CinematicRunning(Main* game) {

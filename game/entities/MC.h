@@ -31,6 +31,7 @@ public:
     static const int kCoverPathSegments = 10;
     static const int kDashRunning = 0x100;     // m_dashFlags: a dash runs
     static const int kDashButtonHeld = 0x200;  // m_dashFlags: the dash button is held
+    static constexpr float kMaxStepHeight = 100.0f;  // the highest step the soldier takes
 
     MC();                                      // no level record, level index 0
     MC(KeldaFile* file, int levelIndex);

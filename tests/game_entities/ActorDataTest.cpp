@@ -434,8 +434,8 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     ActorData& soldier = *defs[3];
     struct Case {
         int id, kind, type, next;
-    } cases[] = {{8, 1, 2, -1}, {16, 0, 3, 0}, {19, 8, 4, 20}, {20, 9, 6, -1}, {21, 0, 6, -1},
-                 {22, 0, 0, 0}, {23, 16, 0, 0}, {24, 7, 4, 0},  {296, 0, 7, 0}, {361, 0, 0, -1}};
+    } cases[] = {{8, 1, 2, -1}, {16, 0, 3, 0},  {17, 16, 0, 0}, {19, 8, 4, 20}, {20, 9, 6, -1}, {21, 0, 6, -1},
+                 {22, 0, 0, 0}, {23, 8, 4, 20}, {24, 7, 4, 0},  {296, 0, 7, 0}, {361, 0, 0, -1}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.id);
         ActorState* s = soldier.GetState(c.id);
@@ -445,7 +445,15 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
         EXPECT_GT(s->m_animCount, 0);
     }
     EXPECT_FALSE(soldier.GetState(16)->m_rootMotion) << "the vault is carried by its jump length";
-    EXPECT_EQ(soldier.GetState(0)->m_reloadState, 23);
+    EXPECT_EQ(soldier.GetState(0)->m_reloadState, 17);
+    // 19 and 23 are the soldier's dying rows: entering either slows the whole game to half
+    // speed until he is back on his feet. No row reloads into them (a reload there left every
+    // level at half speed from the first reload on, the player and the enemies alike).
+    for (int id = 0; id < sa::kSoldierStateCount; ++id) {
+        ActorState* s = soldier.GetState(id);
+        EXPECT_NE(s->m_reloadState, 19) << id;
+        EXPECT_NE(s->m_reloadState, 23) << id;
+    }
     EXPECT_EQ(soldier.GetState(0)->m_hurtState, 24);
     // Idle walks forward, back, left or right on those keys (kind 0, codes 10 to 13), each
     // walk along its own direction; a walk stands on the release of every movement key.

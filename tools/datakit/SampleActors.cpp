@@ -46,7 +46,7 @@ std::vector<StateRecord> CommonStates(int count) {
     StateRecord& idle = t[0];
     if (count > 24) {
         idle.hurt = 24;
-        idle.reload = 23;
+        idle.reload = kReloadState;
     }
     idle.events = {{kEventKey19, 0, 0, 8}};
     StateRecord& walk = t[8];
@@ -74,12 +74,15 @@ std::vector<StateRecord> CommonStates(int count) {
     t[21].type = 6;
     t[22] = Looping(kIdle);
     t[22].next = 0;  // spawned actors go on from here
-    if (count > 23) {
-        t[23] = Looping(kReload);
-        t[23].kind = 16;
-        t[23].next = 0;
-        t[23].soundTime = 4;
-        t[23].sounds = {kReloadClick};
+    if (count > 24) {
+        // The reload has a row of its own: 19 and 23 are the soldier's dying rows (the game
+        // slows to half speed as he enters either), 23 the one a blast kills him in.
+        t[kReloadState] = Looping(kReload);
+        t[kReloadState].kind = 16;
+        t[kReloadState].next = 0;
+        t[kReloadState].soundTime = 4;
+        t[kReloadState].sounds = {kReloadClick};
+        t[23] = t[19];
         t[24] = Looping(kHurt);
         t[24].kind = 7;
         t[24].type = 4;

@@ -32,6 +32,8 @@ enum Entry { kSoldierTable = 0, kStandInTable = 1, kLevelOneTable = 4, kTableCou
 const int kDefinitionCount = 18;
 const int kSoldierStateCount = 362;  // ids 0..361
 const int kStandInStateCount = 23;   // ids 0..22
+// The soldier's reload row (a row the soldier's code does not name: 19 and 23 are its dying rows).
+const int kReloadState = 17;
 
 }  // namespace sampleactors
 

@@ -7,7 +7,7 @@ namespace datakit {
 using namespace sampleactors;
 
 void AddSoldierSkillRows(std::vector<StateRecord>& t) {
-    const int kStand = 0, kCrouchRow = 146, kZoomRow = 257, kZoomFireRow = 258, kChangeOut = 205, kChangeIn = 206, kReloadRow = 23,
+    const int kStand = 0, kCrouchRow = 146, kZoomRow = 257, kZoomFireRow = 258, kChangeOut = 205, kChangeIn = 206, kReloadRow = kReloadState,
               kHurtRow = 24;
     StateRecord& stand = t[kStand];
     stand.crouch = kCrouchRow;
