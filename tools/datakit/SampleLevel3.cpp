@@ -18,24 +18,21 @@ namespace sample {
 namespace {
 
 // How far behind one another the soldiers of a group stand: while the player fights one from
-// 1,700 to 2,200 units off, the next one is well beyond the rifles' 2,300 (at 600 apart, two or
-// three of a group of six reached him at once as he came on, their rounds at full speed).
-const float kL3OneBehindAnother = 900.0f;
+// 1,700 to 2,200 units off, the next one is beyond the rifles' 2,300.
+const float kL3OneBehindAnother = 600.0f;
 // The unit type of the enemy's machine gunners, and how much further back than the others'
 // their groups' triggers stand: the nearest comes out 2,700 units off, 400 beyond his reach.
 const int kL3MachineGunner = 3;
 const float kL3GunnersLead = 500.0f;
 // How far short of each fight's trigger its checkpoint stands.
 const float kL3CheckpointShort = 150.0f;
-// The tank whose gun the player mans (SetMCOnTank), the waypoints of the launcher men its slot
-// sends (their two slots one behind another) and of its two machine gunners; and how far on
-// from the tank each stands: every one of them within the reach of the tank's gun (3,500), the
-// launcher men's farther slot too (they reach 4,000: the player on the gun must reach them).
+// The tank whose gun the player mans (SetMCOnTank), the waypoint of the launcher men its slot
+// sends (its two slots one behind another, the farthest of the fight's places), and how far
+// from the tank the farther of them stands at most: within the reach of the tank's gun (3,500;
+// their rockets reach 4,000, so the player on the gun must reach them).
 const int kL3Tank = 1799;
 const int kL3TankLaunchers = 1257;
-const int kL3TankGunners[2] = {1244, 1248};
-const float kL3LaunchersFromTank = 2300.0f;
-const float kL3GunnersFromTank[2] = {1900.0f, 2700.0f};
+const float kL3FarthestFromTank = 3200.0f;
 
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
@@ -173,19 +170,18 @@ void CheckpointsShortOfEachFight(ScriptWorldLayout* layout, float shortOf) {
     }
 }
 
-// The tank's fight: its enemies stand where the gun the player mans on it reaches them all,
-// rather than one behind another from the tank's trigger on like a fight on foot (the farther
-// launcher man stood 4,000 off, beyond the gun's 3,500 and within his own reach: his rockets
-// killed the player on the gun, whose rounds fell short).
+// The tank's fight: the tank stands on along the way as far as its gun's reach needs, so that
+// the player set at the gun reaches every soldier the fight places one behind another ahead of
+// it (at the trigger, the farther launcher man stood 4,000 off, beyond the gun's 3,500 and
+// within his rockets' reach: they killed the player on the gun, whose rounds fell short).
 void TankFightWithinTheGunsReach(ScriptWorldLayout* layout, float slotsBehind) {
     ScriptWorldMap map;
     const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
-    std::array<float, 3> tank{};
-    if (!trial.PositionOf(kL3Tank, &tank)) throw std::logic_error("level 3: no tank for the player's gun");
-    if (kL3LaunchersFromTank + slotsBehind > 3300.0f) throw std::logic_error("level 3: a launcher man beyond the tank gun");
-    layout->places[kL3TankLaunchers] = Ground(tank[0] + kL3LaunchersFromTank, -280.0f);
-    layout->places[kL3TankGunners[0]] = Ground(tank[0] + kL3GunnersFromTank[0], 360.0f);
-    layout->places[kL3TankGunners[1]] = Ground(tank[0] + kL3GunnersFromTank[1], -440.0f);
+    std::array<float, 3> tank{}, launchers{};
+    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers))
+        throw std::logic_error("level 3: no tank fight");
+    const float farthest = launchers[0] + slotsBehind;
+    if (farthest - tank[0] > kL3FarthestFromTank) layout->places[kL3Tank] = Ground(farthest - kL3FarthestFromTank, 0.0f);
 }
 
 }  // namespace
