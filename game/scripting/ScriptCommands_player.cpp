@@ -202,9 +202,9 @@ void SetMCOffJeepMG() {
 void SetMCOnTank(int waypoint, int entity) {
     Main* game = FiringGame();
     if (game == nullptr || game->m_mc == nullptr) return;
-    if (!ScriptCommands::IsWaypointRecord(waypoint, "SetMCOnTank") ||
-        ScriptCommands::EntityAt(entity, "SetMCOnTank") == nullptr)
-        return;
+    // The gun is a static object of the level: its record places the scene object the tank
+    // shows and leaves no entity behind, so only that object is looked for.
+    if (!ScriptCommands::IsWaypointRecord(waypoint, "SetMCOnTank") || entity < 0) return;
     NPC* tank = Waypoint::GetAnyNpcInWaypoint(waypoint);
     if (tank == nullptr) return;
     const int object = LastSceneObjectOf(game, entity);

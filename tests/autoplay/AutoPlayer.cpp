@@ -953,6 +953,13 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         m_onWayHeading = true;
         Note(v, "along the way");
     }
+    // Never along the way back from where the arrow last pointed: the heading eased stretch by
+    // stretch toward the way in sight to one side, or a stretch picked as he came onto the way
+    // from beside it, may swing it round; the way on lies the other way along it.
+    if (m_arrowKnown && std::fabs(Turn(m_wayHeading, m_arrowBearing)) > 120.0f) {
+        m_wayHeading = std::fmod(m_wayHeading + 180.0f, 360.0f);
+        Note(v, "not back from the arrow's way");
+    }
     // The longest stretch near the heading kept; the heading eases toward it (a bend is
     // followed as it shows, and the view's own swing does not carry the heading with it).
     int best = -1;

@@ -3,12 +3,17 @@
 // end, with no record the scripts name missing and the soldiers from real pools; the slots
 // that end the mission are the ones that hold a mission-ending command. Then the level's own
 // cases, played through the same triggers and waypoints.
+#include <cmath>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
+#include "game/entities/NPC.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponTypes.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptMisses.h"
@@ -94,6 +99,16 @@ TEST_F(SampleLevel3Tour, EveryTriggerSlotRunsToItsEndWithNothingMissing) {
     for (int slot : {112, 63, 64, 183}) EXPECT_EQ(1u, ending.count(slot)) << slot;
 }
 
+// The tank's slot sets the player at the gun on the tank it spawns (SetMCOnTank): the gun is
+// a static object whose scene object the tank shows; it had been written as a trigger, and the
+// command found no gun to put him at, leaving him on foot before the launcher men.
+TEST_F(SampleLevel3Tour, TheTankSlotSetsThePlayerAtTheGunOnItsTank) {
+    ASSERT_NE(nullptr, game->m_mc);
+    ASSERT_EQ(-1, game->m_mc->m_mgTank);
+    RunToEnd(Runner(204));
+    EXPECT_GE(game->m_mc->m_mgTank, 0);
+}
+
 TEST_F(SampleLevel3Tour, EveryWaypointScriptRunsToItsEndWithNothingMissing) {
     int toured = 0;
     TourWaypointScripts(game, map, kSampleLevel3, &toured);
@@ -174,3 +189,25 @@ TEST_F(SampleLevel3Tour, ItsOwnCases) {
 }
 
 }  // namespace
+
+// The player on the tank's gun reaches every soldier the tank's slot sends against him, the
+// launcher men's farther slot too (it stood 4,000 off, beyond the gun's 3,500 and within their
+// rockets' 4,000: they killed him on the gun while his rounds fell short).
+TEST_F(SampleLevel3Tour, TheTankGunReachesEverySoldierTheTankSlotSends) {
+    RunToEnd(Runner(204));
+    ASSERT_GE(game->m_mc->m_mgTank, 0);
+    Entity* tank = game->m_entities[game->m_mc->m_mgTank];
+    ASSERT_NE(nullptr, tank);
+    const int gun = Weapon::GetWeaponIndex(WCLASS_TANK_MG, game->m_mc->m_definition);
+    ASSERT_GE(gun, 0);
+    const float reach = static_cast<float>(WeaponTypeValue(gun, WCOL_RANGE));
+    int soldiers = 0;
+    for (int i = 0; i < game->m_entityTableSize; ++i) {
+        NPC* n = dynamic_cast<NPC*>(game->m_entities[i]);
+        if (n == nullptr || n == tank || !n->IsSpawned() || n->m_life <= 0) continue;
+        ++soldiers;
+        const float d = std::hypot(n->m_pos->x - tank->m_pos->x, n->m_pos->y - tank->m_pos->y);
+        EXPECT_LT(d, reach - 100.0f) << "soldier " << i << " at " << n->m_pos->x << "," << n->m_pos->y;
+    }
+    EXPECT_EQ(4, soldiers);
+}

@@ -38,6 +38,9 @@ using Point = std::array<float, 3>;
 
 // A group may spawn a few steps beyond its rifles' 2,300: the player walks into its reach.
 const float kFirstSeenNearest = 1500.0f, kFirstSeenFarthest = 2450.0f;
+// Machine gunners come out well beyond their 2,300 (level 3): the player sees them first.
+const float kGunnersFirstSeenFarthest = 2900.0f;
+const int kMachineGunner = 3;
 const float kCoverFromTheWay = 400.0f;  // a cover the player on the way can reach
 
 struct World {
@@ -91,6 +94,7 @@ struct Group {
     std::set<int> waypoints;   // the waypoints they spawn at
     int soldiers = 0;
     int delayMs = 0;           // the countdown its trigger starts before it comes out (0: at once)
+    bool gunners = false;      // machine gunners among them
 };
 
 // The slots of a waypoint record `w`: its child records (their parent is w), in order.
@@ -156,6 +160,7 @@ std::vector<Group> GroupsOf(int levelId) {
                 for (const Point& p : SlotsOf(w.level, post)) g.posts.push_back(p);
             g.waypoints.insert(c.args[wpArg].i);
             g.soldiers += count;
+            g.gunners = g.gunners || c.args[0].i == kMachineGunner;
         }
         if (g.spots.empty()) continue;
         // The trigger that runs it: its own, or that of the script whose row hands it on (after
@@ -247,7 +252,8 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
                         "%3.0f from the way\n",
                         levelId, f + 1, g->slot, g->soldiers, trigger.along, nearest, off);
             // (A later group of the fight may stand further on, behind the first.)
-            if (nearest < kFirstSeenNearest || (g == fights[f].front() && nearest > kFirstSeenFarthest))
+            const float farthestFirstSeen = g->gunners ? kGunnersFirstSeenFarthest : kFirstSeenFarthest;
+            if (nearest < kFirstSeenNearest || (g == fights[f].front() && nearest > farthestFirstSeen))
                 faults.push_back("slot " + std::to_string(g->slot) + ": first seen " +
                                  std::to_string(static_cast<int>(nearest)) + " off");
         }
@@ -496,6 +502,24 @@ TEST(LevelThreeFights, ABarrierStandsWhereEachGroupsGunsFirstReach) {
                              << reached << " along";
     }
     EXPECT_GT(fights, 0);
+}
+
+// A machine gunner's bursts kill a soldier in the open within about two seconds of his first in
+// reach (2,300 units): a player crossing the trigger of a group with machine gunners among them
+// stood 2,200 units from the nearest and fell there again and again. Every such group comes out
+// beyond their reach of the trigger that sends it out, where the player sees it first and fights
+// it from out of its reach.
+TEST(LevelThreeFights, MachineGunnersComeOutBeyondTheirReachOfTheirTrigger) {
+    const float kGunnersReach = 2300.0f, kMargin = 300.0f;
+    int groups = 0;
+    for (const Group& g : GroupsOf(kSampleLevel3)) {
+        if (!g.gunners) continue;
+        ++groups;
+        for (const Point& s : g.spots)
+            EXPECT_GE(std::hypot(s[0] - g.trigger[0], s[1] - g.trigger[1]), kGunnersReach + kMargin)
+                << "slot " << g.slot << "'s group at (" << s[0] << ", " << s[1] << ")";
+    }
+    EXPECT_GT(groups, 0) << "no group of machine gunners on the level";
 }
 
 // Soldiers a script spawns on one spot together (one command's count, or several commands at

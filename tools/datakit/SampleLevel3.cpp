@@ -5,7 +5,9 @@
 #include <string>
 #include <stdexcept>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleRouteWorlds.h"
@@ -18,6 +20,19 @@ namespace {
 // How far behind one another the soldiers of a group stand: while the player fights one from
 // 1,700 to 2,200 units off, the next one is beyond the rifles' 2,300.
 const float kL3OneBehindAnother = 600.0f;
+// The unit type of the enemy's machine gunners, and how much further back than the others'
+// their groups' triggers stand: the nearest comes out 2,700 units off, 400 beyond his reach.
+const int kL3MachineGunner = 3;
+const float kL3GunnersLead = 500.0f;
+// How far short of each fight's trigger its checkpoint stands.
+const float kL3CheckpointShort = 150.0f;
+// The tank whose gun the player mans (SetMCOnTank), the waypoint of the launcher men its slot
+// sends (its two slots one behind another, the farthest of the fight's places), and how far
+// from the tank the farther of them stands at most: within the reach of the tank's gun (3,500;
+// their rockets reach 4,000, so the player on the gun must reach them).
+const int kL3Tank = 1799;
+const int kL3TankLaunchers = 1257;
+const float kL3FarthestFromTank = 3200.0f;
 
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
@@ -99,6 +114,76 @@ void Dress(LevelBuilder* level) {
     for (const Placed& p : village) level->AddSceneObject(p.model, Ground(p.x, p.y), p.yaw, plain);
 }
 
+// The triggers of the groups of machine gunners stand `lead` units further back than the way's
+// spacing puts them: a machine gunner's bursts kill a soldier in the open within two seconds of
+// his first in reach, so the group comes out beyond it, where the player sees it first and
+// fights it from out of its reach.
+void MachineGunnersComeOutBeyondReach(ScriptWorldLayout* layout, float lead) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        bool gunners = false;
+        for (const ParsedCommand& c : script.commands)
+            gunners = gunners || (c.id == SCRIPT_CMD_SpawnUnits && c.args[0].i == kL3MachineGunner && !c.args[2].self);
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        BoxSpec box;
+        if (!gunners || trigger == map.triggerOfSlot.end() || !trial.PositionOf(trigger->second, &box.pos) ||
+            !trial.VectorOf(trigger->second, 1, &box.extent))
+            continue;
+        box.pos[0] -= lead;
+        layout->slotBoxes[script.slot] = box;
+    }
+}
+
+// A checkpoint just short of each fight's trigger (as the layout then stands), past the quiet
+// triggers before it: a fallen player comes back with the objective the way's scripts last set
+// shown (its arrow leads him on), a few steps from the fight he fell in, not back where the
+// fight before ended with no arrow to follow; and one short of the final scene's trigger, the
+// last fight won. Replaces the checkpoints after the fights.
+void CheckpointsShortOfEachFight(ScriptWorldLayout* layout, float shortOf) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+    const float length = layout->route.back()[0] - layout->route.front()[0];
+    std::vector<float> fights;
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel3, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        bool enemies = false;
+        for (const ParsedCommand& c : script.commands) {
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            enemies = enemies || (spawns && c.args[0].i >= 0 && c.args[0].i < 9 && !c.args[2].self);
+        }
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        std::array<float, 3> at{};
+        const bool last = std::find(layout->lastSlots.begin(), layout->lastSlots.end(), script.slot) != layout->lastSlots.end();
+        if (!(enemies || last) || trigger == map.triggerOfSlot.end() || !trial.PositionOf(trigger->second, &at)) continue;
+        if (std::fabs(at[1]) > 1.0f || at[0] - shortOf < 1000.0f || at[0] > length) continue;  // off the way, the start's
+        fights.push_back(at[0]);
+    }
+    std::sort(fights.begin(), fights.end());
+    layout->checkpointAfterFights = false;
+    layout->checkpointsAt.clear();
+    float last = -1e9f;
+    for (float x : fights) {
+        if (x - last >= 1000.0f) layout->checkpointsAt.push_back((x - shortOf) / length);
+        last = x;
+    }
+}
+
+// The tank's fight: the tank stands on along the way as far as its gun's reach needs, so that
+// the player set at the gun reaches every soldier the fight places one behind another ahead of
+// it (at the trigger, the farther launcher man stood 4,000 off, beyond the gun's 3,500 and
+// within his rockets' reach: they killed the player on the gun, whose rounds fell short).
+void TankFightWithinTheGunsReach(ScriptWorldLayout* layout, float slotsBehind) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+    std::array<float, 3> tank{}, launchers{};
+    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers))
+        throw std::logic_error("level 3: no tank fight");
+    const float farthest = launchers[0] + slotsBehind;
+    if (farthest - tank[0] > kL3FarthestFromTank) layout->places[kL3Tank] = Ground(farthest - kL3FarthestFromTank, 0.0f);
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleLevel3Layout() {
@@ -131,9 +216,6 @@ ScriptWorldLayout SampleLevel3Layout() {
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
-    // A checkpoint after each fight, before the next trigger: a player who falls comes back
-    // with the fights behind him won.
-    layout.checkpointAfterFights = true;
     // Where the opening leaves the player (and where it makes him look): the crossroads.
     layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
@@ -158,6 +240,11 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.settings.skyRange = {{kObjL3SkyDome, kObjL3SkyDome, kObjCloudsLow, kObjCloudsHigh}};
     layout.settings.skySpin = {{{kObjCloudsLow, 1.5f}, {kObjCloudsHigh, -0.8f}}};
     layout.dress = Dress;
+    // Machine gunners come out beyond their reach; a fallen player comes back just short of the
+    // fight he fell in, the way's arrow shown.
+    MachineGunnersComeOutBeyondReach(&layout, kL3GunnersLead);
+    CheckpointsShortOfEachFight(&layout, kL3CheckpointShort);
+    TankFightWithinTheGunsReach(&layout, kL3OneBehindAnother);
     return layout;
 }
 

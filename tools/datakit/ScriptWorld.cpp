@@ -3,6 +3,7 @@
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 
 #include <algorithm>
@@ -311,6 +312,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::map<int, std::set<int>> recordByTrigger, recordByWaypoint, objectByTrigger, objectByWaypoint;
     std::map<int, std::set<int>> actorFromTrigger, actorFromWaypoint;
     std::set<int> playerPlaces, playerLooks, allyWaypoints;
+    std::set<int> tankGuns;  // the gun models SetMCOnTank shows on the tank it sets the player on
     // The waypoints the trigger scripts name only as objectives (-> the first slot naming one and
     // the objective's id), the records named otherwise, and the trigger slots that set or clear
     // an objective of an id (-1: the ones that clear them all).
@@ -388,6 +390,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 if (c.id == SCRIPT_CMD_TeleportMC || c.id == SCRIPT_CMD_SetMCOnTank) {
                     if (!c.args[0].self && c.args[0].i >= 0) playerPlaces.insert(c.args[0].i);
                     if (c.id == SCRIPT_CMD_TeleportMC && !c.args[1].self && c.args[1].i >= 0) playerLooks.insert(c.args[1].i);
+                    if (c.id == SCRIPT_CMD_SetMCOnTank && !c.args[1].self && c.args[1].i >= 0) tankGuns.insert(c.args[1].i);
                 }
                 if (c.id == SCRIPT_CMD_SetMCOnJeepMG && !c.args[0].self && c.args[0].i >= 0) playerPlaces.insert(c.args[0].i);
                 if ((c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild) && !c.args[2].self &&
@@ -1010,6 +1013,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         } else if (kind == 'v') {
             const auto faces = layout.facing.find(index);
             out->AddPlayerStart(at, faces != layout.facing.end() ? faces->second : 0.0f, false);
+        } else if (tankGuns.count(index) != 0) {
+            // The gun SetMCOnTank puts the player at: a static object, whose scene object is the
+            // model the game mounts on the tank and turns with him (an entity without one leaves
+            // the player where he stands).
+            out->AddStaticObject(kObjStationGun, at, yaw, false);
         } else if (kind == '-') {
             // A filler: a record of a template the game makes nothing of, so that it fills
             // no list of the level (the level's updatable entities are limited).

@@ -36,6 +36,8 @@
 //   does, a waypoint script nothing runs at its own waypoint, these spread along the route.
 //   Every record and scene object a script names stands by the first point at which a script
 //   names it, on the level's ground:
+//     the gun SetMCOnTank sets the player at: a static object (the model the tank shows), not
+//       an entity;
 //     where a script puts the player (TeleportMC, SetMCOnTank, SetMCOnJeepMG): on the route at
 //       that script's trigger, a waypoint facing on along the route; what TeleportMC makes him
 //       look at, 400 units on;
