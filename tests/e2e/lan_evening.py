@@ -121,9 +121,21 @@ def evening(host, client):
     host.sleep(2.0)
 
     # The client's score table: the two players' rows over the darkened play.
+    # The button acts on its release, which a game just into play on a busy machine may not
+    # have taken yet: the table is waited for, and the button tapped again only once a wait
+    # has passed without it (a second tap would close a table that came late).
     before = client.shot("play")
-    client.tap(*SCORE_TABLE)
-    client.sleep(1.0)
+
+    def table_shown(shot):
+        return shot.difference(before, (200, 30, 270, 200)) >= 2000 and bright(shot, (250, 35, 200, 30)) >= 40
+    for _ in range(3):
+        client.tap(*SCORE_TABLE)
+        end = client.clock() + 3.0
+        while client.clock() < end and not table_shown(client.shot()):
+            client.sleep(0.3)
+        if table_shown(client.shot()):
+            break
+    client.sleep(0.5)
     table = client.shot("score-table")
     picture = os.environ.get("CORVANE_LAN_PICTURE")
     if picture:
@@ -131,7 +143,7 @@ def evening(host, client):
     changed = table.difference(before, (200, 30, 270, 200))
     headers = bright(table, (250, 35, 200, 30))
     print("lan_evening: score table: %d pixels changed, %d bright in the headers" % (changed, headers))
-    if changed < 2000 or headers < 40:
+    if not table_shown(table):
         raise CaseFailed("client: no score table on the HUD")
     client.tap(*SCORE_TABLE)
     client.sleep(0.5)
