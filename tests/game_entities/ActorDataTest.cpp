@@ -476,6 +476,22 @@ TEST_F(ActorDataTest, SampleDefinitionsAndTablesReadBack) {
     // High cover is entered on the left (102) or the right (103).
     EXPECT_EQ(soldier.GetState(102)->m_side, 0);
     EXPECT_EQ(soldier.GetState(103)->m_side, 1);
+    // Behind a low cover (29 left, 30 right) the fire key raises him into the shot from it (45,
+    // 46: an attack, on its side), held while the key is; its release takes him down again.
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        ActorState* cover = soldier.GetState(29 + side);
+        ActorState* shot = soldier.GetState(45 + side);
+        ASSERT_GE(cover->m_eventCount, 1);
+        EXPECT_EQ(cover->m_eventKeys[0], 19);
+        EXPECT_EQ(cover->m_eventTargets[0], 45 + side);
+        EXPECT_EQ(shot->m_type, 1);
+        EXPECT_EQ(shot->m_side, side);
+        EXPECT_EQ(shot->m_nextState, 29 + side);
+        ASSERT_EQ(shot->m_eventCount, 2);
+        EXPECT_EQ(shot->m_eventKeys[1], 3 * 256 + 19);
+        EXPECT_EQ(shot->m_eventTargets[1], 29 + side);
+    }
     soldier.InitStates();
     EXPECT_TRUE(game->m_animMgr->IsAnimationForGeometry(sa::kVault, sa::kEnemyModel));
     defs[0]->InitMCStates();

@@ -53,6 +53,20 @@ void AddCoverRows(std::vector<StateRecord>& t) {
     // Leaving it (the stick pulled back, or along past its end): up again and free (without
     // a row of its own he stayed bent behind the sandbags for good).
     t[99] = Row(kLowCover, 0, 0);
+    // Firing from the low cover: the fire key raises him over it into the shot (45 left, 46
+    // right), which goes on while the key is held; releasing it takes him down again. (Without
+    // them the fire key did nothing behind the sandbags: a soldier there could not shoot back.)
+    const int16_t fireDown = 19, fireUp = 3 * 256 + 19;
+    const std::vector<int16_t> shotSounds = t[45].weaponSounds;
+    t[45] = Row(kIdle, 0, 29);
+    t[46] = Row(kIdle, 1, 30);
+    for (int side = 0; side < 2; ++side) {
+        StateRecord& shot = t[45 + side];
+        shot.type = 1;
+        shot.weaponSounds = shotSounds;
+        shot.events = {{fireDown, 0, 0, -1}, {fireUp, 0, 0, static_cast<int16_t>(29 + side)}};
+        t[29 + side].events = {{fireDown, 0, 0, static_cast<int16_t>(45 + side)}};
+    }
     // High cover: the entry turns (102 left, 103 right) hand over to 104 and 105 once the
     // display has turned from facing away (180) to facing the wall (0).
     t[104] = Row(kHighCover, 0, -1);
@@ -63,7 +77,6 @@ void AddCoverRows(std::vector<StateRecord>& t) {
     // Firing from the high cover: the fire key steps him out past its side (110 left, 111
     // right) into the shot (114, 115); releasing it takes him back. A grenade thrown from high
     // cover steps out the same way.
-    const int16_t fireDown = 19, fireUp = 3 * 256 + 19;
     t[110] = Row(kHighCover, 0, 114);
     t[111] = Row(kHighCover, 1, 115);
     t[110].dirOffset = 90;
