@@ -210,6 +210,40 @@ ScriptWorldLayout Level4Layout() {
     const std::vector<FileOfGroup> files = GroupsInOneFile(&layout);
     for (const FileOfGroup& file : files) length += layout.fightRooms[file.slot] - layout.fightSpacing;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
+    // The pair that came down with the glider (a machine gunner on the waypoint's first spot, a
+    // rifleman on its second; the skip of the opening and the trigger past it send one pair
+    // each, so two of each) is met one group at a time, each from cover at the edge of its
+    // reach: the two machine gunners stand a little beyond their guns' reach of a player behind
+    // the sandbags past the trigger (2,300; he stands some 100 short of the sandbags' middle),
+    // where his rounds still tell; the two riflemen stand on behind them beyond the reach of
+    // their grenades at those sandbags (some 2,900), with sandbags of their own as far short of
+    // them. The fight's room runs on past the riflemen to the checkpoint.
+    const float kPairPastTheSandbags = 2280.0f, kPairRiflemenBehind = 1000.0f;
+    const float kPastThePair = 300.0f;
+    const int kPairSlot = 2, kPairWaypoint = 12;
+    std::vector<BoxSpec> covers = FightCovers(layout);
+    std::vector<RouteProp> pairArt;
+    if (covers.size() > 1) {
+        const float gunners = covers[1].pos[0] + kPairPastTheSandbags;
+        const float riflemen = gunners + kPairRiflemenBehind;
+        layout.places[kPairWaypoint] = OnRolling(gunners, 300);
+        layout.slotsBehindOf[kPairWaypoint] = kPairRiflemenBehind;
+        const float room = riflemen + kPastThePair - (covers[1].pos[0] - layout.fightCover);
+        if (room > layout.fightSpacing) {
+            length += room - layout.fightSpacing;
+            layout.fightRooms[kPairSlot] = room;
+            layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
+        }
+        covers = FightCovers(layout);
+        BoxSpec riflemenCover = covers[1];
+        riflemenCover.pos = OnRolling(riflemen - kPairPastTheSandbags, 0);
+        CollisionSpec solid;
+        solid.box = riflemenCover;
+        solid.kind = kKindLowCover;
+        layout.solids.push_back(solid);
+        pairArt.push_back({kObjSandbags, riflemenCover.pos[0], riflemenCover.pos[1], riflemenCover.yaw});
+        covers.push_back(riflemenCover);
+    }
     const auto route = layout.route;
     layout.terrain = [route] {
         TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 200.0f);
@@ -217,7 +251,7 @@ ScriptWorldLayout Level4Layout() {
         return style;
     };
     layout.settings = RouteSky(0xB9C4B0, 1400, 4200, 1.2f);  // a grey-green morning haze
-    layout.dress = [length](LevelBuilder* level) {
+    layout.dress = [length, pairArt](LevelBuilder* level) {
         DressRolling(level, 40.0f, {{-2500, -3000, 2600}},
                      {// the tree line behind the landing field
                       {kObjBush, -500, -700, 0}, {kObjBush, 300, -760, 40}, {kObjBush, 1100, -720, 80},
@@ -235,16 +269,9 @@ ScriptWorldLayout Level4Layout() {
                       {kObjPlatform, length - 2000, 0, 0}, {kObjPlatform, length - 1500, 0, 0},
                       {kObjBarrier, length - 2000, 300, 0}, {kObjBarrier, length - 1500, 300, 0},
                       {kObjBarrier, length - 2000, -300, 0}, {kObjBarrier, length - 1500, -300, 0}});
+        for (const RouteProp& p : pairArt)
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
     };
-    // The pair that came down with the glider (a machine gunner and a rifleman; the skip of the
-    // opening and the trigger past it send one pair each) waits in the open a little beyond the
-    // guns' reach of the sandbags before its fight (and within sight of the trigger): a player
-    // there sees them and, his sights on them, hits them before they reach him; not round a
-    // corner at close range, nor with the edge of their reach at his cover (a step past it, two
-    // machine pistols kill him at once).
-    const float kPairPastTheSandbags = 2500.0f;
-    const std::vector<BoxSpec> covers = FightCovers(layout);
-    if (covers.size() > 1) layout.places[12] = OnRolling(covers[1].pos[0] + kPairPastTheSandbags, 300);
     WidenFightCovers(&layout, covers);
     PlaceFiles(&layout, files);
     return layout;

@@ -1064,14 +1064,16 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (const Slotted& w : slotted) {
         const float radians = w.waypoint.yaw * 0.0174532925f;
         const float sx = -std::sin(radians), sy = std::cos(radians);
+        const auto own = layout.slotsBehindOf.find(w.index);
+        const float behind = own != layout.slotsBehindOf.end() ? own->second : layout.slotsBehind;
         for (int slot = 0; slot < w.waypoint.slotCount; ++slot) {
             WaypointSpec child;
             const float across = 70.0f * (static_cast<float>(slot) - static_cast<float>(w.waypoint.slotCount - 1) / 2.0f);
             float x = w.waypoint.pos[0] + sx * across, y = w.waypoint.pos[1] + sy * across;
             // (Never off the ground: past the way's end they keep the row.)
-            const float bx = w.waypoint.pos[0] - std::cos(radians) * layout.slotsBehind * static_cast<float>(slot);
-            const float by = w.waypoint.pos[1] - std::sin(radians) * layout.slotsBehind * static_cast<float>(slot);
-            if (layout.slotsBehind > 0.0f && fightWaypoints.count(w.index) != 0 && out->GroundUnder(bx, by)) {
+            const float bx = w.waypoint.pos[0] - std::cos(radians) * behind * static_cast<float>(slot);
+            const float by = w.waypoint.pos[1] - std::sin(radians) * behind * static_cast<float>(slot);
+            if (behind > 0.0f && fightWaypoints.count(w.index) != 0 && out->GroundUnder(bx, by)) {
                 x = bx;
                 y = by;
             }

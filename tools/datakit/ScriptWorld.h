@@ -216,6 +216,10 @@ struct ScriptWorldLayout {
     // a row across it, 70 units apart): the soldiers of a group spawned at its slots come into
     // the player's reach one after another.
     float slotsBehind = 0.0f;
+    // Waypoint record -> how far behind one another its own slots stand, in place of
+    // slotsBehind (a layout that spaces its fights itself): the groups a script sends to its
+    // slots come into the player's reach one group at a time.
+    std::map<int, float> slotsBehindOf;
     // How far apart, one behind another along the line a waypoint faces, the posts stand that
     // the enemy's foot soldiers a script spawns on one spot together walk on to, each his own
     // (0: they stay on the spot): the player meets them one after another, not all at once.
