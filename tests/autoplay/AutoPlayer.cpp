@@ -21,6 +21,11 @@ enum { kStrikeBack = 28, kWatchOut = 29 };
 
 // The finger held on the dash button (the fire button's is 2, taps' 3, the look drag's 4).
 const int kDashFinger = 5;
+// Frames between letting go of the stick and a full dash (the release reaches the game a turn
+// or two after the keys are let go), and how far off the view's middle the fire may come from
+// for the cover ahead to stand between him and it (degrees).
+const int kDashAfterLetGo = 3;
+const float kFireAheadTurn = 30.0f;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -31,6 +36,12 @@ int Foes(PlayerView const& v) {
     int foes = 0;
     for (int i = 0; i < v.seenCount; ++i) foes += !v.seen[i].ally && !v.seen[i].vehicle ? 1 : 0;
     return foes;
+}
+// The nearest enemy soldier drawn, if any.
+PlayerView::Seen const* FirstFoe(PlayerView const& v) {
+    for (int i = 0; i < v.seenCount; ++i)
+        if (!v.seen[i].ally && !v.seen[i].vehicle) return &v.seen[i];
+    return nullptr;
 }
 }  // namespace
 
@@ -644,7 +655,9 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     if (m_leavingCover > 0) {
         // Still held at a cover he means to leave: from behind a high one the stick pulled
         // back, over a low one on (a vault); the other way where that does not take him out.
-        bool const back = m_coverHigh == (m_leavingCover % 160 < 80);
+        // Never over a low one toward an enemy in sight: the vault lands him in the open within
+        // the reach of all of them; back out of it instead.
+        bool const back = (!m_coverHigh && Foes(v) > 0) || m_coverHigh == (m_leavingCover % 160 < 80);
         Keys(back ? "s" : "w", out);
         Fire(false, v, out);
         LiftLook(out);
@@ -691,10 +704,27 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     bool const underFire = v.hurtArrow || low || (enemy != nullptr && (Foes(v) >= 2 || v.dashIcon == 2));
     bool const seeking = m_seekFrames > 0;
     if (seeking && (coverShown || !v.onFoot)) m_seekFrames = 0;
-    if (v.onFoot && m_coverRest == 0 && (underFire || seeking) && coverShown && m_tapUpIn < 0 && m_wait == 0) {
-        Keys("", out);
+    // The fire from ahead (the one fought drawn near the view's middle, or the hit's arrow
+    // pointing ahead): the cover the button shows stands between him and it, and the dash is
+    // run in full, the stick let go a few frames before it (let go as the run begins, the
+    // release settles the run at once, short of the cover). From elsewhere, a full run would
+    // carry him along the fire's line; the stick is let go with the dash.
+    PlayerView::Seen const* foe = FirstFoe(v);
+    bool const fireAhead = (foe != nullptr && std::fabs(ColumnTurn(foe->x)) < kFireAheadTurn) ||
+                           (v.hurtArrow && std::fabs(v.hurtTurn) < kFireAheadTurn);
+    if (!coverShown) m_dashNext = 0;
+    if (v.onFoot && m_coverRest == 0 && (underFire || seeking || m_dashNext > 0) && coverShown && m_tapUpIn < 0 &&
+        m_wait == 0) {
         Fire(false, v, out);
         LiftLook(out);
+        if (fireAhead && (!m_held.empty() || m_dashNext > 1)) {
+            Keys("", out);
+            m_dashNext = m_held.empty() && m_dashNext > 0 ? m_dashNext - 1 : kDashAfterLetGo;
+            Note(v, "let go to dash");
+            return true;
+        }
+        m_dashNext = 0;
+        Keys("", out);
         PlayerView::Rect const& r = v.hudRect[kDash];
         m_dashX = r.x + r.w / 2;
         m_dashY = r.y + r.h / 2;
@@ -769,10 +799,11 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         Fire(trigger, v, out);
     }
-    // On him a long while and the crosshair never turns red: he is not to be hit from here; the
-    // arrow's way for a while. The frames spent turning back onto him between bursts count
-    // with the bursts: only a red crosshair says he can be hit.
-    m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    // On him a long while and the crosshair never turns red or orange: he is not to be hit from
+    // here; the arrow's way for a while. The frames spent turning back onto him between bursts
+    // count with the bursts: only a red crosshair, or an orange one (beyond the rifles' reach,
+    // his as well, where a round still tells about every other time), says he can be hit.
+    m_vainFire = locked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
         m_vainFire = 0;
         m_detour = 400;

@@ -108,6 +108,7 @@ private:
     bool Reload(PlayerView const& v, std::vector<HandInput>& out);
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
     bool m_dashDown = false;     // a finger held on the dash button
+    int m_dashNext = 0;          // the stick let go for a full dash: frames left before it (1: now)
     int m_dashX = 0, m_dashY = 0;
     int m_dashFrames = 0;        // frames it has been held
     int m_dashStill = 0;         // frames of them he did not move

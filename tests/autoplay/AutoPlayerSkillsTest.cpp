@@ -195,6 +195,65 @@ TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonS
     for (std::string const& line : open.Log()) EXPECT_EQ(std::string::npos, line.find("run to a solid")) << line;
 }
 
+// Fired at from ahead with a cover ahead on the button: he lets the stick go and dashes a few
+// frames later, so the run reaches the cover (let go with the dash, the release settles the
+// run at once, short of it). Fired at from behind, the cover ahead is not between him and the
+// fire: the dash is taken at once, the stick let go with it.
+TEST(AutoPlayerSkills, TheDashIntoACoverBetweenHimAndTheFireWaitsForTheSticksRelease) {
+    struct Case {
+        char const* what;
+        float hurtTurn;
+        bool letGoFirst;
+    } const cases[] = {{"hit from ahead", 5.0f, true}, {"hit from behind", 170.0f, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.arrow = true;
+        std::vector<HandInput> out = Answer(v, &player);  // walking on by the arrow
+        ASSERT_TRUE(KeyDown(out, 'w'));
+        v.hurtArrow = true;
+        v.hurtTurn = c.hurtTurn;
+        v.dashIcon = 1;
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        int frames = 0;
+        do {
+            v.frame = 1 + frames;
+            out = Answer(v, &player);
+            for (HandInput const& in : out) EXPECT_NE(HandInput::kKeyDown, in.kind) << "no key taken up meanwhile";
+        } while (!Pressed(out, kDashFinger) && ++frames < 10);
+        EXPECT_EQ(c.letGoFirst ? 3 : 0, frames);
+        EXPECT_EQ(1, player.covers);
+    }
+}
+
+// At a low cover he means to leave with an enemy in sight: out of it backward, never over it
+// toward the enemy (the vault lands him in the open within their reach). With no one in sight
+// he vaults on.
+TEST(AutoPlayerSkills, ALowCoverIsLeftBackwardWhileAnEnemyIsInSight) {
+    for (bool const enemy : {true, false}) {
+        SCOPED_TRACE(enemy ? "an enemy in sight" : "no one in sight");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.arrow = true;
+        v.dashIcon = 3;  // at a low cover
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        if (enemy) {
+            v.seenCount = 1;
+            v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
+        }
+        bool back = false, over = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            v.frame = frame;
+            std::vector<HandInput> out = Answer(v, &player);
+            back = back || KeyDown(out, 's');
+            over = over || KeyDown(out, 'w');
+        }
+        EXPECT_EQ(enemy, back);
+        EXPECT_EQ(!enemy, over);
+    }
+}
+
 }  // namespace
 
 // Walking on by the arrow and getting nowhere (into a ledge or a wall he faces square, which a
