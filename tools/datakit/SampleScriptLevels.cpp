@@ -169,6 +169,13 @@ ScriptWorldLayout Level4Layout() {
     // store and the crossroads, and over the long bridge at its end. It runs straight, so that
     // an objective's arrow ahead points along it.
     float length = 31000.0f;  // and the longer rooms of the groups in one file (below)
+    // The scene at the crossroads (slot 98) ends by giving the objective that the next trigger
+    // (99) moves on: that trigger stands a short walk past it, where the arrow then leads (a step
+    // past it, the player crossed it during the scene, and the scene's objective, given last,
+    // stayed on the spot under his feet for good).
+    const float kAfterTheCrossroadsScene = 600.0f;
+    layout.quietRooms[98] = kAfterTheCrossroadsScene;
+    length += kAfterTheCrossroadsScene;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     // The landing first; then, as the player sets out, the scripts that clear the first
     // objective. The task (slot 18) comes in its own order, past the glider's pair: its

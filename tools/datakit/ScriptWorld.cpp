@@ -551,8 +551,16 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         };
         float rooms = 0.0f;
         for (int slot : spacedFights) rooms += roomOf(slot);
+        size_t quiet = 0;  // the quiet slots on the way with a room of their own
+        for (const auto& r : onRoute) {
+            if (spacedFights.count(r.first) != 0 || (r.second < 0 && traps.count(r.first) != 0)) continue;
+            const auto own = layout.quietRooms.find(r.first);
+            if (own == layout.quietRooms.end()) continue;
+            rooms += own->second;
+            ++quiet;
+        }
         const float rest = routeLength - rooms;
-        const float shortest = rest / (steps - static_cast<float>(spacedFights.size()));
+        const float shortest = rest / (steps - static_cast<float>(spacedFights.size() + quiet));
         if (shortest < 20.0f)
             return fail("the route of " + std::to_string(static_cast<int>(routeLength)) + " units is too short for " +
                         std::to_string(spacedFights.size()) + " fights " +
@@ -563,6 +571,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         float along = 0;
         bool room = false;  // a fight's room is still to come
         float roomLength = layout.fightSpacing;
+        float quietRoom = 0.0f;  // the last quiet slot's own room
         for (size_t k = 0, w = 0; k < onRoute.size(); ++k) {
             if (onRoute[k].second < 0 && traps.count(onRoute[k].first) != 0) continue;
             const bool joins = fightSlots.count(onRoute[k].first) != 0 && spacedFights.count(onRoute[k].first) == 0;
@@ -571,8 +580,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 along += roomLength;
                 room = false;
             } else if (w > 1) {
-                along += shortest;
+                along += quietRoom > 0.0f ? quietRoom : shortest;
             }
+            const auto ownRoom = layout.quietRooms.find(onRoute[k].first);
+            quietRoom = spacedFights.count(onRoute[k].first) == 0 && ownRoom != layout.quietRooms.end() ? ownRoom->second : 0.0f;
             if (spacedFights.count(onRoute[k].first) != 0) {
                 room = true;
                 roomLength = roomOf(onRoute[k].first);

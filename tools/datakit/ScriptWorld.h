@@ -153,6 +153,10 @@ struct ScriptWorldLayout {
     // Trigger slot -> the way's length before the next trigger where its group takes a longer
     // room than fightSpacing (a group whose soldiers stand one behind another far on).
     std::map<int, float> fightRooms;
+    // With fightSpacing: a quiet trigger slot -> the way's length before the next trigger, where
+    // the next script must not run before its own is over (a scene that then gives the
+    // objective the next one moves on: the player walks there after it).
+    std::map<int, float> quietRooms;
     // How far ahead of each of those triggers a low wall of sandbags stands across the way (0:
     // none): cover the player meets before the fight.
     float fightCover = 0.0f;
