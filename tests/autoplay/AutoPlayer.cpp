@@ -26,6 +26,8 @@ const int kDashFinger = 5;
 // for the cover ahead to stand between him and it (degrees).
 const int kDashAfterLetGo = 3;
 const float kFireAheadTurn = 30.0f;
+// Frames in cover with his life back, firing, after which he goes on whatever he sees.
+const int kCoverFiringLongest = 1000;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -643,7 +645,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
             m_dashDown = false;
             m_inCover = atCover;
-            m_coverQuiet = m_coverFiring = 0;
+            m_coverQuiet = m_coverFiring = m_coverVain = 0;
             if (!atCover) m_coverRest = 250;
             Note(v, atCover ? "in cover" : "no cover reached");
         } else {
@@ -669,13 +671,18 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             m_inCover = false;
             return false;
         }
+        // From cover he fires at the nearest drawn, also one he meant to pass by in the open.
+        if (enemy == nullptr) enemy = FirstFoe(v);
         m_coverQuiet = enemy == nullptr ? m_coverQuiet + 1 : 0;
         bool const lifeBack = v.life * 10 >= v.maxLife * 9;
         m_coverFiring = lifeBack ? m_coverFiring + 1 : 0;
+        // Frames of it without the crosshair red or orange on anyone: no one to hit from here.
+        m_coverVain = !lifeBack ? 0 : v.crossLocked || v.crossFar ? m_coverVain : m_coverVain + 1;
         Keys("", out);
-        if (m_coverQuiet > 75 || m_coverFiring > 300) {
-            // No one in sight a while, or firing from here a long while and he still stands:
-            // on again.
+        if (m_coverQuiet > 75 || m_coverVain > 300 || m_coverFiring > kCoverFiringLongest) {
+            // No one in sight a while, or firing from here a long while with no one to hit, or
+            // longer still and he still stands: on again. (While they are to be hit from here,
+            // he stays: out of cover, he stands in the open within their reach.)
             m_inCover = false;
             m_coverRest = 300;
             Fire(false, v, out);
@@ -699,9 +706,10 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     // Shot at, low on life, or more than one of them in sight (their rounds together kill a
     // soldier in the open in a moment): into the cover the button shows.
     // So too with an enemy in sight and a high cover (a barrier) on the button in front of him:
-    // walked past, it would leave him in the open when the first rounds come.
+    // walked past, it would leave him in the open when the first rounds come. (Those in sight
+    // count while he passes them by for a while: their rounds come all the same.)
     bool const coverShown = (v.dashIcon == 1 || v.dashIcon == 2) && Shown(v.hudAreas, kDash);
-    bool const underFire = v.hurtArrow || low || (enemy != nullptr && (Foes(v) >= 2 || v.dashIcon == 2));
+    bool const underFire = v.hurtArrow || low || (FirstFoe(v) != nullptr && (Foes(v) >= 2 || v.dashIcon == 2));
     bool const seeking = m_seekFrames > 0;
     if (seeking && (coverShown || !v.onFoot)) m_seekFrames = 0;
     // The fire from ahead (the one fought drawn near the view's middle, or the hit's arrow

@@ -122,6 +122,7 @@ private:
     int m_leavingCover = 0;      // frames trying to leave a cover
     int m_coverQuiet = 0;        // frames in cover with no enemy in sight
     int m_coverFiring = 0;       // frames in cover with his life back
+    int m_coverVain = 0;         // of them, frames with the crosshair on no one
     int m_coverRest = 0;         // frames before the next dash into cover
     int m_seekFrames = 0;        // frames left running to a solid seen near, for cover
     float m_seekBearing = 0.0f;  // where it stands (a heading of the level)

@@ -88,9 +88,11 @@ void WidenFightCovers(ScriptWorldLayout* layout, const std::vector<BoxSpec>& cov
     };
 }
 
-// How far past its trigger each of level 4's groups first stands: beyond the enemy rifles'
-// reach of 2,300 from the player there.
-const float kLevel4Ahead = 2400.0f;
+// How far past its trigger each of level 4's groups first stands: a little beyond the enemy
+// rifles' reach (2,300) of a player behind the sandbags 250 past the trigger (he stands some 100
+// short of their middle), where his own rounds still tell (at 2,400 their rounds reached him
+// there whenever he rose to fire).
+const float kLevel4Ahead = 2530.0f;
 
 // A group a trigger sends to several waypoints of its own: its waypoints in the order its rows
 // fill them, and how many soldiers' spots (slots) each has.
