@@ -217,6 +217,12 @@ ScriptWorldLayout Level4Layout() {
                     {6, {kHeavyTank, 1}}, {15, {kGlider, 1}}};
     layout.waypointTemplates = {{6, kTankWaypoint}, {15, kGliderWaypoint}};
     const std::vector<FileOfGroup> files = GroupsInOneFile(&layout);
+    // The crossroads group's room ends at its last soldier's spot, not a few steps past it: the
+    // task given before the ammunition store (slot 53) leads to where the crossroads scene gives
+    // the next (slot 98), within the arrow's 10,000 units.
+    const int kCrossroadsGroup = 88;
+    const float kCrossroadsShorter = 100.0f;
+    if (layout.fightRooms.count(kCrossroadsGroup) != 0) layout.fightRooms[kCrossroadsGroup] -= kCrossroadsShorter;
     for (const FileOfGroup& file : files) length += layout.fightRooms[file.slot] - layout.fightSpacing;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     // The pair that came down with the glider (a machine gunner on the waypoint's first spot, a
