@@ -254,6 +254,33 @@ TEST(AutoPlayerSkills, ALowCoverIsLeftBackwardWhileAnEnemyIsInSight) {
     }
 }
 
+// In cover with an enemy in sight he stays and fires while the crosshair turns orange on him
+// (beyond both rifles' reach, where a round still tells); with the crosshair on no one a long
+// while, he goes on.
+TEST(AutoPlayerSkills, InCoverHeStaysWhileTheCrosshairShowsTheEnemyCanBeHit) {
+    for (bool const orange : {true, false}) {
+        SCOPED_TRACE(orange ? "orange" : "on no one");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
+        v.dashIcon = 1;  // a low cover ahead, and a hit from ahead: into it
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        v.hurtArrow = true;
+        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+        v.hurtArrow = false;
+        v.dashIcon = 3;  // there
+        v.crossFar = orange;
+        bool left = false;
+        for (int frame = 1; frame < 500 && !left; ++frame) {
+            v.frame = frame;
+            std::vector<HandInput> out = Answer(v, &player);
+            left = KeyDown(out, 's') || KeyDown(out, 'w');
+        }
+        EXPECT_EQ(!orange, left);
+    }
+}
+
 }  // namespace
 
 // Walking on by the arrow and getting nowhere (into a ledge or a wall he faces square, which a
