@@ -454,8 +454,9 @@ std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
     return solids;
 }
 
-// Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
-ScriptWorldLayout TownLayout(int level) {
+// Levels 6 and 7 are one town fought through twice: the same streets, each in its own light,
+// their fights spaced as `spacing` says.
+ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{34200, 0, 0}}};  // till the fights lay it out
@@ -472,7 +473,7 @@ ScriptWorldLayout TownLayout(int level) {
     layout.startYaw = 90.0f;  // up the first street (+x)
     // Triggers and checkpoints from house front to house front.
     layout.routeTriggerWidth = 1200.0f;
-    LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
+    LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     const std::vector<RouteProp> town = TownArt(route);
     const std::vector<CollisionSpec> solids = TownSolids(town);
@@ -493,14 +494,34 @@ ScriptWorldLayout TownLayout(int level) {
     return layout;
 }
 
+// How far apart the posts of soldiers sent to one spot together stand: while the player fights
+// one from 1,700 units off, the next is beyond the rifles' 2,300.
+const float kLevel6Posts = 600.0f;
+// The spot the start sends three riflemen to, in the street past the first bend.
+const int kLevel6StreetPastTheBend = 1431;
+
+ScriptWorldLayout Level6Layout() {
+    ScriptWorldLayout layout = TownLayout(6, FightSpacing());
+    // The soldiers a script sends to one spot together walk on from it to posts of their own,
+    // one behind another: the three the start sends to the street past the first bend, with the
+    // one its trigger adds, had come into the player's reach all at once, each round of theirs
+    // half his life.
+    layout.partedApart = kLevel6Posts;
+    // That spot stands a post's length back from where the fights put it: its last post short
+    // of the block of houses at the next bend, not inside it.
+    const std::array<float, 3> spot = layout.places.at(kLevel6StreetPastTheBend);
+    layout.places[kLevel6StreetPastTheBend] = {{spot[0] - kLevel6Posts, spot[1], spot[2]}};
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
     switch (level) {
     case 4: return Level4Layout();
     case 5: return Level5Layout();
-    case 6:
-    case 7: return TownLayout(level);
+    case 6: return Level6Layout();
+    case 7: return TownLayout(7, FightSpacing());
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }
