@@ -500,6 +500,13 @@ const float kLevel6Posts = 600.0f;
 // The spot the start sends three riflemen to, in the street past the first bend.
 const int kLevel6StreetPastTheBend = 1431;
 
+// The scene past the second bend: the area its skip clears, and what stands on its stage (where
+// it sets the player down, the half-track, the allies it shows), and how far past them the area
+// reaches.
+const int kLevel6SceneArea = 1483;
+const int kLevel6SceneStage[] = {211, 567, 185, 186, 187, 190, 194, 195};
+const float kLevel6StageMargin = 300.0f;
+
 ScriptWorldLayout Level6Layout() {
     ScriptWorldLayout layout = TownLayout(6, FightSpacing());
     // The soldiers a script sends to one spot together walk on from it to posts of their own,
@@ -511,6 +518,25 @@ ScriptWorldLayout Level6Layout() {
     // of the block of houses at the next bend, not inside it.
     const std::array<float, 3> spot = layout.places.at(kLevel6StreetPastTheBend);
     layout.places[kLevel6StreetPastTheBend] = {{spot[0] - kLevel6Posts, spot[1], spot[2]}};
+    // The stage of the scene past the second bend, which its skip clears of the half-track it
+    // showed and of the allies it killed (its area): a box round where the scene sets the player
+    // down, the half-track and the allies it shows (else the half-track's gunner stayed, and shot
+    // the player from 3,000 units off at the checkpoint short of it).
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(6, layout, &map);
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int record : kLevel6SceneStage) {
+        std::array<float, 3> at{};
+        if (!world.PositionOf(record, &at)) throw std::logic_error("level 6: the scene's stage has no place");
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], at[a]);
+            hi[a] = std::max(hi[a], at[a]);
+        }
+    }
+    BoxSpec stage;
+    stage.pos = {{(lo[0] + hi[0]) / 2.0f, (lo[1] + hi[1]) / 2.0f, -200.0f}};
+    stage.extent = {{hi[0] - lo[0] + 2.0f * kLevel6StageMargin, hi[1] - lo[1] + 2.0f * kLevel6StageMargin, 800.0f}};
+    layout.areas[kLevel6SceneArea] = stage;
     return layout;
 }
 
