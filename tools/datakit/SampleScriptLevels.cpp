@@ -494,11 +494,10 @@ ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
     return layout;
 }
 
-// How far apart the posts of soldiers sent to one spot together stand: while the player fights
-// one from 1,700 units off, the next is beyond the rifles' 2,300.
-const float kLevel6Posts = 600.0f;
-// The spot the start sends three riflemen to, in the street past the first bend.
-const int kLevel6StreetPastTheBend = 1431;
+// How far apart the posts of soldiers sent to one spot together stand: the three the start sends
+// to the street past the first bend have their last post short of the block of houses at the
+// next bend (the spot stands where the street is out of sight of the trigger before it).
+const float kLevel6Posts = 400.0f;
 
 // The scene past the second bend: the area its skip clears, and what stands on its stage (where
 // it sets the player down, the half-track, the allies it shows), and how far past them the area
@@ -514,10 +513,6 @@ ScriptWorldLayout Level6Layout() {
     // one its trigger adds, had come into the player's reach all at once, each round of theirs
     // half his life.
     layout.partedApart = kLevel6Posts;
-    // That spot stands a post's length back from where the fights put it: its last post short
-    // of the block of houses at the next bend, not inside it.
-    const std::array<float, 3> spot = layout.places.at(kLevel6StreetPastTheBend);
-    layout.places[kLevel6StreetPastTheBend] = {{spot[0] - kLevel6Posts, spot[1], spot[2]}};
     // The stage of the scene past the second bend, which its skip clears of the half-track it
     // showed and of the allies it killed (its area): a box round where the scene sets the player
     // down, the half-track and the allies it shows (else the half-track's gunner stayed, and shot
