@@ -308,6 +308,45 @@ TEST_P(FightsOnTheWay, NoSoldierStandsInTheWay) {
     EXPECT_EQ("", inTheWay);
 }
 
+// A scene's skip that takes away what the scene brought on (a vehicle of a unit type, cleared
+// from an area) finds each such thing the scene's script spawned inside that area: one left
+// outside stays where the skipped scene put it, and fights on (a half-track's gunner shot the
+// player from 3,000 units at the checkpoint short of it, again and again).
+TEST_P(FightsOnTheWay, ASkipClearsWhatItsSceneBroughtOnFromTheSceneArea) {
+    const int level = GetParam();
+    const Built b = Build(level);
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    std::map<int, const ParsedScript*> bySlot;
+    for (const ParsedScript& s : triggers.scripts) bySlot[s.slot] = &s;
+    int checked = 0;
+    for (const auto& runner : b.map.runnerOfSlot) {
+        const auto scene = b.map.runnerNamedBy.find(runner.first);
+        if (runner.second != kRunBySkip || scene == b.map.runnerNamedBy.end() || bySlot.count(runner.first) == 0 ||
+            bySlot.count(scene->second) == 0)
+            continue;
+        for (const ParsedCommand& clear : bySlot[runner.first]->commands) {
+            // A unit type's own number (22 and 23 are whole sides, whoever the scene brought).
+            if (clear.id != SCRIPT_CMD_RemoveAllInArea || clear.args[1].i < 0 || clear.args[1].i >= kFirstAlliedType) continue;
+            Point centre{}, extent{};
+            ASSERT_TRUE(b.world.PositionOf(clear.args[0].i, &centre) && b.world.VectorOf(clear.args[0].i, 1, &extent));
+            for (const ParsedCommand& c : bySlot[scene->second]->commands) {
+                Point at{};
+                if (c.id != SCRIPT_CMD_SpawnUnits || c.args[0].i != clear.args[1].i || c.args[2].self ||
+                    !b.world.PositionOf(c.args[2].i, &at))
+                    continue;
+                ++checked;
+                EXPECT_LE(std::fabs(at[0] - centre[0]), extent[0] / 2.0f)
+                    << "slot " << scene->second << "'s type " << c.args[0].i << " at " << c.args[2].i << ", area "
+                    << clear.args[0].i;
+                EXPECT_LE(std::fabs(at[1] - centre[1]), extent[1] / 2.0f)
+                    << "slot " << scene->second << "'s type " << c.args[0].i << " at " << c.args[2].i << ", area "
+                    << clear.args[0].i;
+            }
+        }
+    }
+    if (level == 6) EXPECT_GT(checked, 0) << "the scene past the second bend and its half-track";
+}
+
 // How far an enemy of a unit type shoots, from the game's own weapon table (0: not one that
 // fights on the ground).
 float ReachOf(int unitType) {

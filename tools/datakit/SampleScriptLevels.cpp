@@ -496,8 +496,9 @@ std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
     return solids;
 }
 
-// Levels 6 and 7 are one town fought through twice: the same streets, each in its own light.
-ScriptWorldLayout TownLayout(int level) {
+// Levels 6 and 7 are one town fought through twice: the same streets, each in its own light,
+// their fights spaced as `spacing` says.
+ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
     ScriptWorldLayout layout;
     layout.level = level;
     layout.route = {{{0, 0, 0}}, {{34200, 0, 0}}};  // till the fights lay it out
@@ -514,7 +515,7 @@ ScriptWorldLayout TownLayout(int level) {
     layout.startYaw = 90.0f;  // up the first street (+x)
     // Triggers and checkpoints from house front to house front.
     layout.routeTriggerWidth = 1200.0f;
-    LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), FightSpacing(), kObjHouse, kObjStoneHouse);
+    LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     const std::vector<RouteProp> town = TownArt(route);
     const std::vector<CollisionSpec> solids = TownSolids(town);
@@ -535,14 +536,55 @@ ScriptWorldLayout TownLayout(int level) {
     return layout;
 }
 
+// How far apart the posts of soldiers sent to one spot together stand: the three the start sends
+// to the street past the first bend have their last post short of the block of houses at the
+// next bend (the spot stands where the street is out of sight of the trigger before it).
+const float kLevel6Posts = 400.0f;
+
+// The scene past the second bend: the area its skip clears, and what stands on its stage (where
+// it sets the player down, the half-track, the allies it shows), and how far past them the area
+// reaches.
+const int kLevel6SceneArea = 1483;
+const int kLevel6SceneStage[] = {211, 567, 185, 186, 187, 190, 194, 195};
+const float kLevel6StageMargin = 300.0f;
+
+ScriptWorldLayout Level6Layout() {
+    ScriptWorldLayout layout = TownLayout(6, FightSpacing());
+    // The soldiers a script sends to one spot together walk on from it to posts of their own,
+    // one behind another: the three the start sends to the street past the first bend, with the
+    // one its trigger adds, had come into the player's reach all at once, each round of theirs
+    // half his life.
+    layout.partedApart = kLevel6Posts;
+    // The stage of the scene past the second bend, which its skip clears of the half-track it
+    // showed and of the allies it killed (its area): a box round where the scene sets the player
+    // down, the half-track and the allies it shows (else the half-track's gunner stayed, and shot
+    // the player from 3,000 units off at the checkpoint short of it).
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(6, layout, &map);
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int record : kLevel6SceneStage) {
+        std::array<float, 3> at{};
+        if (!world.PositionOf(record, &at)) throw std::logic_error("level 6: the scene's stage has no place");
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], at[a]);
+            hi[a] = std::max(hi[a], at[a]);
+        }
+    }
+    BoxSpec stage;
+    stage.pos = {{(lo[0] + hi[0]) / 2.0f, (lo[1] + hi[1]) / 2.0f, -200.0f}};
+    stage.extent = {{hi[0] - lo[0] + 2.0f * kLevel6StageMargin, hi[1] - lo[1] + 2.0f * kLevel6StageMargin, 800.0f}};
+    layout.areas[kLevel6SceneArea] = stage;
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
     switch (level) {
     case 4: return Level4Layout();
     case 5: return Level5Layout();
-    case 6:
-    case 7: return TownLayout(level);
+    case 6: return Level6Layout();
+    case 7: return TownLayout(7, FightSpacing());
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }
