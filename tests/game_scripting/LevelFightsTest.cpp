@@ -315,6 +315,53 @@ TEST(LevelFightsOneAtATime, LevelFoursGroupsStandInOneFileAlongTheWay) {
     EXPECT_GE(multi, 2) << "groups sent to several waypoints";
 }
 
+// Level 4's glider pair (the opening's skip and the trigger past it each send a machine gunner
+// to the waypoint's first spot and a rifleman to its second) is met one group at a time: the
+// gunners a little beyond their guns' reach (2,300) of a player behind the sandbags before them
+// (he stands some 100 short of their middle), the riflemen beyond their grenades' reach (2,900)
+// of those sandbags, with sandbags of their own as far short of them. And the trigger that moves
+// the objective on past the crossroads scene stands a walk past the scene's trigger: crossed
+// during the scene, it let the scene's own objective, given last, stay under his feet.
+TEST(LevelFourFights, TheGlidersPairIsMetOneGroupAtATimeAndTheCrossroadsSceneEndsBeforeTheNextTrigger) {
+    const Built& b = Level(4);
+    const int kPairWaypoint = 12, kParentParam = 34;
+    const float kGunsReach = 2300.0f, kGrenadesReach = 2900.0f, kBehindTheSandbags = 100.0f;
+    std::vector<float> spots, covers;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        const int tpl = b.world.TemplateOf(index);
+        int32_t parent = -1, kind = -1;
+        Point at{};
+        if (!b.world.PositionOf(index, &at)) continue;
+        float off = 0;
+        const float along = Along(b.layout.route, at[0], at[1], &off);
+        if (tpl >= TPL_FIRST_WAYPOINT && tpl <= TPL_LAST_WAYPOINT && index != kPairWaypoint &&
+            b.world.IntParamOf(index, kParentParam, &parent) && parent == kPairWaypoint)
+            spots.push_back(along);
+        if (tpl == TPL_GEOMETRY && off < 300.0f && b.world.IntParamOf(index, kCollisionKindParam, &kind) &&
+            kind == kKindLowCover)
+            covers.push_back(along);
+    }
+    ASSERT_EQ(2u, spots.size()) << "the pair's two spots";
+    std::sort(spots.begin(), spots.end());
+    float gunnersCover = 0.0f;
+    for (float spot : spots) {
+        // Sandbags at the edge of the spot's reach, a little beyond it.
+        float edge = -1.0f;
+        for (float c : covers) {
+            const float apart = spot - c + kBehindTheSandbags;
+            if (apart > kGunsReach && apart < kGunsReach + 200.0f) edge = c;
+        }
+        EXPECT_GE(edge, 0.0f) << "no sandbags at the edge of the reach of the spot at " << spot;
+        if (gunnersCover == 0.0f) gunnersCover = edge;
+    }
+    EXPECT_GT(spots[1] - gunnersCover + kBehindTheSandbags, kGrenadesReach)
+        << "the riflemen's grenades reach the player behind the gunners' sandbags";
+    Point scene{}, next{};
+    ASSERT_TRUE(b.world.PositionOf(b.map.triggerOfSlot.at(98), &scene));
+    ASSERT_TRUE(b.world.PositionOf(b.map.triggerOfSlot.at(99), &next));
+    EXPECT_GE(next[0] - scene[0], 500.0f) << "the trigger after the crossroads scene";
+}
+
 INSTANTIATE_TEST_SUITE_P(Farmland, LevelFights, ::testing::Values(FightLevel{4, 1500.0f, 1000.0f, true}, FightLevel{5, 1300.0f, 400.0f, false}),
                          [](const ::testing::TestParamInfo<FightLevel>& info) {
                              return "Level" + std::to_string(info.param.level);
