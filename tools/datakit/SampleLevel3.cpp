@@ -42,10 +42,12 @@ float Level3Height(float x, float y) {
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
 
-// The road's cells (by their centre, in level units): along y = 0 from the start to its end.
+// The road's cells (by their centre, in level units): along y = 0 from the start to its end,
+// wider than the barriers that stand across its middle: a player going round one is still on
+// it, and sees it run on past it.
 bool OnRoad(int cx, int cy) {
     const float x = static_cast<float>(cx), y = static_cast<float>(cy);
-    return std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEndX + 128.0f;
+    return std::fabs(y) < 400.0f && x > -900.0f && x < kL3RoadEndX + 128.0f;
 }
 
 // A sphere of radius r seen from inside, cut 60 degrees below its centre: pale at and under
@@ -196,8 +198,7 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.lastSlots = {112};
     // Its fights one at a time: each group first seen some 2,200 to 2,400 units on from its
     // trigger, at or just past the edge of the enemy's range (a step back is out of it) and far beyond the
-    // one at which their rounds hurt double, a barrier beside the way 1,200 short of it, and the next
-    // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
+    // one at which their rounds hurt double, and the next trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
     FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
     // The soldiers of a group one behind another, each next one out of reach while the player
@@ -207,12 +208,15 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.slotsBehind = kL3OneBehindAnother;
     layout.fightStride = 2600.0f;
     layout.quietStride = 20.0f;
-    layout.fightCoverShort = 1200.0f;
-    // The barrier right of the track where the group's guns first reach (their nearest 2,300
-    // units off, 100 short of the trigger): a player coming back from a checkpoint to a group
-    // already out meets it there and ducks behind it at the first burst, instead of trading
-    // fire in the open with machine guns that kill him in a second or two.
-    layout.fightCoverFirst = -100.0f;
+    // A barrier across the road's middle where each soldier's guns first reach it (their 2,300
+    // units), one a soldier, each post he walks on to included: a player walking the road has it
+    // in front of him as the first rounds come, and the game offers a cover only to a soldier in
+    // front of its face (the one beside the track, where the group's guns first reached, was
+    // never offered: every hit of a whole run found him in the open). From behind it the next
+    // soldier of the group, 600 further on, is out of reach. No barrier beside the way besides:
+    // on the road, now as wide as its fields' flat, the one short of each group stopped a player
+    // walking it for minutes.
+    layout.coverWhereGunsReach = 2300.0f;
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
