@@ -217,6 +217,10 @@ ScriptWorldLayout SampleLevel3Layout() {
     // on the road, now as wide as its fields' flat, the one short of each group stopped a player
     // walking it for minutes.
     layout.coverWhereGunsReach = 2300.0f;
+    // Low walls of sandbags, not barriers: a group's soldiers stand one behind another along the
+    // road, and each barrier across it hid the soldiers before it from a player behind the one
+    // before (he walked on seeing no one and fell to a machine gunner 600 units off).
+    layout.coverWhereGunsReachLow = true;
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;

@@ -1126,9 +1126,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             CollisionSpec cover;
             cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
             cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
-            cover.box.extent = {{250, 40, 200}};
-            cover.kind = kKindHighCover;
-            out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+            if (layout.coverWhereGunsReachLow) {
+                cover.box.extent = {{240, 60, 70}};
+                cover.kind = kKindLowCover;
+                out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
+            } else {
+                cover.box.extent = {{250, 40, 200}};
+                cover.kind = kKindHighCover;
+                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+            }
             out->AddCollision(cover);
         }
     }
