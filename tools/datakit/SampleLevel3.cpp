@@ -27,12 +27,14 @@ const float kL3GunnersLead = 500.0f;
 // How far short of each fight's trigger its checkpoint stands.
 const float kL3CheckpointShort = 150.0f;
 // The tank whose gun the player mans (SetMCOnTank), the waypoint of the launcher men its slot
-// sends (its two slots one behind another, the farthest of the fight's places), and how far
-// from the tank the farther of them stands at most: within the reach of the tank's gun (3,500;
-// their rockets reach 4,000, so the player on the gun must reach them).
+// sends (its two slots one behind another), the machine gunners the same script sends, and how
+// far from the tank the nearer launcher man stands: beyond the reach of their rockets (4,000; one
+// kills a soldier on the gun, and within it the first came while he still climbed onto it), and
+// within the gun's lock on a far enemy (twice its 3,500), where its rounds still strike most times.
 const int kL3Tank = 1799;
 const int kL3TankLaunchers = 1257;
-const float kL3FarthestFromTank = 3200.0f;
+const int kL3TankGunners[2] = {1244, 1248};
+const float kL3NearerLauncherFromTank = 4200.0f;
 
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
@@ -172,18 +174,28 @@ void CheckpointsShortOfEachFight(ScriptWorldLayout* layout, float shortOf) {
     }
 }
 
-// The tank's fight: the tank stands on along the way as far as its gun's reach needs, so that
-// the player set at the gun reaches every soldier the fight places one behind another ahead of
-// it (at the trigger, the farther launcher man stood 4,000 off, beyond the gun's 3,500 and
-// within his rockets' reach: they killed the player on the gun, whose rounds fell short).
+// The tank's fight: the tank stands where the player set at its gun is out of the launcher men's
+// reach and they within the gun's (at the trigger, the farther launcher man stood 4,000 off,
+// within his rockets' reach: they killed the player on the gun; within 3,200 of it, the first
+// rocket came while he climbed onto it).
 void TankFightWithinTheGunsReach(ScriptWorldLayout* layout, float slotsBehind) {
     ScriptWorldMap map;
-    const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
-    std::array<float, 3> tank{}, launchers{};
-    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers))
+    LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+    std::array<float, 3> tank{}, launchers{}, gunners[2] = {};
+    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers) ||
+        !trial.PositionOf(kL3TankGunners[0], &gunners[0]) || !trial.PositionOf(kL3TankGunners[1], &gunners[1]))
         throw std::logic_error("level 3: no tank fight");
-    const float farthest = launchers[0] + slotsBehind;
-    if (farthest - tank[0] > kL3FarthestFromTank) layout->places[kL3Tank] = Ground(farthest - kL3FarthestFromTank, 0.0f);
+    // The launcher men first, the machine gunners behind them: the player on the gun fights the
+    // nearest first, and only the launchers' rockets hurt him there (a machine gunner's rounds do
+    // not); with them behind, he spent his fire on the gunners while a rocket killed him.
+    if (gunners[0][0] < launchers[0]) {
+        layout->places[kL3TankLaunchers] = gunners[0];
+        layout->places[kL3TankGunners[0]] = launchers;
+        layout->places[kL3TankGunners[1]] = {{launchers[0] + slotsBehind, launchers[1], launchers[2]}};
+        trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+        if (!trial.PositionOf(kL3TankLaunchers, &launchers)) throw std::logic_error("level 3: no tank fight");
+    }
+    layout->places[kL3Tank] = Ground(launchers[0] - kL3NearerLauncherFromTank, 0.0f);
 }
 
 }  // namespace
@@ -253,6 +265,9 @@ ScriptWorldLayout SampleLevel3Layout() {
     MachineGunnersComeOutBeyondReach(&layout, kL3GunnersLead);
     CheckpointsShortOfEachFight(&layout, kL3CheckpointShort);
     TankFightWithinTheGunsReach(&layout, kL3OneBehindAnother);
+    // The tank drives on along the road with the player at its gun to the final scene (no script
+    // takes him off it, nor can he leave it himself).
+    layout.drivesTo[kL3Tank] = 112;
     return layout;
 }
 
