@@ -172,10 +172,14 @@ void PlaceAll(unsigned char const* from, int stride, int n, C3DMatrix44 const& m
     __m128 const c0 = _mm_loadu_ps(a), c1 = _mm_loadu_ps(a + 4), c2 = _mm_loadu_ps(a + 8), c3 = _mm_loadu_ps(a + 12);
     __m128 const shift = _mm_setr_ps(du, dv, 0.0f, 0.0f);
     auto one = [&](unsigned char const* in, unsigned char* out) {
-        __m128 const v = _mm_loadu_ps(reinterpret_cast<float const*>(in));  // x y z u
-        __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
-                              _mm_mul_ps(c1, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
-        r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+        // x, y and z each spread over four lanes by the integer shuffle, which keeps its
+        // source (the float one first copies it).
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));  // x y z u
+        __m128 const x = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)));
+        __m128 const y = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 1)));
+        __m128 const z = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 2, 2)));
+        __m128 r = _mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y));
+        r = _mm_add_ps(r, _mm_mul_ps(c2, z));
         r = _mm_add_ps(r, c3);
         _mm_storeu_ps(reinterpret_cast<float*>(out), r);  // its fourth lane is overwritten by u
         __m128 const uv = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(in + 12)), shift);
