@@ -367,15 +367,22 @@ void RebaseIndices(unsigned short* out, unsigned short const* in, int count, uns
     __m128i const add = _mm_set1_epi16(static_cast<short>(base));
     // An index k is in range when k - (limit - 1) saturates to 0.
     __m128i const top = _mm_set1_epi16(static_cast<short>(checked ? limit - 1 : 0xFFFF));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i k = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i));
+    auto eight = [&](int at) {
+        __m128i k = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + at));
         if (checked) {
             // Out-of-range lanes become 0.
             __m128i const inRange = _mm_cmpeq_epi16(_mm_subs_epu16(k, top), _mm_setzero_si128());
             k = _mm_and_si128(k, inRange);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(k, add));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(k, add));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) eight(i);
+    if (i < count && count >= 8) {
+        // The rest as the last eight, some made again (each from its own input: out is never
+        // in).
+        eight(count - 8);
+        return;
     }
     for (; i < count; ++i) {
         unsigned short k;
