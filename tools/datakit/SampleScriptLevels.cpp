@@ -276,18 +276,86 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     }
 }
 
+// The scene at the bridge (slot 40) sets the player down on the trigger of another, further on
+// (42), with the rifleman it sends out (at 136) and the village's seven riflemen (slots 44 to
+// 46, whose triggers he stands on as it ends: two at 153, two at 142, three at 158) all ahead of
+// him. Their spots stand one behind another along the way, the first beyond the grenades' reach
+// (3,000) of the checkpoint just past the set-down, each next one beyond that reach of where the
+// player fights the one before; the next fight's trigger only past the last of them, with a
+// checkpoint there that none of them reaches. Each spot is fought from a barrier across the
+// way's middle where its rifles first reach the way (a player walking on meets it there, and
+// fires round it).
+const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 46;
+const int kLevel5BridgeRifleman = 136;
+const int kLevel5Village[] = {153, 142, 158};
+const int kLevel5VillageSlot = 44;
+const float kLevel5RiflemanPastTheSetDown = 3300.0f;
+const float kLevel5VillagePastTheRifleman = 1300.0f;
+const float kLevel5VillageApart = 1000.0f;
+const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
+const float kLevel5BarrierShort = 2250.0f;       // within the rifles' reach of 2,300
+
+float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout.level, layout, &map);
+    std::array<float, 3> at{};
+    const auto trigger = map.triggerOfSlot.find(slot);
+    if (trigger == map.triggerOfSlot.end() || !world.PositionOf(trigger->second, &at))
+        throw std::logic_error("level " + std::to_string(layout.level) + ": slot " + std::to_string(slot) + " has no trigger");
+    return at[0];
+}
+
+// Places the rifleman and the village's riflemen, and lengthens the way by the room the
+// village's fight takes (*length grows with it). Returns where each of them stands, in order.
+std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, float* length) {
+    const float rifleman = TriggerAlong(*layout, kLevel5SetDown) + kLevel5RiflemanPastTheSetDown;
+    std::vector<std::array<float, 3>> spots = {OnRolling(rifleman, 360.0f)};
+    layout->places[kLevel5BridgeRifleman] = spots.back();
+    const size_t village = sizeof(kLevel5Village) / sizeof(kLevel5Village[0]);
+    for (size_t k = 0; k < village; ++k) {
+        const float x = rifleman + kLevel5VillagePastTheRifleman + kLevel5VillageApart * static_cast<float>(k);
+        spots.push_back(OnRolling(x, k % 2 == 0 ? -280.0f : 360.0f));
+        layout->places[kLevel5Village[k]] = spots.back();
+    }
+    const float room = spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5VillageSlot);
+    const auto own = layout->fightRooms.find(kLevel5VillageSlot);
+    *length += room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
+    layout->fightRooms[kLevel5VillageSlot] = room;
+    layout->route = {{{0, 0, 0}}, {{*length, 0, 0}}};
+    return spots;
+}
+
+// The barrier short of each of those spots: its solid, and its art after the layout's dressing.
+void Level5BridgeBarriers(ScriptWorldLayout* layout, const std::vector<std::array<float, 3>>& spots) {
+    std::vector<RouteProp> art;
+    for (const auto& spot : spots) {
+        CollisionSpec barrier;
+        barrier.box.pos = OnRolling(spot[0] - kLevel5BarrierShort, 0.0f);
+        barrier.box.yaw = 90.0f;
+        barrier.box.extent = {{250, 40, 200}};
+        barrier.kind = kKindHighCover;
+        layout->solids.push_back(barrier);
+        art.push_back({kObjBarrier, barrier.box.pos[0], 0.0f, 90.0f});
+    }
+    const std::function<void(LevelBuilder*)> dressed = layout->dress;
+    layout->dress = [art, dressed](LevelBuilder* level) {
+        if (dressed) dressed(level);
+        for (const RouteProp& p : art)
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
+    };
+}
+
 // Level 5's checkpoints: each within this stretch of the way past the one before, and none in
 // the last of it before the way's end.
 const float kLevel5CheckpointsFrom = 3000.0f, kLevel5CheckpointsTo = 5000.0f;
 const float kLevel5CandidateStep = 50.0f;
-// The slot whose scene at the bridge sets the player down on the trigger of another, further on.
-const int kLevel5BridgeScene = 40, kLevel5SetDown = 42;
 
 // The groups come a short walk apart, so no place on the way is beyond the rifles of every one
 // already sent out: each checkpoint stands where the nearest of them still ahead of it (those
 // behind, the player has come past) is farthest off, so that a fallen player comes back with
-// room to meet it.
-void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
+// room to meet it. Besides, none stands within any of the `stretches` {from, to} (in the way's
+// order) but one at each one's end, which one chosen past it gives way to.
+void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length, std::vector<std::pair<float, float>> stretches) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -308,17 +376,26 @@ void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
         for (int w : group.waypoints)
             if (world.PositionOf(w, &at)) sent.push_back({released, at[0]});
     }
-    // Not on the stretch the scene at the bridge sets him down past: he would not cross it.
-    float sceneFrom = 0.0f, sceneTo = 0.0f;
+    // Not on the stretch the scene at the bridge sets him down past (he would not cross it), nor
+    // among the triggers he is set down on; one just past those (a fallen player comes back
+    // there, not before the scene, which would play again and send its rifleman out anew).
     std::array<float, 3> at{};
-    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDown);
-    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) sceneFrom = at[0] - kLevel5CandidateStep;
-    if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at)) sceneTo = at[0] + kLevel5CandidateStep;
+    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDownLast);
+    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) {
+        const float from = at[0] - kLevel5CandidateStep;
+        if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at))
+            stretches.push_back({from, at[0] + kLevel5CandidateStep});
+    }
+    std::sort(stretches.begin(), stretches.end());
+    size_t next = 0;  // the first stretch whose end is still ahead
     float kept = 0.0f;
     while (kept + kLevel5CheckpointsTo < length) {
-        float best = kept + kLevel5CheckpointsFrom, bestGap = -1.0f;
+        while (next < stretches.size() && stretches[next].second <= kept) ++next;
+        float best = -1.0f, bestGap = -1.0f;
         for (float c = kept + kLevel5CheckpointsFrom; c <= kept + kLevel5CheckpointsTo; c += kLevel5CandidateStep) {
-            if (c >= sceneFrom && c <= sceneTo) continue;
+            bool within = false;
+            for (const auto& s : stretches) within = within || (c >= s.first && c < s.second);
+            if (within) continue;
             float gap = 1e30f;
             for (const auto& e : sent)
                 if (e.first <= c && e.second > c - kLevel5CandidateStep) gap = std::min(gap, e.second - c);
@@ -327,6 +404,8 @@ void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
                 best = c;
             }
         }
+        if (next < stretches.size() && (best < 0.0f || best > stretches[next].second)) best = stretches[next].second;
+        if (best < 0.0f) best = kept + kLevel5CheckpointsFrom;
         layout->checkpointsAt.push_back(best / length);
         kept = best;
     }
@@ -338,7 +417,7 @@ ScriptWorldLayout Level5Layout() {
     // The fields where the paratroopers came down: the farm road out past the farm, through the
     // orchard and the village, over the bridge to the station. It runs straight, so that an
     // objective's arrow ahead points along it.
-    const float length = 56000.0f;
+    float length = 56000.0f;  // and the longer room of the village's fight (below)
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
@@ -357,9 +436,6 @@ ScriptWorldLayout Level5Layout() {
     // The scene at the bridge holds him (541) facing the soldier who stands in for him (609);
     // when it ends he takes that soldier's place, a stride on along the way.
     layout.placeOnSlot[609] = 42;
-    // The ending's scene sets him down short of the station, outside the final checkpoint: the
-    // scene ends the mission itself.
-    layout.places[891] = OnRolling(length - 700.0f, 0);
     // The two riflemen who meet the drop wait by the road beyond rifle range, one behind the other.
     layout.places[78] = OnRolling(2400, -300);
     layout.places[80] = OnRolling(2550, 300);
@@ -373,6 +449,10 @@ ScriptWorldLayout Level5Layout() {
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
+    const std::vector<std::array<float, 3>> bridgeFights = Level5BridgeFights(&layout, &length);
+    // The ending's scene sets him down short of the station, outside the final checkpoint: the
+    // scene ends the mission itself.
+    layout.places[891] = OnRolling(length - 700.0f, 0);
     const auto route = layout.route;
     layout.terrain = [route] {
         TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 240.0f);
@@ -395,9 +475,14 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
+    Level5BridgeBarriers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
     const std::vector<BoxSpec> covers = FightCovers(layout);
-    Level5CheckpointsClearAhead(&layout, length);
+    // None among the rifleman's and the village's spots, one past the village's last, short of
+    // the next fight's trigger.
+    Level5CheckpointsClearAhead(&layout, length,
+                                {{bridgeFights.front()[0] - kLevel5RiflemanPastTheSetDown,
+                                  bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f}});
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
     WidenFightCovers(&layout, covers);
