@@ -360,6 +360,56 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     }
 }
 
+// The farthest an enemy soldier's grenade goes (the thrown weapons' range).
+float GrenadeReach() {
+    float reach = 0.0f;
+    for (int t = 0; t < kWeaponTypes; ++t)
+        if (WeaponTypeValue(t, WCOL_CLASS) == WCLASS_GRENADE) reach = std::max(reach, static_cast<float>(WeaponTypeValue(t, WCOL_RANGE)));
+    return reach;
+}
+
+// Level 5's scene at the bridge (slot 40) sets the player down on slot 42's trigger, the
+// village's first riflemen (slot 44) sent out as he stands there, and its own rifleman out
+// ahead. A fallen player comes back past all that (not before the scene, which would play again),
+// with every one of them (and the village's later waves, at the same spots) beyond the reach of
+// their grenades.
+TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheGrenadesReach) {
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(5, SCRIPT_TABLE_TRIGGER);
+    auto along = [&](int slot) {
+        Point p{};
+        EXPECT_TRUE(b.map.triggerOfSlot.count(slot) != 0 && b.world.PositionOf(b.map.triggerOfSlot.at(slot), &p)) << slot;
+        return way.Along(p);
+    };
+    const float scene = along(40), setDown = along(42), village = along(44);
+    std::vector<std::pair<std::string, Point>> sent;
+    for (int slot : {40, 44, 45, 46}) {
+        for (const auto& row : SpawnRows(b, triggers, slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            sent.push_back({"slot " + std::to_string(row.first) + "'s soldier at " + std::to_string(c.args[2].i), at});
+        }
+    }
+    ASSERT_GE(sent.size(), 8u);
+    const float reach = GrenadeReach();
+    ASSERT_GT(reach, kRiflemensReach);
+    float back = -1.0f;
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float c = way.Along(p);
+        EXPECT_FALSE(c > scene && c < village) << "checkpoint " << checkpoint << " among the scene's triggers, at " << c;
+        if (c > village && (back < 0.0f || c < back)) back = c;
+    }
+    ASSERT_GT(back, setDown);
+    for (const auto& s : sent) {
+        EXPECT_GT(way.Along(s.second), back) << s.first;
+        EXPECT_GT(Apart(s.second, way.At(back)), reach) << s.first << ", from the checkpoint at " << back;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

@@ -277,23 +277,28 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
 }
 
 // The scene at the bridge (slot 40) sets the player down on the trigger of another, further on
-// (42), with the rifleman it sends out (at 136) and the village's seven riflemen (slots 44 to
-// 46, whose triggers he stands on as it ends: two at 153, two at 142, three at 158) all ahead of
-// him. Their spots stand one behind another along the way, the first beyond the grenades' reach
-// (3,000) of the checkpoint just past the set-down, each next one beyond that reach of where the
-// player fights the one before; the next fight's trigger only past the last of them, with a
-// checkpoint there that none of them reaches. Each spot is fought from a barrier across the
-// way's middle where its rifles first reach the way (a player walking on meets it there, and
-// fires round it).
-const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 46;
+// (42), with the rifleman it sends out (at 136) ahead of him. The village's seven riflemen come
+// from three spots in three waves: the first (slot 44, whose trigger he stands on as the scene
+// ends) one to each of 153, 142 and 158; the second (45) one more to 158 and 153; the third (46)
+// one more to 142 and 158. The spots stand one behind another along the way past the rifleman,
+// the first beyond the grenades' reach (3,000) of the checkpoint just past the set-down, each
+// next one beyond that reach of where the player fights the one before; the second wave's
+// trigger a few steps past where he fights the first soldier at 153, the third's past where he
+// fights the first at 142: each soldier who comes is then alone within his reach (but the
+// three the waves send to the last spot). The next fight's trigger only past the last spot,
+// with a checkpoint there that none of them reaches. Sandbags lie across the way where each
+// spot's rifles first reach it.
+const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 44;
 const int kLevel5BridgeRifleman = 136;
 const int kLevel5Village[] = {153, 142, 158};
 const int kLevel5VillageSlot = 44;
+const int kLevel5Waves[] = {45, 46};  // their triggers past where the first at 153, at 142, is fought
 const float kLevel5RiflemanPastTheSetDown = 3300.0f;
 const float kLevel5VillagePastTheRifleman = 1300.0f;
 const float kLevel5VillageApart = 1000.0f;
 const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
-const float kLevel5BarrierShort = 2250.0f;       // within the rifles' reach of 2,300
+const float kLevel5CoverShort = 2250.0f;         // within the rifles' reach of 2,300
+const float kLevel5WaveShort = 2150.0f;          // a wave's trigger, a few steps past that
 
 float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
     ScriptWorldMap map;
@@ -305,8 +310,9 @@ float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
     return at[0];
 }
 
-// Places the rifleman and the village's riflemen, and lengthens the way by the room the
-// village's fight takes (*length grows with it). Returns where each of them stands, in order.
+// Places the rifleman, the village's riflemen and the waves' triggers, and lengthens the way by
+// the room the village's fight takes (*length grows with it). Returns where the rifleman and
+// the village's spots stand, in order.
 std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, float* length) {
     const float rifleman = TriggerAlong(*layout, kLevel5SetDown) + kLevel5RiflemanPastTheSetDown;
     std::vector<std::array<float, 3>> spots = {OnRolling(rifleman, 360.0f)};
@@ -317,6 +323,12 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
         spots.push_back(OnRolling(x, k % 2 == 0 ? -280.0f : 360.0f));
         layout->places[kLevel5Village[k]] = spots.back();
     }
+    for (size_t k = 0; k < sizeof(kLevel5Waves) / sizeof(kLevel5Waves[0]); ++k) {
+        BoxSpec box;
+        box.pos = OnRolling(spots[1 + k][0] - kLevel5WaveShort, 0.0f);
+        box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
+        layout->slotBoxes[kLevel5Waves[k]] = box;
+    }
     const float room = spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5VillageSlot);
     const auto own = layout->fightRooms.find(kLevel5VillageSlot);
     *length += room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
@@ -325,17 +337,18 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
     return spots;
 }
 
-// The barrier short of each of those spots: its solid, and its art after the layout's dressing.
-void Level5BridgeBarriers(ScriptWorldLayout* layout, const std::vector<std::array<float, 3>>& spots) {
+// Sandbags across the way short of each of those spots: their solids, and their art after the
+// layout's dressing.
+void Level5BridgeCovers(ScriptWorldLayout* layout, const std::vector<std::array<float, 3>>& spots) {
     std::vector<RouteProp> art;
     for (const auto& spot : spots) {
-        CollisionSpec barrier;
-        barrier.box.pos = OnRolling(spot[0] - kLevel5BarrierShort, 0.0f);
-        barrier.box.yaw = 90.0f;
-        barrier.box.extent = {{250, 40, 200}};
-        barrier.kind = kKindHighCover;
-        layout->solids.push_back(barrier);
-        art.push_back({kObjBarrier, barrier.box.pos[0], 0.0f, 90.0f});
+        CollisionSpec cover;
+        cover.box.pos = OnRolling(spot[0] - kLevel5CoverShort, 0.0f);
+        cover.box.yaw = 90.0f;
+        cover.box.extent = {{240, 60, 70}};
+        cover.kind = kKindLowCover;
+        layout->solids.push_back(cover);
+        art.push_back({kObjSandbags, cover.box.pos[0], 0.0f, 90.0f});
     }
     const std::function<void(LevelBuilder*)> dressed = layout->dress;
     layout->dress = [art, dressed](LevelBuilder* level) {
@@ -475,7 +488,7 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
-    Level5BridgeBarriers(&layout, bridgeFights);
+    Level5BridgeCovers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
     const std::vector<BoxSpec> covers = FightCovers(layout);
     // None among the rifleman's and the village's spots, one past the village's last, short of
