@@ -282,23 +282,23 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
 // ends) one to each of 153, 142 and 158; the second (45) one more to 158 and 153; the third (46)
 // one more to 142 and 158. The spots stand one behind another along the way past the rifleman,
 // the first beyond the grenades' reach (3,000) of the checkpoint just past the set-down, each
-// next one beyond that reach of where the player fights the one before; the second wave's
-// trigger a few steps past where he fights the first soldier at 153, the third's past where he
-// fights the first at 142: each soldier who comes is then alone within his reach (but the
-// three the waves send to the last spot). The next fight's trigger only past the last spot,
-// with a checkpoint there that none of them reaches. Sandbags lie across the way where each
-// spot's rifles first reach it.
+// next one beyond that reach of where the player fights the one before (and of the waves'
+// triggers); the second wave's trigger where the first soldier at 153 has fallen, a little
+// within the rifles' reach of that spot, the third's where the first at 142 has: each soldier
+// who comes is then alone within his reach (but the three the waves send to the last spot).
+// The next fight's trigger only past the last spot, with a checkpoint there that none of them
+// reaches. Sandbags lie across the way where each spot's rifles first reach it.
 const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 44;
 const int kLevel5BridgeRifleman = 136;
 const int kLevel5Village[] = {153, 142, 158};
 const int kLevel5VillageSlot = 44;
-const int kLevel5Waves[] = {45, 46};  // their triggers past where the first at 153, at 142, is fought
+const int kLevel5Waves[] = {45, 46};  // their triggers where the first at 153, at 142, has fallen
 const float kLevel5RiflemanPastTheSetDown = 3300.0f;
 const float kLevel5VillagePastTheRifleman = 1300.0f;
-const float kLevel5VillageApart = 1000.0f;
+const float kLevel5VillageApart = 1300.0f;
 const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
 const float kLevel5CoverShort = 2250.0f;         // within the rifles' reach of 2,300
-const float kLevel5WaveShort = 2150.0f;          // a wave's trigger, a few steps past that
+const float kLevel5WaveShort = 1800.0f;          // a wave's trigger, where the spot's first soldier has fallen
 
 float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
     ScriptWorldMap map;
