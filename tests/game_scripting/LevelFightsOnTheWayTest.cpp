@@ -360,20 +360,12 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     }
 }
 
-// The farthest an enemy soldier's grenade goes (the thrown weapons' range).
-float GrenadeReach() {
-    float reach = 0.0f;
-    for (int t = 0; t < kWeaponTypes; ++t)
-        if (WeaponTypeValue(t, WCOL_CLASS) == WCLASS_GRENADE) reach = std::max(reach, static_cast<float>(WeaponTypeValue(t, WCOL_RANGE)));
-    return reach;
-}
-
-// Level 5's scene at the bridge (slot 40) sets the player down on slot 42's trigger, the
-// village's first riflemen (slot 44) sent out as he stands there, and its own rifleman out
-// ahead. A fallen player comes back past all that (not before the scene, which would play again),
-// with every one of them (and the village's later waves, at the same spots) beyond the reach of
-// their grenades.
-TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheGrenadesReach) {
+// Level 5's scene at the bridge (slot 40) sets the player down a few steps on (on slot 42's
+// trigger), its rifleman sent out ahead of him, and the village's riflemen (slots 44 to 46) come
+// further on. A fallen player comes back past the scene (not before it, which would play again),
+// with every one of them beyond the rifles' reach (a soldier neither fires nor throws at a
+// player beyond it), and none of them behind him.
+TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     const Built b = Build(5);
     const Way way{b.layout.route};
     const ParsedScriptFile triggers = CompiledScriptFile(5, SCRIPT_TABLE_TRIGGER);
@@ -382,7 +374,7 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheGrenadesReach) {
         EXPECT_TRUE(b.map.triggerOfSlot.count(slot) != 0 && b.world.PositionOf(b.map.triggerOfSlot.at(slot), &p)) << slot;
         return way.Along(p);
     };
-    const float scene = along(40), setDown = along(42), village = along(44);
+    const float scene = along(40), setDown = along(42);
     std::vector<std::pair<std::string, Point>> sent;
     for (int slot : {40, 44, 45, 46}) {
         for (const auto& row : SpawnRows(b, triggers, slot)) {
@@ -393,20 +385,18 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheGrenadesReach) {
         }
     }
     ASSERT_GE(sent.size(), 8u);
-    const float reach = GrenadeReach();
-    ASSERT_GT(reach, kRiflemensReach);
     float back = -1.0f;
     for (int checkpoint : b.map.checkpoints) {
         Point p{};
         ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
         const float c = way.Along(p);
-        EXPECT_FALSE(c > scene && c < village) << "checkpoint " << checkpoint << " among the scene's triggers, at " << c;
-        if (c > village && (back < 0.0f || c < back)) back = c;
+        EXPECT_FALSE(c > scene && c < setDown) << "checkpoint " << checkpoint << " on the stretch the scene carries him past, at " << c;
+        if (c > setDown && (back < 0.0f || c < back)) back = c;
     }
     ASSERT_GT(back, setDown);
     for (const auto& s : sent) {
         EXPECT_GT(way.Along(s.second), back) << s.first;
-        EXPECT_GT(Apart(s.second, way.At(back)), reach) << s.first << ", from the checkpoint at " << back;
+        EXPECT_GT(Apart(s.second, way.At(back)), kRiflemensReach) << s.first << ", from the checkpoint at " << back;
     }
 }
 

@@ -276,29 +276,32 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     }
 }
 
-// The scene at the bridge (slot 40) sets the player down on the trigger of another, further on
-// (42), with the rifleman it sends out (at 136) ahead of him. The village's seven riflemen come
-// from three spots in three waves: the first (slot 44, whose trigger he stands on as the scene
-// ends) one to each of 153, 142 and 158; the second (45) one more to 158 and 153; the third (46)
-// one more to 142 and 158. The spots stand one behind another along the way past the rifleman,
-// the first beyond the grenades' reach (3,000) of the checkpoint just past the set-down, each
-// next one beyond that reach of where the player fights the one before (and of the waves'
-// triggers); the second wave's trigger where the first soldier at 153 has fallen, a little
-// within the rifles' reach of that spot, the third's where the first at 142 has: each soldier
-// who comes is then alone within his reach (but the three the waves send to the last spot).
-// The next fight's trigger only past the last spot, with a checkpoint there that none of them
-// reaches. Sandbags lie across the way where each spot's rifles first reach it.
-const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 44;
+// The scene at the bridge (slot 40) sets the player down a few steps on, on the trigger of
+// another (42), with the rifleman it sends out (at 136) ahead of him: in sight of the scene's
+// trigger but beyond the rifles' reach (2,300) of the checkpoint just past the set-down (a
+// soldier neither fires nor throws at a player beyond it). The village's seven riflemen come
+// from three spots in three waves: the first (slot 44) one to each of 153, 142 and 158; the
+// second (45) one more to 158 and 153; the third (46) one more to 142 and 158. The spots stand
+// one behind another along the way past the rifleman, each next one beyond the grenades' reach
+// (3,000) of where the player fights the one before. The first wave's trigger stands where the
+// rifleman has fallen, in sight of the first spot and beyond its reach; the second's where the
+// first soldier at 153 has fallen, a little within the rifles' reach of that spot, the third's
+// where the first at 142 has: each soldier who comes is then alone within his reach (but the
+// three the waves send to the last spot). The next fight's trigger comes only past the last
+// spot, with a checkpoint there that none of them reaches. Sandbags lie across the way where
+// each spot's rifles first reach it.
+const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 43;
 const int kLevel5BridgeRifleman = 136;
 const int kLevel5Village[] = {153, 142, 158};
-const int kLevel5VillageSlot = 44;
-const int kLevel5Waves[] = {45, 46};  // their triggers where the first at 153, at 142, has fallen
-const float kLevel5RiflemanPastTheSetDown = 3300.0f;
+const int kLevel5Waves[] = {44, 45, 46};  // their triggers where the rifleman, the first at 153, at 142 has fallen
+const float kLevel5SceneRoom = 100.0f;   // from the scene's trigger to the next
+const float kLevel5RiflemanPastTheScene = 2750.0f;
 const float kLevel5VillagePastTheRifleman = 1300.0f;
 const float kLevel5VillageApart = 1300.0f;
 const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
 const float kLevel5CoverShort = 2250.0f;         // within the rifles' reach of 2,300
-const float kLevel5WaveShort = 1800.0f;          // a wave's trigger, where the spot's first soldier has fallen
+const float kLevel5FirstWaveShort = 2750.0f;     // the first wave's trigger, in sight of its first spot
+const float kLevel5WaveShort = 1800.0f;          // a later wave's, where the spot's first soldier has fallen
 
 float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
     ScriptWorldMap map;
@@ -310,11 +313,20 @@ float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
     return at[0];
 }
 
-// Places the rifleman, the village's riflemen and the waves' triggers, and lengthens the way by
-// the room the village's fight takes (*length grows with it). Returns where the rifleman and
+// Sets a slot's route room (the way from its trigger to the next), *length changing with it.
+void Level5Room(ScriptWorldLayout* layout, int slot, float room, float* length) {
+    const auto own = layout->fightRooms.find(slot);
+    *length += room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
+    layout->fightRooms[slot] = room;
+    layout->route = {{{0, 0, 0}}, {{*length, 0, 0}}};
+}
+
+// Places the rifleman, the village's riflemen and the waves' triggers, and sets the rooms of the
+// scene and of the village's fight (*length changes with them). Returns where the rifleman and
 // the village's spots stand, in order.
 std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, float* length) {
-    const float rifleman = TriggerAlong(*layout, kLevel5SetDown) + kLevel5RiflemanPastTheSetDown;
+    Level5Room(layout, kLevel5BridgeScene, kLevel5SceneRoom, length);
+    const float rifleman = TriggerAlong(*layout, kLevel5BridgeScene) + kLevel5RiflemanPastTheScene;
     std::vector<std::array<float, 3>> spots = {OnRolling(rifleman, 360.0f)};
     layout->places[kLevel5BridgeRifleman] = spots.back();
     const size_t village = sizeof(kLevel5Village) / sizeof(kLevel5Village[0]);
@@ -323,17 +335,15 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
         spots.push_back(OnRolling(x, k % 2 == 0 ? -280.0f : 360.0f));
         layout->places[kLevel5Village[k]] = spots.back();
     }
+    // The village's room from where its first wave's trigger stands among the route's slots.
+    Level5Room(layout, kLevel5Waves[0],
+               spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5Waves[0]), length);
     for (size_t k = 0; k < sizeof(kLevel5Waves) / sizeof(kLevel5Waves[0]); ++k) {
         BoxSpec box;
-        box.pos = OnRolling(spots[1 + k][0] - kLevel5WaveShort, 0.0f);
+        box.pos = OnRolling(spots[1 + k][0] - (k == 0 ? kLevel5FirstWaveShort : kLevel5WaveShort), 0.0f);
         box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
         layout->slotBoxes[kLevel5Waves[k]] = box;
     }
-    const float room = spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5VillageSlot);
-    const auto own = layout->fightRooms.find(kLevel5VillageSlot);
-    *length += room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
-    layout->fightRooms[kLevel5VillageSlot] = room;
-    layout->route = {{{0, 0, 0}}, {{*length, 0, 0}}};
     return spots;
 }
 
@@ -494,7 +504,7 @@ ScriptWorldLayout Level5Layout() {
     // None among the rifleman's and the village's spots, one past the village's last, short of
     // the next fight's trigger.
     Level5CheckpointsClearAhead(&layout, length,
-                                {{bridgeFights.front()[0] - kLevel5RiflemanPastTheSetDown,
+                                {{bridgeFights.front()[0] - kLevel5RiflemanPastTheScene,
                                   bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f}});
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
