@@ -250,6 +250,9 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// How wide level 5's triggers and checkpoints reach across the way.
+const float kLevel5FieldsWidth = 1200.0f;
+
 // Level 5's groups sent to several waypoints at once: each next waypoint this far on past the one
 // before, on its own side of the way, rather than all on one spot (the three a trigger at the
 // village sends seven riflemen to, side by side, reached the player all at once).
@@ -445,7 +448,9 @@ ScriptWorldLayout Level5Layout() {
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
     layout.startYaw = 90.0f;    // up the road
-    layout.routeTriggerWidth = kTrackTriggerWidth;
+    // Triggers and checkpoints across the fields either side of the road: a player who left
+    // the track toward a soldier beside it (440 out) still crosses them.
+    layout.routeTriggerWidth = kLevel5FieldsWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
     // that sends it and a little beyond it from the sandbags past the trigger (a player there
     // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
