@@ -255,8 +255,10 @@ const float kLevel5FieldsWidth = 1200.0f;
 
 // Level 5's groups sent to several waypoints at once: each next waypoint this far on past the one
 // before, on its own side of the way, rather than all on one spot (the three a trigger at the
-// village sends seven riflemen to, side by side, reached the player all at once).
-const float kLevel5FileApart = 400.0f;
+// village sends seven riflemen to, side by side, reached the player all at once); beyond the
+// rifles' reach (2,300) of a player who fights the one before from the edge of its reach (at
+// 400 apart, two rifles reached him at once there).
+const float kLevel5FileApart = 700.0f;
 const float kLevel5FileShortOfTheEnd = 200.0f;
 
 void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
