@@ -259,6 +259,7 @@ const float kLevel5FieldsWidth = 1200.0f;
 // rifles' reach (2,300) of a player who fights the one before from the edge of its reach (at
 // 400 apart, two rifles reached him at once there).
 const float kLevel5FileApart = 700.0f;
+const float kLevel5FileApartLeast = 400.0f;  // near the way's end
 const float kLevel5FileShortOfTheEnd = 200.0f;
 
 void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
@@ -269,14 +270,16 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
     for (const FileOfGroup& file : files) {
         const std::array<float, 3> first = WaypointPlace(world, layout->level, file.waypoints.front().first);
-        // A file that would run on past the way's end stands back from it, its first the nearer
-        // its trigger.
+        // A file that would run on past the way's end closes up (down to the least spacing),
+        // then stands back from it, its first the nearer its trigger.
         const float last = length - kLevel5FileShortOfTheEnd;
-        const float from = std::min(first[0], last - kLevel5FileApart * static_cast<float>(file.waypoints.size() - 1));
+        const float steps = static_cast<float>(file.waypoints.size() - 1);
+        const float apart = std::max(kLevel5FileApartLeast, std::min(kLevel5FileApart, (last - first[0]) / steps));
+        const float from = std::min(first[0], last - apart * steps);
         if (from < first[0]) layout->places[file.waypoints.front().first] = OnRolling(from, first[1]);
         for (size_t k = 1; k < file.waypoints.size(); ++k) {
             const std::array<float, 3> own = WaypointPlace(world, layout->level, file.waypoints[k].first);
-            layout->places[file.waypoints[k].first] = OnRolling(from + kLevel5FileApart * static_cast<float>(k), own[1]);
+            layout->places[file.waypoints[k].first] = OnRolling(from + apart * static_cast<float>(k), own[1]);
         }
     }
 }
