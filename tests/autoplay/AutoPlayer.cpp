@@ -807,19 +807,21 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
         Fire(trigger, v, out);
     }
-    // On him a long while and the crosshair never turns red or orange: he is not to be hit from
-    // here; the arrow's way for a while. The frames spent turning back onto him between bursts
-    // count with the bursts: only a red crosshair, or an orange one (beyond the rifles' reach,
-    // his as well, where a round still tells about every other time), says he can be hit.
+    // On him a long while and the crosshair never turns red: he is not to be hit from here; the
+    // arrow's way for a while. The frames spent turning back onto him between bursts count
+    // with the bursts: only a red crosshair says he can be hit.
+    // (Orange tells too: a round beyond the reach still strikes most times, and the enemy it
+    // shows on is fought from where he stands, often a cover; walking on toward him took the
+    // player into his reach in the open.)
     m_vainFire = locked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
         m_vainFire = 0;
         m_detour = 400;
     }
     Note(v, onHim ? "fire at the enemy" : "turn to the enemy");
-    // The crosshair red on him a long while and he does not fall (a crest, a wall or a shield
+    // The crosshair red or orange on him a long while and he does not fall (a crest, a wall or a shield
     // takes the rounds): passed by for a while, the next one fought.
-    if (v.crossLocked && onHim) {
+    if (locked && onHim) {
         float const bearing = v.heading + ColumnTurn(enemy.x);
         if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
         m_onTarget = true;

@@ -206,6 +206,11 @@ struct ScriptWorldLayout {
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
     float coverWhereGunsReach = 0.0f;
+    // Whether those covers are low walls of sandbags rather than barriers: where a fight's
+    // soldiers stand one behind another along the way, each barrier across its middle hid the
+    // soldiers before it from a player behind the one before (the line from his eyes to them runs
+    // along the way, through it); a low cover hides no one standing.
+    bool coverWhereGunsReachLow = false;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
