@@ -64,9 +64,11 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         layout.checkpointShortOfNextFight = 140.0f;
         const auto route = layout.route;
         layout.terrain = [route] {
-            // The road's dust as wide as the barriers that stand on its middle and some: a player
-            // going round one is still on the road, and sees it run on past it.
-            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 400.0f);
+            // The road's dust a little wider than the barriers that stand on its middle: a player
+            // going round one is still on the road, and sees it run on past it. No wider: where
+            // the dust took most of a patch's cells, the scrub beside it was what the patch drew
+            // unlike the rest, and read as the way.
+            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 180.0f);
             style.height = Level2Height;
             return style;
         };
