@@ -357,6 +357,27 @@ TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhe
     EXPECT_GT(delayed, 0) << "no group of the level comes out on a countdown";
 }
 
+// Level 2's road is drawn as a way on every patch it crosses: its dust takes fewer of the
+// patch's triangles than the scrub round it. A patch draws its way unlike its field (the texture
+// most of it takes), so a road of dust over most of a patch showed the strips of scrub beside it
+// as the way, and the player walked them, off the line of the barriers on the road's middle.
+TEST(LevelTwoRoad, TheDustIsTheLesserPartOfEveryPatchTheRoadCrosses) {
+    const World& w = Built(kSampleLevel2);
+    int crossed = 0;
+    for (const auto& patch : w.level.Scene().patches) {
+        size_t dust = 0, most = 0;
+        for (const auto& g : patch.groups) {
+            if (g.textureId == kL2DustTexture) dust += g.triangles.size();
+            else most = std::max(most, g.triangles.size());
+        }
+        if (dust == 0) continue;
+        ++crossed;
+        EXPECT_LT(dust, most) << "a patch from (" << patch.vertices.front()[0] << ", " << patch.vertices.front()[1]
+                              << "): " << dust << " dust triangles, " << most << " of its field";
+    }
+    EXPECT_GT(crossed, 10);
+}
+
 // Where each soldier of level 2's fights first reaches the way (his guns' 2,300 units), a barrier
 // stands across the way's middle. The game offers a cover only to a soldier in front of its face,
 // so a barrier beside the way is never offered to the player walking it; this one he meets as
