@@ -671,9 +671,13 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return false;
         }
         if (enemy == nullptr) {
-            Fire(false, v, out);
             LiftLook(out);
-            if (!Reload(v, out)) Note(v, "in cover: watch");
+            // Behind a high cover no one is in sight: with his life back he leans out past its
+            // end now and then (the fire button) to find the one who shot at him.
+            bool const peek = m_coverHigh && lifeBack && (m_frames / 25) % 2 == 0;
+            Fire(peek, v, out);
+            if (!peek && !Reload(v, out)) Note(v, "in cover: watch");
+            if (peek) Note(v, "in cover: lean out");
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;

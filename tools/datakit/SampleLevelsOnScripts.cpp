@@ -51,7 +51,8 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // their reach within two seconds, so the cover he fights them from stands in front of
         // him before their first rounds come (they take a few seconds to find him), and the
         // second of a pair, 500 further on, has his own where he comes into reach.
-        layout.coverWhereGunsReach = 2300.0f;
+        layout.coverWhereGunsReach = 2250.0f;
+        layout.gunsReachCoverWidth = 160.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;

@@ -1107,9 +1107,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             CollisionSpec cover;
             cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
             cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
-            cover.box.extent = {{250, 40, 200}};
+            cover.box.extent = {{layout.gunsReachCoverWidth, 40, 200}};
             cover.kind = kKindHighCover;
-            out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+            if (layout.gunsReachCoverWidth == kBarrierWidth) {
+                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+            } else {
+                // The barrier's model drawn as wide as its solid.
+                out->AddSceneObject(kObjBarrier, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0),
+                                    {{layout.gunsReachCoverWidth / kBarrierWidth, 1.0f, 1.0f}});
+            }
             out->AddCollision(cover);
         }
     }

@@ -71,6 +71,9 @@ namespace datakit {
 namespace sample {
 
 
+// The barrier model's width, and its solid's where a layout sets none.
+const float kBarrierWidth = 250.0f;
+
 struct ScriptWorldLayout {
     int level = 0;
     // The route from the player's start to the final checkpoint, at least two points.
@@ -202,6 +205,9 @@ struct ScriptWorldLayout {
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
     float coverWhereGunsReach = 0.0f;
+    // How wide each of those barriers is across the way (its model drawn as wide). A narrow one
+    // lets the soldier behind it lean out past either end wherever he stands at it.
+    float gunsReachCoverWidth = kBarrierWidth;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
