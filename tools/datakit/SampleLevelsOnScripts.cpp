@@ -51,10 +51,10 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // soldier in the open at the edge of their reach within two seconds, so the cover he
         // fights them from stands in front of him as their first rounds come (they take a few
         // seconds to find him), and the second of a pair, 500 further on, has his own where he
-        // comes into reach. It is 160 across: behind it he leans out past one of its ends to
+        // comes into reach. It is 180 across: behind it he leans out past one of its ends to
         // fire wherever he stands at it (behind a wider one, only near an end).
         layout.coverWhereGunsReach = 2300.0f;
-        layout.gunsReachCoverWidth = 160.0f;
+        layout.gunsReachCoverWidth = 180.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
