@@ -46,13 +46,13 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // stands the further on by the way he runs meanwhile (some 200 units a second): it had
         // come out 1,400 units before him, and 1,850 before him coming back from a fall.
         layout.countdownWalk = 200.0f;
-        // A barrier across the way's middle about where each soldier's guns first reach it
-        // (their 2,300 units): the machine gunners' bursts kill a
-        // soldier in the open at the edge of their reach within two seconds, so the cover he
-        // fights them from stands in front of him as their first rounds come (they take a few
-        // seconds to find him), and the second of a pair, 500 further on, has his own where he
-        // comes into reach. It is 180 across: behind it he leans out past one of its ends to
-        // fire wherever he stands at it (behind a wider one, only near an end).
+        // A barrier across the way's middle where each soldier's guns first reach it (their
+        // 2,300 units): the machine gunners' bursts kill a soldier in the open at the edge of
+        // their reach within two seconds, so the cover he fights them from stands in front of
+        // him as their first rounds come (they take a few seconds to find him), and the second
+        // of a pair, 500 further on, has his own where he comes into reach. It is 180 across:
+        // behind it he leans out past one of its ends to fire wherever he stands at it (behind a
+        // wider one, only near an end).
         layout.coverWhereGunsReach = 2300.0f;
         layout.gunsReachCoverWidth = 180.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.

@@ -232,7 +232,9 @@ struct ScriptWorldLayout {
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
-    // ahead of its script's trigger like the soldiers' waypoints.
+    // ahead of its script's trigger like the soldiers' waypoints. With countdownWalk, a script
+    // that sets the objective after a delay has the player that much further on by then, and the
+    // triggers he passes meanwhile are not the next.
     bool objectivesLeadOn = false;
     // Trigger slot -> how far along the way (units from the start) its route trigger stands,
     // for the slots a layout spaces itself (where its fights begin); the other route slots
