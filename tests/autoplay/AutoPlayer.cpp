@@ -90,6 +90,8 @@ float SightTurn(int i) {
 }
 // Open far enough to walk on that way.
 const float kOpenAhead = 160.0f;
+// The most he turns off a way's line to edge back to its middle (degrees).
+const float kWayMiddleTurn = 15.0f;
 }  // namespace
 
 void AutoPlayer::Note(PlayerView const& v, char const* what) {
@@ -689,9 +691,13 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return false;
         }
         if (enemy == nullptr) {
-            Fire(false, v, out);
             LiftLook(out);
-            if (!Reload(v, out)) Note(v, "in cover: watch");
+            // Behind a high cover no one is in sight: with his life back he leans out past its
+            // end now and then (the fire button) to find the one who shot at him.
+            bool const peek = m_coverHigh && lifeBack && (m_frames / 25) % 2 == 0;
+            Fire(peek, v, out);
+            if (!peek && !Reload(v, out)) Note(v, "in cover: watch");
+            if (peek) Note(v, "in cover: lean out");
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
@@ -1019,6 +1025,12 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         float const ease = Turn(v.heading + SightTurn(best), m_wayHeading);
         m_wayHeading = std::fmod(m_wayHeading + (ease > 3.0f ? 3.0f : ease < -3.0f ? -3.0f : ease) + 360.0f, 360.0f);
         turn = Turn(m_wayHeading, v.heading);
+        // Its middle kept, not its verge: where the outermost lines leave the way much sooner on
+        // one side than on the other, he edges over toward the wider side as he goes.
+        int const last = PlayerView::kSights - 1;
+        float const left = v.wayAt[0] == 0.0f ? v.wayRun[0] : 0.0f;
+        float const right = v.wayAt[last] == 0.0f ? v.wayRun[last] : 0.0f;
+        turn += kWayMiddleTurn * (left - right) / PlayerView::kSightRange;
         return true;
     }
     if (std::fabs(toHeading) > PlayerView::kSightSpread) {

@@ -361,6 +361,57 @@ TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhe
     EXPECT_GT(delayed, 0) << "no group of the level comes out on a countdown";
 }
 
+// An objective one of level 2's road scripts sets only after a delay leads the player on past
+// every trigger he passes meanwhile (he goes on at some 200 units a second): one standing at a
+// trigger he had crossed before the objective came up was never cleared, and its arrow held him
+// circling it short of the road's end.
+TEST(LevelTwoRoad, AnObjectiveSetAfterADelayStandsPastTheTriggersPassedMeanwhile) {
+    const float kWalk = 200.0f;  // units a second (the layout's countdownWalk)
+    const World& w = Built(kSampleLevel2);
+    const auto& route = w.layout.route;
+    int delayed = 0;
+    for (const ParsedScript& script : CompiledScriptFile(kSampleLevel2, SCRIPT_TABLE_TRIGGER).scripts) {
+        int waited = 0;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_Delay) waited += std::max(0, c.args[0].i);
+            if (c.id != SCRIPT_CMD_AddObjective || waited == 0 || c.args[0].self || c.args[0].i < 0) continue;
+            const auto trigger = w.map.triggerOfSlot.find(script.slot);
+            Point from{}, mark{};
+            if (trigger == w.map.triggerOfSlot.end() || !w.level.PositionOf(trigger->second, &from) ||
+                !w.level.PositionOf(c.args[0].i, &mark))
+                continue;
+            const OnWay on = Project(route, mark[0], mark[1]);
+            if (on.off > 1.0f) continue;  // not one that leads along the way
+            ++delayed;
+            EXPECT_GE(on.along - Project(route, from[0], from[1]).along, kWalk * static_cast<float>(waited) / 1000.0f)
+                << "slot " << script.slot << "'s objective on record " << c.args[0].i << ", set " << waited
+                << " ms after its trigger";
+        }
+    }
+    EXPECT_GT(delayed, 0);
+}
+
+// Level 2's road is drawn as a way on every patch it crosses: its dust takes fewer of the
+// patch's triangles than the scrub round it. A patch draws its way unlike its field (the texture
+// most of it takes), so a road of dust over most of a patch showed the strips of scrub beside it
+// as the way, and the player walked them, off the line of the barriers on the road's middle.
+TEST(LevelTwoRoad, TheDustIsTheLesserPartOfEveryPatchTheRoadCrosses) {
+    const World& w = Built(kSampleLevel2);
+    int crossed = 0;
+    for (const auto& patch : w.level.Scene().patches) {
+        size_t dust = 0, most = 0;
+        for (const auto& g : patch.groups) {
+            if (g.textureId == kL2DustTexture) dust += g.triangles.size();
+            else most = std::max(most, g.triangles.size());
+        }
+        if (dust == 0) continue;
+        ++crossed;
+        EXPECT_LT(dust, most) << "a patch from (" << patch.vertices.front()[0] << ", " << patch.vertices.front()[1]
+                              << "): " << dust << " dust triangles, " << most << " of its field";
+    }
+    EXPECT_GT(crossed, 10);
+}
+
 // Where each soldier of a fight first reaches the way (his guns' 2,300 units), a cover stands
 // across the way's middle (level 2's barriers, level 3's sandbags). The game offers a cover only
 // to a soldier in front of its face, so one beside the way is never offered to the player walking

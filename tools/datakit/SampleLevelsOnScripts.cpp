@@ -49,9 +49,12 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         // A barrier across the way's middle where each soldier's guns first reach it (their
         // 2,300 units): the machine gunners' bursts kill a soldier in the open at the edge of
         // their reach within two seconds, so the cover he fights them from stands in front of
-        // him before their first rounds come (they take a few seconds to find him), and the
-        // second of a pair, 500 further on, has his own where he comes into reach.
+        // him as their first rounds come (they take a few seconds to find him), and the second
+        // of a pair, 500 further on, has his own where he comes into reach. It is 180 across:
+        // behind it he leans out past one of its ends to fire wherever he stands at it (behind a
+        // wider one, only near an end).
         layout.coverWhereGunsReach = 2300.0f;
+        layout.gunsReachCoverWidth = 180.0f;
         // Its triggers and its end across the whole of its ground: nobody walks past one.
         layout.routeTriggerWidth = 2400.0f;
         layout.endAsWideAsTheWay = true;
@@ -64,9 +67,11 @@ ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own) {
         layout.checkpointShortOfNextFight = 140.0f;
         const auto route = layout.route;
         layout.terrain = [route] {
-            // The road's dust as wide as the barriers that stand on its middle and some: a player
-            // going round one is still on the road, and sees it run on past it.
-            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 400.0f);
+            // The road's dust a little wider than the barriers that stand on its middle: a player
+            // going round one is still on the road, and sees it run on past it. No wider: where
+            // the dust took most of a patch's cells, the scrub beside it was what the patch drew
+            // unlike the rest, and read as the way.
+            TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 180.0f);
             style.height = Level2Height;
             return style;
         };

@@ -317,6 +317,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // the objective's id), the records named otherwise, and the trigger slots that set or clear
     // an objective of an id (-1: the ones that clear them all).
     std::map<int, std::pair<int, int>> objectiveAt;
+    // And how long that script waits (its delays) before it sets the objective.
+    std::map<int, int> objectiveLate;
     std::set<int> namedOtherwise;
     std::map<int, std::set<int>> objectiveSlots;
     // The trigger-script slots that send enemy soldiers or vehicles -> the waypoints they spawn at.
@@ -324,8 +326,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     for (const ParsedScriptFile* file : {triggers, waypoints}) {
         if (file == nullptr) continue;
         for (const ParsedScript& script : file->scripts) {
+            int waited = 0;  // ms of the script's delays so far
             for (const ParsedCommand& c : script.commands) {
                 const std::string where = Where(*file, c);
+                if (c.id == SCRIPT_CMD_Delay && !c.args.empty()) waited += std::max(0, c.args[0].i);
                 for (size_t a = 0; a < c.args.size(); ++a) {
                     const ScriptArg& arg = c.args[a];
                     const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
@@ -343,8 +347,9 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 if (c.id == SCRIPT_CMD_AddObjective || c.id == SCRIPT_CMD_RemoveObjective) {
                     const int id = c.args[c.id == SCRIPT_CMD_AddObjective ? 5 : 0].i;
                     if (file == triggers) objectiveSlots[id < 0 ? -1 : id].insert(script.slot);
-                    if (c.id == SCRIPT_CMD_AddObjective && file == triggers && !c.args[0].self && c.args[0].i >= 0)
-                        objectiveAt.emplace(c.args[0].i, std::make_pair(script.slot, id));
+                    if (c.id == SCRIPT_CMD_AddObjective && file == triggers && !c.args[0].self && c.args[0].i >= 0 &&
+                        objectiveAt.emplace(c.args[0].i, std::make_pair(script.slot, id)).second)
+                        objectiveLate[c.args[0].i] = waited;
                 } else {
                     for (size_t a = 0; a < c.args.size(); ++a) {
                         const char kind = ScriptRecordKind(c.id, static_cast<int>(a));
@@ -947,12 +952,18 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             // An objective leads on along the way: to the trigger of the next script that sets
             // or clears its id (the way's end after the last), where the player reaching it is
             // given the next.
+            // Where the layout says how fast the player goes on meanwhile (countdownWalk), a script
+            // that sets the objective only after a delay has him that much further on by then: a
+            // trigger he has passed meanwhile clears nothing of it, and the objective leads on to
+            // the next one past that.
+            const float late = routeLength > 0.0f ? layout.countdownWalk * static_cast<float>(objectiveLate[index]) / 1000.0f / routeLength
+                                                  : 0.0f;
             const float from = triggerAt[objectiveAt[index].first];
             float next = 1.0f;
             for (int id : {objectiveAt[index].second, -1}) {
                 for (int slot : objectiveSlots[id]) {
                     const auto there = triggerAt.find(slot);
-                    if (there != triggerAt.end() && there->second > from) next = std::min(next, there->second);
+                    if (there != triggerAt.end() && there->second > from + late) next = std::min(next, there->second);
                 }
             }
             at = BesideRoute(layout.route, style, next, 0.0f, 0.0f);
@@ -1144,9 +1155,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 cover.kind = kKindLowCover;
                 out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
             } else {
-                cover.box.extent = {{250, 40, 200}};
+                cover.box.extent = {{layout.gunsReachCoverWidth, 40, 200}};
                 cover.kind = kKindHighCover;
-                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+                if (layout.gunsReachCoverWidth == kBarrierWidth) {
+                    out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+                } else {
+                    // The barrier's model drawn as wide as its solid.
+                    out->AddSceneObject(kObjBarrier, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0),
+                                        {{layout.gunsReachCoverWidth / kBarrierWidth, 1.0f, 1.0f}});
+                }
             }
             out->AddCollision(cover);
         }

@@ -71,6 +71,9 @@ namespace datakit {
 namespace sample {
 
 
+// The barrier model's width, and its solid's where a layout sets none.
+const float kBarrierWidth = 250.0f;
+
 struct ScriptWorldLayout {
     int level = 0;
     // The route from the player's start to the final checkpoint, at least two points.
@@ -211,6 +214,9 @@ struct ScriptWorldLayout {
     // soldiers before it from a player behind the one before (the line from his eyes to them runs
     // along the way, through it); a low cover hides no one standing.
     bool coverWhereGunsReachLow = false;
+    // How wide each of those barriers is across the way (its model drawn as wide). A narrow one
+    // lets the soldier behind it lean out past either end wherever he stands at it.
+    float gunsReachCoverWidth = kBarrierWidth;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
@@ -239,7 +245,9 @@ struct ScriptWorldLayout {
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
-    // ahead of its script's trigger like the soldiers' waypoints.
+    // ahead of its script's trigger like the soldiers' waypoints. With countdownWalk, a script
+    // that sets the objective after a delay has the player that much further on by then, and the
+    // triggers he passes meanwhile are not the next.
     bool objectivesLeadOn = false;
     // Trigger slot -> how far along the way (units from the start) its route trigger stands,
     // for the slots a layout spaces itself (where its fights begin); the other route slots
