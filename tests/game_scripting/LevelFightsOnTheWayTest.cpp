@@ -439,6 +439,51 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     }
 }
 
+// Level 8's soldiers a trigger sends to the slots of one waypoint come into the player's reach
+// one after another: each next one stands beyond his own reach of a player who fights the one
+// before from where he first sees him (the two rocket men past the third bend, side by side,
+// had both fired at him at once, each rocket a fall).
+TEST(FightsOfLevel8, TheSoldiersOfOneWaypointsSlotsAreMetOneAtATime) {
+    const Built b = Build(8);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER);
+    // Waypoint -> where each of its slots stands.
+    std::map<int, std::map<int, Point>> slotsOf;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t child = 0, parent = -1;
+        Point at{};
+        if (!b.world.IntParamOf(index, 32, &child) || child == 0 || !b.world.IntParamOf(index, 34, &parent) ||
+            !b.world.PositionOf(index, &at))
+            continue;
+        std::map<int, Point>& slots = slotsOf[parent];
+        slots[static_cast<int>(slots.size())] = at;
+    }
+    int pairs = 0;
+    for (const Group& g : Groups(b, 8)) {
+        // The waypoint's slots the group's enemies are sent to, with their reach.
+        std::map<int, std::map<int, float>> sent;
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const ParsedCommand& c = *row.second;
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[3].self || ReachOf(c.args[0].i) <= 0.0f) continue;
+            sent[c.args[2].i][c.args[3].i] = ReachOf(c.args[0].i);
+        }
+        for (const auto& w : sent) {
+            if (w.second.size() < 2) continue;
+            ASSERT_EQ(1u, slotsOf.count(w.first)) << "waypoint " << w.first << " has no slots";
+            std::vector<std::pair<float, float>> met;  // along the way, reach
+            for (const auto& slot : w.second) {
+                ASSERT_EQ(1u, slotsOf[w.first].count(slot.first)) << "waypoint " << w.first << " slot " << slot.first;
+                met.push_back({way.Along(slotsOf[w.first][slot.first]), slot.second});
+            }
+            std::sort(met.begin(), met.end());
+            for (size_t k = 1; k < met.size(); ++k, ++pairs)
+                EXPECT_GT(met[k].first - (met[k - 1].first - kFirstSeenFrom), met[k].second)
+                    << "slot " << g.slot << "'s soldiers at waypoint " << w.first << ": the one " << k << " behind";
+        }
+    }
+    EXPECT_GT(pairs, 0) << "the rocket men past the third bend";
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

@@ -191,6 +191,20 @@ std::vector<Fight> EnemyGroups(const ScriptWorldLayout& layout, const ParsedScri
     return groups;
 }
 
+// The last slot the scripts send an enemy to at each waypoint.
+std::map<int, int> LastSlotAtWaypoints(const ParsedScriptFile& triggers) {
+    std::map<int, int> last;
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const int w = EnemySpawnWaypoint(c);
+            if (w >= 0 && c.id == SCRIPT_CMD_SpawnUnits && c.args.size() > 3 && !c.args[3].self)
+                last[w] = std::max(last[w], c.args[3].i);
+        }
+    }
+    return last;
+}
+
 // The farthest reach among the enemies the scripts send out at each waypoint.
 std::map<int, float> ReachAtWaypoints(const ParsedScriptFile& triggers) {
     std::map<int, float> reach;
@@ -208,6 +222,7 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
                                 int house, int stoneHouse) {
     std::vector<Fight> groups = EnemyGroups(*layout, triggers);
     const std::map<int, float> reach = ReachAtWaypoints(triggers);
+    const std::map<int, int> lastSlot = LastSlotAtWaypoints(triggers);
     // A place where several groups spawn is laid out with the last of them: nobody ever comes
     // out behind a player who has gone past it. A group with no place of its own comes out
     // there early, out of sight, and is met with the group that places it.
@@ -246,7 +261,9 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         for (size_t k = 0; k < own.size(); ++k) {
             placed[own[k]] = past + spacing.apart * static_cast<float>(k);
             across[own[k]] = (k % 2 == 0 ? open : -open) * spacing.across;
-            farthest = std::max(farthest, placed[own[k]]);
+            const auto slots = lastSlot.find(own[k]);
+            const float behind = slots == lastSlot.end() ? 0.0f : spacing.slotsBehind * static_cast<float>(std::max(0, slots->second));
+            farthest = std::max(farthest, placed[own[k]] + behind);
             const auto r = reach.find(own[k]);
             if (spacing.pastReach && r != reach.end()) farthestReach = std::max(farthestReach, r->second);
         }

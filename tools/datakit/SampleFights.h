@@ -26,6 +26,10 @@ struct FightSpacing {
     // of the soldiers before it rather than past the last of them: a checkpoint short of it can
     // lie out of their reach.
     bool pastReach = false;
+    // The slots of a waypoint a group is sent to stand one behind another this far apart (the
+    // layout's slotsBehind, set alike): the group reaches as far as its last slot, and the next
+    // group's trigger and the checkpoint short of it stand past that.
+    float slotsBehind = 0.0f;
 };
 
 // One group: the trigger slot that releases it, how far along the way its trigger stands, and

@@ -62,6 +62,11 @@ std::vector<RouteProp> DesertPosts(const std::vector<std::array<float, 3>>& rout
     return art;
 }
 
+// How far apart the slots of a waypoint the fights send soldiers to stand, one behind another:
+// the rocket's reach (4,000) less the 1,400 from the corner at which a group's first soldier
+// waits, and a margin for a player who steps on while he fights.
+const float kLevel8SlotsBehind = 3000.0f;
+
 ScriptWorldLayout Level8Layout() {
     // The road's half width: wide enough that a soldier side-stepping in a fight stays on it.
     const float kTrackHalfWidth = 320.0f;
@@ -88,6 +93,12 @@ ScriptWorldLayout Level8Layout() {
     spacing.pastReach = true;
     spacing.after = 700.0f;
     spacing.apart = 900.0f;
+    // The soldiers a script sends to the slots of one waypoint stand one behind another, each
+    // beyond his reach of a player fighting the one before from the corner he came round: the
+    // two rocket men past the third bend had stood side by side, both in reach of him at once,
+    // a rocket of either a fall.
+    layout.slotsBehind = kLevel8SlotsBehind;
+    spacing.slotsBehind = kLevel8SlotsBehind;
     LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     // The ending's scene half way down the road's last stretch: it sets the player down (902)
