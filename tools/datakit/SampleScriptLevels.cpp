@@ -535,6 +535,28 @@ ScriptWorldLayout Level6Layout() {
     return layout;
 }
 
+// Level 7: the town at dusk. The start sends four of the town's defenders out at once down the
+// street past the first bend, riflemen and machine-pistol men by turns, one behind another: each
+// group's soldiers stand 2,000 apart (at 1,000 the rifleman met at the bend and the machine-pistol
+// man behind him reached the player together, and their fire killed him there sixteen times of
+// eighteen), and a barrier across the street where each one's guns first reach it, with one
+// either side (the player keeps to one side of the street as often as to its middle), so that a
+// player walking on meets each from cover as his first rounds come.
+const float kLevel7Apart = 2000.0f;
+const float kLevel7GunsReach = 2300.0f;
+const float kLevel7BarriersBeside = 400.0f;
+const float kLevel7SlotsBehind = 300.0f;  // the soldiers a script sends to one waypoint's slots
+
+ScriptWorldLayout Level7Layout() {
+    FightSpacing spacing;
+    spacing.apart = kLevel7Apart;
+    ScriptWorldLayout layout = TownLayout(7, spacing);
+    layout.slotsBehind = kLevel7SlotsBehind;
+    layout.coverWhereGunsReach = kLevel7GunsReach;
+    layout.coverWhereGunsReachBeside = kLevel7BarriersBeside;
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
@@ -542,7 +564,7 @@ ScriptWorldLayout SampleScriptLevelLayout(int level) {
     case 4: return Level4Layout();
     case 5: return Level5Layout();
     case 6: return Level6Layout();
-    case 7: return TownLayout(7, FightSpacing());
+    case 7: return Level7Layout();
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }

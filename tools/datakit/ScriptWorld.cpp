@@ -1103,14 +1103,21 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             reachedAt.push_back(at);
         }
         std::sort(reachedAt.begin(), reachedAt.end());
+        std::vector<float> across = {0.0f};
+        if (layout.coverWhereGunsReachBeside > 0.0f) {
+            across.push_back(layout.coverWhereGunsReachBeside);
+            across.push_back(-layout.coverWhereGunsReachBeside);
+        }
         for (float at : reachedAt) {
-            CollisionSpec cover;
-            cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
-            cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
-            cover.box.extent = {{250, 40, 200}};
-            cover.kind = kKindHighCover;
-            out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
-            out->AddCollision(cover);
+            for (float side : across) {
+                CollisionSpec cover;
+                cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, side);
+                cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
+                cover.box.extent = {{250, 40, 200}};
+                cover.kind = kKindHighCover;
+                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+                out->AddCollision(cover);
+            }
         }
     }
 

@@ -202,6 +202,10 @@ struct ScriptWorldLayout {
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
     float coverWhereGunsReach = 0.0f;
+    // With coverWhereGunsReach: another barrier either side of each of those, this far from the
+    // way's middle (0: none), a gap between to walk through: a player who keeps to one side of a
+    // wide street meets one too.
+    float coverWhereGunsReachBeside = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
