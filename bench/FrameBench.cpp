@@ -307,7 +307,9 @@ public:
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
         MC* mc = game->m_mc;
-        if (mc->m_life < mc->GetMaxLife() / 2) mc->m_life = mc->GetMaxLife();
+        // A grenade's blast takes more than his whole life: only a soldier who cannot be hurt
+        // stays in play for the case's turns.
+        mc->m_invulnerable = true;
         int const turn = m_playTurn++;
         Tally(*game, mc);
         int const phase = turn % 120;

@@ -169,6 +169,22 @@ void C3DAniChannel::Apply1(C3DExtraTransform const* extra, int count) {
             int const p = source->m_posedExtras[r].pivot;
             if (p >= 0 && p < n) PivotAt(m_pAnim, geom, p, t, o->m_pLocal[p]);
         }
+    } else if (m_pAnim->GetFlags() & kAniFlagSampled) {
+        // PivotAt for every pivot, the frame and its fraction found once.
+        C3DResAni const* anim = m_pAnim;
+        float const f = static_cast<float>(anim->GetSampleRate()) * t;
+        int const frame = TruncInt(f);
+        float const fraction = f - static_cast<float>(frame);
+        int const mapped = anim->m_numPivots;
+        for (int i = 0; i < n; ++i) {
+            int const k = i < mapped ? anim->m_pPivotMap[i] : -1;
+            if (k < 0) {
+                geom->m_pPivots[i].MakeMatrix(o->m_pLocal[i]);
+                continue;
+            }
+            int const s = k < geom->m_numPivots ? geom->m_pPivots[k].m_scaleSign : 1;
+            anim->m_pPivots[k].MakeMatrixKFSMP(o->m_pLocal[i], frame, fraction, s);
+        }
     } else {
         for (int i = 0; i < n; ++i) PivotAt(m_pAnim, geom, i, t, o->m_pLocal[i]);
     }

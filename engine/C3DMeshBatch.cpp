@@ -172,10 +172,14 @@ void PlaceAll(unsigned char const* from, int stride, int n, C3DMatrix44 const& m
     __m128 const c0 = _mm_loadu_ps(a), c1 = _mm_loadu_ps(a + 4), c2 = _mm_loadu_ps(a + 8), c3 = _mm_loadu_ps(a + 12);
     __m128 const shift = _mm_setr_ps(du, dv, 0.0f, 0.0f);
     auto one = [&](unsigned char const* in, unsigned char* out) {
-        __m128 const v = _mm_loadu_ps(reinterpret_cast<float const*>(in));  // x y z u
-        __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
-                              _mm_mul_ps(c1, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
-        r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+        // x, y and z each spread over four lanes by the integer shuffle, which keeps its
+        // source (the float one first copies it).
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));  // x y z u
+        __m128 const x = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)));
+        __m128 const y = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 1)));
+        __m128 const z = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 2, 2)));
+        __m128 r = _mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y));
+        r = _mm_add_ps(r, _mm_mul_ps(c2, z));
         r = _mm_add_ps(r, c3);
         _mm_storeu_ps(reinterpret_cast<float*>(out), r);  // its fourth lane is overwritten by u
         __m128 const uv = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(in + 12)), shift);
@@ -363,15 +367,22 @@ void RebaseIndices(unsigned short* out, unsigned short const* in, int count, uns
     __m128i const add = _mm_set1_epi16(static_cast<short>(base));
     // An index k is in range when k - (limit - 1) saturates to 0.
     __m128i const top = _mm_set1_epi16(static_cast<short>(checked ? limit - 1 : 0xFFFF));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i k = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i));
+    auto eight = [&](int at) {
+        __m128i k = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + at));
         if (checked) {
             // Out-of-range lanes become 0.
             __m128i const inRange = _mm_cmpeq_epi16(_mm_subs_epu16(k, top), _mm_setzero_si128());
             k = _mm_and_si128(k, inRange);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(k, add));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(k, add));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) eight(i);
+    if (i < count && count >= 8) {
+        // The rest as the last eight, some made again (each from its own input: out is never
+        // in).
+        eight(count - 8);
+        return;
     }
     for (; i < count; ++i) {
         unsigned short k;

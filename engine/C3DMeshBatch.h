@@ -48,7 +48,8 @@ void AddLit(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned textu
             float dv, unsigned light, float du1, float dv1);
 
 // out[i] = in[i] + base for count indices, eight at a time; an index at or above limit
-// (when limit is under 65536) is taken as 0 before the base is added.
+// (when limit is under 65536) is taken as 0 before the base is added. out and in are
+// separate arrays.
 void RebaseIndices(unsigned short* out, unsigned short const* in, int count, unsigned short base, int limit);
 
 // Draw calls End has made since the last reset (for the frame statistics and tests).

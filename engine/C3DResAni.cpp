@@ -1,5 +1,7 @@
 #include "engine/C3DResAni.h"
 
+#include <cmath>
+
 #include "engine/C3DFormat.h"
 
 using namespace C3DFormat;
@@ -257,27 +259,76 @@ void C3DAniPivot::MakeMatrixKFNormal(C3DMatrix44& m, float time, int scaleSign) 
 }
 
 void C3DAniPivot::MakeMatrixKFSMP(C3DMatrix44& m, int frame, float fraction, int scaleSign) const {
-    float v[14] = {0};
     int const keys = m_sharedKeys;
     if (keys > 0 && (m_flags & kPivotScale) == 0) {
         // Every track read here holds the same keys: each value as SampledAt gives it, the
-        // frame's place among the keys found once for all of them.
+        // frame's place among the keys found once for all of them; the matrix made as Build
+        // makes a pivot without scale, in the same operations, without its value array.
+        bool const rotated = (m_flags & kPivotRotation) != 0, moved = (m_flags & kPivotPosition) != 0;
+        float q[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float tx = 0.0f, ty = 0.0f, tz = 0.0f;
         if (frame >= 1 && frame < keys - 1) {
             size_t const at = 4 * static_cast<size_t>(frame);
             auto between = [&](C3DAniTrack const& t) {
                 float a = RdF32(t.m_pKeys + at), b = RdF32(t.m_pKeys + at + 4);
                 return a + (b - a) * fraction;
             };
-            if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = between(m_rotation[i]);
-            if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) v[i] = between(m_position[i]);
+            if (rotated) {
+                q[0] = between(m_rotation[0]);
+                q[1] = between(m_rotation[1]);
+                q[2] = between(m_rotation[2]);
+                q[3] = between(m_rotation[3]);
+            }
+            if (moved) {
+                tx = between(m_position[0]);
+                ty = between(m_position[1]);
+                tz = between(m_position[2]);
+            }
         } else {
             size_t const at = frame < 1 ? 0 : 4 * static_cast<size_t>(keys - 1);
-            if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = RdF32(m_rotation[i].m_pKeys + at);
-            if (m_flags & kPivotPosition) for (int i = 0; i < 3; ++i) v[i] = RdF32(m_position[i].m_pKeys + at);
+            if (rotated) for (int i = 0; i < 4; ++i) q[i] = RdF32(m_rotation[i].m_pKeys + at);
+            if (moved) {
+                tx = RdF32(m_position[0].m_pKeys + at);
+                ty = RdF32(m_position[1].m_pKeys + at);
+                tz = RdF32(m_position[2].m_pKeys + at);
+            }
         }
-        Build(m, v, scaleSign);
+        if (!rotated) {
+            m.SetTranslate(tx, ty, tz);
+            return;
+        }
+        // C3DQuat::Normalize's arithmetic (its square root is CMath::Sqrt's, through double).
+        float const sum = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+        if (sum != 0.0f) {
+            double const root = std::sqrt(static_cast<double>(sum));
+            float const inv = 1.0f / (root != root ? std::sqrt(sum) : static_cast<float>(root));
+            q[0] *= inv;
+            q[1] *= inv;
+            q[2] *= inv;
+            q[3] *= inv;
+        }
+        float const x = q[0], y = q[1], z = q[2], w = q[3];
+        // C3DMatrix44::SetRotateTranslate43's entries.
+        float* const o = m.m;
+        o[0] = 1.0f - 2.0f * y * y - 2.0f * z * z;
+        o[1] = 2.0f * x * y - 2.0f * w * z;
+        o[2] = 2.0f * x * z + 2.0f * w * y;
+        o[3] = 0.0f;
+        o[4] = 2.0f * x * y + 2.0f * w * z;
+        o[5] = 1.0f - 2.0f * x * x - 2.0f * z * z;
+        o[6] = 2.0f * y * z - 2.0f * w * x;
+        o[7] = 0.0f;
+        o[8] = 2.0f * x * z - 2.0f * w * y;
+        o[9] = 2.0f * y * z + 2.0f * w * x;
+        o[10] = 1.0f - 2.0f * x * x - 2.0f * y * y;
+        o[11] = 0.0f;
+        o[12] = tx;
+        o[13] = ty;
+        o[14] = tz;
+        o[15] = 1.0f;
         return;
     }
+    float v[14] = {0};
     auto at = [&](C3DAniTrack const& t) { return SampledAt(t.m_pKeys, t.m_numKeys, frame, fraction); };
     if (m_flags & kPivotScale) for (int i = 0; i < 7; ++i) v[7 + i] = at(m_pScale[i]);
     if (m_flags & kPivotRotation) for (int i = 0; i < 4; ++i) v[3 + i] = at(m_rotation[i]);

@@ -1,5 +1,7 @@
 #include "game/scene/CameraController.h"
 
+#include <xmmintrin.h>
+
 #include <cmath>
 
 #include "engine/GLDispatch.h"
@@ -247,11 +249,20 @@ float CameraController::PlaneDistance(int i, float x, float y, float z) const {
 }
 
 bool CameraController::IsSphereInFrustum(float x, float y, float z, float radius) {
-    for (int i = 0; i < 6; ++i) {
-        // Written as a negated "inside" test so that a not-a-number distance is outside.
-        if (!(PlaneDistance(i, x, y, z) > -radius)) return false;
-    }
-    return true;
+    // The six planes' distances four lanes at a time, each summed as PlaneDistance sums it;
+    // inside when every one is above -radius (a not-a-number distance is outside).
+    __m128 const px = _mm_set1_ps(x), py = _mm_set1_ps(y), pz = _mm_set1_ps(z), limit = _mm_set1_ps(-radius);
+    __m128 a = _mm_loadu_ps(m_frustum[0]), b = _mm_loadu_ps(m_frustum[1]);
+    __m128 c = _mm_loadu_ps(m_frustum[2]), d = _mm_loadu_ps(m_frustum[3]);
+    _MM_TRANSPOSE4_PS(a, b, c, d);  // a: the first four planes' x terms, b their y, c z, d the constants
+    __m128 const first = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a, px), _mm_mul_ps(b, py)), _mm_mul_ps(c, pz)), d);
+    __m128 const p4 = _mm_loadu_ps(m_frustum[4]), p5 = _mm_loadu_ps(m_frustum[5]);
+    __m128 const ab = _mm_unpacklo_ps(p4, p5), cd = _mm_unpackhi_ps(p4, p5);  // a4 a5 b4 b5, c4 c5 d4 d5
+    __m128 const rest = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(ab, px), _mm_mul_ps(_mm_movehl_ps(ab, ab), py)), _mm_mul_ps(cd, pz)),
+        _mm_movehl_ps(cd, cd));
+    int const inside = _mm_movemask_ps(_mm_cmpgt_ps(first, limit)) | (_mm_movemask_ps(_mm_cmpgt_ps(rest, limit)) << 4);
+    return (inside & 0x3F) == 0x3F;
 }
 
 bool CameraController::IsPointInFrustum(float x, float y, float z) { return IsSphereInFrustum(x, y, z, 0.0f); }

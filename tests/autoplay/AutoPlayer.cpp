@@ -772,15 +772,18 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // On him a long while and the crosshair never turns red: he is not to be hit from here; the
     // arrow's way for a while. The frames spent turning back onto him between bursts count
     // with the bursts: only a red crosshair says he can be hit.
-    m_vainFire = v.crossLocked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    // (Orange tells too: a round beyond the reach still strikes most times, and the enemy it
+    // shows on is fought from where he stands, often a cover; walking on toward him took the
+    // player into his reach in the open.)
+    m_vainFire = locked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
         m_vainFire = 0;
         m_detour = 400;
     }
     Note(v, onHim ? "fire at the enemy" : "turn to the enemy");
-    // The crosshair red on him a long while and he does not fall (a crest, a wall or a shield
+    // The crosshair red or orange on him a long while and he does not fall (a crest, a wall or a shield
     // takes the rounds): passed by for a while, the next one fought.
-    if (v.crossLocked && onHim) {
+    if (locked && onHim) {
         float const bearing = v.heading + ColumnTurn(enemy.x);
         if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
         m_onTarget = true;

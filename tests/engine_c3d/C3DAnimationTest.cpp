@@ -171,23 +171,28 @@ dk::Track Samples(std::vector<float> v) {
 }
 
 // A sampled pivot's matrix is made of each track's own value at the frame, whether its tracks
-// hold the same number of keys (the frame's place found once) or not.
+// hold the same number of keys (the frame's place found once) or not, for a pivot that turns
+// and moves, only turns (a zero turn among its keys) or only moves.
 TEST(C3DAnimation, SampledPivotIsMadeOfItsTracksValues) {
     std::unique_ptr<C3DResGeom> geom(LoadGeom(dk::GeometryBlock(ThreePivots())));
     ASSERT_NE(nullptr, geom);
     struct Case {
         std::vector<float> lastPosition;
         int shared;
+        int flags;
     };
-    for (Case const& c : {Case{{0.3f, -0.7f, 0.11f, 0.9f}, 4}, Case{{0.3f, -0.7f}, 0}}) {
+    int const both = kPivotPosition | kPivotRotation;
+    for (Case const& c : {Case{{0.3f, -0.7f, 0.11f, 0.9f}, 4, both}, Case{{0.3f, -0.7f}, 0, both},
+                          Case{{0.3f, -0.7f, 0.11f, 0.9f}, 4, kPivotRotation},
+                          Case{{0.3f, -0.7f, 0.11f, 0.9f}, 4, kPivotPosition}}) {
         dk::Animation a;
         a.flags = kAniFlagSampled | 1;
         dk::AniPivot p;
         p.id = 10;
-        p.flags = kPivotPosition | kPivotRotation;
+        p.flags = c.flags;
         p.position = {Samples({1.5f, 2.25f, -3.0f, 7.0f}), Samples({0.1f, 0.2f, 0.3f, 0.4f}), Samples(c.lastPosition)};
-        p.rotation = {Samples({0.1f, 0.2f, 0.3f, 0.35f}), Samples({0.5f, 0.4f, 0.3f, 0.2f}),
-                      Samples({-0.3f, -0.2f, 0.0f, 0.1f}), Samples({0.8f, 0.85f, 0.9f, 0.95f})};
+        p.rotation = {Samples({0.1f, 0.2f, 0.0f, 0.35f}), Samples({0.5f, 0.4f, 0.0f, 0.2f}),
+                      Samples({-0.3f, -0.2f, 0.0f, 0.1f}), Samples({0.8f, 0.85f, 0.0f, 0.95f})};
         a.pivots = {p};
         std::unique_ptr<C3DResAni> ani(LoadAni(dk::AnimationBlock(a), geom.get()));
         ASSERT_NE(nullptr, ani);
@@ -197,16 +202,22 @@ TEST(C3DAnimation, SampledPivotIsMadeOfItsTracksValues) {
             int frame;
             float fraction;
         };
-        for (At const& at : {At{-1, 0.5f}, At{0, 0.25f}, At{1, 0.3f}, At{2, 0.7f}, At{3, 0.0f}, At{99, 0.4f}}) {
+        for (At const& at : {At{-1, 0.5f}, At{0, 0.25f}, At{1, 0.3f}, At{2, 0.7f}, At{2, 0.0f}, At{3, 0.0f}, At{99, 0.4f}}) {
             float v[7];
             for (int i = 0; i < 3; ++i) pivot.m_position[i].EvaluateFloat(at.frame, at.fraction, &v[i]);
             for (int i = 0; i < 4; ++i) pivot.m_rotation[i].EvaluateFloat(at.frame, at.fraction, &v[3 + i]);
+            if ((c.flags & kPivotPosition) == 0) v[0] = v[1] = v[2] = 0.0f;
             C3DQuat q(v[3], v[4], v[5], v[6]);
             q.Normalize();
             C3DMatrix44 expect, got;
-            expect.SetRotateTranslate43(q.x, q.y, q.z, q.w, v[0], v[1], v[2]);
+            if (c.flags & kPivotRotation) {
+                expect.SetRotateTranslate43(q.x, q.y, q.z, q.w, v[0], v[1], v[2]);
+            } else {
+                expect.SetTranslate(v[0], v[1], v[2]);
+            }
             pivot.MakeMatrixKFSMP(got, at.frame, at.fraction, 1);
-            EXPECT_EQ(0, std::memcmp(expect.m, got.m, sizeof got.m)) << "frame " << at.frame << ", shared " << c.shared;
+            EXPECT_EQ(0, std::memcmp(expect.m, got.m, sizeof got.m))
+                << "frame " << at.frame << ", shared " << c.shared << ", flags " << c.flags;
         }
     }
 }

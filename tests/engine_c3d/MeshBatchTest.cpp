@@ -1,5 +1,5 @@
-// Index rebasing of the actor batches and the merged static groups: eight at a time and the
-// rest one by one, out-of-range indices taken as the first vertex.
+// Index rebasing of the actor batches and the merged static groups: eight at a time, the
+// rest as the last eight (one by one under eight), out-of-range indices taken as the first vertex.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,7 +11,7 @@ TEST(MeshBatch, RebasedIndicesMatchOneByOne) {
         int count, limit;
         unsigned short base;
     };
-    Case const cases[] = {{0, 100, 5}, {3, 100, 7}, {8, 100, 1000}, {19, 40, 65000}, {19, 0x10000, 300}};
+    Case const cases[] = {{0, 100, 5}, {3, 100, 7}, {8, 100, 1000}, {12, 100, 9}, {19, 40, 65000}, {19, 0x10000, 300}};
     for (Case const& c : cases) {
         std::vector<unsigned short> in(static_cast<size_t>(c.count)), out(in.size() + 1, 0xABCD);
         for (int i = 0; i < c.count; ++i) in[static_cast<size_t>(i)] = static_cast<unsigned short>((i * 7) % 50);

@@ -190,24 +190,44 @@ TEST_F(SampleLevel3Tour, ItsOwnCases) {
 
 }  // namespace
 
-// The player on the tank's gun reaches every soldier the tank's slot sends against him, the
-// launcher men's farther slot too (it stood 4,000 off, beyond the gun's 3,500 and within their
-// rockets' 4,000: they killed him on the gun while his rounds fell short).
-TEST_F(SampleLevel3Tour, TheTankGunReachesEverySoldierTheTankSlotSends) {
+// The player on the tank's gun fights every soldier the tank's slot sends against him from out of
+// the launcher men's reach: their rockets (one kills him on the gun) do not reach the tank, and
+// every soldier stands within the gun's lock on a far enemy (twice its reach). Within the rockets'
+// reach the first came while he still climbed onto the gun, every time.
+TEST_F(SampleLevel3Tour, TheTankGunReachesEverySoldierTheTankSlotSendsFromOutOfTheRocketsReach) {
     RunToEnd(Runner(204));
     ASSERT_GE(game->m_mc->m_mgTank, 0);
     Entity* tank = game->m_entities[game->m_mc->m_mgTank];
     ASSERT_NE(nullptr, tank);
     const int gun = Weapon::GetWeaponIndex(WCLASS_TANK_MG, game->m_mc->m_definition);
     ASSERT_GE(gun, 0);
-    const float reach = static_cast<float>(WeaponTypeValue(gun, WCOL_RANGE));
-    int soldiers = 0;
+    const float lock = 2.0f * static_cast<float>(WeaponTypeValue(gun, WCOL_RANGE));
+    int soldiers = 0, launchers = 0;
     for (int i = 0; i < game->m_entityTableSize; ++i) {
         NPC* n = dynamic_cast<NPC*>(game->m_entities[i]);
         if (n == nullptr || n == tank || !n->IsSpawned() || n->m_life <= 0) continue;
         ++soldiers;
         const float d = std::hypot(n->m_pos->x - tank->m_pos->x, n->m_pos->y - tank->m_pos->y);
-        EXPECT_LT(d, reach - 100.0f) << "soldier " << i << " at " << n->m_pos->x << "," << n->m_pos->y;
+        EXPECT_LT(d, lock - 100.0f) << "soldier " << i << " at " << n->m_pos->x << "," << n->m_pos->y;
+        for (int slot : {n->m_currentWeapon, n->m_secondWeapon, n->m_thirdWeapon}) {
+            if (n->m_weapons == nullptr || slot < 0 || slot >= n->m_weaponCount || n->m_weapons[slot] == nullptr) continue;
+            const int type = n->m_weapons[slot]->m_type;
+            if (WeaponTypeValue(type, WCOL_CLASS) != WCLASS_BAZOOKA) continue;
+            ++launchers;
+            EXPECT_GT(d, static_cast<float>(WeaponTypeValue(type, WCOL_RANGE)) + 100.0f)
+                << "launcher man " << i << " at " << n->m_pos->x << "," << n->m_pos->y;
+        }
     }
     EXPECT_EQ(4, soldiers);
+    EXPECT_EQ(2, launchers);
+}
+
+// Set at the tank's gun, the player takes up its machine gun: the state machine looks for the gun's
+// weapon in his inventory, which must hold one (without it he fired his rifle from the tank, whose
+// rounds fell short of the rockets that killed him there).
+TEST_F(SampleLevel3Tour, ThePlayerHoldsTheTanksMachineGunToTakeUpAtItsGun) {
+    ASSERT_NE(nullptr, game->m_mc);
+    const int gun = Weapon::GetWeaponIndex(WCLASS_TANK_MG, game->m_mc->m_definition);
+    ASSERT_GE(gun, 0);
+    EXPECT_GE(game->m_player->GetWeaponIndex(gun), 0);
 }

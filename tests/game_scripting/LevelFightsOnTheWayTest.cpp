@@ -399,6 +399,46 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     }
 }
 
+// Level 5's scene at the bridge (slot 40) sets the player down a few steps on (on slot 42's
+// trigger), its rifleman sent out ahead of him, and the village's riflemen (slots 44 to 46) come
+// further on. A fallen player comes back past the scene (not before it, which would play again),
+// with every one of them beyond the rifles' reach (a soldier neither fires nor throws at a
+// player beyond it), and none of them behind him.
+TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(5, SCRIPT_TABLE_TRIGGER);
+    auto along = [&](int slot) {
+        Point p{};
+        EXPECT_TRUE(b.map.triggerOfSlot.count(slot) != 0 && b.world.PositionOf(b.map.triggerOfSlot.at(slot), &p)) << slot;
+        return way.Along(p);
+    };
+    const float scene = along(40), setDown = along(42);
+    std::vector<std::pair<std::string, Point>> sent;
+    for (int slot : {40, 44, 45, 46}) {
+        for (const auto& row : SpawnRows(b, triggers, slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            sent.push_back({"slot " + std::to_string(row.first) + "'s soldier at " + std::to_string(c.args[2].i), at});
+        }
+    }
+    ASSERT_GE(sent.size(), 8u);
+    float back = -1.0f;
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float c = way.Along(p);
+        EXPECT_FALSE(c > scene && c < setDown) << "checkpoint " << checkpoint << " on the stretch the scene carries him past, at " << c;
+        if (c > setDown && (back < 0.0f || c < back)) back = c;
+    }
+    ASSERT_GT(back, setDown);
+    for (const auto& s : sent) {
+        EXPECT_GT(way.Along(s.second), back) << s.first;
+        EXPECT_GT(Apart(s.second, way.At(back)), kRiflemensReach) << s.first << ", from the checkpoint at " << back;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

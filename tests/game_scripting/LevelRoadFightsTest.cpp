@@ -42,6 +42,7 @@ const float kFirstSeenNearest = 1500.0f, kFirstSeenFarthest = 2450.0f;
 const float kGunnersFirstSeenFarthest = 2900.0f;
 const int kMachineGunner = 3;
 const float kCoverFromTheWay = 400.0f;  // a cover the player on the way can reach
+const float kGunsReachTheWay = 2300.0f;  // the reach of the riflemen's and machine gunners' guns
 
 struct World {
     LevelBuilder level{0};
@@ -258,9 +259,12 @@ TEST_P(RoadFights, EachGroupIsMetAtRangeBehindCoverAndAloneOnTheWay) {
                                  std::to_string(static_cast<int>(nearest)) + " off");
         }
         const OnWay first = Project(route, opening.spots.front()[0], opening.spots.front()[1]);
+        // (From the trigger on, or from where the group's guns first reach the way where that is
+        // a few steps short of it: the cover he meets there is on his way to it.)
+        const float from = std::min(start.along, first.along - kGunsReachTheWay - 100.0f);
         const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Point& c) {
             const OnWay at = Project(route, c[0], c[1]);
-            return at.off <= kCoverFromTheWay && at.along > start.along && at.along < first.along;
+            return at.off <= kCoverFromTheWay && at.along > from && at.along < first.along;
         });
         const float next = f + 1 < fights.size()
                                ? Project(route, fights[f + 1].front()->trigger[0], fights[f + 1].front()->trigger[1]).along
@@ -357,15 +361,16 @@ TEST(LevelTwoRoad, AGroupACountdownSendsOutIsFirstSeenAtTheEdgeOfItsReachFromWhe
     EXPECT_GT(delayed, 0) << "no group of the level comes out on a countdown";
 }
 
-// Where each soldier of level 2's fights first reaches the way (his guns' 2,300 units), a barrier
-// stands across the way's middle. The game offers a cover only to a soldier in front of its face,
-// so a barrier beside the way is never offered to the player walking it; this one he meets as
-// that soldier's first rounds come (a machine gunner's bursts kill him in the open there within
-// two seconds), a few steps inside the reach at most. The second of a pair, further on, has his
-// own where he comes into reach.
-TEST(LevelTwoRoad, ABarrierAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstReachIt) {
+// Where each soldier of a fight first reaches the way (his guns' 2,300 units), a cover stands
+// across the way's middle (level 2's barriers, level 3's sandbags). The game offers a cover only
+// to a soldier in front of its face, so one beside the way is never offered to the player walking
+// it; this one he meets as that soldier's first rounds come (a machine gunner's bursts kill him
+// in the open there within two seconds), a few steps inside the reach at most. Each soldier, at
+// every place he fights from (his spot, and the post he walks on to), has his own.
+TEST_P(RoadFights, ACoverAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstReachIt) {
     const float kGunsReach = 2300.0f, kShortOfTheReach = 50.0f, kInsideTheReach = 300.0f;
-    const World& w = Built(kSampleLevel2);
+    const int levelId = GetParam();
+    const World& w = Built(levelId);
     const auto& route = w.layout.route;
     struct Barrier {
         Point at;
@@ -376,7 +381,8 @@ TEST(LevelTwoRoad, ABarrierAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstRe
         int32_t kind = -1, yawBits = 0;
         Barrier b{};
         Point extent{};
-        if (w.level.TemplateOf(index) != TPL_GEOMETRY || !w.level.IntParamOf(index, 8, &kind) || kind != kKindHighCover ||
+        if (w.level.TemplateOf(index) != TPL_GEOMETRY || !w.level.IntParamOf(index, 8, &kind) ||
+            (kind != kKindHighCover && kind != kKindLowCover) ||
             !w.level.PositionOf(index, &b.at) || !w.level.VectorOf(index, 1, &extent) || !w.level.IntParamOf(index, 5, &yawBits))
             continue;
         std::memcpy(&b.yaw, &yawBits, sizeof b.yaw);
@@ -392,8 +398,10 @@ TEST(LevelTwoRoad, ABarrierAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstRe
         return std::fabs(dx * ux + dy * uy) <= b.halfFace + 1.0f && std::fabs(dx * uy - dy * ux) <= 60.0f;
     };
     int soldiers = 0;
-    for (const Group& g : GroupsOf(kSampleLevel2)) {
-        for (const Point& s : g.spots) {
+    for (const Group& g : GroupsOf(levelId)) {
+        std::vector<Point> places = g.spots;
+        places.insert(places.end(), g.posts.begin(), g.posts.end());
+        for (const Point& s : places) {
             const OnWay at = Project(route, s[0], s[1]);
             const float reached = at.along - std::sqrt(kGunsReach * kGunsReach - at.off * at.off);
             if (reached <= 300.0f) continue;  // within reach of the road's start (the opening)
@@ -402,7 +410,7 @@ TEST(LevelTwoRoad, ABarrierAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstRe
                 return b.along >= reached - kShortOfTheReach && b.along <= reached + kInsideTheReach && across(b);
             });
             EXPECT_TRUE(met) << "slot " << g.slot << "'s soldier at (" << s[0] << ", " << s[1]
-                             << "): no barrier across the way's middle where his guns first reach it, " << reached << " along";
+                             << "): no cover across the way's middle where his guns first reach it, " << reached << " along";
         }
     }
     EXPECT_GT(soldiers, 0);
@@ -469,39 +477,6 @@ TEST(LevelThreeFights, AFightsPlacesStandOneBehindAnother) {
         fought += along.size() > 1 ? 1 : 0;
     }
     EXPECT_GT(fought, 0);
-}
-
-// Where a fight's nearest soldiers first reach the player coming along the way (their 2,300
-// units), a barrier stands beside it: a player coming back from a checkpoint to a group already
-// sent out ducks behind it at their first burst (in the open two machine guns kill him in a
-// second or two), not some hundreds of units further on.
-TEST(LevelThreeFights, ABarrierStandsWhereEachGroupsGunsFirstReach) {
-    const World& w = Built(kSampleLevel3);
-    const auto& route = w.layout.route;
-    std::vector<OnWay> barriers;
-    for (int index = 0; index < w.level.RecordCount(); ++index) {
-        int32_t kind = -1;
-        Point at{};
-        if (w.level.TemplateOf(index) == TPL_GEOMETRY && w.level.IntParamOf(index, 8, &kind) && kind == kKindHighCover &&
-            w.level.PositionOf(index, &at))
-            barriers.push_back(Project(route, at[0], at[1]));
-    }
-    const float kGunsReach = 2300.0f, kNear = 250.0f;
-    int fights = 0;
-    const std::vector<Group> groups = GroupsOf(kSampleLevel3);
-    for (const std::vector<const Group*>& fight : FightsOf(groups)) {
-        float nearest = 1e30f;
-        for (const Point& s : fight.front()->spots) nearest = std::min(nearest, Project(route, s[0], s[1]).along);
-        const float reached = nearest - kGunsReach;
-        if (reached <= 0.0f) continue;  // within reach of the start (the opening's scene)
-        ++fights;
-        const bool covered = std::any_of(barriers.begin(), barriers.end(), [&](const OnWay& b) {
-            return b.off <= kCoverFromTheWay && std::fabs(b.along - reached) <= kNear;
-        });
-        EXPECT_TRUE(covered) << "slot " << fight.front()->slot << "'s fight: no barrier by the way where its guns first reach, "
-                             << reached << " along";
-    }
-    EXPECT_GT(fights, 0);
 }
 
 // A machine gunner's bursts kill a soldier in the open within about two seconds of his first in

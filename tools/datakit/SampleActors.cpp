@@ -166,8 +166,10 @@ std::vector<ActorDefinition> SampleActorDefinitions() {
     player.lifeRegen = 10;
     player.moveSpeed = 300.0f;
     player.stateTable = kSoldierTable;
-    // 5, the flame thrower, off until picked up; 8, hand grenades.
-    player.weapons = {1, 2, 3, 5, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // 5, the flame thrower, off until picked up; 8, hand grenades; 11, the machine gun of a tank
+    // he mans (the state machine takes it up when he is set at one; without it he fired his
+    // rifle from the tank, whose rounds fell short of the rockets that killed him there).
+    player.weapons = {1, 2, 3, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int r = 1; r < kDefinitionCount; ++r) {
         ActorDefinition& d = defs[r];
         d.variantField = 1;

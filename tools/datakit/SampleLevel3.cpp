@@ -27,12 +27,14 @@ const float kL3GunnersLead = 500.0f;
 // How far short of each fight's trigger its checkpoint stands.
 const float kL3CheckpointShort = 150.0f;
 // The tank whose gun the player mans (SetMCOnTank), the waypoint of the launcher men its slot
-// sends (its two slots one behind another, the farthest of the fight's places), and how far
-// from the tank the farther of them stands at most: within the reach of the tank's gun (3,500;
-// their rockets reach 4,000, so the player on the gun must reach them).
+// sends (its two slots one behind another), the machine gunners the same script sends, and how
+// far from the tank the nearer launcher man stands: beyond the reach of their rockets (4,000; one
+// kills a soldier on the gun, and within it the first came while he still climbed onto it), and
+// within the gun's lock on a far enemy (twice its 3,500), where its rounds still strike most times.
 const int kL3Tank = 1799;
 const int kL3TankLaunchers = 1257;
-const float kL3FarthestFromTank = 3200.0f;
+const int kL3TankGunners[2] = {1244, 1248};
+const float kL3NearerLauncherFromTank = 4200.0f;
 
 // Gentle fields either side of the road, flat on it.
 float Level3Height(float x, float y) {
@@ -42,10 +44,12 @@ float Level3Height(float x, float y) {
 
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level3Height(x, y))}}; }
 
-// The road's cells (by their centre, in level units): along y = 0 from the start to its end.
+// The road's cells (by their centre, in level units): along y = 0 from the start to its end,
+// wider than the barriers that stand across its middle: a player going round one is still on
+// it, and sees it run on past it.
 bool OnRoad(int cx, int cy) {
     const float x = static_cast<float>(cx), y = static_cast<float>(cy);
-    return std::fabs(y) < 128.0f && x > -900.0f && x < kL3RoadEndX + 128.0f;
+    return std::fabs(y) < 400.0f && x > -900.0f && x < kL3RoadEndX + 128.0f;
 }
 
 // A sphere of radius r seen from inside, cut 60 degrees below its centre: pale at and under
@@ -170,18 +174,28 @@ void CheckpointsShortOfEachFight(ScriptWorldLayout* layout, float shortOf) {
     }
 }
 
-// The tank's fight: the tank stands on along the way as far as its gun's reach needs, so that
-// the player set at the gun reaches every soldier the fight places one behind another ahead of
-// it (at the trigger, the farther launcher man stood 4,000 off, beyond the gun's 3,500 and
-// within his rockets' reach: they killed the player on the gun, whose rounds fell short).
+// The tank's fight: the tank stands where the player set at its gun is out of the launcher men's
+// reach and they within the gun's (at the trigger, the farther launcher man stood 4,000 off,
+// within his rockets' reach: they killed the player on the gun; within 3,200 of it, the first
+// rocket came while he climbed onto it).
 void TankFightWithinTheGunsReach(ScriptWorldLayout* layout, float slotsBehind) {
     ScriptWorldMap map;
-    const LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
-    std::array<float, 3> tank{}, launchers{};
-    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers))
+    LevelBuilder trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+    std::array<float, 3> tank{}, launchers{}, gunners[2] = {};
+    if (!trial.PositionOf(kL3Tank, &tank) || !trial.PositionOf(kL3TankLaunchers, &launchers) ||
+        !trial.PositionOf(kL3TankGunners[0], &gunners[0]) || !trial.PositionOf(kL3TankGunners[1], &gunners[1]))
         throw std::logic_error("level 3: no tank fight");
-    const float farthest = launchers[0] + slotsBehind;
-    if (farthest - tank[0] > kL3FarthestFromTank) layout->places[kL3Tank] = Ground(farthest - kL3FarthestFromTank, 0.0f);
+    // The launcher men first, the machine gunners behind them: the player on the gun fights the
+    // nearest first, and only the launchers' rockets hurt him there (a machine gunner's rounds do
+    // not); with them behind, he spent his fire on the gunners while a rocket killed him.
+    if (gunners[0][0] < launchers[0]) {
+        layout->places[kL3TankLaunchers] = gunners[0];
+        layout->places[kL3TankGunners[0]] = launchers;
+        layout->places[kL3TankGunners[1]] = {{launchers[0] + slotsBehind, launchers[1], launchers[2]}};
+        trial = BuildRouteWorld(kSampleLevel3, *layout, &map);
+        if (!trial.PositionOf(kL3TankLaunchers, &launchers)) throw std::logic_error("level 3: no tank fight");
+    }
+    layout->places[kL3Tank] = Ground(launchers[0] - kL3NearerLauncherFromTank, 0.0f);
 }
 
 }  // namespace
@@ -196,8 +210,7 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.lastSlots = {112};
     // Its fights one at a time: each group first seen some 2,200 to 2,400 units on from its
     // trigger, at or just past the edge of the enemy's range (a step back is out of it) and far beyond the
-    // one at which their rounds hurt double, a barrier beside the way 1,200 short of it, and the next
-    // trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
+    // one at which their rounds hurt double, and the next trigger past it. The way's failures and deadly blows stand off it; the waypoints' slots
     // are records of their own (each soldier a spot), and the objectives lead on along the way.
     FightAlongTheWay(&layout, 2200.0f, 50.0f, 0.0f);
     // The soldiers of a group one behind another, each next one out of reach while the player
@@ -207,12 +220,19 @@ ScriptWorldLayout SampleLevel3Layout() {
     layout.slotsBehind = kL3OneBehindAnother;
     layout.fightStride = 2600.0f;
     layout.quietStride = 20.0f;
-    layout.fightCoverShort = 1200.0f;
-    // The barrier right of the track where the group's guns first reach (their nearest 2,300
-    // units off, 100 short of the trigger): a player coming back from a checkpoint to a group
-    // already out meets it there and ducks behind it at the first burst, instead of trading
-    // fire in the open with machine guns that kill him in a second or two.
-    layout.fightCoverFirst = -100.0f;
+    // A barrier across the road's middle where each soldier's guns first reach it (their 2,300
+    // units), one a soldier, each post he walks on to included: a player walking the road has it
+    // in front of him as the first rounds come, and the game offers a cover only to a soldier in
+    // front of its face (the one beside the track, where the group's guns first reached, was
+    // never offered: every hit of a whole run found him in the open). From behind it the next
+    // soldier of the group, 600 further on, is out of reach. No barrier beside the way besides:
+    // on the road, now as wide as its fields' flat, the one short of each group stopped a player
+    // walking it for minutes.
+    layout.coverWhereGunsReach = 2300.0f;
+    // Low walls of sandbags, not barriers: a group's soldiers stand one behind another along the
+    // road, and each barrier across it hid the soldiers before it from a player behind the one
+    // before (he walked on seeing no one and fell to a machine gunner 600 units off).
+    layout.coverWhereGunsReachLow = true;
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
@@ -245,6 +265,9 @@ ScriptWorldLayout SampleLevel3Layout() {
     MachineGunnersComeOutBeyondReach(&layout, kL3GunnersLead);
     CheckpointsShortOfEachFight(&layout, kL3CheckpointShort);
     TankFightWithinTheGunsReach(&layout, kL3OneBehindAnother);
+    // The tank drives on along the road with the player at its gun to the final scene (no script
+    // takes him off it, nor can he leave it himself).
+    layout.drivesTo[kL3Tank] = 112;
     return layout;
 }
 

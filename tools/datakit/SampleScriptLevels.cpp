@@ -250,10 +250,16 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// How wide level 5's triggers and checkpoints reach across the way.
+const float kLevel5FieldsWidth = 1200.0f;
+
 // Level 5's groups sent to several waypoints at once: each next waypoint this far on past the one
 // before, on its own side of the way, rather than all on one spot (the three a trigger at the
-// village sends seven riflemen to, side by side, reached the player all at once).
-const float kLevel5FileApart = 400.0f;
+// village sends seven riflemen to, side by side, reached the player all at once); beyond the
+// rifles' reach (2,300) of a player who fights the one before from the edge of its reach (at
+// 400 apart, two rifles reached him at once there).
+const float kLevel5FileApart = 700.0f;
+const float kLevel5FileApartLeast = 400.0f;  // near the way's end
 const float kLevel5FileShortOfTheEnd = 200.0f;
 
 void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
@@ -264,30 +270,123 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
     const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
     for (const FileOfGroup& file : files) {
         const std::array<float, 3> first = WaypointPlace(world, layout->level, file.waypoints.front().first);
-        // A file that would run on past the way's end stands back from it, its first the nearer
-        // its trigger.
+        // A file that would run on past the way's end closes up (down to the least spacing),
+        // then stands back from it, its first the nearer its trigger.
         const float last = length - kLevel5FileShortOfTheEnd;
-        const float from = std::min(first[0], last - kLevel5FileApart * static_cast<float>(file.waypoints.size() - 1));
+        const float steps = static_cast<float>(file.waypoints.size() - 1);
+        const float apart = std::max(kLevel5FileApartLeast, std::min(kLevel5FileApart, (last - first[0]) / steps));
+        const float from = std::min(first[0], last - apart * steps);
         if (from < first[0]) layout->places[file.waypoints.front().first] = OnRolling(from, first[1]);
         for (size_t k = 1; k < file.waypoints.size(); ++k) {
             const std::array<float, 3> own = WaypointPlace(world, layout->level, file.waypoints[k].first);
-            layout->places[file.waypoints[k].first] = OnRolling(from + kLevel5FileApart * static_cast<float>(k), own[1]);
+            layout->places[file.waypoints[k].first] = OnRolling(from + apart * static_cast<float>(k), own[1]);
         }
     }
+}
+
+// The scene at the bridge (slot 40) sets the player down a few steps on, on the trigger of
+// another (42), with the rifleman it sends out (at 136) ahead of him: in sight of the scene's
+// trigger but beyond the rifles' reach (2,300) of the checkpoint just past the set-down (a
+// soldier neither fires nor throws at a player beyond it). The village's seven riflemen come
+// from three spots in three waves: the first (slot 44) one to each of 153, 142 and 158; the
+// second (45) one more to 158 and 153; the third (46) one more to 142 and 158. The spots stand
+// one behind another along the way past the rifleman, each next one beyond the grenades' reach
+// (3,000) of where the player fights the one before. The first wave's trigger stands where the
+// rifleman has fallen, in sight of the first spot and beyond its reach; the second's where the
+// first soldier at 153 has fallen, a little within the rifles' reach of that spot, the third's
+// where the first at 142 has: each soldier who comes is then alone within his reach (but the
+// three the waves send to the last spot). The next fight's trigger comes only past the last
+// spot, with a checkpoint there that none of them reaches. Sandbags lie across the way where
+// each spot's rifles first reach it.
+const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 43;
+const int kLevel5BridgeRifleman = 136;
+const int kLevel5Village[] = {153, 142, 158};
+const int kLevel5Waves[] = {44, 45, 46};  // their triggers where the rifleman, the first at 153, at 142 has fallen
+const float kLevel5SceneRoom = 100.0f;   // from the scene's trigger to the next
+const float kLevel5RiflemanPastTheScene = 2750.0f;
+const float kLevel5VillagePastTheRifleman = 1300.0f;
+const float kLevel5VillageApart = 1300.0f;
+const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
+const float kLevel5CoverShort = 2250.0f;         // within the rifles' reach of 2,300
+const float kLevel5FirstWaveShort = 2750.0f;     // the first wave's trigger, in sight of its first spot
+const float kLevel5WaveShort = 1800.0f;          // a later wave's, where the spot's first soldier has fallen
+
+float TriggerAlong(const ScriptWorldLayout& layout, int slot) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout.level, layout, &map);
+    std::array<float, 3> at{};
+    const auto trigger = map.triggerOfSlot.find(slot);
+    if (trigger == map.triggerOfSlot.end() || !world.PositionOf(trigger->second, &at))
+        throw std::logic_error("level " + std::to_string(layout.level) + ": slot " + std::to_string(slot) + " has no trigger");
+    return at[0];
+}
+
+// Sets a slot's route room (the way from its trigger to the next), *length changing with it.
+void Level5Room(ScriptWorldLayout* layout, int slot, float room, float* length) {
+    const auto own = layout->fightRooms.find(slot);
+    *length += room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
+    layout->fightRooms[slot] = room;
+    layout->route = {{{0, 0, 0}}, {{*length, 0, 0}}};
+}
+
+// Places the rifleman, the village's riflemen and the waves' triggers, and sets the rooms of the
+// scene and of the village's fight (*length changes with them). Returns where the rifleman and
+// the village's spots stand, in order.
+std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, float* length) {
+    Level5Room(layout, kLevel5BridgeScene, kLevel5SceneRoom, length);
+    const float rifleman = TriggerAlong(*layout, kLevel5BridgeScene) + kLevel5RiflemanPastTheScene;
+    std::vector<std::array<float, 3>> spots = {OnRolling(rifleman, 360.0f)};
+    layout->places[kLevel5BridgeRifleman] = spots.back();
+    const size_t village = sizeof(kLevel5Village) / sizeof(kLevel5Village[0]);
+    for (size_t k = 0; k < village; ++k) {
+        const float x = rifleman + kLevel5VillagePastTheRifleman + kLevel5VillageApart * static_cast<float>(k);
+        spots.push_back(OnRolling(x, k % 2 == 0 ? -280.0f : 360.0f));
+        layout->places[kLevel5Village[k]] = spots.back();
+    }
+    // The village's room from where its first wave's trigger stands among the route's slots.
+    Level5Room(layout, kLevel5Waves[0],
+               spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5Waves[0]), length);
+    for (size_t k = 0; k < sizeof(kLevel5Waves) / sizeof(kLevel5Waves[0]); ++k) {
+        BoxSpec box;
+        box.pos = OnRolling(spots[1 + k][0] - (k == 0 ? kLevel5FirstWaveShort : kLevel5WaveShort), 0.0f);
+        box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
+        layout->slotBoxes[kLevel5Waves[k]] = box;
+    }
+    return spots;
+}
+
+// Sandbags across the way short of each of those spots: their solids, and their art after the
+// layout's dressing.
+void Level5BridgeCovers(ScriptWorldLayout* layout, const std::vector<std::array<float, 3>>& spots) {
+    std::vector<RouteProp> art;
+    for (const auto& spot : spots) {
+        CollisionSpec cover;
+        cover.box.pos = OnRolling(spot[0] - kLevel5CoverShort, 0.0f);
+        cover.box.yaw = 90.0f;
+        cover.box.extent = {{240, 60, 70}};
+        cover.kind = kKindLowCover;
+        layout->solids.push_back(cover);
+        art.push_back({kObjSandbags, cover.box.pos[0], 0.0f, 90.0f});
+    }
+    const std::function<void(LevelBuilder*)> dressed = layout->dress;
+    layout->dress = [art, dressed](LevelBuilder* level) {
+        if (dressed) dressed(level);
+        for (const RouteProp& p : art)
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
+    };
 }
 
 // Level 5's checkpoints: each within this stretch of the way past the one before, and none in
 // the last of it before the way's end.
 const float kLevel5CheckpointsFrom = 3000.0f, kLevel5CheckpointsTo = 5000.0f;
 const float kLevel5CandidateStep = 50.0f;
-// The slot whose scene at the bridge sets the player down on the trigger of another, further on.
-const int kLevel5BridgeScene = 40, kLevel5SetDown = 42;
 
 // The groups come a short walk apart, so no place on the way is beyond the rifles of every one
 // already sent out: each checkpoint stands where the nearest of them still ahead of it (those
 // behind, the player has come past) is farthest off, so that a fallen player comes back with
-// room to meet it.
-void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
+// room to meet it. Besides, none stands within any of the `stretches` {from, to} (in the way's
+// order) but one at each one's end, which one chosen past it gives way to.
+void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length, std::vector<std::pair<float, float>> stretches) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -308,17 +407,26 @@ void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
         for (int w : group.waypoints)
             if (world.PositionOf(w, &at)) sent.push_back({released, at[0]});
     }
-    // Not on the stretch the scene at the bridge sets him down past: he would not cross it.
-    float sceneFrom = 0.0f, sceneTo = 0.0f;
+    // Not on the stretch the scene at the bridge sets him down past (he would not cross it), nor
+    // among the triggers he is set down on; one just past those (a fallen player comes back
+    // there, not before the scene, which would play again and send its rifleman out anew).
     std::array<float, 3> at{};
-    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDown);
-    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) sceneFrom = at[0] - kLevel5CandidateStep;
-    if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at)) sceneTo = at[0] + kLevel5CandidateStep;
+    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDownLast);
+    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) {
+        const float from = at[0] - kLevel5CandidateStep;
+        if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at))
+            stretches.push_back({from, at[0] + kLevel5CandidateStep});
+    }
+    std::sort(stretches.begin(), stretches.end());
+    size_t next = 0;  // the first stretch whose end is still ahead
     float kept = 0.0f;
     while (kept + kLevel5CheckpointsTo < length) {
-        float best = kept + kLevel5CheckpointsFrom, bestGap = -1.0f;
+        while (next < stretches.size() && stretches[next].second <= kept) ++next;
+        float best = -1.0f, bestGap = -1.0f;
         for (float c = kept + kLevel5CheckpointsFrom; c <= kept + kLevel5CheckpointsTo; c += kLevel5CandidateStep) {
-            if (c >= sceneFrom && c <= sceneTo) continue;
+            bool within = false;
+            for (const auto& s : stretches) within = within || (c >= s.first && c < s.second);
+            if (within) continue;
             float gap = 1e30f;
             for (const auto& e : sent)
                 if (e.first <= c && e.second > c - kLevel5CandidateStep) gap = std::min(gap, e.second - c);
@@ -327,6 +435,8 @@ void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length) {
                 best = c;
             }
         }
+        if (next < stretches.size() && (best < 0.0f || best > stretches[next].second)) best = stretches[next].second;
+        if (best < 0.0f) best = kept + kLevel5CheckpointsFrom;
         layout->checkpointsAt.push_back(best / length);
         kept = best;
     }
@@ -338,12 +448,14 @@ ScriptWorldLayout Level5Layout() {
     // The fields where the paratroopers came down: the farm road out past the farm, through the
     // orchard and the village, over the bridge to the station. It runs straight, so that an
     // objective's arrow ahead points along it.
-    const float length = 56000.0f;
+    float length = 56000.0f;  // and the longer room of the village's fight (below)
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
     layout.startYaw = 90.0f;    // up the road
-    layout.routeTriggerWidth = kTrackTriggerWidth;
+    // Triggers and checkpoints across the fields either side of the road: a player who left
+    // the track toward a soldier beside it (440 out) still crosses them.
+    layout.routeTriggerWidth = kLevel5FieldsWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
     // that sends it and a little beyond it from the sandbags past the trigger (a player there
     // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
@@ -357,9 +469,6 @@ ScriptWorldLayout Level5Layout() {
     // The scene at the bridge holds him (541) facing the soldier who stands in for him (609);
     // when it ends he takes that soldier's place, a stride on along the way.
     layout.placeOnSlot[609] = 42;
-    // The ending's scene sets him down short of the station, outside the final checkpoint: the
-    // scene ends the mission itself.
-    layout.places[891] = OnRolling(length - 700.0f, 0);
     // The two riflemen who meet the drop wait by the road beyond rifle range, one behind the other.
     layout.places[78] = OnRolling(2400, -300);
     layout.places[80] = OnRolling(2550, 300);
@@ -373,6 +482,10 @@ ScriptWorldLayout Level5Layout() {
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
+    const std::vector<std::array<float, 3>> bridgeFights = Level5BridgeFights(&layout, &length);
+    // The ending's scene sets him down short of the station, outside the final checkpoint: the
+    // scene ends the mission itself.
+    layout.places[891] = OnRolling(length - 700.0f, 0);
     const auto route = layout.route;
     layout.terrain = [route] {
         TerrainStyle style = RouteGround(kGrassTexture, kDirtTexture, route, 240.0f);
@@ -395,9 +508,14 @@ ScriptWorldLayout Level5Layout() {
                       {kObjPlatform, length - 400, 650, 0}, {kObjPlatform, length - 900, 650, 0},
                       {kObjTower, length - 200, -700, 0}, {kObjHouse, length - 1300, -700, 270}});
     };
+    Level5BridgeCovers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
     const std::vector<BoxSpec> covers = FightCovers(layout);
-    Level5CheckpointsClearAhead(&layout, length);
+    // None among the rifleman's and the village's spots, one past the village's last, short of
+    // the next fight's trigger.
+    Level5CheckpointsClearAhead(&layout, length,
+                                {{bridgeFights.front()[0] - kLevel5RiflemanPastTheScene,
+                                  bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f}});
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
     WidenFightCovers(&layout, covers);

@@ -1088,9 +1088,28 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // Where each of the fights' soldiers first reaches the way (coverWhereGunsReach): a barrier
     // across its middle, turned to face him. One place of a soldier covers another within a few
     // steps of it; none stands by the way's start, where the player is set down.
+    // The posts the soldiers sent to one spot together walk on to (written below): each slot a
+    // place, one behind another from the spot.
+    auto postSpots = [&](const WaypointSpec& from, int slots) {
+        const float radians = from.yaw * 0.0174532925f;
+        std::vector<std::array<float, 3>> spots;
+        std::array<float, 3> last = from.pos;
+        for (int slot = 0; slot < slots; ++slot) {
+            const float back = layout.partedApart * static_cast<float>(slot);
+            const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
+            if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
+            spots.push_back(last);
+        }
+        return spots;
+    };
     if (layout.coverWhereGunsReach > 0.0f && routeLength > 0.0f) {
         const float kSameCover = 100.0f, kClearOfTheStart = 300.0f;
         std::vector<float> reachedAt;
+        // (Where a fight's soldiers walk on to posts, each post's too: they fight from there.)
+        for (const auto& p : partedFrom) {
+            if (fightWaypoints.count(p.first) == 0) continue;
+            for (const std::array<float, 3>& post : postSpots(p.second.second, parted[p.first])) fightSpots.push_back(post);
+        }
         for (const std::array<float, 3>& spot : fightSpots) {
             float off = 0.0f;
             const float along = NearestAlong(layout.route, spot[0], spot[1], &off);
@@ -1113,9 +1132,15 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 CollisionSpec cover;
                 cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, side);
                 cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
-                cover.box.extent = {{250, 40, 200}};
-                cover.kind = kKindHighCover;
-                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+                if (layout.coverWhereGunsReachLow) {
+                    cover.box.extent = {{240, 60, 70}};
+                    cover.kind = kKindLowCover;
+                    out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
+                } else {
+                    cover.box.extent = {{250, 40, 200}};
+                    cover.kind = kKindHighCover;
+                    out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
+                }
                 out->AddCollision(cover);
             }
         }
@@ -1146,19 +1171,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // that they come into his reach one after another.
     for (const auto& p : partedFrom) {
         const WaypointSpec& from = p.second.second;
-        const float radians = from.yaw * 0.0174532925f;
         WaypointSpec post;
         post.pos = from.pos;
         post.yaw = from.yaw;
         post.slotCount = parted[p.first];
         const int index = out->AddRecord(p.second.first, WaypointParams(post));
-        std::array<float, 3> last = from.pos;
-        for (int slot = 0; slot < post.slotCount; ++slot) {
-            const float back = layout.partedApart * static_cast<float>(slot);
-            const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
-            if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
+        for (const std::array<float, 3>& spot : postSpots(from, post.slotCount)) {
             WaypointSpec child;
-            child.pos = last;
+            child.pos = spot;
             child.yaw = from.yaw;
             child.isChild = true;
             child.parent = index;

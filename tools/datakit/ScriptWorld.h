@@ -202,6 +202,11 @@ struct ScriptWorldLayout {
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
     float coverWhereGunsReach = 0.0f;
+    // Whether those covers are low walls of sandbags rather than barriers: where a fight's
+    // soldiers stand one behind another along the way, each barrier across its middle hid the
+    // soldiers before it from a player behind the one before (the line from his eyes to them runs
+    // along the way, through it); a low cover hides no one standing.
+    bool coverWhereGunsReachLow = false;
     // With coverWhereGunsReach: another barrier either side of each of those, this far from the
     // way's middle (0: none), a gap between to walk through: a player who keeps to one side of a
     // wide street meets one too.
