@@ -657,13 +657,15 @@ ScriptWorldLayout Level6Layout() {
 // street past the first bend, riflemen and machine-pistol men by turns, one behind another: each
 // group's soldiers stand 2,000 apart (at 1,000 the rifleman met at the bend and the machine-pistol
 // man behind him reached the player together, and their fire killed him there sixteen times of
-// eighteen), and a barrier across the street where each one's guns first reach it, with one
-// either side (the player keeps to one side of the street as often as to its middle), so that a
-// player walking on meets each from cover as his first rounds come.
+// eighteen); a barrier across the street's middle a few steps short of where each one's guns
+// first reach it (150 beyond their 2,300: a machine-pistol man's bursts killed the player within
+// two seconds at the edge of his reach, and the player's rifle still strikes from there); and the
+// soldiers a script sends to one spot together walk on to posts 400 apart, as on level 6 (the
+// four sent to the street past the third bend fired on him together: twenty deaths a run there).
 const float kLevel7Apart = 2000.0f;
-const float kLevel7GunsReach = 2300.0f;
-const float kLevel7BarriersBeside = 400.0f;
+const float kLevel7GunsReach = 2450.0f;
 const float kLevel7SlotsBehind = 300.0f;  // the soldiers a script sends to one waypoint's slots
+const float kLevel7Posts = 400.0f;
 
 ScriptWorldLayout Level7Layout() {
     FightSpacing spacing;
@@ -671,7 +673,7 @@ ScriptWorldLayout Level7Layout() {
     ScriptWorldLayout layout = TownLayout(7, spacing);
     layout.slotsBehind = kLevel7SlotsBehind;
     layout.coverWhereGunsReach = kLevel7GunsReach;
-    layout.coverWhereGunsReachBeside = kLevel7BarriersBeside;
+    layout.partedApart = kLevel7Posts;
     return layout;
 }
 
