@@ -1122,27 +1122,20 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             reachedAt.push_back(at);
         }
         std::sort(reachedAt.begin(), reachedAt.end());
-        std::vector<float> across = {0.0f};
-        if (layout.coverWhereGunsReachBeside > 0.0f) {
-            across.push_back(layout.coverWhereGunsReachBeside);
-            across.push_back(-layout.coverWhereGunsReachBeside);
-        }
         for (float at : reachedAt) {
-            for (float side : across) {
-                CollisionSpec cover;
-                cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, side);
-                cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
-                if (layout.coverWhereGunsReachLow) {
-                    cover.box.extent = {{240, 60, 70}};
-                    cover.kind = kKindLowCover;
-                    out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
-                } else {
-                    cover.box.extent = {{250, 40, 200}};
-                    cover.kind = kKindHighCover;
-                    out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
-                }
-                out->AddCollision(cover);
+            CollisionSpec cover;
+            cover.box.pos = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
+            cover.box.yaw = RouteYaw(layout.route, at / routeLength, false) + 90.0f;
+            if (layout.coverWhereGunsReachLow) {
+                cover.box.extent = {{240, 60, 70}};
+                cover.kind = kKindLowCover;
+                out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
+            } else {
+                cover.box.extent = {{250, 40, 200}};
+                cover.kind = kKindHighCover;
+                out->AddStaticObject(kObjBarrier, cover.box.pos, cover.box.yaw, false);
             }
+            out->AddCollision(cover);
         }
     }
 

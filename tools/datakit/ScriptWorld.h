@@ -207,10 +207,6 @@ struct ScriptWorldLayout {
     // soldiers before it from a player behind the one before (the line from his eyes to them runs
     // along the way, through it); a low cover hides no one standing.
     bool coverWhereGunsReachLow = false;
-    // With coverWhereGunsReach: another barrier either side of each of those, this far from the
-    // way's middle (0: none), a gap between to walk through: a player who keeps to one side of a
-    // wide street meets one too.
-    float coverWhereGunsReachBeside = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
