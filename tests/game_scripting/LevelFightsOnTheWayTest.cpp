@@ -506,6 +506,52 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
     EXPECT_GT(soldiers, 0);
 }
 
+// Level 7's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
+// beyond that reach of the bend before it, so that its gun does not find the player as he rounds
+// the block of houses, and a cover stands across the way's middle a few steps beyond its reach.
+TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
+    const int kHalftrack = 7;
+    const float kItsReach = 3500.0f, kCoverBeyond = 300.0f, kMiddle = 60.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    int halftracks = 0;
+    for (const Group& g : Groups(b, 7)) {
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[0].i != kHalftrack || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            ++halftracks;
+            // The bend it stands past: the first point of the leg it stands by.
+            const float along = way.Along(at);
+            float walked = 0.0f;
+            Point bend = b.layout.route.front();
+            for (size_t k = 1; k < b.layout.route.size(); ++k) {
+                const Point& p = b.layout.route[k - 1];
+                if (walked > along) break;
+                bend = p;
+                walked += Apart(p, b.layout.route[k]);
+            }
+            EXPECT_GT(Apart(bend, at), kItsReach) << "slot " << g.slot << "'s half-track at " << c.args[2].i;
+            bool covered = false;
+            for (int index = 0; index < b.world.RecordCount(); ++index) {
+                int32_t kind = -1;
+                Point cover{};
+                float off = 0.0f;
+                if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
+                    (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &cover))
+                    continue;
+                way.Along(cover, &off);
+                const float from = Apart(cover, at);
+                covered = covered || (off <= kMiddle && from > kItsReach && from <= kItsReach + kCoverBeyond);
+            }
+            EXPECT_TRUE(covered) << "no cover across the way a few steps beyond the reach of slot " << g.slot
+                                 << "'s half-track";
+        }
+    }
+    EXPECT_GT(halftracks, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
