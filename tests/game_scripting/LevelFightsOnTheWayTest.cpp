@@ -484,6 +484,119 @@ TEST(FightsOfLevel8, TheSoldiersOfOneWaypointsSlotsAreMetOneAtATime) {
     EXPECT_GT(pairs, 0) << "the rocket men past the third bend";
 }
 
+// Level 7's groups are met one soldier at a time: a few steps short of where each soldier's guns
+// first reach the way, a cover stands across its middle (behind it the player is beyond his
+// reach, and his own rifle still reaches him); and a player fighting a soldier from as near as
+// close range still stands beyond the reach of the next one of his group along the way (at 1,000
+// apart the rifleman at the first bend and the machine-pistol man behind him reached the player
+// together, and their fire killed him there again and again).
+TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
+    const float kShortOfTheReach = 250.0f, kClearOfTheStart = 300.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    struct Cover {
+        Point at;
+        float along, yaw, halfFace;
+    };
+    std::vector<Cover> covers;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        Cover c{};
+        Point extent{};
+        if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
+            (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &c.at) ||
+            !b.world.VectorOf(index, 1, &extent) || !b.world.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&c.yaw, &yawBits, sizeof c.yaw);
+        c.along = way.Along(c.at);
+        c.halfFace = extent[0] / 2.0f;
+        covers.push_back(c);
+    }
+    // Whether the way's middle runs through the cover's face.
+    auto across = [&](const Cover& c) {
+        const Point mid = way.At(c.along);
+        const float radians = c.yaw * 0.0174532925f, ux = std::cos(radians), uy = std::sin(radians);
+        const float dx = mid[0] - c.at[0], dy = mid[1] - c.at[1];
+        return std::fabs(dx * ux + dy * uy) <= c.halfFace + 1.0f && std::fabs(dx * uy - dy * ux) <= 60.0f;
+    };
+    int soldiers = 0;
+    for (const Group& g : Groups(b, 7)) {
+        std::vector<Point> own;
+        for (int w : g.own) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
+            own.push_back(at);
+        }
+        std::sort(own.begin(), own.end(), [&](const Point& p, const Point& q) { return way.Along(p) < way.Along(q); });
+        for (size_t k = 0; k < own.size(); ++k) {
+            SCOPED_TRACE("slot " + std::to_string(g.slot) + "'s soldier at (" + std::to_string(static_cast<int>(own[k][0])) +
+                         ", " + std::to_string(static_cast<int>(own[k][1])) + ")");
+            float off = 0.0f;
+            const float along = way.Along(own[k], &off);
+            const float reached = along - std::sqrt(kRiflemensReach * kRiflemensReach - off * off);
+            if (reached > kClearOfTheStart) {
+                ++soldiers;
+                EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                    return c.along >= reached - kShortOfTheReach && c.along <= reached && across(c);
+                })) << "no cover across the way's middle a few steps short of where his guns first reach it, "
+                   << static_cast<int>(reached) << " along";
+            }
+            if (k + 1 < own.size()) {
+                const Point fighting = way.At(along - kCloseRange);
+                EXPECT_GT(Apart(fighting, own[k + 1]), kRiflemensReach)
+                    << "the next soldier reaches a player fighting this one from " << static_cast<int>(kCloseRange);
+            }
+        }
+    }
+    EXPECT_GT(soldiers, 0);
+}
+
+// Level 7's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
+// beyond that reach of the bend before it, so that its gun does not find the player as he rounds
+// the block of houses, and a cover stands across the way's middle a few steps beyond its reach.
+TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
+    const int kHalftrack = 7;
+    const float kItsReach = 3500.0f, kCoverBeyond = 300.0f, kMiddle = 60.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    int halftracks = 0;
+    for (const Group& g : Groups(b, 7)) {
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[0].i != kHalftrack || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            ++halftracks;
+            // The bend it stands past: the first point of the leg it stands by.
+            const float along = way.Along(at);
+            float walked = 0.0f;
+            Point bend = b.layout.route.front();
+            for (size_t k = 1; k < b.layout.route.size(); ++k) {
+                const Point& p = b.layout.route[k - 1];
+                if (walked > along) break;
+                bend = p;
+                walked += Apart(p, b.layout.route[k]);
+            }
+            EXPECT_GT(Apart(bend, at), kItsReach) << "slot " << g.slot << "'s half-track at " << c.args[2].i;
+            bool covered = false;
+            for (int index = 0; index < b.world.RecordCount(); ++index) {
+                int32_t kind = -1;
+                Point cover{};
+                float off = 0.0f;
+                if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
+                    (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &cover))
+                    continue;
+                way.Along(cover, &off);
+                const float from = Apart(cover, at);
+                covered = covered || (off <= kMiddle && from > kItsReach && from <= kItsReach + kCoverBeyond);
+            }
+            EXPECT_TRUE(covered) << "no cover across the way a few steps beyond the reach of slot " << g.slot
+                                 << "'s half-track";
+        }
+    }
+    EXPECT_GT(halftracks, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

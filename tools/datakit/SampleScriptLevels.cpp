@@ -695,6 +695,54 @@ ScriptWorldLayout Level6Layout() {
     return layout;
 }
 
+// Level 7: the town at dusk. The start sends four of the town's defenders out at once down the
+// street past the first bend, riflemen and machine-pistol men by turns, one behind another: each
+// group's soldiers stand 2,000 apart (at 1,000 the rifleman met at the bend and the machine-pistol
+// man behind him reached the player together, and their fire killed him there sixteen times of
+// eighteen); a barrier across the street's middle a few steps short of where each one's guns
+// first reach it (150 beyond their 2,300: a machine-pistol man's bursts killed the player within
+// two seconds at the edge of his reach, and the player's rifle still strikes from there); and the
+// soldiers a script sends to one spot together walk on to posts 400 apart, as on level 6 (the
+// four sent to the street past the third bend fired on him together: twenty deaths a run there).
+const float kLevel7Apart = 2000.0f;
+const float kLevel7GunsReach = 2450.0f;
+const float kLevel7SlotsBehind = 300.0f;  // the soldiers a script sends to one waypoint's slots
+const float kLevel7Posts = 400.0f;
+// The half-track the town's second street sends out with its riflemen (its waypoint) and how
+// far its gunner's machine gun reaches (some 3,500, a rifle's and a half): it stands this much
+// further on than a soldier in its place would, so that its gun does not reach the player
+// rounding the bend before it (3,400 from there, its gunner shot him as he came round, seven
+// deaths a run), with a barrier across the street a few steps beyond its reach as well.
+const int kLevel7Halftrack = 589;
+const float kLevel7HalftracksReach = 3650.0f;
+const float kLevel7HalftrackFurther = 600.0f;
+
+ScriptWorldLayout Level7Layout() {
+    FightSpacing spacing;
+    spacing.apart = kLevel7Apart;
+    ScriptWorldLayout layout = TownLayout(7, spacing);
+    layout.slotsBehind = kLevel7SlotsBehind;
+    layout.coverWhereGunsReach = kLevel7GunsReach;
+    layout.partedApart = kLevel7Posts;
+    ScriptWorldMap map;
+    const std::array<float, 3> first = WaypointPlace(BuildRouteWorld(7, layout, &map), 7, kLevel7Halftrack);
+    float off = 0.0f, heading = 0.0f, left = 0.0f;
+    const float soldiers = NearestAlong(layout.route, first[0], first[1], &off);
+    const std::array<float, 3> on = WayPoint(layout.route, soldiers, 0.0f, &left);
+    const float side = -std::sin(left * 0.0174532925f) * (first[0] - on[0]) + std::cos(left * 0.0174532925f) * (first[1] - on[1]);
+    const float along = soldiers + kLevel7HalftrackFurther;
+    layout.places[kLevel7Halftrack] = WayPoint(layout.route, along, side >= 0.0f ? off : -off);
+    const float reached = along - std::sqrt(std::max(0.0f, kLevel7HalftracksReach * kLevel7HalftracksReach - off * off));
+    const std::array<float, 3> at = WayPoint(layout.route, reached, 0.0f, &heading);
+    layout.solids.push_back(SolidAt(at, heading + 90.0f, 250, 40, 200, kKindHighCover));
+    const std::function<void(LevelBuilder*)> before = layout.dress;
+    layout.dress = [before, at, heading](LevelBuilder* level) {
+        if (before) before(level);
+        level->AddSceneObject(kObjBarrier, at, heading + 90.0f, ScenePackedFlags(15, 0, false, 0));
+    };
+    return layout;
+}
+
 }  // namespace
 
 ScriptWorldLayout SampleScriptLevelLayout(int level) {
@@ -702,7 +750,7 @@ ScriptWorldLayout SampleScriptLevelLayout(int level) {
     case 4: return Level4Layout();
     case 5: return Level5Layout();
     case 6: return Level6Layout();
-    case 7: return TownLayout(7, FightSpacing());
+    case 7: return Level7Layout();
     default: throw std::logic_error("no sample world for level " + std::to_string(level));
     }
 }
