@@ -376,6 +376,17 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (walking && v.moved < 0.5f) ++m_stuck;
     else m_stuck = 0;
     if (walking && v.moved >= 0.5f) m_blocked = 0;
+    // Pressed against a soldier or a solid the view may still shake to and fro each frame (he
+    // is pushed back out of it): the ground gained over three seconds of walking tells him too.
+    if (walking && v.onFoot && ++m_walkSpell >= 75) {
+        if (std::hypot(m_x - m_spellX, m_y - m_spellY) < 12.0f) m_stuck = 26;
+        m_walkSpell = 0;
+    }
+    if (!walking || !v.onFoot || m_walkSpell == 0) {
+        m_walkSpell = walking && v.onFoot ? m_walkSpell : 0;
+        m_spellX = m_x;
+        m_spellY = m_y;
+    }
     if (m_stuck > 25 && m_sidestep == 0) {
         // Walking into what the screen does not show as solid (the edge of the ground, a
         // slope) on the way to ground not yet walked: that ground is closed.

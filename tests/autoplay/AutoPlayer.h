@@ -195,6 +195,8 @@ private:
     int m_frames = 0;
     int m_controlFrames = 0;     // frames seen with the soldier under his control
     int m_stuck = 0;             // frames the view has not moved while walking
+    int m_walkSpell = 0;         // frames of the current spell of walking
+    float m_spellX = 0.0f, m_spellY = 0.0f;  // where that spell began
     int m_sidestep = 0;          // frames of a side step left
     int m_sideKey = 'a';
     int m_blocked = 0;           // side steps taken in a row without getting on

@@ -310,3 +310,23 @@ TEST(AutoPlayerSkills, AStuckWalkSideStepsStraightAcrossFirst) {
     EXPECT_TRUE(sideAlone) << "the side step begins without the stick forward";
     EXPECT_TRUE(sideWithForward) << "and goes on forward after";
 }
+
+// Pressed against a soldier who stands on the way, the picture shakes a little each frame (a
+// step in, pushed back out) and so never reads still: the ground gained over a spell of walking
+// tells him he is stuck, and he steps aside.
+TEST(AutoPlayerSkills, AWalkThatShakesInPlaceSideStepsToo) {
+    AutoPlayer player(AutoPlayer::Goal{});
+    bool sideStep = false;
+    for (int frame = 0; frame < 200 && !sideStep; ++frame) {
+        PlayerView v = Playing();
+        v.frame = static_cast<uint32_t>(frame);
+        v.arrow = true;
+        v.arrowTurn = 0.0f;
+        v.slideAhead = frame % 2 == 0 ? 0.8f : -0.8f;
+        v.moved = 0.8f;
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        sideStep = KeyDown(out, 'a') || KeyDown(out, 'd');
+    }
+    EXPECT_TRUE(sideStep);
+}

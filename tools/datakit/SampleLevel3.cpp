@@ -24,8 +24,11 @@ const float kL3OneBehindAnother = 600.0f;
 // their groups' triggers stand: the nearest comes out 2,700 units off, 400 beyond his reach.
 const int kL3MachineGunner = 3;
 const float kL3GunnersLead = 500.0f;
-// How far short of each fight's trigger its checkpoint stands.
-const float kL3CheckpointShort = 150.0f;
+// How far short of each fight's trigger its checkpoint stands: a fallen player comes back a
+// little way out of the reach of the group already out (150 short, he stood some 90 units from
+// the nearest machine gunner's reach, and the sandbags at its edge, walked round, took him into
+// it within seconds of each return).
+const float kL3CheckpointShort = 300.0f;
 // The tank whose gun the player mans (SetMCOnTank), the waypoint of the launcher men its slot
 // sends (its two slots one behind another), the machine gunners the same script sends, and how
 // far from the tank the nearer launcher man stands: beyond the reach of their rockets (4,000; one
@@ -236,8 +239,11 @@ ScriptWorldLayout SampleLevel3Layout() {
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
-    // Where the opening leaves the player (and where it makes him look): the crossroads.
-    layout.places[1688] = {{150, 0, 0}};
+    // Where the opening leaves the player (and where it makes him look): short of the
+    // crossroads, out of the reach of the first group's machine gunner (2,300 from his post;
+    // left at 150, the player stood in it from the opening's end, the first rounds came as he
+    // took control, and every return to the start began the same).
+    layout.places[1688] = {{-450, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
     // The stage of the opening, which its end clears of the convoy and the soldiers it showed
     // (its two areas): the road from behind the start to past the crossroads, either side.
