@@ -203,26 +203,36 @@ TEST_P(LevelFights, EachGroupIsMetOutOfReachBehindCoverAndOverBeforeTheNext) {
 }
 
 // The objectives as a player walking the way meets their scripts, each where its trigger stands
-// (a script a skip or a countdown runs where the script naming it runs): from each trigger on,
-// every objective then set on a waypoint lies ahead along the way and within the arrow's reach,
-// so that the arrow shows him on, never back.
+// (a script a skip runs where the script naming it runs; one a countdown runs where he has gone
+// on to by its end, at a player's run on foot): from each trigger on, every objective then set
+// on a waypoint lies ahead along the way and within the arrow's reach, so that the arrow shows
+// him on, never back.
 TEST_P(LevelFights, TheObjectivesArrowPointsOnAlongTheWayWithinReach) {
+    const float kRun = 210.0f;  // units a second on foot
     const int level = GetParam().level;
     const Built& b = Level(level);
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    std::map<int, float> countdownRun;  // slot a countdown runs at its end -> the way run meanwhile
+    for (const ParsedScript& script : triggers.scripts)
+        for (const ParsedCommand& c : script.commands)
+            if (c.id == SCRIPT_CMD_SetCountDownTimer && c.args.size() > 1 && !c.args[1].self)
+                countdownRun[c.args[1].i] = kRun * static_cast<float>(std::max(0, c.args[0].i)) / 1000.0f;
     std::map<float, std::vector<const ParsedScript*>> byAlong;
     for (const ParsedScript& script : triggers.scripts) {
         int slot = script.slot;
+        float later = 0.0f;
         for (int hops = 0; b.map.triggerOfSlot.count(slot) == 0 && hops < 4; ++hops) {
             const auto namer = b.map.runnerNamedBy.find(slot);
             if (namer == b.map.runnerNamedBy.end()) break;
+            const auto run = countdownRun.find(slot);
+            if (run != countdownRun.end()) later += run->second;
             slot = namer->second;
         }
         const auto trigger = b.map.triggerOfSlot.find(slot);
         Point at{};
         if (trigger == b.map.triggerOfSlot.end() || !b.world.PositionOf(trigger->second, &at)) continue;
         float off = 0;
-        const float along = Along(b.layout.route, at[0], at[1], &off);
+        const float along = Along(b.layout.route, at[0], at[1], &off) + later;
         if (off <= 1.0f) byAlong[along].push_back(&script);
     }
     std::map<int, std::pair<int, float>> live;  // objective id -> its waypoint, how far along the way

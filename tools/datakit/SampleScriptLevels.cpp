@@ -178,6 +178,14 @@ ScriptWorldLayout Level4Layout() {
     const float kAfterTheCrossroadsScene = 600.0f;
     layout.quietRooms[98] = kAfterTheCrossroadsScene;
     length += kAfterTheCrossroadsScene;
+    // The trigger that starts the 4-second countdown before the blast (slot 140; slot 141 runs
+    // at its end and gives the objective the next trigger moves on) has the next trigger a run
+    // past it: a player going on during the countdown (some 210 units a second) had crossed every
+    // trigger up to the escort's by then, and the objective the blast gave stayed behind him for
+    // good (the arrow held him circling it).
+    const float kPastTheCountdown = 1200.0f;
+    layout.quietRooms[140] = kPastTheCountdown;
+    length += kPastTheCountdown;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     // The landing first; then, as the player sets out, the scripts that clear the first
     // objective. The task (slot 18) comes in its own order, past the glider's pair: its
