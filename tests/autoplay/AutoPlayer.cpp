@@ -440,6 +440,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             ++beside;
         }
     }
+    // The clip run dry in cover: a tap on the weapon strip at once, enemies in sight or not
+    // (the game fills it by itself only while the screen is left alone, and the aim's drag
+    // holds it; the trigger does nothing meanwhile).
+    if (m_inCover && !m_dashDown && v.clip == 0 && m_reloadRest == 0 && Reload(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
     bool const grenadeReady = v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && m_tapUpIn < 0 && m_wait == 0;
     // A vehicle near enough for a grenade to reach, with open ground before him, the button

@@ -104,7 +104,8 @@ private:
     void Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out);
     // Whether to hold the trigger on this enemy (onHim: the crosshair is on him).
     static bool Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim);
-    // A half-empty clip filled again while no one is in sight (a tap on the weapon strip).
+    // A half-empty clip filled again while no one is in sight, an empty one in cover at once (a
+    // tap on the weapon strip).
     bool Reload(PlayerView const& v, std::vector<HandInput>& out);
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
     bool m_dashDown = false;     // a finger held on the dash button

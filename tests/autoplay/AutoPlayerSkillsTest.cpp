@@ -167,6 +167,51 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
     EXPECT_EQ(1, taps);
 }
 
+// The clip run dry in cover with the enemy on the screen: the strip tapped at once (the aim's
+// drag keeps the game from filling it by itself), once; a round left, he fires on untapped.
+TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyInSight) {
+    auto tapsStrip = [](std::vector<HandInput> const& out, PlayerView const& v) {
+        PlayerView::Rect const& r = v.hudRect[kStripArea];
+        for (HandInput const& in : out)
+            if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2)
+                return true;
+        return false;
+    };
+    for (int clip : {1, 0}) {
+        SCOPED_TRACE(clip);
+        // Hit, a high cover on the button: dashed in; at it, life back, the enemy locked on.
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 190, 300, false, false};
+        v.crossLocked = true;
+        v.hurtArrow = true;
+        v.dashIcon = 2;
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+        v.hurtArrow = false;
+        v.dashIcon = 3;
+        bool fired = false;
+        for (int frame = 1; frame < 60 && !fired; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            fired = Pressed(Answer(v, &player), kFireFinger);
+        }
+        ASSERT_TRUE(fired);
+        v.clip = clip;
+        int taps = 0;
+        fired = false;
+        for (int frame = 60; frame < 160; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            taps += tapsStrip(out, v) ? 1 : 0;
+            fired = fired || Pressed(out, kFireFinger);
+        }
+        // No reload bar after the tap (no rounds left to fill it): not tapped again at once.
+        EXPECT_EQ(clip == 0 ? 1 : 0, taps);
+        if (clip != 0) EXPECT_TRUE(fired);
+    }
+}
+
 TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonShowsIt) {
     AutoPlayer player{AutoPlayer::Goal{}};
     PlayerView v = Playing();
