@@ -27,6 +27,7 @@
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/game_scripting/LevelCovers.h"
 
 namespace {
 
@@ -494,31 +495,10 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
     const float kShortOfTheReach = 250.0f, kClearOfTheStart = 300.0f;
     const Built b = Build(7);
     const Way way{b.layout.route};
-    struct Cover {
-        Point at;
-        float along, yaw, halfFace;
-    };
-    std::vector<Cover> covers;
-    for (int index = 0; index < b.world.RecordCount(); ++index) {
-        int32_t kind = -1, yawBits = 0;
-        Cover c{};
-        Point extent{};
-        if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
-            (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &c.at) ||
-            !b.world.VectorOf(index, 1, &extent) || !b.world.IntParamOf(index, 5, &yawBits))
-            continue;
-        std::memcpy(&c.yaw, &yawBits, sizeof c.yaw);
-        c.along = way.Along(c.at);
-        c.halfFace = extent[0] / 2.0f;
-        covers.push_back(c);
-    }
+    std::vector<LevelCover> covers = CoverRecordsOf(b.world);
+    for (LevelCover& c : covers) c.along = way.Along(c.at);
     // Whether the way's middle runs through the cover's face.
-    auto across = [&](const Cover& c) {
-        const Point mid = way.At(c.along);
-        const float radians = c.yaw * 0.0174532925f, ux = std::cos(radians), uy = std::sin(radians);
-        const float dx = mid[0] - c.at[0], dy = mid[1] - c.at[1];
-        return std::fabs(dx * ux + dy * uy) <= c.halfFace + 1.0f && std::fabs(dx * uy - dy * ux) <= 60.0f;
-    };
+    auto across = [&](const LevelCover& c) { return BeforeItsFace(c, way.At(c.along)); };
     int soldiers = 0;
     for (const Group& g : Groups(b, 7)) {
         std::vector<Point> own;
@@ -536,7 +516,7 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
             const float reached = along - std::sqrt(kRiflemensReach * kRiflemensReach - off * off);
             if (reached > kClearOfTheStart) {
                 ++soldiers;
-                EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [&](const LevelCover& c) {
                     return c.along >= reached - kShortOfTheReach && c.along <= reached && across(c);
                 })) << "no cover across the way's middle a few steps short of where his guns first reach it, "
                    << static_cast<int>(reached) << " along";

@@ -30,6 +30,7 @@
 #include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/game_scripting/LevelCovers.h"
 
 namespace {
 
@@ -423,31 +424,10 @@ TEST_P(RoadFights, ACoverAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstReac
     const int levelId = GetParam();
     const World& w = Built(levelId);
     const auto& route = w.layout.route;
-    struct Barrier {
-        Point at;
-        float along, yaw, halfFace;
-    };
-    std::vector<Barrier> barriers;
-    for (int index = 0; index < w.level.RecordCount(); ++index) {
-        int32_t kind = -1, yawBits = 0;
-        Barrier b{};
-        Point extent{};
-        if (w.level.TemplateOf(index) != TPL_GEOMETRY || !w.level.IntParamOf(index, 8, &kind) ||
-            (kind != kKindHighCover && kind != kKindLowCover) ||
-            !w.level.PositionOf(index, &b.at) || !w.level.VectorOf(index, 1, &extent) || !w.level.IntParamOf(index, 5, &yawBits))
-            continue;
-        std::memcpy(&b.yaw, &yawBits, sizeof b.yaw);
-        b.along = Project(route, b.at[0], b.at[1]).along;
-        b.halfFace = extent[0] / 2.0f;
-        barriers.push_back(b);
-    }
+    std::vector<LevelCover> barriers = CoverRecordsOf(w.level);
+    for (LevelCover& b : barriers) b.along = Project(route, b.at[0], b.at[1]).along;
     // Whether the way's middle runs through the barrier's face.
-    auto across = [&](const Barrier& b) {
-        const Point mid = WayPoint(route, b.along, 0.0f);
-        const float radians = b.yaw * 0.0174532925f, ux = std::cos(radians), uy = std::sin(radians);
-        const float dx = mid[0] - b.at[0], dy = mid[1] - b.at[1];
-        return std::fabs(dx * ux + dy * uy) <= b.halfFace + 1.0f && std::fabs(dx * uy - dy * ux) <= 60.0f;
-    };
+    auto across = [&](const LevelCover& b) { return BeforeItsFace(b, WayPoint(route, b.along, 0.0f)); };
     int soldiers = 0;
     for (const Group& g : GroupsOf(levelId)) {
         std::vector<Point> places = g.spots;
@@ -457,7 +437,7 @@ TEST_P(RoadFights, ACoverAcrossTheWaysMiddleStandsWhereEachSoldiersGunsFirstReac
             const float reached = at.along - std::sqrt(kGunsReach * kGunsReach - at.off * at.off);
             if (reached <= 300.0f) continue;  // within reach of the road's start (the opening)
             ++soldiers;
-            const bool met = std::any_of(barriers.begin(), barriers.end(), [&](const Barrier& b) {
+            const bool met = std::any_of(barriers.begin(), barriers.end(), [&](const LevelCover& b) {
                 return b.along >= reached - kShortOfTheReach && b.along <= reached + kInsideTheReach && across(b);
             });
             EXPECT_TRUE(met) << "slot " << g.slot << "'s soldier at (" << s[0] << ", " << s[1]
