@@ -239,11 +239,8 @@ ScriptWorldLayout SampleLevel3Layout() {
     // Its triggers and its end across the whole of its ground: nobody walks past one.
     layout.routeTriggerWidth = 2400.0f;
     layout.endAsWideAsTheWay = true;
-    // Where the opening leaves the player (and where it makes him look): short of the
-    // crossroads, out of the reach of the first group's machine gunner (2,300 from his post;
-    // left at 150, the player stood in it from the opening's end, the first rounds came as he
-    // took control, and every return to the start began the same).
-    layout.places[1688] = {{-450, 0, 0}};
+    // Where the opening leaves the player (and where it makes him look): the crossroads.
+    layout.places[1688] = {{150, 0, 0}};
     layout.places[1689] = {{600, 0, 0}};
     // The stage of the opening, which its end clears of the convoy and the soldiers it showed
     // (its two areas): the road from behind the start to past the crossroads, either side.
