@@ -92,13 +92,16 @@ void ToDeviceFrame(SDL_Event& event) {
 
 // The catalogue and the overlay read their finger as a state once a frame (where it went
 // down, where it came up): a press and its release handed over in one turn leave them only
-// the release, and a quick tap during a slow frame did nothing. There a release that follows
-// a press of the same turn stays queued, with whatever came after it, for the next turn.
-bool ReleaseWaits(bool overlayOpen) {
+// the release, and a quick tap during a slow frame did nothing; a release and the next press
+// in one turn leave them only the press, and a key typed on the overlay's keyboard was lost.
+// There a turn takes one press or release: the next one stays queued, with whatever came
+// after it, for the next turn.
+bool ButtonWaits(bool overlayOpen) {
     int const state = LoopGameState();
     if (state != GS_PROMO_CATALOGUE && !(overlayOpen && state == GS_SOCIAL_OVERLAY)) return false;
     SDL_Event next;
-    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEBUTTONUP;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+           (next.type == SDL_MOUSEBUTTONUP || next.type == SDL_MOUSEBUTTONDOWN);
 }
 
 // The keyboard's finger and tilt for this turn (KeyControls.h); a joystick's axes win over
@@ -226,9 +229,9 @@ void LoopTurn(ApplicationImpl& app, int turn) {
         g_loopHooks.beforePoll(turn);
     }
     SDL_Event event;
-    bool pressed = false;
-    while (!(pressed && ReleaseWaits(overlayOpen)) && SDL_PollEvent(&event)) {
-        pressed |= event.type == SDL_MOUSEBUTTONDOWN;
+    bool button = false;
+    while (!(button && ButtonWaits(overlayOpen)) && SDL_PollEvent(&event)) {
+        button |= event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
         ToDeviceFrame(event);
         HandleLoopEvent(event, overlayOpen);
     }

@@ -250,6 +250,24 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_FALSE(GetNuveloInstance()->IsTouchDown());
     EXPECT_EQ(log().touches.size(), 6u);
 
+    // Two keys typed within one slow turn: each press and each release has a turn of its own,
+    // so the finger is seen up between the two (it had gone from down to down again).
+    std::vector<int> seen;  // per turn: 1 down, 0 up
+    run.turns = 5;
+    run.beforePoll = [&](int turn) {
+        if (turn == 0) {
+            tap(turn);
+            PushMouseButton(true, 200, 100);
+            PushMouseButton(false, 200, 100);
+        } else {
+            seen.push_back(GetNuveloInstance()->IsTouchDown() ? 1 : 0);
+        }
+    };
+    RunLoop(run);
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 8);
+    EXPECT_EQ(log().touches.size(), 11u);
+
     // The catalogue gets each kind once, the overlay nothing more.
     s_state = 102;
     VitraCallCounts firstTurn{};
@@ -261,11 +279,11 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_EQ(firstTurn.touchPressed, 1);
     EXPECT_EQ(firstTurn.touchMoved, 1);
     EXPECT_EQ(firstTurn.touchReleased, 0);
-    EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 3);
+    EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 8);
     EXPECT_EQ(Vitra_CallCounts().touchPressed, 1);
     EXPECT_EQ(Vitra_CallCounts().touchMoved, 1);
     EXPECT_EQ(Vitra_CallCounts().touchReleased, 1);
-    EXPECT_EQ(log().touches.size(), 9u);
+    EXPECT_EQ(log().touches.size(), 14u);
 }
 
 TEST(EventLoopWithoutApplication, TouchesAreDroppedWithoutEffect) {
