@@ -46,6 +46,9 @@ namespace {
 // driver takes for itself are left out: the driver is not the program (it allocates in
 // glClear on llvmpipe however the game draws).
 std::atomic<uint64_t> s_heapBlocks{0};
+// Blocks are counted only between a test's two readings: the driver check unwinds the stack,
+// which every other test of this binary would pay on each allocation.
+std::atomic<bool> s_counting{false};
 
 #ifdef CORVANE_COUNTS_MALLOC
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -76,6 +79,7 @@ bool AskedByGLDriver() {
 }
 
 void OnHeapBlock(const volatile void*, size_t) {
+    if (!s_counting.load(std::memory_order_relaxed)) return;
     if (t_inHook) return;  // the unwinder's own first-use allocations
     t_inHook = true;
     if (!AskedByGLDriver()) s_heapBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -94,13 +98,22 @@ bool const s_heapCounted = InstallHeapCounter();
 bool const s_heapCounted = false;
 #endif
 
-uint64_t GetHeapBlockCount() {
-    return s_heapBlocks.load(std::memory_order_relaxed);
+// The count where a measured stretch starts, counting from now on; and where it ends.
+uint64_t HeapBlocksFromNow() {
+    s_counting.store(true);
+    return s_heapBlocks.load();
+}
+
+uint64_t HeapBlocksTillNow() {
+    uint64_t const n = s_heapBlocks.load();
+    s_counting.store(false);
+    return n;
 }
 
 class PlayAllocationTest : public SampleDataRun {
 protected:
     void TearDown() override {
+        s_counting.store(false);  // a case that stopped before its second reading
         SDL_PauseAudio(0);  // the device the scenario held, for the tests after it
         GLDispatchReset();
         KeyControls::Reset();
@@ -219,11 +232,11 @@ TEST_F(PlayAllocationTest, FiveHundredTurnsOfPlayAllocateNothing) {
         if (turn == kWarmUpTurns) seen.walked = (*mc->m_pos - seen.start).Length();
         if (turn == kWarmUpTurns) {
             seen.before = GetAllocationCount();
-            seen.blocksBefore = GetHeapBlockCount();
+            seen.blocksBefore = HeapBlocksFromNow();
         }
         if (turn == kWarmUpTurns + kMeasuredTurns) {
             seen.after = GetAllocationCount();
-            seen.blocksAfter = GetHeapBlockCount();
+            seen.blocksAfter = HeapBlocksTillNow();
             PushMouseButton(false, fireX, fireY);
             return false;
         }
@@ -268,12 +281,12 @@ TEST_F(PlayAllocationTest, WinningTheLevelThroughItsStatisticsPageAllocatesNothi
     run.onTurn = [](Main& game, int turn) {
         if (game.m_state == GS_PLAY && turn == kWinTurn) {
             before = GetAllocationCount();
-            blocksBefore = GetHeapBlockCount();
+            blocksBefore = HeapBlocksFromNow();
             game.m_missionCompleted = true;
         }
         if (game.m_state == GS_STATISTICS && ++statisticsTurns == 100) {
             after = GetAllocationCount();
-            blocksAfter = GetHeapBlockCount();
+            blocksAfter = HeapBlocksTillNow();
             return false;
         }
         return turn < 1000;
