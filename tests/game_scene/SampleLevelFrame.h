@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/C3DVector.h"
 #include "engine/GLObjAnimMgr.h"
@@ -27,13 +29,27 @@ class SampleLevelFrame : public MainTest {
 protected:
     // The files a level set is read from.
     struct LevelFiles {
+        using Entries = std::vector<std::pair<int, datakit::Bytes>>;
         explicit LevelFiles(const datakit::sample::SampleLevelSet& set)
-            : scenes(datakit::sample::LevelScenesArchive(set)),
-              entities(datakit::sample::LevelEntitiesArchive(set)),
+            : sceneEntries(EntriesOf(set, &datakit::sample::LevelBuilder::SceneFile)),
+              entityEntries(EntriesOf(set, &datakit::sample::LevelBuilder::EntityFile)),
+              scenes(datakit::ArchiveWithIds(sceneEntries)),
+              entities(datakit::ArchiveWithIds(entityEntries)),
               models(datakit::sample::LevelModelsArchive(set)),
               anims(datakit::sample::LevelAnimsArchive(set)),
               lod(datakit::sample::LevelLodArchive(set)),
               textures(datakit::sample::TexturesArchive(set)) {}
+        // These files with one level of a test's own in place of the set's level of its id
+        // (or beside the others): only that level's scene and entity files are made; the
+        // models and textures are the set's.
+        LevelFiles WithLevel(const datakit::sample::LevelBuilder& own) const {
+            LevelFiles files = *this;
+            Place(&files.sceneEntries, own.LevelId(), own.SceneFile());
+            Place(&files.entityEntries, own.LevelId(), own.EntityFile());
+            files.scenes = datakit::ArchiveWithIds(files.sceneEntries);
+            files.entities = datakit::ArchiveWithIds(files.entityEntries);
+            return files;
+        }
         void WriteTo(const TempProgramDir& dir) const {
             dir.WriteBin("l", scenes);
             dir.WriteBin("clev", entities);
@@ -42,7 +58,25 @@ protected:
             dir.WriteBin("objLod", lod);
             dir.WriteBin("game_textures", textures);
         }
+        Entries sceneEntries, entityEntries;  // each level's file, in the set's order
         datakit::Bytes scenes, entities, models, anims, lod, textures;
+
+    private:
+        static Entries EntriesOf(const datakit::sample::SampleLevelSet& set,
+                                 datakit::Bytes (datakit::sample::LevelBuilder::*file)() const) {
+            Entries entries;
+            for (const datakit::sample::LevelBuilder& l : set.levels) entries.push_back({l.LevelId(), (l.*file)()});
+            return entries;
+        }
+        static void Place(Entries* entries, int id, datakit::Bytes bytes) {
+            for (auto& e : *entries) {
+                if (e.first == id) {
+                    e.second = std::move(bytes);
+                    return;
+                }
+            }
+            entries->push_back({id, std::move(bytes)});
+        }
     };
 
     // withActors: the actor models too (the level's pool is drawn); withEffects: an effects
@@ -53,22 +87,14 @@ protected:
                          const datakit::sample::LevelBuilder* own = nullptr,
                          const std::function<void(RecordingMain*)>& prepare = nullptr) {
         using namespace datakit::sample;
-        // The set and its files are the same every time: made once a process, and only a
-        // test's own level makes them anew.
+        // The set and its files are the same every time: made once a process, and a test's
+        // own level only makes its own two files anew.
         static const SampleLevelSet s_made = SampleLevels();
         static const LevelFiles s_madeFiles(s_made);
         if (own == nullptr) {
             s_madeFiles.WriteTo(m_dir);
         } else {
-            SampleLevelSet set = s_made;
-            bool placed = false;
-            for (LevelBuilder& l : set.levels) {
-                if (l.LevelId() != own->LevelId()) continue;
-                l = *own;
-                placed = true;
-            }
-            if (!placed) set.levels.push_back(*own);
-            LevelFiles(set).WriteTo(m_dir);
+            s_madeFiles.WithLevel(*own).WriteTo(m_dir);
         }
         static const datakit::Bytes s_shaders = datakit::ShaderData(datakit::StandardShaders());
         m_dir.WriteBin("shader_data", s_shaders);
