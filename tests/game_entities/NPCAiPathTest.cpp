@@ -14,6 +14,7 @@
 #include "game_scripting/ScriptedEntitiesFixture.h"
 #include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -495,7 +496,7 @@ TEST_F(NPCAiPathTest, ForcedGrenadeOnTheWalkGoesBackToWalking) {
 // waypoint before it.
 TEST_F(NPCAiPathTest, SampleLevelPatrolEndsAtTheCover) {
     using namespace datakit::sample;
-    Load(SampleLevels().levels.at(0));
+    Load(MadeSampleLevels().levels.at(0));
     std::vector<std::unique_ptr<PathNPC>> soldiers;
     struct Case { int spawn; std::vector<int> route; } const cases[] = {
         {kL1Spawn1, {kL1Spawn1, kL1Patrol1, kL1PatrolStop, kL1Patrol3, kL1Cover}},

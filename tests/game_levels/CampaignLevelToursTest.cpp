@@ -25,6 +25,7 @@
 #include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using namespace datakit::sample;
 
 // The sample level as the data set makes it, then on the world builder.
 bool LevelOnItsScripts(int level, LevelBuilder* world, ScriptWorldMap* map, std::string* error) {
-    static const SampleLevelSet s_made = SampleLevelsBeforeScripts();
+    const SampleLevelSet& s_made = MadeSampleLevelsBeforeScripts();
     for (const LevelBuilder& own : s_made.levels) {
         if (own.LevelId() == level) return BuildSampleLevelOnScripts(own, world, map, error);
     }

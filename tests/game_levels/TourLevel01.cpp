@@ -6,12 +6,13 @@
 
 #include "tests/support/LevelTour.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
 datakit::sample::LevelBuilder Level01TourWorld(datakit::sample::ScriptWorldMap* map) {
     using namespace datakit::sample;
-    static const SampleLevelSet s_made = SampleLevelsBeforeScripts();
+    const SampleLevelSet& s_made = MadeSampleLevelsBeforeScripts();
     LevelBuilder level(kSampleLevel);
     std::string error;
     for (const LevelBuilder& own : s_made.levels) {

@@ -24,6 +24,7 @@
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(SampleLevel2Test, LoadsWithItsGroundItsUniformAndTheMountedGunCloseUp) {
 // argument names a record of the right template, and the records run scripts of their own.
 TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     LevelBuilder const* level = nullptr;
-    SampleLevelSet set = SampleLevels();
+    SampleLevelSet set = MadeSampleLevels();
     for (LevelBuilder const& l : set.levels) {
         if (l.LevelId() == kSampleLevel2) level = &l;
     }
@@ -96,7 +97,7 @@ TEST_F(SampleLevel2Test, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     // The scripts the sample level runs: its own records' slots (before those the world
     // builder adds for the level's scripts) and the slots those hand on.
     int own = 0;
-    for (LevelBuilder const& l : SampleLevelsBeforeScripts().levels) {
+    for (LevelBuilder const& l : MadeSampleLevelsBeforeScripts().levels) {
         if (l.LevelId() == kSampleLevel2) own = l.RecordCount();
     }
     ASSERT_GT(own, 0);

@@ -24,6 +24,7 @@
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
+#include "tests/support/MadeSampleLevels.h"
 
 class SampleLevelFrame : public MainTest {
 protected:
@@ -89,7 +90,7 @@ protected:
         using namespace datakit::sample;
         // The set and its files are the same every time: made once a process, and a test's
         // own level only makes its own two files anew.
-        static const SampleLevelSet s_made = SampleLevels();
+        const SampleLevelSet& s_made = MadeSampleLevels();
         static const LevelFiles s_madeFiles(s_made);
         if (own == nullptr) {
             s_madeFiles.WriteTo(m_dir);

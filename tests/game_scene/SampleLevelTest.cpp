@@ -35,6 +35,7 @@
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "game/entities/EntityTemplates.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -45,20 +46,23 @@ class SampleLevelTest : public GLTest {
 protected:
     static void SetUpTestSuite() {
         GLTest::SetUpTestSuite();
-        s_set = new SampleLevelSet(SampleLevels());
+        s_set = &MadeSampleLevels();
+        s_files = new LevelArchives{LevelScenesArchive(*s_set), LevelEntitiesArchive(*s_set), LevelModelsArchive(*s_set),
+                                    LevelAnimsArchive(*s_set),  LevelLodArchive(*s_set),      TexturesArchive(*s_set)};
     }
     static void TearDownTestSuite() {
-        delete s_set;
+        delete s_files;
+        s_files = nullptr;
         s_set = nullptr;
     }
     void SetUp() override {
         GLTest::SetUp();
-        m_dir.WriteBin("l", LevelScenesArchive(*s_set));
-        m_dir.WriteBin("clev", LevelEntitiesArchive(*s_set));
-        m_dir.WriteBin("obj", LevelModelsArchive(*s_set));
-        m_dir.WriteBin("objanims", LevelAnimsArchive(*s_set));
-        m_dir.WriteBin("objLod", LevelLodArchive(*s_set));
-        m_dir.WriteBin("game_textures", TexturesArchive(*s_set));
+        m_dir.WriteBin("l", s_files->scenes);
+        m_dir.WriteBin("clev", s_files->entities);
+        m_dir.WriteBin("obj", s_files->models);
+        m_dir.WriteBin("objanims", s_files->anims);
+        m_dir.WriteBin("objLod", s_files->lod);
+        m_dir.WriteBin("game_textures", s_files->textures);
     }
 
     // The bytes of the entry that the archive's id table maps id to; empty when none.
@@ -88,11 +92,16 @@ protected:
         return ids;
     }
 
-    static SampleLevelSet* s_set;
+    struct LevelArchives {
+        datakit::Bytes scenes, entities, models, anims, lod, textures;
+    };
+    static const SampleLevelSet* s_set;
+    static LevelArchives* s_files;
     TempProgramDir m_dir;
 };
 
-SampleLevelSet* SampleLevelTest::s_set = nullptr;
+const SampleLevelSet* SampleLevelTest::s_set = nullptr;
+SampleLevelTest::LevelArchives* SampleLevelTest::s_files = nullptr;
 
 C3DResource* LoadBlock(std::vector<unsigned char> const& b, C3DResource* geometry = nullptr) {
     char* block = new char[b.size()];
@@ -125,7 +134,7 @@ struct LevelFile {
 // scripts (their records, their road and its ground).
 const datakit::sample::LevelBuilder& OwnLevel1() {
     static const datakit::sample::LevelBuilder own = [] {
-        for (const auto& level : datakit::sample::SampleLevelsBeforeScripts().levels) {
+        for (const auto& level : MadeSampleLevelsBeforeScripts().levels) {
             if (level.LevelId() == datakit::sample::kSampleLevel) return level;
         }
         return datakit::sample::LevelBuilder(datakit::sample::kSampleLevel);

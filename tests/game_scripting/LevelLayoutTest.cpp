@@ -28,6 +28,7 @@
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ using Point = std::array<float, 3>;
 const float kCorridorHalfWidth = 500.0f;
 
 const SampleLevelSet& Shipped() {
-    static const SampleLevelSet s_set = SampleLevels();
+    const SampleLevelSet& s_set = MadeSampleLevels();
     return s_set;
 }
 
@@ -50,7 +51,7 @@ const LevelBuilder& ShippedLevel(int level) {
 
 // Levels 1 and 2 as their own builders make them, before the world builder adds to them.
 const SampleLevelSet& OwnWorlds() {
-    static const SampleLevelSet s_own = SampleLevelsBeforeScripts();
+    const SampleLevelSet& s_own = MadeSampleLevelsBeforeScripts();
     return s_own;
 }
 

@@ -31,6 +31,7 @@
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/ScriptWorld.h"
 #include "tests/game_scripting/LevelCovers.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const World& Built(int levelId) {
         w.layout = SampleLevel3Layout();
         w.level = SampleLevel3(&w.map);
     } else {
-        static const SampleLevelSet s_own = SampleLevelsBeforeScripts();
+        const SampleLevelSet& s_own = MadeSampleLevelsBeforeScripts();
         for (const LevelBuilder& own : s_own.levels) {
             if (own.LevelId() != levelId) continue;
             w.layout = SampleLevelOnScriptsLayout(own);

@@ -10,6 +10,7 @@
 #include "ScriptedEntitiesFixture.h"
 #include "tests/support/ReachedScripts.h"
 #include "game/entities/EntityTemplates.h"
+#include "tests/support/MadeSampleLevels.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ protected:
         static const ScriptBody* bodies[kL1ExitScript + 1];
         for (const ScriptBody*& body : bodies) body = &kEndsAtOnce;
         RegisterLevelScripts(SCRIPT_TABLE_TRIGGER, bodies, kL1ExitScript + 1);
-        SampleLevelSet set = SampleLevels();
-        Load(set.levels.at(0));
+        Load(MadeSampleLevels().levels.at(0));
         // The current visibility box sees every trigger.
         box.reset(new VisibilityBox(nullptr, 1));
         box->m_enabled = true;
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(SampleScriptedEntities, RecordsStandWhereTheScriptsNameThem) {
-    EXPECT_EQ(kSampleLevel, SampleLevels().levels.at(0).LevelId());
+    EXPECT_EQ(kSampleLevel, MadeSampleLevels().levels.at(0).LevelId());
     for (int i : {kL1StartTrigger, kL1ExitTrigger}) EXPECT_EQ(TPL_TRIGGER, file->GetTemplateId(i));
     Trigger* exit = At<Trigger>(kL1ExitTrigger);
     EXPECT_EQ(0, exit->m_activator) << "the player";
@@ -107,12 +107,12 @@ TEST_F(SampleScriptedEntities, ScriptArgumentsNameRecordsOfTheRightTemplate) {
     // The slots the level's records run, and those their scripts hand to other runners.
     std::set<int> reached[2];
     int own = 0;  // the level's own records, before those the world builder adds for its scripts
-    for (LevelBuilder const& l : SampleLevelsBeforeScripts().levels) {
+    for (LevelBuilder const& l : MadeSampleLevelsBeforeScripts().levels) {
         if (l.LevelId() == kSampleLevel) own = l.RecordCount();
     }
     ASSERT_GT(own, 0);
     ReachedScriptSlots(file.get(), kLevelScriptTables[kSampleLevel], reached, own);
-    const int sceneObjects = static_cast<int>(SampleLevels().levels.at(0).Scene().objects.size());
+    const int sceneObjects = static_cast<int>(MadeSampleLevels().levels.at(0).Scene().objects.size());
     const LevelScriptTables& tables = kLevelScriptTables[kSampleLevel];
     struct Table {
         const ScriptBody* const* bodies;
