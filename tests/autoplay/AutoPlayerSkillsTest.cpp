@@ -373,7 +373,7 @@ TEST(AutoPlayerSkills, TheGrenadeWarningSendsHimAwayFromTheGrenadeOutOfCover) {
             if (k < 40) {
                 EXPECT_EQ(std::string(1, c.away), held) << "frame " << k << " of the warning";
                 firedOn = firedOn || Pressed(out, kFireFinger);
-            } else if (held == std::string(1, c.away)) {
+            } else if (held == std::string(1, c.away) && player.Log().back().find("run from a grenade") != std::string::npos) {
                 ++heldAfter;
             }
         }

@@ -299,6 +299,7 @@ struct GrenadeLooked {
 }  // namespace
 
 TEST_F(PlayerViewLoopTest, AnEnemyGrenadeNearHimRaisesTheWarningPointingAtIt) {
+    setenv("LANG", "en_US.UTF-8", 1);
     static GrenadeLooked looked;
     looked = GrenadeLooked();
     static int slot;
