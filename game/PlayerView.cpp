@@ -1,5 +1,6 @@
 #include "game/PlayerView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -321,6 +322,14 @@ void FillPlay(Main& game, PlayerView& v) {
         float const from = Math::Atan2(game.m_damageArrowX - a->m_pos->x, game.m_damageArrowY - a->m_pos->y);
         v.hurtTurn = -Math::SubAngle(a->GetYaw(), from);
     }
+    v.grenadeWarning = !v.cutScene && (game.m_grenadeWarning & 1) != 0;
+    if (v.grenadeWarning) {
+        // As the marker is drawn: one of eight, a quarter turn on from where the grenade is.
+        float dir = std::fmod(game.m_grenadeDirection, 360.0f);
+        if (dir < 0.0f) dir += 360.0f;
+        int const sector = std::min(7, static_cast<int>(dir / 45.0f));
+        v.grenadeTurn = Math::NormAngle(90.0f - (sector * 45.0f + 22.5f));
+    }
     v.hudAreas = ShownAreas(game.GetGuiLevel(SCREEN_HUD), v.hudRect);
     if ((v.hudAreas >> 9 & 1) != 0 && game.m_dashIconGraph >= 49 && game.m_dashIconGraph <= 53)
         v.dashIcon = game.m_dashIconGraph - 49;
@@ -379,10 +388,10 @@ void Trace(PlayerView const& v) {
     static Line line;
     line.used = 0;
     line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
-             "heading=%.1f life=%d/%d hurt=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d clip=%d/%d,%.2f",
+             "heading=%.1f life=%d/%d hurt=%d,%.0f grenade=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d clip=%d/%d,%.2f",
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
-             v.hurtTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
+             v.hurtTurn, v.grenadeWarning ? 1 : 0, v.grenadeTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
              v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : v.crossFar ? 2 : 0, v.clip, v.clipSize, v.reloading);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)

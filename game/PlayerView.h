@@ -58,6 +58,11 @@ struct PlayerView {
     int life = 0, maxLife = 0;
     bool hurtArrow = false;    // the red arrow of a hit is up
     float hurtTurn = 0.0f;     // where it points, degrees from straight ahead (positive: to the left)
+    // The grenade warning is up: an enemy grenade is coming down near him. Where its marker
+    // points (the middle of the eighth of the circle it shows), degrees from straight ahead
+    // (positive: to the left).
+    bool grenadeWarning = false;
+    float grenadeTurn = 0.0f;
     uint64_t hudAreas = 0;     // bit n: HUD touch area n is shown and answers
     // The picture on the dash button while it shows: 0 a plain dash, 1 into a low cover ahead,
     // 2 behind a high cover ahead, 3 over the cover he is at, 4 out of it; -1 none.

@@ -10,7 +10,7 @@
 namespace {
 // Touch areas of the in-play HUD.
 enum {
-    kGrenade = 4, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kStrip = 13, kDeathContinue = 14, kSkip = 22, kUse = 23,
+    kGrenade = 4, kThrowBack = 6, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kStrip = 13, kDeathContinue = 14, kSkip = 22, kUse = 23,
     kLeave = 24,
 };
 // The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
@@ -28,6 +28,8 @@ const int kDashAfterLetGo = 3;
 const float kFireAheadTurn = 30.0f;
 // Frames in cover with his life back, firing, after which he goes on whatever he sees.
 const int kCoverFiringLongest = 1000;
+// Frames he runs on from a grenade once its warning is down.
+const int kRunPastTheWarning = 10;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -270,7 +272,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             // A new life: the grenades held back for the last throw's sake are his again, and
             // the enemies passed by or gone round in the last one are looked at afresh (back at
             // the checkpoint, the one who killed him is the one to fight).
-            m_grenadeWait = 0;
+            m_grenadeWait = m_grenadeRun = 0;
             m_detour = 0;
             for (Ignored& i : m_ignored) i.frames = 0;
             m_vainFire = m_longFire = m_aimedUnlocked = 0;
@@ -314,6 +316,46 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     if (m_grenadeWait > 0) --m_grenadeWait;
+    // The grenade warning up: away from where its marker points, out of any cover, the trigger
+    // and the look let go, till the warning is down and some steps on (it bursts where he
+    // stood; its blast kills from full life).
+    // Held where he runs (a wall, a ledge behind him): across instead, the other side the
+    // next time.
+    if (v.grenadeWarning && v.onFoot && m_grenadeRun == 0) {
+        float const t = v.grenadeTurn;
+        m_grenadeKeys = std::fabs(t) <= 45.0f ? "s" : std::fabs(t) >= 135.0f ? "w" : t > 0.0f ? "d" : "a";
+        m_grenadeHeld = 0;
+    }
+    if (v.grenadeWarning && v.onFoot) m_grenadeRun = kRunPastTheWarning;
+    if (m_grenadeRun > 0 && v.onFoot) {
+        if (!v.grenadeWarning) --m_grenadeRun;
+        m_grenadeHeld = v.moved < 0.5f ? m_grenadeHeld + 1 : 0;
+        if (m_grenadeHeld > 8) {
+            bool const along = m_grenadeKeys[0] == 's' || m_grenadeKeys[0] == 'w';
+            m_sideKey = m_sideKey == 'a' ? 'd' : 'a';
+            m_grenadeKeys = !along ? "s" : m_sideKey == 'a' ? "a" : "d";
+            m_grenadeHeld = 0;
+        }
+        if (m_dashDown) {
+            out.push_back({HandInput::kUp, kDashFinger, m_dashX, m_dashY, 0});
+            m_dashDown = false;
+        }
+        m_inCover = false;
+        m_seekFrames = 0;
+        Fire(false, v, out);
+        LiftLook(out);
+        // Come down beside him with its fuse still long: the button throws it back.
+        if (Shown(v.hudAreas, kThrowBack) && m_tapUpIn < 0 && m_wait == 0) {
+            Keys("", out);
+            Note(v, "throw the grenade back");
+            TapArea(v.hudRect[kThrowBack], out);
+            return;
+        }
+        Keys(m_grenadeKeys, out);
+        Note(v, "run from a grenade");
+        return;
+    }
+    m_grenadeRun = 0;
     // On a gun with no one to shoot a long while: off it again, and past it for a while.
     bool anyEnemy = false;
     for (int i = 0; i < v.seenCount; ++i) anyEnemy = anyEnemy || !v.seen[i].ally;

@@ -204,6 +204,9 @@ private:
     int m_vainFire = 0;          // frames on an enemy without the crosshair locking
     int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
+    int m_grenadeRun = 0;        // frames left running from an enemy grenade past its warning
+    char const* m_grenadeKeys = "s";  // the stick away from it
+    int m_grenadeHeld = 0;       // frames of that run without moving
     int m_idleOnGun = 0;         // frames on a gun with no enemy on the screen
     int m_driveFrames = 0;       // frames at the wheel since the last look at the headway made
     float m_driveFromX = 0.0f, m_driveFromY = 0.0f;  // where he was then

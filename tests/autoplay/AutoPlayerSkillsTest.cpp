@@ -12,7 +12,7 @@
 namespace {
 
 // HUD touch areas the skills use (the game's layout numbers them).
-enum { kFireArea = 8, kDashArea = 9, kStripArea = 13 };
+enum { kThrowBackArea = 6, kFireArea = 8, kDashArea = 9, kStripArea = 13 };
 
 PlayerView Playing() {
     PlayerView v;
@@ -324,6 +324,84 @@ TEST(AutoPlayerSkills, InCoverHeStaysWhileTheCrosshairShowsTheEnemyCanBeHit) {
         }
         EXPECT_EQ(!orange, left);
     }
+}
+
+// Firing from cover when the grenade warning comes up: he lets go of the trigger and runs
+// away from where its marker points (out of the cover: it comes down on him there, and its
+// blast kills from full life), and on a few steps once the warning is down.
+TEST(AutoPlayerSkills, TheGrenadeWarningSendsHimAwayFromTheGrenadeOutOfCover) {
+    struct Case {
+        float turn;  // where the marker points, positive to the left
+        char away;
+    } const cases[] = {{10.0f, 's'}, {80.0f, 'd'}, {-100.0f, 'a'}, {170.0f, 'w'}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.turn);
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
+        v.crossFar = true;
+        v.dashIcon = 1;
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        v.hurtArrow = true;
+        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+        v.hurtArrow = false;
+        v.dashIcon = 3;
+        bool fired = false;
+        int frame = 1;
+        for (; frame < 60 && !fired; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            fired = Pressed(Answer(v, &player), kFireFinger);
+        }
+        ASSERT_TRUE(fired) << "firing from cover";
+        v.grenadeWarning = true;
+        v.grenadeTurn = c.turn;
+        v.moved = 6.0f;
+        std::string held;
+        bool firedOn = false;
+        int heldAfter = 0;
+        for (int k = 0; k < 60; ++k, ++frame) {
+            if (k == 40) v.grenadeWarning = false;
+            if (k >= 40) v.dashIcon = -1;  // away from the cover
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            for (HandInput const& in : out) {
+                char const key = static_cast<char>(in.key);
+                if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
+                if (in.kind == HandInput::kKeyUp && held.find(key) != std::string::npos) held.erase(held.find(key), 1);
+            }
+            if (k < 40) {
+                EXPECT_EQ(std::string(1, c.away), held) << "frame " << k << " of the warning";
+                firedOn = firedOn || Pressed(out, kFireFinger);
+            } else if (held == std::string(1, c.away) && player.Log().back().find("run from a grenade") != std::string::npos) {
+                ++heldAfter;
+            }
+        }
+        EXPECT_FALSE(firedOn);
+        EXPECT_GE(heldAfter, 5) << "on a few steps past the warning";
+        EXPECT_LT(heldAfter, 20) << "then back to the fight";
+    }
+    // Held where he runs back (a wall behind him): across instead.
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.grenadeWarning = true;
+    bool across = false;
+    for (int frame = 0; frame < 30 && !across; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        std::vector<HandInput> const out = Answer(v, &player);
+        across = KeyDown(out, 'a') || KeyDown(out, 'd');
+    }
+    EXPECT_TRUE(across);
+    // Come down beside him, the throw-back button shown: tapped.
+    AutoPlayer back{AutoPlayer::Goal{}};
+    PlayerView b = Playing();
+    b.grenadeWarning = true;
+    b.hudAreas |= uint64_t(1) << kThrowBackArea;
+    b.hudRect[kThrowBackArea] = PlayerView::Rect{50, 150, 40, 40};
+    bool tapped = false;
+    for (HandInput const& in : Answer(b, &back))
+        tapped = tapped || (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 70 && in.y == 170);
+    EXPECT_TRUE(tapped);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ bool ReadViewLine(std::string const& line, PlayerView& v) {
     if (Field(line, "life", f)) sscanf(f.c_str(), "%d/%d", &v.life, &v.maxLife);
     int hurt = 0;
     if (Field(line, "hurt", f) && sscanf(f.c_str(), "%d,%f", &hurt, &v.hurtTurn) >= 1) v.hurtArrow = hurt != 0;
+    int grenade = 0;
+    if (Field(line, "grenade", f) && sscanf(f.c_str(), "%d,%f", &grenade, &v.grenadeTurn) >= 1) v.grenadeWarning = grenade != 0;
     if (Field(line, "dash", f)) v.dashIcon = atoi(f.c_str());
     if (Field(line, "hud", f)) v.hudAreas = strtoull(f.c_str(), nullptr, 16);
     int shown = 0, locked = 0;

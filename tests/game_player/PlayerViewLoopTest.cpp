@@ -13,6 +13,7 @@
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
 #include "game/scripting/PathManager.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
@@ -285,6 +286,75 @@ TEST_F(PlayerViewLoopTest, AVehicleIsToldFromAManAndTheHitArrowPointsAtTheShot) 
     EXPECT_NEAR(90.0f, looked.hurtLeft, 5.0f);
     EXPECT_NEAR(180.0f, std::fabs(looked.hurtBehind), 5.0f);
     EXPECT_EQ(1, looked.dashIcon);
+}
+
+// An enemy grenade come down near him raises the warning; its marker points the way the
+// grenade lies, to within the eighth of a circle it shows; gone with the grenade.
+namespace {
+struct GrenadeLooked {
+    bool before = true, after = true;
+    bool left = false, behindRight = false;
+    float leftTurn = 0.0f, behindRightTurn = 0.0f;
+};
+}  // namespace
+
+TEST_F(PlayerViewLoopTest, AnEnemyGrenadeNearHimRaisesTheWarningPointingAtIt) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static GrenadeLooked looked;
+    looked = GrenadeLooked();
+    static int slot;
+    slot = -1;
+    PlayLoop play;
+    play.nullGL = true;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;
+        mc->m_invulnerable = true;
+        mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = 0.0f;
+        PlayerView const& v = SeenByPlayer();
+        int grenade = -1;
+        for (int t = 0; t < kWeaponTypes && grenade < 0; ++t)
+            if (WEAPON_TYPE[t][WCOL_CLASS] == WCLASS_GRENADE && WEAPON_TYPE[t][WCOL_AREA_RADIUS] > 250) grenade = t;
+        if (grenade < 0) return false;
+        // A grenade of an enemy's lying 200 units off him at a bearing, its fuse long.
+        auto lay = [&](float bearing) {
+            if (slot < 0) slot = Bullet::GetBulletPoolFreeSlot(Weapon::OWNER_NPC);
+            if (slot < 0) return;
+            Bullet& b = Bullet::m_bulletPool[slot];
+            b = Bullet();
+            b.m_weaponType = grenade;
+            b.m_ownerKind = Weapon::OWNER_NPC;
+            b.m_poolSlot = slot;
+            b.m_pos = *mc->m_pos;
+            b.m_pos.x += 200.0f * Math::Cos(bearing);
+            b.m_pos.y += 200.0f * Math::Sin(bearing);
+            b.m_startPos = b.m_targetPos = b.m_pos;
+            b.m_stopped = true;
+            b.m_fuseTimer = 100000;
+            b.m_alive = true;
+        };
+        if (turn == 10) looked.before = v.grenadeWarning;
+        if (turn == 12) lay(30.0f);  // ahead and to his left
+        if (turn == 16) {
+            looked.left = v.grenadeWarning;
+            looked.leftTurn = v.grenadeTurn;
+            lay(-150.0f);  // behind him to his right
+        }
+        if (turn == 20) {
+            looked.behindRight = v.grenadeWarning;
+            looked.behindRightTurn = v.grenadeTurn;
+            Bullet::m_bulletPool[slot].m_alive = false;
+        }
+        if (turn == 24) looked.after = v.grenadeWarning;
+        return turn < 24;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_FALSE(looked.before);
+    EXPECT_TRUE(looked.left);
+    EXPECT_NEAR(30.0f, looked.leftTurn, 23.0f);
+    EXPECT_TRUE(looked.behindRight);
+    EXPECT_NEAR(-150.0f, looked.behindRightTurn, 23.0f);
+    EXPECT_FALSE(looked.after);
 }
 
 namespace {

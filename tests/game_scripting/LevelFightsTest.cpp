@@ -372,6 +372,64 @@ TEST(LevelFourFights, TheGlidersPairIsMetOneGroupAtATimeAndTheCrossroadsSceneEnd
     EXPECT_GE(next[0] - scene[0], 500.0f) << "the trigger after the crossroads scene";
 }
 
+// Level 4's groups in one file are fought from cover soldier by soldier: past the sandbags
+// before the first, a low cover on the way at the edge of each next spot's reach (the player
+// some 100 short of its middle, a little beyond the 2,300 of the rifles). Its triggers on the
+// way reach across as far as its checkpoints: with no arrow between the landing and the next
+// task, a player beside the track still crosses them.
+TEST(LevelFourFights, EachSoldierOfAFileIsFoughtFromCoverAndTheTriggersSpanTheGround) {
+    const int kParentParam = 34;
+    const float kGunsReach = 2300.0f, kBehindTheSandbags = 100.0f;
+    const Built& b = Level(4);
+    std::vector<float> covers;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t kind = -1;
+        Point at{};
+        float off = 0;
+        if (b.world.TemplateOf(index) == TPL_GEOMETRY && b.world.PositionOf(index, &at) &&
+            b.world.IntParamOf(index, kCollisionKindParam, &kind) && kind == kKindLowCover) {
+            const float along = Along(b.layout.route, at[0], at[1], &off);
+            if (off < 300.0f) covers.push_back(along);
+        }
+    }
+    int fileSpots = 0;
+    for (const Fight& f : FightsOf(4)) {
+        if (f.fresh.size() < 2) continue;  // a group sent to several waypoints: one file
+        std::vector<float> spots;
+        for (int index = 0; index < b.world.RecordCount(); ++index) {
+            int32_t parent = -1;
+            Point at{};
+            const int tpl = b.world.TemplateOf(index);
+            if (tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
+                f.fresh.count(parent) == 0 || index == parent || !b.world.PositionOf(index, &at))
+                continue;
+            spots.push_back(Along(b.layout.route, at[0], at[1], nullptr));
+        }
+        std::sort(spots.begin(), spots.end());
+        for (float spot : spots) {
+            ++fileSpots;
+            bool edge = false;
+            for (float c : covers) {
+                const float apart = spot - c + kBehindTheSandbags;
+                edge = edge || (apart > kGunsReach && apart < kGunsReach + 200.0f);
+            }
+            EXPECT_TRUE(edge) << "slot " << f.slot << ": no sandbags at the edge of the reach of the spot at " << spot;
+        }
+    }
+    EXPECT_GE(fileSpots, 7) << "the files' spots";
+    ASSERT_FALSE(b.map.checkpoints.empty());
+    Point keep{};
+    ASSERT_TRUE(b.world.VectorOf(b.map.checkpoints.front(), 1, &keep));
+    int triggers = 0;
+    for (const Fight& f : FightsOf(4)) {
+        Point extent{};
+        ASSERT_TRUE(b.world.VectorOf(b.map.triggerOfSlot.at(f.slot), 1, &extent));
+        EXPECT_GE(extent[1], keep[1]) << "slot " << f.slot << "'s trigger across the way";
+        ++triggers;
+    }
+    EXPECT_GE(triggers, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Farmland, LevelFights, ::testing::Values(FightLevel{4, 1500.0f, 1000.0f, true}, FightLevel{5, 1300.0f, 400.0f, false}),
                          [](const ::testing::TestParamInfo<FightLevel>& info) {
                              return "Level" + std::to_string(info.param.level);

@@ -93,6 +93,7 @@ void WidenFightCovers(ScriptWorldLayout* layout, const std::vector<BoxSpec>& cov
 // short of their middle), where his own rounds still tell (at 2,400 their rounds reached him
 // there whenever he rose to fire).
 const float kLevel4Ahead = 2530.0f;
+const float kLevel4TriggerWidth = 1200.0f;
 
 // A group a trigger sends to several waypoints of its own: its waypoints in the order its rows
 // fill them, and how many soldiers' spots (slots) each has.
@@ -163,6 +164,37 @@ void PlaceFiles(ScriptWorldLayout* layout, const std::vector<FileOfGroup>& files
     }
 }
 
+// Along each group in one file, sandbags across the way where each next soldier's rifle first
+// reaches a player come on from the sandbags before (as far short of him as the fight's first
+// sandbags stand short of its first soldier: `short` units), one row a soldier after the first:
+// the player fights each from cover in turn, not in the open within the next one's reach. One
+// piece a row in the way's middle, the way open either side of it.
+void FileCovers(ScriptWorldLayout* layout, const std::vector<FileOfGroup>& files, float shortOf) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    std::vector<RouteProp> art;
+    for (const FileOfGroup& file : files) {
+        const std::array<float, 3> first = WaypointPlace(world, layout->level, file.waypoints.front().first);
+        int spots = 0;
+        for (const auto& w : file.waypoints) spots += w.second;
+        for (int k = 1; k < spots; ++k) {
+            CollisionSpec row;
+            row.box.pos = OnRolling(first[0] - shortOf + layout->slotsBehind * static_cast<float>(k), 0.0f);
+            row.box.yaw = 90.0f;
+            row.box.extent = {{240, 60, 70}};
+            row.kind = kKindLowCover;
+            layout->solids.push_back(row);
+            art.push_back({kObjSandbags, row.box.pos[0], row.box.pos[1], row.box.yaw});
+        }
+    }
+    const std::function<void(LevelBuilder*)> before = layout->dress;
+    layout->dress = [art, before](LevelBuilder* level) {
+        if (before) before(level);
+        for (const RouteProp& p : art)
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
+    };
+}
+
 ScriptWorldLayout Level4Layout() {
     ScriptWorldLayout layout;
     layout.level = 4;
@@ -194,7 +226,12 @@ ScriptWorldLayout Level4Layout() {
     layout.firstSlots = {0, 4, 14, 16};
     layout.lastSlots = {192};     // the level's end
     layout.startYaw = 90.0f;      // up the road
-    layout.routeTriggerWidth = kTrackTriggerWidth;
+    // The triggers reach across the whole of the ground beside the way, as its checkpoints do:
+    // between the landing's objective cleared and the next task no arrow shows, and a player
+    // who left the track fighting the glider's pair and walks on beside it, out of sight of
+    // it, still crosses the next one (at 560 one walked the level's length and back beside
+    // them, in none).
+    layout.routeTriggerWidth = kLevel4TriggerWidth;
     // The failures and deadly blows off the way; each group out of rifle range of the trigger
     // that sends it, the next one only when the player has come through it, sandbags a few
     // steps past each trigger (where the group's rifles first reach him), a checkpoint after
@@ -297,6 +334,7 @@ ScriptWorldLayout Level4Layout() {
     };
     WidenFightCovers(&layout, covers);
     PlaceFiles(&layout, files);
+    FileCovers(&layout, files, kLevel4Ahead - layout.fightCover);
     return layout;
 }
 
