@@ -11,6 +11,8 @@
 #include "game/Main.h"
 #include "game/net/NetworkGame.h"
 #include "game/entities/Actor.h"
+#include "game/entities/HalfTruckNPC.h"
+#include "game/entities/JeepNPC.h"
 #include "game/entities/MC.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/MCJeep.h"
@@ -40,6 +42,21 @@ const int kScalableFrame = 140;
 
 // Aim target state: a target pivot offset from the locked target's position.
 C3DVector s_targetPivotPos;
+
+// The collision volume of the vehicle whose gun (or wheel) the actor mans: a half-track's
+// gunner, a jeep's gunner or driver stand within its box. Null when he mans none.
+Entity* CrewVehicleBox(Main* g, NPC* crew) {
+    for (int i = 0; i < g->m_npcPoolSize; ++i) {
+        NPC* v = g->m_npcPool[i];
+        if (v == nullptr || v == crew || v->m_attachedCollision < 0) continue;
+        bool mans = false;
+        if (HalfTruckNPC* truck = dynamic_cast<HalfTruckNPC*>(v)) mans = truck->m_gunnerIndex == crew->m_levelIndex;
+        else if (JeepNPC* jeep = dynamic_cast<JeepNPC*>(v))
+            mans = jeep->m_gunnerIndex == crew->m_levelIndex || jeep->m_driverIndex == crew->m_levelIndex;
+        if (mans) return g->EntityAt(v->m_attachedCollision);
+    }
+    return nullptr;
+}
 
 GLObjAnimation3D* CurrentModel(Actor* a) {
     if (a == nullptr || a->m_models == nullptr || a->m_modelVariant < 0) return nullptr;
@@ -412,16 +429,21 @@ bool Weapon::canTargetEnemy(Actor* target, float) {
                   from.z + m_aimRange * Math::Tan(elevation));
 
     const int mask = m_ownerKind == OWNER_PLAYER ? 61 : 28;
-    // A computer-controlled actor riding a collision volume does not hide behind it.
-    Entity* mount = nullptr;
+    // A computer-controlled actor riding a collision volume does not hide behind it, nor the
+    // crew of a vehicle behind the vehicle's own box (a half-track's gunner stands within it).
+    Entity* mounts[2] = {nullptr, nullptr};
     if (NPC* n = dynamic_cast<NPC*>(target)) {
-        mount = g->EntityAt(n->m_attachedCollision);
-        if (mount != nullptr && !mount->m_enabled) mount = nullptr;
+        mounts[0] = g->EntityAt(n->m_attachedCollision);
+        mounts[1] = CrewVehicleBox(g, n);
     }
-    if (mount != nullptr) mount->m_enabled = false;
+    for (Entity*& mount : mounts) {
+        if (mount != nullptr && !mount->m_enabled) mount = nullptr;
+        if (mount != nullptr) mount->m_enabled = false;
+    }
     bool hit = g->isSegmentColliding(start, end, mask, m_owner->m_visBoxId, target->m_visBoxId, 50) >= 0;
     if (!hit) hit = g->isSegmentColliding(m_targetPos, end, mask, m_owner->m_visBoxId, target->m_visBoxId, 50) >= 0;
-    if (mount != nullptr) mount->m_enabled = true;
+    for (Entity* mount : mounts)
+        if (mount != nullptr) mount->m_enabled = true;
     if (!hit) {
         if (Terrain* t = GameTerrain(g)) {
             C3DVector middle(target->m_pos->x, target->m_pos->y, target->m_pos->z + target->m_size->z * 0.5f);

@@ -499,10 +499,18 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
     for (LevelCover& c : covers) c.along = way.Along(c.at);
     // Whether the way's middle runs through the cover's face.
     auto across = [&](const LevelCover& c) { return BeforeItsFace(c, way.At(c.along)); };
+    // The half-track (and the gunner it carries) is no rifleman: its cover stands beyond its own
+    // gun's reach (the case below).
+    const int kHalftrack = 7;
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
     int soldiers = 0;
     for (const Group& g : Groups(b, 7)) {
+        std::set<int> vehicles;
+        for (const auto& row : SpawnRows(b, triggers, g.slot))
+            if (row.second->args[0].i == kHalftrack && !row.second->args[2].self) vehicles.insert(row.second->args[2].i);
         std::vector<Point> own;
         for (int w : g.own) {
+            if (vehicles.count(w) != 0) continue;
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
             own.push_back(at);

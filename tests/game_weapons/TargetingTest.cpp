@@ -8,6 +8,7 @@
 
 #include "game/entities/ActorData.h"
 #include "game/entities/CollisionGeometry.h"
+#include "game/entities/HalfTruckNPC.h"
 #include "game/entities/KeldaFile.h"
 #include "game/entities/MCActor.h"
 #include "game/entities/NPC.h"
@@ -194,6 +195,37 @@ TEST_F(Targeting, ABlockedCandidateRaisesTheBarForTheRest) {
     std::swap(pool[0], pool[1]);
     weapon->SearchClosestEnemy(ray, false);
     EXPECT_EQ(3, weapon->m_targetIdx);
+}
+
+// A half-track's gunner stands within the vehicle's box: it hides a soldier behind it, not the
+// crew it carries (the gunner was never locked, and the half-track's gun fired on unanswered).
+TEST_F(Targeting, AVehiclesBoxHidesOthersButNotItsOwnGunner) {
+    std::unique_ptr<PathManager> paths(new PathManager());
+    game->m_pathManager = paths.get();
+    std::unique_ptr<CollisionGeometry> box = Wall(9, 1000.0f, 0.0f, 0.0f, 200.0f, 100.0f, 120.0f);
+    table[9] = box.get();
+    paths->m_collidables[paths->m_collidableCountAll++] = box.get();
+    paths->m_collidableCount = paths->m_collidableCountAll;
+    HalfTruckNPC truck(12, 3);
+    truck.m_state = 0;
+    truck.m_life = 100;
+    truck.m_visible = true;
+    truck.m_pos->Set(1000.0f, 0.0f, 0.0f);
+    truck.AttachCollision(9);
+    table[3] = &truck;
+    pool[game->m_npcPoolSize++] = &truck;
+    Add(2, 1000.0f, 0.0f);
+    C3DVector ray = Ahead(4600.0f);
+
+    struct Case { int gunner; int locked; } const cases[] = {{-1, -1}, {2, 2}, {-1, -1}};
+    for (auto const& c : cases) {
+        truck.m_gunnerIndex = c.gunner;
+        weapon->SearchClosestEnemy(ray, false);
+        EXPECT_EQ(c.locked, weapon->m_targetIdx) << "the half-track's gunner " << c.gunner;
+        EXPECT_TRUE(box->m_enabled) << "the box stands again after the look";
+    }
+    game->m_npcPoolSize = 0;
+    truck.m_gunnerIndex = -1;
 }
 
 TEST_F(Targeting, AlliesLockAsAllyButNotOnATankGunAndFarTargetsAreFlagged) {

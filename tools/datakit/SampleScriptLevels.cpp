@@ -760,6 +760,8 @@ const float kLevel7Posts = 400.0f;
 // rounding the bend before it (3,400 from there, its gunner shot him as he came round, seven
 // deaths a run), with a barrier across the street a few steps beyond its reach as well.
 const int kLevel7Halftrack = 589;
+const int kLevel7HalftracksGunner = 632;  // where its gunner is sent out before he mounts it
+const float kLevel7HalftracksSecondCover = 300.0f;  // a second barrier this far before that one
 const float kLevel7HalftracksReach = 3650.0f;
 const float kLevel7HalftrackFurther = 600.0f;
 
@@ -770,6 +772,12 @@ ScriptWorldLayout Level7Layout() {
     layout.slotsBehind = kLevel7SlotsBehind;
     layout.coverWhereGunsReach = kLevel7GunsReach;
     layout.partedApart = kLevel7Posts;
+    // The half-track's and its gunner's barrier stands beyond its gun's reach, not a rifle's: one
+    // 2,450 short of it hid the gunner from a player at the half-track's own barrier below, the
+    // stretch of the street where the gunner stands within a rifle's long shot and the
+    // half-track's gun does not reach the player.
+    layout.gunsReachOf = {{kLevel7Halftrack, kLevel7HalftracksReach + kLevel7HalftracksSecondCover},
+                          {kLevel7HalftracksGunner, kLevel7HalftracksReach + kLevel7HalftracksSecondCover}};
     ScriptWorldMap map;
     const std::array<float, 3> first = WaypointPlace(BuildRouteWorld(7, layout, &map), 7, kLevel7Halftrack);
     float off = 0.0f, heading = 0.0f, left = 0.0f;

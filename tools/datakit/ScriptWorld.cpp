@@ -1078,6 +1078,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // script sends enemies to is such a waypoint, the ones the layout places included.
     std::set<int> fightWaypoints;
     std::vector<std::array<float, 3>> fightSpots;  // where the fights' soldiers stand, a place each slot
+    std::vector<float> spotReach;                  // how far each one's guns reach
     for (const auto& f : strideFights) fightWaypoints.insert(f.second.begin(), f.second.end());
     if (triggers != nullptr && layout.slotsBehind > 0.0f && layout.fightStride <= 0.0f)
         for (const ParsedScript& script : triggers->scripts)
@@ -1105,7 +1106,11 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.parent = w.index;
             if (slot == 0 && partedFrom.count(w.index) != 0) partedFrom[w.index].second.pos = child.pos;
             out->AddRecord(w.templateId, WaypointParams(child));
-            if (fightWaypoints.count(w.index) != 0) fightSpots.push_back(child.pos);
+            if (fightWaypoints.count(w.index) != 0) {
+                fightSpots.push_back(child.pos);
+                const auto far = layout.gunsReachOf.find(w.index);
+                spotReach.push_back(far != layout.gunsReachOf.end() ? far->second : layout.coverWhereGunsReach);
+            }
         }
     }
 
@@ -1132,13 +1137,19 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // (Where a fight's soldiers walk on to posts, each post's too: they fight from there.)
         for (const auto& p : partedFrom) {
             if (fightWaypoints.count(p.first) == 0) continue;
-            for (const std::array<float, 3>& post : postSpots(p.second.second, parted[p.first])) fightSpots.push_back(post);
+            const auto far = layout.gunsReachOf.find(p.first);
+            for (const std::array<float, 3>& post : postSpots(p.second.second, parted[p.first])) {
+                fightSpots.push_back(post);
+                spotReach.push_back(far != layout.gunsReachOf.end() ? far->second : layout.coverWhereGunsReach);
+            }
         }
-        for (const std::array<float, 3>& spot : fightSpots) {
+        for (size_t k = 0; k < fightSpots.size(); ++k) {
+            const std::array<float, 3>& spot = fightSpots[k];
+            const float guns = spotReach[k];
             float off = 0.0f;
             const float along = NearestAlong(layout.route, spot[0], spot[1], &off);
-            if (off >= layout.coverWhereGunsReach) continue;
-            const float reach = std::sqrt(layout.coverWhereGunsReach * layout.coverWhereGunsReach - off * off);
+            if (off >= guns) continue;
+            const float reach = std::sqrt(guns * guns - off * off);
             const float at = std::max(kClearOfTheStart, along - reach);
             if (at >= routeLength ||
                 std::any_of(reachedAt.begin(), reachedAt.end(), [&](float a) { return std::fabs(a - at) < kSameCover; }))

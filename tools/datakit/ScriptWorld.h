@@ -209,6 +209,9 @@ struct ScriptWorldLayout {
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
     float coverWhereGunsReach = 0.0f;
+    // Waypoints a fight sends out to whose guns reach further than a soldier's (a vehicle's and
+    // its crew's): their barrier stands that far from them instead.
+    std::map<int, float> gunsReachOf;
     // Whether those covers are low walls of sandbags rather than barriers: where a fight's
     // soldiers stand one behind another along the way, each barrier across its middle hid the
     // soldiers before it from a player behind the one before (the line from his eyes to them runs
