@@ -174,6 +174,14 @@ const float kLevel10HousesOff = 330.0f;
 const float kLevel10HousesDepth = 60.0f;
 const float kLevel10HousesHigh = 300.0f;
 const float kLevel10HousesReach = 3800.0f;
+// The gun post the opening mans: the gunner's waypoint and the scene object he mans, where they
+// stand (behind the start, within the corridor of the way's records), and the wall between them
+// and the way.
+const int kLevel10Gunner = 819;
+const int kLevel10GunObject = 20;
+const std::array<float, 3> kLevel10GunPost = {{0.0f, -450.0f, 0.0f}};
+const std::array<float, 3> kLevel10GunWall = {{0.0f, -250.0f, 0.0f}};
+const float kLevel10GunWallLength = 1600.0f;
 // The wall model's own depth and height.
 const float kLevel10WallDepth = 20.0f;
 const float kLevel10WallHigh = 150.0f;
@@ -191,13 +199,26 @@ ScriptWorldLayout Level10Layout() {
     // round of theirs over a quarter of his life (123 deaths a run there).
     layout.partedApart = kLevel10Posts;
     layout.slotsBehind = kLevel10Posts;
+    // The gun post the opening mans (scene object 20, which only a flame destroys, and its
+    // gunner, whom no round hurts) stands behind the start, a wall between it and the way: in
+    // front of him beside the way they held the player at the start for minutes, firing at
+    // what his rounds cannot hurt, and the gunner killed him there.
+    layout.places[kLevel10Gunner] = kLevel10GunPost;
+    layout.objectPlaces[kLevel10GunObject] = {{kLevel10GunPost[0] + 150.0f, kLevel10GunPost[1], 0.0f}};
+    layout.solids.push_back(SolidAt(kLevel10GunWall, 0.0f, kLevel10GunWallLength, kLevel10HousesDepth, kLevel10HousesHigh,
+                                    kKindObstacle));
+    std::vector<RouteProp> screen;  // the walls drawn as high and deep as their solid
+    for (float x = -kLevel10GunWallLength / 2.0f + 200.0f; x < kLevel10GunWallLength / 2.0f; x += 400.0f)
+        screen.push_back({kObjWall, kLevel10GunWall[0] + x, kLevel10GunWall[1], 0.0f});
     // The river town in the pale morning fog: north along the bank, across, and into the
     // square; the failures and deadly blows off the way.
     std::vector<RouteProp> art = FightsApart(&layout);
     // The task the opening gives leads to slot 36's trigger (below): it stands within the
     // arrow's reach (10,000) of the start, the quiet triggers before and after it closer
     // together, so that the arrow shows from the first step.
-    layout.slotsAlong[36] = kLevel10SecondTask;
+    if (layout.slotsAlong.count(41) != 0 && layout.slotsAlong.count(23) != 0 && layout.slotsAlong[41] > kLevel10SecondTask &&
+        layout.slotsAlong[23] < kLevel10SecondTask)
+        layout.slotsAlong[36] = kLevel10SecondTask;
     // Where a script sets him down (the opening's end, the square's scene), he stands on the
     // way at that script's trigger, as the builder puts him: not back at the start, which
     // would have him walk the whole way again.
@@ -212,7 +233,6 @@ ScriptWorldLayout Level10Layout() {
             throw std::logic_error("level 10: no trigger for slot 36");
         layout.places[333] = next;
     }
-    std::vector<RouteProp> screen;  // the walls drawn as high and deep as their solid
     // The tank the square's scene brings (its skip too) stands beyond the houses right of the
     // street, which hide the street from its gun: a round of its cannon is more than the
     // player's life, and neither his rifle nor his grenades hurt it (in the open it killed him
