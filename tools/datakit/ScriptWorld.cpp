@@ -887,8 +887,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // the script that first names them, beside the route; the ones below them along the way.
     for (int k = ownObjects; k <= highestObject; ++k) {
         const float first = firstNamed(k, objectByTrigger, objectByWaypoint);
-        const std::array<float, 3> p = first >= 0 ? BesideRoute(layout.route, style, first, kAheadOfTrigger, Across(k))
-                                                  : BesideRoute(layout.route, style, spread(k), 0.0f, Across(k));
+        const auto own = layout.objectPlaces.find(k);
+        const std::array<float, 3> p = own != layout.objectPlaces.end() ? own->second
+                                       : first >= 0 ? BesideRoute(layout.route, style, first, kAheadOfTrigger, Across(k))
+                                                    : BesideRoute(layout.route, style, spread(k), 0.0f, Across(k));
         out->AddSceneObject(layout.sceneModel, p, static_cast<float>((k * 37) % 360), 0);
     }
     result.sceneObjectCount = highestObject + 1;

@@ -63,7 +63,7 @@
 //   for each); and an area a script clears a box of the layout's (areas).
 //   The ground is cut 512 units past the route's extremes and one visibility box covers every
 //   patch of it; the layout's checkpoints stand on the way before the final one. A layout's
-//   `places` win over all this.
+//   `places` (and `objectPlaces`, for scene objects) win over all this.
 // - After the named records: the level settings and the player's start.
 // - A level with a world of its own (ScriptWorldLayout::ownWorld) keeps it under all this.
 // Deterministic: the same scripts and layout always give the same bytes. One level a call.
@@ -94,6 +94,8 @@ struct ScriptWorldLayout {
     std::map<int, int> waypointTemplates;
     // Level entity -> where it stands, for records the player is moved to or looks at.
     std::map<int, std::array<float, 3>> places;
+    // Scene object -> where it stands, for one the scripts name that the layout places itself.
+    std::map<int, std::array<float, 3>> objectPlaces;
     // Level entity -> the level yaw a soldier or vehicle the scripts hand to the player faces
     // (else 0).
     std::map<int, float> facing;
