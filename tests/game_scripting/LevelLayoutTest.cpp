@@ -18,6 +18,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -28,6 +29,7 @@
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/game_scripting/LevelCovers.h"
 
 namespace {
 
@@ -598,4 +600,44 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
             if (std::hypot(q[0] - p[0], q[1] - p[1]) < 1.0f) EXPECT_FLOAT_EQ(p[2], q[2]) << "a slot of " << plane;
         }
     }
+}
+
+// Level 9 on foot, past the ride: where each soldier a script sends out first reaches the way
+// with his gun, a cover stands across it, its face to a player coming along the way's middle
+// (the riflemen of a fight stand 450 apart, and two together shot him down in the open).
+TEST(Level9Ride, OnFootEachSoldierFirstReachesTheWayAtACoverAcrossIt) {
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    const std::vector<LevelCover> covers = CoverRecordsOf(world);
+    ASSERT_EQ(2u, layout.route.size());  // one straight way
+    const Point from = layout.route[0], to = layout.route[1];
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    Point t{};
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(7), &t));
+    const float setDown = (t[0] - from[0]) * ux + (t[1] - from[1]) * uy;
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const float reach = EnemyReach(c.args.empty() ? -1 : c.args[0].i);
+            Point at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !world.PositionOf(c.args[2].i, &at)) continue;
+            const float along = (at[0] - from[0]) * ux + (at[1] - from[1]) * uy;
+            const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
+            const float first = along - std::sqrt(reach * reach - across * across);
+            if (first < setDown + 300.0f || first > length - 2000.0f) continue;
+            ++checked;
+            bool met = false;
+            for (const LevelCover& cover : covers) {
+                const float coverAlong = (cover.at[0] - from[0]) * ux + (cover.at[1] - from[1]) * uy;
+                const Point before{{from[0] + ux * (coverAlong - 40.0f), from[1] + uy * (coverAlong - 40.0f), 0.0f}};
+                met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
+            }
+            EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " first reaches the way at "
+                             << first;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }

@@ -181,6 +181,32 @@ ScriptWorldLayout Level9Layout() {
             const float along = NearestAlong(route, off[0], off[1]);
             layout.places[326] = WayPoint(route, along - 1000.0f, -250.0f);
             layout.places[394] = WayPoint(route, along - 600.0f, -250.0f);
+            // On foot past it, a barrier across the way where each soldier the scripts send out
+            // first reaches it with his gun (the riflemen of a fight stand 450 apart, and two of
+            // them together shot him down in the open in three seconds, again and again): he
+            // meets each fight from behind it. None on the ride, where it would stop the jeep.
+            std::vector<float> covered;
+            for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+                if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+                for (const ParsedCommand& c : script.commands) {
+                    if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self) continue;
+                    const float reach = EnemyReach(c.args[0].i);
+                    std::array<float, 3> at{};
+                    if (reach <= 0.0f || !trial.PositionOf(c.args[2].i, &at)) continue;
+                    float across = 0.0f;
+                    const float soldier = NearestAlong(route, at[0], at[1], &across);
+                    if (across >= reach) continue;
+                    const float first = soldier - std::sqrt(reach * reach - across * across);
+                    if (first < along + 300.0f || first > length - 2000.0f) continue;
+                    if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
+                        continue;
+                    covered.push_back(first);
+                    float heading = 0.0f;
+                    const std::array<float, 3> p = WayPoint(route, first, 0.0f, &heading);
+                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kBarrierWidth, 40.0f, 200.0f, kKindHighCover));
+                    art.push_back({kObjBarrier, p[0], p[1], heading - 90.0f});
+                }
+            }
         }
     }
     // The ending sets him down on the way short of the final checkpoint: its scene ends the
