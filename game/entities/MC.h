@@ -11,6 +11,8 @@ class BufferStream;
 class GLObjAnimation3D;
 class Weapon;
 class Entity;
+class CollisionGeometry;
+class NPC;
 class KeldaFile;
 class SegmentConstraint;
 class SegmentPathConstraint;
@@ -184,6 +186,8 @@ public:
     void UpdateMConJeepMG();
     void SetMConJeepMG(int jeep);
     void SetMCoffJeepMG();
+    // Sets him down beside a vehicle when he stands inside its box.
+    void StepClearOf(NPC* vehicle, CollisionGeometry* box);
     void SetMConTankMG(int tank, int object);
     void SetMCoffTankMG();
     bool IsOnTankMG() override;

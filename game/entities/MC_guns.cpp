@@ -227,10 +227,31 @@ void MC::SetMCoffJeepMG() {
     if (jeep != nullptr) {
         jeep->m_invulnerable = false;
         jeep->m_active = true;
-        if (CollisionGeometry* box = AttachedBox(m_game, jeep)) box->m_flags &= ~kBoxNoSegments;
+        if (CollisionGeometry* box = AttachedBox(m_game, jeep)) {
+            box->m_flags &= ~kBoxNoSegments;
+            StepClearOf(jeep, box);
+        }
     }
     m_mgJeep = -1;
     SetState(SOLDIER_JEEP_GUN_LEAVE, m_yaw);
+}
+
+// The gunner climbs down beside the jeep, clear of its box: left standing inside it, a jeep
+// still rolling ran him over at once.
+void MC::StepClearOf(NPC* vehicle, CollisionGeometry* box) {
+    const float kStep = 20.0f, kFarthest = 600.0f;
+    const float x = vehicle->m_pos->x, y = vehicle->m_pos->y;
+    if (!box->IsColliding(m_pos, m_radius)) return;
+    const float sideYaw = Math::AddAngle(vehicle->m_yaw, 90.0f);
+    for (float out = kStep; out <= kFarthest; out += kStep) {
+        for (float side : {1.0f, -1.0f}) {
+            C3DVector at(x + side * out * Math::Cos(sideYaw), y + side * out * Math::Sin(sideYaw), vehicle->m_pos->z);
+            if (box->IsColliding(&at, m_radius)) continue;
+            *m_pos = at;
+            RefreshCollisionData();
+            return;
+        }
+    }
 }
 
 void MC::SetMConTankMG(int tankIndex, int objectIndex) {

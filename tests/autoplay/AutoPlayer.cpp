@@ -661,9 +661,11 @@ bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
 
 bool AutoPlayer::Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim) {
     // Reloading, the button does nothing; beyond a few hundred units only a red crosshair
-    // says a round will tell.
+    // says a round will tell. A mounted gun's stream of rounds tells on him wherever the
+    // crosshair is on him: its bursts are long and its belt does not run dry.
     if (v.reloading >= 0.0f) return false;
-    return enemy.height < kLockedOnlyHeight ? v.crossLocked || v.crossFar : onHim;
+    bool const onAGun = !v.onFoot && !v.driving;
+    return enemy.height < kLockedOnlyHeight && !onAGun ? v.crossLocked || v.crossFar : onHim;
 }
 
 bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
@@ -856,6 +858,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // Firing on while the crosshair stays near him (each move back to the look would stop it).
     bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const trigger = Trigger(v, enemy, onHim);
+    bool const onAGun = !v.onFoot && !v.driving;
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
     // then is he closed in on (walking in while turning to him takes the player into the
     // reach of one the crosshair would have turned red on from where he stood).
@@ -876,15 +879,18 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // (Orange tells too: a round beyond the reach still strikes most times, and the enemy it
     // shows on is fought from where he stands, often a cover; walking on toward him took the
     // player into his reach in the open.)
-    m_vainFire = locked ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    // (Not so on a mounted gun: its rounds tell without the crosshair turning, and the enemy
+    // it rides up to is fought, not gone round.)
+    m_vainFire = locked || onAGun ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
         m_vainFire = 0;
         m_detour = 400;
     }
     Note(v, onHim ? "fire at the enemy" : "turn to the enemy");
     // The crosshair red or orange on him a long while and he does not fall (a crest, a wall or a shield
-    // takes the rounds): passed by for a while, the next one fought.
-    if (locked && onHim) {
+    // takes the rounds): passed by for a while, the next one fought. On a mounted gun, on him
+    // is enough (its crosshair does not turn).
+    if ((locked || onAGun) && onHim) {
         float const bearing = v.heading + ColumnTurn(enemy.x);
         if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
         m_onTarget = true;

@@ -84,6 +84,48 @@ TEST(AutoPlayerSkills, TheTriggerWaitsForTheCrosshairToLockOnBeyondAFewHundredUn
     }
 }
 
+bool Lifted(std::vector<HandInput> const& out, int finger) {
+    for (HandInput const& in : out)
+        if (in.kind == HandInput::kUp && in.finger == finger) return true;
+    return false;
+}
+
+// A mounted gun (a jeep's, on the move): its stream of rounds tells on one far off with the
+// crosshair on him, red or not, where a rifle's waits for the red (its crosshair never turns
+// red on the jeep's gun, and the gunner rode on into the rocket men's reach without a shot).
+TEST(AutoPlayerSkills, OnAMountedGunOneFarOffOnTheCrosshairIsFiredAtWithoutTheLock) {
+    for (bool const onFoot : {false, true}) {
+        PlayerView v = Playing();
+        v.onFoot = onFoot;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 164, 40, false, false};
+        EXPECT_EQ(!onFoot, Pressed(Answer(v), kFireFinger)) << (onFoot ? "on foot" : "on a gun");
+    }
+}
+
+// On a mounted gun he fires on at one on the crosshair who does not fall for longer than a
+// rifleman would before going round him by the arrow (that has him ignore every enemy a while,
+// and the jeep drove him past the soldiers it meant him to fight), and passes him by only after
+// some ten seconds (a plane standing beside the road took the gun's fire, the rocket men behind
+// it none), then takes the next one drawn.
+TEST(AutoPlayerSkills, OnAMountedGunOneWhoDoesNotFallIsFiredAtTenSecondsThenPassedBy) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.onFoot = false;
+    v.seenCount = 2;
+    v.seen[0] = PlayerView::Seen{240, 170, 90, false, false};  // on the crosshair
+    v.seen[1] = PlayerView::Seen{400, 165, 30, false, false};  // further on, to the right
+    int firstLift = -1;
+    for (int frame = 0; frame < 400 && firstLift < 0; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        std::vector<HandInput> out = Answer(v, &player);
+        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        if (Lifted(out, kFireFinger)) firstLift = frame;
+    }
+    EXPECT_GT(firstLift, 240);
+    EXPECT_LT(firstLift, 300);
+}
+
 // One far off (near the end of his reach): hit, he steps back out of it; not hit, he closes in
 // only once aimed at him a while without the crosshair turning red (he may be in the rifle's
 // reach already, and walking in while turning to him takes the player into his).

@@ -3,6 +3,7 @@
 // jeep-gun seat. Gun models are scene objects with an animation object and no meshes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -375,6 +376,34 @@ TEST_F(MountedGunTest, AMannedJeepStandsTakesNoDamageAndWidensTheView) {
     EXPECT_FALSE(jeep->m_invulnerable);
     EXPECT_TRUE(jeep->m_active);
     EXPECT_EQ(0, box->m_flags & 16);
+}
+
+// Stepping down from the gun of a jeep that is still rolling he stands beside it, clear of its
+// box (inside it, the jeep ran him over at once, a blow of his whole life): on either heading of
+// the jeep, a little out from its side and on its ground.
+TEST_F(MountedGunTest, SteppingDownFromAJeepsGunHeStandsClearOfItsBox) {
+    for (float yaw : {0.0f, 90.0f, 30.0f}) {
+        SCOPED_TRACE(yaw);
+        jeep.reset(new JeepNPC(11, JEEP));
+        table[JEEP] = jeep.get();
+        jeep->m_pos->Set(500.0f, 800.0f, 10.0f);
+        jeep->m_yaw = yaw;
+        AttachBox(*jeep);
+        C3DVector size(300.0f, 160.0f, 150.0f);  // long along its heading
+        box->InitCollisionData(Entity::COLLISION_BOX, jeep->m_pos, &size, yaw);
+        mc->m_state = 0;
+        mc->SetMConJeepMG(JEEP);
+        mc->m_pos->Set(500.0f, 800.0f, 95.0f);  // at the gun, on top of the jeep
+        mc->RefreshCollisionData();
+        ASSERT_TRUE(box->IsColliding(mc->m_pos, mc->m_radius));
+        mc->SetMCoffJeepMG();
+        EXPECT_FALSE(box->IsColliding(mc->m_pos, mc->m_radius));
+        const float off = std::hypot(mc->m_pos->x - 500.0f, mc->m_pos->y - 800.0f);
+        EXPECT_GT(off, 80.0f);
+        EXPECT_LT(off, 130.0f);  // beside it, not ahead or behind
+        EXPECT_FLOAT_EQ(10.0f, mc->m_pos->z);
+        EXPECT_EQ(332, mc->m_state);
+    }
 }
 
 TEST_F(MountedGunTest, TheAimingTwistIsPushedOnlyInThirdPersonCoverAimStates) {

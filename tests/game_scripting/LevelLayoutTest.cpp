@@ -18,6 +18,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -28,6 +29,7 @@
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/ScriptWorld.h"
+#include "tests/game_scripting/LevelCovers.h"
 #include "tests/support/MadeSampleLevels.h"
 
 namespace {
@@ -535,3 +537,108 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(LateLevels, LateLevelFights, ::testing::Range(9, 14),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off
+// its gun and stops inside its box, short of its middle (driven on past it, the jeep still
+// rolled when he stepped down and ran him over); that script sets him down beside the way and
+// short of the jeep, off its track; the planes that strafe the ride spawn high in the air, not
+// on the ground below their places (where they stood in the road, in the gunner's sights).
+TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    auto along = [&](const Point& p, float* off) {
+        float a = 0.0f, best = 1e30f, at = 0.0f;
+        for (size_t k = 1; k < layout.route.size(); ++k) {
+            const Point& s = layout.route[k - 1];
+            const Point& e = layout.route[k];
+            const float len = std::hypot(e[0] - s[0], e[1] - s[1]);
+            const float t = std::max(0.0f, std::min(1.0f, ((p[0] - s[0]) * (e[0] - s[0]) + (p[1] - s[1]) * (e[1] - s[1])) / (len * len)));
+            const float d = std::hypot(p[0] - s[0] - t * (e[0] - s[0]), p[1] - s[1] - t * (e[1] - s[1]));
+            if (d < best) {
+                best = d;
+                at = a + t * len;
+            }
+            a += len;
+        }
+        *off = best;
+        return at;
+    };
+    ASSERT_EQ(1u, map.triggerOfSlot.count(7));
+    const int trigger = map.triggerOfSlot.at(7);
+    Point t{}, extent{};
+    ASSERT_TRUE(world.PositionOf(trigger, &t));
+    ASSERT_TRUE(world.VectorOf(trigger, 1, &extent));
+    float off = 0.0f;
+    const float triggerAlong = along(t, &off);
+    const float halfBox = std::min(extent[0], extent[1]) / 2.0f;  // along the way
+    // The drive's points: records of the jeep's waypoint kind on the way between the start and
+    // that trigger; the last of them ends the drive.
+    const int jeepWaypoints = layout.waypointTemplates.at(19);
+    float driveEnd = -1.0f;
+    for (int r = 0; r < world.RecordCount(); ++r) {
+        Point p{};
+        if (world.TemplateOf(r) != jeepWaypoints || !world.PositionOf(r, &p)) continue;
+        const float a = along(p, &off);
+        if (off < 1.0f && a > 300.0f && a < triggerAlong + 1000.0f) driveEnd = std::max(driveEnd, a);
+    }
+    ASSERT_GT(driveEnd, 0.0f) << "the opening's jeep drives";
+    EXPECT_LE(driveEnd, triggerAlong);
+    EXPECT_GT(driveEnd, triggerAlong - halfBox + 10.0f);
+    Point down{};
+    ASSERT_TRUE(world.PositionOf(326, &down));
+    const float downAlong = along(down, &off);
+    EXPECT_LT(downAlong, driveEnd - 300.0f);
+    EXPECT_GT(off, 200.0f);
+    // Each plane's place and every record standing on it (its slots) high in the air.
+    for (int plane : {1226, 1270, 1228}) {
+        Point p{};
+        ASSERT_TRUE(world.PositionOf(plane, &p));
+        EXPECT_GT(p[2], 2000.0f) << plane;
+        for (int r = 0; r < world.RecordCount(); ++r) {
+            Point q{};
+            if (r == plane || world.TemplateOf(r) != world.TemplateOf(plane) || !world.PositionOf(r, &q)) continue;
+            if (std::hypot(q[0] - p[0], q[1] - p[1]) < 1.0f) EXPECT_FLOAT_EQ(p[2], q[2]) << "a slot of " << plane;
+        }
+    }
+}
+
+// Level 9 on foot, past the ride: where each soldier a script sends out first reaches the way
+// with his gun, a cover stands across it, its face to a player coming along the way's middle
+// (the riflemen of a fight stand 450 apart, and two together shot him down in the open).
+TEST(Level9Ride, OnFootEachSoldierFirstReachesTheWayAtACoverAcrossIt) {
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    const std::vector<LevelCover> covers = CoverRecordsOf(world);
+    ASSERT_EQ(2u, layout.route.size());  // one straight way
+    const Point from = layout.route[0], to = layout.route[1];
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    Point t{};
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(7), &t));
+    const float setDown = (t[0] - from[0]) * ux + (t[1] - from[1]) * uy;
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const float reach = EnemyReach(c.args.empty() ? -1 : c.args[0].i);
+            Point at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !world.PositionOf(c.args[2].i, &at)) continue;
+            const float along = (at[0] - from[0]) * ux + (at[1] - from[1]) * uy;
+            const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
+            const float first = along - std::sqrt(reach * reach - across * across);
+            if (first < setDown + 300.0f || first > length - 2000.0f) continue;
+            ++checked;
+            bool met = false;
+            for (const LevelCover& cover : covers) {
+                const float coverAlong = (cover.at[0] - from[0]) * ux + (cover.at[1] - from[1]) * uy;
+                const Point before{{from[0] + ux * (coverAlong - 40.0f), from[1] + uy * (coverAlong - 40.0f), 0.0f}};
+                met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
+            }
+            EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " first reaches the way at "
+                             << first;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}

@@ -109,12 +109,12 @@ ScriptWorldLayout Level8Layout() {
 // whole track; the way straight on (its ground a strip within the 255 patches a scene holds),
 // each group past the one before out of reach of those he left standing; cover beside the way
 // every 1,500 units (its models returned).
-std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout) {
+std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout, float longest = 90000.0f) {
     FightAlongTheWay(layout, 1600.0f, 450.0f, 0.0f);
     layout->fightSteps = 20.0f;
     layout->routeTriggerWidth = 560.0f;
     UseCampaignPools(layout, 6, CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER));
-    SpaceFightsOutOfReach(layout, 200000.0f, 6000.0f, true, 90000.0f);
+    SpaceFightsOutOfReach(layout, 200000.0f, 6000.0f, true, longest);
     return CoverAlongRoute(layout, 1500.0f, 190.0f);
 }
 
@@ -134,20 +134,69 @@ ScriptWorldLayout Level9Layout() {
     // as the builder places them; the opening's a few steps up the way from his start, which
     // it puts him on at once.
     layout.places[835] = {{0, 250, 0}};
+    // The opening's jeep drives him along the way, through the ride's fights, to the script
+    // that takes him off its gun; it stops a few steps into that script's trigger, standing
+    // still when he steps down (driven on 300 past it, it was still rolling then and ran him
+    // over).
+    layout.drivesTo = {{835, 7}};
+    layout.drivePast = -30.0f;
     // The jeep ride across the scrub and the walk through the dunes; the failures and deadly
     // blows off the way.
-    std::vector<RouteProp> art = FightsApart(&layout);
+    std::vector<RouteProp> art = FightsApart(&layout, 130000.0f);
     const auto route = layout.route;
     const float length = WayLength(route);
+    // The script that takes him off that jeep sets him down (326) beside the way, out of reach
+    // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
+    // seconds, again and again), looking (394) on along it; not on the jeep's track, nor on its
+    // trigger, where he stood inside the jeep.
+    {
+        ScriptWorldMap map;
+        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+        std::array<float, 3> off{};
+        if (map.triggerOfSlot.count(7) != 0 && trial.PositionOf(map.triggerOfSlot.at(7), &off)) {
+            const float along = NearestAlong(route, off[0], off[1]);
+            layout.places[326] = WayPoint(route, along - 1000.0f, -250.0f);
+            layout.places[394] = WayPoint(route, along - 600.0f, -250.0f);
+            // On foot past it, a barrier across the way where each soldier the scripts send out
+            // first reaches it with his gun (the riflemen of a fight stand 450 apart, and two of
+            // them together shot him down in the open in three seconds, again and again): he
+            // meets each fight from behind it. None on the ride, where it would stop the jeep.
+            std::vector<float> covered;
+            for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+                if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+                for (const ParsedCommand& c : script.commands) {
+                    if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self) continue;
+                    const float reach = EnemyReach(c.args[0].i);
+                    std::array<float, 3> at{};
+                    if (reach <= 0.0f || !trial.PositionOf(c.args[2].i, &at)) continue;
+                    float across = 0.0f;
+                    const float soldier = NearestAlong(route, at[0], at[1], &across);
+                    if (across >= reach) continue;
+                    const float first = soldier - std::sqrt(reach * reach - across * across);
+                    if (first < along + 300.0f || first > length - 2000.0f) continue;
+                    if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
+                        continue;
+                    covered.push_back(first);
+                    float heading = 0.0f;
+                    const std::array<float, 3> p = WayPoint(route, first, 0.0f, &heading);
+                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kBarrierWidth, 40.0f, 200.0f, kKindHighCover));
+                    art.push_back({kObjBarrier, p[0], p[1], heading - 90.0f});
+                }
+            }
+        }
+    }
     // The ending sets him down on the way short of the final checkpoint: its scene ends the
     // mission itself. The planes that strafe the ride come in high over the way ahead, not out
-    // of the ground beside the start.
+    // of the ground beside the start: so high that from the ride they stand above the top of
+    // the screen (at 700 they stood in view ahead, and the jeep's gunner fired at them for
+    // want of the soldiers below).
     layout.places[1039] = WayPoint(route, length - 800.0f, -120.0f);
     const std::pair<int, float> planes[] = {{1226, 5250.0f}, {1270, 5700.0f}, {1228, 7500.0f}};
     for (const auto& plane : planes) {
         layout.places[plane.first] = WayPoint(route, plane.second, plane.first == 1270 ? 300.0f : -300.0f);
-        layout.places[plane.first][2] = 700.0f;
+        layout.places[plane.first][2] = 3000.0f;
     }
+    layout.slotsAtTheirHeight = true;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
     const std::vector<RouteProp> places =

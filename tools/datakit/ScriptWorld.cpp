@@ -913,7 +913,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         const float from = firstNamed(d.first, recordByTrigger, recordByWaypoint);
         const auto to = triggerAt.find(d.second);
         if (from < 0 || to == triggerAt.end() || wayLength <= 0) continue;
-        const float end = std::min(1.0f, to->second + 300.0f / wayLength);
+        const float end = std::min(1.0f, to->second + layout.drivePast / wayLength);
         std::vector<std::array<float, 3>>& points = drives[d.first];
         for (float t = from + 1000.0f / wayLength; t < end; t += 1000.0f / wayLength) points.push_back(AlongRoute(layout.route, t));
         points.push_back(AlongRoute(layout.route, end));
@@ -1102,7 +1102,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 x = bx;
                 y = by;
             }
-            child.pos = {{x, y, style.height(x, y)}};
+            // With slotsAtTheirHeight, as high over the ground as the waypoint itself (a plane's,
+            // in the air).
+            const float above = layout.slotsAtTheirHeight ? w.waypoint.pos[2] - style.height(w.waypoint.pos[0], w.waypoint.pos[1]) : 0.0f;
+            child.pos = {{x, y, style.height(x, y) + std::max(0.0f, above)}};
             child.yaw = w.waypoint.yaw;
             child.isChild = true;
             child.parent = w.index;

@@ -118,10 +118,13 @@ struct ScriptWorldLayout {
     LevelSettingsSpec settings;
     std::function<void(LevelBuilder*)> dress;
     // Waypoint record -> the trigger slot a vehicle spawned there drives to: along the way from
-    // where the first script naming the waypoint runs to 300 units past that slot's trigger,
+    // where the first script naming the waypoint runs to a little past that slot's trigger (drivePast),
     // through a waypoint of the vehicle's kind every 1,000 units (written after the scripts'
     // records), each led to by a link group of its own.
     std::map<int, int> drivesTo;
+    // How far past that slot's trigger a drive ends (negative: short of it, still inside its
+    // box, so that the vehicle stands still when that slot's script sets the player down).
+    float drivePast = 300.0f;
     // A level that has a world of its own (its hand-made records, scene and terrain) keeps it:
     // `ownWorld` writes it first, so its records stand at 0 up and its scene objects first. A
     // named index among its records must be one of a kind that serves every command naming it;
@@ -232,6 +235,9 @@ struct ScriptWorldLayout {
     // after the named records), so that a soldier, an objective or an actor script finds it;
     // else a waypoint of several slots has none the game can use.
     bool waypointSlotsFilled = false;
+    // Whether those slot records stand as high over the ground as their waypoint (else on the
+    // ground): the planes a level sets in the air spawn there, not on the ground below.
+    bool slotsAtTheirHeight = false;
     // How far behind one another a waypoint's slot records stand, along the line it faces (0: in
     // a row across it, 70 units apart): the soldiers of a group spawned at its slots come into
     // the player's reach one after another.
