@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
