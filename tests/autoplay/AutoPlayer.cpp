@@ -440,7 +440,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
         if (Passed(v, s)) continue;
         if (enemy == nullptr) {
-            if (m_detour == 0 || v.crossLocked) enemy = &s;
+            // (Orange counts as red here: the rounds reach him, and going round by the arrow's
+            // way, which led on toward him, took the player into his reach.)
+            if (m_detour == 0 || v.crossLocked || v.crossFar) enemy = &s;
         } else if (std::abs(s.x - enemy->x) < 40 + enemy->height / 2 && s.height * 3 > enemy->height * 2) {
             ++beside;
         }

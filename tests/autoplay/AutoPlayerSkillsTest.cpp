@@ -343,6 +343,32 @@ TEST(AutoPlayerSkills, AClipTheTapAtACoverDidNotFillTakesHimOutOfIt) {
     }
 }
 
+// Aimed at one far off a long while without the crosshair turning red or orange: he goes on by
+// the arrow's way a while, past him. Meanwhile one the crosshair turns orange on (the rounds
+// reach him) is fought, not walked on toward.
+TEST(AutoPlayerSkills, GoingOnByTheArrowHeFightsOneTheCrosshairTurnsOrangeOn) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.arrow = true;
+    v.moved = 2.0f;  // walking on
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+    int frame = 0;
+    for (; frame < 200; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    ASSERT_FALSE(player.Log().empty());
+    EXPECT_NE(std::string::npos, player.Log().back().find("walk along the arrow")) << player.Log().back();
+    v.crossFar = true;
+    bool fired = false;
+    for (int k = 0; k < 20; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        fired = fired || Pressed(Answer(v, &player), kFireFinger);
+    }
+    EXPECT_TRUE(fired);
+}
+
 TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonShowsIt) {
     AutoPlayer player{AutoPlayer::Goal{}};
     PlayerView v = Playing();
