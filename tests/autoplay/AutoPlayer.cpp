@@ -30,6 +30,8 @@ const float kFireAheadTurn = 30.0f;
 const int kCoverFiringLongest = 1000;
 // Frames he runs on from a grenade once its warning is down.
 const int kRunPastTheWarning = 10;
+// Frames he stands still with an empty clip waiting for the reload bar before he gives it up.
+const int kStandToFillLongest = 15;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -264,6 +266,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         ++m_hitAgo;
     }
     m_lastLife = v.life;
+    if (m_standRest > 0) --m_standRest;
+    m_lastFoes = m_foes;
+    m_foes = Foes(v);
     if (v.state == GS_PLAYER_DEAD || v.life <= 0) {
         LetGo(out);
         if (Shown(v.hudAreas, kDeathContinue) && m_tapUpIn < 0 && m_wait == 0) {
@@ -477,7 +482,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         }
         if (Passed(v, s)) continue;
         if (enemy == nullptr) {
-            if (m_detour == 0 || v.crossLocked) enemy = &s;
+            // (Orange counts as red here: the rounds reach him, and going round by the arrow's
+            // way, which led on toward him, took the player into his reach.)
+            if (m_detour == 0 || v.crossLocked || v.crossFar) enemy = &s;
         } else if (std::abs(s.x - enemy->x) < 40 + enemy->height / 2 && s.height * 3 > enemy->height * 2) {
             ++beside;
         }
@@ -487,6 +494,27 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // holds it; the trigger does nothing meanwhile).
     if (m_inCover && !m_dashDown && v.clip == 0 && m_reloadRest == 0 && Reload(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
+    // The clip run dry in the open with no enemy drawn near: he stands still, hands off the
+    // screen, until the reload bar shows (the soldier fills it only standing: walking or stepping
+    // aside, he fought on with an empty rifle, and one he could not hurt was passed by and walked
+    // into). Not for long where it does not come (no rounds left to fill it with); never with one
+    // near, whose rounds and blows find a soldier standing still.
+    PlayerView::Seen const* nearestFoe = FirstFoe(v);
+    bool const noneNear = nearestFoe == nullptr || nearestFoe->height < kFarFightHeight;
+    if (noneNear && v.onFoot && !m_inCover && !m_dashDown && v.clipSize > 0 && v.clip == 0 && m_standRest == 0) {
+        if (v.reloading < 0.0f && ++m_standToFill > kStandToFillLongest) {
+            m_standToFill = 0;
+            m_standRest = 250;
+        } else {
+            Fire(false, v, out);
+            LiftLook(out);
+            Keys("", out);
+            Note(v, "stand still to fill the clip");
+            return;
+        }
+    } else {
+        m_standToFill = 0;
+    }
     bool const grenadeReady = v.onFoot && Shown(v.hudAreas, kGrenade) && m_grenadeWait == 0 && m_tapUpIn < 0 && m_wait == 0;
     // A vehicle near enough for a grenade to reach, with open ground before him, the button
     // shown: turned to and a grenade thrown at it; otherwise it is let be.
@@ -740,7 +768,10 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         // Frames of it without the crosshair red or orange on anyone: no one to hit from here.
         m_coverVain = !lifeBack ? 0 : v.crossLocked || v.crossFar ? m_coverVain : m_coverVain + 1;
         Keys("", out);
-        if (m_coverQuiet > 75 || m_coverVain > 300 || m_coverFiring > kCoverFiringLongest) {
+        // The clip empty with his life back, the tap on the strip made and no reload bar: the
+        // soldier does not fill it at a cover; out of it, to fill it standing.
+        bool const dry = lifeBack && v.clip == 0 && v.clipSize > 0 && v.reloading < 0.0f && m_reloadRest > 0;
+        if (m_coverQuiet > 75 || m_coverVain > 300 || m_coverFiring > kCoverFiringLongest || dry) {
             // No one in sight a while, or firing from here a long while with no one to hit, or
             // longer still and he still stands: on again. (While they are to be hit from here,
             // he stays: out of cover, he stands in the open within their reach.)
@@ -892,10 +923,14 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // is enough (its crosshair does not turn).
     if ((locked || onAGun) && onHim) {
         float const bearing = v.heading + ColumnTurn(enemy.x);
-        if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f) m_longFire = 0;
+        // Counted afresh where one of those drawn fell (the next of a group one behind another
+        // stands at the same bearing: his count went on from the last one's, and he was passed
+        // by after a shot or two), and only while the rifle has rounds to fire.
+        if (!m_onTarget || std::fabs(TurnBetween(bearing, m_targetBearing)) > 8.0f || Foes(v) < m_lastFoes) m_longFire = 0;
         m_onTarget = true;
         m_targetBearing = bearing;
-        if (++m_longFire > 250) {
+        bool const firing = v.clip != 0 && v.reloading < 0.0f;
+        if ((firing ? ++m_longFire : m_longFire) > 250) {
             Ignored* slot = &m_ignored[0];
             for (Ignored& i : m_ignored)
                 if (i.frames < slot->frames) slot = &i;

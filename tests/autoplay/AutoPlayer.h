@@ -128,6 +128,8 @@ private:
     int m_seekFrames = 0;        // frames left running to a solid seen near, for cover
     float m_seekBearing = 0.0f;  // where it stands (a heading of the level)
     int m_reloadRest = 0;        // frames before the next reload is asked for
+    int m_standToFill = 0;       // frames stood still with an empty clip, for the reload bar
+    int m_standRest = 0;         // frames before he stands still for it again, where it did not come
     int m_hitAgo = 100000;       // frames since his life last fell
     int m_aimedUnlocked = 0;     // frames aimed at the enemy fought without the crosshair red
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
@@ -213,6 +215,7 @@ private:
     bool m_wedged = false;       // at the wheel a long while without getting anywhere
     int m_useRest = 0;           // frames before the use button is taken again
     int m_longFire = 0;          // frames firing at the enemy in a row
+    int m_foes = 0, m_lastFoes = 0;  // enemy soldiers drawn this frame and the frame before
     int m_lowWait = 0;           // frames waited low on life with no one in sight
     // Which way a drag turns the view (1: a drag to the right turns it right), learnt from
     // how the picture turns after a drag.

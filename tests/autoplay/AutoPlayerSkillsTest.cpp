@@ -176,7 +176,7 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
         bool taps;
     } const cases[] = {
         {10, -1.0f, false, true},   // a lull and a clip under half: a tap on the strip
-        {0, -1.0f, false, true},
+        {0, -1.0f, false, false},   // empty: he stands still for it first (filled standing, below)
         {20, -1.0f, false, false},  // more than half left: on
         {10, 0.3f, false, false},   // already reloading
         {10, -1.0f, true, false},   // an enemy on the screen: the fight first
@@ -252,6 +252,163 @@ TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyI
         EXPECT_EQ(clip == 0 ? 1 : 0, taps);
         if (clip != 0) EXPECT_TRUE(fired);
     }
+}
+
+// The clip run dry in a fight in the open with the enemy far off: he lets go of the stick, the
+// look and the trigger and stands until the reload bar has come and gone (the soldier fills it
+// only standing), then fights on; where no bar comes (no rounds left), he stands only a moment.
+// With the enemy near he does not stand still.
+TEST(AutoPlayerSkills, AClipRunDryInTheOpenIsFilledStandingStill) {
+    auto moves = [](std::vector<HandInput> const& out) {
+        for (HandInput const& in : out)
+            if (in.kind == HandInput::kKeyDown || (in.kind == HandInput::kDown && in.finger == kFireFinger)) return true;
+        return false;
+    };
+    {
+        SCOPED_TRACE("the enemy near");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 170, 100, false, false};
+        v.crossLocked = true;
+        v.clip = 0;
+        bool moved = false;
+        for (int frame = 0; frame < 15; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            moved = moved || moves(Answer(v, &player));
+        }
+        EXPECT_TRUE(moved);
+    }
+    for (bool const barComes : {true, false}) {
+        SCOPED_TRACE(barComes ? "the bar comes" : "no bar");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+        v.crossLocked = true;
+        bool fought = false;
+        int frame = 0;
+        for (; frame < 10; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            fought = fought || moves(Answer(v, &player));
+        }
+        ASSERT_TRUE(fought);
+        v.clip = 0;
+        bool still = true, again = false;
+        for (int k = 0; k < 40; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (barComes) v.reloading = k < 5 ? -1.0f : 0.02f * static_cast<float>(k);
+            std::vector<HandInput> const out = Answer(v, &player);
+            if (k < 15) still = still && !moves(out);
+            else again = again || moves(out);
+        }
+        EXPECT_TRUE(still);
+        EXPECT_EQ(!barComes, again);
+        // Filled: on with the fight.
+        if (barComes) {
+            v.clip = 8;
+            v.reloading = -1.0f;
+        }
+        for (int k = 0; k < 20; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            again = again || moves(Answer(v, &player));
+        }
+        EXPECT_TRUE(again);
+    }
+}
+
+// Fired at long with the crosshair red and he does not fall: passed by. The count starts again
+// where one drawn falls (the next of a group stands behind him at the same bearing), and runs
+// only while the rifle has rounds.
+TEST(AutoPlayerSkills, OneWhoDoesNotFallIsPassedByCountingOnlyHisOwnFire) {
+    struct Case {
+        char const* what;
+        bool oneFalls;   // two drawn at first, one of them gone at frame 200
+        bool emptyLate;  // the clip empty from frame 200
+        bool passed;
+    } const cases[] = {
+        {"fired at 300 frames", false, false, true},
+        {"the one before him fell at 200", true, false, false},
+        {"the clip empty from 200", false, true, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.crossLocked = true;
+        v.seenCount = c.oneFalls ? 2 : 1;
+        v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+        v.seen[1] = PlayerView::Seen{240, 162, 26, false, false};
+        bool passed = false;
+        for (int frame = 0; frame < 300; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (frame == 200 && c.oneFalls) {
+                v.seen[0] = v.seen[1];
+                v.seenCount = 1;
+            }
+            if (frame == 200 && c.emptyLate) v.clip = 0;
+            Answer(v, &player);
+            for (std::string const& line : player.Log()) passed = passed || line.find("pass him by") != std::string::npos;
+        }
+        EXPECT_EQ(c.passed, passed);
+    }
+}
+
+// At a cover, his life back and the clip empty, the tap on the strip made and no reload bar come
+// (the soldier does not fill it at a cover): out of the cover, backward, to fill it standing;
+// his life not back, he stays.
+TEST(AutoPlayerSkills, AClipTheTapAtACoverDidNotFillTakesHimOutOfIt) {
+    for (bool const lifeBack : {true, false}) {
+        SCOPED_TRACE(lifeBack ? "life back" : "life not back");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
+        v.crossFar = true;
+        v.dashIcon = 1;
+        v.hudAreas |= uint64_t(1) << kDashArea;
+        v.hurtArrow = true;
+        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+        v.hurtArrow = false;
+        v.dashIcon = 3;
+        v.clip = 0;
+        if (!lifeBack) v.life = 100;
+        bool tapped = false, left = false;
+        for (int frame = 1; frame < 100; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            tapped = tapped || Pressed(out, kTapFinger);
+            left = left || KeyDown(out, 's');
+        }
+        EXPECT_TRUE(tapped);
+        EXPECT_EQ(lifeBack, left);
+    }
+}
+
+// Aimed at one far off a long while without the crosshair turning red or orange: he goes on by
+// the arrow's way a while, past him. Meanwhile one the crosshair turns orange on (the rounds
+// reach him) is fought, not walked on toward.
+TEST(AutoPlayerSkills, GoingOnByTheArrowHeFightsOneTheCrosshairTurnsOrangeOn) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.arrow = true;
+    v.moved = 2.0f;  // walking on
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+    int frame = 0;
+    for (; frame < 200; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    ASSERT_FALSE(player.Log().empty());
+    EXPECT_NE(std::string::npos, player.Log().back().find("walk along the arrow")) << player.Log().back();
+    v.crossFar = true;
+    bool fired = false;
+    for (int k = 0; k < 20; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        fired = fired || Pressed(Answer(v, &player), kFireFinger);
+    }
+    EXPECT_TRUE(fired);
 }
 
 TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonShowsIt) {
