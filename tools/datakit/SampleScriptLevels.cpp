@@ -666,6 +666,15 @@ ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
 // to the street past the first bend have their last post short of the block of houses at the
 // next bend (the spot stands where the street is out of sight of the trigger before it).
 const float kLevel6Posts = 400.0f;
+// A low wall of sandbags across the street's middle a few steps inside where each soldier's guns
+// first reach it (2,200 of their 2,300): a player walking the street meets it in front of him as
+// that soldier's first rounds come, and fights him from behind it while the next one of his
+// group, 1,000 further on, is out of reach. Sandbags, not barriers: a barrier across the street
+// hid the soldiers before it. (At 2,300 the one past the first bend stood at the corner of the
+// block of houses, and a player going round it was held against the block.) The enemies'
+// waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
+const float kLevel6GunsReach = 2200.0f;
+const float kLevel6SlotsBehind = 300.0f;
 
 // The scene past the second bend: the area its skip clears, and what stands on its stage (where
 // it sets the player down, the half-track, the allies it shows), and how far past them the area
@@ -676,6 +685,9 @@ const float kLevel6StageMargin = 300.0f;
 
 ScriptWorldLayout Level6Layout() {
     ScriptWorldLayout layout = TownLayout(6, FightSpacing());
+    layout.slotsBehind = kLevel6SlotsBehind;
+    layout.coverWhereGunsReach = kLevel6GunsReach;
+    layout.coverWhereGunsReachLow = true;
     // The soldiers a script sends to one spot together walk on from it to posts of their own,
     // one behind another: the three the start sends to the street past the first bend, with the
     // one its trigger adds, had come into the player's reach all at once, each round of theirs
