@@ -264,6 +264,12 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
             const auto slots = lastSlot.find(own[k]);
             const float behind = slots == lastSlot.end() ? 0.0f : spacing.slotsBehind * static_cast<float>(std::max(0, slots->second));
             farthest = std::max(farthest, placed[own[k]] + behind);
+            // A waypoint whose soldiers walk on to posts the layout spaces itself: the group
+            // reaches as far as its last post.
+            const auto posts = layout->postsOf.find(own[k]);
+            const auto postsApart = layout->partedApartOf.find(own[k]);
+            if (posts != layout->postsOf.end() && postsApart != layout->partedApartOf.end())
+                farthest = std::max(farthest, placed[own[k]] + postsApart->second * static_cast<float>(std::max(0, posts->second - 1)));
             const auto r = reach.find(own[k]);
             if (spacing.pastReach && r != reach.end()) farthestReach = std::max(farthestReach, r->second);
         }

@@ -624,9 +624,11 @@ std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
 
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light,
 // their fights spaced as `spacing` says.
-ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
+ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing,
+                             const std::function<void(ScriptWorldLayout*)>& beforeTheFights = nullptr) {
     ScriptWorldLayout layout;
     layout.level = level;
+    if (beforeTheFights) beforeTheFights(&layout);
     layout.route = {{{0, 0, 0}}, {{34200, 0, 0}}};  // till the fights lay it out
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
@@ -674,6 +676,16 @@ const float kLevel6Posts = 400.0f;
 // block of houses, and a player going round it was held against the block.) The enemies'
 // waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
 const float kLevel6GunsReach = 2200.0f;
+// The spot past the second bend that the start sends three soldiers to and its trigger a fourth:
+// a post each (the fourth had stayed on the spot beside the first, both in reach at once), 800
+// apart, the street past it as long as they need (at 400 two or three of them reached the player
+// at once, each round of theirs over half his life: some twenty deaths a run there).
+const int kLevel6FourOnOneSpot = 1431;
+const int kLevel6FourOnOneSpotsPosts = 4;
+const float kLevel6FourPostsApart = 800.0f;
+// The next group's trigger this far past the last soldier of the one before (the checkpoint half
+// way): the town's ground holds a way only so long, and the four posts took 2,400 more of it.
+const float kLevel6NextPastTheLast = 200.0f;
 const float kLevel6SlotsBehind = 300.0f;
 
 // The scene past the second bend: the area its skip clears, and what stands on its stage (where
@@ -684,7 +696,12 @@ const int kLevel6SceneStage[] = {211, 567, 185, 186, 187, 190, 194, 195};
 const float kLevel6StageMargin = 300.0f;
 
 ScriptWorldLayout Level6Layout() {
-    ScriptWorldLayout layout = TownLayout(6, FightSpacing());
+    FightSpacing spacing;
+    spacing.after = kLevel6NextPastTheLast;
+    ScriptWorldLayout layout = TownLayout(6, spacing, [](ScriptWorldLayout* fights) {
+        fights->partedApartOf[kLevel6FourOnOneSpot] = kLevel6FourPostsApart;
+        fights->postsOf[kLevel6FourOnOneSpot] = kLevel6FourOnOneSpotsPosts;
+    });
     layout.slotsBehind = kLevel6SlotsBehind;
     layout.coverWhereGunsReach = kLevel6GunsReach;
     layout.coverWhereGunsReachLow = true;

@@ -524,6 +524,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (triggers != nullptr && layout.partedApart > 0.0f)
         for (const ParsedScript& script : triggers->scripts)
             for (const auto& t : SentTogether(script, slotCounts)) parted[t.first] = std::max(parted[t.first], t.second);
+    for (const auto& own : layout.postsOf)
+        if (parted.count(own.first) != 0) parted[own.first] = std::max(parted[own.first], own.second);
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -1114,12 +1116,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // steps of it; none stands by the way's start, where the player is set down.
     // The posts the soldiers sent to one spot together walk on to (written below): each slot a
     // place, one behind another from the spot.
-    auto postSpots = [&](const WaypointSpec& from, int slots) {
+    auto postSpots = [&](int waypoint, const WaypointSpec& from, int slots) {
         const float radians = from.yaw * 0.0174532925f;
+        const auto own = layout.partedApartOf.find(waypoint);
+        const float apart = own != layout.partedApartOf.end() ? own->second : layout.partedApart;
         std::vector<std::array<float, 3>> spots;
         std::array<float, 3> last = from.pos;
         for (int slot = 0; slot < slots; ++slot) {
-            const float back = layout.partedApart * static_cast<float>(slot);
+            const float back = apart * static_cast<float>(slot);
             const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
             if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
             spots.push_back(last);
@@ -1132,7 +1136,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // (Where a fight's soldiers walk on to posts, each post's too: they fight from there.)
         for (const auto& p : partedFrom) {
             if (fightWaypoints.count(p.first) == 0) continue;
-            for (const std::array<float, 3>& post : postSpots(p.second.second, parted[p.first])) fightSpots.push_back(post);
+            for (const std::array<float, 3>& post : postSpots(p.first, p.second.second, parted[p.first])) fightSpots.push_back(post);
         }
         for (const std::array<float, 3>& spot : fightSpots) {
             float off = 0.0f;
@@ -1199,7 +1203,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         post.yaw = from.yaw;
         post.slotCount = parted[p.first];
         const int index = out->AddRecord(p.second.first, WaypointParams(post));
-        for (const std::array<float, 3>& spot : postSpots(from, post.slotCount)) {
+        for (const std::array<float, 3>& spot : postSpots(p.first, from, post.slotCount)) {
             WaypointSpec child;
             child.pos = spot;
             child.yaw = from.yaw;

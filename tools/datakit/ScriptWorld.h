@@ -242,6 +242,12 @@ struct ScriptWorldLayout {
     // waypoints, their slots where slotsBehind is set, the posts), the first enemiesAhead on from
     // its trigger, and its stretch is the longer for them.
     float partedApart = 0.0f;
+    // Waypoint -> how far apart its own posts stand, in place of partedApart; and how many posts
+    // it has at least, where several scripts send soldiers to it and the one sending the most
+    // leaves the others' soldiers on the spot beside the first post's (else as many as the most
+    // that one script sends there together).
+    std::map<int, float> partedApartOf;
+    std::map<int, int> postsOf;
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
