@@ -676,16 +676,30 @@ const float kLevel6Posts = 400.0f;
 // block of houses, and a player going round it was held against the block.) The enemies'
 // waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
 const float kLevel6GunsReach = 2200.0f;
-// The spot past the second bend that the start sends three soldiers to and its trigger a fourth:
-// a post each (the fourth had stayed on the spot beside the first, both in reach at once), 800
-// apart, the street past it as long as they need (at 400 two or three of them reached the player
-// at once, each round of theirs over half his life: some twenty deaths a run there).
-const int kLevel6FourOnOneSpot = 1431;
-const int kLevel6FourOnOneSpotsPosts = 4;
-const float kLevel6FourPostsApart = 800.0f;
-// The next group's trigger this far past the last soldier of the one before (the checkpoint half
-// way): the town's ground holds a way only so long, and the four posts took 2,400 more of it.
+// Each leaves a gap a player walks through between it and the houses: just past a bend the
+// corner of the block it goes round left some 90 units, and a player going round was held there
+// for minutes.
+const float kLevel6GapBesideTheSandbags = 160.0f;
+// The spots several scripts send soldiers to, each with a post for every soldier they send, 800
+// apart, the street past them as long as they need: past the second bend the start sends three
+// and its trigger a fourth; past the scene the scene sends one to each of two spots and its skip
+// two more to the first and one to the second. The ones a script sent on their own had stayed on
+// the spot beside the first post's, both in reach at once, and at 400 apart two or three of them
+// reached the player together, each round of theirs over half his life (some twenty deaths a
+// run at each).
+const std::pair<int, int> kLevel6PostsOfSpots[] = {{1431, 4}, {601, 2}, {613, 3}, {612, 2}};
+const float kLevel6SpotsPostsApart = 800.0f;
+// The town's ground holds a way only so long, and the posts take 4,800 more of it: each group's
+// trigger this far short of the bend that hides it, the next group's trigger this far past the
+// last soldier of the one before (the checkpoint half way), and the way this far on past the last
+// group to the endings. (With the soldiers of a group 900 apart instead, the second of the first
+// street reached a player fighting the first.)
+const float kLevel6TriggerShortOfTheBend = 300.0f;
+// (A trigger whose soldiers are met with a later group's comes this far past the one before: the
+// start's second one stays short of the first bend, on the street the soldiers' spot faces down.)
+const float kLevel6EarlyTrigger = 200.0f;
 const float kLevel6NextPastTheLast = 200.0f;
+const float kLevel6PastTheLastGroup = 300.0f;
 const float kLevel6SlotsBehind = 300.0f;
 
 // The scene past the second bend: the area its skip clears, and what stands on its stage (where
@@ -698,13 +712,19 @@ const float kLevel6StageMargin = 300.0f;
 ScriptWorldLayout Level6Layout() {
     FightSpacing spacing;
     spacing.after = kLevel6NextPastTheLast;
+    spacing.lead = kLevel6TriggerShortOfTheBend;
+    spacing.early = kLevel6EarlyTrigger;
+    spacing.tail = kLevel6PastTheLastGroup;
     ScriptWorldLayout layout = TownLayout(6, spacing, [](ScriptWorldLayout* fights) {
-        fights->partedApartOf[kLevel6FourOnOneSpot] = kLevel6FourPostsApart;
-        fights->postsOf[kLevel6FourOnOneSpot] = kLevel6FourOnOneSpotsPosts;
+        for (const auto& spot : kLevel6PostsOfSpots) {
+            fights->partedApartOf[spot.first] = kLevel6SpotsPostsApart;
+            fights->postsOf[spot.first] = spot.second;
+        }
     });
     layout.slotsBehind = kLevel6SlotsBehind;
     layout.coverWhereGunsReach = kLevel6GunsReach;
     layout.coverWhereGunsReachLow = true;
+    layout.coverGapToSolids = kLevel6GapBesideTheSandbags;
     // The soldiers a script sends to one spot together walk on from it to posts of their own,
     // one behind another: the three the start sends to the street past the first bend, with the
     // one its trigger adds, had come into the player's reach all at once, each round of theirs

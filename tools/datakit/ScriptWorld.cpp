@@ -143,6 +143,16 @@ float RouteLength(const std::vector<std::array<float, 3>>& route) {
     return length;
 }
 
+// Whether (x, y) lies in one of the layout's solids, seen from above.
+bool InALayoutSolid(const ScriptWorldLayout& layout, float x, float y) {
+    for (const CollisionSpec& c : layout.solids) {
+        const float r = c.box.yaw * 0.0174532925f, dx = x - c.box.pos[0], dy = y - c.box.pos[1];
+        const float lx = dx * std::cos(r) + dy * std::sin(r), ly = -dx * std::sin(r) + dy * std::cos(r);
+        if (std::fabs(lx) <= c.box.extent[0] / 2.0f && std::fabs(ly) <= c.box.extent[1] / 2.0f) return true;
+    }
+    return false;
+}
+
 // A place `ahead` units on from the point `t` of the way, `across` units to the route's left
 // (negative: its right), on the ground.
 std::array<float, 3> BesideRoute(const std::vector<std::array<float, 3>>& route, const TerrainStyle& style, float t,
@@ -524,8 +534,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (triggers != nullptr && layout.partedApart > 0.0f)
         for (const ParsedScript& script : triggers->scripts)
             for (const auto& t : SentTogether(script, slotCounts)) parted[t.first] = std::max(parted[t.first], t.second);
-    for (const auto& own : layout.postsOf)
-        if (parted.count(own.first) != 0) parted[own.first] = std::max(parted[own.first], own.second);
+    if (layout.partedApart > 0.0f)
+        for (const auto& own : layout.postsOf) parted[own.first] = std::max(parted[own.first], own.second);
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -1143,7 +1153,23 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             const float along = NearestAlong(layout.route, spot[0], spot[1], &off);
             if (off >= layout.coverWhereGunsReach) continue;
             const float reach = std::sqrt(layout.coverWhereGunsReach * layout.coverWhereGunsReach - off * off);
-            const float at = std::max(kClearOfTheStart, along - reach);
+            float at = std::max(kClearOfTheStart, along - reach);
+            // Not where it and a solid of the layout (the corner of a block of houses the way goes
+            // round) leave a gap too narrow to walk through: a few steps on.
+            if (layout.coverGapToSolids > 0.0f) {
+                const float kStep = 20.0f, kFurthest = 400.0f;
+                const float halfFace = (layout.coverWhereGunsReachLow ? 240.0f : layout.gunsReachCoverWidth) / 2.0f;
+                for (float moved = 0.0f; moved < kFurthest && at + kStep < routeLength; moved += kStep, at += kStep) {
+                    const std::array<float, 3> middle = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
+                    const float across = (RouteYaw(layout.route, at / routeLength, false) + 90.0f) * 0.0174532925f;
+                    bool narrow = false;
+                    for (float side : {-1.0f, 1.0f})
+                        for (float out = halfFace; out <= halfFace + layout.coverGapToSolids && !narrow; out += kStep)
+                            narrow = InALayoutSolid(layout, middle[0] + std::cos(across) * side * out,
+                                                    middle[1] + std::sin(across) * side * out);
+                    if (!narrow) break;
+                }
+            }
             if (at >= routeLength ||
                 std::any_of(reachedAt.begin(), reachedAt.end(), [&](float a) { return std::fabs(a - at) < kSameCover; }))
                 continue;
