@@ -683,11 +683,11 @@ const float kLevel6GapBesideTheSandbags = 160.0f;
 // The spots several scripts send soldiers to, each with a post for every soldier they send, 800
 // apart, the street past them as long as they need: past the second bend the start sends three
 // and its trigger a fourth; past the scene the scene sends one to each of two spots and its skip
-// two more to the first and one to the second. The ones a script sent on their own had stayed on
-// the spot beside the first post's, both in reach at once, and at 400 apart two or three of them
-// reached the player together, each round of theirs over half his life (some twenty deaths a
-// run at each).
-const std::pair<int, int> kLevel6PostsOfSpots[] = {{1431, 4}, {601, 2}, {613, 3}, {612, 2}};
+// two more to the first and one to the second; near the end a pair of triggers sends one each.
+// The ones a script sent on their own had stayed on the spot beside the first post's, both in
+// reach at once, and at 400 apart two or three of them reached the player together, each round
+// of theirs over half his life (some twenty deaths a run at each).
+const std::pair<int, int> kLevel6PostsOfSpots[] = {{1431, 4}, {613, 3}, {612, 2}, {856, 2}};
 const float kLevel6SpotsPostsApart = 800.0f;
 // The town's ground holds a way only so long, and the posts take 4,800 more of it: each group's
 // trigger this far short of the bend that hides it, the next group's trigger this far past the
