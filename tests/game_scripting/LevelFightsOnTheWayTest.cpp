@@ -585,6 +585,85 @@ TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBefor
     EXPECT_GT(halftracks, 0);
 }
 
+// Level 6's spots that several scripts send soldiers to and that have posts (the start three
+// and a trigger a fourth; a scene one and its skip two more; a scene one and its skip another):
+// every soldier sent there walks on to a post of his own, and a player fighting one of them from where he first sees him stands beyond the reach of
+// the next one's post (the one a script sent on his own had stayed on the spot beside the first
+// post's, and at 400 apart two or three of them fired on the player together: some twenty
+// deaths a run at each spot).
+TEST(LevelSixFights, EverySoldierSentToASpotIsMetAtAPostOfHisOwnOneAtATime) {
+    const Built b = Build(6);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(6, SCRIPT_TABLE_TRIGGER);
+    // Spot -> the enemy foot soldiers the complete scripts send there, and how many scripts do.
+    std::map<int, int> sent, senders;
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        std::set<int> spots;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[2].i < 0 || ReachOf(c.args[0].i) <= 0.0f ||
+                c.args[0].i == 6 || c.args[0].i == 8)
+                continue;
+            sent[c.args[2].i] += c.args[1].i;
+            spots.insert(c.args[2].i);
+        }
+        for (int w : spots) ++senders[w];
+    }
+    // Post waypoint -> where each of its slots stands.
+    std::map<int, std::vector<Point>> postsOf;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t child = 0, parent = -1;
+        Point at{};
+        if (b.world.IntParamOf(index, 32, &child) && child != 0 && b.world.IntParamOf(index, 34, &parent) &&
+            b.world.PositionOf(index, &at))
+            postsOf[parent].push_back(at);
+    }
+    int spots = 0;
+    std::string checked;
+    for (const auto& w : sent) {
+        const auto post = b.map.posts.find(w.first);
+        if (w.second < 2 || senders[w.first] < 2 || post == b.map.posts.end()) continue;
+        ++spots;
+        checked += " " + std::to_string(w.first);
+        SCOPED_TRACE("spot " + std::to_string(w.first) + ", " + std::to_string(w.second) + " soldiers");
+        std::vector<Point> at = postsOf[post->second];
+        ASSERT_GE(at.size(), static_cast<size_t>(w.second)) << "a soldier without a post of his own";
+        std::sort(at.begin(), at.end(), [&](const Point& p, const Point& q) { return way.Along(p) < way.Along(q); });
+        for (size_t k = 0; k + 1 < at.size(); ++k) {
+            const Point fighting = way.At(way.Along(at[k]) - kFirstSeenFrom);
+            EXPECT_GE(Apart(fighting, at[k + 1]), kRiflemensReach) << "post " << k + 1 << " reaches a player fighting post " << k;
+        }
+    }
+    EXPECT_EQ(3, spots) << "spots with posts:" << checked;
+}
+
+// Level 6's low sandbags across the street leave a gap a player walks through at either end:
+// one just past a bend left some 90 units to the corner of the block of houses the street went
+// round, and a player going round it was held there for minutes.
+TEST(LevelSixFights, APlayerWalksPastEitherEndOfEverySandbagWall) {
+    const float kGap = 150.0f, kStepOut = 10.0f;
+    const Built b = Build(6);
+    const std::vector<Solid> solids = SightStoppers(b.world);
+    auto inASolid = [&](float x, float y) {
+        return std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
+            const float r = s.yaw * 0.0174532925f, dx = x - s.at[0], dy = y - s.at[1];
+            return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= s.extent[0] / 2.0f &&
+                   std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= s.extent[1] / 2.0f;
+        });
+    };
+    int walls = 0;
+    for (const LevelCover& c : CoverRecordsOf(b.world)) {
+        const float r = c.yaw * 0.0174532925f;
+        ++walls;
+        for (float side : {-1.0f, 1.0f})
+            for (float out = c.halfFace + kStepOut; out <= c.halfFace + kGap; out += kStepOut)
+                EXPECT_FALSE(inASolid(c.at[0] + std::cos(r) * side * out, c.at[1] + std::sin(r) * side * out))
+                    << "the wall at (" << static_cast<int>(c.at[0]) << ", " << static_cast<int>(c.at[1]) << ") is "
+                    << static_cast<int>(out - c.halfFace) << " from a solid";
+    }
+    EXPECT_GT(walls, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

@@ -258,12 +258,22 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         // The first on the side the block does not hide (the bends go up first, then down),
         // the next on the other, and so on.
         const float open = bends.size() % 2 == 1 ? 1.0f : -1.0f;
+        float postsBefore = 0.0f;  // the way the posts of the group's waypoints before take
         for (size_t k = 0; k < own.size(); ++k) {
-            placed[own[k]] = past + spacing.apart * static_cast<float>(k);
+            placed[own[k]] = past + spacing.apart * static_cast<float>(k) + postsBefore;
             across[own[k]] = (k % 2 == 0 ? open : -open) * spacing.across;
             const auto slots = lastSlot.find(own[k]);
             const float behind = slots == lastSlot.end() ? 0.0f : spacing.slotsBehind * static_cast<float>(std::max(0, slots->second));
             farthest = std::max(farthest, placed[own[k]] + behind);
+            // A waypoint whose soldiers walk on to posts the layout spaces itself: the group
+            // reaches as far as its last post, and its next waypoint stands on past it.
+            const auto posts = layout->postsOf.find(own[k]);
+            const auto postsApart = layout->partedApartOf.find(own[k]);
+            if (posts != layout->postsOf.end() && postsApart != layout->partedApartOf.end()) {
+                const float postsLength = postsApart->second * static_cast<float>(std::max(0, posts->second - 1));
+                farthest = std::max(farthest, placed[own[k]] + postsLength);
+                postsBefore += postsLength;
+            }
             const auto r = reach.find(own[k]);
             if (spacing.pastReach && r != reach.end()) farthestReach = std::max(farthestReach, r->second);
         }

@@ -63,7 +63,8 @@ std::vector<Fight> EnemyGroups(const ScriptWorldLayout& layout, const ParsedScri
 // until he rounds it. Sets the route, the groups' spawn waypoints (`places`) and triggers
 // (`slotsAlong`), a checkpoint past each group, the blocks' solids and their houses (drawn
 // after the layout's own dressing, with `house` and `stoneHouse` models), and moves the other
-// soldiers' places the world would put on the way out beside it. Returns the groups.
+// soldiers' places the world would put on the way out beside it. A waypoint the layout gives
+// posts of its own (postsOf, partedApartOf) takes the way up to its last post. Returns the groups.
 std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFile& triggers, const FightSpacing& spacing,
                                 int house, int stoneHouse);
 

@@ -662,9 +662,11 @@ std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
 
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light,
 // their fights spaced as `spacing` says.
-ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
+ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing,
+                             const std::function<void(ScriptWorldLayout*)>& beforeTheFights = nullptr) {
     ScriptWorldLayout layout;
     layout.level = level;
+    if (beforeTheFights) beforeTheFights(&layout);
     layout.route = {{{0, 0, 0}}, {{34200, 0, 0}}};  // till the fights lay it out
     layout.firstSlots = {0};          // the way into the town
     layout.lastSlots = {195, 272};    // both endings
@@ -704,6 +706,39 @@ ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing) {
 // to the street past the first bend have their last post short of the block of houses at the
 // next bend (the spot stands where the street is out of sight of the trigger before it).
 const float kLevel6Posts = 400.0f;
+// A low wall of sandbags across the street's middle a few steps inside where each soldier's guns
+// first reach it (2,200 of their 2,300): a player walking the street meets it in front of him as
+// that soldier's first rounds come, and fights him from behind it while the next one of his
+// group, 1,000 further on, is out of reach. Sandbags, not barriers: a barrier across the street
+// hid the soldiers before it. (At 2,300 the one past the first bend stood at the corner of the
+// block of houses, and a player going round it was held against the block.) The enemies'
+// waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
+const float kLevel6GunsReach = 2200.0f;
+// Each leaves a gap a player walks through between it and the houses: just past a bend the
+// corner of the block it goes round left some 90 units, and a player going round was held there
+// for minutes.
+const float kLevel6GapBesideTheSandbags = 160.0f;
+// The spots several scripts send soldiers to, each with a post for every soldier they send, 800
+// apart, the street past them as long as they need: past the second bend the start sends three
+// and its trigger a fourth; past the scene the scene sends one to each of two spots and its skip
+// two more to the first and one to the second; near the end a pair of triggers sends one each.
+// The ones a script sent on their own had stayed on the spot beside the first post's, both in
+// reach at once, and at 400 apart two or three of them reached the player together, each round
+// of theirs over half his life (some twenty deaths a run at each).
+const std::pair<int, int> kLevel6PostsOfSpots[] = {{1431, 4}, {613, 3}, {612, 2}, {856, 2}};
+const float kLevel6SpotsPostsApart = 800.0f;
+// The town's ground holds a way only so long, and the posts take 4,800 more of it: each group's
+// trigger this far short of the bend that hides it, the next group's trigger this far past the
+// last soldier of the one before (the checkpoint half way), and the way this far on past the last
+// group to the endings. (With the soldiers of a group 900 apart instead, the second of the first
+// street reached a player fighting the first.)
+const float kLevel6TriggerShortOfTheBend = 300.0f;
+// (A trigger whose soldiers are met with a later group's comes this far past the one before: the
+// start's second one stays short of the first bend, on the street the soldiers' spot faces down.)
+const float kLevel6EarlyTrigger = 200.0f;
+const float kLevel6NextPastTheLast = 200.0f;
+const float kLevel6PastTheLastGroup = 300.0f;
+const float kLevel6SlotsBehind = 300.0f;
 
 // The scene past the second bend: the area its skip clears, and what stands on its stage (where
 // it sets the player down, the half-track, the allies it shows), and how far past them the area
@@ -713,7 +748,21 @@ const int kLevel6SceneStage[] = {211, 567, 185, 186, 187, 190, 194, 195};
 const float kLevel6StageMargin = 300.0f;
 
 ScriptWorldLayout Level6Layout() {
-    ScriptWorldLayout layout = TownLayout(6, FightSpacing());
+    FightSpacing spacing;
+    spacing.after = kLevel6NextPastTheLast;
+    spacing.lead = kLevel6TriggerShortOfTheBend;
+    spacing.early = kLevel6EarlyTrigger;
+    spacing.tail = kLevel6PastTheLastGroup;
+    ScriptWorldLayout layout = TownLayout(6, spacing, [](ScriptWorldLayout* fights) {
+        for (const auto& spot : kLevel6PostsOfSpots) {
+            fights->partedApartOf[spot.first] = kLevel6SpotsPostsApart;
+            fights->postsOf[spot.first] = spot.second;
+        }
+    });
+    layout.slotsBehind = kLevel6SlotsBehind;
+    layout.coverWhereGunsReach = kLevel6GunsReach;
+    layout.coverWhereGunsReachLow = true;
+    layout.coverGapToSolids = kLevel6GapBesideTheSandbags;
     // The soldiers a script sends to one spot together walk on from it to posts of their own,
     // one behind another: the three the start sends to the street past the first bend, with the
     // one its trigger adds, had come into the player's reach all at once, each round of theirs

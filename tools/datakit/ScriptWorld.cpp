@@ -143,6 +143,16 @@ float RouteLength(const std::vector<std::array<float, 3>>& route) {
     return length;
 }
 
+// Whether (x, y) lies in one of the layout's solids, seen from above.
+bool InALayoutSolid(const ScriptWorldLayout& layout, float x, float y) {
+    for (const CollisionSpec& c : layout.solids) {
+        const float r = c.box.yaw * 0.0174532925f, dx = x - c.box.pos[0], dy = y - c.box.pos[1];
+        const float lx = dx * std::cos(r) + dy * std::sin(r), ly = -dx * std::sin(r) + dy * std::cos(r);
+        if (std::fabs(lx) <= c.box.extent[0] / 2.0f && std::fabs(ly) <= c.box.extent[1] / 2.0f) return true;
+    }
+    return false;
+}
+
 // A place `ahead` units on from the point `t` of the way, `across` units to the route's left
 // (negative: its right), on the ground.
 std::array<float, 3> BesideRoute(const std::vector<std::array<float, 3>>& route, const TerrainStyle& style, float t,
@@ -524,6 +534,8 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     if (triggers != nullptr && layout.partedApart > 0.0f)
         for (const ParsedScript& script : triggers->scripts)
             for (const auto& t : SentTogether(script, slotCounts)) parted[t.first] = std::max(parted[t.first], t.second);
+    if (layout.partedApart > 0.0f)
+        for (const auto& own : layout.postsOf) parted[own.first] = std::max(parted[own.first], own.second);
     std::vector<float> routeAt(onRoute.size(), 1.0f);
     auto walks = [&](size_t k) { return onRoute[k].second >= 0 || traps.count(onRoute[k].first) == 0; };
     size_t walked = 0;
@@ -1124,12 +1136,14 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     // steps of it; none stands by the way's start, where the player is set down.
     // The posts the soldiers sent to one spot together walk on to (written below): each slot a
     // place, one behind another from the spot.
-    auto postSpots = [&](const WaypointSpec& from, int slots) {
+    auto postSpots = [&](int waypoint, const WaypointSpec& from, int slots) {
         const float radians = from.yaw * 0.0174532925f;
+        const auto own = layout.partedApartOf.find(waypoint);
+        const float apart = own != layout.partedApartOf.end() ? own->second : layout.partedApart;
         std::vector<std::array<float, 3>> spots;
         std::array<float, 3> last = from.pos;
         for (int slot = 0; slot < slots; ++slot) {
-            const float back = layout.partedApart * static_cast<float>(slot);
+            const float back = apart * static_cast<float>(slot);
             const float x = from.pos[0] - std::cos(radians) * back, y = from.pos[1] - std::sin(radians) * back;
             if (out->GroundUnder(x, y)) last = {{x, y, style.height(x, y)}};
             spots.push_back(last);
@@ -1143,7 +1157,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         for (const auto& p : partedFrom) {
             if (fightWaypoints.count(p.first) == 0) continue;
             const auto far = layout.gunsReachOf.find(p.first);
-            for (const std::array<float, 3>& post : postSpots(p.second.second, parted[p.first])) {
+            for (const std::array<float, 3>& post : postSpots(p.first, p.second.second, parted[p.first])) {
                 fightSpots.push_back(post);
                 spotReach.push_back(far != layout.gunsReachOf.end() ? far->second : layout.coverWhereGunsReach);
             }
@@ -1155,7 +1169,23 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             const float along = NearestAlong(layout.route, spot[0], spot[1], &off);
             if (off >= guns) continue;
             const float reach = std::sqrt(guns * guns - off * off);
-            const float at = std::max(kClearOfTheStart, along - reach);
+            float at = std::max(kClearOfTheStart, along - reach);
+            // Not where it and a solid of the layout (the corner of a block of houses the way goes
+            // round) leave a gap too narrow to walk through: a few steps on.
+            if (layout.coverGapToSolids > 0.0f) {
+                const float kStep = 20.0f, kFurthest = 400.0f;
+                const float halfFace = (layout.coverWhereGunsReachLow ? 240.0f : layout.gunsReachCoverWidth) / 2.0f;
+                for (float moved = 0.0f; moved < kFurthest && at + kStep < routeLength; moved += kStep, at += kStep) {
+                    const std::array<float, 3> middle = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
+                    const float across = (RouteYaw(layout.route, at / routeLength, false) + 90.0f) * 0.0174532925f;
+                    bool narrow = false;
+                    for (float side : {-1.0f, 1.0f})
+                        for (float out = halfFace; out <= halfFace + layout.coverGapToSolids && !narrow; out += kStep)
+                            narrow = InALayoutSolid(layout, middle[0] + std::cos(across) * side * out,
+                                                    middle[1] + std::sin(across) * side * out);
+                    if (!narrow) break;
+                }
+            }
             if (at >= routeLength ||
                 std::any_of(reachedAt.begin(), reachedAt.end(), [&](float a) { return std::fabs(a - at) < kSameCover; }))
                 continue;
@@ -1215,7 +1245,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         post.yaw = from.yaw;
         post.slotCount = parted[p.first];
         const int index = out->AddRecord(p.second.first, WaypointParams(post));
-        for (const std::array<float, 3>& spot : postSpots(from, post.slotCount)) {
+        for (const std::array<float, 3>& spot : postSpots(p.first, from, post.slotCount)) {
             WaypointSpec child;
             child.pos = spot;
             child.yaw = from.yaw;

@@ -225,6 +225,10 @@ struct ScriptWorldLayout {
     // How wide each of those barriers is across the way (its model drawn as wide). A narrow one
     // lets the soldier behind it lean out past either end wherever he stands at it.
     float gunsReachCoverWidth = kBarrierWidth;
+    // The least gap those covers leave between their ends and the layout's solids (0: no
+    // matter): one that would leave less (beside the corner of a block of houses the way goes
+    // round) stands a few steps further on.
+    float coverGapToSolids = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
     // further on from the trigger that starts it by the way its delay takes him, so that they are
@@ -253,6 +257,12 @@ struct ScriptWorldLayout {
     // waypoints, their slots where slotsBehind is set, the posts), the first enemiesAhead on from
     // its trigger, and its stretch is the longer for them.
     float partedApart = 0.0f;
+    // Waypoint -> how far apart its own posts stand, in place of partedApart; and how many posts
+    // it has at least (else as many as the most one script sends there together), where several
+    // scripts send soldiers to it: the soldiers of a script that sends fewer would stay on the
+    // spot beside the first post's, or with no posts at all, on the spot together.
+    std::map<int, float> partedApartOf;
+    std::map<int, int> postsOf;
     // Whether a waypoint the trigger scripts name only as an objective stands on the way at the
     // trigger of the next script that sets or clears an objective of its id (the way's end
     // after the last), so that the arrow leads the player on along the way; else it stands
