@@ -485,6 +485,32 @@ TEST(FightsOfLevel8, TheSoldiersOfOneWaypointsSlotsAreMetOneAtATime) {
     EXPECT_GT(pairs, 0) << "the rocket men past the third bend";
 }
 
+// Level 8's ambushes: each group's first soldier waits 1,400 on past the bend of the road that
+// hides him, and a player coming round it met him in the open (the rocket man past the third
+// bend killed him there with every rocket, a fall each time he came round). A cover stands
+// across the road's middle where the player first has each soldier before him: within
+// kMetFrom of him along the road and beyond close range.
+TEST(FightsOfLevel8, EachSoldierIsMetFromACoverAcrossTheRoad) {
+    const float kMetFrom = 1600.0f;
+    const Built b = Build(8);
+    const Way way{b.layout.route};
+    std::vector<LevelCover> covers = CoverRecordsOf(b.world);
+    for (LevelCover& c : covers) c.along = way.Along(c.at);
+    int soldiers = 0;
+    for (const Group& g : Groups(b, 8)) {
+        for (int w : g.own) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
+            const float along = way.Along(at);
+            ++soldiers;
+            EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [&](const LevelCover& c) {
+                return c.along >= along - kMetFrom && c.along <= along - kCloseRange && BeforeItsFace(c, way.At(c.along));
+            })) << "slot " << g.slot << "'s soldier at waypoint " << w << ", " << static_cast<int>(along) << " along";
+        }
+    }
+    EXPECT_GT(soldiers, 0);
+}
+
 // Level 7's groups are met one soldier at a time: a few steps short of where each soldier's guns
 // first reach the way, a cover stands across its middle (behind it the player is beyond his
 // reach, and his own rifle still reaches him); and a player fighting a soldier from as near as

@@ -43,6 +43,10 @@ std::vector<RouteProp> DesertPosts(const std::vector<std::array<float, 3>>& rout
 // the rocket's reach (4,000) less the 1,400 from the corner at which a group's first soldier
 // waits, and a margin for a player who steps on while he fights.
 const float kLevel8SlotsBehind = 3000.0f;
+// A barrier across the road's middle this far short of each soldier of the ambushes: for the
+// first of a group, a few steps short of the end of the bend he waits beyond (1,400 on), where
+// the player coming round it sees him and has it in front of him.
+const float kLevel8CoverShort = 1450.0f;
 
 ScriptWorldLayout Level8Layout() {
     // The road's half width: wide enough that a soldier side-stepping in a fight stays on it.
@@ -76,6 +80,7 @@ ScriptWorldLayout Level8Layout() {
     // a rocket of either a fall.
     layout.slotsBehind = kLevel8SlotsBehind;
     spacing.slotsBehind = kLevel8SlotsBehind;
+    layout.coverWhereGunsReach = kLevel8CoverShort;
     LayOutFights(&layout, CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
     // The ending's scene half way down the road's last stretch: it sets the player down (902)
