@@ -404,7 +404,9 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
 // trigger), its rifleman sent out ahead of him, and the village's riflemen (slots 44 to 46) come
 // further on. A fallen player comes back past the scene (not before it, which would play again),
 // with every one of them beyond the rifles' reach (a soldier neither fires nor throws at a
-// player beyond it), and none of them behind him.
+// player beyond it), and none of them behind him. Each of the village's waves sends its soldiers
+// to spots well ahead of its trigger (one spawned 500 from the player killed him with his first
+// round).
 TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     const Built b = Build(5);
     const Way way{b.layout.route};
@@ -422,6 +424,11 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
             Point at{};
             if (c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at)) continue;
             sent.push_back({"slot " + std::to_string(row.first) + "'s soldier at " + std::to_string(c.args[2].i), at});
+            if (slot != 40) {
+                Point trigger{};
+                ASSERT_TRUE(b.world.PositionOf(b.map.triggerOfSlot.at(slot), &trigger));
+                EXPECT_GE(Apart(at, trigger), kFirstSeenFrom) << sent.back().first << ", from its trigger";
+            }
         }
     }
     ASSERT_GE(sent.size(), 8u);

@@ -398,7 +398,11 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
                spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5Waves[0]), length);
     for (size_t k = 0; k < sizeof(kLevel5Waves) / sizeof(kLevel5Waves[0]); ++k) {
         BoxSpec box;
-        box.pos = OnRolling(spots[1 + k][0] - (k == 0 ? kLevel5FirstWaveShort : kLevel5WaveShort), 0.0f);
+        // The first wave's trigger short of the village's first spot; each later one short of the
+        // spot whose first soldier has fallen by then, the nearest it sends another to (a trigger
+        // short of the next spot on stood 500 from that one, and his fresh soldier's first round
+        // killed the player there).
+        box.pos = OnRolling(k == 0 ? spots[1][0] - kLevel5FirstWaveShort : spots[k][0] - kLevel5WaveShort, 0.0f);
         box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
         layout->slotBoxes[kLevel5Waves[k]] = box;
     }
