@@ -447,6 +447,38 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     }
 }
 
+// Level 5's groups come a short walk apart, so a checkpoint cannot stand beyond the reach of
+// every soldier sent out before it; but none of those still ahead of it, not yet met, reaches it
+// (a checkpoint 1,900 from one killed the returning player there eighty times). Those behind
+// it he has come past. One stands past the bridge's set-down and one every few fields.
+TEST(CheckpointsOfLevel5, NoSoldierSentOutBeforeOneStandsAheadOfItWithinTheRiflesReach) {
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    std::vector<std::pair<float, Point>> sent;  // how far along the trigger sending him, where he stands
+    for (const Group& g : Groups(b, 5)) {
+        for (int w : g.spawns) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(w, &at));
+            sent.push_back({g.along, at});
+        }
+    }
+    ASSERT_GE(b.map.checkpoints.size(), 6u);
+    float before = 0.0f;
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float along = way.Along(p);
+        EXPECT_LT(along - before, 16000.0f) << "from the checkpoint before to checkpoint " << checkpoint;
+        before = along;
+        for (const auto& s : sent) {
+            if (s.first > along || way.Along(s.second) <= along) continue;
+            EXPECT_GT(Apart(s.second, way.At(along)), kRiflemensReach)
+                << "checkpoint " << checkpoint << " at " << static_cast<int>(along) << ", a soldier sent out at "
+                << static_cast<int>(s.first) << " standing at " << static_cast<int>(way.Along(s.second));
+        }
+    }
+}
+
 // Level 8's soldiers a trigger sends to the slots of one waypoint come into the player's reach
 // one after another: each next one stands beyond his own reach of a player who fights the one
 // before from where he first sees him (the two rocket men past the third bend, side by side,
