@@ -300,6 +300,12 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// The way from one of level 5's groups' triggers to the next: he fights the group (2,750 on)
+// from the sandbags 250 past its trigger, and the next is sent out only once he goes on past
+// them. (At 700, 17 km shorter, more of the groups sent out reached him at once: the opening's
+// fields took one start a quarter of an hour, and neither start came as far.)
+const float kLevel5FightRoom = 1000.0f;
+
 // How wide level 5's triggers and checkpoints reach across the way.
 const float kLevel5FieldsWidth = 1200.0f;
 
@@ -564,7 +570,10 @@ ScriptWorldLayout Level5Layout() {
     // The fields where the paratroopers came down: the farm road out past the farm, through the
     // orchard and the village, over the bridge to the station. It runs straight, so that an
     // objective's arrow ahead points along it.
-    float length = 56000.0f;  // and the longer room of the village's fight (below)
+    // Its length is the fights' rooms (49 groups, kLevel5FightRoom each) and some 190 quiet
+    // triggers close together (about 27 apart), and the longer rooms of the village's fight and
+    // of the checkpoints (below): the scripts give no lengths.
+    float length = 56000.0f;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
@@ -577,7 +586,7 @@ ScriptWorldLayout Level5Layout() {
     // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
     // many groups a short walk apart, a checkpoint every few fields.
     FightAlongTheWay(&layout, 2750.0f, 0.0f, 4000.0f);
-    layout.fightSpacing = 1000.0f;
+    layout.fightSpacing = kLevel5FightRoom;
     layout.fightCover = 250.0f;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
     // the haze and out of reach of the drop.
