@@ -479,6 +479,37 @@ TEST(CheckpointsOfLevel5, NoSoldierSentOutBeforeOneStandsAheadOfItWithinTheRifle
     }
 }
 
+// Level 5 sends out some hundred soldiers, more than the rounds a player starts with can meet:
+// boxes of rifle rounds lie on the way's middle a few steps short of each checkpoint (a fallen
+// player comes back beside one) and never more than a few fields apart.
+TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFewFields) {
+    const float kShortOf = 400.0f, kApartAtMost = 6000.0f, kOnTheWay = 250.0f;
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    std::vector<float> rounds;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        Point at{};
+        float off = 0.0f;
+        if (b.world.TemplateOf(index) != TPL_REWARD || !b.world.PositionOf(index, &at)) continue;
+        const float along = way.Along(at, &off);
+        if (off <= kOnTheWay) rounds.push_back(along);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    ASSERT_FALSE(rounds.empty());
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float c = way.Along(p);
+        EXPECT_TRUE(std::any_of(rounds.begin(), rounds.end(), [&](float r) { return r < c && r >= c - kShortOf; }))
+            << "checkpoint " << checkpoint << " at " << static_cast<int>(c);
+    }
+    float before = 0.0f;
+    for (float r : rounds) {
+        EXPECT_LE(r - before, kApartAtMost) << "rounds at " << static_cast<int>(r);
+        before = r;
+    }
+}
+
 // Level 8's soldiers a trigger sends to the slots of one waypoint come into the player's reach
 // one after another: each next one stands beyond his own reach of a player who fights the one
 // before from where he first sees him (the two rocket men past the third bend, side by side,

@@ -14,6 +14,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
@@ -564,6 +565,39 @@ void Level5Checkpoints(ScriptWorldLayout* layout, float length, const std::vecto
     for (float c : more) layout->checkpointsAt.push_back(c / length);
 }
 
+// Rifle rounds on the way: the level sends out some hundred soldiers, and the rounds the player
+// starts with ran out within five minutes (he lay behind his cover tapping for a reload that did
+// not come while a soldier's grenade found him). A box of clips on the way's middle a few steps
+// short of each checkpoint and every few fields between, one either side of it, each filled
+// again a while after it was taken.
+const float kLevel5AmmoShort = 150.0f, kLevel5AmmoAcross = 200.0f;
+const float kLevel5AmmoApart = 5000.0f;
+const int kLevel5AmmoClips = 3, kLevel5AmmoBack = 20000;
+
+void Level5Ammunition(ScriptWorldLayout* layout, float length) {
+    std::vector<float> at;
+    float before = 0.0f;
+    std::vector<float> ends;
+    for (float c : layout->checkpointsAt) ends.push_back(c * length - kLevel5AmmoShort);
+    ends.push_back(length - kLevel5AmmoShort);
+    for (float end : ends) {
+        // Evenly between the last and this one, no two further apart than kLevel5AmmoApart.
+        const float steps = std::ceil((end - before) / kLevel5AmmoApart);
+        for (float k = 1.0f; k <= steps; k += 1.0f) at.push_back(before + (end - before) * k / steps);
+        before = end;
+    }
+    for (float x : at) {
+        for (float y : {-kLevel5AmmoAcross, 0.0f, kLevel5AmmoAcross}) {
+            RewardSpec ammo;
+            ammo.pos = OnRolling(x, y);
+            ammo.ammoRow = kRifleAmmoRow;
+            ammo.clips = kLevel5AmmoClips;
+            ammo.respawn = kLevel5AmmoBack;
+            layout->pickups.push_back(ammo);
+        }
+    }
+}
+
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
@@ -643,6 +677,7 @@ ScriptWorldLayout Level5Layout() {
     Level5Checkpoints(&layout, length, checkpointRooms,
                       {TriggerAlong(layout, kLevel5SetDownLast) + kLevel5CheckpointShort,
                        bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f});
+    Level5Ammunition(&layout, length);
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
     WidenFightCovers(&layout, covers);
