@@ -491,8 +491,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     // The clip run dry in cover: a tap on the weapon strip at once, enemies in sight or not
     // (the game fills it by itself only while the screen is left alone, and the aim's drag
-    // holds it; the trigger does nothing meanwhile).
-    if (m_inCover && !m_dashDown && v.clip == 0 && m_reloadRest == 0 && Reload(v, out)) return;
+    // holds it; the trigger does nothing meanwhile). Asked each frame, so that the rest after a
+    // tap that brought no reload bar runs out there too (it counts down only where asked: held
+    // at zero, the clip stayed dry behind the cover until he left it, 40 s on).
+    if (m_inCover && !m_dashDown && v.clip == 0 && Reload(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
     // The clip run dry in the open with no enemy drawn near: he stands still, hands off the
     // screen, until the reload bar shows (the soldier fills it only standing: walking or stepping

@@ -409,6 +409,33 @@ TEST(AutoPlayerSkills, GoingOnByTheArrowHeFightsOneTheCrosshairTurnsOrangeOn) {
         fired = fired || Pressed(Answer(v, &player), kFireFinger);
     }
     EXPECT_TRUE(fired);
+
+// Still dry after a tap that brought no reload bar, in cover with the enemy in sight: tapped
+// again once the rest is over (the rest ran out only where no one was in sight, and he fired
+// an empty rifle from cover until he left it).
+TEST(AutoPlayerSkills, AClipStillDryInCoverIsTappedAgainAfterARest) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 190, 30, false, false};
+    v.crossFar = true;
+    v.hurtArrow = true;
+    v.dashIcon = 2;
+    v.hudAreas |= uint64_t(1) << kDashArea;
+    ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
+    v.hurtArrow = false;
+    v.dashIcon = 3;
+    v.clip = 0;
+    int taps = 0;
+    for (int frame = 1; frame < 600; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        std::vector<HandInput> const out = Answer(v, &player);
+        PlayerView::Rect const& r = v.hudRect[kStripArea];
+        for (HandInput const& in : out)
+            taps += in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2;
+    }
+    EXPECT_GE(taps, 2);
+    EXPECT_LE(taps, 3);
 }
 
 TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonShowsIt) {

@@ -404,7 +404,9 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
 // trigger), its rifleman sent out ahead of him, and the village's riflemen (slots 44 to 46) come
 // further on. A fallen player comes back past the scene (not before it, which would play again),
 // with every one of them beyond the rifles' reach (a soldier neither fires nor throws at a
-// player beyond it), and none of them behind him.
+// player beyond it), and none of them behind him. Each of the village's waves sends its soldiers
+// to spots well ahead of its trigger (one spawned 500 from the player killed him with his first
+// round).
 TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     const Built b = Build(5);
     const Way way{b.layout.route};
@@ -422,6 +424,11 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
             Point at{};
             if (c.args[2].self || ReachOf(c.args[0].i) <= 0.0f || !b.world.PositionOf(c.args[2].i, &at)) continue;
             sent.push_back({"slot " + std::to_string(row.first) + "'s soldier at " + std::to_string(c.args[2].i), at});
+            if (slot != 40) {
+                Point trigger{};
+                ASSERT_TRUE(b.world.PositionOf(b.map.triggerOfSlot.at(slot), &trigger));
+                EXPECT_GE(Apart(at, trigger), kFirstSeenFrom) << sent.back().first << ", from its trigger";
+            }
         }
     }
     ASSERT_GE(sent.size(), 8u);
@@ -437,6 +444,69 @@ TEST(BridgeOfLevel5, AFallenPlayerComesBackPastTheSceneOutOfTheRiflesReach) {
     for (const auto& s : sent) {
         EXPECT_GT(way.Along(s.second), back) << s.first;
         EXPECT_GT(Apart(s.second, way.At(back)), kRiflemensReach) << s.first << ", from the checkpoint at " << back;
+    }
+}
+
+// Level 5's groups come a short walk apart, so a checkpoint cannot stand beyond the reach of
+// every soldier sent out before it; but none of those still ahead of it, not yet met, reaches it
+// (a checkpoint 1,900 from one killed the returning player there eighty times). Those behind
+// it he has come past. One stands past the bridge's set-down and one every few fields.
+TEST(CheckpointsOfLevel5, NoSoldierSentOutBeforeOneStandsAheadOfItWithinTheRiflesReach) {
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    std::vector<std::pair<float, Point>> sent;  // how far along the trigger sending him, where he stands
+    for (const Group& g : Groups(b, 5)) {
+        for (int w : g.spawns) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(w, &at));
+            sent.push_back({g.along, at});
+        }
+    }
+    ASSERT_GE(b.map.checkpoints.size(), 6u);
+    float before = 0.0f;
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float along = way.Along(p);
+        EXPECT_LT(along - before, 16000.0f) << "from the checkpoint before to checkpoint " << checkpoint;
+        before = along;
+        for (const auto& s : sent) {
+            if (s.first > along || way.Along(s.second) <= along) continue;
+            EXPECT_GT(Apart(s.second, way.At(along)), kRiflemensReach)
+                << "checkpoint " << checkpoint << " at " << static_cast<int>(along) << ", a soldier sent out at "
+                << static_cast<int>(s.first) << " standing at " << static_cast<int>(way.Along(s.second));
+        }
+    }
+}
+
+// Level 5 sends out some hundred soldiers, more than the rounds a player starts with can meet:
+// boxes of rifle rounds lie on the way's middle a few steps short of each checkpoint (a fallen
+// player comes back beside one) and never more than a few fields apart.
+TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFewFields) {
+    const float kShortOf = 400.0f, kApartAtMost = 6000.0f, kOnTheWay = 250.0f;
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    std::vector<float> rounds;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        Point at{};
+        float off = 0.0f;
+        if (b.world.TemplateOf(index) != TPL_REWARD || !b.world.PositionOf(index, &at)) continue;
+        const float along = way.Along(at, &off);
+        if (off <= kOnTheWay) rounds.push_back(along);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    ASSERT_FALSE(rounds.empty());
+    for (int checkpoint : b.map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
+        const float c = way.Along(p);
+        EXPECT_TRUE(std::any_of(rounds.begin(), rounds.end(), [&](float r) { return r < c && r >= c - kShortOf; }))
+            << "checkpoint " << checkpoint << " at " << static_cast<int>(c);
+    }
+    float before = 0.0f;
+    for (float r : rounds) {
+        EXPECT_LE(r - before, kApartAtMost) << "rounds at " << static_cast<int>(r);
+        before = r;
     }
 }
 

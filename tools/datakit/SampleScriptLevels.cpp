@@ -14,6 +14,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
@@ -338,6 +339,12 @@ ScriptWorldLayout Level4Layout() {
     return layout;
 }
 
+// The way from one of level 5's groups' triggers to the next: he fights the group (2,750 on)
+// from the sandbags 250 past its trigger, and the next is sent out only once he goes on past
+// them. (At 700, 17 km shorter, more of the groups sent out reached him at once: the opening's
+// fields took one start a quarter of an hour, and neither start came as far.)
+const float kLevel5FightRoom = 1000.0f;
+
 // How wide level 5's triggers and checkpoints reach across the way.
 const float kLevel5FieldsWidth = 1200.0f;
 
@@ -436,7 +443,11 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
                spots.back()[0] + kLevel5NextPastTheVillage - TriggerAlong(*layout, kLevel5Waves[0]), length);
     for (size_t k = 0; k < sizeof(kLevel5Waves) / sizeof(kLevel5Waves[0]); ++k) {
         BoxSpec box;
-        box.pos = OnRolling(spots[1 + k][0] - (k == 0 ? kLevel5FirstWaveShort : kLevel5WaveShort), 0.0f);
+        // The first wave's trigger short of the village's first spot; each later one short of the
+        // spot whose first soldier has fallen by then, the nearest it sends another to (a trigger
+        // short of the next spot on stood 500 from that one, and his fresh soldier's first round
+        // killed the player there).
+        box.pos = OnRolling(k == 0 ? spots[1][0] - kLevel5FirstWaveShort : spots[k][0] - kLevel5WaveShort, 0.0f);
         box.extent = {{20, 2 * kTrackTriggerWidth, 400}};
         layout->slotBoxes[kLevel5Waves[k]] = box;
     }
@@ -464,27 +475,30 @@ void Level5BridgeCovers(ScriptWorldLayout* layout, const std::vector<std::array<
     };
 }
 
-// Level 5's checkpoints: each within this stretch of the way past the one before, and none in
-// the last of it before the way's end.
-const float kLevel5CheckpointsFrom = 3000.0f, kLevel5CheckpointsTo = 5000.0f;
-const float kLevel5CandidateStep = 50.0f;
+// Level 5's checkpoints. Its groups come a short walk apart (each 2,750 past its trigger, the
+// next trigger 1,000 on), so most of the way lies within the rifles' reach of a soldier already
+// sent out and not yet met, who shot a fallen player coming back there again and again (eighty
+// times at one). So every few fields one group has a longer room, its spots (its file's last)
+// short of the room's end: the checkpoint stands at that end, short of the
+// next trigger, with that group's spot behind it, the next group not yet sent out, and every
+// spot of the groups sent before behind it or beyond the rifles' reach. Besides those, one just
+// past where the scene at the bridge sets him down and one past the village's last spot (both
+// laid out with the bridge's fights).
+const float kLevel5CheckpointEvery = 3500.0f;   // the least way from one such room to the next
+const float kLevel5PastTheGroup = 150.0f;       // the room's end past its group's spot
+const float kLevel5CheckpointShort = 50.0f;     // the checkpoint short of the next trigger
+const float kLevel5CheckpointClearOfTheEnd = 3000.0f;
+const float kLevel5RiflesReach = 2300.0f;
 
-// The groups come a short walk apart, so no place on the way is beyond the rifles of every one
-// already sent out: each checkpoint stands where the nearest of them still ahead of it (those
-// behind, the player has come past) is farthest off, so that a fallen player comes back with
-// room to meet it. Besides, none stands within any of the `stretches` {from, to} (in the way's
-// order) but one at each one's end, which one chosen past it gives way to.
-void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length, std::vector<std::pair<float, float>> stretches) {
-    layout->checkpointEvery = 0.0f;
-    layout->checkpointsAt.clear();
+// Where each enemy spot stands along the way and how far along the trigger sending soldiers
+// there (the opening's before the start); a group in one file with each of its spots.
+std::vector<std::pair<float, float>> Level5SentOut(const ScriptWorldLayout& layout) {
     ScriptWorldMap map;
-    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
-    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
-    const std::set<int> opening(layout->firstSlots.begin(), layout->firstSlots.end());
-    // Each enemy place: how far along the way the trigger sending soldiers there stands (the
-    // opening's before the start), and how far along the way the place itself.
+    const LevelBuilder world = BuildRouteWorld(layout.level, layout, &map);
+    const ParsedScriptFile triggers = CompiledScriptFile(layout.level, SCRIPT_TABLE_TRIGGER);
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
     std::vector<std::pair<float, float>> sent;
-    for (const Fight& group : EnemyGroups(*layout, triggers)) {
+    for (const Fight& group : EnemyGroups(layout, triggers)) {
         float released = -1.0f;
         std::array<float, 3> at{};
         if (opening.count(group.slot) == 0) {
@@ -495,38 +509,130 @@ void Level5CheckpointsClearAhead(ScriptWorldLayout* layout, float length, std::v
         for (int w : group.waypoints)
             if (world.PositionOf(w, &at)) sent.push_back({released, at[0]});
     }
-    // Not on the stretch the scene at the bridge sets him down past (he would not cross it), nor
-    // among the triggers he is set down on; one just past those (a fallen player comes back
-    // there, not before the scene, which would play again and send its rifleman out anew).
-    std::array<float, 3> at{};
-    const auto scene = map.triggerOfSlot.find(kLevel5BridgeScene), down = map.triggerOfSlot.find(kLevel5SetDownLast);
-    if (scene != map.triggerOfSlot.end() && world.PositionOf(scene->second, &at)) {
-        const float from = at[0] - kLevel5CandidateStep;
-        if (down != map.triggerOfSlot.end() && world.PositionOf(down->second, &at))
-            stretches.push_back({from, at[0] + kLevel5CandidateStep});
-    }
-    std::sort(stretches.begin(), stretches.end());
-    size_t next = 0;  // the first stretch whose end is still ahead
-    float kept = 0.0f;
-    while (kept + kLevel5CheckpointsTo < length) {
-        while (next < stretches.size() && stretches[next].second <= kept) ++next;
-        float best = -1.0f, bestGap = -1.0f;
-        for (float c = kept + kLevel5CheckpointsFrom; c <= kept + kLevel5CheckpointsTo; c += kLevel5CandidateStep) {
-            bool within = false;
-            for (const auto& s : stretches) within = within || (c >= s.first && c < s.second);
-            if (within) continue;
-            float gap = 1e30f;
-            for (const auto& e : sent)
-                if (e.first <= c && e.second > c - kLevel5CandidateStep) gap = std::min(gap, e.second - c);
-            if (gap > bestGap) {
-                bestGap = gap;
-                best = c;
-            }
+    return sent;
+}
+
+// Gives the checkpoints' groups their longer rooms (*length grows with them), before the bridge's
+// fights and the files are placed (they stand where these rooms put them). Returns their slots.
+std::vector<int> Level5CheckpointRooms(ScriptWorldLayout* layout, float* length) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
+    const std::vector<Fight> fights = EnemyGroups(*layout, triggers);
+    // The waypoints more than one trigger sends soldiers to: a later one stands with the first,
+    // and a room between them would send his soldiers out behind the player.
+    std::map<int, int> senders;
+    for (const Fight& fight : fights)
+        for (int w : fight.waypoints) ++senders[w];
+    // Each group sending soldiers to waypoints of its own: where its trigger and its spots stand.
+    struct Group {
+        int slot;
+        float along;
+        std::vector<float> own;
+        bool sentAgain;
+    };
+    std::vector<Group> groups;
+    std::set<int> sent;
+    for (const Fight& fight : fights) {
+        std::array<float, 3> at{};
+        const auto trigger = map.triggerOfSlot.find(fight.slot);
+        if (trigger == map.triggerOfSlot.end() || !world.PositionOf(trigger->second, &at)) continue;
+        Group g{fight.slot, at[0], {}, false};
+        for (int w : fight.waypoints) {
+            g.sentAgain = g.sentAgain || senders[w] > 1;
+            if (sent.insert(w).second && world.PositionOf(w, &at)) g.own.push_back(at[0]);
         }
-        if (next < stretches.size() && (best < 0.0f || best > stretches[next].second)) best = stretches[next].second;
-        if (best < 0.0f) best = kept + kLevel5CheckpointsFrom;
-        layout->checkpointsAt.push_back(best / length);
-        kept = best;
+        if (g.own.empty()) continue;
+        std::sort(g.own.begin(), g.own.end());
+        groups.push_back(g);
+    }
+    // Where the spots of the groups sent so far will stand (a group sent to several waypoints
+    // stands in one file, kLevel5FileApart apart, from its first).
+    std::vector<float> spots;
+    std::vector<std::pair<int, float>> chosen;  // slot, room
+    std::pair<int, float> beforeTheScene{-1, 0.0f};
+    float kept = 0.0f;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const Group& g = groups[k];
+        const float fileEnd = g.own.front() + kLevel5FileApart * static_cast<float>(g.own.size() - 1);
+        const float room = fileEnd + kLevel5PastTheGroup - g.along;
+        // The next group's spots stand where its own trigger puts them (a room before it would
+        // leave spots the builder sets from an earlier trigger behind him).
+        const bool nextOwn = k + 1 == groups.size() || groups[k + 1].own.front() >= groups[k + 1].along + kLevel5RiflesReach;
+        if (g.slot < kLevel5BridgeScene)
+            beforeTheScene = g.sentAgain || !nextOwn ? std::make_pair(-1, 0.0f) : std::make_pair(g.slot, room);
+        const bool offTheBridge = g.slot < kLevel5BridgeScene || g.slot > kLevel5Waves[2];
+        const float at0 = g.along + room - kLevel5CheckpointShort;
+        const bool clear = std::none_of(spots.begin(), spots.end(), [&](float s) {
+            return s > at0 && s <= at0 + kLevel5RiflesReach;
+        });
+        if (offTheBridge && !g.sentAgain && nextOwn && clear && g.along - kept >= kLevel5CheckpointEvery &&
+            g.along + room < *length - kLevel5CheckpointClearOfTheEnd) {
+            chosen.push_back({g.slot, room});
+            kept = g.along + room;
+        }
+        for (size_t f = 0; f < g.own.size(); ++f) spots.push_back(g.own.front() + kLevel5FileApart * static_cast<float>(f));
+    }
+    // The last group before the scene at the bridge stands behind the checkpoint past its
+    // set-down, as the checkpoints' own groups do (a soldier of it 1,300 ahead shot the player
+    // coming back there again and again).
+    if (beforeTheScene.first >= 0 && (chosen.empty() || chosen.back().first != beforeTheScene.first))
+        Level5Room(layout, beforeTheScene.first, beforeTheScene.second, length);
+    std::vector<int> slots;
+    for (const auto& c : chosen) {
+        Level5Room(layout, c.first, c.second, length);
+        slots.push_back(c.first);
+    }
+    return slots;
+}
+
+// The checkpoints at the ends of those rooms (each kept where no soldier sent out before it
+// stands ahead within the rifles' reach, the files placed) and at `more` (along the way).
+void Level5Checkpoints(ScriptWorldLayout* layout, float length, const std::vector<int>& rooms, std::vector<float> more) {
+    layout->checkpointEvery = 0.0f;
+    layout->checkpointsAt.clear();
+    const std::vector<std::pair<float, float>> sent = Level5SentOut(*layout);
+    for (int slot : rooms) {
+        const float c = TriggerAlong(*layout, slot) + layout->fightRooms[slot] - kLevel5CheckpointShort;
+        const bool clear = std::none_of(sent.begin(), sent.end(), [&](const std::pair<float, float>& e) {
+            return e.first <= c && e.second > c && e.second <= c + kLevel5RiflesReach;
+        });
+        if (clear) more.push_back(c);
+    }
+    std::sort(more.begin(), more.end());
+    for (float c : more) layout->checkpointsAt.push_back(c / length);
+}
+
+// Rifle rounds on the way: the level sends out some hundred soldiers, and the rounds the player
+// starts with ran out within five minutes (he lay behind his cover tapping for a reload that did
+// not come while a soldier's grenade found him). A box of clips on the way's middle a few steps
+// short of each checkpoint and every few fields between, one either side of it, each filled
+// again a while after it was taken.
+const float kLevel5AmmoShort = 150.0f, kLevel5AmmoAcross = 200.0f;
+const float kLevel5AmmoApart = 5000.0f;
+const int kLevel5AmmoClips = 3, kLevel5AmmoBack = 20000;
+
+void Level5Ammunition(ScriptWorldLayout* layout, float length) {
+    std::vector<float> at;
+    float before = 0.0f;
+    std::vector<float> ends;
+    for (float c : layout->checkpointsAt) ends.push_back(c * length - kLevel5AmmoShort);
+    ends.push_back(length - kLevel5AmmoShort);
+    for (float end : ends) {
+        // Evenly between the last and this one, no two further apart than kLevel5AmmoApart.
+        const float steps = std::ceil((end - before) / kLevel5AmmoApart);
+        for (float k = 1.0f; k <= steps; k += 1.0f) at.push_back(before + (end - before) * k / steps);
+        before = end;
+    }
+    for (float x : at) {
+        for (float y : {-kLevel5AmmoAcross, 0.0f, kLevel5AmmoAcross}) {
+            RewardSpec ammo;
+            ammo.pos = OnRolling(x, y);
+            ammo.ammoRow = kRifleAmmoRow;
+            ammo.clips = kLevel5AmmoClips;
+            ammo.respawn = kLevel5AmmoBack;
+            layout->pickups.push_back(ammo);
+        }
     }
 }
 
@@ -536,7 +642,10 @@ ScriptWorldLayout Level5Layout() {
     // The fields where the paratroopers came down: the farm road out past the farm, through the
     // orchard and the village, over the bridge to the station. It runs straight, so that an
     // objective's arrow ahead points along it.
-    float length = 56000.0f;  // and the longer room of the village's fight (below)
+    // Its length is the fights' rooms (49 groups, kLevel5FightRoom each) and some 190 quiet
+    // triggers close together (about 27 apart), and the longer rooms of the village's fight and
+    // of the checkpoints (below): the scripts give no lengths.
+    float length = 56000.0f;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
@@ -549,7 +658,7 @@ ScriptWorldLayout Level5Layout() {
     // sees the group and hits it as it comes, not at the edge of its reach of him), the level's
     // many groups a short walk apart, a checkpoint every few fields.
     FightAlongTheWay(&layout, 2750.0f, 0.0f, 4000.0f);
-    layout.fightSpacing = 1000.0f;
+    layout.fightSpacing = kLevel5FightRoom;
     layout.fightCover = 250.0f;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
     // the haze and out of reach of the drop.
@@ -570,6 +679,7 @@ ScriptWorldLayout Level5Layout() {
                     {11, {kAlliedRiflemen, 2}}, {13, {kAlliedRiflemen, 1}}, {4, {kJeep, 2}}, {6, {kHeavyTank, 1}},
                     {7, {kHalftrack, 1}}, {9, {kPlane, 1}}};
     layout.waypointTemplates = {{4, kJeepWaypoint}, {6, kTankWaypoint}, {7, kHalftrackWaypoint}, {9, kPlaneWaypoint}};
+    const std::vector<int> checkpointRooms = Level5CheckpointRooms(&layout, &length);
     const std::vector<std::array<float, 3>> bridgeFights = Level5BridgeFights(&layout, &length);
     // The ending's scene sets him down short of the station, outside the final checkpoint: the
     // scene ends the mission itself.
@@ -599,11 +709,13 @@ ScriptWorldLayout Level5Layout() {
     Level5BridgeCovers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
     const std::vector<BoxSpec> covers = FightCovers(layout);
-    // None among the rifleman's and the village's spots, one past the village's last, short of
-    // the next fight's trigger.
-    Level5CheckpointsClearAhead(&layout, length,
-                                {{bridgeFights.front()[0] - kLevel5RiflemanPastTheScene,
-                                  bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f}});
+    // One just past the set-down (a fallen player comes back there, not before the scene, which
+    // would play again and send its rifleman out anew), one past the village's last spot, short
+    // of the next fight's trigger.
+    Level5Checkpoints(&layout, length, checkpointRooms,
+                      {TriggerAlong(layout, kLevel5SetDownLast) + kLevel5CheckpointShort,
+                       bridgeFights.back()[0] + kLevel5NextPastTheVillage / 2.0f});
+    Level5Ammunition(&layout, length);
     // Sandbags either side of each fight's too: a player who strayed beside the track when the
     // group's first rounds come still has cover at hand.
     WidenFightCovers(&layout, covers);

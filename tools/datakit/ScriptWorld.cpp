@@ -1439,6 +1439,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         result.playerStart = out->AddPlayerStart(layout.route[0], layout.startYaw);
     }
     for (const CollisionSpec& solid : layout.solids) out->AddCollision(solid);
+    for (const RewardSpec& pickup : layout.pickups) out->AddRecord(TPL_REWARD, RewardParams(pickup));
     result.recordCount = out->RecordCount();
     if (map != nullptr) *map = result;
     return true;

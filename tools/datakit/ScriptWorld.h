@@ -8,6 +8,7 @@
 
 #include "game/scripting/ScriptParser.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/formats/LevelPickupRecords.h"
 #include "game/entities/EntityTemplates.h"
 
 // The world builder: from a level's script files and a small layout it writes the level's
@@ -278,6 +279,9 @@ struct ScriptWorldLayout {
     // Solids the level's buildings and cover stand in (the player, the soldiers and their
     // rounds collide with them), written after every other record.
     std::vector<CollisionSpec> solids;
+    // Pickups (ammunition, weapons) the level leaves on the way for the player, written after
+    // the solids.
+    std::vector<RewardSpec> pickups;
     // The soldiers that walk to the waypoints: their unit type and its pool-size parameter.
     // A level with waypoint scripts gets at least one of them.
     int soldierType = 3;
