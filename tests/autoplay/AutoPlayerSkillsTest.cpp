@@ -56,6 +56,23 @@ bool KeyDown(std::vector<HandInput> const& out, char key) {
 // The fire button's finger.
 const int kFireFinger = 2, kTapFinger = 3, kDashFinger = 5;
 
+// The view once he has dashed into the cover offered ahead of him (dashIcon 1 low, 2 high) on a
+// hit from ahead, one enemy drawn: there, the cover's icon showing.
+PlayerView InCover(AutoPlayer* player, PlayerView::Seen enemy, int dashIcon, bool crossFar, bool crossLocked = false) {
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = enemy;
+    v.crossFar = crossFar;
+    v.crossLocked = crossLocked;
+    v.dashIcon = dashIcon;
+    v.hudAreas |= uint64_t(1) << kDashArea;
+    v.hurtArrow = true;
+    EXPECT_TRUE(Pressed(Answer(v, player), kDashFinger)) << "into the cover";
+    v.hurtArrow = false;
+    v.dashIcon = 3;
+    return v;
+}
+
 TEST(AutoPlayerSkills, TheTriggerWaitsForTheCrosshairToLockOnBeyondAFewHundredUnits) {
     struct Case {
         int height;       // the enemy's drawn height: 300 about 260 units off, 40 about 2,000
@@ -223,16 +240,7 @@ TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyI
         SCOPED_TRACE(clip);
         // Hit, a high cover on the button: dashed in; at it, life back, the enemy locked on.
         AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 190, 300, false, false};
-        v.crossLocked = true;
-        v.hurtArrow = true;
-        v.dashIcon = 2;
-        v.hudAreas |= uint64_t(1) << kDashArea;
-        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
-        v.hurtArrow = false;
-        v.dashIcon = 3;
+        PlayerView v = InCover(&player, PlayerView::Seen{240, 190, 300, false, false}, 2, false, true);
         bool fired = false;
         for (int frame = 1; frame < 60 && !fired; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
@@ -361,16 +369,7 @@ TEST(AutoPlayerSkills, AClipTheTapAtACoverDidNotFillTakesHimOutOfIt) {
     for (bool const lifeBack : {true, false}) {
         SCOPED_TRACE(lifeBack ? "life back" : "life not back");
         AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
-        v.crossFar = true;
-        v.dashIcon = 1;
-        v.hudAreas |= uint64_t(1) << kDashArea;
-        v.hurtArrow = true;
-        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
-        v.hurtArrow = false;
-        v.dashIcon = 3;
+        PlayerView v = InCover(&player, PlayerView::Seen{240, 150, 30, false, false}, 1, true);
         v.clip = 0;
         if (!lifeBack) v.life = 100;
         bool tapped = false, left = false;
@@ -409,23 +408,16 @@ TEST(AutoPlayerSkills, GoingOnByTheArrowHeFightsOneTheCrosshairTurnsOrangeOn) {
         fired = fired || Pressed(Answer(v, &player), kFireFinger);
     }
     EXPECT_TRUE(fired);
+}
 
 // Still dry after a tap that brought no reload bar, in cover with the enemy in sight: tapped
 // again once the rest is over (the rest ran out only where no one was in sight, and he fired
 // an empty rifle from cover until he left it).
 TEST(AutoPlayerSkills, AClipStillDryInCoverIsTappedAgainAfterARest) {
     AutoPlayer player{AutoPlayer::Goal{}};
-    PlayerView v = Playing();
-    v.seenCount = 1;
-    v.seen[0] = PlayerView::Seen{240, 190, 30, false, false};
-    v.crossFar = true;
-    v.hurtArrow = true;
-    v.dashIcon = 2;
-    v.hudAreas |= uint64_t(1) << kDashArea;
-    ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
-    v.hurtArrow = false;
-    v.dashIcon = 3;
+    PlayerView v = InCover(&player, PlayerView::Seen{240, 190, 30, false, false}, 2, true);
     v.clip = 0;
+    v.life = 100;  // not back: he stays in the cover (with it back he leaves to fill the clip standing)
     int taps = 0;
     for (int frame = 1; frame < 600; ++frame) {
         v.frame = static_cast<uint32_t>(frame);
@@ -532,15 +524,7 @@ TEST(AutoPlayerSkills, InCoverHeStaysWhileTheCrosshairShowsTheEnemyCanBeHit) {
     for (bool const orange : {true, false}) {
         SCOPED_TRACE(orange ? "orange" : "on no one");
         AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
-        v.dashIcon = 1;  // a low cover ahead, and a hit from ahead: into it
-        v.hudAreas |= uint64_t(1) << kDashArea;
-        v.hurtArrow = true;
-        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
-        v.hurtArrow = false;
-        v.dashIcon = 3;  // there
+        PlayerView v = InCover(&player, PlayerView::Seen{240, 150, 30, false, false}, 1, false);
         v.crossFar = orange;
         bool left = false;
         for (int frame = 1; frame < 500 && !left; ++frame) {
@@ -563,16 +547,7 @@ TEST(AutoPlayerSkills, TheGrenadeWarningSendsHimAwayFromTheGrenadeOutOfCover) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.turn);
         AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 150, 30, false, false};
-        v.crossFar = true;
-        v.dashIcon = 1;
-        v.hudAreas |= uint64_t(1) << kDashArea;
-        v.hurtArrow = true;
-        ASSERT_TRUE(Pressed(Answer(v, &player), kDashFinger));
-        v.hurtArrow = false;
-        v.dashIcon = 3;
+        PlayerView v = InCover(&player, PlayerView::Seen{240, 150, 30, false, false}, 1, true);
         bool fired = false;
         int frame = 1;
         for (; frame < 60 && !fired; ++frame) {
