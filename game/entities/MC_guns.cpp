@@ -2,6 +2,8 @@
 // and tank) and boarding the player's jeep and tank.
 #include "game/entities/MC.h"
 
+#include <initializer_list>
+
 #include "engine/C3DMatrix44.h"
 #include "engine/C3DRenderObject.h"
 #include "engine/GLObjAnimation3D.h"

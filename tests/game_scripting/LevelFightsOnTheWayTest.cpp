@@ -682,7 +682,8 @@ TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBefor
 }
 
 // Level 6's spots that several scripts send soldiers to and that have posts (the start three
-// and a trigger a fourth; a scene one and its skip two more; a scene one and its skip another):
+// and a trigger a fourth; a scene one and its skip two more; a scene one and its skip another;
+// the pair of triggers near the end one each):
 // every soldier sent there walks on to a post of his own, and a player fighting one of them from where he first sees him stands beyond the reach of
 // the next one's post (the one a script sent on his own had stayed on the spot beside the first
 // post's, and at 400 apart two or three of them fired on the player together: some twenty
@@ -730,7 +731,7 @@ TEST(LevelSixFights, EverySoldierSentToASpotIsMetAtAPostOfHisOwnOneAtATime) {
             EXPECT_GE(Apart(fighting, at[k + 1]), kRiflemensReach) << "post " << k + 1 << " reaches a player fighting post " << k;
         }
     }
-    EXPECT_EQ(3, spots) << "spots with posts:" << checked;
+    EXPECT_EQ(4, spots) << "spots with posts:" << checked;
 }
 
 // Level 6's low sandbags across the street leave a gap a player walks through at either end:

@@ -114,6 +114,24 @@ std::vector<Fight> FightsOf(int level) {
     return fights;
 }
 
+// The spots of a fight's fresh waypoints (each waypoint's slot records): how far along the way
+// each stands, and the waypoint it belongs to.
+std::vector<std::pair<float, int>> SpotsOf(const Built& b, const Fight& f) {
+    const int kParentParam = 34;  // the waypoint a slot record belongs to
+    std::vector<std::pair<float, int>> spots;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t parent = -1;
+        Point at{};
+        const int tpl = b.world.TemplateOf(index);
+        if (tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
+            f.fresh.count(parent) == 0 || index == parent || !b.world.PositionOf(index, &at))
+            continue;
+        spots.push_back({Along(b.layout.route, at[0], at[1], nullptr), parent});
+    }
+    std::sort(spots.begin(), spots.end());
+    return spots;
+}
+
 struct FightLevel {
     int level;
     // How near the trigger that sends it a group may first stand. Level 5 sends some of its
@@ -297,25 +315,14 @@ TEST_P(LevelFights, TheHiddenMarksStandClearOfTheFinalCheckpoint) {
 // (three rifles in a row across the way, or two files side by side, all in reach at once, kill
 // a player before he has hit one of them).
 TEST(LevelFightsOneAtATime, LevelFoursGroupsStandInOneFileAlongTheWay) {
-    const int kParentParam = 34;  // the waypoint a slot record belongs to
     const Built& b = Level(4);
     int files = 0, multi = 0;
     for (const Fight& f : FightsOf(4)) {
         if (!f.newGroup) continue;
-        std::vector<std::pair<float, int>> spots;  // how far along the way, the waypoint
-        for (int index = 0; index < b.world.RecordCount(); ++index) {
-            int32_t parent = -1;
-            Point at{};
-            const int tpl = b.world.TemplateOf(index);
-            if (tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
-                f.fresh.count(parent) == 0 || index == parent || !b.world.PositionOf(index, &at))
-                continue;
-            spots.push_back({Along(b.layout.route, at[0], at[1], nullptr), parent});
-        }
+        const std::vector<std::pair<float, int>> spots = SpotsOf(b, f);
         if (spots.size() < 2) continue;
         ++files;
         multi += f.fresh.size() > 1 ? 1 : 0;
-        std::sort(spots.begin(), spots.end());
         for (size_t k = 1; k < spots.size(); ++k)
             EXPECT_GE(spots[k].first - spots[k - 1].first, 250.0f)
                 << "slot " << f.slot << "'s spot " << k << " (waypoint " << spots[k].second << ") beside the one before (waypoint "
@@ -378,7 +385,6 @@ TEST(LevelFourFights, TheGlidersPairIsMetOneGroupAtATimeAndTheCrossroadsSceneEnd
 // way reach across as far as its checkpoints: with no arrow between the landing and the next
 // task, a player beside the track still crosses them.
 TEST(LevelFourFights, EachSoldierOfAFileIsFoughtFromCoverAndTheTriggersSpanTheGround) {
-    const int kParentParam = 34;
     const float kGunsReach = 2300.0f, kBehindTheSandbags = 100.0f;
     const Built& b = Level(4);
     std::vector<float> covers;
@@ -395,18 +401,8 @@ TEST(LevelFourFights, EachSoldierOfAFileIsFoughtFromCoverAndTheTriggersSpanTheGr
     int fileSpots = 0;
     for (const Fight& f : FightsOf(4)) {
         if (f.fresh.size() < 2) continue;  // a group sent to several waypoints: one file
-        std::vector<float> spots;
-        for (int index = 0; index < b.world.RecordCount(); ++index) {
-            int32_t parent = -1;
-            Point at{};
-            const int tpl = b.world.TemplateOf(index);
-            if (tpl < TPL_FIRST_WAYPOINT || tpl > TPL_LAST_WAYPOINT || !b.world.IntParamOf(index, kParentParam, &parent) ||
-                f.fresh.count(parent) == 0 || index == parent || !b.world.PositionOf(index, &at))
-                continue;
-            spots.push_back(Along(b.layout.route, at[0], at[1], nullptr));
-        }
-        std::sort(spots.begin(), spots.end());
-        for (float spot : spots) {
+        for (const std::pair<float, int>& at : SpotsOf(b, f)) {
+            const float spot = at.first;
             ++fileSpots;
             bool edge = false;
             for (float c : covers) {
