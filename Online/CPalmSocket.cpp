@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -44,6 +45,7 @@ const int kSetCapacity = 10;
 const int kCacheSearched = 3;
 
 SkarnHostEntry* s_cache[kCacheSearched + 1];
+std::atomic<int> s_connectsUnderWay{0};
 int s_cacheCount = 0;
 
 void EmptyCache() {
@@ -296,7 +298,12 @@ void* CPalmSocket::ConnectRoutine(void* arg) {
         printf("Thread connect end ");
     }
     delete reference;   // the last owner closes a handle the socket never took
+    s_connectsUnderWay.fetch_sub(1);
     return nullptr;
+}
+
+int CPalmSocket::ConnectsUnderWay() {
+    return s_connectsUnderWay.load();
 }
 
 void CPalmSocket::PollConnect() {
@@ -356,7 +363,9 @@ bool CPalmSocket::Connect() {
             m_connectState.store(SKCONNECT_FAILED);
             return false;
         }
+        s_connectsUnderWay.fetch_add(1);
         if (!StartDetached(ConnectRoutine, job)) {
+            s_connectsUnderWay.fetch_sub(1);
             m_connectState.store(SKCONNECT_FAILED);
             m_state.store(SKSOCKET_STATE_ERROR);
             return false;

@@ -70,6 +70,9 @@ public:
     typedef bool (*Resolver)(const char* name, uint32_t* host);
     // Replaces the lookup (tests); nullptr restores the system resolver.
     static void SetResolver(Resolver resolver);
+    // Connect workers still running, an abandoned one's included: a worker whose handshake
+    // fails writes SDL's error text, so a test waits for its own before SDL is stopped.
+    static int ConnectsUnderWay();
 
 private:
     struct ConnectJob;

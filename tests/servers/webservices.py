@@ -21,6 +21,8 @@ answered with one line on stdout:
       the oldest request not yet reported, as one line
       REQ<TAB>method<TAB>path<TAB>v<TAB>request text<TAB>raw request
       (each field escaped: backslash, \\t, \\n, \\r, \\xNN), or NONE
+  {"cmd":"clear"}   forget the scripts, the unreported requests and the held connections,
+                    once every request already connected has taken its script
   {"cmd":"quit"}
 A fid of "*" matches any request, including ones that carry no blob. Scripts are used
 once, oldest first. A request without a script gets the error reply "<kind>|<fid>|r|e|999".
@@ -73,6 +75,11 @@ def blob_decode(blob):
 class Server:
     def __init__(self):
         self.lock = threading.Lock()
+        # Connections accepted whose request has not yet taken its script: "clear" waits for
+        # them, so a request sent before it (its handler late on a busy machine) cannot take a
+        # script the next test lays down after it.
+        self.pending = 0
+        self.handled = threading.Condition(self.lock)
         self.scripts = []          # (fid, script) oldest first
         self.requests = queue.Queue()
         self.listener = serverkit.listen()
@@ -92,6 +99,8 @@ class Server:
                 conn, _ = self.listener.accept()
             except OSError:
                 return
+            with self.lock:
+                self.pending += 1
             threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
 
     @staticmethod
@@ -117,14 +126,26 @@ class Server:
         return head, body
 
     def handle(self, conn):
+        script = None
+        try:
+            script = self.scripted(conn)
+        finally:
+            with self.lock:
+                self.pending -= 1
+                self.handled.notify_all()
+        if script is None:
+            conn.close()
+            return
+        self.answer(conn, script)
+
+    def scripted(self, conn):
+        """Reads the request, records it and takes its script: None when no request came."""
         try:
             request = self.read_request(conn)
         except (OSError, ValueError):
-            conn.close()
-            return
+            return None
         if request is None:
-            conn.close()
-            return
+            return None
         head, body = request
         request_line = head.split(b"\r\n")[0].decode("latin-1")
         parts = request_line.split(" ")
@@ -146,7 +167,7 @@ class Server:
         script = self.take_script(fid)
         if script is None:
             script = {"cmd": "reply", "style": "length", "body": "%s|%s|r|e|999" % (kind or "f", fid or "0")}
-        self.answer(conn, script)
+        return script
 
     def answer(self, conn, script):
         cmd = script["cmd"]
@@ -206,6 +227,8 @@ class Server:
                 return "NONE"
         if cmd == "clear":
             with self.lock:
+                # A client that connected and never sends holds its handler: wait a while only.
+                self.handled.wait_for(lambda: self.pending == 0, timeout=5)
                 self.scripts = []
             while not self.requests.empty():
                 self.requests.get_nowait()

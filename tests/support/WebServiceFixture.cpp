@@ -149,6 +149,11 @@ void OnlineTest::TearDown() {
     }
     SKN_DEBUG_ENABLE_DATA_LOGS(false);
     SkarnSereverConfig::ResetConfiguration();
+    // A handshake a case left hanging (its listener gone, the next try is refused) ends within
+    // seconds; its worker then writes SDL's error text, which must not happen while a later
+    // case starts or stops SDL.
+    EXPECT_TRUE(PumpUntil([] {}, [] { return CPalmSocket::ConnectsUnderWay() == 0; }, 60000))
+        << CPalmSocket::ConnectsUnderWay() << " connect workers still run";
     CPalmSocket::Clearup();
     Clock::UseReal();
     if (!m_oldDir.empty() && chdir(m_oldDir.c_str()) != 0) {
