@@ -1241,8 +1241,11 @@ float AutoPlayer::Way(PlayerView const& v, float goal, bool& detouring) {
             int const i = mid - k * m_roundSide;
             if (i >= 0 && i < PlayerView::kSights && v.sight[i] >= kOpenAhead) return SightTurn(i);
         }
+        // None: the solid he went round ends in another (a wall of sandbags against a house);
+        // the opening between them, if any, lies round its end toward the goal: he looks that way.
         m_roundFrames = 0;
         m_scanFrames = 40;
+        m_roundSide = goal >= 0.0f ? 1 : -1;
         return 45.0f * m_roundSide;
     }
     if (std::fabs(goal) > PlayerView::kSightSpread) return goal;  // not on the screen: turn to it

@@ -654,3 +654,39 @@ TEST(AutoPlayerSkills, AWalkThatShakesInPlaceSideStepsToo) {
     }
     EXPECT_TRUE(sideStep);
 }
+
+// Walking by the arrow round a solid across its way (a wall of sandbags across the street) by
+// its open side, he meets another solid ahead (the house the sandbags end at): the opening
+// between them lies round the first one's end, toward the arrow, and he looks round that way
+// for it, not on away from the arrow (on level 6 he went round a whole block of houses and,
+// the arrow then behind him, back and forth along it). Both sides.
+TEST(AutoPlayerSkills, GoingRoundASolidIntoAnotherHeLooksForTheOpeningTowardTheArrow) {
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        AutoPlayer player(AutoPlayer::Goal{});
+        int lookMoved = 0;  // the look finger's moves across, to the right positive
+        int fingerX = -1;
+        for (int frame = 0; frame < 12; ++frame) {
+            PlayerView v = Playing();
+            v.frame = static_cast<uint32_t>(frame);
+            v.arrow = true;
+            v.arrowTurn = -30.0f * side;  // to his right (side 1)
+            v.moved = 6.0f;
+            v.slideAhead = 6.0f;
+            for (int i = 0; i < PlayerView::kSights; ++i) {
+                float const turn = PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+                // First the sandbags ahead and toward the arrow, open away from it; then the
+                // house ahead across every line.
+                v.sight[i] = frame < 2 ? (turn * side > 5.0f ? PlayerView::kSightRange : 50.0f) : 140.0f;
+            }
+            std::vector<HandInput> out;
+            player.Decide(v, out);
+            for (HandInput const& in : out) {
+                if (in.finger != LookFinger::kFinger) continue;
+                if (in.kind == HandInput::kMove && frame >= 2 && fingerX >= 0) lookMoved += in.x - fingerX;
+                fingerX = in.kind == HandInput::kUp ? -1 : in.x;
+            }
+        }
+        EXPECT_GT(lookMoved * side, 20) << "looks round toward the arrow's side";
+    }
+}
