@@ -33,6 +33,9 @@ struct Sent {
 
 }  // namespace
 
+// A rifle's reach: the rounds of guns that reach further burst where they land.
+const float kRifleReach = 2300.0f;
+
 float EnemyReach(int unitType) {
     switch (unitType) {
     case 0:
@@ -45,7 +48,22 @@ float EnemyReach(int unitType) {
     }
 }
 
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
+void GunsReachOfSpots(ScriptWorldLayout* layout) {
+    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsRandomChild &&
+                c.id != SCRIPT_CMD_SpawnUnitsOnWaypointPath)
+                continue;
+            const float reach = EnemyReach(c.args[0].i);
+            if (c.args[2].self || c.args[2].i < 0 || reach <= layout->coverWhereGunsReach) continue;
+            float& own = layout->gunsReachOf[c.args[2].i];
+            own = std::max(own, reach);
+        }
+    }
+}
+
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, float blast) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -81,7 +99,7 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
             Point at{};
             if (reach <= 0.0f || c.args[2].self || !trial.PositionOf(c.args[2].i, &at))
                 continue;
-            sent.push_back({runs->second, at, reach});
+            sent.push_back({runs->second, at, reach > kRifleReach ? reach + blast : reach});
             if (runs->second >= 0.0f) fights.insert(runs->second);
         }
     }

@@ -19,8 +19,15 @@ float EnemyReach(int unitType);
 // before it sent out (the opening's among them; a scene that kills some may be cut short
 // before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
 // before. A fight with no such place short of it gets none: the player comes back to the one
-// before. Builds the level once to see where its triggers and soldiers stand.
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
+// before. Builds the level once to see where its triggers and soldiers stand. `blast`: how
+// much further a launcher's (or a tank's) round still kills, where it bursts at the end of its
+// reach.
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, float blast = 0.0f);
+
+// Gives every spot the level's trigger scripts send enemies to whose guns reach further than
+// the layout's coverWhereGunsReach (a launcher's, a tank's) that reach in gunsReachOf: the
+// barrier a player meets their fire at stands where their own first rounds come.
+void GunsReachOfSpots(ScriptWorldLayout* layout);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
 // the order of the way): each group's trigger (slotsAlong) so far past the one before that the
