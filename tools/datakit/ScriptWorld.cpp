@@ -1507,7 +1507,7 @@ namespace {
 // Level 12: how far right of the road the enemies its player does not fight stand, and the yard
 // of houses they stand in: its row along the road (how far right of it, how deep and high) and
 // how far along the road it reaches either side of them, its ends closed to the ground's edge.
-const float kLevel12ScreenedOff = 700.0f;
+const float kLevel12ScreenedOff = 495.0f;
 const float kLevel12ScreenOff = 330.0f;
 const float kLevel12ScreenDepth = 60.0f;
 const float kLevel12ScreenHigh = 300.0f;
