@@ -31,9 +31,6 @@ struct Sent {
     float reach;
 };
 
-// A rifle's reach: the rounds of guns that reach further burst where they land.
-const float kRifleReach = 2300.0f;
-
 // Whether the layout hides the way from the guns of the soldiers sent to a spot (its
 // gunsReachOf 0): they reach no one on it.
 bool Hidden(const ScriptWorldLayout& layout, int waypoint) {
@@ -55,23 +52,7 @@ float EnemyReach(int unitType) {
     }
 }
 
-void GunsReachOfSpots(ScriptWorldLayout* layout) {
-    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
-        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-        for (const ParsedCommand& c : script.commands) {
-            if (c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsRandomChild &&
-                c.id != SCRIPT_CMD_SpawnUnitsOnWaypointPath)
-                continue;
-            const float reach = EnemyReach(c.args[0].i);
-            if (c.args[2].self || c.args[2].i < 0 || reach <= layout->coverWhereGunsReach || Hidden(*layout, c.args[2].i))
-                continue;
-            float& own = layout->gunsReachOf[c.args[2].i];
-            own = std::max(own, reach);
-        }
-    }
-}
-
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, float blast) {
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -107,7 +88,7 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, float blast) 
             Point at{};
             if (reach <= 0.0f || c.args[2].self || Hidden(*layout, c.args[2].i) || !trial.PositionOf(c.args[2].i, &at))
                 continue;
-            sent.push_back({runs->second, at, reach > kRifleReach ? reach + blast : reach});
+            sent.push_back({runs->second, at, reach});
             if (runs->second >= 0.0f) fights.insert(runs->second);
         }
     }

@@ -19,15 +19,9 @@ float EnemyReach(int unitType);
 // before it sent out (the opening's among them; a scene that kills some may be cut short
 // before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
 // before. A fight with no such place short of it gets none: the player comes back to the one
-// before. Builds the level once to see where its triggers and soldiers stand. `blast`: how
-// much further a launcher's (or a tank's) round still kills, where it bursts at the end of its
-// reach.
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, float blast = 0.0f);
-
-// Gives every spot the level's trigger scripts send enemies to whose guns reach further than
-// the layout's coverWhereGunsReach (a launcher's, a tank's) that reach in gunsReachOf: the
-// barrier a player meets their fire at stands where their own first rounds come.
-void GunsReachOfSpots(ScriptWorldLayout* layout);
+// before. Builds the level once to see where its triggers and soldiers stand. Soldiers the
+// layout hides the way from (gunsReachOf 0) reach no one on it.
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
 // the order of the way): each group's trigger (slotsAlong) so far past the one before that the
@@ -37,8 +31,8 @@ void GunsReachOfSpots(ScriptWorldLayout* layout);
 // units long, each `apart` units on from the one before (toward +y; `alongY`: toward +x), the
 // first along +x (`alongY`: +y) from the start; a leg as long as the way makes it straight.
 // Uses the layout's enemiesAhead, enemiesApart and places (a soldier the layout places itself
-// stands that far along the first leg). Builds the level twice to see where the soldiers of
-// each script stand past its trigger.
+// stands that far along the first leg); soldiers it hides the way from (gunsReachOf 0) take no
+// room. Builds the level twice to see where the soldiers of each script stand past its trigger.
 void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest);
 
 // Art along the whole way: the models in turn, one every `every` units, `across` units to

@@ -1519,8 +1519,6 @@ const float kWallModelDepth = 20.0f;
 const float kWallModelHigh = 150.0f;
 // How far ahead of its trigger a group's first rifleman stands: just past his rifle's reach.
 const float kLevel12FirstSeen = 2500.0f;
-// How far past the end of its reach a launcher's round still kills where it bursts.
-const float kRocketBlast = 300.0f;
 }  // namespace
 
 ScriptWorldLayout SampleLevel12Layout() {
@@ -1571,12 +1569,11 @@ ScriptWorldLayout SampleLevel12Layout() {
     }
     for (int u : unfought) layout.gunsReachOf[u] = 0.0f;
     // A long cobbled road straight across the fields (its ground a strip within the 255 patches
-    // a scene holds): its launcher men and tanks reach 4,000 and 5,000 units down it, so each
-    // group stands far enough past the one before that the player meets it out of reach of
-    // those he left standing.
+    // a scene holds): each group of riflemen stands far enough past the one before that the
+    // player meets it out of reach of those he left standing, and a barrier across the road
+    // where each one's rifle first reaches it.
     SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 128000.0f);
     layout.coverWhereGunsReach = 2300.0f;
-    GunsReachOfSpots(&layout);
     std::vector<std::pair<std::array<float, 3>, float>> screens;  // a wall's middle, its heading
     {
         ScriptWorldMap trialMap;
@@ -1624,8 +1621,8 @@ ScriptWorldLayout SampleLevel12Layout() {
                                   {{1.0f, kLevel12ScreenDepth / kWallModelDepth, kLevel12ScreenHigh / kWallModelHigh}});
     };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
-    // standing and of the blast of a launcher's round bursting at the end of its reach.
-    CheckpointsOutOfReach(&layout, 1000.0f, kRocketBlast);
+    // standing.
+    CheckpointsOutOfReach(&layout, 1000.0f);
     return layout;
 }
 
