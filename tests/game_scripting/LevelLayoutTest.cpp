@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +127,57 @@ std::map<int, std::string> RecordsScriptsReach(int level) {
 bool InTheSky(int model) {
     return model == kObjSkyDome || model == kObjCloudsLow || model == kObjCloudsHigh || model == kObjSun ||
            model == kObjL3SkyDome;
+}
+
+// The level's walls and buildings (geometry records of the obstacle kind at least a soldier's
+// height): seen from above, each a box turned by its yaw.
+struct LevelWall {
+    Point at, extent;
+    float yaw;
+};
+
+std::vector<LevelWall> WallsOf(const LevelBuilder& level) {
+    std::vector<LevelWall> walls;
+    for (int index = 0; index < level.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        LevelWall w{};
+        if (level.TemplateOf(index) != TPL_GEOMETRY || !level.IntParamOf(index, 8, &kind) || kind != kKindObstacle ||
+            !level.PositionOf(index, &w.at) || !level.VectorOf(index, 1, &w.extent) || !level.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&w.yaw, &yawBits, sizeof w.yaw);
+        if (w.extent[2] >= 200.0f) walls.push_back(w);
+    }
+    return walls;
+}
+
+// Whether a wall stands across the line from a to b (seen from above).
+bool AWallBetween(const std::vector<LevelWall>& walls, const Point& a, const Point& b) {
+    for (const LevelWall& w : walls) {
+        const float r = w.yaw * 0.0174532925f, c = std::cos(r), s = std::sin(r);
+        auto local = [&](const Point& p) {
+            const float dx = p[0] - w.at[0], dy = p[1] - w.at[1];
+            return std::array<float, 2>{{dx * c + dy * s, -dx * s + dy * c}};
+        };
+        const std::array<float, 2> la = local(a), lb = local(b);
+        // The segment clipped to the box's slab on each axis.
+        float t0 = 0.0f, t1 = 1.0f;
+        bool crosses = true;
+        for (int axis = 0; axis < 2 && crosses; ++axis) {
+            const float half = w.extent[static_cast<size_t>(axis)] / 2.0f, d = lb[static_cast<size_t>(axis)] - la[static_cast<size_t>(axis)];
+            const float from = la[static_cast<size_t>(axis)];
+            if (std::fabs(d) < 1e-6f) {
+                crosses = std::fabs(from) <= half;
+                continue;
+            }
+            float e0 = (-half - from) / d, e1 = (half - from) / d;
+            if (e0 > e1) std::swap(e0, e1);
+            t0 = std::max(t0, e0);
+            t1 = std::min(t1, e1);
+            crosses = t0 <= t1;
+        }
+        if (crosses) return true;
+    }
+    return false;
 }
 
 // The levels whose records all stand within the corridor; any other is expected to fail until
@@ -471,7 +523,7 @@ static float LateLevelEnemyReach(int unitType) {
 }
 
 // - a fallen player comes back where none of the enemies already sent out can shoot him: every
-//   checkpoint lies beyond the gun's reach of each soldier, launcher man and tank that a script
+//   checkpoint lies beyond the gun's reach, or behind a wall, of each soldier, launcher man and tank that a script
 //   run before it (the opening's, a trigger's short of it on the way and the scripts those run)
 //   sent out; those a scene kills too, since a player may cut the scene short before it does.
 TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
@@ -525,11 +577,12 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
     }
     ASSERT_FALSE(sent.empty());
     ASSERT_FALSE(map.checkpoints.empty()) << "no checkpoint along the way";
+    const std::vector<LevelWall> walls = WallsOf(world);  // a wall between them hides him
     for (int checkpoint : map.checkpoints) {
         const Point p = at(checkpoint);
         const float along = alongTheWay(p);
         for (const Sent& s : sent) {
-            if (s.runs > along) continue;
+            if (s.runs > along || AWallBetween(walls, s.at, p)) continue;
             EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach) << "checkpoint " << checkpoint << " in reach of " << s.who;
         }
     }
@@ -537,6 +590,66 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(LateLevels, LateLevelFights, ::testing::Range(9, 14),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// Level 12 on foot: its triggers and checkpoints reach across the whole of the road's ground (560
+// wide, a player beside the road walked past every fight and won without one); and each enemy
+// he has no way to fight there (the tanks, which no round of his hurts, the guards the scripts
+// make untargetable, and the launchers, whose one round kills him from beyond his rifle's
+// reach) stands where a wall hides from his gun every point of the ground a player can walk to
+// from the road within its reach.
+TEST(Level12OnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt) {
+    const ScriptWorldLayout layout = SampleLevel12Layout();
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(12, layout, &map);
+    const float kGroundAcross = 2048.0f, kOnTheWay = 300.0f, kStep = 200.0f;
+    std::vector<int> across = map.checkpoints;
+    for (const auto& t : map.triggerOfSlot) across.push_back(t.second);
+    int spanning = 0;
+    for (int record : across) {
+        Point at{}, extent{};
+        ASSERT_TRUE(world.PositionOf(record, &at) && world.VectorOf(record, 1, &extent));
+        if (DistanceToRoute(layout.route, at[0], at[1]) > kOnTheWay) continue;  // a trap past the end
+        EXPECT_GE(extent[1], kGroundAcross) << "record " << record << " at " << at[0] << "," << at[1];
+        ++spanning;
+    }
+    EXPECT_GT(spanning, 100);
+    std::map<int, int> unfought;  // waypoint -> the unit type sent there
+    std::set<int> untargetable;
+    std::map<int, int> sentTo;
+    for (const ParsedScript& script : CompiledScriptFile(12, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self) {
+                sentTo[c.args[2].i] = c.args[0].i;
+                if (c.args[0].i == 1 || c.args[0].i == 2 || c.args[0].i == 6 || c.args[0].i == 8)
+                    unfought[c.args[2].i] = c.args[0].i;
+            }
+            if (c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self) untargetable.insert(c.args[0].i);
+        }
+    }
+    for (int w : untargetable)
+        if (sentTo.count(w) != 0) unfought[w] = sentTo[w];
+    ASSERT_GE(unfought.size(), 10u);
+    const std::vector<LevelWall> walls = WallsOf(world);
+    for (const auto& u : unfought) {
+        Point spot{};
+        ASSERT_TRUE(world.PositionOf(u.first, &spot)) << "waypoint " << u.first;
+        const float reach = LateLevelEnemyReach(u.second);
+        ASSERT_GT(reach, 0.0f) << "type " << u.second;
+        int seen = 0;
+        std::string first;
+        for (float x = spot[0] - reach; x <= spot[0] + reach; x += kStep) {
+            for (float y = -kGroundAcross / 2.0f + 20.0f; y < kGroundAcross / 2.0f; y += kStep) {
+                const Point p{{x, y, 0.0f}}, road{{x, 0.0f, 0.0f}};
+                if (!world.GroundUnder(x, y) || std::hypot(x - spot[0], y - spot[1]) > reach) continue;
+                if (AWallBetween(walls, road, p) || AWallBetween(walls, spot, p)) continue;  // walled off, or hidden
+                if (seen++ == 0) first = std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+            }
+        }
+        EXPECT_EQ(seen, 0) << "waypoint " << u.first << " (type " << u.second << ") at " << spot[0] << "," << spot[1]
+                           << " sees the ground at " << first;
+    }
+}
 
 // Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off
 // its gun and stops inside its box, short of its middle (driven on past it, the jeep still

@@ -31,6 +31,13 @@ struct Sent {
     float reach;
 };
 
+// Whether the layout hides the way from the guns of the soldiers sent to a spot (its
+// gunsReachOf 0): they reach no one on it.
+bool Hidden(const ScriptWorldLayout& layout, int waypoint) {
+    const auto own = layout.gunsReachOf.find(waypoint);
+    return own != layout.gunsReachOf.end() && own->second <= 0.0f;
+}
+
 }  // namespace
 
 float EnemyReach(int unitType) {
@@ -79,7 +86,7 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
                 continue;
             const float reach = EnemyReach(c.args[0].i);
             Point at{};
-            if (reach <= 0.0f || c.args[2].self || !trial.PositionOf(c.args[2].i, &at))
+            if (reach <= 0.0f || c.args[2].self || Hidden(*layout, c.args[2].i) || !trial.PositionOf(c.args[2].i, &at))
                 continue;
             sent.push_back({runs->second, at, reach});
             if (runs->second >= 0.0f) fights.insert(runs->second);
@@ -141,7 +148,7 @@ void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bo
                 c.id != SCRIPT_CMD_SpawnUnitsOnWaypointPath)
                 continue;
             const int w = c.args[2].i;
-            if (c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            if (c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f || Hidden(*layout, w)) continue;
             if (std::find(groups[g].waypoints.begin(), groups[g].waypoints.end(), w) == groups[g].waypoints.end()) continue;
             standing[g][w] = std::max(standing[g][w], EnemyReach(c.args[0].i));
         }

@@ -19,7 +19,8 @@ float EnemyReach(int unitType);
 // before it sent out (the opening's among them; a scene that kills some may be cut short
 // before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
 // before. A fight with no such place short of it gets none: the player comes back to the one
-// before. Builds the level once to see where its triggers and soldiers stand.
+// before. Builds the level once to see where its triggers and soldiers stand. Soldiers the
+// layout hides the way from (gunsReachOf 0) reach no one on it.
 void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
@@ -30,8 +31,8 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
 // units long, each `apart` units on from the one before (toward +y; `alongY`: toward +x), the
 // first along +x (`alongY`: +y) from the start; a leg as long as the way makes it straight.
 // Uses the layout's enemiesAhead, enemiesApart and places (a soldier the layout places itself
-// stands that far along the first leg). Builds the level twice to see where the soldiers of
-// each script stand past its trigger.
+// stands that far along the first leg); soldiers it hides the way from (gunsReachOf 0) take no
+// room. Builds the level twice to see where the soldiers of each script stand past its trigger.
 void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest);
 
 // Art along the whole way: the models in turn, one every `every` units, `across` units to

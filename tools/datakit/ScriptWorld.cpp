@@ -16,6 +16,7 @@
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/formats/SceneWriter.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -1094,7 +1095,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
     std::vector<std::array<float, 3>> fightSpots;  // where the fights' soldiers stand, a place each slot
     std::vector<float> spotReach;                  // how far each one's guns reach
     for (const auto& f : strideFights) fightWaypoints.insert(f.second.begin(), f.second.end());
-    if (triggers != nullptr && layout.slotsBehind > 0.0f && layout.fightStride <= 0.0f)
+    if (triggers != nullptr && (layout.slotsBehind > 0.0f || layout.coverWhereGunsReach > 0.0f) && layout.fightStride <= 0.0f)
         for (const ParsedScript& script : triggers->scripts)
             for (int w : EnemySpawns(script))
                 if (w >= 0) fightWaypoints.insert(w);
@@ -1502,6 +1503,24 @@ ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
     return file;
 }
 
+namespace {
+// Level 12: how far right of the road the enemies its player does not fight stand, and the yard
+// of houses they stand in: its row along the road (how far right of it, how deep and high) and
+// how far along the road it reaches either side of them, its ends closed to the ground's edge.
+const float kLevel12ScreenedOff = 495.0f;
+const float kLevel12ScreenOff = 330.0f;
+const float kLevel12ScreenDepth = 60.0f;
+const float kLevel12ScreenHigh = 300.0f;
+const float kLevel12YardHalf = 1200.0f;
+// How far either side of the road's middle its ground reaches.
+const float kLevel12GroundHalf = 1024.0f;
+// The wall model's own depth and height.
+const float kWallModelDepth = 20.0f;
+const float kWallModelHigh = 150.0f;
+// How far ahead of its trigger a group's first rifleman stands: just past his rifle's reach.
+const float kLevel12FirstSeen = 2500.0f;
+}  // namespace
+
 ScriptWorldLayout SampleLevel12Layout() {
     ScriptWorldLayout layout;
     layout.level = kSampleLevel12;
@@ -1522,15 +1541,65 @@ ScriptWorldLayout SampleLevel12Layout() {
         layout.places[shown[k]] = {{4700.0f + 900.0f * static_cast<float>(k), k % 2 ? 480.0f : -480.0f, 0.0f}};
     // The failures and deadly blows off the road; each group first seen well out, its riflemen
     // apart along the road.
-    FightAlongTheWay(&layout, 1600.0f, 450.0f, 0.0f);
+    FightAlongTheWay(&layout, kLevel12FirstSeen, 450.0f, 0.0f);
     layout.fightSteps = 20.0f;
-    layout.routeTriggerWidth = 560.0f;
+    layout.routeTriggerWidth = 2400.0f;
+    layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER));
+    // The enemies a player on foot has nothing to hurt (the tanks, which only a launcher's or a
+    // cannon's round harms, and the guards the scripts make untargetable) and the launchers, whose
+    // one round kills him from beyond his rifle's reach (he stood to fire back at them from 3,500
+    // and fell to the first that came, again and again), stand beside the road behind a row of
+    // houses that hides it from their guns, as level 10's tank: the road is spaced, covered and
+    // kept for the riflemen he fights.
+    std::set<int> unfought;  // their waypoints
+    {
+        const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER);
+        for (const ParsedScript& script : triggers.scripts) {
+            if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+            for (const ParsedCommand& c : script.commands) {
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && (c.args[0].i == 6 || c.args[0].i == 8))
+                    unfought.insert(c.args[2].i);
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && (c.args[0].i == 1 || c.args[0].i == 2))
+                    unfought.insert(c.args[2].i);
+                if (c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self)
+                    unfought.insert(c.args[0].i);
+            }
+        }
+    }
+    for (int u : unfought) layout.gunsReachOf[u] = 0.0f;
     // A long cobbled road straight across the fields (its ground a strip within the 255 patches
-    // a scene holds): its launcher men and tanks reach 4,000 and 5,000 units down it, so each
-    // group stands far enough past the one before that the player meets it out of reach of
-    // those he left standing.
-    SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 90000.0f);
+    // a scene holds): each group of riflemen stands far enough past the one before that the
+    // player meets it out of reach of those he left standing, and a barrier across the road
+    // where each one's rifle first reaches it.
+    SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 128000.0f);
+    layout.coverWhereGunsReach = 2300.0f;
+    std::vector<std::pair<std::array<float, 3>, float>> screens;  // a wall's middle, its heading
+    {
+        ScriptWorldMap trialMap;
+        const LevelBuilder trial = BuildRouteWorld(kSampleLevel12, layout, &trialMap);
+        for (int u : unfought) {
+            std::array<float, 3> at{};
+            if (!trial.PositionOf(u, &at)) continue;
+            const float along = NearestAlong(layout.route, at[0], at[1]);
+            layout.places[u] = WayPoint(layout.route, along, -kLevel12ScreenedOff);
+            // The yard: a row of houses along the road, and one across at either end to the
+            // ground's edge (a player who went round the row's end stood in their sights).
+            float heading = 0.0f;
+            const std::array<float, 3> middle = WayPoint(layout.route, along, -kLevel12ScreenOff, &heading);
+            layout.solids.push_back(SolidAt(middle, heading, 2.0f * kLevel12YardHalf, kLevel12ScreenDepth, kLevel12ScreenHigh,
+                                            kKindObstacle));
+            for (float on = -kLevel12YardHalf + 200.0f; on < kLevel12YardHalf; on += 400.0f)
+                screens.push_back({WayPoint(layout.route, along + on, -kLevel12ScreenOff), heading});
+            const float deep = kLevel12GroundHalf - kLevel12ScreenOff;
+            for (float end : {-kLevel12YardHalf, kLevel12YardHalf}) {
+                const std::array<float, 3> side = WayPoint(layout.route, along + end, -kLevel12ScreenOff - deep / 2.0f);
+                layout.solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel12ScreenDepth, kLevel12ScreenHigh, kKindObstacle));
+                for (float out = 200.0f; out < deep; out += 400.0f)
+                    screens.push_back({WayPoint(layout.route, along + end, -kLevel12ScreenOff - out), heading + 90.0f});
+            }
+        }
+    }
     const auto route = layout.route;
     float length = 0.0f;
     for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
@@ -1545,7 +1614,12 @@ ScriptWorldLayout SampleLevel12Layout() {
     const std::vector<RouteProp> houses =
         PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjWall, kObjHouse, kObjTower}, 2300.0f, 470.0f);
     art.insert(art.end(), houses.begin(), houses.end());
-    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art); };
+    layout.dress = [art, screens](LevelBuilder* level) {
+        DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art);
+        for (const auto& w : screens)
+            level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
+                                  {{1.0f, kLevel12ScreenDepth / kWallModelDepth, kLevel12ScreenHigh / kWallModelHigh}});
+    };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.
     CheckpointsOutOfReach(&layout, 1000.0f);

@@ -214,9 +214,12 @@ struct ScriptWorldLayout {
     // soldier's first rounds come, in front of him (the game offers a cover only to a soldier in
     // front of its face, so one beside the way is not offered to a player walking it). Each of a
     // group's soldiers standing one behind another has his own, where he comes into reach.
+    // Without fight strides, every spot a trigger script sends the enemy to is a fight's.
     float coverWhereGunsReach = 0.0f;
     // Waypoints a fight sends out to whose guns reach further than a soldier's (a vehicle's and
-    // its crew's): their barrier stands that far from them instead.
+    // its crew's): their barrier stands that far from them instead. 0: the layout hides the way
+    // from their guns (walls between): no barrier, and the fights' spacing and the checkpoints
+    // out of reach (SpaceFightsOutOfReach, CheckpointsOutOfReach) take no account of them.
     std::map<int, float> gunsReachOf;
     // Whether those covers are low walls of sandbags rather than barriers: where a fight's
     // soldiers stand one behind another along the way, each barrier across its middle hid the
