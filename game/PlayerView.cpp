@@ -220,23 +220,50 @@ void FillSights(Main& game, MCActor& a, PlayerView& v) {
     }
 }
 
-// Whether the ground at (x, y) is drawn as a way: a triangle of any of its patch's material
-// groups but the one with the most (the field), on ground one walks on (a road drawn on up
-// into the hills round a level leads nowhere).
-bool OnWay(Terrain const& terrain, float x, float y) {
+// The texture most of the level's ground is drawn with: the field, against which a road or a
+// track shows. Counted over the whole ground, not patch by patch: where a way bends inside
+// one patch it may cover the most of it, and that patch's field would read as the way.
+Texture const* FieldTexture(Terrain const& terrain) {
+    enum { kTextures = 8 };
+    Texture const* texture[kTextures] = {};
+    long triangles[kTextures] = {};
+    int kinds = 0;
+    for (int p = 0; p < terrain.m_numPatches; ++p) {
+        Mesh const* m = terrain.m_patches[p];
+        if (m == nullptr || m->m_groupTexture == nullptr || m->m_groupTriCount == nullptr) continue;
+        for (int g = 0; g < m->m_numGroups; ++g) {
+            Texture const* t = m->m_groupTexture[g];
+            if (t == nullptr) continue;
+            int k = 0;
+            while (k < kinds && texture[k] != t) ++k;
+            if (k == kinds) {
+                if (kinds == kTextures) continue;
+                texture[kinds++] = t;
+            }
+            triangles[k] += m->m_groupTriCount[g];
+        }
+    }
+    int field = -1;
+    for (int k = 0; k < kinds; ++k)
+        if (field < 0 || triangles[k] > triangles[field]) field = k;
+    return field < 0 ? nullptr : texture[field];
+}
+
+// Whether the ground at (x, y) is drawn as a way: a triangle drawn with another texture than
+// the field's, on ground one walks on (a road drawn on up into the hills round a level leads
+// nowhere).
+bool OnWay(Terrain const& terrain, Texture const* field, float x, float y) {
     for (int p = 0; p < terrain.m_numPatches; ++p) {
         Mesh const* m = terrain.m_patches[p];
         if (m == nullptr || x < m->m_bboxMin[0] || x > m->m_bboxMax[0] || y < m->m_bboxMin[1] || y > m->m_bboxMax[1]) continue;
         if (m->m_numFaces == 0 || m->m_faceFlags == nullptr || (m->m_faceFlags[0] & 0x80) == 0) continue;
-        if (m->m_numGroups < 2 || m->m_groupVertices == nullptr || m->m_groupIndices == nullptr || m->m_groupTriCount == nullptr)
+        if (m->m_groupVertices == nullptr || m->m_groupIndices == nullptr || m->m_groupTriCount == nullptr ||
+            m->m_groupTexture == nullptr)
             return false;
-        int field = 0;
-        for (int g = 1; g < m->m_numGroups; ++g)
-            if (m->m_groupTriCount[g] > m->m_groupTriCount[field]) field = g;
         for (int g = 0; g < m->m_numGroups; ++g) {
             float const* vx = static_cast<float const*>(m->m_groupVertices[g]);
             unsigned short const* ix = m->m_groupIndices[g];
-            if (g == field || vx == nullptr || ix == nullptr) continue;
+            if (m->m_groupTexture[g] == field || vx == nullptr || ix == nullptr) continue;
             int const stride = Mesh::kDrawVertexSize / static_cast<int>(sizeof(float));
             for (int t = 0; t < m->m_groupTriCount[g]; ++t) {
                 float const* a = vx + ix[3 * t] * stride;
@@ -259,6 +286,7 @@ bool OnWay(Terrain const& terrain, float x, float y) {
 void FillWay(Main& game, MCActor& a, PlayerView& v) {
     float const kWayStep = 40.0f;
     Terrain const* terrain = game.m_sceneMgr != nullptr ? game.m_sceneMgr->m_terrain : nullptr;
+    Texture const* field = terrain != nullptr ? FieldTexture(*terrain) : nullptr;
     for (int i = 0; i < PlayerView::kSights; ++i) {
         v.wayAt[i] = PlayerView::kSightRange;
         v.wayRun[i] = 0.0f;
@@ -267,7 +295,7 @@ void FillWay(Main& game, MCActor& a, PlayerView& v) {
         float const heading = Math::AddAngle(a.m_cameraYaw, turn);
         float const cx = Math::Cos(heading), cy = Math::Sin(heading);
         for (float d = 0.0f; d <= v.sight[i]; d += kWayStep) {
-            bool const way = OnWay(*terrain, a.m_pos->x + cx * d, a.m_pos->y + cy * d);
+            bool const way = OnWay(*terrain, field, a.m_pos->x + cx * d, a.m_pos->y + cy * d);
             if (way && v.wayAt[i] == PlayerView::kSightRange) v.wayAt[i] = d;
             if (way) v.wayRun[i] = d - v.wayAt[i];
             if (!way && v.wayAt[i] < PlayerView::kSightRange) break;

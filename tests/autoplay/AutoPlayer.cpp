@@ -994,6 +994,15 @@ const float kReached = 80.0f;
 // scene): the memory starts again from there.
 const float kJump = 120.0f;
 int CellOf(float at) { return static_cast<int>(std::floor(at / kCell + 0.5f)); }
+// The ground he came over: a point of it every kTrailStep walked, the last kTrailPoints of
+// them; and how far along a heading he looks for it.
+const float kTrailStep = 100.0f;
+const size_t kTrailPoints = 80;
+const float kCameFromAhead = 400.0f;
+// Frames he goes on past where the way seems to end, and how near that place a second end
+// is the same.
+const int kNewGroundFrames = 100;
+const float kEndTried = 400.0f;
 }  // namespace
 
 void AutoPlayer::ForgetTheWay() {
@@ -1004,6 +1013,9 @@ void AutoPlayer::ForgetTheWay() {
     m_hasTarget = false;
     m_onWayHeading = false;
     m_wayStood = false;
+    m_newGround = 0;
+    m_endTriedX = m_endTriedY = 1e9f;
+    m_trail.clear();
 }
 
 void AutoPlayer::Reckon(PlayerView const& v) {
@@ -1016,6 +1028,18 @@ void AutoPlayer::Reckon(PlayerView const& v) {
     m_y += v.slideAhead * s + v.slideLeft * c;
     int const cx = CellOf(m_x), cy = CellOf(m_y);
     if (std::hypot(m_x - cx * kCell, m_y - cy * kCell) < kReached) m_cells[CellKey(cx, cy)] = kWalked;
+    if (m_trail.empty() || std::hypot(m_x - m_trail.back().first, m_y - m_trail.back().second) >= kTrailStep) {
+        if (m_trail.size() >= kTrailPoints) m_trail.erase(m_trail.begin());
+        m_trail.push_back({m_x, m_y});
+    }
+}
+
+bool AutoPlayer::CameFrom(float heading) const {
+    float const x = m_x + kCameFromAhead * std::cos(heading * 3.14159265f / 180.0f);
+    float const y = m_y + kCameFromAhead * std::sin(heading * 3.14159265f / 180.0f);
+    for (auto const& p : m_trail)
+        if (std::hypot(p.first - x, p.second - y) < kTrailStep * 1.5f) return true;
+    return false;
 }
 
 namespace {
@@ -1024,6 +1048,22 @@ float Turn(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) 
 
 bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
     int const mid = SightAt(0.0f);
+    if (m_newGround > 0) {
+        // On past where the way seemed to end, along the heading it was followed on, until it
+        // shows again ahead.
+        --m_newGround;
+        bool again = false;
+        for (int i = 0; i < PlayerView::kSights; ++i)
+            again = again || (v.wayAt[i] < PlayerView::kSightRange && v.wayAt[i] > 0.0f &&
+                              std::fabs(Turn(v.heading + SightTurn(i), m_wayHeading)) < 60.0f);
+        if (!again) {
+            turn = Turn(m_wayHeading, v.heading);
+            Note(v, "on past the way's end");
+            return true;
+        }
+        m_newGround = 0;
+        m_onWayHeading = false;
+    }
     bool onWay = false, seen = false;
     int nearest = -1;
     for (int i = 0; i < PlayerView::kSights; ++i) {
@@ -1146,6 +1186,18 @@ bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
         turn = toHeading;
         return true;
     }
+    // Back along it is the ground he came over (a checkpoint he cleared): not there, but on past
+    // where it seems to end a while, along the heading he followed it on (a crest, or ground
+    // drawn otherwise, hides the rest; if the way goes on, it shows again). Once a stretch on
+    // from here has shown nothing, it is its end, and back he goes.
+    if (CameFrom(m_wayHeading + 180.0f) && std::hypot(m_x - m_endTriedX, m_y - m_endTriedY) > kEndTried) {
+        m_newGround = kNewGroundFrames;
+        m_endTriedX = m_x;
+        m_endTriedY = m_y;
+        turn = toHeading;
+        Note(v, "on past the way's end");
+        return true;
+    }
     m_wayHeading = std::fmod(m_wayHeading + 180.0f, 360.0f);
     ++m_wayEnds;
     Note(v, "back along the way");
@@ -1241,8 +1293,11 @@ float AutoPlayer::Way(PlayerView const& v, float goal, bool& detouring) {
             int const i = mid - k * m_roundSide;
             if (i >= 0 && i < PlayerView::kSights && v.sight[i] >= kOpenAhead) return SightTurn(i);
         }
+        // None: the solid he went round ends in another (a wall of sandbags against a house);
+        // the opening between them, if any, lies round its end toward the goal: he looks that way.
         m_roundFrames = 0;
         m_scanFrames = 40;
+        m_roundSide = goal >= 0.0f ? 1 : -1;
         return 45.0f * m_roundSide;
     }
     if (std::fabs(goal) > PlayerView::kSightSpread) return goal;  // not on the screen: turn to it

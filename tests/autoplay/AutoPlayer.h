@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/PlayerView.h"
@@ -167,6 +168,16 @@ private:
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
     int m_wideSide = 0;            // a turn too wide to walk on, taken on this side
+    // Where the way seems to end and the way back along it is the ground he came over: on past
+    // it for these frames, not back to where he has been (a checkpoint cleared); and where that
+    // was last tried.
+    int m_newGround = 0;
+    float m_endTriedX = 1e9f, m_endTriedY = 1e9f;
+    // The ground he came over, a point every so far walked (his own reckoning), the latest last.
+    std::vector<std::pair<float, float>> m_trail;
+    // Whether the ground some steps along a heading of the level from where he stands is ground
+    // he came over.
+    bool CameFrom(float heading) const;
     void Reckon(PlayerView const& v);
     void ForgetTheWay();
     static int64_t CellKey(int cx, int cy) {

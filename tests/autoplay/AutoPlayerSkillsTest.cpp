@@ -3,7 +3,10 @@
 // lull, a hit taken in the open near a solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameState.h"
@@ -653,4 +656,128 @@ TEST(AutoPlayerSkills, AWalkThatShakesInPlaceSideStepsToo) {
         sideStep = KeyDown(out, 'a') || KeyDown(out, 'd');
     }
     EXPECT_TRUE(sideStep);
+}
+
+// Walking by the arrow round a solid across its way (a wall of sandbags across the street) by
+// its open side, he meets another solid ahead (the house the sandbags end at): the opening
+// between them lies round the first one's end, toward the arrow, and he looks round that way
+// for it, not on away from the arrow (on level 6 he went round a whole block of houses and,
+// the arrow then behind him, back and forth along it). Both sides.
+TEST(AutoPlayerSkills, GoingRoundASolidIntoAnotherHeLooksForTheOpeningTowardTheArrow) {
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        AutoPlayer player(AutoPlayer::Goal{});
+        int lookMoved = 0;  // the look finger's moves across, to the right positive
+        int fingerX = -1;
+        for (int frame = 0; frame < 12; ++frame) {
+            PlayerView v = Playing();
+            v.frame = static_cast<uint32_t>(frame);
+            v.arrow = true;
+            v.arrowTurn = -30.0f * side;  // to his right (side 1)
+            v.moved = 6.0f;
+            v.slideAhead = 6.0f;
+            for (int i = 0; i < PlayerView::kSights; ++i) {
+                float const turn = PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
+                // First the sandbags ahead and toward the arrow, open away from it; then the
+                // house ahead across every line.
+                v.sight[i] = frame < 2 ? (turn * side > 5.0f ? PlayerView::kSightRange : 50.0f) : 140.0f;
+            }
+            std::vector<HandInput> out;
+            player.Decide(v, out);
+            for (HandInput const& in : out) {
+                if (in.finger != LookFinger::kFinger) continue;
+                if (in.kind == HandInput::kMove && frame >= 2 && fingerX >= 0) lookMoved += in.x - fingerX;
+                fingerX = in.kind == HandInput::kUp ? -1 : in.x;
+            }
+        }
+        EXPECT_GT(lookMoved * side, 20) << "looks round toward the arrow's side";
+    }
+}
+
+namespace {
+
+// A small world for the walk: open ground, a way 300 wide along lines of points, and a player
+// who turns by the look drag and walks by the stick; the view shows the way along its sight
+// lines as the game's does.
+struct WayWorld {
+    std::vector<std::pair<float, float>> way;
+    float x = 0.0f, y = 0.0f, heading = 0.0f;  // heading: degrees counter-clockwise from east
+
+    std::vector<std::pair<float, float>> further;  // where it shows again, if anywhere
+
+    static bool Near(std::vector<std::pair<float, float>> const& line, float px, float py) {
+        for (size_t k = 1; k < line.size(); ++k) {
+            float const ax = line[k - 1].first, ay = line[k - 1].second;
+            float const dx = line[k].first - ax, dy = line[k].second - ay;
+            float t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+            t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            if (std::hypot(px - ax - t * dx, py - ay - t * dy) <= 150.0f) return true;
+        }
+        return false;
+    }
+    bool OnWay(float px, float py) const { return Near(way, px, py) || Near(further, px, py); }
+    PlayerView View(float moved) const {
+        PlayerView v = Playing();
+        v.heading = std::fmod(heading + 360.0f, 360.0f);
+        v.moved = v.slideAhead = moved;
+        for (int i = 0; i < PlayerView::kSights; ++i) {
+            float const a = (heading + PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1)) *
+                            3.14159265f / 180.0f;
+            for (float d = 0.0f; d <= v.sight[i]; d += 40.0f) {
+                bool const on = OnWay(x + d * std::cos(a), y + d * std::sin(a));
+                if (on && v.wayAt[i] == PlayerView::kSightRange) v.wayAt[i] = d;
+                if (on) v.wayRun[i] = d - v.wayAt[i];
+                if (!on && v.wayAt[i] < PlayerView::kSightRange) break;
+            }
+        }
+        return v;
+    }
+    // The hands' answer: a drag of the look finger to the right turns him right, half a degree
+    // a pixel; the stick forward walks him 8 units a frame.
+    float Act(std::vector<HandInput> const& out, std::string& held, int& fingerX) {
+        for (HandInput const& in : out) {
+            char const key = static_cast<char>(in.key);
+            if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
+            if (in.kind == HandInput::kKeyUp && held.find(key) != std::string::npos) held.erase(held.find(key), 1);
+            if (in.finger != LookFinger::kFinger || in.kind == HandInput::kKeyDown || in.kind == HandInput::kKeyUp) continue;
+            if (in.kind == HandInput::kMove && fingerX >= 0) heading -= 0.5f * static_cast<float>(in.x - fingerX);
+            fingerX = in.kind == HandInput::kUp ? -1 : in.x;
+        }
+        if (held.find('w') == std::string::npos) return 0.0f;
+        x += 8.0f * std::cos(heading * 3.14159265f / 180.0f);
+        y += 8.0f * std::sin(heading * 3.14159265f / 180.0f);
+        return 8.0f;
+    }
+};
+
+}  // namespace
+
+// With no arrow to show the way on, he follows the way he walks on and, where it seems to end
+// (a crest hides the rest, or ground drawn otherwise), goes on past it a while rather than back
+// along it over the ground he came by (to the checkpoint he cleared). Here the arrow showed the
+// way east at first; the way bends north, away from where it pointed, and shows again only 1,100
+// past where it seems to end.
+TEST(AutoPlayerSkills, WhereTheWaySeemsToEndHeGoesOnNotBackOverTheGroundHeCameBy) {
+    WayWorld world;
+    world.way = {{0.0f, 0.0f}, {1500.0f, 0.0f}, {1500.0f, 1500.0f}};
+    world.further = {{1500.0f, 2600.0f}, {1500.0f, 3800.0f}};
+    world.x = 100.0f;
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float moved = 0.0f, farthest = 0.0f, backTo = 1e9f;
+    for (int frame = 0; frame < 900; ++frame) {
+        PlayerView v = world.View(moved);
+        v.frame = static_cast<uint32_t>(frame);
+        v.arrow = frame < 20;  // the arrow east along the way, then gone
+        v.arrowTurn = -world.heading;
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        moved = world.Act(out, held, fingerX);
+        farthest = std::max(farthest, world.y);
+        if (farthest > 1400.0f) backTo = std::min(backTo, world.y);
+    }
+    ASSERT_GT(farthest, 1400.0f) << "along the way round its bend to where it seems to end";
+    EXPECT_GT(backTo, 1000.0f) << "and not back down it";
+    EXPECT_GT(farthest, 2900.0f) << "but on, to where it shows again, and along it";
 }

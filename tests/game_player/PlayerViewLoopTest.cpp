@@ -1,9 +1,11 @@
 // What the player's view shows of the ground ahead on the sample level, through the real
 // loop: the sight lines across the screen stop at a wall he faces and reach out where he
-// turns his back to it; the heading follows his turn and a step aside shows as a slide across.
+// turns his back to it; the heading follows his turn and a step aside shows as a slide across;
+// the way under his feet is told by its texture against the field's.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Math.h"
 #include "game/Main.h"
@@ -12,6 +14,9 @@
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
 #include "game/entities/NPC.h"
+#include "game/scene/Mesh.h"
+#include "game/scene/SceneMgr.h"
+#include "game/scene/Terrain.h"
 #include "game/scripting/PathManager.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
@@ -477,4 +482,80 @@ TEST_F(PlayerViewLoopTest, APlatformSideTooHighToStepOntoShutsTheWay) {
     ASSERT_LT(looked.lowStep, 100.0f) << "the uphill side is a step";
     EXPECT_NEAR(looked.gapHigh, looked.facingHigh, 15.0f);
     EXPECT_GT(looked.facingLow, 250.0f);
+}
+
+namespace {
+
+struct WayLooked {
+    bool patch = false;
+    // Under his feet on a triangle of each of the patch's two groups: whether the view reads it
+    // as the way, as drawn at first and once the patch is drawn the other way round.
+    bool way[2] = {}, wayTurned[2] = {};
+};
+
+// A point inside the first triangle of a patch's group (its middle).
+bool InGroup(Mesh const& m, int g, float& x, float& y) {
+    if (g >= m.m_numGroups || m.m_groupTriCount[g] == 0 || m.m_groupVertices[g] == nullptr) return false;
+    float const* vx = static_cast<float const*>(m.m_groupVertices[g]);
+    int const stride = Mesh::kDrawVertexSize / static_cast<int>(sizeof(float));
+    x = y = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        x += vx[m.m_groupIndices[g][k] * stride] / 3.0f;
+        y += vx[m.m_groupIndices[g][k] * stride + 1] / 3.0f;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The way is told by its texture against the field's, the texture most of the level's ground
+// is drawn with. A patch drawn mostly with the way's texture (where a way bends inside one, it
+// may cover the most of it) still shows the way as the way and the field round it as the field:
+// on the sample level the road's patch under the start is drawn the other way round (its groups'
+// textures swapped), and what reads as the way under his feet turns round with it.
+TEST_F(PlayerViewLoopTest, TheWayIsToldAgainstTheWholeGroundsFieldWhereItCoversMostOfAPatch) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static WayLooked looked;
+    looked = WayLooked();
+    PlayLoop play;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc || game.m_sceneMgr == nullptr ||
+            game.m_sceneMgr->m_terrain == nullptr)
+            return turn < 600;
+        mc->m_invulnerable = true;
+        static Mesh* patch;
+        static float at[2][2];
+        Terrain& terrain = *game.m_sceneMgr->m_terrain;
+        if (turn == 10) {
+            // The patch under the start, with a triangle of each group.
+            patch = nullptr;
+            for (int p = 0; p < terrain.m_numPatches && patch == nullptr; ++p) {
+                Mesh* m = terrain.m_patches[p];
+                if (m == nullptr || m->m_numGroups != 2 || m->m_groupTexture == nullptr || m->m_groupTexture[0] == nullptr ||
+                    m->m_groupTexture[1] == nullptr || mc->m_pos->x < m->m_bboxMin[0] || mc->m_pos->x > m->m_bboxMax[0] ||
+                    mc->m_pos->y < m->m_bboxMin[1] || mc->m_pos->y > m->m_bboxMax[1])
+                    continue;
+                if (InGroup(*m, 0, at[0][0], at[0][1]) && InGroup(*m, 1, at[1][0], at[1][1])) patch = m;
+            }
+            if (patch == nullptr) return false;
+            looked.patch = true;
+        }
+        // Stood on each group's triangle in turn, a few frames each; then again with the patch
+        // drawn the other way round.
+        int const step = (turn - 10) / 6, within = (turn - 10) % 6;
+        if (turn >= 10 && step < 4) {
+            int const g = step % 2;
+            if (within == 0 && step == 2) std::swap(patch->m_groupTexture[0], patch->m_groupTexture[1]);
+            if (within < 3) mc->m_pos->Set(at[g][0], at[g][1], mc->GetTerrainHeight(at[g][0], at[g][1], 10000.0f, false, false));
+            if (within == 5) (step < 2 ? looked.way : looked.wayTurned)[g] = SeenByPlayer().wayAt[PlayerView::kSights / 2] == 0.0f;
+        }
+        if (turn == 10 + 4 * 6) std::swap(patch->m_groupTexture[0], patch->m_groupTexture[1]);
+        return turn < 10 + 4 * 6;
+    };
+    EXPECT_EQ(0, play.Run());
+    ASSERT_TRUE(looked.patch) << "a patch of two drawn groups under the start";
+    EXPECT_NE(looked.way[0], looked.way[1]) << "one group is the road, the other the field";
+    EXPECT_EQ(looked.way[0], !looked.wayTurned[0]) << "drawn with the other texture, it reads the other way";
+    EXPECT_EQ(looked.way[1], !looked.wayTurned[1]);
 }

@@ -479,12 +479,11 @@ TEST(CheckpointsOfLevel5, NoSoldierSentOutBeforeOneStandsAheadOfItWithinTheRifle
     }
 }
 
-// Level 5 sends out some hundred soldiers, more than the rounds a player starts with can meet:
-// boxes of rifle rounds lie on the way's middle a few steps short of each checkpoint (a fallen
-// player comes back beside one) and never more than a few fields apart.
-TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFewFields) {
-    const float kShortOf = 400.0f, kApartAtMost = 6000.0f, kOnTheWay = 250.0f;
-    const Built b = Build(5);
+// Boxes of rifle rounds on the way's middle a few steps short of each checkpoint (a fallen player
+// comes back beside one) and never further apart than `apartAtMost`.
+void ExpectRoundsShortOfEachCheckpoint(int level, float apartAtMost) {
+    const float kShortOf = 400.0f, kOnTheWay = 250.0f;
+    const Built b = Build(level);
     const Way way{b.layout.route};
     std::vector<float> rounds;
     for (int index = 0; index < b.world.RecordCount(); ++index) {
@@ -505,9 +504,21 @@ TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFew
     }
     float before = 0.0f;
     for (float r : rounds) {
-        EXPECT_LE(r - before, kApartAtMost) << "rounds at " << static_cast<int>(r);
+        EXPECT_LE(r - before, apartAtMost) << "rounds at " << static_cast<int>(r);
         before = r;
     }
+}
+
+// Level 5 sends out some hundred soldiers, more than the rounds a player starts with can meet:
+// boxes of rifle rounds lie on the way's middle a few steps short of each checkpoint and never
+// more than a few fields apart.
+TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFewFields) {
+    ExpectRoundsShortOfEachCheckpoint(5, 6000.0f);
+}
+
+// So do level 8's ambushes: the same boxes along its road.
+TEST(CheckpointsOfLevel8, RifleRoundsLieOnTheRoadShortOfEachCheckpointAndEveryFewFields) {
+    ExpectRoundsShortOfEachCheckpoint(8, 6000.0f);
 }
 
 // Level 8's soldiers a trigger sends to the slots of one waypoint come into the player's reach

@@ -12,6 +12,7 @@
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
@@ -47,6 +48,43 @@ const float kLevel8SlotsBehind = 3000.0f;
 // first of a group, a few steps short of the end of the bend he waits beyond (1,400 on), where
 // the player coming round it sees him and has it in front of him.
 const float kLevel8CoverShort = 1450.0f;
+
+// Rifle rounds on the road: the ambushes send out more soldiers than the rounds a player starts
+// with can meet (on one run he came back to the second checkpoint, fall after fall, with one
+// round in his clip and none to fill it with, and the rocket men past the third bend killed him
+// there forty times). A box of clips on the road's middle and either side of it a few steps short
+// of each checkpoint (a fallen player comes back beside one) and never further apart than
+// kLevel8AmmoApart, each filled again a while after it was taken.
+const float kLevel8AmmoShort = 150.0f, kLevel8AmmoAcross = 200.0f;
+const float kLevel8AmmoApart = 6000.0f;
+const int kLevel8AmmoClips = 3, kLevel8AmmoBack = 20000;
+
+void Level8Ammunition(ScriptWorldLayout* layout) {
+    const std::vector<std::array<float, 3>>& route = layout->route;
+    float length = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
+    std::vector<float> ends;
+    for (float c : layout->checkpointsAt) ends.push_back(c * length - kLevel8AmmoShort);
+    std::sort(ends.begin(), ends.end());
+    std::vector<float> at;
+    float before = 0.0f;
+    for (float end : ends) {
+        // Evenly between the last and this one, no two further apart than kLevel8AmmoApart.
+        const float steps = std::ceil((end - before) / kLevel8AmmoApart);
+        for (float k = 1.0f; k <= steps; k += 1.0f) at.push_back(before + (end - before) * k / steps);
+        before = end;
+    }
+    for (float along : at) {
+        for (float across : {-kLevel8AmmoAcross, 0.0f, kLevel8AmmoAcross}) {
+            RewardSpec ammo;
+            ammo.pos = WayPoint(route, along, across);
+            ammo.ammoRow = kRifleAmmoRow;
+            ammo.clips = kLevel8AmmoClips;
+            ammo.respawn = kLevel8AmmoBack;
+            layout->pickups.push_back(ammo);
+        }
+    }
+}
 
 ScriptWorldLayout Level8Layout() {
     // The road's half width: wide enough that a soldier side-stepping in a fight stays on it.
@@ -107,6 +145,7 @@ ScriptWorldLayout Level8Layout() {
     // A fall brings him back short of the ambush he fell in, out of reach of those he left
     // standing.
     CheckpointsOutOfReach(&layout, 1000.0f);
+    Level8Ammunition(&layout);
     return layout;
 }
 
