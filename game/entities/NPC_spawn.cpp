@@ -147,6 +147,10 @@ void NPC::Spawn(int category, int waypointEntity, int slot, int person, int lod)
     C3DVector pos = at != nullptr ? *at : *e->m_pos;
     if (m_flags & FLAG_AIRBORNE) SetPos(&pos);
     else SetPosOnGround(&pos);
+    // The first frame turns toward the aim point before the first target choice sets it, and a
+    // fresh NPC's aim point is still the origin (a pool NPC's, where he aimed in his last life):
+    // aiming at his own spot until that choice, he keeps the facing his waypoint gave him.
+    *m_aimPoint = *m_pos;
 
     SetState(NPC_SPAWNING, m_yaw);
     SetCurrentWaypoint(ref);

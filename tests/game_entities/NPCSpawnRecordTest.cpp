@@ -68,6 +68,50 @@ TEST_F(NPCSpawn, NamedPersonsAndCategories) {
     }
 }
 
+// An NPC that really turns toward his aim point.
+class Turning : public Npc {
+public:
+    using Npc::Npc;
+    void OrientToTarget() override { NPC::OrientToTarget(); }
+};
+
+// A soldier spawned with nobody to shoot at keeps facing along his waypoint: a fresh one does not
+// turn to the origin on his first frame, nor one from the pool to where he aimed in his last
+// life. Once he has the player as a target he turns to him.
+TEST_F(NPCSpawn, ANewSoldierFacesAlongHisWaypointUntilHeHasATarget) {
+    struct Case {
+        char const* what;
+        bool fromThePool;
+        float playerX;  // the rifle reaches 1000 units or more
+    };
+    Case const cases[] = {
+        {"fresh, nobody in reach", false, 50000.0f},
+        {"from the pool, nobody in reach", true, 50000.0f},
+        {"fresh, the player in reach", false, 480.0f},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->m_pos->Set(c.playerX, 250.0f, 0.0f);
+        Waypoint* wp = Point(180.0f, 250.0f, 90.0f);
+        Turning* npc = Add(new Turning(data.get(), static_cast<int>(table.size())));
+        npc->Init();
+        if (npc->m_weapons != nullptr) npc->m_weapons[0]->SetType(RowOfClass(1));
+        pool.push_back(npc);
+        game->m_npcPool = pool.data();
+        game->m_npcPoolSize = static_cast<int>(pool.size());
+        if (c.fromThePool) {
+            // His last life ended at (-600, 900), aiming at his own spot.
+            npc->m_pos->Set(-600.0f, 900.0f, 0.0f);
+            *npc->m_aimPoint = *npc->m_pos;
+            npc->m_state = kUnspawned;
+        }
+        npc->Spawn(0, wp->m_levelIndex, 0, -1, -1);
+        ASSERT_EQ(npc->m_state, kIdle);
+        for (int frame = 0; frame < 3; ++frame) npc->Update();
+        EXPECT_FLOAT_EQ(npc->m_yaw, c.playerX < 1000.0f ? 0.0f : 90.0f);
+    }
+}
+
 TEST_F(NPCSpawn, SpawnAndRespawnRefuseEntitiesTheLevelLacks) {
     Npc* npc = Spawned(0.0f, 0.0f);
     npc->m_state = kUnspawned;
