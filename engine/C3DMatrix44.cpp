@@ -7,21 +7,10 @@
 #include "engine/CMath.h"
 
 namespace {
-const float kDegToRad = 0.017453292f;
-
 inline void SinCosRad(float r, float& s, float& c) { CMath::g_mathObject->SinCos(r, s, c); }
 }
 
 void C3DMatrix44::Set(float const* f) { memcpy(m, f, sizeof(m)); }
-
-void C3DMatrix44::SetZero() {
-    for (float& e : m) e = 0.0f;
-}
-
-void C3DMatrix44::SetIdentity() {
-    SetZero();
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
 
 void C3DMatrix44::SetScale(float x, float y, float z) {
     SetZero();
@@ -31,13 +20,6 @@ void C3DMatrix44::SetScale(float x, float y, float z) {
     m[15] = 1.0f;
 }
 
-void C3DMatrix44::SetTranslate(float x, float y, float z) {
-    SetIdentity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-}
-
 void C3DMatrix44::Set43(float a0, float a1, float a2, float a4, float a5, float a6, float a8,
                         float a9, float a10, float a12, float a13, float a14) {
     m[0] = a0; m[1] = a1; m[2] = a2; m[3] = 0.0f;
@@ -45,8 +27,6 @@ void C3DMatrix44::Set43(float a0, float a1, float a2, float a4, float a5, float 
     m[8] = a8; m[9] = a9; m[10] = a10; m[11] = 0.0f;
     m[12] = a12; m[13] = a13; m[14] = a14; m[15] = 1.0f;
 }
-
-void C3DMatrix44::TurnSinCos(float degrees, float& s, float& c) { SinCosRad(degrees * kDegToRad, s, c); }
 
 void C3DMatrix44::SetRotateX(float degrees) {
     float s, c;

@@ -3,6 +3,7 @@
 #include "engine/C3DQuat.h"
 #include "engine/C3DVec4D.h"
 #include "engine/C3DVector.h"
+#include "engine/CMath.h"
 
 // The one matrix type: 16 floats, column-major, column vectors (v' = M * v), translation
 // in elements 12-14, so the floats go to GL unchanged. The default constructor leaves the
@@ -17,17 +18,29 @@ public:
     void Set(C3DMatrix44 const& o) { *this = o; }
     void Set(float const* f);
 
-    void SetZero();
-    void SetIdentity();
+    // (inline: the 2D layer sets them for every particle)
+    void SetZero() {
+        for (float& e : m) e = 0.0f;
+    }
+    void SetIdentity() {
+        SetZero();
+        m[0] = m[5] = m[10] = m[15] = 1.0f;
+    }
     void SetScale(float x, float y, float z);
-    void SetTranslate(float x, float y, float z);
+    void SetTranslate(float x, float y, float z) {
+        SetIdentity();
+        m[12] = x;
+        m[13] = y;
+        m[14] = z;
+    }
     void Set43(float a0, float a1, float a2, float a4, float a5, float a6, float a8, float a9,
                float a10, float a12, float a13, float a14);
     void SetRotateX(float degrees);
     void SetRotateY(float degrees);
     void SetRotateZ(float degrees);
+    static constexpr float kDegToRad = 0.017453292f;
     // The sine and cosine SetRotateX, Y and Z put in their matrices for a turn of degrees.
-    static void TurnSinCos(float degrees, float& s, float& c);
+    static void TurnSinCos(float degrees, float& s, float& c) { CMath::g_mathObject->SinCos(degrees * kDegToRad, s, c); }
     void SetRotate(float x, float y, float z);               // Rx * Ry * Rz, degrees
     void SetRotate(float radians, float x, float y, float z);  // about an axis, RADIANS
     void FromQuat(float x, float y, float z, float w);

@@ -63,12 +63,6 @@ void CMath::Cleanup() {
     m_sin = m_cos = m_tan = m_asin = m_acos = m_atan = nullptr;
 }
 
-int CMath::AngleIndex(float r) {
-    volatile float v = r * 651.8986f;  // the float nearest 4096 / 2pi
-    float w = v + kRound;
-    return LowBits(w);
-}
-
 int CMath::ArgumentIndex(float x) {
     const float limit = 0.99f;
     if (x > limit) x = limit;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 // Table-driven trigonometry over a 4096-step circle, in radians. One instance, g_math,
 // built by a static initialiser before main; its six tables (16 KB each) live for the
 // whole program. Lookups cost a multiply, an add, a mask and a load: the index trick
@@ -28,8 +31,15 @@ public:
     float Atan(float) const { return 0.0f; }
     float Atan2(float, float) const { return 0.0f; }
 
-    // round(r * 4096 / 2pi) modulo 4096; valid for |r| below about 6434 radians.
-    static int AngleIndex(float r);
+    // round(r * 4096 / 2pi) modulo 4096; valid for |r| below about 6434 radians. (Inline:
+    // every turn and particle takes some a frame.)
+    static int AngleIndex(float r) {
+        volatile float v = r * 651.8986f;  // the float nearest 4096 / 2pi
+        float w = v + 12582912.0f;          // 1.5 * 2^23: adding it leaves round(v) in the low bits
+        uint32_t bits;
+        std::memcpy(&bits, &w, sizeof(bits));
+        return static_cast<int>(bits & 0xFFF);
+    }
     // round((clamp(x, -0.99, 0.99) + 1) * 2048).
     static int ArgumentIndex(float x);
 

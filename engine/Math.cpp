@@ -8,7 +8,6 @@
 namespace Math {
 
 namespace {
-const float kDegToRad = 0.017453292f;
 const float kRadToDeg = 57.295776f;
 // Beyond this many degrees whole turns are taken off at once instead of one by one.
 const float kLoopLimit = 36000.0f;
@@ -19,7 +18,6 @@ inline CMath const& Tables() { return *CMath::g_mathObject; }
 float Sin(float d) { return Tables().Sin(d * kDegToRad); }
 float Cos(float d) { return Tables().Cos(d * kDegToRad); }
 float Tan(float d) { return Tables().Tan(d * kDegToRad); }
-void SinCos(float d, float& s, float& c) { Tables().SinCos(d * kDegToRad, s, c); }
 float Asin(float x) { return Tables().Asin(x) * kRadToDeg; }
 float Acos(float x) { return Tables().Acos(x) * kRadToDeg; }
 float Sqrt(float x) { return Tables().Sqrt(x); }
@@ -41,7 +39,7 @@ float NormAngle(float a) {
     return a;
 }
 
-float NormAngle360(float a) {
+float NormAngle360Outside(float a) {
     if (!std::isfinite(a)) {
         return 0.0f;
     }

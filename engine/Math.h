@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CMath.h"
+
 class C3DMatrix44;
 
 // Scalar helpers in DEGREES over the CMath tables: angle normalisation and
@@ -7,10 +9,13 @@ class C3DMatrix44;
 // interpolation. Stateless free functions.
 namespace Math {
 
+inline constexpr float kDegToRad = 0.017453292f;
+
 float Sin(float d);
 float Cos(float d);
 float Tan(float d);
-void SinCos(float d, float& s, float& c);
+// Inline: the particles and the 2D layer's turns take several a frame each.
+inline void SinCos(float d, float& s, float& c) { CMath::g_mathObject->SinCos(d * kDegToRad, s, c); }
 float Asin(float x);  // degrees, within about +-82
 float Acos(float x);
 float Sqrt(float x);
@@ -20,8 +25,10 @@ float Atan2(float x, float y);
 
 // Into [-180, 180] (both ends kept). A non-finite angle gives 0.
 float NormAngle(float a);
-// Into [0, 360] (both ends kept). A non-finite angle gives 0.
-float NormAngle360(float a);
+// Into [0, 360] (both ends kept). A non-finite angle gives 0. An angle already there is
+// returned at once (inline); NormAngle360Outside brings any other into it.
+float NormAngle360Outside(float a);
+inline float NormAngle360(float a) { return a >= 0.0f && a <= 360.0f ? a : NormAngle360Outside(a); }
 // a moved by whole turns until a - center lies in [-180, 180].
 float NormAngleCenter(float a, float center);
 float AddAngle(float a, float b);

@@ -66,7 +66,11 @@ void OGL2DAlloc() {
         s_pBuffer2D = new unsigned char[OGL2D_MAX_QUADS * 4 * OGL2D_VERTEX_SIZE];
     }
     if (s_pIndices2D == nullptr) {
+        // Quad q always takes vertices 4q..4q+3: its six indices are the same in every batch.
         s_pIndices2D = new unsigned short[OGL2D_MAX_QUADS * 6];
+        for (int q = 0; q < OGL2D_MAX_QUADS; ++q) {
+            for (int i = 0; i < 6; ++i) s_pIndices2D[q * 6 + i] = static_cast<unsigned short>(q * 4 + quadIndices[i]);
+        }
     }
     s_nNum2DQuads = 0;
 }
@@ -140,19 +144,46 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
     if (s_nNum2DQuads > OGL2D_MAX_QUADS - 1) {
         OGL2DFlush();
     }
+    unsigned char* out = s_pBuffer2D + s_nNum2DQuads * 4 * OGL2D_VERTEX_SIZE;
     if (s_glTransform) {
         // Four lanes at once, each summed in the one-at-a-time order (x, y, z, then the
         // translation), so the corners are the same to the bit.
         float const* m = s_glMatrix.m;
         __m128 const c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
-        for (int c = 0; c < 4; ++c) {
-            float* p = xyz + c * 3;
+        auto place = [&](float const* p) {
             __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(p[0])), _mm_mul_ps(c1, _mm_set1_ps(p[1])));
-            r = _mm_add_ps(_mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(p[2]))), c3);
-            float out[4];
-            _mm_storeu_ps(out, r);
-            std::memcpy(p, out, 12);
+            return _mm_add_ps(_mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(p[2]))), c3);
+        };
+        if (!s_bClip && uv != nullptr) {
+            // Unclipped and textured (the particles): each corner goes to the batch as it is
+            // placed (its fourth lane then overwritten by the coordinates), and back to xyz.
+            auto corner = [&](int c) {
+                float* p = xyz + c * 3;
+                unsigned char* v = out + c * OGL2D_VERTEX_SIZE;
+                __m128 const r = place(p);
+                _mm_storeu_ps(reinterpret_cast<float*>(v), r);
+                _mm_storel_pi(reinterpret_cast<__m64*>(p), r);
+                _mm_store_ss(p + 2, _mm_movehl_ps(r, r));
+                memcpy(v + 12, uv + c * 2, 8);
+                memcpy(v + 20, rgba + c * 4, 4);
+            };
+            corner(0);
+            corner(1);
+            corner(2);
+            corner(3);
+            ++s_nNum2DQuads;
+            return;
         }
+        auto corner = [&](float* p) {
+            float placed[4];
+            _mm_storeu_ps(placed, place(p));
+            std::memcpy(p, placed, 12);
+        };
+        // The four corners written out (a loop over them costs a fifth as much again).
+        corner(xyz);
+        corner(xyz + 3);
+        corner(xyz + 6);
+        corner(xyz + 9);
     }
     if (s_bClip) {
         float left = (float)s_clipX, right = (float)(s_clipX + s_clipW);
@@ -171,18 +202,21 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             }
         }
     }
-    unsigned char* out = s_pBuffer2D + s_nNum2DQuads * 4 * OGL2D_VERTEX_SIZE;
-    for (int c = 0; c < 4; ++c) {
+    // The corners written out; an untextured quad leaves the coordinates' bytes as they were.
+    auto vertex = [&](int c) {
         unsigned char* v = out + c * OGL2D_VERTEX_SIZE;
         memcpy(v, xyz + c * 3, 12);
-        if (uv != nullptr) {
-            memcpy(v + 12, uv + c * 2, 8);
-        }
         memcpy(v + 20, rgba + c * 4, 4);
-    }
-    unsigned short* idx = s_pIndices2D + s_nNum2DQuads * 6;
-    for (int i = 0; i < 6; ++i) {
-        idx[i] = (unsigned short)(s_nNum2DQuads * 4 + quadIndices[i]);
+    };
+    vertex(0);
+    vertex(1);
+    vertex(2);
+    vertex(3);
+    if (uv != nullptr) {
+        memcpy(out + 12, uv, 8);
+        memcpy(out + OGL2D_VERTEX_SIZE + 12, uv + 2, 8);
+        memcpy(out + 2 * OGL2D_VERTEX_SIZE + 12, uv + 4, 8);
+        memcpy(out + 3 * OGL2D_VERTEX_SIZE + 12, uv + 6, 8);
     }
     ++s_nNum2DQuads;
 }
@@ -236,28 +270,49 @@ void OGL2DSetScale(C3DVector* v) {
     if (v != nullptr) OGL2DSetScale(v->x, v->y, v->z);
 }
 
-void OGL2DSetRotation(float x, float y, float z) {
-    // A turn about one axis (every particle sets two such) is that axis's matrix: the full
-    // product would only multiply it by two identities, exactly. Its product with the current
-    // matrix keeps only the terms that are not products with 0, in the full product's order;
-    // the axis matrix's four entries that count are those SetRotateX, Y or Z would hold.
+namespace {
+// A turn about one axis (every particle sets two such) is that axis's matrix: the full
+// product would only multiply it by two identities, exactly. Its product with the current
+// matrix keeps only the terms that are not products with 0, in the full product's order;
+// the axis matrix's four entries that count are those SetRotateX, Y or Z would hold.
+void TurnX(float x) {
     float s, c;
+    C3DMatrix44::TurnSinCos(x, s, c);
+    TurnColumns(c, s, -s, c, 1, 2);
+    s_glTransform = true;
+}
+void TurnY(float y) {
+    float s, c;
+    C3DMatrix44::TurnSinCos(y, s, c);
+    TurnColumns(c, -s, s, c, 0, 2);
+    s_glTransform = true;
+}
+void TurnZ(float z) {
+    float s, c;
+    C3DMatrix44::TurnSinCos(z, s, c);
+    TurnColumns(c, s, -s, c, 0, 1);
+    s_glTransform = true;
+}
+}  // namespace
+
+void OGL2DSetRotation(float x, float y, float z) {
     if (y == 0.0f && z == 0.0f) {
-        C3DMatrix44::TurnSinCos(x, s, c);
-        TurnColumns(c, s, -s, c, 1, 2);
+        TurnX(x);
     } else if (x == 0.0f && z == 0.0f) {
-        C3DMatrix44::TurnSinCos(y, s, c);
-        TurnColumns(c, -s, s, c, 0, 2);
+        TurnY(y);
     } else if (x == 0.0f && y == 0.0f) {
-        C3DMatrix44::TurnSinCos(z, s, c);
-        TurnColumns(c, s, -s, c, 0, 1);
+        TurnZ(z);
     } else {
         C3DMatrix44 r;
         r.SetRotate(x, y, z);
         s_glMatrix.PreMul(r);
+        s_glTransform = true;
     }
-    s_glTransform = true;
 }
+
+// OGL2DSetRotation's choice of axis, one angle known to be the only one that can be other than 0.
+void OGL2DSetRotationY(float y) { y == 0.0f ? TurnX(0.0f) : TurnY(y); }
+void OGL2DSetRotationZ(float z) { z == 0.0f ? TurnX(0.0f) : TurnZ(z); }
 
 void OGL2DSetRotation(C3DVector* v) {
     if (v != nullptr) OGL2DSetRotation(v->x, v->y, v->z);

@@ -38,6 +38,9 @@ void OGL2DSetScale(float x, float y, float z);
 void OGL2DSetScale(C3DVector* v);
 void OGL2DSetRotation(float x, float y, float z);
 void OGL2DSetRotation(C3DVector* v);
+// OGL2DSetRotation(0, y, 0) and OGL2DSetRotation(0, 0, z), the same to the bit.
+void OGL2DSetRotationY(float y);
+void OGL2DSetRotationZ(float z);
 void OGL2DClearMatrix();
 void OGL2DSetClip(int x, int y, int w, int h);
 void OGL2DResetClip();

@@ -34,12 +34,6 @@ int LerpInt(int64_t start, int64_t end, int64_t age, int64_t span) {
 }
 }
 
-void Particle::init() {
-    m_alive = false;
-    m_visible = false;
-    m_age = 0;
-}
-
 void Particle::initParticle(ParticleParameters* record, C3DVector* pos, float yaw, float pitch, float scale) {
     if (m_alive || record == nullptr || pos == nullptr) return;
     m_params = record;
@@ -195,8 +189,8 @@ void Particle::renderParticle() {
         CameraController* cc = game != nullptr ? game->m_cameraController : nullptr;
         if (cc != nullptr && cc->m_currentCamera != nullptr) cameraYaw = cc->m_currentCamera->m_yaw;
     }
-    OGL2DSetRotation(0.0f, 0.0f, cameraYaw);
-    OGL2DSetRotation(0.0f, p.m_alignToMotion != 0 ? m_pitch - 90.0f : static_cast<float>(m_spin), 0.0f);
+    OGL2DSetRotationZ(cameraYaw);
+    OGL2DSetRotationY(p.m_alignToMotion != 0 ? m_pitch - 90.0f : static_cast<float>(m_spin));
     OGL2DAddModule(xyz, uv, rgba, 0);
     OGL2DClearMatrix();
 }

@@ -8,7 +8,11 @@ class Particle {
 public:
     Particle() {}
 
-    void init();
+    void init() {
+        m_alive = false;
+        m_visible = false;
+        m_age = 0;
+    }
     void initParticle(ParticleParameters* record, C3DVector* pos, float yaw, float pitch, float scale);
     void createParticle(C3DVector* pos, float yawBase, float pitchBase, float scale);
     void updateParticle(int dt, C3DVector*);

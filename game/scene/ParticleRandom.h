@@ -1,7 +1,6 @@
 #pragma once
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/GameLink.h"
 #include "game/Main.h"
@@ -9,26 +8,23 @@
 
 // A particle's draws from the game's generator, Main::Rand(min, max)'s own, taken on a copy of
 // its words that goes back when the particle is made (nothing else draws meanwhile); without
-// a game object (tools, fuzzing) every draw gives the lower bound.
+// a game object (tools, fuzzing) every draw gives the lower bound: the copy is then four zero
+// words, which the generator keeps at zero, and a draw of 0 is the lower bound.
 class ParticleDraws {
 public:
-    ParticleDraws() : m_game(g_gameLink.game) {
-        if (m_game != nullptr) std::memcpy(m_words, m_game->m_randState, sizeof(m_words));
-    }
+    ParticleDraws() : m_game(g_gameLink.game), m_words(m_game != nullptr ? m_game->m_randState : kNoWords) {}
     ~ParticleDraws() {
-        if (m_game != nullptr) std::memcpy(m_game->m_randState, m_words, sizeof(m_words));
+        if (m_game != nullptr) m_words.Store(m_game->m_randState);
     }
     ParticleDraws(ParticleDraws const&) = delete;
     ParticleDraws& operator=(ParticleDraws const&) = delete;
 
-    int operator()(int a, int b) {
-        if (m_game != nullptr) return RandomWords::Between(m_words, a, b);
-        return a < b ? a : b;
-    }
+    int operator()(int a, int b) { return m_words.Between(a, b); }
 
 private:
+    static constexpr int64_t kNoWords[4] = {};
     Main* m_game;
-    int64_t m_words[4] = {};
+    RandomWords::Held m_words;
 };
 
 // -v without the overflow of the most negative int32.

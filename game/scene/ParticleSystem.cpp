@@ -77,16 +77,22 @@ void ParticleSystem::updateSystem(float yaw, float pitch, float scale, int dt, C
     // in double, exact for every sane record and free of overflow for any other.
     float target =
         static_cast<float>(static_cast<double>(m_params.m_emitRate) * static_cast<double>(m_elapsed - delay)) / 400.0f;
-    m_visibleCount = 0;
     float span = target - static_cast<float>(m_emitted) + 1.0f;
     float k = 0.0f;
+    // Whether a dead particle is born again changes only with a birth.
+    bool const endless = m_params.m_maxParticles == 0;
+    auto emitting = [&] {
+        return static_cast<float>(m_emitted) <= target && (endless || m_emitted < m_params.m_maxParticles);
+    };
+    bool emit = emitting();
+    bool active = false;
+    int visible = 0;
     for (int i = 0; i < kParticles; ++i) {
         Particle* p = m_particles[i];
         if (!p->isAlive()) {
-            if (m_params.m_maxParticles == 0) m_active = true;
-            if (static_cast<float>(m_emitted) <= target &&
-                (m_params.m_maxParticles == 0 || m_emitted < m_params.m_maxParticles)) {
-                m_active = true;
+            if (endless) active = true;
+            if (emit) {
+                active = true;
                 // Births spread back along this step's path, each advanced by its share of dt.
                 C3DVector birth((old.x * k + m_pos.x * (span - k)) / span, (old.y * k + m_pos.y * (span - k)) / span,
                                 (old.z * k + m_pos.z * (span - k)) / span);
@@ -94,13 +100,16 @@ void ParticleSystem::updateSystem(float yaw, float pitch, float scale, int dt, C
                 p->updateParticle(static_cast<int>(static_cast<float>(dt) * k / span), nullptr);
                 ++m_emitted;
                 k += 1.0f;
+                emit = emitting();
             }
         } else {
             p->updateParticle(dt, nullptr);
-            if (p->isAlive()) m_active = true;
+            if (p->isAlive()) active = true;
         }
-        if (p->isVisible()) ++m_visibleCount;
+        if (p->isVisible()) ++visible;
     }
+    m_active = active;
+    m_visibleCount = visible;
 }
 
 void ParticleSystem::renderSystem() {

@@ -194,3 +194,47 @@ TEST_F(Quads, ARotationAboutOneAxisPlacesCornersAsTheGeneralTurn) {
         ++quad;
     }
 }
+
+namespace {
+
+// The one-angle turns a particle sets place its corners as OGL2DSetRotation does, to the bit
+// (a zero angle, either sign, is the general form's turn about x); an unclipped textured
+// quad's placed corners also go back to its array.
+TEST_F(Quads, OneAngleTurnsAreTheGeneralFormToTheBit) {
+    float const angles[] = {0.0f, -0.0f, 37.5f, -121.0f, 90.0f, 360.0f, 1234.5f};
+    OGL2DBindTexture(3, 64, 64);
+    int const vertexBytes = OGL2D_VERTEX_SIZE;
+    for (float z : angles) {
+        for (float y : angles) {
+            SCOPED_TRACE(testing::Message() << "z " << z << " y " << y);
+            float placed[2][12];
+            for (int form = 0; form < 2; ++form) {
+                OGL2DClearMatrix();
+                OGL2DSetTranslate(100.0f, 50.0f, -3.0f);
+                if (form == 0) {
+                    OGL2DSetRotation(0.0f, 0.0f, z);
+                    OGL2DSetRotation(0.0f, y, 0.0f);
+                } else {
+                    OGL2DSetRotationZ(z);
+                    OGL2DSetRotationY(y);
+                }
+                float xyz[12] = {-5, 0, -7, -5, 0, 2, 7, 0, 2, 7, 0, -7};
+                float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+                unsigned char rgba[16];
+                memset(rgba, 200, sizeof(rgba));
+                OGL2DAddModule(xyz, uv, rgba, 0);
+                memcpy(placed[form], xyz, sizeof(xyz));
+                OGL2DClearMatrix();
+            }
+            int const last = OGL2DGetQuadCount() - 1;
+            unsigned char const* batch = OGL2DGetBatchBuffer();
+            EXPECT_EQ(0, memcmp(batch + (last - 1) * 4 * vertexBytes, batch + last * 4 * vertexBytes, 4 * vertexBytes));
+            EXPECT_EQ(0, memcmp(placed[0], placed[1], sizeof(placed[0])));
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_EQ(0, memcmp(batch + (last * 4 + c) * vertexBytes, placed[1] + c * 3, 12)) << "corner " << c;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,9 +1,14 @@
-// The game's random generator and the voice draw that avoids recent values.
+// The game's random generator, its words held as values, and the voice draw that avoids recent
+// values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <vector>
 
+#include "game/RandomWords.h"
 #include "platform/Memory.h"
 #include "support/MainFixture.h"
 
@@ -138,3 +143,73 @@ TEST_F(MainTest, VoiceRingsGrowWithoutAllocating) {
 }
 
 }
+
+namespace {
+
+// Between's mapping as the 64-bit sum it stands for: lo + draw % (hi - lo).
+int WideInRange(int draw, int min, int max) {
+    int64_t lo = min < max ? min : max;
+    int64_t hi = min < max ? max : min;
+    return static_cast<int>(lo + static_cast<int64_t>(draw) % (hi - lo));
+}
+
+// The 32-bit mapping against the 64-bit sum, over every pair of edge bounds (either order) and
+// draws at the edges of the draw range and of each pair's span.
+TEST(RandomWordsTest, InRangeIsTheWideSum) {
+    int const bounds[] = {INT32_MIN, INT32_MIN + 1, -2000000000, -65536, -2, -1, 0, 1, 2, 7,
+                          65535, 1 << 30, 2000000000, INT32_MAX - 1, INT32_MAX};
+    int const edgeDraws[] = {0, 1, 2, 3, 6, 7, 8, 65535, 65536, 0x3FFFFFFF, 0x40000000, 0x7FFFFFFD, 0x7FFFFFFE};
+    int checked = 0;
+    for (int min : bounds) {
+        for (int max : bounds) {
+            if (min == max) continue;
+            int64_t const span = min < max ? static_cast<int64_t>(max) - min : static_cast<int64_t>(min) - max;
+            std::vector<int> draws(std::begin(edgeDraws), std::end(edgeDraws));
+            for (int64_t d : {span - 1, span, span + 1, 2 * span - 1, 2 * span}) {
+                if (d >= 0 && d <= 0x7FFFFFFE) draws.push_back(static_cast<int>(d));
+            }
+            for (int draw : draws) {
+                int const got = RandomWords::InRange(draw, min, max);
+                ASSERT_EQ(WideInRange(draw, min, max), got) << min << ".." << max << " draw " << draw;
+                ASSERT_GE(got, min < max ? min : max);
+                ASSERT_LT(got, min < max ? max : min);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 2000);
+}
+
+// The words held as values draw what the array draws and end as it ends, equal bounds taking
+// no draw, through the once-in-2^31 word whose draw is taken again.
+TEST(RandomWordsTest, HeldWordsDrawAsTheArray) {
+    // From a = 0 the step is d ^ (d >> 19): 0x7FFFF000 gives 0x7FFFFFFF, which is skipped.
+    int64_t const skipping[4] = {0, 842502087, 3579807591LL, 0x7FFFF000};
+    int64_t const seeded[4] = {-7, 842502087, 3579807591LL, 273326509};
+    struct Bounds {
+        int min, max;
+    };
+    Bounds const bounds[] = {{5, 5}, {0, 1}, {10, 3}, {-2000000000, 2000000000}, {INT32_MIN, INT32_MAX},
+                             {0, 0}, {-40, 40}, {INT32_MAX, INT32_MIN}, {1, 360}};
+    for (int64_t const* start : {skipping, seeded}) {
+        int64_t words[4];
+        memcpy(words, start, sizeof(words));
+        RandomWords::Held held(start);
+        if (start == skipping) {
+            int64_t probe[4];
+            memcpy(probe, start, sizeof(probe));
+            int64_t a = probe[0], b = probe[1], c = probe[2], d = probe[3];
+            ASSERT_EQ(0x7FFFFFFF, RandomWords::Step(a, b, c, d) & 0x7FFFFFFF);  // the fixture skips
+        }
+        for (int round = 0; round < 300; ++round) {
+            Bounds const& b = bounds[round % (sizeof(bounds) / sizeof(bounds[0]))];
+            ASSERT_EQ(RandomWords::Between(words, b.min, b.max), held.Between(b.min, b.max)) << round;
+            if (round % 7 == 0) ASSERT_EQ(RandomWords::Next(words), held.Next()) << round;
+            int64_t stored[4];
+            held.Store(stored);
+            ASSERT_TRUE(SameState(words, stored)) << round;
+        }
+    }
+}
+
+}  // namespace

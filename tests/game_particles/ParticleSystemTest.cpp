@@ -1,10 +1,12 @@
 // Particle systems and particles: emission timing and limits, births along the emitter's path,
 // the interpolations, the turn window and the quads handed to the 2D batch.
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "ParticleFixture.h"
+#include "engine/GameLink.h"
 #include "engine/OGL2D.h"
 #include "game/scene/Particle.h"
 
@@ -208,6 +210,29 @@ TEST_F(ParticleSystemTest, AParticleDrawsFromTheGamesGeneratorAndLeavesItAdvance
     EXPECT_EQ(life, p.m_life);
     EXPECT_EQ(spin, p.m_spin);
     EXPECT_EQ(next, game->Rand());
+}
+
+// Without a game object (the tools, fuzzing) every range gives its lower bound, in either
+// order, the extreme ones included.
+TEST_F(ParticleSystemTest, WithoutAGameEveryDrawIsTheLowerBound) {
+    ParticleParameters r = Still(0);
+    r.m_lifeMin = 1000;
+    r.m_lifeMax = 10;
+    r.m_spinRange = INT32_MIN;
+    r.m_speedMin = -5;
+    r.m_speedMax = 7;
+    r.m_colorMidMin[1] = 3;
+    r.m_colorMidMax[1] = 9;
+    Main* const held = g_gameLink.game;
+    g_gameLink.game = nullptr;
+    C3DVector at;
+    Particle p;
+    p.initParticle(&r, &at, 0.0f, 0.0f, 1.0f);
+    g_gameLink.game = held;
+    EXPECT_EQ(10, p.m_life);
+    EXPECT_EQ(INT32_MIN, p.m_spin);  // INT32_MAX..INT32_MIN
+    EXPECT_EQ(-5, p.m_speed);
+    EXPECT_EQ(3, p.m_midColor[1]);
 }
 
 }  // namespace
