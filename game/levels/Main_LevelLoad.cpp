@@ -51,6 +51,7 @@ const char kObjectAnimsArchive[] = "objanims";
 const int kSceneWorkPerTurn = 80 * 1024;
 const int kAnimWorkPerTurn = 600 * 1024;
 const int kRenderListWorkPerTurn = 200 * 1024;
+const int kRenderSortWorkPerTurn = 400 * 1024;  // places in the render lists stepped over
 const int kGridWorkPerTurn = 48 * 1024;  // faces and face-cell entries of the ground's grids
 
 const int kTextureStepFirst = 31;
@@ -259,11 +260,12 @@ bool Main::LoadLevel(int levelId) {
             if (m_loadPart == 1) {
                 int work = TurnWork(kRenderListWorkPerTurn, m_loadWorkPercent);
                 if (!m_renderList->ContinueInit(work)) return false;
-                m_loadPart = 2;  // the lists' first sort takes a turn of its own
+                m_renderList->BeginSort();
+                m_loadPart = 2;  // the lists' first sort takes turns of its own
                 return false;
             }
+            if (!m_renderList->ContinueSort(TurnWork(kRenderSortWorkPerTurn, m_loadWorkPercent))) return false;
             m_loadPart = 0;
-            m_renderList->SortLists(false, false);
             for (SceneObject* o : m_objectiveMarkerObjects) GivePivotBuffers(o);
             if (m_sceneMgr != nullptr) {
                 CleanModels(m_sceneMgr->m_modelMgr);

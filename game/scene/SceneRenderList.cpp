@@ -374,30 +374,47 @@ void SceneRenderList::InsertAfter(RenderItem* after, RenderItem* item) {
     after->m_pNext = item;
 }
 
-void SceneRenderList::InsertItem(RenderItem* item, bool skipOpaque) {
+void SceneRenderList::BeginSort() {
+    RefreshLists(false);
+    m_sortNext = 0;
+}
+
+bool SceneRenderList::ContinueSort(int work) {
+    const int n = m_numStatic + m_numExtra;
+    while (m_sortNext < n && work > 0) {
+        work -= 1 + InsertItem(&m_pItems[m_sortNext], false);
+        ++m_sortNext;
+    }
+    return m_sortNext >= n;
+}
+
+int SceneRenderList::InsertItem(RenderItem* item, bool skipOpaque) {
     int l = item->m_sublist;
-    if (l < 0 || l >= kNumLists) return;
-    if (skipOpaque && IsOpaqueList(l)) return;
+    if (l < 0 || l >= kNumLists) return 0;
+    if (skipOpaque && IsOpaqueList(l)) return 0;
     item->m_pNext = nullptr;
     RenderItem* head = &m_heads[l];
     if (head->m_pNext == nullptr) {
         head->m_pNext = item;
-        return;
+        return 0;
     }
     RenderItem* prev = head;
+    int steps = 0;
     if (!IsOpaqueList(l)) {
         float depth = DepthOf(item);
-        while (prev->m_pNext != nullptr && DepthOf(prev->m_pNext) >= depth) prev = prev->m_pNext;
+        for (; prev->m_pNext != nullptr && DepthOf(prev->m_pNext) >= depth; ++steps) prev = prev->m_pNext;
     } else if (l == 6 || l == 7) {
-        while (prev->m_pNext != nullptr && prev->m_pNext->m_texture != item->m_texture) prev = prev->m_pNext;
+        for (; prev->m_pNext != nullptr && prev->m_pNext->m_texture != item->m_texture; ++steps) prev = prev->m_pNext;
     } else {
-        while (prev->m_pNext != nullptr &&
+        for (; prev->m_pNext != nullptr &&
                !(prev->m_pNext->m_flags == item->m_flags && prev->m_pNext->m_shader == item->m_shader &&
-                 prev->m_pNext->m_texture == item->m_texture)) {
+                 prev->m_pNext->m_texture == item->m_texture);
+             ++steps) {
             prev = prev->m_pNext;
         }
     }
     InsertAfter(prev, item);
+    return steps;
 }
 
 RenderItem* SceneRenderList::NewExtraItem(RenderNode* owner) {

@@ -72,9 +72,16 @@ public:
     void BeginInit(Terrain* terrain, SceneObject** objects, int count);
     bool ContinueInit(int& work);
     void SortLists(bool keepStaticOpaque, bool skipHidden);
+    // The lists' first sort spread over loading turns: BeginSort empties the lists; each
+    // ContinueSort inserts the next items in order while `work` (places in a list stepped
+    // over, and one for each item) lasts, and is true once the lists are what
+    // SortLists(false, false) leaves. Nothing else may touch the lists meanwhile.
+    void BeginSort();
+    bool ContinueSort(int work);
     void RefreshLists(bool keepStaticOpaque);
     void SortOpaqueEntitiesList();
-    void InsertItem(RenderItem* item, bool skipOpaque);
+    // Returns the places in its list it stepped over to find the item's own.
+    int InsertItem(RenderItem* item, bool skipOpaque);
     void InsertAfter(RenderItem* after, RenderItem* item);
     void PushEntityToExtraItems(Entity* entity, bool firstOpaqueList);
     void PushEffectToExtraItems(ParticleEffect* effect);
@@ -101,6 +108,7 @@ public:
     int m_numExtra;
 
 private:
+    int m_sortNext = 0;  // the next item ContinueSort inserts
     // Static items of one render state share a vertex array (the level's static geometry
     // is in world space); a frame draws the visible ones of a run with one call.
     struct MergedGroup {
