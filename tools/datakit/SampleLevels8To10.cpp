@@ -130,6 +130,17 @@ float WayLength(const std::vector<std::array<float, 3>>& route) {
     return length;
 }
 
+// How far past the trigger that sends out a soldier within reach of it his cover stands: some
+// 370 on from where the player enters the trigger (its box reaches 120 short of it), inside the
+// reach of the dash into cover (400), yet not so near that he has begun to walk round it (160)
+// by the time the soldiers show.
+const float kLevel9CoverPastTrigger = 250.0f;
+// How wide those covers stand across the way: its whole track and more (a player beside its
+// middle passed a barrier of the model's own 250 by its end, and was offered no cover by it).
+const float kLevel9CoverWidth = 560.0f;
+// The sandbags model's own length, which the walls' art is drawn wide of.
+const float kLevel9SandbagsLength = 200.0f;
+
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
     layout.level = 9;
@@ -151,6 +162,7 @@ ScriptWorldLayout Level9Layout() {
     std::vector<RouteProp> art = FightsApart(&layout, 130000.0f);
     const auto route = layout.route;
     const float length = WayLength(route);
+    std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
     // seconds, again and again), looking (394) on along it; not on the jeep's track, nor on its
@@ -163,13 +175,23 @@ ScriptWorldLayout Level9Layout() {
             const float along = NearestAlong(route, off[0], off[1]);
             layout.places[326] = WayPoint(route, along - 1000.0f, -250.0f);
             layout.places[394] = WayPoint(route, along - 600.0f, -250.0f);
-            // On foot past it, a barrier across the way where each soldier the scripts send out
+            // On foot past it, a cover across the way where each soldier the scripts send out
             // first reaches it with his gun (the riflemen of a fight stand 450 apart, and two of
             // them together shot him down in the open in three seconds, again and again): he
             // meets each fight from behind it. None on the ride, where it would stop the jeep.
+            // A soldier sent out 1,600 on stands within reach of the trigger that sends him: his
+            // cover stands a few steps past that trigger, in front of the player as the soldier
+            // comes (short of it, he had walked round it long before anyone showed, and the
+            // fight found him in the open a few steps past it, 30 deaths a run there). A low wall
+            // of sandbags, not a barrier: the soldiers beyond stay in sight over it, and he runs
+            // to it as they show (a barrier across the way hid them till he had walked round it).
             std::vector<float> covered;
             for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
                 if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+                std::array<float, 3> trigger{};
+                const bool ownTrigger =
+                    map.triggerOfSlot.count(script.slot) != 0 && trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger);
+                const float sentAt = ownTrigger ? NearestAlong(route, trigger[0], trigger[1]) : 0.0f;
                 for (const ParsedCommand& c : script.commands) {
                     if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self) continue;
                     const float reach = EnemyReach(c.args[0].i);
@@ -178,15 +200,16 @@ ScriptWorldLayout Level9Layout() {
                     float across = 0.0f;
                     const float soldier = NearestAlong(route, at[0], at[1], &across);
                     if (across >= reach) continue;
-                    const float first = soldier - std::sqrt(reach * reach - across * across);
+                    const float first = std::max(soldier - std::sqrt(reach * reach - across * across),
+                                                 ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f);
                     if (first < along + 300.0f || first > length - 2000.0f) continue;
                     if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
                         continue;
                     covered.push_back(first);
                     float heading = 0.0f;
                     const std::array<float, 3> p = WayPoint(route, first, 0.0f, &heading);
-                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kBarrierWidth, 40.0f, 200.0f, kKindHighCover));
-                    art.push_back({kObjBarrier, p[0], p[1], heading - 90.0f});
+                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
+                    walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
                 }
             }
         }
@@ -208,7 +231,12 @@ ScriptWorldLayout Level9Layout() {
     const std::vector<RouteProp> places =
         PropsAlongTheWay(route, {kObjBunker, kObjTower, kObjHouse, kObjWall, kObjCrate, kObjBunker}, 2600.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
-    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 150.0f, {{-4500, 6000, 3000}}, art); };
+    layout.dress = [art, walls](LevelBuilder* level) {
+        DressRoute(level, 150.0f, {{-4500, 6000, 3000}}, art);
+        for (const RouteProp& w : walls)
+            level->AddSceneObject(w.model, {{w.x, w.y, 0.0f}}, w.yaw, ScenePackedFlags(15, 0, false, 0),
+                                  {{kLevel9CoverWidth / kLevel9SandbagsLength, 1.0f, 1.0f}});
+    };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.
     CheckpointsOutOfReach(&layout, 1000.0f);
