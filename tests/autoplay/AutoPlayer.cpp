@@ -32,6 +32,8 @@ const int kCoverFiringLongest = 1000;
 const int kRunPastTheWarning = 10;
 // Frames he stands still with an empty clip waiting for the reload bar before he gives it up.
 const int kStandToFillLongest = 15;
+// Frames of a step back he takes where no reload bar came standing, before he stands again.
+const int kStepToFill = 6;
 // Frames he waits for the picture to stand still before the tap on the strip for a reload.
 const int kStopToReloadLongest = 12;
 // Frames he stands on after that tap, for its finger to lift (the tap counts then).
@@ -508,14 +510,19 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     PlayerView::Seen const* nearestFoe = FirstFoe(v);
     bool const noneNear = nearestFoe == nullptr || nearestFoe->height < kFarFightHeight;
     if (noneNear && v.onFoot && !m_inCover && !m_dashDown && v.clipSize > 0 && v.clip == 0 && m_standRest == 0) {
-        if (v.reloading < 0.0f && ++m_standToFill > kStandToFillLongest) {
+        // No bar after a while standing: first a step back and a while more (backed out of a low
+        // cover, the soldier is left crouching behind it, where no clip is filled: he stood so
+        // with an empty rifle till the enemy beyond shot him), then on without it.
+        int const stepFrom = kStandToFillLongest, stepTo = kStandToFillLongest + kStepToFill;
+        if (v.reloading < 0.0f && ++m_standToFill > stepTo + kStandToFillLongest) {
             m_standToFill = 0;
             m_standRest = 250;
         } else {
+            bool const step = v.reloading < 0.0f && m_standToFill > stepFrom && m_standToFill <= stepTo;
             Fire(false, v, out);
             LiftLook(out);
-            Keys("", out);
-            Note(v, "stand still to fill the clip");
+            Keys(step ? "s" : "", out);
+            Note(v, step ? "step to fill the clip" : "stand still to fill the clip");
             return;
         }
     } else {

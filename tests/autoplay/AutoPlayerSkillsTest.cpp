@@ -3,6 +3,7 @@
 // lull, a hit taken in the open near a solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,45 @@ TEST(AutoPlayerSkills, AClipRunDryInTheOpenIsFilledStandingStill) {
         }
         EXPECT_TRUE(again);
     }
+}
+
+// The clip run dry with the enemy far off and no reload bar after a while standing (backed out
+// of a low cover, the soldier is left crouching behind it, where no clip is filled): a short
+// step back, hands off again, and the bar that comes then is waited for.
+TEST(AutoPlayerSkills, NoReloadBarStandingHeStepsBackOnceAndStandsForItAgain) {
+    auto keysDown = [](std::vector<HandInput> const& out, std::string& held) {
+        for (HandInput const& in : out) {
+            if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
+            if (in.kind == HandInput::kKeyUp) held.erase(std::remove(held.begin(), held.end(), static_cast<char>(in.key)), held.end());
+        }
+    };
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+    v.clip = 0;
+    std::string held;
+    int frame = 0, stepFrames = 0;
+    bool stoodFirst = true;
+    for (; frame < 30; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        keysDown(Answer(v, &player), held);
+        if (frame < 14) stoodFirst = stoodFirst && held.empty();
+        stepFrames += held == "s" ? 1 : 0;
+    }
+    EXPECT_TRUE(stoodFirst);
+    EXPECT_GT(stepFrames, 0);
+    EXPECT_LT(stepFrames, 10);
+    // Standing again, the bar comes: he stands till it is full.
+    EXPECT_TRUE(held.empty());
+    bool still = true;
+    for (int k = 0; k < 20; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        v.reloading = 0.05f * static_cast<float>(k);
+        keysDown(Answer(v, &player), held);
+        still = still && held.empty();
+    }
+    EXPECT_TRUE(still);
 }
 
 // Fired at long with the crosshair red and he does not fall: passed by. The count starts again
