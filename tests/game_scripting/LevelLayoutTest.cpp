@@ -607,8 +607,8 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
 // with his gun, a cover stands across it, its face to a player coming along the way; for one
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
-// him down in the open). Each reaches across the whole track: a player beside its middle is
-// offered it too.
+// him down in the open). Together its walls reach across the whole track: a player beside the
+// way's middle is offered one too.
 TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
     const float kTrackHalf = 240.0f, kPastTrigger = 250.0f;
     const ScriptWorldLayout layout = LayoutOf(9);
@@ -637,17 +637,16 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
             if (ownTrigger) first = std::max(first, along(trigger) + kPastTrigger);
             if (first < setDown + 300.0f || first > length - 2000.0f) continue;
             ++checked;
-            bool met = false;
-            for (const LevelCover& cover : covers) {
-                const float coverAlong = along(cover.at);
-                bool acrossTheTrack = std::fabs(coverAlong - first) < 300.0f;
-                for (float side : {-kTrackHalf, 0.0f, kTrackHalf}) {
+            for (float side : {-kTrackHalf, -kTrackHalf / 2.0f, 0.0f, kTrackHalf / 2.0f, kTrackHalf}) {
+                bool met = false;
+                for (const LevelCover& cover : covers) {
+                    const float coverAlong = along(cover.at);
                     const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
-                    acrossTheTrack = acrossTheTrack && BeforeItsFace(cover, before);
+                    met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
                 }
-                met = met || acrossTheTrack;
+                EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
+                                 << ", " << side << " beside the way's middle";
             }
-            EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first;
         }
     }
     EXPECT_GT(checked, 20);

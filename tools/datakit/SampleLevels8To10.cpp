@@ -135,11 +135,55 @@ float WayLength(const std::vector<std::array<float, 3>>& route) {
 // reach of the dash into cover (400), yet not so near that he has begun to walk round it (160)
 // by the time the soldiers show.
 const float kLevel9CoverPastTrigger = 250.0f;
-// How wide those covers stand across the way: its whole track and more (a player beside its
-// middle passed a barrier of the model's own 250 by its end, and was offered no cover by it).
-const float kLevel9CoverWidth = 560.0f;
+// Each is two walls, one either side of the way's middle and the second a few steps on, which
+// together reach across its whole track (a player beside its middle passed a barrier of the
+// model's own 250 by its end, and was offered no cover by it) and leave a way through between
+// them (one wall across the whole track held a player who came to it with no arrow to follow,
+// walking round and round before it): each wall this wide, its middle this far from the way's,
+// the second this far on.
+const float kLevel9CoverWidth = 300.0f;
+const float kLevel9CoverOff = 130.0f;
+const float kLevel9CoverStagger = 200.0f;
 // The sandbags model's own length, which the walls' art is drawn wide of.
 const float kLevel9SandbagsLength = 200.0f;
+
+// On foot, a fight's launcher men (and marksmen: the soldiers whose guns reach 4,000) stand
+// nearest of its group, the others on in their order: the player meets them first and fights
+// them first. (The first of a group is fought first, and a rocket kills from full life: standing
+// on past the riflemen, the launcher man fired once as the player shot the nearer rifleman from
+// his cover, some three seconds after he reached it, and killed him there 40 times a run.)
+void Level9LaunchersFirst(ScriptWorldLayout* layout) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    std::array<float, 3> t{};
+    if (map.triggerOfSlot.count(7) == 0 || !trial.PositionOf(map.triggerOfSlot.at(7), &t)) return;
+    const float onFoot = NearestAlong(layout->route, t[0], t[1]);
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        struct Soldier {
+            int waypoint;
+            float reach, along;
+            std::array<float, 3> at;
+        };
+        std::vector<Soldier> group;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            Soldier s{c.args[2].i, EnemyReach(c.args[0].i), 0.0f, {}};
+            if (!trial.PositionOf(s.waypoint, &s.at)) continue;
+            s.along = NearestAlong(layout->route, s.at[0], s.at[1]);
+            if (s.along > onFoot) group.push_back(s);
+        }
+        std::vector<std::array<float, 3>> places;
+        for (const Soldier& s : group) places.push_back(s.at);
+        std::sort(places.begin(), places.end(), [&](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+            return NearestAlong(layout->route, a[0], a[1]) < NearestAlong(layout->route, b[0], b[1]);
+        });
+        std::stable_sort(group.begin(), group.end(), [](const Soldier& a, const Soldier& b) {
+            return a.reach > b.reach || (a.reach == b.reach && a.along < b.along);
+        });
+        for (size_t k = 0; k < group.size(); ++k) layout->places[group[k].waypoint] = places[k];
+    }
+}
 
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
@@ -162,6 +206,7 @@ ScriptWorldLayout Level9Layout() {
     std::vector<RouteProp> art = FightsApart(&layout, 130000.0f);
     const auto route = layout.route;
     const float length = WayLength(route);
+    Level9LaunchersFirst(&layout);
     std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
@@ -200,16 +245,22 @@ ScriptWorldLayout Level9Layout() {
                     float across = 0.0f;
                     const float soldier = NearestAlong(route, at[0], at[1], &across);
                     if (across >= reach) continue;
-                    const float first = std::max(soldier - std::sqrt(reach * reach - across * across),
-                                                 ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f);
-                    if (first < along + 300.0f || first > length - 2000.0f) continue;
+                    // (Those the ride's scripts send out are fought from the jeep's gun; those the
+                    // set-down sends, from a cover a few steps past where the jeep stops.)
+                    if (ownTrigger && sentAt < along - 1.0f) continue;
+                    const float first = std::max({soldier - std::sqrt(reach * reach - across * across),
+                                                  ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f, along + 300.0f});
+                    if (first > length - 2000.0f) continue;
                     if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
                         continue;
                     covered.push_back(first);
                     float heading = 0.0f;
-                    const std::array<float, 3> p = WayPoint(route, first, 0.0f, &heading);
-                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
-                    walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
+                    for (int half = 0; half < 2; ++half) {
+                        const std::array<float, 3> p = WayPoint(route, first + half * kLevel9CoverStagger,
+                                                                (half == 0 ? 1.0f : -1.0f) * kLevel9CoverOff, &heading);
+                        layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
+                        walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
+                    }
                 }
             }
         }
