@@ -651,3 +651,25 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
     }
     EXPECT_GT(checked, 20);
 }
+
+// Level 9's enemy jeep (slot 37's, at waypoint 1101; its gun reaches 3,500 and no rifle round
+// hurts it) stands beyond that reach of the way up to slot 39's trigger, where the scripts set the
+// player on the gun of a jeep of his own (it had shot him down on the way there).
+TEST(Level9Ride, TheEnemyJeepCannotReachTheWayToThePlayersOwnJeep) {
+    const float kJeepGunReach = 3500.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    Point jeep{}, own{};
+    ASSERT_TRUE(world.PositionOf(1101, &jeep));
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(39), &own));
+    ASSERT_EQ(2u, layout.route.size());  // one straight way
+    const Point from = layout.route[0], to = layout.route[1];
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    const float ownAlong = (own[0] - from[0]) * ux + (own[1] - from[1]) * uy;
+    for (float along = 0.0f; along <= ownAlong; along += 100.0f) {
+        const Point p{{from[0] + ux * along, from[1] + uy * along, 0.0f}};
+        ASSERT_GT(std::hypot(jeep[0] - p[0], jeep[1] - p[1]), kJeepGunReach) << "the way at " << along;
+    }
+}

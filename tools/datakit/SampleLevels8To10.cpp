@@ -147,6 +147,14 @@ const float kLevel9CoverStagger = 200.0f;
 // The sandbags model's own length, which the walls' art is drawn wide of.
 const float kLevel9SandbagsLength = 200.0f;
 
+// The enemy's jeep (its waypoint), the slot whose script sets the player on the gun of a jeep of
+// his own, and how far on past that slot's trigger and how far right of the way the enemy's
+// stands: beyond its gun's 3,500 of the way short of that trigger.
+const int kLevel9EnemyJeep = 1101;
+const int kLevel9OwnJeepSlot = 39;
+const float kLevel9EnemyJeepOn = 3700.0f;
+const float kLevel9EnemyJeepAcross = 440.0f;
+
 // On foot, a fight's launcher men (and marksmen: the soldiers whose guns reach 4,000) stand
 // nearest of its group, the others on in their order: the player meets them first and fights
 // them first. (The first of a group is fought first, and a rocket kills from full life: standing
@@ -231,6 +239,14 @@ ScriptWorldLayout Level9Layout() {
             // of sandbags, not a barrier: the soldiers beyond stay in sight over it, and he runs
             // to it as they show (a barrier across the way hid them till he had walked round it).
             std::vector<float> covered;
+            // The enemy's jeep (slot 37: its gun reaches 3,500, and no rifle round hurts it) stands
+            // beyond that reach of the way up to slot 39's trigger, where the scripts set him on
+            // the gun of a jeep of his own: sent out 2,500 on from its trigger, it shot him down on
+            // the way there three times a run.
+            std::array<float, 3> ownJeep{};
+            if (map.triggerOfSlot.count(kLevel9OwnJeepSlot) != 0 && trial.PositionOf(map.triggerOfSlot.at(kLevel9OwnJeepSlot), &ownJeep))
+                layout.places[kLevel9EnemyJeep] = WayPoint(route, NearestAlong(route, ownJeep[0], ownJeep[1]) + kLevel9EnemyJeepOn,
+                                                           -kLevel9EnemyJeepAcross);
             for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
                 if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
                 std::array<float, 3> trigger{};
