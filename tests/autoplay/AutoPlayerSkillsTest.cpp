@@ -3,7 +3,6 @@
 // lull, a hit taken in the open near a solid.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -395,7 +394,7 @@ TEST(AutoPlayerSkills, NoReloadBarStandingHeStepsBackOnceAndStandsForItAgain) {
     auto keysDown = [](std::vector<HandInput> const& out, std::string& held) {
         for (HandInput const& in : out) {
             if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
-            if (in.kind == HandInput::kKeyUp) held.erase(std::remove(held.begin(), held.end(), static_cast<char>(in.key)), held.end());
+            for (size_t at; in.kind == HandInput::kKeyUp && (at = held.find(static_cast<char>(in.key))) != std::string::npos;) held.erase(at, 1);
         }
     };
     AutoPlayer player{AutoPlayer::Goal{}};
