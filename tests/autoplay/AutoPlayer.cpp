@@ -32,6 +32,12 @@ const int kCoverFiringLongest = 1000;
 const int kRunPastTheWarning = 10;
 // Frames he stands still with an empty clip waiting for the reload bar before he gives it up.
 const int kStandToFillLongest = 15;
+// Frames of a step back he takes where no reload bar came standing, before he stands again.
+const int kStepToFill = 6;
+// Frames he waits for the picture to stand still before the tap on the strip for a reload.
+const int kStopToReloadLongest = 12;
+// Frames he stands on after that tap, for its finger to lift (the tap counts then).
+const int kReloadHoldFrames = 6;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -504,14 +510,19 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     PlayerView::Seen const* nearestFoe = FirstFoe(v);
     bool const noneNear = nearestFoe == nullptr || nearestFoe->height < kFarFightHeight;
     if (noneNear && v.onFoot && !m_inCover && !m_dashDown && v.clipSize > 0 && v.clip == 0 && m_standRest == 0) {
-        if (v.reloading < 0.0f && ++m_standToFill > kStandToFillLongest) {
+        // No bar after a while standing: first a step back and a while more (backed out of a low
+        // cover, the soldier is left crouching behind it, where no clip is filled: he stood so
+        // with an empty rifle till the enemy beyond shot him), then on without it.
+        int const stepFrom = kStandToFillLongest, stepTo = kStandToFillLongest + kStepToFill;
+        if (v.reloading < 0.0f && ++m_standToFill > stepTo + kStandToFillLongest) {
             m_standToFill = 0;
             m_standRest = 250;
         } else {
+            bool const step = v.reloading < 0.0f && m_standToFill > stepFrom && m_standToFill <= stepTo;
             Fire(false, v, out);
             LiftLook(out);
-            Keys("", out);
-            Note(v, "stand still to fill the clip");
+            Keys(step ? "s" : "", out);
+            Note(v, step ? "step to fill the clip" : "stand still to fill the clip");
             return;
         }
     } else {
@@ -677,16 +688,44 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
 
 bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_reloadRest > 0) --m_reloadRest;
+    // The tap on the strip counts as the finger lifts, a few frames on: he stands till then (walking
+    // on at once, his tap reached a soldier walking again, and was refused).
+    if (m_reloadHold > 0 && v.onFoot && v.reloading < 0.0f) {
+        --m_reloadHold;
+        Fire(false, v, out);
+        Keys("", out);
+        Note(v, "stand for the reload");
+        return true;
+    }
+    m_reloadHold = 0;
     if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || v.clip * 2 > v.clipSize || m_reloadRest > 0 ||
         !Shown(v.hudAreas, kStrip) || m_tapUpIn >= 0 || m_wait > 0)
         return false;
     Fire(false, v, out);
     Keys("", out);
+    // The soldier fills his clip only standing: a tap on the strip while he still walks is
+    // refused (on the way between two fights he asked in mid-stride, walked on, and came to
+    // the next one with two rounds in the clip). The stick let go, the tap waits till the
+    // picture stands still (a few frames at most), and he stands on till it counts.
+    if (StopToReload(v)) {
+        Note(v, "stop to reload");
+        return true;
+    }
     Note(v, "reload");
     TapArea(v.hudRect[kStrip], out);
+    m_reloadHold = kReloadHoldFrames;
     // No reload bar after it (no rounds left to fill it with): not asked again for a while.
     m_reloadRest = 250;
     return true;
+}
+
+bool AutoPlayer::StopToReload(PlayerView const& v) {
+    if (v.onFoot && v.moved >= 0.5f && m_stopToReload < kStopToReloadLongest) {
+        ++m_stopToReload;
+        return true;
+    }
+    m_stopToReload = 0;
+    return false;
 }
 
 bool AutoPlayer::Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim) {

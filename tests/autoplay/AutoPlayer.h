@@ -108,6 +108,10 @@ private:
     // A half-empty clip filled again while no one is in sight, an empty one in cover at once (a
     // tap on the weapon strip).
     bool Reload(PlayerView const& v, std::vector<HandInput>& out);
+    // Whether that tap still waits for him to stand (the stick let go, the picture still sliding).
+    bool StopToReload(PlayerView const& v);
+    int m_stopToReload = 0;      // frames waited so for the tap
+    int m_reloadHold = 0;        // frames left standing after it, for the finger to lift
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
     bool m_dashDown = false;     // a finger held on the dash button
     int m_dashNext = 0;          // the stick let go for a full dash: frames left before it (1: now)

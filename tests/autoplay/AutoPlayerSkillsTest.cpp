@@ -229,6 +229,68 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
     EXPECT_EQ(1, taps);
 }
 
+// The soldier fills his clip only standing, and a tap on the strip counts as its finger lifts:
+// walking in a lull with a half-spent clip, he lets go of the stick and taps only once the
+// picture stands still, and stands on until the finger is up (walking on at once, his tap
+// reached a soldier walking again and was refused, and he came to the next fight with two
+// rounds in the clip).
+TEST(AutoPlayerSkills, AHalfSpentClipIsAskedForStandingStillUntilTheTapCounts) {
+    auto tapsStrip = [](std::vector<HandInput> const& out, PlayerView const& v) {
+        PlayerView::Rect const& r = v.hudRect[kStripArea];
+        for (HandInput const& in : out)
+            if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2)
+                return true;
+        return false;
+    };
+    auto walks = [](std::vector<HandInput> const& out) {
+        for (HandInput const& in : out)
+            if (in.kind == HandInput::kKeyDown) return true;
+        return false;
+    };
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.arrow = true;
+    // Walking on along the arrow with a full clip.
+    v.moved = 8.0f;
+    v.slideAhead = 8.0f;
+    int frame = 0;
+    bool walked = false;
+    for (; frame < 5; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        walked = walked || walks(Answer(v, &player));
+    }
+    ASSERT_TRUE(walked);
+    // Half spent while the picture still slides: the stick let go, no tap yet.
+    v.clip = 10;
+    v.frame = static_cast<uint32_t>(frame++);
+    std::vector<HandInput> out = Answer(v, &player);
+    EXPECT_FALSE(tapsStrip(out, v));
+    bool letGo = false;
+    for (HandInput const& in : out) letGo = letGo || (in.kind == HandInput::kKeyUp && in.key == 'w');
+    EXPECT_TRUE(letGo);
+    // Standing: the tap, and no step until its finger has lifted.
+    v.moved = v.slideAhead = 0.0f;
+    v.frame = static_cast<uint32_t>(frame++);
+    EXPECT_TRUE(tapsStrip(Answer(v, &player), v));
+    bool lifted = false, walkedBeforeLift = false;
+    for (int k = 0; k < 5; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        out = Answer(v, &player);
+        for (HandInput const& in : out) lifted = lifted || (in.kind == HandInput::kUp && in.finger == kTapFinger);
+        walkedBeforeLift = walkedBeforeLift || walks(out);
+    }
+    EXPECT_TRUE(lifted);
+    EXPECT_FALSE(walkedBeforeLift);
+    // The clip filled: on again.
+    v.clip = 30;
+    walked = false;
+    for (int k = 0; k < 10; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        walked = walked || walks(Answer(v, &player));
+    }
+    EXPECT_TRUE(walked);
+}
+
 // The clip run dry in cover with the enemy on the screen: the strip tapped at once (the aim's
 // drag keeps the game from filling it by itself), once; a round left, he fires on untapped.
 TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyInSight) {
@@ -326,6 +388,45 @@ TEST(AutoPlayerSkills, AClipRunDryInTheOpenIsFilledStandingStill) {
         }
         EXPECT_TRUE(again);
     }
+}
+
+// The clip run dry with the enemy far off and no reload bar after a while standing (backed out
+// of a low cover, the soldier is left crouching behind it, where no clip is filled): a short
+// step back, hands off again, and the bar that comes then is waited for.
+TEST(AutoPlayerSkills, NoReloadBarStandingHeStepsBackOnceAndStandsForItAgain) {
+    auto keysDown = [](std::vector<HandInput> const& out, std::string& held) {
+        for (HandInput const& in : out) {
+            if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
+            for (size_t at; in.kind == HandInput::kKeyUp && (at = held.find(static_cast<char>(in.key))) != std::string::npos;) held.erase(at, 1);
+        }
+    };
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+    v.clip = 0;
+    std::string held;
+    int frame = 0, stepFrames = 0;
+    bool stoodFirst = true;
+    for (; frame < 30; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        keysDown(Answer(v, &player), held);
+        if (frame < 14) stoodFirst = stoodFirst && held.empty();
+        stepFrames += held == "s" ? 1 : 0;
+    }
+    EXPECT_TRUE(stoodFirst);
+    EXPECT_GT(stepFrames, 0);
+    EXPECT_LT(stepFrames, 10);
+    // Standing again, the bar comes: he stands till it is full.
+    EXPECT_TRUE(held.empty());
+    bool still = true;
+    for (int k = 0; k < 20; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        v.reloading = 0.05f * static_cast<float>(k);
+        keysDown(Answer(v, &player), held);
+        still = still && held.empty();
+    }
+    EXPECT_TRUE(still);
 }
 
 // Fired at long with the crosshair red and he does not fall: passed by. The count starts again

@@ -717,9 +717,13 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
 }
 
 // Level 9 on foot, past the ride: where each soldier a script sends out first reaches the way
-// with his gun, a cover stands across it, its face to a player coming along the way's middle
-// (the riflemen of a fight stand 450 apart, and two together shot him down in the open).
-TEST(Level9Ride, OnFootEachSoldierFirstReachesTheWayAtACoverAcrossIt) {
+// with his gun, a cover stands across it, its face to a player coming along the way; for one
+// sent out within reach of his own trigger, a few steps past that trigger, in front of the
+// player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
+// him down in the open). Together its walls reach across the whole track: a player beside the
+// way's middle is offered one too.
+TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
+    const float kTrackHalf = 240.0f, kPastTrigger = 250.0f;
     const ScriptWorldLayout layout = LayoutOf(9);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(9, layout, &map);
@@ -728,30 +732,57 @@ TEST(Level9Ride, OnFootEachSoldierFirstReachesTheWayAtACoverAcrossIt) {
     const Point from = layout.route[0], to = layout.route[1];
     const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
     const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    auto along = [&](const Point& p) { return (p[0] - from[0]) * ux + (p[1] - from[1]) * uy; };
     Point t{};
     ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(7), &t));
-    const float setDown = (t[0] - from[0]) * ux + (t[1] - from[1]) * uy;
+    const float setDown = along(t);
     int checked = 0;
     for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
         if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        Point trigger{};
+        const bool ownTrigger = map.triggerOfSlot.count(script.slot) != 0 && world.PositionOf(map.triggerOfSlot.at(script.slot), &trigger);
         for (const ParsedCommand& c : script.commands) {
             const float reach = EnemyReach(c.args.empty() ? -1 : c.args[0].i);
             Point at{};
             if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !world.PositionOf(c.args[2].i, &at)) continue;
-            const float along = (at[0] - from[0]) * ux + (at[1] - from[1]) * uy;
             const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
-            const float first = along - std::sqrt(reach * reach - across * across);
+            float first = along(at) - std::sqrt(reach * reach - across * across);
+            if (ownTrigger) first = std::max(first, along(trigger) + kPastTrigger);
             if (first < setDown + 300.0f || first > length - 2000.0f) continue;
             ++checked;
-            bool met = false;
-            for (const LevelCover& cover : covers) {
-                const float coverAlong = (cover.at[0] - from[0]) * ux + (cover.at[1] - from[1]) * uy;
-                const Point before{{from[0] + ux * (coverAlong - 40.0f), from[1] + uy * (coverAlong - 40.0f), 0.0f}};
-                met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
+            for (float side : {-kTrackHalf, -kTrackHalf / 2.0f, 0.0f, kTrackHalf / 2.0f, kTrackHalf}) {
+                bool met = false;
+                for (const LevelCover& cover : covers) {
+                    const float coverAlong = along(cover.at);
+                    const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
+                    met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
+                }
+                EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
+                                 << ", " << side << " beside the way's middle";
             }
-            EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " first reaches the way at "
-                             << first;
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// Level 9's enemy jeep (slot 37's, at waypoint 1101; its gun reaches 3,500 and no rifle round
+// hurts it) stands beyond that reach of the way up to slot 39's trigger, where the scripts set the
+// player on the gun of a jeep of his own (it had shot him down on the way there).
+TEST(Level9Ride, TheEnemyJeepCannotReachTheWayToThePlayersOwnJeep) {
+    const float kJeepGunReach = 3500.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    Point jeep{}, own{};
+    ASSERT_TRUE(world.PositionOf(1101, &jeep));
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(39), &own));
+    ASSERT_EQ(2u, layout.route.size());  // one straight way
+    const Point from = layout.route[0], to = layout.route[1];
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    const float ownAlong = (own[0] - from[0]) * ux + (own[1] - from[1]) * uy;
+    for (float along = 0.0f; along <= ownAlong; along += 100.0f) {
+        const Point p{{from[0] + ux * along, from[1] + uy * along, 0.0f}};
+        ASSERT_GT(std::hypot(jeep[0] - p[0], jeep[1] - p[1]), kJeepGunReach) << "the way at " << along;
+    }
 }

@@ -169,6 +169,69 @@ float WayLength(const std::vector<std::array<float, 3>>& route) {
     return length;
 }
 
+// How far past the trigger that sends out a soldier within reach of it his cover stands: some
+// 370 on from where the player enters the trigger (its box reaches 120 short of it), inside the
+// reach of the dash into cover (400), yet not so near that he has begun to walk round it (160)
+// by the time the soldiers show.
+const float kLevel9CoverPastTrigger = 250.0f;
+// Each is two walls, one either side of the way's middle and the second a few steps on, which
+// together reach across its whole track (a player beside its middle passed a barrier of the
+// model's own 250 by its end, and was offered no cover by it) and leave a way through between
+// them (one wall across the whole track held a player who came to it with no arrow to follow,
+// walking round and round before it): each wall this wide, its middle this far from the way's,
+// the second this far on.
+const float kLevel9CoverWidth = 300.0f;
+const float kLevel9CoverOff = 130.0f;
+const float kLevel9CoverStagger = 200.0f;
+// The sandbags model's own length, which the walls' art is drawn wide of.
+const float kLevel9SandbagsLength = 200.0f;
+
+// The enemy's jeep (its waypoint), the slot whose script sets the player on the gun of a jeep of
+// his own, and how far on past that slot's trigger and how far right of the way the enemy's
+// stands: beyond its gun's 3,500 of the way short of that trigger.
+const int kLevel9EnemyJeep = 1101;
+const int kLevel9OwnJeepSlot = 39;
+const float kLevel9EnemyJeepOn = 3700.0f;
+const float kLevel9EnemyJeepAcross = 440.0f;
+
+// On foot, a fight's launcher men (and marksmen: the soldiers whose guns reach 4,000) stand
+// nearest of its group, the others on in their order: the player meets them first and fights
+// them first. (The first of a group is fought first, and a rocket kills from full life: standing
+// on past the riflemen, the launcher man fired once as the player shot the nearer rifleman from
+// his cover, some three seconds after he reached it, and killed him there 40 times a run.)
+void Level9LaunchersFirst(ScriptWorldLayout* layout) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    std::array<float, 3> t{};
+    if (map.triggerOfSlot.count(7) == 0 || !trial.PositionOf(map.triggerOfSlot.at(7), &t)) return;
+    const float onFoot = NearestAlong(layout->route, t[0], t[1]);
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        struct Soldier {
+            int waypoint;
+            float reach, along;
+            std::array<float, 3> at;
+        };
+        std::vector<Soldier> group;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            Soldier s{c.args[2].i, EnemyReach(c.args[0].i), 0.0f, {}};
+            if (!trial.PositionOf(s.waypoint, &s.at)) continue;
+            s.along = NearestAlong(layout->route, s.at[0], s.at[1]);
+            if (s.along > onFoot) group.push_back(s);
+        }
+        std::vector<std::array<float, 3>> places;
+        for (const Soldier& s : group) places.push_back(s.at);
+        std::sort(places.begin(), places.end(), [&](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+            return NearestAlong(layout->route, a[0], a[1]) < NearestAlong(layout->route, b[0], b[1]);
+        });
+        std::stable_sort(group.begin(), group.end(), [](const Soldier& a, const Soldier& b) {
+            return a.reach > b.reach || (a.reach == b.reach && a.along < b.along);
+        });
+        for (size_t k = 0; k < group.size(); ++k) layout->places[group[k].waypoint] = places[k];
+    }
+}
+
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
     layout.level = 9;
@@ -190,6 +253,8 @@ ScriptWorldLayout Level9Layout() {
     std::vector<RouteProp> art = FightsApart(&layout, 130000.0f);
     const auto route = layout.route;
     const float length = WayLength(route);
+    Level9LaunchersFirst(&layout);
+    std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
     // seconds, again and again), looking (394) on along it; not on the jeep's track, nor on its
@@ -202,13 +267,31 @@ ScriptWorldLayout Level9Layout() {
             const float along = NearestAlong(route, off[0], off[1]);
             layout.places[326] = WayPoint(route, along - 1000.0f, -250.0f);
             layout.places[394] = WayPoint(route, along - 600.0f, -250.0f);
-            // On foot past it, a barrier across the way where each soldier the scripts send out
+            // On foot past it, a cover across the way where each soldier the scripts send out
             // first reaches it with his gun (the riflemen of a fight stand 450 apart, and two of
             // them together shot him down in the open in three seconds, again and again): he
             // meets each fight from behind it. None on the ride, where it would stop the jeep.
+            // A soldier sent out 1,600 on stands within reach of the trigger that sends him: his
+            // cover stands a few steps past that trigger, in front of the player as the soldier
+            // comes (short of it, he had walked round it long before anyone showed, and the
+            // fight found him in the open a few steps past it, 30 deaths a run there). A low wall
+            // of sandbags, not a barrier: the soldiers beyond stay in sight over it, and he runs
+            // to it as they show (a barrier across the way hid them till he had walked round it).
             std::vector<float> covered;
+            // The enemy's jeep (slot 37: its gun reaches 3,500, and no rifle round hurts it) stands
+            // beyond that reach of the way up to slot 39's trigger, where the scripts set him on
+            // the gun of a jeep of his own: sent out 2,500 on from its trigger, it shot him down on
+            // the way there three times a run.
+            std::array<float, 3> ownJeep{};
+            if (map.triggerOfSlot.count(kLevel9OwnJeepSlot) != 0 && trial.PositionOf(map.triggerOfSlot.at(kLevel9OwnJeepSlot), &ownJeep))
+                layout.places[kLevel9EnemyJeep] = WayPoint(route, NearestAlong(route, ownJeep[0], ownJeep[1]) + kLevel9EnemyJeepOn,
+                                                           -kLevel9EnemyJeepAcross);
             for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
                 if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+                std::array<float, 3> trigger{};
+                const bool ownTrigger =
+                    map.triggerOfSlot.count(script.slot) != 0 && trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger);
+                const float sentAt = ownTrigger ? NearestAlong(route, trigger[0], trigger[1]) : 0.0f;
                 for (const ParsedCommand& c : script.commands) {
                     if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self) continue;
                     const float reach = EnemyReach(c.args[0].i);
@@ -217,15 +300,22 @@ ScriptWorldLayout Level9Layout() {
                     float across = 0.0f;
                     const float soldier = NearestAlong(route, at[0], at[1], &across);
                     if (across >= reach) continue;
-                    const float first = soldier - std::sqrt(reach * reach - across * across);
-                    if (first < along + 300.0f || first > length - 2000.0f) continue;
+                    // (Those the ride's scripts send out are fought from the jeep's gun; those the
+                    // set-down sends, from a cover a few steps past where the jeep stops.)
+                    if (ownTrigger && sentAt < along - 1.0f) continue;
+                    const float first = std::max({soldier - std::sqrt(reach * reach - across * across),
+                                                  ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f, along + 300.0f});
+                    if (first > length - 2000.0f) continue;
                     if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
                         continue;
                     covered.push_back(first);
                     float heading = 0.0f;
-                    const std::array<float, 3> p = WayPoint(route, first, 0.0f, &heading);
-                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kBarrierWidth, 40.0f, 200.0f, kKindHighCover));
-                    art.push_back({kObjBarrier, p[0], p[1], heading - 90.0f});
+                    for (int half = 0; half < 2; ++half) {
+                        const std::array<float, 3> p = WayPoint(route, first + half * kLevel9CoverStagger,
+                                                                (half == 0 ? 1.0f : -1.0f) * kLevel9CoverOff, &heading);
+                        layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
+                        walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
+                    }
                 }
             }
         }
@@ -247,7 +337,12 @@ ScriptWorldLayout Level9Layout() {
     const std::vector<RouteProp> places =
         PropsAlongTheWay(route, {kObjBunker, kObjTower, kObjHouse, kObjWall, kObjCrate, kObjBunker}, 2600.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
-    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 150.0f, {{-4500, 6000, 3000}}, art); };
+    layout.dress = [art, walls](LevelBuilder* level) {
+        DressRoute(level, 150.0f, {{-4500, 6000, 3000}}, art);
+        for (const RouteProp& w : walls)
+            level->AddSceneObject(w.model, {{w.x, w.y, 0.0f}}, w.yaw, ScenePackedFlags(15, 0, false, 0),
+                                  {{kLevel9CoverWidth / kLevel9SandbagsLength, 1.0f, 1.0f}});
+    };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.
     CheckpointsOutOfReach(&layout, 1000.0f);
