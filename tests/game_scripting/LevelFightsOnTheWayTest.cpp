@@ -213,11 +213,19 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
         Point at{};
         if (b.world.PositionOf(c, &at)) checkpoints.push_back(way.Along(at));
     }
+    // Level 7's half-track: its gun reaches beyond the rifles', and it is in sight from beyond
+    // that reach on purpose (its own case, LevelSevenFights), not first within a rifle's.
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    const int kLevelSevenHalftrack = 7;
     float passed = -1.0f;  // the farthest soldier of the groups so far, along the way
     for (const Group& g : groups) {
         std::string table;
         std::vector<Point> soldiers;  // at its own places
         float farthest = g.along;
+        std::set<int> ownCase;
+        for (const auto& row : SpawnRows(b, triggers, g.slot))
+            if (level == 7 && row.second->args[0].i == kLevelSevenHalftrack && !row.second->args[2].self)
+                ownCase.insert(row.second->args[2].i);
         for (int w : g.spawns) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -230,7 +238,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
             EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
             EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
-            if (!own) continue;
+            if (!own || ownCase.count(w) != 0) continue;
             soldiers.push_back(at);
             farthest = std::max(farthest, way.Along(at));
         }

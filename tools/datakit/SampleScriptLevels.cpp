@@ -928,7 +928,9 @@ const float kLevel7HalftrackFurther = 600.0f;
 // It stands this far to the side of the street's middle, by the houses (300 off, beside the
 // middle, the barriers across the street before the riflemen further on hid it from a player
 // out of its gun's reach wherever he stood but right on the middle, and he first saw its gunner
-// from within that reach, killed there before his rifle found him: six deaths a run).
+// from within that reach, killed there before his rifle found him: six deaths a run). Its
+// barrier stays where the place beside the middle put it (3,670 from it now); a barrier moved
+// with it opened the street to the group's last rifleman from 7,600 off.
 const float kLevel7HalftrackAcross = 500.0f;
 // The second blast of the script that sends out the light tank and its group past the sixth
 // checkpoint (slot 110) goes off 20 s after the group's trigger at a place of its own, 900 at
@@ -988,8 +990,8 @@ ScriptWorldLayout Level7Layout() {
     const std::array<float, 3> on = WayPoint(layout.route, soldiers, 0.0f, &left);
     const float side = -std::sin(left * 0.0174532925f) * (first[0] - on[0]) + std::cos(left * 0.0174532925f) * (first[1] - on[1]);
     const float along = soldiers + kLevel7HalftrackFurther;
-    off = std::max(off, kLevel7HalftrackAcross);
-    layout.places[kLevel7Halftrack] = WayPoint(layout.route, along, side >= 0.0f ? off : -off);
+    const float across = std::max(off, kLevel7HalftrackAcross);
+    layout.places[kLevel7Halftrack] = WayPoint(layout.route, along, side >= 0.0f ? across : -across);
     const float reached = along - std::sqrt(std::max(0.0f, kLevel7HalftracksReach * kLevel7HalftracksReach - off * off));
     const std::array<float, 3> at = WayPoint(layout.route, reached, 0.0f, &heading);
     layout.solids.push_back(SolidAt(at, heading + 90.0f, 250, 40, 200, kKindHighCover));
