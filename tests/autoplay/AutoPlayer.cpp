@@ -26,6 +26,8 @@ const int kDashFinger = 5;
 // for the cover ahead to stand between him and it (degrees).
 const int kDashAfterLetGo = 3;
 const float kFireAheadTurn = 30.0f;
+// A hit whose arrow points further round than this (degrees) came from behind him.
+const float kFromBehindTurn = 100.0f;
 // Frames in cover with his life back, firing, after which he goes on whatever he sees.
 const int kCoverFiringLongest = 1000;
 // Frames he runs on from a grenade once its warning is down.
@@ -38,6 +40,13 @@ const int kStepToFill = 6;
 const int kStopToReloadLongest = 12;
 // Frames he stands on after that tap, for its finger to lift (the tap counts then).
 const int kReloadHoldFrames = 6;
+// How far off the crosshair (pixels across, up or down) one not locked on is aimed at finer,
+// a pixel's drag a frame: a pixel of drag turns the view by about a pixel and a half.
+const float kFineAimX = 3.0f;
+const float kFineAimY = 5.0f;
+// Frames the trigger is held with rounds in the clip and none leaving it (the rifle fires one
+// every 222 ms, some 6 frames) before he lets go of the stick to fire standing again.
+const int kHeldWithoutARound = 10;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
@@ -139,6 +148,19 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
     if (m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out)) m_dragX = mx;
+}
+
+// The aim's drag toward one off the crosshair by (dx, dy) pixels: in proportion and small (a
+// large one swings the view past him and back). Where that comes to less than a pixel and the
+// crosshair has not turned on him, a single pixel his way, frame by frame (a far one is locked on
+// only within a few pixels of him: the drag in proportion stopped 8 pixels short of a gunner
+// 3,600 units off, and the crosshair never turned on him). Never so while it is on him: a drag
+// ends the game's hold on the one locked on.
+void AutoPlayer::Aim(float dx, float dy, bool onHim, std::vector<HandInput>& out) {
+    float mx = m_lookSign * dx * 0.12f, my = dy * 0.08f;
+    if (!onHim && std::fabs(mx) < 1.0f && std::fabs(dx) > kFineAimX) mx = mx < 0.0f ? -1.0f : 1.0f;
+    if (!onHim && std::fabs(my) < 1.0f && std::fabs(dy) > kFineAimY) my = my < 0.0f ? -1.0f : 1.0f;
+    Look(mx, my, out);
 }
 
 // Which way a drag turns the view, learnt as a player learns it: from the way the picture
@@ -268,10 +290,15 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_lastLife >= 0 && v.life < m_lastLife && v.life > 0) {
         ++hurts;
         m_hitAgo = 0;
+        m_roundLeft = false;  // a hit breaks off the attack
     } else if (m_hitAgo < 100000) {
         ++m_hitAgo;
     }
     m_lastLife = v.life;
+    m_heldWithoutARound = m_fireDown && v.onFoot && v.reloading < 0.0f && v.clip > 0 && v.clip >= m_lastClip ? m_heldWithoutARound + 1 : 0;
+    if (!m_fireDown) m_roundLeft = false;
+    else if (m_lastClip >= 0 && v.clip >= 0 && v.clip < m_lastClip) m_roundLeft = true;
+    m_lastClip = v.clip;
     if (m_standRest > 0) --m_standRest;
     m_lastFoes = m_foes;
     m_foes = Foes(v);
@@ -551,7 +578,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     }
     // Shot at from behind (his rounds strike twice as hard there) or by one not on the screen:
     // round to where the arrow of the hit points, first.
-    bool const fromBehind = v.hurtArrow && std::fabs(v.hurtTurn) > 100.0f;
+    bool const fromBehind = v.hurtArrow && std::fabs(v.hurtTurn) > kFromBehindTurn;
     if (enemy != nullptr && !v.driving && !fromBehind) {
         Fight(v, *enemy, beside, low, grenadeReady, out);
         return;
@@ -748,6 +775,15 @@ bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
 // goes by, and the pattern of the enemy's hits falls from two in three to one in three);
 // `with` the keys held besides (back off, close in).
 void AutoPlayer::Strafe(PlayerView const& v, char const* with, std::vector<HandInput>& out) {
+    // The trigger held and no round out of the clip yet, or none for a while: the soldier fires
+    // only from a stand (a fire begun standing goes on while he steps aside, but pressed while he
+    // walks it does nothing, and hurt he stands again and the stick held walks him on with the
+    // trigger down: a machine-pistol man killed him so round a corner, never a round fired);
+    // the stick let go till one leaves.
+    if (m_fireDown && v.onFoot && v.reloading < 0.0f && v.clip > 0 && (!m_roundLeft || m_heldWithoutARound > kHeldWithoutARound)) {
+        Keys("", out);
+        return;
+    }
     if (--m_strafeLeft <= 0 || (m_strafeLeft < 30 && v.moved < 0.3f && m_held.find(m_strafeKey) != std::string::npos)) {
         m_strafeKey = m_strafeKey == 'a' ? 'd' : 'a';
         m_strafeLeft = 36 + (m_frames * 13) % 30;
@@ -832,7 +868,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        Aim(dx, dy, v.crossLocked || v.crossFar, out);
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;
@@ -891,7 +927,12 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         farEnemy = v.seen[i].height < kFarFightHeight;
         break;
     }
-    if (v.onFoot && m_seekFrames == 0 && m_coverRest == 0 && (v.hurtArrow || low) && !coverShown && !farEnemy) {
+    // (Nor with the hits coming from behind him: the solid before him is not between him and the
+    // fire, and running to it, his back to the shooter, he was shot down on the way; he turns to
+    // face the fire first.)
+    bool const hitFromBehind = v.hurtArrow && std::fabs(v.hurtTurn) > kFromBehindTurn;
+    if (v.onFoot && m_seekFrames == 0 && m_coverRest == 0 && (v.hurtArrow || low) && !coverShown && !farEnemy &&
+        !hitFromBehind) {
         int nearest = -1;
         for (int i = 0; i < PlayerView::kSights; ++i)
             if (v.sight[i] < kCoverNear && v.sight[i] > 40.0f && (nearest < 0 || v.sight[i] < v.sight[nearest])) nearest = i;
@@ -903,7 +944,7 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
     if (m_seekFrames > 0) {
         float const turn = TurnBetween(m_seekBearing, v.heading);
         int const ahead = SightAt(turn);
-        if (--m_seekFrames == 0 || (std::fabs(turn) < PlayerView::kSightSpread && v.sight[ahead] < 60.0f)) {
+        if (--m_seekFrames == 0 || hitFromBehind || (std::fabs(turn) < PlayerView::kSightSpread && v.sight[ahead] < 60.0f)) {
             // There (or too long on the way): a while before the next run for cover.
             m_seekFrames = 0;
             m_coverRest = 100;
@@ -941,8 +982,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         LiftLook(out);
         Fire(true, v, out);
     } else {
-        // Small drags: a large one swings the view past him and back.
-        Look(m_lookSign * dx * 0.12f, dy * 0.08f, out);
+        Aim(dx, dy, locked, out);
         Fire(trigger, v, out);
     }
     // On him a long while and the crosshair never turns red: he is not to be hit from here; the

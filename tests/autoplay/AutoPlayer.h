@@ -95,6 +95,7 @@ private:
     bool TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out);
     void Keys(char const* want, std::vector<HandInput>& out);
     void Look(float dx, float dy, std::vector<HandInput>& out);
+    void Aim(float dx, float dy, bool onHim, std::vector<HandInput>& out);
     void LiftLook(std::vector<HandInput>& out);
     void Fire(bool on, PlayerView const& v, std::vector<HandInput>& out);
     void LetGo(std::vector<HandInput>& out);
@@ -204,6 +205,9 @@ private:
     std::string m_held;          // keys held
     LookFinger m_look;
     bool m_fireDown = false;
+    int m_lastClip = -1;
+    bool m_roundLeft = false;     // a round has left the clip since the trigger went down (and since the last hit)
+    int m_heldWithoutARound = 0;  // frames the trigger has been held with rounds in the clip and none leaving it
     int m_fireX = 0, m_fireY = 0;
     int m_tapUpIn = -1;          // frames until the pending tap is lifted
     int m_tapX = 0, m_tapY = 0;

@@ -560,6 +560,27 @@ TEST(AutoPlayerSkills, HitInTheOpenHeRunsToASolidNearbyAndDashesInOnceTheButtonS
     bare.hurtArrow = true;
     Answer(bare, &open);
     for (std::string const& line : open.Log()) EXPECT_EQ(std::string::npos, line.find("run to a solid")) << line;
+
+    // Hit from behind, the same barrier ahead: it is not between him and the fire; he turns to
+    // face the fire, and a run to it begun gives way to that when the hits come from behind.
+    AutoPlayer behind{AutoPlayer::Goal{}};
+    PlayerView b = Playing();
+    b.hurtArrow = true;
+    b.hurtTurn = 150.0f;
+    b.sight[3] = 350.0f;
+    out = Answer(b, &behind);
+    EXPECT_FALSE(KeyDown(out, 'w'));
+    for (std::string const& line : behind.Log()) EXPECT_EQ(std::string::npos, line.find("run to a solid")) << line;
+    AutoPlayer running{AutoPlayer::Goal{}};
+    PlayerView r = Playing();
+    r.hurtArrow = true;
+    r.sight[3] = 350.0f;
+    Answer(r, &running);
+    r.frame = 1;
+    r.hurtTurn = -140.0f;
+    Answer(r, &running);
+    ASSERT_FALSE(running.Log().empty());
+    EXPECT_EQ(std::string::npos, running.Log().back().find("run to a solid")) << running.Log().back();
 }
 
 // Fired at from ahead with a cover ahead on the button: he lets the stick go and dashes a few
@@ -881,4 +902,86 @@ TEST(AutoPlayerSkills, WhereTheWaySeemsToEndHeGoesOnNotBackOverTheGroundHeCameBy
     ASSERT_GT(farthest, 1400.0f) << "along the way round its bend to where it seems to end";
     EXPECT_GT(backTo, 1000.0f) << "and not back down it";
     EXPECT_GT(farthest, 2900.0f) << "but on, to where it shows again, and along it";
+}
+
+// One far off drawn a few pixels beside the crosshair, which has not turned on him (a far one is
+// locked on only within a few pixels of him): a pixel's drag his way a frame, where the drag in
+// proportion to the gap comes to nothing; none once the crosshair is on him (a drag ends the
+// game's hold), nor for a gap of a pixel or two.
+TEST(AutoPlayerSkills, AFarOneAFewPixelsOffTheCrosshairIsAimedAtAPixelAFrame) {
+    struct Case {
+        int x, y;          // where he is drawn (the crosshair at 240, 160)
+        bool orange;       // the crosshair on him
+        int dragX, dragY;  // the look finger's move on the second frame (the first lands it)
+    } const cases[] = {
+        {232, 163, false, -1, 0},  // 8 pixels to the left: one pixel left
+        {247, 163, false, 1, 0},   // 7 to the right
+        {240, 170, false, 0, 1},   // below the aim point by 8
+        {242, 163, false, 0, 0},   // 2 off: on him
+        {232, 163, true, 0, 0},    // locked on: held still
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << (c.orange ? " orange" : ""));
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), 24, false, false};
+        v.crossFar = c.orange;
+        int landX = -1, landY = -1, moveX = 0, moveY = 0;
+        for (int frame = 0; frame < 2; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player)) {
+                if (in.finger != LookFinger::kFinger) continue;
+                if (in.kind == HandInput::kDown) {
+                    landX = in.x;
+                    landY = in.y;
+                } else if (in.kind == HandInput::kMove) {
+                    moveX = in.x - landX;
+                    moveY = in.y - landY;
+                }
+            }
+        }
+        EXPECT_EQ(c.dragX, moveX);
+        EXPECT_EQ(c.dragY, moveY);
+    }
+}
+
+// The trigger pressed on one locked on: the stick let go till a round leaves the clip (the
+// soldier fires only from a stand: pressed while he walks, or held as a hit stands him again
+// and the stick walks him on, it does nothing), then he steps side to side as he fires; a hit
+// lets go of it again till the next round, as does a while with none leaving.
+TEST(AutoPlayerSkills, TheTriggerPressedHeStandsTillARoundLeavesTheClip) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+    v.crossLocked = true;
+    v.clip = 8;
+    v.clipSize = 8;
+    std::string held;
+    std::vector<bool> stick;  // a movement key held, frame by frame
+    for (int frame = 0; frame < 100; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        if (frame == 30 || frame == 34) --v.clip;  // rounds leave
+        if (frame == 40) v.life -= 30;            // hit
+        if (frame == 60) --v.clip;
+        std::vector<HandInput> const out = Answer(v, &player);
+        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        for (HandInput const& in : out) {
+            char const key = static_cast<char>(in.key);
+            if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
+            if (in.kind == HandInput::kKeyUp && held.find(key) != std::string::npos) held.erase(held.find(key), 1);
+        }
+        stick.push_back(!held.empty());
+    }
+    auto anyHeld = [&](int from, int to) {
+        for (int f = from; f < to; ++f)
+            if (stick[static_cast<size_t>(f)]) return true;
+        return false;
+    };
+    EXPECT_FALSE(anyHeld(0, 30)) << "no round out yet";
+    EXPECT_TRUE(anyHeld(30, 40)) << "firing, side to side";
+    EXPECT_FALSE(anyHeld(41, 60)) << "hit: the attack broken off";
+    EXPECT_TRUE(anyHeld(60, 70)) << "a round out again";
+    EXPECT_FALSE(anyHeld(75, 100)) << "none for a while";
 }

@@ -213,11 +213,19 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
         Point at{};
         if (b.world.PositionOf(c, &at)) checkpoints.push_back(way.Along(at));
     }
+    // Level 7's half-track: its gun reaches beyond the rifles', and it is in sight from beyond
+    // that reach on purpose (its own case, LevelSevenFights), not first within a rifle's.
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    const int kLevelSevenHalftrack = 7;
     float passed = -1.0f;  // the farthest soldier of the groups so far, along the way
     for (const Group& g : groups) {
         std::string table;
         std::vector<Point> soldiers;  // at its own places
         float farthest = g.along;
+        std::set<int> ownCase;
+        for (const auto& row : SpawnRows(b, triggers, g.slot))
+            if (level == 7 && row.second->args[0].i == kLevelSevenHalftrack && !row.second->args[2].self)
+                ownCase.insert(row.second->args[2].i);
         for (int w : g.spawns) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -230,7 +238,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
             EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
             EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
-            if (!own) continue;
+            if (!own || ownCase.count(w) != 0) continue;
             soldiers.push_back(at);
             farthest = std::max(farthest, way.Along(at));
         }
@@ -690,6 +698,142 @@ TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBefor
         }
     }
     EXPECT_GT(halftracks, 0);
+}
+
+// Whether the segment from a to b on the ground crosses a solid of the level at least `tall`
+// high (a cover, a house, a wall: its box turned by its yaw).
+bool CrossesASolid(const LevelBuilder& world, const Point& a, const Point& b, float tall) {
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        Point at{}, extent{};
+        int32_t yawBits = 0;
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.PositionOf(index, &at) || !world.VectorOf(index, 1, &extent) ||
+            !world.IntParamOf(index, 5, &yawBits) || extent[2] < tall)
+            continue;
+        float yaw = 0.0f;
+        std::memcpy(&yaw, &yawBits, sizeof yaw);
+        // The segment in the box's own frame, clipped to its rectangle.
+        const float c = std::cos(yaw * 0.0174532925f), s = std::sin(yaw * 0.0174532925f);
+        auto local = [&](const Point& p) {
+            const float dx = p[0] - at[0], dy = p[1] - at[1];
+            return std::array<float, 2>{{dx * c + dy * s, -dx * s + dy * c}};
+        };
+        const std::array<float, 2> p = local(a), q = local(b);
+        float t0 = 0.0f, t1 = 1.0f;
+        bool out = false;
+        for (int k = 0; k < 2 && !out; ++k) {
+            const float half = extent[k] / 2.0f, d = q[k] - p[k];
+            if (std::fabs(d) < 1e-6f) {
+                out = std::fabs(p[k]) > half;
+                continue;
+            }
+            float u = (-half - p[k]) / d, v = (half - p[k]) / d;
+            if (u > v) std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+            out = t0 > t1;
+        }
+        if (!out) return true;
+    }
+    return false;
+}
+
+// Level 7's half-track is in sight of a player past its cover wherever he stands across the
+// street, till he comes within its gun's reach (300 off the street's middle, the barriers across
+// the street before the riflemen further on hid it from him but near the middle, and he first
+// saw its gunner from within that reach, killed there before his rifle found him).
+TEST(LevelSevenFights, TheHalftrackIsInSightAcrossTheStreetFromItsCoverToItsGunsReach) {
+    const int kHalftrack = 7;
+    const float kItsReach = 3500.0f, kEyes = 150.0f, kStreetHalf = 300.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    int halftracks = 0;
+    for (const Group& g : Groups(b, 7)) {
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const ParsedCommand& c = *row.second;
+            Point at{};
+            if (c.args[0].i != kHalftrack || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
+            ++halftracks;
+            // Its cover: the last cover across the way's middle out of its reach before it.
+            const float along = way.Along(at);
+            float cover = -1.0f;
+            for (const LevelCover& k : CoverRecordsOf(b.world)) {
+                float off = 0.0f;
+                const float a = way.Along(k.at, &off);
+                if (a < along && off <= 60.0f && Apart(k.at, at) > kItsReach) cover = std::max(cover, a);
+            }
+            ASSERT_GT(cover, 0.0f) << "slot " << g.slot << "'s half-track has no cover before it";
+            int hidden = 0, points = 0;
+            for (float on = cover + 50.0f; Apart(way.At(on), at) > kItsReach - kStreetHalf; on += 50.0f) {
+                const Point middle = way.At(on), ahead = way.At(on + 1.0f);
+                const float dx = ahead[0] - middle[0], dy = ahead[1] - middle[1], len = std::hypot(dx, dy);
+                for (float across = -kStreetHalf; across <= kStreetHalf; across += 50.0f) {
+                    const Point from{{middle[0] - dy / len * across, middle[1] + dx / len * across, 0.0f}};
+                    if (Apart(from, at) <= kItsReach) continue;
+                    ++points;
+                    if (CrossesASolid(b.world, from, at, kEyes)) ++hidden;
+                }
+            }
+            EXPECT_GT(points, 0);
+            EXPECT_EQ(0, hidden) << "slot " << g.slot << "'s half-track hidden from " << hidden << " of " << points
+                                 << " points of the street between its cover and its gun's reach";
+        }
+    }
+    EXPECT_GT(halftracks, 0);
+}
+
+// Level 7's enemies are drawn wherever the farthest-reaching gun among them reaches the player
+// (the half-track's, some 3,500): the level draws soldiers and vehicles within a city-block
+// distance of the camera, which stands behind him, and that distance covers the gun's reach on
+// a bearing across the streets' grid too; its fog ends beyond that reach as well. (At 3,000 and
+// a fog ending at 3,200 the half-track's gun killed the player from where he was shown nothing,
+// and his rifle locks on to no one who is not drawn.)
+TEST(LevelSevenFights, ItsEnemiesAreDrawnWhereverTheHalftracksGunReachesThePlayer) {
+    const float kItsReach = 3500.0f, kCameraBehind = 400.0f;
+    const Built b = Build(7);
+    int settings = 0;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        if (b.world.TemplateOf(index) != TPL_LEVEL_SETTINGS) continue;
+        ++settings;
+        int32_t fogEnd = 0, farPlane = 0, boxes = 0, actors = 0;
+        ASSERT_TRUE(b.world.IntParamOf(index, 23, &fogEnd) && b.world.IntParamOf(index, 26, &farPlane) &&
+                    b.world.IntParamOf(index, 27, &boxes) && b.world.IntParamOf(index, 28, &actors));
+        const float cityBlock = kItsReach * std::sqrt(2.0f) + kCameraBehind;
+        EXPECT_GE(static_cast<float>(actors), cityBlock) << "soldiers and vehicles drawn";
+        EXPECT_GE(static_cast<float>(boxes), cityBlock) << "the covers and solids between them drawn";
+        EXPECT_GE(static_cast<float>(farPlane), kItsReach + kCameraBehind);
+        EXPECT_GE(static_cast<float>(fogEnd), kItsReach + kCameraBehind) << "not lost in the fog";
+    }
+    EXPECT_EQ(1, settings);
+}
+
+// Level 7's scripted blasts that kill (100 or more at their middle) go off at places of their own
+// beyond their reach of the streets the player walks (the light tank's group's, 900 and felt
+// 1,000 about, had its place by the way at the corner he fights that group round, where it found
+// him twenty seconds on: ten deaths a run).
+TEST(LevelSevenFights, ItsDeadlyBlastsGoOffBeyondTheirReachOfTheWay) {
+    const float kLethal = 100.0f, kStreetHalf = 300.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    int blasts = 0;
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_Explosion || c.args.size() < 8 || c.args[1].self || c.args[1].i < 0 ||
+                static_cast<float>(c.args[6].i) < kLethal)
+                continue;
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(c.args[1].i, &at)) << "the blast's place " << c.args[1].i;
+            at[0] += static_cast<float>(c.args[2].i);
+            at[1] += static_cast<float>(c.args[3].i);
+            ++blasts;
+            float off = 0.0f;
+            way.Along(at, &off);
+            EXPECT_GT(off, static_cast<float>(c.args[7].i) + kStreetHalf) << "slot " << script.slot << "'s blast at " << c.args[1].i;
+        }
+    }
+    EXPECT_GT(blasts, 0);
 }
 
 // Level 6's spots that several scripts send soldiers to and that have posts (the start three

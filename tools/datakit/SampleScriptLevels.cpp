@@ -925,6 +925,29 @@ const int kLevel7HalftracksGunner = 632;  // where its gunner is sent out before
 const float kLevel7HalftracksSecondCover = 300.0f;  // a second barrier this far before that one
 const float kLevel7HalftracksReach = 3650.0f;
 const float kLevel7HalftrackFurther = 600.0f;
+// It stands this far to the side of the street's middle, by the houses (300 off, beside the
+// middle, the barriers across the street before the riflemen further on hid it from a player
+// out of its gun's reach wherever he stood but right on the middle, and he first saw its gunner
+// from within that reach, killed there before his rifle found him: six deaths a run). Its
+// barrier stays where the place beside the middle put it (3,670 from it now); a barrier moved
+// with it opened the street to the group's last rifleman from 7,600 off.
+const float kLevel7HalftrackAcross = 500.0f;
+// The second blast of the script that sends out the light tank and its group past the sixth
+// checkpoint (slot 110) goes off 20 s after the group's trigger at a place of its own, 900 at
+// its middle and felt 1,000 about: the world put that place by the way at the corner the player
+// fights the group round, where he stood by then (ten deaths a run, a blow no soldier lives
+// through). It stands across the blocks from the way instead, this far off it at least, on
+// the town's ground.
+const int kLevel7Blast = 1802;
+const float kLevel7BlastOffTheWay = 1400.0f;
+// The dusk's fog ends, and soldiers, vehicles and the covers between them are drawn, beyond the
+// half-track's gun's reach (drawn within a city-block distance of the camera behind the player,
+// so the more for a bearing across the streets): drawn to 3,000 with the fog's end at 3,200, the
+// half-track's gun killed the player from where he was shown nothing, and his rifle locks on to
+// no one who is not drawn.
+const int kLevel7FogEnd = 4400;
+const int kLevel7ViewDistance = 5500;
+const int kLevel7FarPlane = 6000;
 
 ScriptWorldLayout Level7Layout() {
     FightSpacing spacing;
@@ -933,6 +956,8 @@ ScriptWorldLayout Level7Layout() {
     layout.slotsBehind = kLevel7SlotsBehind;
     layout.coverWhereGunsReach = kLevel7GunsReach;
     layout.partedApart = kLevel7Posts;
+    layout.settings.fogEnd = kLevel7FogEnd;
+    layout.settings.viewDistance = {{kLevel7FarPlane, kLevel7ViewDistance, kLevel7ViewDistance}};
     // The half-track's and its gunner's barrier stands beyond its gun's reach, not a rifle's: one
     // 2,450 short of it hid the gunner from a player at the half-track's own barrier below, the
     // stretch of the street where the gunner stands within a rifle's long shot and the
@@ -940,13 +965,33 @@ ScriptWorldLayout Level7Layout() {
     layout.gunsReachOf = {{kLevel7Halftrack, kLevel7HalftracksReach + kLevel7HalftracksSecondCover},
                           {kLevel7HalftracksGunner, kLevel7HalftracksReach + kLevel7HalftracksSecondCover}};
     ScriptWorldMap map;
-    const std::array<float, 3> first = WaypointPlace(BuildRouteWorld(7, layout, &map), 7, kLevel7Halftrack);
+    const LevelBuilder world = BuildRouteWorld(7, layout, &map);
+    const std::array<float, 3> first = WaypointPlace(world, 7, kLevel7Halftrack);
+    // The blast's place: beside the way where the world put it, on the side and as far out
+    // (in steps of 100, up to 2,500) as the ground reaches, once beyond the way's every leg by
+    // kLevel7BlastOffTheWay.
+    const std::array<float, 3> blast = WaypointPlace(world, 7, kLevel7Blast);
+    const float blastAlong = NearestAlong(layout.route, blast[0], blast[1]);
+    bool blastPlaced = false;
+    for (float out = kLevel7BlastOffTheWay; out <= 2500.0f && !blastPlaced; out += 100.0f) {
+        for (float side : {1.0f, -1.0f}) {
+            const std::array<float, 3> at = WayPoint(layout.route, blastAlong, side * out);
+            float off = 0.0f;
+            NearestAlong(layout.route, at[0], at[1], &off);
+            if (off < kLevel7BlastOffTheWay || !world.GroundUnder(at[0], at[1])) continue;
+            layout.places[kLevel7Blast] = at;
+            blastPlaced = true;
+            break;
+        }
+    }
+    if (!blastPlaced) throw std::logic_error("level 7: no ground for the tank group's blast off the way");
     float off = 0.0f, heading = 0.0f, left = 0.0f;
     const float soldiers = NearestAlong(layout.route, first[0], first[1], &off);
     const std::array<float, 3> on = WayPoint(layout.route, soldiers, 0.0f, &left);
     const float side = -std::sin(left * 0.0174532925f) * (first[0] - on[0]) + std::cos(left * 0.0174532925f) * (first[1] - on[1]);
     const float along = soldiers + kLevel7HalftrackFurther;
-    layout.places[kLevel7Halftrack] = WayPoint(layout.route, along, side >= 0.0f ? off : -off);
+    const float across = std::max(off, kLevel7HalftrackAcross);
+    layout.places[kLevel7Halftrack] = WayPoint(layout.route, along, side >= 0.0f ? across : -across);
     const float reached = along - std::sqrt(std::max(0.0f, kLevel7HalftracksReach * kLevel7HalftracksReach - off * off));
     const std::array<float, 3> at = WayPoint(layout.route, reached, 0.0f, &heading);
     layout.solids.push_back(SolidAt(at, heading + 90.0f, 250, 40, 200, kKindHighCover));
