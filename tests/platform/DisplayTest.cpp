@@ -104,6 +104,9 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     gl.gen(1, &framebuffer);
     gl.bind(GL_FRAMEBUFFER_OES, framebuffer);
     gl.attach(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+    // Whatever state earlier cases of the binary left, the draw the presentation made in a
+    // context of its own.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, W, H);
     glColorMask(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
@@ -112,8 +115,19 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     static const GLfloat kPositions[] = {-1, 1, 1, 1, -1, -1, 1, -1};  // TL, TR, BL, BR
     static const GLfloat kTurned[] = {1, 1, 1, 0, 0, 1, 0, 0};
     static const GLfloat kUpright[] = {0, 1, 1, 1, 0, 0, 1, 0};
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_ALPHA_TEST, GL_FOG, GL_LIGHTING, GL_STENCIL_TEST}) {
+        glDisable(cap);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glColor4f(1, 1, 1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -136,6 +150,8 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     gl.bind(GL_FRAMEBUFFER_OES, DisplayEGL::TargetFramebuffer());
