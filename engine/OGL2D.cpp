@@ -26,6 +26,26 @@ bool s_glTransform = false;
 int s_clipX = 0, s_clipY = 0, s_clipW = 480, s_clipH = 320;
 bool s_bClip = false;
 bool s_addVertexCountToStatistics = true;
+// Whether every quad of the batch so far copies its texels one for one (see TexelExact).
+bool s_batchTexelExact = true;
+
+inline bool Whole(float v) { return v == static_cast<float>(static_cast<int>(v)); }
+
+// A quad that lays its texture's texels one for one on whole pixels, unturned and unscaled:
+// its corners and their texel corners all whole, and each corner the same step from its
+// texel corner. Each pixel's centre then falls on a texel's centre, where the linear filter's
+// weights are nothing but that texel: the nearest texel is the same colour, and the software
+// rasteriser fetches it for a quarter of the work.
+bool TexelExact(float const* xyz, float const* uv) {
+    if (uv == nullptr) return false;
+    float const w = static_cast<float>(s_textureWidth), h = static_cast<float>(s_textureHeight);
+    float const dx = xyz[0] - uv[0] * w, dy = xyz[1] - uv[1] * h;
+    for (int c = 0; c < 4; ++c) {
+        float const x = xyz[c * 3], y = xyz[c * 3 + 1], u = uv[c * 2] * w, v = uv[c * 2 + 1] * h;
+        if (!Whole(x) || !Whole(y) || !Whole(u) || !Whole(v) || x - u != dx || y - v != dy) return false;
+    }
+    return true;
+}
 
 inline float Clamp(float v, float lo, float hi) {
     if (v < lo) v = lo;
@@ -100,6 +120,7 @@ void OGL2DEndDraw() { OGL2DFlush(); }
 
 void OGL2DReset() {
     s_nNum2DQuads = 0;
+    s_batchTexelExact = true;
     s_textureId = -1;
     s_shaderId = 1;
     OGL2DClearMatrix();
@@ -171,6 +192,7 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             corner(1);
             corner(2);
             corner(3);
+            s_batchTexelExact = s_batchTexelExact && TexelExact(xyz, uv);
             ++s_nNum2DQuads;
             return;
         }
@@ -202,6 +224,7 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             }
         }
     }
+    s_batchTexelExact = s_batchTexelExact && TexelExact(xyz, uv);
     // The corners written out; an untextured quad leaves the coordinates' bytes as they were.
     auto vertex = [&](int c) {
         unsigned char* v = out + c * OGL2D_VERTEX_SIZE;
@@ -234,7 +257,17 @@ void OGL2DFlush() {
     OGLSetTexCoordClientState(0, true, false);
     EnableTexMap(0, s_textureId);
     int count = 6 * s_nNum2DQuads;
+    GLint minFilter = GL_NEAREST, magFilter = GL_NEAREST;
+    if (s_batchTexelExact && s_textureId > 0) {
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        if (minFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        if (magFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     g_gl.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, s_pIndices2D);
+    if (minFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    if (magFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    s_batchTexelExact = true;
     if (s_addVertexCountToStatistics && g_gameLink.addDrawnIndices != nullptr) {
         g_gameLink.addDrawnIndices(count);
     }

@@ -249,9 +249,19 @@ void Main::RenderMenuLoadingPage() {
 
 // Clears colour (with the given alpha) and depth, starts the object transforms from the
 // camera and binds the camera for a 3D frame.
+//
+// The loop's turn leaves the target's alpha at 1 and writes to it masked (EventLoop); a
+// masked clear is no clear to the software rasteriser but a full-screen quad that reads and
+// writes every pixel (most of a millisecond a frame). With the alpha masked, the clear is
+// made unmasked with the alpha it keeps (1): the same pixels, at the cost of a fill.
 void Main::BeginSceneFrame(float clearAlpha) {
-    glClearColor(0.0f, 0.0f, 0.0f, clearAlpha);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    bool const alphaKept = mask[0] && mask[1] && mask[2] && !mask[3];
+    glClearColor(0.0f, 0.0f, 0.0f, alphaKept ? 1.0f : clearAlpha);
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     g_ModelViewMatrixStack.CurrentMatrix()->SetIdentity();
     glPushMatrix();
     g_gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

@@ -8,7 +8,6 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 namespace {
 struct DisplayState {
@@ -18,12 +17,12 @@ struct DisplayState {
     EGLConfig config = nullptr;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext gameContext = EGL_NO_CONTEXT;
-    EGLContext presentContext = EGL_NO_CONTEXT;
     GLuint framebuffer = 0;
     GLuint colorTexture = 0;
     GLuint depthBuffer = 0;
     int swapCount = 0;
     bool upright = false;
+    SDL_Surface* window = nullptr;  // SDL's window surface the frames are shown on, if any
     char error[256] = "";
 };
 DisplayState s;
@@ -77,16 +76,12 @@ bool ChooseConfig(EGLint surfaceType) {
     return true;
 }
 
-bool CreateContexts() {
+bool CreateContext() {
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     eglBindAPI(EGL_OPENGL_ES_API);
     s.gameContext = eglCreateContext(s.display, s.config, EGL_NO_CONTEXT, contextAttributes);
     if (s.gameContext == EGL_NO_CONTEXT) {
         return Fail("cannot create the OpenGL ES 1.1 context");
-    }
-    s.presentContext = eglCreateContext(s.display, s.config, s.gameContext, contextAttributes);
-    if (s.presentContext == EGL_NO_CONTEXT) {
-        return Fail("cannot create the presentation context");
     }
     return true;
 }
@@ -150,34 +145,12 @@ bool OpenSurfaceless() {
     return true;
 }
 
-bool OpenOnSdlWindow() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0) {
-        return Fail("SDL gives no window information");
-    }
-    s.display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(info.info.x11.display));
-    if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, nullptr, nullptr)) {
-        return Fail("cannot open EGL on the X11 display");
-    }
-    if (!ChooseConfig(EGL_WINDOW_BIT)) {
-        return false;
-    }
-    s.surface = eglCreateWindowSurface(s.display, s.config,
-                                       static_cast<EGLNativeWindowType>(info.info.x11.window), nullptr);
-    if (s.surface == EGL_NO_SURFACE) {
-        return Fail("cannot create the window surface");
-    }
-    s.headless = false;
-    return true;
-}
-
 bool Finish(bool ok) {
     if (!ok) {
         DisplayEGL::Close();
         return false;
     }
-    if (!CreateContexts() || !CreateRenderTarget()) {
+    if (!CreateContext() || !CreateRenderTarget()) {
         DisplayEGL::Close();
         return false;
     }
@@ -186,45 +159,80 @@ bool Finish(bool ok) {
     return true;
 }
 
+// The frame as read back from the target (bottom row first, R G B A bytes a pixel) and the
+// window's picture made from it (top row first, 0xAARRGGBB).
+uint32_t s_target[DisplayEGL::kTargetWidth * DisplayEGL::kTargetHeight];
+uint32_t s_presented[DisplayEGL::kWindowWidth * DisplayEGL::kWindowHeight];
+
 // Upright: the portrait frame scaled to the window's height, centred between black bars.
 const int kUprightWidth = DisplayEGL::kTargetWidth * DisplayEGL::kWindowHeight / DisplayEGL::kTargetHeight;  // 213
 const int kUprightLeft = (DisplayEGL::kWindowWidth - kUprightWidth) / 2;                                 // 133
+const uint32_t kOpaqueBlack = 0xFF000000u;
 
-void DrawTargetTurned() {
-    // Window corner -> portrait texel: window (wx, wy) shows portrait (320 - wy, wx).
-    static const GLfloat kPositions[] = {-1, 1, 1, 1, -1, -1, 1, -1};   // TL, TR, BL, BR
-    static const GLfloat kTexCoords[] = {1, 1, 1, 0, 0, 1, 0, 0};
-    static const GLfloat kUprightTexCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
-    glViewport(0, 0, DisplayEGL::kWindowWidth, DisplayEGL::kWindowHeight);
-    if (s.upright) {
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(1, 1, 1, 1);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glViewport(kUprightLeft, 0, kUprightWidth, DisplayEGL::kWindowHeight);
+// R G B A bytes (read as a little-endian word) to an opaque 0xAARRGGBB. The window has no
+// alpha: what the target holds there is not shown.
+inline uint32_t Argb(uint32_t rgba) {
+    return kOpaqueBlack | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+}
+
+// Window pixel (wx, wy) shows portrait pixel (319 - wy, wx) (origins top left): the read-back
+// row of portrait y is 479 - y. In blocks, so that the column walk through the target stays
+// in the cache.
+void ShowTurned() {
+    int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight, TW = DisplayEGL::kTargetWidth;
+    int const kBlock = 16;
+    for (int by = 0; by < H; by += kBlock) {
+        for (int bx = 0; bx < W; bx += kBlock) {
+            for (int wy = by; wy < by + kBlock; ++wy) {
+                uint32_t* out = s_presented + wy * W;
+                uint32_t const* in = s_target + (TW - 1 - wy);
+                for (int wx = bx; wx < bx + kBlock; ++wx) out[wx] = Argb(in[(DisplayEGL::kTargetHeight - 1 - wx) * TW]);
+            }
+        }
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glColorMask(1, 1, 1, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, s.colorTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, kPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, s.upright ? kUprightTexCoords : kTexCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// The portrait target unturned, scaled to the window's height with the nearest texel (the
+// texel under each window pixel's centre), black bars beside it.
+void ShowUpright() {
+    int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight;
+    int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
+    int columns[DisplayEGL::kWindowWidth];
+    for (int wx = 0; wx < W; ++wx) {
+        int const i = wx - kUprightLeft;
+        columns[wx] = i < 0 || i >= kUprightWidth ? -1 : (2 * i + 1) * TW / (2 * kUprightWidth);
+    }
+    for (int wy = 0; wy < H; ++wy) {
+        // The read-back row under the centre of window row wy, counted from the bottom.
+        int const row = (2 * (H - 1 - wy) + 1) * TH / (2 * H);
+        uint32_t const* in = s_target + row * TW;
+        uint32_t* out = s_presented + wy * W;
+        for (int wx = 0; wx < W; ++wx) out[wx] = columns[wx] < 0 ? kOpaqueBlack : Argb(in[columns[wx]]);
+    }
+}
+
+// The picture to SDL's window surface, then to the screen.
+void ShowOnWindow(SDL_Surface* screen) {
+    if (screen->w < DisplayEGL::kWindowWidth || screen->h < DisplayEGL::kWindowHeight) return;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return;
+    SDL_PixelFormat const* f = screen->format;
+    int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight;
+    bool const sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+    for (int y = 0; y < H; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(y) * screen->pitch;
+        uint32_t const* in = s_presented + y * W;
+        if (sameLayout) {
+            memcpy(row, in, static_cast<size_t>(W) * 4);
+            continue;
+        }
+        for (int x = 0; x < W; ++x) {
+            Uint32 const c = SDL_MapRGB(screen->format, static_cast<Uint8>(in[x] >> 16), static_cast<Uint8>(in[x] >> 8),
+                                        static_cast<Uint8>(in[x]));
+            memcpy(row + x * f->BytesPerPixel, &c, f->BytesPerPixel);  // little-endian pixel bytes
+        }
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
 }
 
@@ -232,12 +240,18 @@ bool DisplayEGL::Open() {
     if (s.open) {
         return true;
     }
+    if (!Finish(OpenSurfaceless())) {
+        return false;
+    }
+    // On SDL's X11 driver the frames are shown on its window; on any other (the dummy of
+    // tests and CI) the picture is only kept.
     char driver[32] = "";
     SDL_VideoDriverName(driver, sizeof(driver));
-    if (strcmp(driver, "x11") == 0) {
-        return Finish(OpenOnSdlWindow());
+    if (strcmp(driver, "x11") == 0 && SDL_GetVideoSurface() != nullptr) {
+        s.window = SDL_GetVideoSurface();
+        s.headless = false;
     }
-    return Finish(OpenSurfaceless());
+    return true;
 }
 
 bool DisplayEGL::OpenHeadless() {
@@ -257,7 +271,6 @@ void DisplayEGL::Close() {
             glDeleteTextures(1, &s.colorTexture);
         }
         eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (s.presentContext != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.presentContext);
         if (s.gameContext != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.gameContext);
         if (s.surface != EGL_NO_SURFACE) eglDestroySurface(s.display, s.surface);
         eglTerminate(s.display);
@@ -278,10 +291,18 @@ void DisplayEGL::Swap() {
     if (!s.open) {
         return;
     }
-    eglMakeCurrent(s.display, s.surface, s.surface, s.presentContext);
-    DrawTargetTurned();
-    eglSwapBuffers(s.display, s.surface);
-    eglMakeCurrent(s.display, s.surface, s.surface, s.gameContext);
+    // The target as it stands (its framebuffer bound for the read, whatever the game left bound).
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    if (static_cast<GLuint>(bound) != s.framebuffer) p_glBindFramebufferOES(GL_FRAMEBUFFER_OES, s.framebuffer);
+    glReadPixels(0, 0, kTargetWidth, kTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, s_target);
+    if (static_cast<GLuint>(bound) != s.framebuffer) p_glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(bound));
+    if (s.upright) {
+        ShowUpright();
+    } else {
+        ShowTurned();
+    }
+    if (s.window != nullptr) ShowOnWindow(s.window);
     ++s.swapCount;
 }
 
@@ -309,12 +330,13 @@ bool DisplayEGL::ReadTargetPixel(int x, int y, uint8_t rgba[4]) {
 }
 
 bool DisplayEGL::ReadPresentedPixel(int x, int y, uint8_t rgba[4]) {
-    if (!s.open || !s.headless || x < 0 || y < 0 || x >= kWindowWidth || y >= kWindowHeight) {
+    if (!s.open || x < 0 || y < 0 || x >= kWindowWidth || y >= kWindowHeight) {
         return false;
     }
-    eglMakeCurrent(s.display, s.surface, s.surface, s.presentContext);
-    glReadPixels(x, kWindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    bool ok = glGetError() == GL_NO_ERROR;
-    eglMakeCurrent(s.display, s.surface, s.surface, s.gameContext);
-    return ok;
+    uint32_t const c = s_presented[y * kWindowWidth + x];
+    rgba[0] = static_cast<uint8_t>(c >> 16);
+    rgba[1] = static_cast<uint8_t>(c >> 8);
+    rgba[2] = static_cast<uint8_t>(c);
+    rgba[3] = static_cast<uint8_t>(c >> 24);
+    return true;
 }

@@ -4,11 +4,14 @@
 // The OpenGL ES 1.1 context and the portrait presentation.
 //
 // The game draws into a 320 x 480 portrait render target (an OES framebuffer object that
-// stays bound in the game's context). Each Swap draws that target turned into the
-// 480 x 320 landscape window with a second, sharing context, so presenting never touches
-// the game's GL state, then calls eglSwapBuffers. With SDL on its X11 driver the window
-// surface is SDL's own window; otherwise (tests, CI) EGL's surfaceless platform and a
-// 480 x 320 pbuffer stand in for it. One instance per process, game thread only.
+// stays bound in the game's context; EGL's surfaceless platform and a pbuffer stand under
+// it). Each Swap reads the target back and turns it into the 480 x 320 landscape picture
+// on the processor (a copy, texel for pixel, as a nearest-texel draw of the target turned a
+// quarter would make it), which with SDL on its X11 driver goes to SDL's window surface and
+// the screen; elsewhere (tests, CI) it is only kept, for ReadPresentedPixel. Drawing that
+// turn with the software rasteriser cost more than the whole copy, a second context and its
+// switches, and eglSwapBuffers sent the window's pixels over the X connection besides.
+// One instance per process, game thread only.
 class DisplayEGL {
 public:
     static const int kTargetWidth = 320;   // portrait render target
@@ -16,7 +19,7 @@ public:
     static const int kWindowWidth = 480;   // landscape window
     static const int kWindowHeight = 320;
 
-    // After SDL_SetVideoMode: the X11 window when SDL runs on X11, else headless.
+    // After SDL_SetVideoMode: frames shown on SDL's window when SDL runs on X11, else headless.
     static bool Open();
     // Surfaceless EGL and a pbuffer, no SDL video needed (tests).
     static bool OpenHeadless();
@@ -39,8 +42,8 @@ public:
     static void SetUpright(bool upright);
     static bool IsUpright();
 
-    // Pixel read-back, origin top left: the portrait target, and the presented window
-    // surface (headless only; a window's back buffer is undefined after a swap).
+    // Pixel read-back, origin top left: the portrait target, and the picture the last Swap
+    // presented (opaque: the window has no alpha).
     static bool ReadTargetPixel(int x, int y, uint8_t rgba[4]);
     static bool ReadPresentedPixel(int x, int y, uint8_t rgba[4]);
 

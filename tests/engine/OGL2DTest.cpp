@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "engine/OGL2D.h"
 #include "engine/OGLWrapper.h"
 #include "game/scene/CameraController.h"
+#include "platform/display/DisplayEGL.h"
 #include "support/GLFixture.h"
 #include "support/GLRecorder.h"
 
@@ -238,3 +240,82 @@ TEST_F(Quads, OneAngleTurnsAreTheGeneralFormToTheBit) {
 }
 
 }  // namespace
+
+namespace {
+// A real texture of size x size with every texel different from its neighbours, filtered
+// linearly as the sprites' textures are.
+GLuint PatternTexture(int size) {
+    std::vector<unsigned char> texels(static_cast<size_t>(size) * size * 4);
+    for (int i = 0; i < size * size; ++i) {
+        texels[i * 4] = static_cast<unsigned char>(i * 37);
+        texels[i * 4 + 1] = static_cast<unsigned char>(i * 11 + 5);
+        texels[i * 4 + 2] = static_cast<unsigned char>(i / size * 29 + i);
+        texels[i * 4 + 3] = static_cast<unsigned char>(i % 3 == 0 ? 255 : i * 53);
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return name;
+}
+
+// A quad of w x h pixels at (x, y) showing the texels from (u, v) of a size x size texture.
+void AddTexelQuad(float x, float y, float w, float h, float u, float v, float size) {
+    float xyz[12] = {x, y, 0, x + w, y, 0, x + w, y + h, 0, x, y + h, 0};
+    float uv[8] = {u / size, v / size, (u + w) / size, v / size, (u + w) / size, (v + h) / size, u / size, (v + h) / size};
+    unsigned char rgba[16];
+    memset(rgba, 255, sizeof(rgba));
+    OGL2DAddModule(xyz, uv, rgba, 0);
+}
+
+std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
+    glColorMask(1, 1, 1, 1);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g_gl.Enable(GL_BLEND);
+    g_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EnableTexture2D(true);
+    OGL2DBindTexture(texture, 64, 64);
+    AddTexelQuad(3, 5, 17, 9, 7, 11, 64);
+    AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
+    AddTexelQuad(200, 150, 5, 40, 50, 2, 64);
+    AddTexelQuad(401, 287, 33, 21, 30, 43, 64);
+    if (withScaledQuad) AddTexelQuad(600, 600, 20, 20, 0, 0, 32);  // off the screen, two pixels a texel
+    OGL2DFlush();
+    g_gl.Disable(GL_BLEND);
+    DisableTexture2D(true);
+    std::vector<unsigned char> pixels(static_cast<size_t>(DisplayEGL::kTargetWidth) * DisplayEGL::kTargetHeight * 4);
+    glReadPixels(0, 0, DisplayEGL::kTargetWidth, DisplayEGL::kTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+}
+
+// A batch whose quads lay texels one for one on whole pixels is drawn with the nearest texel
+// (the texture's own filters put back after); one scaled quad keeps the batch linear. Both
+// draw the same picture.
+TEST_F(Quads, TexelForPixelBatchesSampleTheNearestTexelAndLookTheSame) {
+    GLuint const texture = PatternTexture(64);
+    rec.Clear();
+    std::vector<unsigned char> const nearest = DrawnTarget(texture, false);
+    // Both filters to nearest for the draw, and back to linear.
+    EXPECT_EQ(1, rec.Count("TexParameterx 0x2801 0x2600"));
+    EXPECT_EQ(1, rec.Count("TexParameterx 0x2800 0x2600"));
+    EXPECT_EQ(1, rec.Count("TexParameterx 0x2801 0x2601"));
+    EXPECT_EQ(1, rec.Count("TexParameterx 0x2800 0x2601"));
+    rec.Clear();
+    std::vector<unsigned char> const linear = DrawnTarget(texture, true);
+    EXPECT_EQ(0, rec.Count("TexParameterx"));
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(GL_LINEAR, filter);
+    int differing = 0;
+    for (size_t i = 0; i < nearest.size(); i += 4) {
+        if (memcmp(&nearest[i], &linear[i], 3) != 0) ++differing;
+    }
+    EXPECT_EQ(0, differing);
+    EXPECT_NE(0, memcmp(nearest.data(), DrawnTarget(0, false).data(), nearest.size()));  // the texture was drawn
+    glDeleteTextures(1, &texture);
+}

@@ -1,5 +1,9 @@
+#include <EGL/egl.h>
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/display/DisplayEGL.h"
 #include "support/GLFixture.h"
@@ -71,6 +75,138 @@ TEST_F(DisplayTest, UprightTheTargetIsShownUnturnedBetweenBlackBars) {
         EXPECT_EQ(c.dy, dy) << c.wx << "," << c.wy;
     }
     DisplayEGL::SetUpright(false);
+}
+
+// The presentation turns the target on the processor. What it must show is what drawing the
+// target's texture turned a quarter, nearest texel, into the window shows (upright: unturned,
+// scaled to the window's height between black bars): that draw is made here into a scratch
+// framebuffer from a target whose every pixel differs from its neighbours, and compared
+// pixel for pixel.
+struct GLProcs {
+    PFNGLGENFRAMEBUFFERSOESPROC gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
+    PFNGLBINDFRAMEBUFFEROESPROC bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
+    PFNGLDELETEFRAMEBUFFERSOESPROC del =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(eglGetProcAddress("glDeleteFramebuffersOES"));
+    PFNGLFRAMEBUFFERTEXTURE2DOESPROC attach =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(eglGetProcAddress("glFramebufferTexture2DOES"));
+    PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC attachment =
+        reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC>(
+            eglGetProcAddress("glGetFramebufferAttachmentParameterivOES"));
+};
+
+// The window as the GL draw of the target shows it, top row first, R G B bytes a pixel.
+std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, bool upright) {
+    int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight;
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.gen(1, &framebuffer);
+    gl.bind(GL_FRAMEBUFFER_OES, framebuffer);
+    gl.attach(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+    // Whatever state earlier cases of the binary left, the draw the presentation made in a
+    // context of its own.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, W, H);
+    glColorMask(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (upright) glViewport(133, 0, 213, H);
+    static const GLfloat kPositions[] = {-1, 1, 1, 1, -1, -1, 1, -1};  // TL, TR, BL, BR
+    static const GLfloat kTurned[] = {1, 1, 1, 0, 0, 1, 0, 0};
+    static const GLfloat kUpright[] = {0, 1, 1, 1, 0, 0, 1, 0};
+    for (GLenum cap : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_ALPHA_TEST, GL_FOG, GL_LIGHTING, GL_STENCIL_TEST}) {
+        glDisable(cap);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glColor4f(1, 1, 1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, kPositions);
+    glTexCoordPointer(2, GL_FLOAT, 0, upright ? kUpright : kTurned);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(W) * H * 4);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    gl.bind(GL_FRAMEBUFFER_OES, DisplayEGL::TargetFramebuffer());
+    gl.del(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glViewport(0, 0, DisplayEGL::kTargetWidth, DisplayEGL::kTargetHeight);
+    std::vector<uint8_t> rgb(static_cast<size_t>(W) * H * 3);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            for (int c = 0; c < 3; ++c) rgb[(y * W + x) * 3 + c] = rgba[((H - 1 - y) * W + x) * 4 + c];
+        }
+    }
+    return rgb;
+}
+
+TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
+    GLProcs const gl;
+    ASSERT_NE(gl.attachment, nullptr);
+    GLint targetTexture = 0;
+    gl.attachment(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES,
+                  &targetTexture);
+    ASSERT_NE(targetTexture, 0);
+    int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
+    std::vector<uint8_t> pattern(static_cast<size_t>(TW) * TH * 4);
+    for (int y = 0; y < TH; ++y) {
+        for (int x = 0; x < TW; ++x) {
+            uint8_t* p = &pattern[(y * TW + x) * 4];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x * 7 + y * 13 + (x >> 8) * 101 + (y >> 8) * 53);
+            p[3] = static_cast<uint8_t>(x + y);  // the window shows no alpha
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(targetTexture));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TW, TH, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+    for (bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright" : "turned");
+        std::vector<uint8_t> const drawn = DrawnPresentation(gl, static_cast<GLuint>(targetTexture), upright);
+        DisplayEGL::SetUpright(upright);
+        DisplayEGL::Swap();
+        DisplayEGL::SetUpright(false);
+        int differing = 0;
+        for (int y = 0; y < DisplayEGL::kWindowHeight; ++y) {
+            for (int x = 0; x < DisplayEGL::kWindowWidth; ++x) {
+                uint8_t p[4] = {0, 0, 0, 0};
+                ASSERT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
+                uint8_t const* d = &drawn[(y * DisplayEGL::kWindowWidth + x) * 3];
+                if ((p[0] != d[0] || p[1] != d[1] || p[2] != d[2]) && differing++ < 5) {
+                    ADD_FAILURE() << "window pixel " << x << "," << y << ": presented " << int(p[0]) << " " << int(p[1])
+                                  << " " << int(p[2]) << ", drawn " << int(d[0]) << " " << int(d[1]) << " " << int(d[2]);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(DisplayMapping, WindowPointsTurnIntoTheDevicePortraitFrame) {
