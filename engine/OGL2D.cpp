@@ -29,7 +29,9 @@ bool s_addVertexCountToStatistics = true;
 // Whether every quad of the batch so far copies its texels one for one (see TexelExact).
 bool s_batchTexelExact = true;
 
-inline bool Whole(float v) { return v == static_cast<float>(static_cast<int>(v)); }
+// A whole number within the floats' exact integers (a corner gone to NaN or far off, as a
+// damaged effect can place one, is none).
+inline bool Whole(float v) { return v > -8388608.0f && v < 8388608.0f && v == static_cast<float>(static_cast<int>(v)); }
 
 // A quad that lays its texture's texels one for one on whole pixels, unturned and unscaled:
 // its corners and their texel corners all whole, and each corner the same step from its

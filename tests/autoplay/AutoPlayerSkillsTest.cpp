@@ -146,6 +146,15 @@ TEST(AutoPlayerSkills, OnAMountedGunOneWhoDoesNotFallIsFiredAtTenSecondsThenPass
     EXPECT_LT(firstLift, 300);
 }
 
+// Whether the hands tapped the weapon strip's middle (the reload's tap).
+bool TapsStrip(std::vector<HandInput> const& out, PlayerView const& v) {
+    PlayerView::Rect const& r = v.hudRect[kStripArea];
+    for (HandInput const& in : out)
+        if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2)
+            return true;
+    return false;
+}
+
 // One far off (near the end of his reach): hit, he steps back out of it; not hit, he closes in
 // only once aimed at him a while without the crosshair turning red (he may be in the rifle's
 // reach already, and walking in while turning to him takes the player into his).
@@ -210,12 +219,7 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
             v.seen[0] = PlayerView::Seen{240, 170, 100, false, false};
         }
         std::vector<HandInput> const out = Answer(v);
-        bool tapped = false;
-        for (HandInput const& in : out) {
-            PlayerView::Rect const& r = v.hudRect[kStripArea];
-            tapped = tapped || (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2);
-        }
-        EXPECT_EQ(c.taps, tapped) << "clip " << c.clip << " reloading " << c.reloading << " enemy " << c.enemy;
+        EXPECT_EQ(c.taps, TapsStrip(out, v)) << "clip " << c.clip << " reloading " << c.reloading << " enemy " << c.enemy;
     }
     // No reload bar after the tap (no rounds left to fill it): not tapped again at once.
     AutoPlayer player{AutoPlayer::Goal{}};
@@ -235,13 +239,6 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsFilledInALullFromTheWeaponStrip) {
 // reached a soldier walking again and was refused, and he came to the next fight with two
 // rounds in the clip).
 TEST(AutoPlayerSkills, AHalfSpentClipIsAskedForStandingStillUntilTheTapCounts) {
-    auto tapsStrip = [](std::vector<HandInput> const& out, PlayerView const& v) {
-        PlayerView::Rect const& r = v.hudRect[kStripArea];
-        for (HandInput const& in : out)
-            if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2)
-                return true;
-        return false;
-    };
     auto walks = [](std::vector<HandInput> const& out) {
         for (HandInput const& in : out)
             if (in.kind == HandInput::kKeyDown) return true;
@@ -264,14 +261,14 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsAskedForStandingStillUntilTheTapCounts) {
     v.clip = 10;
     v.frame = static_cast<uint32_t>(frame++);
     std::vector<HandInput> out = Answer(v, &player);
-    EXPECT_FALSE(tapsStrip(out, v));
+    EXPECT_FALSE(TapsStrip(out, v));
     bool letGo = false;
     for (HandInput const& in : out) letGo = letGo || (in.kind == HandInput::kKeyUp && in.key == 'w');
     EXPECT_TRUE(letGo);
     // Standing: the tap, and no step until its finger has lifted.
     v.moved = v.slideAhead = 0.0f;
     v.frame = static_cast<uint32_t>(frame++);
-    EXPECT_TRUE(tapsStrip(Answer(v, &player), v));
+    EXPECT_TRUE(TapsStrip(Answer(v, &player), v));
     bool lifted = false, walkedBeforeLift = false;
     for (int k = 0; k < 5; ++k, ++frame) {
         v.frame = static_cast<uint32_t>(frame);
@@ -294,13 +291,6 @@ TEST(AutoPlayerSkills, AHalfSpentClipIsAskedForStandingStillUntilTheTapCounts) {
 // The clip run dry in cover with the enemy on the screen: the strip tapped at once (the aim's
 // drag keeps the game from filling it by itself), once; a round left, he fires on untapped.
 TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyInSight) {
-    auto tapsStrip = [](std::vector<HandInput> const& out, PlayerView const& v) {
-        PlayerView::Rect const& r = v.hudRect[kStripArea];
-        for (HandInput const& in : out)
-            if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == r.x + r.w / 2 && in.y == r.y + r.h / 2)
-                return true;
-        return false;
-    };
     for (int clip : {1, 0}) {
         SCOPED_TRACE(clip);
         // Hit, a high cover on the button: dashed in; at it, life back, the enemy locked on.
@@ -318,7 +308,7 @@ TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyI
         for (int frame = 60; frame < 160; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
             std::vector<HandInput> const out = Answer(v, &player);
-            taps += tapsStrip(out, v) ? 1 : 0;
+            taps += TapsStrip(out, v) ? 1 : 0;
             fired = fired || Pressed(out, kFireFinger);
         }
         // No reload bar after the tap (no rounds left to fill it): not tapped again at once.

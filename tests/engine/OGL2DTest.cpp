@@ -1,4 +1,5 @@
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -317,5 +318,18 @@ TEST_F(Quads, TexelForPixelBatchesSampleTheNearestTexelAndLookTheSame) {
     }
     EXPECT_EQ(0, differing);
     EXPECT_NE(0, memcmp(nearest.data(), DrawnTarget(0, false).data(), nearest.size()));  // the texture was drawn
+    // A corner gone to NaN or far off the screen (a damaged effect can place one) is no whole
+    // pixel: the batch stays linear.
+    for (float odd : {std::numeric_limits<float>::quiet_NaN(), 1e20f}) {
+        rec.Clear();
+        float xyz[12] = {odd, 0.0f, 0.0f, 16.0f, 0.0f, 0.0f, 16.0f, 16.0f, 0.0f, 0.0f, 16.0f, 0.0f};
+        float uv[8] = {0.0f, 0.0f, 0.25f, 0.0f, 0.25f, 0.25f, 0.0f, 0.25f};
+        unsigned char rgba[16];
+        memset(rgba, 255, sizeof(rgba));
+        OGL2DBindTexture(texture, 64, 64);
+        OGL2DAddModule(xyz, uv, rgba, 0);
+        OGL2DFlush();
+        EXPECT_EQ(0, rec.Count("TexParameterx")) << odd;
+    }
     glDeleteTextures(1, &texture);
 }

@@ -654,48 +654,64 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
     EXPECT_GT(soldiers, 0);
 }
 
-// Level 7's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
-// beyond that reach of the bend before it, so that its gun does not find the player as he rounds
-// the block of houses, and a cover stands across the way's middle a few steps beyond its reach.
-TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
+// Level 7's half-tracks as its scripts send them out: the slot that sends each, its waypoint and
+// where it stands.
+struct LevelSevenHalftrack {
+    int slot;
+    int waypoint;
+    Point at;
+};
+std::vector<LevelSevenHalftrack> HalftracksOfLevel7(const Built& b) {
     const int kHalftrack = 7;
-    const float kItsReach = 3500.0f, kCoverBeyond = 300.0f, kMiddle = 60.0f;
-    const Built b = Build(7);
-    const Way way{b.layout.route};
     const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
-    int halftracks = 0;
+    std::vector<LevelSevenHalftrack> found;
     for (const Group& g : Groups(b, 7)) {
         for (const auto& row : SpawnRows(b, triggers, g.slot)) {
             const ParsedCommand& c = *row.second;
             Point at{};
-            if (c.args[0].i != kHalftrack || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
-            ++halftracks;
-            // The bend it stands past: the first point of the leg it stands by.
-            const float along = way.Along(at);
-            float walked = 0.0f;
-            Point bend = b.layout.route.front();
-            for (size_t k = 1; k < b.layout.route.size(); ++k) {
-                const Point& p = b.layout.route[k - 1];
-                if (walked > along) break;
-                bend = p;
-                walked += Apart(p, b.layout.route[k]);
-            }
-            EXPECT_GT(Apart(bend, at), kItsReach) << "slot " << g.slot << "'s half-track at " << c.args[2].i;
-            bool covered = false;
-            for (int index = 0; index < b.world.RecordCount(); ++index) {
-                int32_t kind = -1;
-                Point cover{};
-                float off = 0.0f;
-                if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
-                    (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &cover))
-                    continue;
-                way.Along(cover, &off);
-                const float from = Apart(cover, at);
-                covered = covered || (off <= kMiddle && from > kItsReach && from <= kItsReach + kCoverBeyond);
-            }
-            EXPECT_TRUE(covered) << "no cover across the way a few steps beyond the reach of slot " << g.slot
-                                 << "'s half-track";
+            if (c.args[0].i == kHalftrack && !c.args[2].self && b.world.PositionOf(c.args[2].i, &at))
+                found.push_back({g.slot, c.args[2].i, at});
         }
+    }
+    return found;
+}
+
+// Level 7's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
+// beyond that reach of the bend before it, so that its gun does not find the player as he rounds
+// the block of houses, and a cover stands across the way's middle a few steps beyond its reach.
+TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
+    const float kItsReach = 3500.0f, kCoverBeyond = 300.0f, kMiddle = 60.0f;
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    int halftracks = 0;
+    for (const LevelSevenHalftrack& h : HalftracksOfLevel7(b)) {
+        const Point& at = h.at;
+        ++halftracks;
+        // The bend it stands past: the first point of the leg it stands by.
+        const float along = way.Along(at);
+        float walked = 0.0f;
+        Point bend = b.layout.route.front();
+        for (size_t k = 1; k < b.layout.route.size(); ++k) {
+            const Point& p = b.layout.route[k - 1];
+            if (walked > along) break;
+            bend = p;
+            walked += Apart(p, b.layout.route[k]);
+        }
+        EXPECT_GT(Apart(bend, at), kItsReach) << "slot " << h.slot << "'s half-track at " << h.waypoint;
+        bool covered = false;
+        for (int index = 0; index < b.world.RecordCount(); ++index) {
+            int32_t kind = -1;
+            Point cover{};
+            float off = 0.0f;
+            if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
+                (kind != kKindHighCover && kind != kKindLowCover) || !b.world.PositionOf(index, &cover))
+                continue;
+            way.Along(cover, &off);
+            const float from = Apart(cover, at);
+            covered = covered || (off <= kMiddle && from > kItsReach && from <= kItsReach + kCoverBeyond);
+        }
+        EXPECT_TRUE(covered) << "no cover across the way a few steps beyond the reach of slot " << h.slot
+                             << "'s half-track";
     }
     EXPECT_GT(halftracks, 0);
 }
@@ -742,42 +758,36 @@ bool CrossesASolid(const LevelBuilder& world, const Point& a, const Point& b, fl
 // the street before the riflemen further on hid it from him but near the middle, and he first
 // saw its gunner from within that reach, killed there before his rifle found him).
 TEST(LevelSevenFights, TheHalftrackIsInSightAcrossTheStreetFromItsCoverToItsGunsReach) {
-    const int kHalftrack = 7;
     const float kItsReach = 3500.0f, kEyes = 150.0f, kStreetHalf = 300.0f;
     const Built b = Build(7);
     const Way way{b.layout.route};
-    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
     int halftracks = 0;
-    for (const Group& g : Groups(b, 7)) {
-        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
-            const ParsedCommand& c = *row.second;
-            Point at{};
-            if (c.args[0].i != kHalftrack || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
-            ++halftracks;
-            // Its cover: the last cover across the way's middle out of its reach before it.
-            const float along = way.Along(at);
-            float cover = -1.0f;
-            for (const LevelCover& k : CoverRecordsOf(b.world)) {
-                float off = 0.0f;
-                const float a = way.Along(k.at, &off);
-                if (a < along && off <= 60.0f && Apart(k.at, at) > kItsReach) cover = std::max(cover, a);
-            }
-            ASSERT_GT(cover, 0.0f) << "slot " << g.slot << "'s half-track has no cover before it";
-            int hidden = 0, points = 0;
-            for (float on = cover + 50.0f; Apart(way.At(on), at) > kItsReach - kStreetHalf; on += 50.0f) {
-                const Point middle = way.At(on), ahead = way.At(on + 1.0f);
-                const float dx = ahead[0] - middle[0], dy = ahead[1] - middle[1], len = std::hypot(dx, dy);
-                for (float across = -kStreetHalf; across <= kStreetHalf; across += 50.0f) {
-                    const Point from{{middle[0] - dy / len * across, middle[1] + dx / len * across, 0.0f}};
-                    if (Apart(from, at) <= kItsReach) continue;
-                    ++points;
-                    if (CrossesASolid(b.world, from, at, kEyes)) ++hidden;
-                }
-            }
-            EXPECT_GT(points, 0);
-            EXPECT_EQ(0, hidden) << "slot " << g.slot << "'s half-track hidden from " << hidden << " of " << points
-                                 << " points of the street between its cover and its gun's reach";
+    for (const LevelSevenHalftrack& h : HalftracksOfLevel7(b)) {
+        const Point& at = h.at;
+        ++halftracks;
+        // Its cover: the last cover across the way's middle out of its reach before it.
+        const float along = way.Along(at);
+        float cover = -1.0f;
+        for (const LevelCover& k : CoverRecordsOf(b.world)) {
+            float off = 0.0f;
+            const float a = way.Along(k.at, &off);
+            if (a < along && off <= 60.0f && Apart(k.at, at) > kItsReach) cover = std::max(cover, a);
         }
+        ASSERT_GT(cover, 0.0f) << "slot " << h.slot << "'s half-track has no cover before it";
+        int hidden = 0, points = 0;
+        for (float on = cover + 50.0f; Apart(way.At(on), at) > kItsReach - kStreetHalf; on += 50.0f) {
+            const Point middle = way.At(on), ahead = way.At(on + 1.0f);
+            const float dx = ahead[0] - middle[0], dy = ahead[1] - middle[1], len = std::hypot(dx, dy);
+            for (float across = -kStreetHalf; across <= kStreetHalf; across += 50.0f) {
+                const Point from{{middle[0] - dy / len * across, middle[1] + dx / len * across, 0.0f}};
+                if (Apart(from, at) <= kItsReach) continue;
+                ++points;
+                if (CrossesASolid(b.world, from, at, kEyes)) ++hidden;
+            }
+        }
+        EXPECT_GT(points, 0);
+        EXPECT_EQ(0, hidden) << "slot " << h.slot << "'s half-track hidden from " << hidden << " of " << points
+                             << " points of the street between its cover and its gun's reach";
     }
     EXPECT_GT(halftracks, 0);
 }
