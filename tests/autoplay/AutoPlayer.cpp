@@ -44,6 +44,8 @@ const int kReloadHoldFrames = 6;
 // a pixel's drag a frame: a pixel of drag turns the view by about a pixel and a half.
 const float kFineAimX = 3.0f;
 const float kFineAimY = 5.0f;
+// Frames a look all round stands good for before he climbs into a vehicle or onto a gun.
+const int kLookRoundKept = 50;
 // Frames the trigger is held with rounds in the clip and none leaving it (the rifle fires one
 // every 222 ms, some 6 frames) before he lets go of the stick to fire standing again.
 const int kHeldWithoutARound = 10;
@@ -440,8 +442,34 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     if (m_useRest > 0) --m_useRest;
-    // A vehicle or a gun to take: the use button.
-    if (v.onFoot && m_useRest == 0 && Shown(v.hudAreas, kUse) && m_tapUpIn < 0 && m_wait == 0) {
+    if (m_sinceLookRound < 100000) ++m_sinceLookRound;
+    // A vehicle or a gun to take: the use button. Climbing in keeps his hands off the rifle a
+    // good while, so first a look all round where he stands, and one in sight is fought first
+    // (on level 1 he climbed into the jeep with his back to a pair of riflemen that had come out
+    // as he walked to it, and drove off under their fire, the pair never fought).
+    bool const useOffered = v.onFoot && Shown(v.hudAreas, kUse) && FirstFoe(v) == nullptr;
+    if (!useOffered) m_lookingRound = false;
+    if (useOffered && m_useRest == 0 && m_tapUpIn < 0 && m_wait == 0) {
+        if (m_sinceLookRound > kLookRoundKept) {
+            if (!m_lookingRound) {
+                m_lookingRound = true;
+                m_lookRoundTurned = 0.0f;
+                m_lookRoundHeading = v.heading;
+            }
+            float const step = std::fabs(TurnBetween(v.heading, m_lookRoundHeading));
+            m_lookRoundTurned += step < 45.0f ? step : 0.0f;  // (a jump is no turn of his)
+            m_lookRoundHeading = v.heading;
+            if (m_lookRoundTurned < 360.0f) {
+                Fire(false, v, out);
+                Keys("", out);
+                Look(14.0f, 0.0f, out);
+                Note(v, "look round before climbing in");
+                return;
+            }
+            m_lookingRound = false;
+            m_sinceLookRound = 0;
+        }
+        LiftLook(out);
         ++boardings;
         Note(v, "use");
         Keys("", out);

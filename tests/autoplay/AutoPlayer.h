@@ -233,6 +233,10 @@ private:
     float m_driveFromX = 0.0f, m_driveFromY = 0.0f;  // where he was then
     bool m_wedged = false;       // at the wheel a long while without getting anywhere
     int m_useRest = 0;           // frames before the use button is taken again
+    int m_sinceLookRound = 100000;  // frames since he last looked all round where he stood
+    bool m_lookingRound = false;      // looking all round before he takes one
+    float m_lookRoundTurned = 0.0f;   // how far he has turned so (degrees)
+    float m_lookRoundHeading = 0.0f;  // the heading a frame ago, meanwhile
     int m_longFire = 0;          // frames firing at the enemy in a row
     int m_foes = 0, m_lastFoes = 0;  // enemy soldiers drawn this frame and the frame before
     int m_lowWait = 0;           // frames waited low on life with no one in sight

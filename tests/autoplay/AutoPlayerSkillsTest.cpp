@@ -975,3 +975,46 @@ TEST(AutoPlayerSkills, TheTriggerPressedHeStandsTillARoundLeavesTheClip) {
     EXPECT_TRUE(anyHeld(60, 70)) << "a round out again";
     EXPECT_FALSE(anyHeld(75, 100)) << "none for a while";
 }
+
+// The use button shown beside a vehicle: he turns all round where he stands before the tap
+// that climbs in, and one who comes into sight meanwhile keeps the tap back (he is fought
+// first) and makes the look round start over once he is gone.
+TEST(AutoPlayerSkills, BeforeClimbingInHeLooksAllRoundAndFightsOneSeenFirst) {
+    const int kUseArea = 23, kLookFinger = 4;
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.hudAreas |= uint64_t(1) << kUseArea;
+    v.hudRect[kUseArea] = PlayerView::Rect{380, 120, 40, 40};
+    auto useTapped = [&](std::vector<HandInput> const& out) {
+        for (HandInput const& in : out)
+            if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 400 && in.y == 140) return true;
+        return false;
+    };
+    float turned = 0.0f;  // the turn his drags made since the foe went out of sight
+    int tapFrame = -1;
+    int lastX = 0;  // where the look finger was
+    for (int frame = 0; frame < 400 && tapFrame < 0; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        bool const foe = frame >= 20 && frame < 30;  // one comes into sight a while
+        v.seenCount = foe ? 1 : 0;
+        v.seen[0] = PlayerView::Seen{240, 160, 60, false, false};
+        std::vector<HandInput> const out = Answer(v, &player);
+        if (useTapped(out)) {
+            EXPECT_FALSE(foe) << "no climbing in with one in sight";
+            tapFrame = frame;
+        }
+        if (frame == 30) turned = 0.0f;
+        // The picture turns right by a degree and a half a pixel dragged to the right.
+        for (HandInput const& in : out) {
+            if (in.finger != kLookFinger) continue;
+            if (in.kind == HandInput::kMove) {
+                v.heading = std::fmod(v.heading - 1.5f * static_cast<float>(in.x - lastX) + 360.0f, 360.0f);
+                if (frame >= 30) turned += 1.5f * static_cast<float>(in.x - lastX);
+            }
+            lastX = in.x;
+        }
+    }
+    ASSERT_GT(tapFrame, 30) << "the tap comes";
+    EXPECT_GE(turned, 355.0f) << "a whole turn since the one seen went";
+    EXPECT_LT(turned, 420.0f) << "and no more";
+}
