@@ -640,9 +640,11 @@ void Level5Ammunition(ScriptWorldLayout* layout, float length) {
 // rifles' reach, as it comes: it is drawn there, and its haze has not hidden it. The level draws
 // soldiers within a city-block distance of the camera behind the player (with the default 3,000 a
 // group 2,500 on and 440 to one side was not drawn, his rifle locked on to no one there, and he
-// lay behind the sandbags till it came within its own reach of him).
+// lay behind the sandbags till it came within its own reach of him). Not much further: drawn to
+// 5,000, soldiers beyond the rifle's lock (some 4,300 off) held him aiming in vain a minute and a
+// half a run.
 const int kLevel5FogEnd = 4400;
-const int kLevel5ViewDistance = 5000;
+const int kLevel5ViewDistance = 4000;
 const int kLevel5FarPlane = 6000;
 
 ScriptWorldLayout Level5Layout() {
