@@ -89,13 +89,13 @@ bool HiddenBySolid(Main& game, MCActor& a, C3DVector to) {
     return g != nullptr && g->m_geometryKind != CollisionGeometry::KIND_WALKABLE;
 }
 
-// The soldiers drawn this frame: each living one in front of the camera, on the screen and not
-// behind a solid.
+// The soldiers drawn this frame: each living one the level draws (within its drawing distance
+// of the camera), in front of the camera, on the screen and not behind a solid.
 void FillSeen(Main& game, MCActor& a, PlayerView& v) {
     float const yaw = a.m_cameraYaw;
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
         NPC* npc = game.m_npcPool[i];
-        if (npc == nullptr || !npc->IsActive() || npc->m_pos == nullptr || npc->m_life < 1) continue;
+        if (npc == nullptr || !npc->IsActive() || !npc->m_visible || npc->m_pos == nullptr || npc->m_life < 1) continue;
         float const tall = npc->m_size != nullptr && npc->m_size->z > 0.0f ? npc->m_size->z : 180.0f;
         C3DVector feet(npc->m_pos->x, npc->m_pos->y, npc->m_pos->z);
         C3DVector head(feet.x, feet.y, feet.z + tall);

@@ -109,6 +109,9 @@ int SightAt(float turn) {
 float SightTurn(int i) {
     return PlayerView::kSightSpread - 2.0f * PlayerView::kSightSpread * i / (PlayerView::kSights - 1);
 }
+// The most the arrow's bearing turns over a second for it to count as holding (a far mark's
+// bearing turns slowly as he walks; one he passes close by swings round).
+const float kArrowSwing = 15.0f;
 // Open far enough to walk on that way.
 const float kOpenAhead = 160.0f;
 // The most he turns off a way's line to edge back to its middle (degrees).
@@ -342,9 +345,20 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     Reckon(v);
     Learn(v);
     // The way the arrow last pointed (a heading of the level): the way on, while none shows.
+    // Passing close by the mark it points at, it swings round within a second before it goes
+    // (on level 5 from ahead to behind him as he reached a mark beside the way, and with no arrow
+    // after it he followed the way back to the start): its bearing is kept only while it holds
+    // steady over a second, else the one from before the swing stands.
     if (v.arrow) {
-        m_arrowBearing = std::fmod(v.heading + v.arrowTurn + 720.0f, 360.0f);
+        float const bearing = std::fmod(v.heading + v.arrowTurn + 720.0f, 360.0f);
+        // (The ring holds the bearing a second ago; in the arrow's first second, its first one.)
+        float const before = m_arrowPast[m_arrowRun < kArrowSecond ? 0 : m_arrowRun % kArrowSecond];
+        if (m_arrowRun == 0 || std::fabs(TurnBetween(bearing, before)) < kArrowSwing) m_arrowBearing = bearing;
+        m_arrowPast[m_arrowRun % kArrowSecond] = bearing;
+        ++m_arrowRun;
         m_arrowKnown = true;
+    } else {
+        m_arrowRun = 0;
     }
     // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
     // waiting for it.

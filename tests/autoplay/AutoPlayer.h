@@ -168,7 +168,10 @@ private:
     float m_wayGap = 0.0f;         // the nearest he came back to it
     int m_wayNoGain = 0;           // frames making for it without coming nearer
     bool m_arrowKnown = false;     // the objective arrow has shown
-    float m_arrowBearing = 0.0f;   // where it pointed last (a heading of the level)
+    float m_arrowBearing = 0.0f;   // where it pointed last while it held steady (a heading of the level)
+    enum { kArrowSecond = 25 };
+    float m_arrowPast[kArrowSecond] = {};  // its bearing on the frames before (a ring, one a frame)
+    int m_arrowRun = 0;            // frames it has shown in a row
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right

@@ -894,6 +894,42 @@ TEST(AutoPlayerSkills, WhereTheWaySeemsToEndHeGoesOnNotBackOverTheGroundHeCameBy
     EXPECT_GT(farthest, 2900.0f) << "but on, to where it shows again, and along it";
 }
 
+// Reaching a mark beside the way, the arrow swings round toward it within a second (from ahead
+// to behind him) and goes: the way on is where it pointed before the swing, not after it (on
+// level 5 he followed the way back to the start from there). A mark far off turns the arrow
+// slowly and its last bearing stands.
+TEST(AutoPlayerSkills, TheArrowsSwingAsHePassesItsMarkIsNotTheWayOn) {
+    struct Case {
+        float swing;    // degrees the arrow turns over its last half second
+        bool onward;    // he goes on east, not back west
+    } const cases[] = {{160.0f, true}, {0.0f, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a swing of " << c.swing);
+        WayWorld world;
+        world.way = {{-3000.0f, 0.0f}, {4000.0f, 0.0f}};
+        world.x = 100.0f;
+        AutoPlayer player(AutoPlayer::Goal{});
+        std::string held;
+        int fingerX = -1;
+        float moved = 0.0f, goneAt = 0.0f, least = 1e9f;
+        const int kShown = 60, kSwing = 12;
+        for (int frame = 0; frame < 500; ++frame) {
+            PlayerView v = world.View(moved);
+            v.frame = static_cast<uint32_t>(frame);
+            v.arrow = frame < kShown;
+            const float late = frame < kShown - kSwing ? 0.0f : static_cast<float>(frame - (kShown - kSwing)) / kSwing;
+            v.arrowTurn = c.swing * late - world.heading;
+            std::vector<HandInput> out;
+            player.Decide(v, out);
+            moved = world.Act(out, held, fingerX);
+            if (frame == kShown) goneAt = world.x;
+            if (frame > kShown) least = std::min(least, world.x);
+        }
+        EXPECT_GT(world.x, goneAt + 1500.0f) << "on along the way";
+        EXPECT_GT(least, goneAt - 300.0f) << "not back along it";
+    }
+}
+
 // One far off drawn a few pixels beside the crosshair, which has not turned on him (a far one is
 // locked on only within a few pixels of him): a pixel's drag his way a frame, where the drag in
 // proportion to the gap comes to nothing; none once the crosshair is on him (a drag ends the

@@ -524,6 +524,56 @@ TEST(CheckpointsOfLevel5, RifleRoundsLieOnTheWayShortOfEachCheckpointAndEveryFew
     ExpectRoundsShortOfEachCheckpoint(5, 6000.0f);
 }
 
+// Level 5's groups are drawn (and so can be locked on to) from the sandbags across the way's
+// middle where each is fought (the first of each, from the last ones beyond his reach before
+// him: the others of a file are met one by one as the player goes on), and its haze has not
+// hidden them there: the level draws soldiers within a city-block distance of the camera behind
+// the player. (Drawn to 3,000, a group 2,500 on and 440 to one side was not drawn there, his
+// rifle locked on to no one, and he lay behind the sandbags till it came within its own reach.)
+TEST(FightsOfLevel5, EachGroupIsDrawnFromTheSandbagsItIsFoughtFrom) {
+    const float kCameraBehind = 400.0f;
+    const Built b = Build(5);
+    const Way way{b.layout.route};
+    int32_t fogEnd = 0, boxes = 0, actors = 0;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        if (b.world.TemplateOf(index) != TPL_LEVEL_SETTINGS) continue;
+        ASSERT_TRUE(b.world.IntParamOf(index, 23, &fogEnd) && b.world.IntParamOf(index, 27, &boxes) &&
+                    b.world.IntParamOf(index, 28, &actors));
+    }
+    std::vector<float> covers;
+    for (const LevelCover& c : CoverRecordsOf(b.world)) {
+        float off = 0.0f;
+        const float along = way.Along(c.at, &off);
+        if (off <= 60.0f) covers.push_back(along);
+    }
+    int fought = 0;
+    for (const Group& g : Groups(b, 5)) {
+        // The first of the group (the others of a file stand on beyond him, met as he goes on).
+        int w = -1;
+        Point at{};
+        for (int own : g.own) {
+            Point p{};
+            ASSERT_TRUE(b.world.PositionOf(own, &p)) << "waypoint " << own;
+            if (w < 0 || way.Along(p) < way.Along(at)) {
+                w = own;
+                at = p;
+            }
+        }
+        if (w < 0) continue;
+        float from = -1.0f;
+        for (float c : covers)
+            if (Apart(way.At(c), at) > kRiflemensReach && c < way.Along(at)) from = std::max(from, c);
+        if (from < g.along) continue;  // none between his trigger and him
+        ++fought;
+        const Point camera = way.At(from - kCameraBehind);
+        const float cityBlock = std::fabs(at[0] - camera[0]) + std::fabs(at[1] - camera[1]);
+        EXPECT_GE(static_cast<float>(actors), cityBlock) << "slot " << g.slot << "'s soldier at " << w;
+        EXPECT_GE(static_cast<float>(boxes), cityBlock) << "slot " << g.slot << "'s soldier at " << w;
+        EXPECT_GE(static_cast<float>(fogEnd), Apart(at, camera)) << "slot " << g.slot << "'s soldier at " << w;
+    }
+    EXPECT_GT(fought, 20);
+}
+
 // So do level 8's ambushes: the same boxes along its road.
 TEST(CheckpointsOfLevel8, RifleRoundsLieOnTheRoadShortOfEachCheckpointAndEveryFewFields) {
     ExpectRoundsShortOfEachCheckpoint(8, 6000.0f);

@@ -636,6 +636,17 @@ void Level5Ammunition(ScriptWorldLayout* layout, float length) {
     }
 }
 
+// Each group is fought from the sandbags 250 past its trigger, 2,500 short of it and beyond its
+// rifles' reach, as it comes: it is drawn there, and its haze has not hidden it. The level draws
+// soldiers within a city-block distance of the camera behind the player (with the default 3,000 a
+// group 2,500 on and 440 to one side was not drawn, his rifle locked on to no one there, and he
+// lay behind the sandbags till it came within its own reach of him). Not much further: drawn to
+// 5,000, soldiers beyond the rifle's lock (some 4,300 off) held him aiming in vain a minute and a
+// half a run.
+const int kLevel5FogEnd = 4400;
+const int kLevel5ViewDistance = 4000;
+const int kLevel5FarPlane = 6000;
+
 ScriptWorldLayout Level5Layout() {
     ScriptWorldLayout layout;
     layout.level = 5;
@@ -690,7 +701,8 @@ ScriptWorldLayout Level5Layout() {
         style.height = RollingHeight;
         return style;
     };
-    layout.settings = RouteSky(0xB4BCA0, 1200, 3800, 1.2f);  // the light haze over the fields
+    layout.settings = RouteSky(0xB4BCA0, 1200, kLevel5FogEnd, 1.2f);  // the light haze over the fields
+    layout.settings.viewDistance = {{kLevel5FarPlane, kLevel5ViewDistance, kLevel5ViewDistance}};
     layout.dress = [length](LevelBuilder* level) {
         const float at = length / 7.0f;  // the road's stretches: the farm, the orchard, the village, ...
         DressRolling(level, 120.0f, {{3000, -3500, 2600}},
