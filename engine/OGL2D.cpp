@@ -237,15 +237,19 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             p[0] = Clamp(p[0], left, right);
             float y0 = p[1];
             p[1] = Clamp(p[1], top, bottom);
-            if (uv != nullptr) {
+            // A corner inside the clip keeps its texel coordinates (the correction would add
+            // nothing to them).
+            if (uv != nullptr && p[0] != x0) {
                 float du = (p[0] - x0) / (float)s_textureWidth;
-                float dv = (p[1] - y0) / (float)s_textureHeight;
                 uv[c * 2] += (flags & OGL2D_FLIP_X) ? -du : du;
+            }
+            if (uv != nullptr && p[1] != y0) {
+                float dv = (p[1] - y0) / (float)s_textureHeight;
                 uv[c * 2 + 1] += (flags & OGL2D_FLIP_Y) ? -dv : dv;
             }
         }
     }
-    s_batchUntextured = s_batchUntextured || uv == nullptr;
+    if (uv == nullptr) s_batchUntextured = true;
     // The corners written out; an untextured quad leaves the coordinates' bytes as they were.
     auto vertex = [&](int c) {
         unsigned char* v = out + c * OGL2D_VERTEX_SIZE;
