@@ -323,12 +323,18 @@ public:
         }
     }
 
-    // A fight played as a player plays it, with music and voices on: the soldier walks
-    // between the cover ahead of the start and the start (W, then S, 120 turns each), holds
-    // the fire button with the rifle turned on the nearest living rifleman and throws a
-    // grenade every 40 turns (he never runs out). The riflemen fight back, die, and the dead
-    // are replaced from the level's pool at its two spawn points until `riflemen` fight
-    // again. Only the soldier cannot be hurt, so that the run never ends.
+    // A fight played as a player plays it, with music and voices on, the view turned on the
+    // nearest living rifleman, counted in the turns the soldier is free to act (no grenade
+    // throw under way): he walks 40 of them, forward and back in turn, then stands and holds
+    // the fire button with the rifle for 80, letting go while his clip is empty, then throws
+    // a grenade (he never runs out of grenades or rifle rounds). As the soldier's rows have
+    // it, a held move key walks him without firing and firing holds him still; the row he
+    // fires in has no reload, so an empty clip reloads only once the button is up; and a
+    // throw (the grenade taken, held ready and thrown: some 60 turns) takes neither the move
+    // keys nor the fire button, nor another press of the grenade button. The riflemen fight
+    // back, die, and the dead are replaced from the level's pool at its two spawn points
+    // until `riflemen` fight again. Only the soldier cannot be hurt, so that the run never
+    // ends.
     void DriveFirefight(int riflemen) {
         Main* game = GetGame();
         if (game == nullptr || game->m_state != GS_PLAY || game->m_mc == nullptr) return;
@@ -338,10 +344,16 @@ public:
         Tally(*game, mc);
         ReplaceTheDead(*game, riflemen, turn);
         SkipCutScene(*game);
+        // The rifle in hand, except in a throw, which takes the grenade and gives the rifle back.
+        bool const throwing = mc->IsInThrowGrenade(-1) || mc->m_pendingGrenade != -1;
+        Weapon* rifle = nullptr;
         for (int k = 0; k < mc->m_weaponCount && mc->m_weapons != nullptr; ++k) {
             Weapon* w = mc->m_weapons[k];
-            if (w != nullptr && w->m_type == kRifleType && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
+            if (w == nullptr || w->m_type != kRifleType) continue;
+            rifle = w;
+            if (!throwing && mc->m_currentWeapon != k) mc->SetCurrentWeapon(k, false, false);
         }
+        if (rifle != nullptr && rifle->m_bullets >= 0 && rifle->m_bullets < kRifleReserve) rifle->m_bullets = kRifleReserve;
         if (mc->m_grenadeSlot >= 0 && mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip < 2)
             mc->m_weapons[mc->m_grenadeSlot]->m_bulletsInClip = 2;
         AimAtNearest(*game, mc);
@@ -352,20 +364,33 @@ public:
             PushKey(!m_shaking, SDLK_SPACE);
             m_shaking = !m_shaking;
         }
-        int const phase = turn % 120;
-        if (phase == 0) {
+        if (m_grenadeTurn >= 0 && ++m_grenadeTurn == 3) {
+            PushButton(false, m_grenadeX, m_grenadeY, 2);
+            m_grenadeTurn = -1;
+        }
+        if (throwing) return;
+        int const step = m_freeTurns++ % (kWalkTurns + kFireTurns);
+        // Every step starts with all let go (a cut-scene lifts the fingers, and the keys and
+        // the button go down again on the next turn).
+        if (step == 0 || step == kWalkTurns) {
             PushKey(false, SDLK_w);
             PushKey(false, SDLK_s);
             PushButton(false, m_fireX, m_fireY);
-        } else if (phase == 2 && AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY)) {
-            PushKey(true, (turn / 120) % 2 == 0 ? SDLK_w : SDLK_s);
-            PushButton(true, m_fireX, m_fireY);
+            m_fireHeld = false;
+        } else if (step == 1) {
+            PushKey(true, (m_freeTurns / (kWalkTurns + kFireTurns)) % 2 == 0 ? SDLK_w : SDLK_s);
+        } else if (step > kWalkTurns) {
+            bool const empty = rifle != nullptr && rifle->m_bulletsInClip == 0;
+            if (m_fireHeld == empty && (m_fireHeld || AreaCentre(*game, SCREEN_HUD, game->m_fireArea, m_fireX, m_fireY))) {
+                PushButton(!m_fireHeld, m_fireX, m_fireY);
+                m_fireHeld = !m_fireHeld;
+            }
         }
-        if (turn % 40 == 20 && AreaCentre(*game, SCREEN_HUD, kGrenadeArea, m_grenadeX, m_grenadeY)) {
+        if (step == kWalkTurns + kFireTurns - 1 && AreaCentre(*game, SCREEN_HUD, kGrenadeArea, m_grenadeX, m_grenadeY)) {
             PushButton(true, m_grenadeX, m_grenadeY, 2);
+            m_grenadeTurn = 0;
             ++m_grenades;
         }
-        if (turn % 40 == 23) PushButton(false, m_grenadeX, m_grenadeY, 2);
     }
 
     // A vehicle driven among `riflemen` riflemen with its gun firing: boarded at once, the
@@ -568,6 +593,9 @@ public:
 private:
     enum { kRifleType = 0, kGrenadeArea = 4, kSkipArea = 22, kSkipFinger = 3, kSpawn1 = 33, kSpawn2 = 34, kMatchLevel = 17,
            kClassicDeathMatch = 2 };
+    static constexpr int kWalkTurns = 40;    // a fight's steps, in turns with no throw under way
+    static constexpr int kFireTurns = 80;
+    static constexpr int kRifleReserve = 60;
     static constexpr float kVehicleGround = 700.0f;  // level units from where the vehicle was boarded
     static constexpr float kArenaAhead = 420.0f;    // level units from the host to the circle's centre
     static constexpr float kArenaRadius = 160.0f;
@@ -657,6 +685,9 @@ private:
     bool m_seeded = false;
     int m_fireX = 0, m_fireY = 0;
     int m_grenadeX = 0, m_grenadeY = 0;
+    int m_grenadeTurn = -1;   // turns since the grenade button went down, -1 while it is up
+    int m_freeTurns = 0;      // turns of the fight with no throw under way
+    bool m_fireHeld = false;
     C3DVector m_arena;
     NuveloStateMenu* m_overlayMenu = nullptr;   // owned by the overlay
     bool m_alive[Main::kMaxPoolActors] = {};

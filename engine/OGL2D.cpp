@@ -26,25 +26,45 @@ bool s_glTransform = false;
 int s_clipX = 0, s_clipY = 0, s_clipW = 480, s_clipH = 320;
 bool s_bClip = false;
 bool s_addVertexCountToStatistics = true;
-// Whether every quad of the batch so far copies its texels one for one (see TexelExact).
-bool s_batchTexelExact = true;
+// Whether the batch holds an untextured quad: its texel bytes are whatever the buffer held
+// there before.
+bool s_batchUntextured = false;
 
-// A whole number within the floats' exact integers (a corner gone to NaN or far off, as a
-// damaged effect can place one, is none).
-inline bool Whole(float v) { return v > -8388608.0f && v < 8388608.0f && v == static_cast<float>(static_cast<int>(v)); }
-
-// A quad that lays its texture's texels one for one on whole pixels, unturned and unscaled:
-// its corners and their texel corners all whole, and each corner the same step from its
-// texel corner. Each pixel's centre then falls on a texel's centre, where the linear filter's
-// weights are nothing but that texel: the nearest texel is the same colour, and the software
-// rasteriser fetches it for a quarter of the work.
-bool TexelExact(float const* xyz, float const* uv) {
-    if (uv == nullptr) return false;
+// Whether every quad of the batch lays its texture's texels one for one on whole pixels,
+// unturned and unscaled: its corners and their texel corners all whole (within the floats'
+// exact integers: a corner gone to NaN or far off, as a damaged effect can place one, is
+// none), and each corner the same step from its texel corner. Each pixel's centre then falls
+// on a texel's centre, where the linear filter's weights are nothing but that texel: the
+// nearest texel is the same colour, and the software rasteriser fetches it for a quarter of
+// the work. Read from the batch once at its flush (against the texture's size bound then),
+// two corners a register; the first quad that does not stops it.
+bool BatchTexelExact() {
+    if (s_batchUntextured || s_textureId <= 0) return false;
     float const w = static_cast<float>(s_textureWidth), h = static_cast<float>(s_textureHeight);
-    float const dx = xyz[0] - uv[0] * w, dy = xyz[1] - uv[1] * h;
-    for (int c = 0; c < 4; ++c) {
-        float const x = xyz[c * 3], y = xyz[c * 3 + 1], u = uv[c * 2] * w, v = uv[c * 2 + 1] * h;
-        if (!Whole(x) || !Whole(y) || !Whole(u) || !Whole(v) || x - u != dx || y - v != dy) return false;
+    __m128 const scale = _mm_setr_ps(w, h, w, h);
+    __m128 const limit = _mm_set1_ps(8388608.0f);
+    __m128 const magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    // Lanes that hold a whole number below the limit (NaN compares unequal; a float beyond
+    // the int range converts to the int minimum, which the limit leaves out).
+    auto whole = [&](__m128 v) {
+        __m128 const same = _mm_cmpeq_ps(v, _mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
+        return _mm_and_ps(same, _mm_cmplt_ps(_mm_and_ps(v, magnitude), limit));
+    };
+    unsigned char const* quad = s_pBuffer2D;
+    for (int q = 0; q < s_nNum2DQuads; ++q, quad += 4 * OGL2D_VERTEX_SIZE) {
+        // The two floats at `field` of corners c and c + 1.
+        auto pair = [&](int c, int field) {
+            unsigned char const* v = quad + c * OGL2D_VERTEX_SIZE + field;
+            __m128 const low = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<__m64 const*>(v));
+            return _mm_loadh_pi(low, reinterpret_cast<__m64 const*>(v + OGL2D_VERTEX_SIZE));
+        };
+        __m128 const p01 = pair(0, 0), p23 = pair(2, 0);
+        __m128 const t01 = _mm_mul_ps(pair(0, 12), scale), t23 = _mm_mul_ps(pair(2, 12), scale);
+        __m128 const d01 = _mm_sub_ps(p01, t01), d23 = _mm_sub_ps(p23, t23);
+        __m128 const d = _mm_movelh_ps(d01, d01);  // the first corner's step, twice
+        __m128 const same = _mm_and_ps(_mm_cmpeq_ps(d01, d), _mm_cmpeq_ps(d23, d));
+        __m128 const ok = _mm_and_ps(_mm_and_ps(whole(p01), whole(p23)), _mm_and_ps(whole(t01), whole(t23)));
+        if (_mm_movemask_ps(_mm_and_ps(ok, same)) != 0xF) return false;
     }
     return true;
 }
@@ -122,7 +142,7 @@ void OGL2DEndDraw() { OGL2DFlush(); }
 
 void OGL2DReset() {
     s_nNum2DQuads = 0;
-    s_batchTexelExact = true;
+    s_batchUntextured = false;
     s_textureId = -1;
     s_shaderId = 1;
     OGL2DClearMatrix();
@@ -194,7 +214,6 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             corner(1);
             corner(2);
             corner(3);
-            s_batchTexelExact = s_batchTexelExact && TexelExact(xyz, uv);
             ++s_nNum2DQuads;
             return;
         }
@@ -218,15 +237,19 @@ void OGL2DAddModule(float* xyz, float* uv, unsigned char* rgba, int flags) {
             p[0] = Clamp(p[0], left, right);
             float y0 = p[1];
             p[1] = Clamp(p[1], top, bottom);
-            if (uv != nullptr) {
+            // A corner inside the clip keeps its texel coordinates (the correction would add
+            // nothing to them).
+            if (uv != nullptr && p[0] != x0) {
                 float du = (p[0] - x0) / (float)s_textureWidth;
-                float dv = (p[1] - y0) / (float)s_textureHeight;
                 uv[c * 2] += (flags & OGL2D_FLIP_X) ? -du : du;
+            }
+            if (uv != nullptr && p[1] != y0) {
+                float dv = (p[1] - y0) / (float)s_textureHeight;
                 uv[c * 2 + 1] += (flags & OGL2D_FLIP_Y) ? -dv : dv;
             }
         }
     }
-    s_batchTexelExact = s_batchTexelExact && TexelExact(xyz, uv);
+    if (uv == nullptr) s_batchUntextured = true;
     // The corners written out; an untextured quad leaves the coordinates' bytes as they were.
     auto vertex = [&](int c) {
         unsigned char* v = out + c * OGL2D_VERTEX_SIZE;
@@ -260,7 +283,7 @@ void OGL2DFlush() {
     EnableTexMap(0, s_textureId);
     int count = 6 * s_nNum2DQuads;
     GLint minFilter = GL_NEAREST, magFilter = GL_NEAREST;
-    if (s_batchTexelExact && s_textureId > 0) {
+    if (BatchTexelExact()) {
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
         if (minFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -269,7 +292,7 @@ void OGL2DFlush() {
     g_gl.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, s_pIndices2D);
     if (minFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     if (magFilter != GL_NEAREST) g_gl.TexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    s_batchTexelExact = true;
+    s_batchUntextured = false;
     if (s_addVertexCountToStatistics && g_gameLink.addDrawnIndices != nullptr) {
         g_gameLink.addDrawnIndices(count);
     }

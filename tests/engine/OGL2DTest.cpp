@@ -271,6 +271,12 @@ void AddTexelQuad(float x, float y, float w, float h, float u, float v, float si
     OGL2DAddModule(xyz, uv, rgba, 0);
 }
 
+std::vector<unsigned char> ReadTarget() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(DisplayEGL::kTargetWidth) * DisplayEGL::kTargetHeight * 4);
+    glReadPixels(0, 0, DisplayEGL::kTargetWidth, DisplayEGL::kTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
     glColorMask(1, 1, 1, 1);
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
@@ -287,9 +293,27 @@ std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
     OGL2DFlush();
     g_gl.Disable(GL_BLEND);
     DisableTexture2D(true);
-    std::vector<unsigned char> pixels(static_cast<size_t>(DisplayEGL::kTargetWidth) * DisplayEGL::kTargetHeight * 4);
-    glReadPixels(0, 0, DisplayEGL::kTargetWidth, DisplayEGL::kTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return ReadTarget();
+}
+
+// The pixels of one batch of `quads` on the 64 x 64 texture, drawn as the layer chooses or
+// held linear by a quad two pixels a texel off the screen.
+std::vector<unsigned char> DrawnBatch(GLuint texture, void (*quads)(), bool heldLinear) {
+    glColorMask(1, 1, 1, 1);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g_gl.Enable(GL_BLEND);
+    g_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EnableTexture2D(true);
+    OGL2DBindTexture(texture, 64, 64);
+    quads();
+    OGL2DClearMatrix();
+    OGL2DResetClip();
+    if (heldLinear) AddTexelQuad(600, 600, 20, 20, 0, 0, 32);
+    OGL2DFlush();
+    g_gl.Disable(GL_BLEND);
+    DisableTexture2D(true);
+    return ReadTarget();
 }
 }
 
@@ -330,6 +354,66 @@ TEST_F(Quads, TexelForPixelBatchesSampleTheNearestTexelAndLookTheSame) {
         OGL2DAddModule(xyz, uv, rgba, 0);
         OGL2DFlush();
         EXPECT_EQ(0, rec.Count("TexParameterx")) << odd;
+    }
+    glDeleteTextures(1, &texture);
+}
+
+// Which batches sample the nearest texel: those whose every quad lands texel for pixel, also
+// when moved by whole pixels or cut by the clip; not when moved by half a pixel, mirrored, or
+// joined by an untextured quad (whose texel bytes are whatever the batch held there before:
+// here those of a quad laid texel for pixel on the same corners, drawn on its own first). Each
+// batch draws the same picture as when it is held linear.
+TEST_F(Quads, NearestOnlyWhereEveryQuadLandsTexelForPixel) {
+    GLuint const texture = PatternTexture(64);
+    struct Case {
+        char const* what;
+        void (*quads)();
+        int nearestDraws;
+    } const cases[] = {
+        {"moved by whole pixels",
+         [] {
+             OGL2DSetTranslate(31, 17, 0);
+             AddTexelQuad(3, 5, 17, 9, 7, 11, 64);
+             AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
+         },
+         1},
+        {"cut by the clip",
+         [] {
+             OGL2DSetClip(110, 50, 40, 200);
+             AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
+         },
+         1},
+        {"moved by half a pixel",
+         [] {
+             OGL2DSetTranslate(0.5f, 0, 0);
+             AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
+         },
+         0},
+        {"mirrored",
+         [] {
+             AddTexelQuad(3, 5, 17, 9, 7, 11, 64);
+             float xyz[12] = {100, 40, 0, 164, 40, 0, 164, 104, 0, 100, 104, 0};
+             float uv[8] = {1, 0, 0, 0, 0, 1, 1, 1};
+             unsigned char rgba[16];
+             memset(rgba, 255, sizeof(rgba));
+             OGL2DAddModule(xyz, uv, rgba, 0);
+         },
+         0},
+        {"with an untextured quad",
+         [] {
+             AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
+             OGL2DFlush();
+             OGL2DSetColor(0x804020, 1.0f);
+             OGL2DFillRect(100, 40, 64, 64);
+         },
+         1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.Clear();
+        std::vector<unsigned char> const drawn = DrawnBatch(texture, c.quads, false);
+        EXPECT_EQ(c.nearestDraws, rec.Count("TexParameterx 0x2801 0x2600"));
+        EXPECT_TRUE(drawn == DrawnBatch(texture, c.quads, true));
     }
     glDeleteTextures(1, &texture);
 }
