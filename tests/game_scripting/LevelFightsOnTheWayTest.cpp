@@ -252,7 +252,9 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
                                     [&](float c) { return c > passed && c < g.along; }));
         }
         // Walking on, he first sees them within their reach, beyond close range, one or two at
-        // a time.
+        // a time. Level 7's, whose first soldier a street's bend hides, beyond their reach: round
+        // the corner within it, a machine-pistol man killed him before his rifle found him (its
+        // own case, LevelSevenFights).
         bool seen = false;
         for (float along = g.along; along <= farthest && !seen; along += kStep) {
             const Point at = way.At(along);
@@ -266,7 +268,11 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             }
             if (!seen) continue;
             EXPECT_GE(nearest, kFirstSeenFrom) << "first seen from " << static_cast<int>(along) << " along";
-            EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
+            if (level == 7) {
+                EXPECT_GT(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
+            } else {
+                EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
+            }
             EXPECT_LE(inReach, 2) << "first seen from " << static_cast<int>(along) << " along";
         }
         EXPECT_TRUE(seen);
@@ -702,6 +708,49 @@ TEST(LevelSevenFights, EachSoldierIsMetAloneFromACoverJustBeyondHisGunsReach) {
         }
     }
     EXPECT_GT(soldiers, 0);
+}
+
+// Level 7's groups are each hidden by the block of houses their street's bend goes round, till
+// the player comes round its corner: the group's first soldier stands beyond his reach of that
+// corner, and the player meets him from beyond it (1,400 past the bend, some 1,450 from the
+// corner, a machine-pistol man first showed within his reach there and killed the player before
+// his rifle found him, a death at nearly every bend).
+TEST(LevelSevenFights, EachGroupsFirstSoldierStandsBeyondHisReachOfTheCornerHeIsMetRound) {
+    const Built b = Build(7);
+    const Way way{b.layout.route};
+    const int kHalftrack = 7;
+    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    int groups = 0;
+    for (const Group& g : Groups(b, 7)) {
+        std::set<int> vehicles;
+        for (const auto& row : SpawnRows(b, triggers, g.slot))
+            if (row.second->args[0].i == kHalftrack && !row.second->args[2].self) vehicles.insert(row.second->args[2].i);
+        Point first{};
+        float firstAlong = -1.0f;
+        for (int w : g.own) {
+            Point at{};
+            if (vehicles.count(w) != 0 || !b.world.PositionOf(w, &at)) continue;
+            const float along = way.Along(at);
+            if (firstAlong < 0.0f || along < firstAlong) {
+                firstAlong = along;
+                first = at;
+            }
+        }
+        if (firstAlong < 0.0f) continue;
+        // The corner: the last point of the way at or before him (where the bend before him ends).
+        Point corner = b.layout.route.front();
+        float walked = 0.0f;
+        for (size_t k = 1; k < b.layout.route.size(); ++k) {
+            walked += Apart(b.layout.route[k - 1], b.layout.route[k]);
+            if (walked > firstAlong) break;
+            corner = b.layout.route[k];
+        }
+        ++groups;
+        EXPECT_GT(Apart(corner, first), kRiflemensReach)
+            << "slot " << g.slot << "'s first soldier at (" << static_cast<int>(first[0]) << ", " << static_cast<int>(first[1])
+            << "), the corner at (" << static_cast<int>(corner[0]) << ", " << static_cast<int>(corner[1]) << ")";
+    }
+    EXPECT_GT(groups, 5);
 }
 
 // Level 7's half-tracks as its scripts send them out: the slot that sends each, its waypoint and

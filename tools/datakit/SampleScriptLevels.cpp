@@ -915,15 +915,27 @@ ScriptWorldLayout Level6Layout() {
 }
 
 // Level 7: the town at dusk. The start sends four of the town's defenders out at once down the
-// street past the first bend, riflemen and machine-pistol men by turns, one behind another: each
-// group's soldiers stand 2,000 apart (at 1,000 the rifleman met at the bend and the machine-pistol
-// man behind him reached the player together, and their fire killed him there sixteen times of
-// eighteen); a barrier across the street's middle a few steps short of where each one's guns
-// first reach it (150 beyond their 2,300: a machine-pistol man's bursts killed the player within
-// two seconds at the edge of his reach, and the player's rifle still strikes from there); and the
-// soldiers a script sends to one spot together walk on to posts 400 apart, as on level 6 (the
-// four sent to the street past the third bend fired on him together: twenty deaths a run there).
-const float kLevel7Apart = 2000.0f;
+// street past the first bend, riflemen and machine-pistol men by turns, one behind another. Each
+// group's first soldier stands 2,400 past the bend that hides it: the block of houses the bend
+// goes round hides him till the player comes round its corner, and 1,400 past it he first showed
+// within his own reach (some 1,450 off), where a machine-pistol man's bursts killed the player
+// before his rifle found him (five deaths a run at the bends); from 2,400 the player fights him
+// from beyond it. The group's soldiers stand 1,500 apart: a player fighting one from close range
+// is still beyond the reach of the next (at 1,000 the rifleman met at the bend and the
+// machine-pistol man behind him reached the player together, and their fire killed him there
+// sixteen times of eighteen), and the longer way to the first keeps the town's ground within
+// the terrain patches a scene holds (2,500 past the bend and 2,000 apart took 285 of its 255;
+// 2,200 and 2,300 past it still left deaths at the edge of a machine-pistol man's reach, 2,170
+// to 2,300 off). A low wall of sandbags
+// across the street's middle a few steps short of where each one's guns first reach it (150
+// beyond their 2,300: a machine-pistol man's bursts killed the player within two seconds at the
+// edge of his reach, and the player's rifle still strikes from there); sandbags, not barriers:
+// a barrier across the street hid the soldier beyond it from a player walking up to it, who
+// went round it into his sight within his reach. And the soldiers a script sends to one spot
+// together walk on to posts 400 apart, as on level 6 (the four sent to the street past the
+// third bend fired on him together: twenty deaths a run there).
+const float kLevel7Ahead = 2400.0f;
+const float kLevel7Apart = 1500.0f;
 const float kLevel7GunsReach = 2450.0f;
 const float kLevel7SlotsBehind = 300.0f;  // the soldiers a script sends to one waypoint's slots
 const float kLevel7Posts = 400.0f;
@@ -934,7 +946,7 @@ const float kLevel7Posts = 400.0f;
 // deaths a run), with a barrier across the street a few steps beyond its reach as well.
 const int kLevel7Halftrack = 589;
 const int kLevel7HalftracksGunner = 632;  // where its gunner is sent out before he mounts it
-const float kLevel7HalftracksSecondCover = 300.0f;  // a second barrier this far before that one
+const float kLevel7HalftracksSecondCover = 300.0f;  // a wall of sandbags this far before that one
 const float kLevel7HalftracksReach = 3650.0f;
 const float kLevel7HalftrackFurther = 600.0f;
 // It stands this far to the side of the street's middle, by the houses (300 off, beside the
@@ -963,14 +975,16 @@ const int kLevel7FarPlane = 6000;
 
 ScriptWorldLayout Level7Layout() {
     FightSpacing spacing;
+    spacing.ahead = kLevel7Ahead;
     spacing.apart = kLevel7Apart;
     ScriptWorldLayout layout = TownLayout(7, spacing);
     layout.slotsBehind = kLevel7SlotsBehind;
     layout.coverWhereGunsReach = kLevel7GunsReach;
+    layout.coverWhereGunsReachLow = true;
     layout.partedApart = kLevel7Posts;
     layout.settings.fogEnd = kLevel7FogEnd;
     layout.settings.viewDistance = {{kLevel7FarPlane, kLevel7ViewDistance, kLevel7ViewDistance}};
-    // The half-track's and its gunner's barrier stands beyond its gun's reach, not a rifle's: one
+    // The half-track's and its gunner's sandbags stand beyond its gun's reach, not a rifle's: one
     // 2,450 short of it hid the gunner from a player at the half-track's own barrier below, the
     // stretch of the street where the gunner stands within a rifle's long shot and the
     // half-track's gun does not reach the player.
