@@ -369,11 +369,16 @@ void Level9LaunchersFirst(ScriptWorldLayout* layout, const std::vector<Level9Str
 const float kLevel9RideEnemiesFurther = 1200.0f;
 
 // On the rides past the first, the launcher men (a rocket kills him from full life, and on the
-// gun he has no cover: past slot 52 one killed him on the jeep again and again) stand in a yard
+// gun he has no cover: past slot 52 one killed him on the jeep again and again), and past the talk
+// of slot 52 every soldier (its teleport leaves him standing on the jeep's back with his rifle,
+// pinned there with no cover and no way down: the scripts that took him off the gun and onto the
+// next jeep there are not given; two riflemen 280 off the way shot him down at every pass, and a
+// fall brought him back on the gun holding the rifle, which fires from neither), stand in a yard
 // beside the way, behind a wall along it closed at either end to the ground's edge, which hides
 // the way from their guns as level 12's yards do; the layout's reckoning of reach takes no account
 // of them. Where they stand across the way, the wall's line, how far along it reaches either side
 // of them, its depth and height, and the ground's half width.
+const int kLevel9Talk = 52;
 const float kLevel9YardedOff = 800.0f, kLevel9YardWallOff = 600.0f, kLevel9YardHalf = 1200.0f;
 const float kLevel9YardWallDepth = 60.0f, kLevel9YardWallHigh = 300.0f, kLevel9GroundHalf = 1024.0f;
 
@@ -382,6 +387,10 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
     ScriptWorldMap map;
     const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
     std::vector<RouteProp> art;
+    std::array<float, 3> t{};
+    const float talk = map.triggerOfSlot.count(kLevel9Talk) != 0 && trial.PositionOf(map.triggerOfSlot.at(kLevel9Talk), &t)
+                           ? NearestAlong(layout->route, t[0], t[1])
+                           : 1e9f;
     for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
         std::array<float, 3> trigger{};
         if (script.slot == 0 || map.triggerOfSlot.count(script.slot) == 0 ||
@@ -398,7 +407,7 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
             const float along = NearestAlong(layout->route, at[0], at[1], &across) + kLevel9RideEnemiesFurther;
             if (along - kLevel9RideEnemiesFurther < sentAt) continue;
             layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? across : -across);
-            if (ride == rides.begin() || EnemyReach(c.args[0].i) < 4000.0f) continue;
+            if (ride == rides.begin() || (EnemyReach(c.args[0].i) < 4000.0f && sentAt < talk)) continue;
             layout->places[c.args[2].i] = WayPoint(layout->route, along, -kLevel9YardedOff);
             layout->gunsReachOf[c.args[2].i] = 0.0f;
             float heading = 0.0f;
