@@ -379,8 +379,10 @@ const float kLevel9RideEnemiesFurther = 1200.0f;
 // of them. Where they stand across the way, the wall's line, how far along it reaches either side
 // of them, its depth and height, and the ground's half width.
 const int kLevel9Talk = 52;
-const float kLevel9YardedOff = 800.0f, kLevel9YardWallOff = 600.0f, kLevel9YardHalf = 1200.0f;
-const float kLevel9YardWallDepth = 60.0f, kLevel9YardWallHigh = 300.0f, kLevel9GroundHalf = 1024.0f;
+const float kLevel9YardedOff = 470.0f, kLevel9YardWallOff = 390.0f, kLevel9YardHalf = 1200.0f;
+const float kLevel9YardWallDepth = 40.0f, kLevel9YardWallHigh = 300.0f, kLevel9GroundHalf = 1024.0f;
+// How far off the way the other soldiers of the rides stand at most: clear of the yards' walls.
+const float kLevel9RideSoldiersOff = 300.0f;
 
 // Returns the yards' walls' art.
 std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
@@ -406,7 +408,8 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
             float across = 0.0f;
             const float along = NearestAlong(layout->route, at[0], at[1], &across) + kLevel9RideEnemiesFurther;
             if (along - kLevel9RideEnemiesFurther < sentAt) continue;
-            layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? across : -across);
+            const float off = ride == rides.begin() ? across : std::min(across, kLevel9RideSoldiersOff);
+            layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? off : -off);
             if (ride == rides.begin() || (EnemyReach(c.args[0].i) < 4000.0f && sentAt < talk)) continue;
             layout->places[c.args[2].i] = WayPoint(layout->route, along, -kLevel9YardedOff);
             layout->gunsReachOf[c.args[2].i] = 0.0f;
@@ -417,9 +420,10 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
                 const std::array<float, 3> p = WayPoint(layout->route, along + on, -kLevel9YardWallOff);
                 art.push_back({kObjWall, p[0], p[1], heading});
             }
-            const float deep = kLevel9GroundHalf - kLevel9YardWallOff;
+            const float deep = kLevel9GroundHalf - kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f;
             for (float end : {-kLevel9YardHalf, kLevel9YardHalf}) {
-                const std::array<float, 3> side = WayPoint(layout->route, along + end, -kLevel9YardWallOff - deep / 2.0f);
+                const std::array<float, 3> side =
+                    WayPoint(layout->route, along + end, -kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f - deep / 2.0f);
                 layout->solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
                 for (float out = 200.0f; out < deep; out += 400.0f) {
                     const std::array<float, 3> p = WayPoint(layout->route, along + end, -kLevel9YardWallOff - out);
@@ -590,7 +594,8 @@ ScriptWorldLayout Level9Layout() {
             const float shortOfRide = ownAlong - kLevel9CheckpointShortOfRide;
             if (!inReach(shortOfRide) && kept.size() < layout.checkpointsAt.size()) kept.push_back(shortOfRide / length);
             // On the second ride, one a few steps short of each script that sends enemies out
-            // ahead of the jeep, no two nearer than kLevel9RideCheckpointsApart: crossed riding,
+            // ahead of the jeep where none of those sent out before reaches it (a wall between
+            // hides them), no two nearer than kLevel9RideCheckpointsApart: crossed riding,
             // a fall brings him back onto his jeep there (with none, every fall on the ride
             // brought him back to its start, some 200 seconds of it).
             std::vector<float> sends;
@@ -605,10 +610,63 @@ ScriptWorldLayout Level9Layout() {
                 if (sendsEnemies && off < 1.0f && rides.size() > 1 && at > rides[1].first && at < rides[1].second) sends.push_back(at);
             }
             std::sort(sends.begin(), sends.end());
+            // The soldiers sent out along the way (where their scripts run, where they stand, how
+            // far their guns reach), and the walls that may hide them.
+            struct Sent {
+                float runs;
+                std::array<float, 3> at;
+                float reach;
+            };
+            std::vector<Sent> sent;
+            for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+                std::array<float, 3> t{};
+                float off = 0.0f;
+                if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+                    !trial.PositionOf(map.triggerOfSlot.at(script.slot), &t))
+                    continue;
+                const float runs = NearestAlong(route, t[0], t[1], &off);
+                for (const ParsedCommand& c : script.commands) {
+                    std::array<float, 3> p{};
+                    if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && EnemyReach(c.args[0].i) > 0.0f &&
+                        trial.PositionOf(c.args[2].i, &p))
+                        sent.push_back({off < 1.0f ? runs : -1.0f, p, EnemyReach(c.args[0].i)});
+                }
+            }
+            auto hidden = [&](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+                for (const CollisionSpec& w : layout.solids) {
+                    if (w.kind != kKindObstacle || w.box.extent[2] < 200.0f) continue;
+                    const float r = w.box.yaw * 0.0174532925f, co = std::cos(r), si = std::sin(r);
+                    float t0 = 0.0f, t1 = 1.0f;
+                    bool crosses = true;
+                    for (int axis = 0; axis < 2 && crosses; ++axis) {
+                        auto local = [&](const std::array<float, 3>& p) {
+                            const float dx = p[0] - w.box.pos[0], dy = p[1] - w.box.pos[1];
+                            return axis == 0 ? dx * co + dy * si : -dx * si + dy * co;
+                        };
+                        const float from = local(a), d = local(b) - from, half = w.box.extent[static_cast<size_t>(axis)] / 2.0f;
+                        if (std::fabs(d) < 1e-6f) {
+                            crosses = std::fabs(from) <= half;
+                            continue;
+                        }
+                        const float e0 = std::min((-half - from) / d, (half - from) / d), e1 = std::max((-half - from) / d, (half - from) / d);
+                        t0 = std::max(t0, e0);
+                        t1 = std::min(t1, e1);
+                        crosses = t0 <= t1;
+                    }
+                    if (crosses) return true;
+                }
+                return false;
+            };
+            auto outOfReach = [&](float c) {
+                const std::array<float, 3> p = WayPoint(route, c, 0.0f);
+                return std::none_of(sent.begin(), sent.end(), [&](const Sent& s) {
+                    return s.runs <= c && std::hypot(s.at[0] - p[0], s.at[1] - p[1]) <= s.reach && !hidden(s.at, p);
+                });
+            };
             float last = ownAlong;
             for (float at : sends) {
                 const float c = at - kLevel9CheckpointShortOfRide;
-                if (c - last < kLevel9RideCheckpointsApart || inReach(c)) continue;
+                if (c - last < kLevel9RideCheckpointsApart || inReach(c) || !outOfReach(c)) continue;
                 kept.push_back(c / length);
                 last = c;
             }
