@@ -230,7 +230,7 @@ const std::map<int, int> kLevel9Drives = {{835, 7}, {881, 79}};
 const std::set<int> kLevel9Jeeps = {881, 889, 893, 1092, 1010, 1033, 1042, 1051};
 // The later jeeps stand this far on past their scripts' triggers, and this far beside the way's
 // middle: off the track of the jeep he rides past them.
-const float kLevel9JeepPastTrigger = 450.0f, kLevel9JeepBeside = 320.0f;
+const float kLevel9JeepPastTrigger = 450.0f, kLevel9JeepBeside = 280.0f;
 // The way's room past the trigger of each script that sets him on a later jeep, before the next
 // trigger: the jeep stands within it.
 const float kLevel9JeepRoom = 600.0f;
