@@ -211,11 +211,11 @@ const float kLevel9LaunchersNearer = 600.0f;
 // jeep drives him to. The scripts set him on a jeep's gun only while he is on foot, and only the
 // first takes him off again (slot 7): riding one, he stays on it through the set-ups along the
 // ride (the jeeps they bring are for a player who comes there on foot, after a fall), and from
-// slot 39 on it drives him through the talk of slot 52 to the ending's trigger (79). Every jeep
-// of a ride drives to its end, stopping a few steps into that script's trigger; the jeeps of the
-// set-ups along the second stand beside the way (he comes to none of them on foot: every
-// checkpoint past slot 39 is crossed riding, and a fall brings him back on his jeep; driving on
-// ahead of him, they stood in a row at the ride's end, short of its trigger). Fights spaced as
+// slot 39 on it drives him through the talk of slot 52 to the ending's trigger (79). The jeep
+// that starts a ride drives to its end, stopping a few steps into that script's trigger; the
+// jeeps of the set-ups along the second stand beside the way (he comes to none of them on foot:
+// every checkpoint past slot 39 is crossed riding, and a fall brings him back on his jeep;
+// driving on ahead of him, they stood in a row at the ride's end, short of its trigger). Fights spaced as
 // on foot made a level some 126,000 long, more than a player rides and walks in the time a
 // mission gives him (jeeps and men on foot go some 150 a second): each ride is cut to its share
 // of that length (the jeep drives on past the ride's fights, which are fought from its gun),
@@ -234,7 +234,6 @@ const float kLevel9JeepPastTrigger = 450.0f, kLevel9JeepBeside = 280.0f;
 // The way's room past the trigger of each script that sets him on a later jeep, before the next
 // trigger: the jeep stands within it.
 const float kLevel9JeepRoom = 600.0f;
-
 
 // Where each ride starts and ends along the way (its slots' triggers).
 struct Level9Stretch {
@@ -262,7 +261,7 @@ std::vector<int> Level9JeepSlots() {
     std::vector<int> slots;
     for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
         for (const ParsedCommand& c : script.commands) {
-            if (script.slot != 0 && c.id == SCRIPT_CMD_SpawnUnits && c.args[0].i == 19 && !c.args[2].self &&
+            if (script.slot != 0 && c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self &&
                 kLevel9Jeeps.count(c.args[2].i) != 0)
                 slots.push_back(script.slot);
         }
@@ -448,7 +447,7 @@ ScriptWorldLayout Level9Layout() {
     // The opening's jeep drives him along the way, through the ride's fights, to the script
     // that takes him off its gun; it stops a few steps into that script's trigger, standing
     // still when he steps down (driven on 300 past it, it was still rolling then and ran him
-    // over). The later jeeps drive him on likewise (kLevel9Drives).
+    // over). Slot 39's jeep drives him likewise from there to the ending (kLevel9Drives).
     layout.drivesTo = kLevel9Drives;
     layout.drivePast = -30.0f;
     // The jeep rides across the scrub and the walks through the dunes, cut down; the failures
@@ -468,7 +467,7 @@ ScriptWorldLayout Level9Layout() {
                 !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger))
                 continue;
             for (const ParsedCommand& c : script.commands) {
-                if (c.id == SCRIPT_CMD_SpawnUnits && c.args[0].i == 19 && !c.args[2].self && kLevel9Jeeps.count(c.args[2].i) != 0)
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && kLevel9Jeeps.count(c.args[2].i) != 0)
                     layout.places[c.args[2].i] =
                         WayPoint(route, NearestAlong(route, trigger[0], trigger[1]) + kLevel9JeepPastTrigger, kLevel9JeepBeside);
             }
