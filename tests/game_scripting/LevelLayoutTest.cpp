@@ -716,7 +716,7 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
     }
 }
 
-// Level 9 on foot, past the ride: where each soldier a script sends out first reaches the way
+// Level 9 on foot, between the rides: where each soldier a script sends out first reaches the way
 // with his gun, a cover stands across it, its face to a player coming along the way; for one
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
@@ -733,9 +733,10 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
     const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
     const float ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
     auto along = [&](const Point& p) { return (p[0] - from[0]) * ux + (p[1] - from[1]) * uy; };
-    Point t{};
+    Point t{}, ride{};
     ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(7), &t));
-    const float setDown = along(t);
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(39), &ride));
+    const float setDown = along(t), rideFrom = along(ride);  // on foot between the two
     int checked = 0;
     for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
         if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
@@ -748,7 +749,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
             const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
             float first = along(at) - std::sqrt(reach * reach - across * across);
             if (ownTrigger) first = std::max(first, along(trigger) + kPastTrigger);
-            if (first < setDown + 300.0f || first > length - 2000.0f) continue;
+            if (first < setDown + 300.0f || first > length - 2000.0f || (ownTrigger && along(trigger) >= rideFrom)) continue;
             ++checked;
             for (float side : {-kTrackHalf, -kTrackHalf / 2.0f, 0.0f, kTrackHalf / 2.0f, kTrackHalf}) {
                 bool met = false;
@@ -762,7 +763,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
             }
         }
     }
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(checked, 10);
 }
 
 // Level 9's enemy jeep (slot 37's, at waypoint 1101; its gun reaches 3,500 and no rifle round
@@ -784,5 +785,94 @@ TEST(Level9Ride, TheEnemyJeepCannotReachTheWayToThePlayersOwnJeep) {
     for (float along = 0.0f; along <= ownAlong; along += 100.0f) {
         const Point p{{from[0] + ux * along, from[1] + uy * along, 0.0f}};
         ASSERT_GT(std::hypot(jeep[0] - p[0], jeep[1] - p[1]), kJeepGunReach) << "the way at " << along;
+    }
+}
+
+// Level 9 from slot 39 on: the scripts set him on a jeep's gun only while he is on foot and never
+// take him off again, so the jeep he mounts there drives him to the ending's trigger (79),
+// through waypoints of its kind every 1,000 along the way, and stops inside that trigger; nothing
+// solid stands on its track (a wall of sandbags across the way stops a jeep), and the jeeps the
+// set-ups along the ride bring stand beside it. Each soldier on that ride he has no way to fight
+// from it (the launcher men, whose one rocket kills him on the gun, and everyone past the talk of
+// slot 52, which leaves him standing on the jeep with his rifle) stands where a wall hides every
+// point of the way within his gun's reach; and no checkpoint lies within reach of the enemy's
+// jeep (slot 37's, whose gun reaches 3,500), where a fall brought him back to be shot off his gun.
+TEST(Level9Ride, FromSlot39HisJeepDrivesAClearTrackToTheEndingPastWhatHeCannotFight) {
+    const float kTrackHalf = 100.0f, kBeside = 250.0f, kJeepGunReach = 3500.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    ASSERT_EQ(2u, layout.route.size());
+    ASSERT_FLOAT_EQ(0.0f, layout.route[1][0]);  // one straight way along +y from the start
+    Point from{}, to{}, toBox{}, talk{};
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(39), &from));
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(79), &to) && world.VectorOf(map.triggerOfSlot.at(79), 1, &toBox));
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(52), &talk));
+    // The drive: waypoints of the jeep's kind on the track, none further apart than 1,000.
+    const int jeepWaypoints = layout.waypointTemplates.at(19);
+    std::vector<float> drive;
+    for (int r = 0; r < world.RecordCount(); ++r) {
+        Point p{};
+        if (world.TemplateOf(r) == jeepWaypoints && world.PositionOf(r, &p) && std::fabs(p[0]) < 1.0f && p[1] > from[1] &&
+            p[1] < to[1] + 1000.0f)
+            drive.push_back(p[1]);
+    }
+    ASSERT_FALSE(drive.empty()) << "the jeep of slot 39 drives";
+    std::sort(drive.begin(), drive.end());
+    EXPECT_LT(drive.front(), from[1] + 1500.0f);
+    for (size_t k = 1; k < drive.size(); ++k) EXPECT_LE(drive[k] - drive[k - 1], 1001.0f) << "past " << drive[k - 1];
+    EXPECT_LE(drive.back(), to[1]);
+    EXPECT_GT(drive.back(), to[1] - toBox[1] / 2.0f + 10.0f);
+    // Nothing solid on the track from slot 39's trigger to the ending's.
+    for (int r = 0; r < world.RecordCount(); ++r) {
+        Point at{}, extent{};
+        int32_t yawBits = 0;
+        if (world.TemplateOf(r) != TPL_GEOMETRY || !world.PositionOf(r, &at) || !world.VectorOf(r, 1, &extent) ||
+            !world.IntParamOf(r, 5, &yawBits))
+            continue;
+        float yaw = 0.0f;
+        std::memcpy(&yaw, &yawBits, sizeof yaw);
+        const float c = std::cos(yaw * 0.0174532925f), sn = std::sin(yaw * 0.0174532925f);
+        for (float y = from[1]; y <= to[1]; y += 25.0f) {
+            for (float x : {-kTrackHalf, 0.0f, kTrackHalf}) {
+                const float dx = x - at[0], dy = y - at[1];
+                if (std::fabs(dx * c + dy * sn) <= extent[0] / 2.0f && std::fabs(-dx * sn + dy * c) <= extent[1] / 2.0f) {
+                    ADD_FAILURE() << "solid record " << r << " on the track at " << x << "," << y;
+                    y = to[1] + 1.0f;
+                    break;
+                }
+            }
+        }
+    }
+    // The set-ups' jeeps beside the track; the soldiers he cannot fight there walled off.
+    const std::vector<LevelWall> walls = WallsOf(world);
+    int walledOff = 0;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        Point trigger{};
+        if (map.triggerOfSlot.count(script.slot) == 0 || !world.PositionOf(map.triggerOfSlot.at(script.slot), &trigger) ||
+            std::fabs(trigger[0]) > 1.0f || trigger[1] <= from[1] || trigger[1] >= to[1])
+            continue;
+        for (const ParsedCommand& c : script.commands) {
+            Point at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || !world.PositionOf(c.args[2].i, &at)) continue;
+            if (c.args[0].i == 19) EXPECT_GE(std::fabs(at[0]), kBeside) << "slot " << script.slot << "'s jeep";
+            const float reach = EnemyReach(c.args[0].i);
+            if (reach <= 0.0f || (reach < 4000.0f && trigger[1] < talk[1])) continue;
+            ++walledOff;
+            for (float y = at[1] - reach; y <= at[1] + reach; y += 100.0f) {
+                const Point p{{0.0f, y, 100.0f}};
+                if (std::hypot(at[0], y - at[1]) > reach) continue;
+                EXPECT_TRUE(AWallBetween(walls, at, p)) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
+                                                         << " sees the way at " << y;
+            }
+        }
+    }
+    EXPECT_GT(walledOff, 10);
+    Point enemy{};
+    ASSERT_TRUE(world.PositionOf(1101, &enemy));
+    for (int checkpoint : map.checkpoints) {
+        Point at{};
+        ASSERT_TRUE(world.PositionOf(checkpoint, &at));
+        EXPECT_GT(std::hypot(at[0] - enemy[0], at[1] - enemy[1]), kJeepGunReach) << "checkpoint " << checkpoint << " at " << at[1];
     }
 }

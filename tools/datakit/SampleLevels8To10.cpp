@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,12 +156,16 @@ ScriptWorldLayout Level8Layout() {
 // whole track; the way straight on (its ground a strip within the 255 patches a scene holds),
 // each group past the one before out of reach of those he left standing; cover beside the way
 // every 1,500 units (its models returned).
-std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout, float longest = 90000.0f) {
+// `reshape`, where given, moves the triggers along the way once the fights are spaced out, before
+// the cover is laid.
+std::vector<RouteProp> FightsApart(ScriptWorldLayout* layout, float longest = 90000.0f,
+                                   const std::function<void(ScriptWorldLayout*)>& reshape = nullptr) {
     FightAlongTheWay(layout, 1600.0f, 450.0f, 0.0f);
     layout->fightSteps = 20.0f;
     layout->routeTriggerWidth = 560.0f;
     UseCampaignPools(layout, 6, CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER));
     SpaceFightsOutOfReach(layout, 200000.0f, 6000.0f, true, longest);
+    if (reshape) reshape(layout);
     return CoverAlongRoute(layout, 1500.0f, 190.0f);
 }
 
@@ -193,13 +199,123 @@ const int kLevel9EnemyJeep = 1101;
 const int kLevel9OwnJeepSlot = 39;
 const float kLevel9EnemyJeepOn = 3700.0f;
 const float kLevel9EnemyJeepAcross = 440.0f;
+// The enemy jeep's gun's reach and a margin, and how far short of his own jeep's trigger the
+// checkpoint before that ride stands.
+const float kLevel9EnemyJeepReach = 3600.0f, kLevel9CheckpointShortOfRide = 300.0f;
+const float kLevel9RideCheckpointsApart = 3000.0f;
+// How much nearer than the others of their group's spots the launcher men of a fight on foot
+// stand.
+const float kLevel9LaunchersNearer = 600.0f;
+
+// The rides: from the script that sets him on a jeep's gun (slot 0: the start) to the one his
+// jeep drives him to. The scripts set him on a jeep's gun only while he is on foot, and only the
+// first takes him off again (slot 7): riding one, he stays on it through the set-ups along the
+// ride (the jeeps they bring are for a player who comes there on foot, after a fall), and from
+// slot 39 on it drives him through the talk of slot 52 to the ending's trigger (79). The jeep
+// that starts a ride drives to its end, stopping a few steps into that script's trigger; the
+// jeeps of the set-ups along the second stand beside the way (he comes to none of them on foot:
+// every checkpoint past slot 39 is crossed riding, and a fall brings him back on his jeep;
+// driving on ahead of him, they stood in a row at the ride's end, short of its trigger). Fights spaced as
+// on foot made a level some 126,000 long, more than a player rides and walks in the time a
+// mission gives him (jeeps and men on foot go some 150 a second): each ride is cut to its share
+// of that length (the jeep drives on past the ride's fights, which are fought from its gun),
+// the walk between them kept (its fights stand out of reach of each other, and a fall brings
+// him back out of reach of those he left standing).
+struct Level9Ride {
+    int from, to;
+    float share;
+};
+const Level9Ride kLevel9Rides[] = {{0, 7, 0.5f}, {39, 79, 0.35f}};
+const std::map<int, int> kLevel9Drives = {{835, 7}, {881, 79}};
+const std::set<int> kLevel9Jeeps = {881, 889, 893, 1092, 1010, 1033, 1042, 1051};
+// The later jeeps stand this far on past their scripts' triggers, and this far beside the way's
+// middle: off the track of the jeep he rides past them.
+const float kLevel9JeepPastTrigger = 450.0f, kLevel9JeepBeside = 280.0f;
+// The way's room past the trigger of each script that sets him on a later jeep, before the next
+// trigger: the jeep stands within it.
+const float kLevel9JeepRoom = 600.0f;
+
+// Where each ride starts and ends along the way (its slots' triggers).
+struct Level9Stretch {
+    float first, second, share;
+};
+std::vector<Level9Stretch> Level9RideStretches(const ScriptWorldLayout& layout) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+    auto at = [&](int slot) {
+        std::array<float, 3> p{};
+        if (slot == 0) return 0.0f;
+        if (map.triggerOfSlot.count(slot) == 0 || !trial.PositionOf(map.triggerOfSlot.at(slot), &p)) return -1.0f;
+        return NearestAlong(layout.route, p[0], p[1]);
+    };
+    std::vector<Level9Stretch> rides;
+    for (const Level9Ride& r : kLevel9Rides) {
+        const float from = at(r.from), to = at(r.to);
+        if (from >= 0.0f && to > from) rides.push_back({from, to, r.share});
+    }
+    return rides;
+}
+
+// The slots whose scripts set him on a later jeep (one of kLevel9Jeeps).
+std::vector<int> Level9JeepSlots() {
+    std::vector<int> slots;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (script.slot != 0 && c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self &&
+                kLevel9Jeeps.count(c.args[2].i) != 0)
+                slots.push_back(script.slot);
+        }
+    }
+    return slots;
+}
+
+// The way cut down: every trigger on it fixed where the way's rides and walks, each cut to its
+// share, put it, with room for each later jeep past its script's trigger.
+void Level9ShortenTheWay(ScriptWorldLayout* layout) {
+    const std::vector<Level9Stretch> rides = Level9RideStretches(*layout);
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    auto alongOf = [&](int slot, float* off) {
+        std::array<float, 3> p{};
+        *off = 1e9f;
+        if (map.triggerOfSlot.count(slot) == 0 || !trial.PositionOf(map.triggerOfSlot.at(slot), &p)) return -1.0f;
+        return NearestAlong(layout->route, p[0], p[1], off);
+    };
+    std::vector<float> jeeps;
+    for (int slot : Level9JeepSlots()) {
+        float off = 0.0f;
+        const float a = alongOf(slot, &off);
+        if (a >= 0.0f) jeeps.push_back(a);
+    }
+    auto cut = [&](float along) {
+        float room = 0.0f;
+        for (float j : jeeps) room += along > j ? kLevel9JeepRoom : 0.0f;
+        float done = 0.0f, out = 0.0f;
+        for (const auto& r : rides) {
+            if (along <= r.first) break;
+            out += (r.first - done) + (std::min(along, r.second) - r.first) * r.share;
+            done = std::min(along, r.second);
+            if (along <= r.second) return out + room;
+        }
+        return out + (along - done) + room;
+    };
+    std::map<int, float> along;
+    for (const auto& t : map.triggerOfSlot) {
+        float off = 0.0f;
+        const float a = alongOf(t.first, &off);
+        if (t.first != 0 && a >= 0.0f && off < 1.0f) along[t.first] = cut(a);
+    }
+    const float length = cut(WayLength(layout->route));
+    layout->slotsAlong = along;
+    layout->route = {{{0, 0, 0}}, {{0, length, 0}}};
+}
 
 // On foot, a fight's launcher men (and marksmen: the soldiers whose guns reach 4,000) stand
 // nearest of its group, the others on in their order: the player meets them first and fights
 // them first. (The first of a group is fought first, and a rocket kills from full life: standing
 // on past the riflemen, the launcher man fired once as the player shot the nearer rifleman from
 // his cover, some three seconds after he reached it, and killed him there 40 times a run.)
-void Level9LaunchersFirst(ScriptWorldLayout* layout) {
+void Level9LaunchersFirst(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
     ScriptWorldMap map;
     const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
     std::array<float, 3> t{};
@@ -229,7 +345,93 @@ void Level9LaunchersFirst(ScriptWorldLayout* layout) {
             return a.reach > b.reach || (a.reach == b.reach && a.along < b.along);
         });
         for (size_t k = 0; k < group.size(); ++k) layout->places[group[k].waypoint] = places[k];
+        // On foot, its launcher men stand nearer the way still, within the rifle's sure reach of
+        // the cover he fights them from.
+        std::array<float, 3> trigger{};
+        if (map.triggerOfSlot.count(script.slot) == 0 || !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger)) continue;
+        const float sentAt = NearestAlong(layout->route, trigger[0], trigger[1]);
+        if (std::any_of(rides.begin(), rides.end(), [&](const Level9Stretch& r) { return sentAt >= r.first && sentAt < r.second; }))
+            continue;
+        for (size_t k = 0; k < group.size() && group[k].reach >= 4000.0f; ++k) {
+            float across = 0.0f;
+            const float along = NearestAlong(layout->route, places[k][0], places[k][1], &across);
+            const float side = places[k][0] < 0.0f ? -1.0f : 1.0f;  // the way runs along +y
+            layout->places[group[k].waypoint] = WayPoint(layout->route, along - kLevel9LaunchersNearer, -side * across);
+        }
     }
+}
+
+// On a ride, the soldiers a script sends out stand further on past its trigger: the jeep's gun
+// (3,500) reaches them some seconds before their rifles and machine guns (2,300) reach the jeep
+// driving up to them (sent out 1,600 on, four machine gunners shot him off the gun before he
+// had turned to them, every time he came there).
+const float kLevel9RideEnemiesFurther = 1200.0f;
+
+// On the rides past the first, the launcher men (a rocket kills him from full life, and on the
+// gun he has no cover: past slot 52 one killed him on the jeep again and again), and past the talk
+// of slot 52 every soldier (its teleport leaves him standing on the jeep's back with his rifle,
+// pinned there with no cover and no way down: the scripts that took him off the gun and onto the
+// next jeep there are not given; two riflemen 280 off the way shot him down at every pass, and a
+// fall brought him back on the gun holding the rifle, which fires from neither), stand in a yard
+// beside the way, behind a wall along it closed at either end to the ground's edge, which hides
+// the way from their guns as level 12's yards do; the layout's reckoning of reach takes no account
+// of them. Where they stand across the way, the wall's line, how far along it reaches either side
+// of them, its depth and height, and the ground's half width.
+const int kLevel9Talk = 52;
+const float kLevel9YardedOff = 470.0f, kLevel9YardWallOff = 390.0f, kLevel9YardHalf = 1200.0f;
+const float kLevel9YardWallDepth = 40.0f, kLevel9YardWallHigh = 300.0f, kLevel9GroundHalf = 1024.0f;
+// How far off the way the other soldiers of the rides stand at most: clear of the yards' walls.
+const float kLevel9RideSoldiersOff = 300.0f;
+
+// Returns the yards' walls' art.
+std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    std::vector<RouteProp> art;
+    std::array<float, 3> t{};
+    const float talk = map.triggerOfSlot.count(kLevel9Talk) != 0 && trial.PositionOf(map.triggerOfSlot.at(kLevel9Talk), &t)
+                           ? NearestAlong(layout->route, t[0], t[1])
+                           : 1e9f;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::array<float, 3> trigger{};
+        if (script.slot == 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+            !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger))
+            continue;
+        const float sentAt = NearestAlong(layout->route, trigger[0], trigger[1]);
+        const auto ride = std::find_if(rides.begin(), rides.end(), [&](const Level9Stretch& r) { return sentAt >= r.first && sentAt < r.second; });
+        if (ride == rides.end()) continue;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f || !trial.PositionOf(c.args[2].i, &at))
+                continue;
+            float across = 0.0f;
+            const float along = NearestAlong(layout->route, at[0], at[1], &across) + kLevel9RideEnemiesFurther;
+            if (along - kLevel9RideEnemiesFurther < sentAt) continue;
+            const float off = ride == rides.begin() ? across : std::min(across, kLevel9RideSoldiersOff);
+            layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? off : -off);
+            if (ride == rides.begin() || (EnemyReach(c.args[0].i) < 4000.0f && sentAt < talk)) continue;
+            layout->places[c.args[2].i] = WayPoint(layout->route, along, -kLevel9YardedOff);
+            layout->gunsReachOf[c.args[2].i] = 0.0f;
+            float heading = 0.0f;
+            const std::array<float, 3> middle = WayPoint(layout->route, along, -kLevel9YardWallOff, &heading);
+            layout->solids.push_back(SolidAt(middle, heading, 2.0f * kLevel9YardHalf, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
+            for (float on = -kLevel9YardHalf + 200.0f; on < kLevel9YardHalf; on += 400.0f) {
+                const std::array<float, 3> p = WayPoint(layout->route, along + on, -kLevel9YardWallOff);
+                art.push_back({kObjWall, p[0], p[1], heading});
+            }
+            const float deep = kLevel9GroundHalf - kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f;
+            for (float end : {-kLevel9YardHalf, kLevel9YardHalf}) {
+                const std::array<float, 3> side =
+                    WayPoint(layout->route, along + end, -kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f - deep / 2.0f);
+                layout->solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
+                for (float out = 200.0f; out < deep; out += 400.0f) {
+                    const std::array<float, 3> p = WayPoint(layout->route, along + end, -kLevel9YardWallOff - out);
+                    art.push_back({kObjWall, p[0], p[1], heading + 90.0f});
+                }
+            }
+        }
+    }
+    return art;
 }
 
 ScriptWorldLayout Level9Layout() {
@@ -245,15 +447,35 @@ ScriptWorldLayout Level9Layout() {
     // The opening's jeep drives him along the way, through the ride's fights, to the script
     // that takes him off its gun; it stops a few steps into that script's trigger, standing
     // still when he steps down (driven on 300 past it, it was still rolling then and ran him
-    // over).
-    layout.drivesTo = {{835, 7}};
+    // over). Slot 39's jeep drives him likewise from there to the ending (kLevel9Drives).
+    layout.drivesTo = kLevel9Drives;
     layout.drivePast = -30.0f;
-    // The jeep ride across the scrub and the walk through the dunes; the failures and deadly
-    // blows off the way.
-    std::vector<RouteProp> art = FightsApart(&layout, 130000.0f);
+    // The jeep rides across the scrub and the walks through the dunes, cut down; the failures
+    // and deadly blows off the way.
+    std::vector<RouteProp> art = FightsApart(&layout, 130000.0f, Level9ShortenTheWay);
     const auto route = layout.route;
     const float length = WayLength(route);
-    Level9LaunchersFirst(&layout);
+    const std::vector<Level9Stretch> rides = Level9RideStretches(layout);
+    // Each later jeep stands beside the way a few steps past the trigger of the script that sets
+    // him on its gun.
+    {
+        ScriptWorldMap map;
+        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+        for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+            std::array<float, 3> trigger{};
+            if (script.slot == 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+                !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger))
+                continue;
+            for (const ParsedCommand& c : script.commands) {
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && kLevel9Jeeps.count(c.args[2].i) != 0)
+                    layout.places[c.args[2].i] =
+                        WayPoint(route, NearestAlong(route, trigger[0], trigger[1]) + kLevel9JeepPastTrigger, kLevel9JeepBeside);
+            }
+        }
+    }
+    Level9LaunchersFirst(&layout, rides);
+    const std::vector<RouteProp> yards = Level9RideEnemiesFurther(&layout, rides);
+    art.insert(art.end(), yards.begin(), yards.end());
     std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
@@ -306,6 +528,11 @@ ScriptWorldLayout Level9Layout() {
                     const float first = std::max({soldier - std::sqrt(reach * reach - across * across),
                                                   ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f, along + 300.0f});
                     if (first > length - 2000.0f) continue;
+                    // (Nor on a ride, where the walls would stop the jeep.)
+                    if (std::any_of(rides.begin(), rides.end(), [&](const Level9Stretch& r) {
+                            return first > r.first - 500.0f && first < r.second;
+                        }))
+                        continue;
                     if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
                         continue;
                     covered.push_back(first);
@@ -344,8 +571,108 @@ ScriptWorldLayout Level9Layout() {
                                   {{kLevel9CoverWidth / kLevel9SandbagsLength, 1.0f, 1.0f}});
     };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
-    // standing.
+    // standing; and out of reach of the enemy's jeep (its gun's 3,500 and a margin): the one
+    // short of the ride past it stands a few steps short of the trigger that sets him on his own
+    // jeep (past that trigger, within the enemy jeep's reach, he came back to be shot down on the
+    // gun in two seconds, over and over).
     CheckpointsOutOfReach(&layout, 1000.0f);
+    {
+        ScriptWorldMap map;
+        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+        std::array<float, 3> enemy{}, own{};
+        if (trial.PositionOf(kLevel9EnemyJeep, &enemy) && map.triggerOfSlot.count(kLevel9OwnJeepSlot) != 0 &&
+            trial.PositionOf(map.triggerOfSlot.at(kLevel9OwnJeepSlot), &own)) {
+            const float ownAlong = NearestAlong(route, own[0], own[1]);
+            auto inReach = [&](float along) {
+                const std::array<float, 3> p = WayPoint(route, along, 0.0f);
+                return std::hypot(p[0] - enemy[0], p[1] - enemy[1]) < kLevel9EnemyJeepReach;
+            };
+            std::vector<float> kept;
+            for (float c : layout.checkpointsAt)
+                if (!inReach(c * length)) kept.push_back(c);
+            const float shortOfRide = ownAlong - kLevel9CheckpointShortOfRide;
+            if (!inReach(shortOfRide) && kept.size() < layout.checkpointsAt.size()) kept.push_back(shortOfRide / length);
+            // On the second ride, one a few steps short of each script that sends enemies out
+            // ahead of the jeep where none of those sent out before reaches it (a wall between
+            // hides them), no two nearer than kLevel9RideCheckpointsApart: crossed riding,
+            // a fall brings him back onto his jeep there (with none, every fall on the ride
+            // brought him back to its start, some 200 seconds of it).
+            std::vector<float> sends;
+            for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+                std::array<float, 3> t{};
+                if (map.triggerOfSlot.count(script.slot) == 0 || !trial.PositionOf(map.triggerOfSlot.at(script.slot), &t)) continue;
+                const bool sendsEnemies = std::any_of(script.commands.begin(), script.commands.end(), [](const ParsedCommand& c) {
+                    return c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && EnemyReach(c.args[0].i) > 0.0f;
+                });
+                float off = 0.0f;
+                const float at = NearestAlong(route, t[0], t[1], &off);
+                if (sendsEnemies && off < 1.0f && rides.size() > 1 && at > rides[1].first && at < rides[1].second) sends.push_back(at);
+            }
+            std::sort(sends.begin(), sends.end());
+            // The soldiers sent out along the way (where their scripts run, where they stand, how
+            // far their guns reach), and the walls that may hide them.
+            struct Sent {
+                float runs;
+                std::array<float, 3> at;
+                float reach;
+            };
+            std::vector<Sent> sent;
+            for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+                std::array<float, 3> t{};
+                float off = 0.0f;
+                if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+                    !trial.PositionOf(map.triggerOfSlot.at(script.slot), &t))
+                    continue;
+                const float runs = NearestAlong(route, t[0], t[1], &off);
+                for (const ParsedCommand& c : script.commands) {
+                    std::array<float, 3> p{};
+                    if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && EnemyReach(c.args[0].i) > 0.0f &&
+                        trial.PositionOf(c.args[2].i, &p))
+                        sent.push_back({off < 1.0f ? runs : -1.0f, p, EnemyReach(c.args[0].i)});
+                }
+            }
+            auto hidden = [&](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+                for (const CollisionSpec& w : layout.solids) {
+                    if (w.kind != kKindObstacle || w.box.extent[2] < 200.0f) continue;
+                    const float r = w.box.yaw * 0.0174532925f, co = std::cos(r), si = std::sin(r);
+                    float t0 = 0.0f, t1 = 1.0f;
+                    bool crosses = true;
+                    for (int axis = 0; axis < 2 && crosses; ++axis) {
+                        auto local = [&](const std::array<float, 3>& p) {
+                            const float dx = p[0] - w.box.pos[0], dy = p[1] - w.box.pos[1];
+                            return axis == 0 ? dx * co + dy * si : -dx * si + dy * co;
+                        };
+                        const float from = local(a), d = local(b) - from, half = w.box.extent[static_cast<size_t>(axis)] / 2.0f;
+                        if (std::fabs(d) < 1e-6f) {
+                            crosses = std::fabs(from) <= half;
+                            continue;
+                        }
+                        const float e0 = std::min((-half - from) / d, (half - from) / d), e1 = std::max((-half - from) / d, (half - from) / d);
+                        t0 = std::max(t0, e0);
+                        t1 = std::min(t1, e1);
+                        crosses = t0 <= t1;
+                    }
+                    if (crosses) return true;
+                }
+                return false;
+            };
+            auto outOfReach = [&](float c) {
+                const std::array<float, 3> p = WayPoint(route, c, 0.0f);
+                return std::none_of(sent.begin(), sent.end(), [&](const Sent& s) {
+                    return s.runs <= c && std::hypot(s.at[0] - p[0], s.at[1] - p[1]) <= s.reach && !hidden(s.at, p);
+                });
+            };
+            float last = ownAlong;
+            for (float at : sends) {
+                const float c = at - kLevel9CheckpointShortOfRide;
+                if (c - last < kLevel9RideCheckpointsApart || inReach(c) || !outOfReach(c)) continue;
+                kept.push_back(c / length);
+                last = c;
+            }
+            std::sort(kept.begin(), kept.end());
+            layout.checkpointsAt = kept;
+        }
+    }
     return layout;
 }
 
