@@ -1,5 +1,6 @@
 #include "tests/autoplay/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,9 @@ const int kBackOffFrames = 60;
 const int kCloseInAfterFrames = 200;
 // Frames aimed at one far off without the crosshair turning red before closing in on him.
 const int kAimedBeforeClosingIn = 25;
+// Frames after the crosshair last held anyone orange (beyond the rifle's reach) during which one
+// far off he aims at is closed in on, never gone round by the arrow's way.
+const int kLostLockWhile = 250;
 // A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
 // and not so near that its burst reaches him (about 500).
 const int kVehicleInReach = 60;
@@ -300,6 +304,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         ++m_hitAgo;
     }
     m_lastLife = v.life;
+    m_farLockedAgo = v.crossFar ? 0 : std::min(m_farLockedAgo + 1, 100000);
     m_heldWithoutARound = m_fireDown && v.onFoot && v.reloading < 0.0f && v.clip > 0 && v.clip >= m_lastClip ? m_heldWithoutARound + 1 : 0;
     if (!m_fireDown) m_roundLeft = false;
     else if (m_lastClip >= 0 && v.clip >= 0 && v.clip < m_lastClip) m_roundLeft = true;
@@ -319,6 +324,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_detour = 0;
             for (Ignored& i : m_ignored) i.frames = 0;
             m_vainFire = m_longFire = m_aimedUnlocked = 0;
+            m_farLockedAgo = 100000;
             m_onTarget = false;
             m_seekFrames = m_coverRest = 0;
             Note(v, "dead: last checkpoint");
@@ -1035,7 +1041,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // player into his reach in the open.)
     // (Not so on a mounted gun: its rounds tell without the crosshair turning, and the enemy
     // it rides up to is fought, not gone round.)
-    m_vainFire = locked || onAGun ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
+    // (Nor one far off while the crosshair held someone orange a moment ago: he drifted out of
+    // the rifle's far reach stepping aside, and the one he fought from beyond that one's own
+    // reach is still to be hit from about here: going on by the arrow took him into a launcher
+    // man's reach.)
+    bool const heldFarLately = m_farLockedAgo < kLostLockWhile && enemy.height < kFarFightHeight;
+    m_vainFire = locked || onAGun || heldFarLately ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
         m_vainFire = 0;
         m_detour = 400;

@@ -226,6 +226,7 @@ private:
     int m_sideKey = 'a';
     int m_blocked = 0;           // side steps taken in a row without getting on
     int m_vainFire = 0;          // frames on an enemy without the crosshair locking
+    int m_farLockedAgo = 100000; // frames since the crosshair was last orange on anyone
     int m_detour = 0;            // frames left following the arrow past out-of-reach enemies
     int m_grenadeWait = 0;
     int m_grenadeRun = 0;        // frames left running from an enemy grenade past its warning

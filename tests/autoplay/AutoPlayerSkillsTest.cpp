@@ -504,6 +504,35 @@ TEST(AutoPlayerSkills, GoingOnByTheArrowHeFightsOneTheCrosshairTurnsOrangeOn) {
     EXPECT_TRUE(fired);
 }
 
+// One far off whom the crosshair held orange (beyond the rifle's reach, where its rounds still
+// strike) and lost as he stepped aside: closed in on again, not gone round by the arrow's way
+// once aimed at a while unlocked (that walked him on into a launcher man's reach, whom he had
+// fought from beyond it).
+TEST(AutoPlayerSkills, OneTheCrosshairHeldAMomentAgoIsClosedInOnNotGoneRound) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.arrow = true;
+    v.moved = 2.0f;
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 162, 17, false, false};
+    v.crossFar = true;
+    int frame = 0;
+    for (; frame < 20; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    v.crossFar = false;
+    bool closedIn = false;
+    for (int k = 0; k < 200; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        const bool step = KeyDown(Answer(v, &player), 'w');
+        closedIn = closedIn || step;
+    }
+    ASSERT_FALSE(player.Log().empty());
+    EXPECT_EQ(std::string::npos, player.Log().back().find("walk along the arrow")) << player.Log().back();
+    EXPECT_TRUE(closedIn);
+}
+
 // Still dry after a tap that brought no reload bar, in cover with the enemy in sight: tapped
 // again once the rest is over (the rest ran out only where no one was in sight, and he fired
 // an empty rifle from cover until he left it).

@@ -66,6 +66,11 @@ struct Way {
 
 float Apart(const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
+float ReachOf(int unitType);
+// The player's rifle: beyond its reach a round still flies on and strikes a soldier the
+// crosshair holds, up to twice that reach.
+const float kRiflesFarReach = 2.0f * kRiflemensReach;
+
 struct Group {
     int slot = -1;
     Point trigger{};
@@ -223,9 +228,17 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
         std::vector<Point> soldiers;  // at its own places
         float farthest = g.along;
         std::set<int> ownCase;
-        for (const auto& row : SpawnRows(b, triggers, g.slot))
+        bool launchersFirst = false;  // level 8: the soldiers past them are in sight down the road
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
             if (level == 7 && row.second->args[0].i == kLevelSevenHalftrack && !row.second->args[2].self)
                 ownCase.insert(row.second->args[2].i);
+            // Level 8's launcher men, met from beyond their reach, and its tank, walled off
+            // (their own cases, FightsOfLevel8).
+            if (level == 8 && ReachOf(row.second->args[0].i) > kRiflemensReach && !row.second->args[2].self) {
+                ownCase.insert(row.second->args[2].i);
+                launchersFirst = launchersFirst || ReachOf(row.second->args[0].i) < kRiflesFarReach;
+            }
+        }
         for (int w : g.spawns) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -251,10 +264,10 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_TRUE(std::any_of(checkpoints.begin(), checkpoints.end(),
                                     [&](float c) { return c > passed && c < g.along; }));
         }
-        // Walking on, he first sees them within their reach, beyond close range, one or two at
-        // a time. Level 7's, whose first soldier a street's bend hides, beyond their reach: round
-        // the corner within it, a machine-pistol man killed him before his rifle found him (its
-        // own case, LevelSevenFights).
+        // Walking on, he first sees them within their reach (past a group's launcher men, from
+        // further: out of it), beyond close range, one or two at a time. Level 7's, whose first
+        // soldier a street's bend hides, beyond their reach: round the corner within it, a
+        // machine-pistol man killed him before his rifle found him (its own case, LevelSevenFights).
         bool seen = false;
         for (float along = g.along; along <= farthest && !seen; along += kStep) {
             const Point at = way.At(along);
@@ -270,7 +283,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GE(nearest, kFirstSeenFrom) << "first seen from " << static_cast<int>(along) << " along";
             if (level == 7) {
                 EXPECT_GT(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
-            } else {
+            } else if (!launchersFirst) {
                 EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
             }
             EXPECT_LE(inReach, 2) << "first seen from " << static_cast<int>(along) << " along";
@@ -402,12 +415,13 @@ TEST_P(CheckpointsOnTheWay, NoneLiesInReachOfTheEnemiesSentOutBeforeIt) {
     }
     ASSERT_FALSE(sent.empty());
     ASSERT_FALSE(b.map.checkpoints.empty());
+    const std::vector<Solid> solids = SightStoppers(b.world);  // a wall between hides it from him
     for (int checkpoint : b.map.checkpoints) {
         Point p{};
         ASSERT_TRUE(b.world.PositionOf(checkpoint, &p));
         const float along = way.Along(p);
         for (const Sent& s : sent) {
-            if (s.released > along) continue;
+            if (s.released > along || !InSight(solids, s.at, p)) continue;
             EXPECT_GT(Apart(s.at, p), s.reach) << "checkpoint " << checkpoint << " at " << static_cast<int>(along)
                                                << " along, in reach of " << s.who;
         }
@@ -587,8 +601,9 @@ TEST(CheckpointsOfLevel8, RifleRoundsLieOnTheRoadShortOfEachCheckpointAndEveryFe
 
 // Level 8's soldiers a trigger sends to the slots of one waypoint come into the player's reach
 // one after another: each next one stands beyond his own reach of a player who fights the one
-// before from where he first sees him (the two rocket men past the third bend, side by side,
-// had both fired at him at once, each rocket a fall).
+// before from where he first sees him, or, one whose guns outreach the rifle, from as far as his
+// rifle's rounds strike (the two rocket men past the third bend, side by side, had both fired at
+// him at once, each rocket a fall).
 TEST(FightsOfLevel8, TheSoldiersOfOneWaypointsSlotsAreMetOneAtATime) {
     const Built b = Build(8);
     const Way way{b.layout.route};
@@ -622,27 +637,36 @@ TEST(FightsOfLevel8, TheSoldiersOfOneWaypointsSlotsAreMetOneAtATime) {
                 met.push_back({way.Along(slotsOf[w.first][slot.first]), slot.second});
             }
             std::sort(met.begin(), met.end());
-            for (size_t k = 1; k < met.size(); ++k, ++pairs)
-                EXPECT_GT(met[k].first - (met[k - 1].first - kFirstSeenFrom), met[k].second)
+            for (size_t k = 1; k < met.size(); ++k, ++pairs) {
+                const float foughtFrom = met[k - 1].second > kRiflemensReach ? kRiflesFarReach : kFirstSeenFrom;
+                EXPECT_GT(met[k].first - (met[k - 1].first - foughtFrom), met[k].second)
                     << "slot " << g.slot << "'s soldiers at waypoint " << w.first << ": the one " << k << " behind";
+            }
         }
     }
     EXPECT_GT(pairs, 0) << "the rocket men past the third bend";
 }
 
-// Level 8's ambushes: each group's first soldier waits 1,400 on past the bend of the road that
-// hides him, and a player coming round it met him in the open (the rocket man past the third
-// bend killed him there with every rocket, a fall each time he came round). A cover stands
-// across the road's middle where the player first has each soldier before him: within
-// kMetFrom of him along the road and beyond close range.
-TEST(FightsOfLevel8, EachSoldierIsMetFromACoverAcrossTheRoad) {
+// Level 8's ambushes: each group's first rifleman waits 1,400 on past the bend of the road that
+// hides him, and a player coming round it met him in the open. A cover stands across the road's
+// middle where the player first has each rifleman before him: within kMetFrom of him along the
+// road and beyond close range. (The groups launcher men lead, met from beyond reach, are a case
+// of their own.)
+TEST(FightsOfLevel8, EachRiflemanIsMetFromACoverAcrossTheRoad) {
     const float kMetFrom = 1600.0f;
     const Built b = Build(8);
     const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER);
     std::vector<LevelCover> covers = CoverRecordsOf(b.world);
     for (LevelCover& c : covers) c.along = way.Along(c.at);
     int soldiers = 0;
     for (const Group& g : Groups(b, 8)) {
+        bool ledByLaunchers = false;
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const float reach = ReachOf(row.second->args[0].i);
+            ledByLaunchers = ledByLaunchers || (!row.second->args[2].self && reach > kRiflemensReach && reach < kRiflesFarReach);
+        }
+        if (ledByLaunchers) continue;
         for (int w : g.own) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -654,6 +678,107 @@ TEST(FightsOfLevel8, EachSoldierIsMetFromACoverAcrossTheRoad) {
         }
     }
     EXPECT_GT(soldiers, 0);
+}
+
+// Level 8's launcher men: one rocket kills a player from full life, and its blast reaches him
+// wherever it strikes near him (behind a cover too), so they are fought from beyond their reach,
+// where the rifle's rounds still strike them. A group they lead stands along the road past them
+// in sight from afar, and walking on along the road a player first sees each of its soldiers
+// from beyond that soldier's reach (the first launcher man killed him at every bend he came
+// round, 1,400 from him; round a barrier short of a machine-pistol man he met him face to face);
+// and no barrier across the road within the rifle's far reach short of one hides him or stops
+// its rounds (the player walked round it into the soldier's reach); and the rockets a launcher
+// man fires with no one in his sights, straight along the way he faces to the end of their
+// reach, burst beside the road, beyond their blast's reach of its middle (one behind the first
+// burst there, again and again).
+TEST(FightsOfLevel8, GroupsItsLaunchersLeadAreFirstSeenBeyondTheirReachTheirBlindRocketsBesideTheRoad) {
+    const float kBlastClear = 450.0f;
+    const Built b = Build(8);
+    const Way way{b.layout.route};
+    const std::vector<Solid> solids = SightStoppers(b.world);
+    std::vector<LevelCover> covers = CoverRecordsOf(b.world);
+    for (LevelCover& c : covers) c.along = way.Along(c.at);
+    const ParsedScriptFile triggers = CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER);
+    int launchers = 0, led = 0;
+    for (const Group& g : Groups(b, 8)) {
+        std::map<int, float> reachOf;  // its own waypoints -> the farthest reach sent there
+        for (const auto& row : SpawnRows(b, triggers, g.slot)) {
+            const int w = row.second->args[2].i;
+            if (!row.second->args[2].self && std::find(g.own.begin(), g.own.end(), w) != g.own.end())
+                reachOf[w] = std::max(reachOf[w], ReachOf(row.second->args[0].i));
+        }
+        auto launcher = [](float reach) { return reach > kRiflemensReach && reach < kRiflesFarReach; };
+        if (std::none_of(reachOf.begin(), reachOf.end(), [&](const std::pair<const int, float>& o) { return launcher(o.second); }))
+            continue;
+        float lastLauncher = 0.0f;
+        for (const auto& own : reachOf) {
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(own.first, &at));
+            if (launcher(own.second)) lastLauncher = std::max(lastLauncher, way.Along(at));
+        }
+        for (const auto& own : reachOf) {
+            const float reach = own.second;
+            if (reach >= kRiflesFarReach) continue;  // the tank, walled off (the case below)
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(own.first, &at));
+            SCOPED_TRACE("slot " + std::to_string(g.slot) + "'s soldier at waypoint " + std::to_string(own.first));
+            ++led;
+            float seenFrom = -1.0f;
+            for (float along = g.along; along <= way.Along(at) && seenFrom < 0.0f; along += kStep)
+                if (InSight(solids, way.At(along), at)) seenFrom = Apart(way.At(along), at);
+            EXPECT_GT(seenFrom, reach) << "first seen from " << seenFrom;
+            const float along = way.Along(at);
+            for (const LevelCover& c : covers)
+                EXPECT_FALSE(c.along >= along - kRiflesFarReach && c.along <= along && BeforeItsFace(c, way.At(c.along)))
+                    << "a cover across the road " << static_cast<int>(along - c.along) << " short of him";
+            if (!launcher(reach)) {
+                EXPECT_GT(way.Along(at), lastLauncher) << "before a launcher man";
+                continue;
+            }
+            ++launchers;
+            int32_t yawBits = 0;
+            ASSERT_TRUE(b.world.IntParamOf(own.first, 30, &yawBits));
+            float yaw = 0.0f;
+            std::memcpy(&yaw, &yawBits, sizeof yaw);
+            const Point burst{{at[0] + reach * std::cos(yaw * 0.0174532925f), at[1] + reach * std::sin(yaw * 0.0174532925f), 0.0f}};
+            float off = 0.0f;
+            way.Along(burst, &off);
+            EXPECT_GE(off, kBlastClear) << "his blind rockets burst " << off << " off the road";
+        }
+    }
+    EXPECT_GE(launchers, 7);
+    EXPECT_GT(led, launchers);
+}
+
+// Level 8's tank: no round of the player's rifle hurts it, and its gun outreaches the rifle. It
+// stands where a wall hides from its gun the whole of the road's track within its reach.
+TEST(FightsOfLevel8, ItsTankSeesNoneOfTheRoad) {
+    const float kTrackHalf = 320.0f, kAcrossStep = 160.0f, kAlongStep = 100.0f;
+    const Built b = Build(8);
+    const Way way{b.layout.route};
+    const std::vector<Solid> solids = SightStoppers(b.world);
+    const ParsedScriptFile triggers = CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER);
+    int tanks = 0;
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || (c.args[0].i != 6 && c.args[0].i != 8)) continue;
+            ++tanks;
+            Point at{};
+            ASSERT_TRUE(b.world.PositionOf(c.args[2].i, &at));
+            const float reach = ReachOf(c.args[0].i), from = way.Along(at);
+            std::string seen;
+            for (float along = std::max(0.0f, from - reach); along <= from + reach; along += kAlongStep) {
+                for (float across = -kTrackHalf; across <= kTrackHalf; across += kAcrossStep) {
+                    const Point p = WayPoint(b.layout.route, along, across);
+                    if (Apart(p, at) <= reach && InSight(solids, at, p) && seen.empty())
+                        seen = std::to_string(static_cast<int>(p[0])) + "," + std::to_string(static_cast<int>(p[1]));
+                }
+            }
+            EXPECT_EQ("", seen) << "the tank at waypoint " << c.args[2].i << " sees the road at";
+        }
+    }
+    EXPECT_GT(tanks, 0);
 }
 
 // Level 7's groups are met one soldier at a time: a few steps short of where each soldier's guns

@@ -240,6 +240,11 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         std::vector<int> own;
         for (int w : fight.waypoints)
             if (lastGroup[w] == g) own.push_back(w);
+        // The soldiers met from beyond their reach (aheadOf) nearest of the group: the others,
+        // fought nearer, stand on past them, never between them and the player.
+        std::stable_sort(own.begin(), own.end(), [&](int a, int b) {
+            return spacing.aheadOf.count(a) > spacing.aheadOf.count(b);
+        });
         const bool start = g == 0 && !layout->firstSlots.empty() && fight.slot == layout->firstSlots.front();
         if (start) {
             fight.along = 0.0f;
@@ -259,11 +264,24 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         // the next on the other, and so on.
         const float open = bends.size() % 2 == 1 ? 1.0f : -1.0f;
         float postsBefore = 0.0f;  // the way the posts of the group's waypoints before take
+        float pushedOn = 0.0f;     // and the way a place of its own further on took
         for (size_t k = 0; k < own.size(); ++k) {
-            placed[own[k]] = past + spacing.apart * static_cast<float>(k) + postsBefore;
-            across[own[k]] = (k % 2 == 0 ? open : -open) * spacing.across;
+            // (Those met from beyond their reach one close behind another.)
+            if (k > 0 && spacing.aheadOf.count(own[k - 1]) != 0 && spacing.aheadOf.count(own[k]) != 0)
+                pushedOn -= spacing.apart - spacing.aheadApart;
+            placed[own[k]] = past + spacing.apart * static_cast<float>(k) + postsBefore + pushedOn;
+            const auto further = spacing.aheadOf.find(own[k]);
+            const float least = past - spacing.ahead + (further != spacing.aheadOf.end() ? further->second : 0.0f);
+            if (placed[own[k]] < least) {
+                pushedOn += least - placed[own[k]];
+                placed[own[k]] = least;
+            }
+            const auto aside = spacing.acrossOf.find(own[k]);
+            across[own[k]] = (k % 2 == 0 ? open : -open) * (aside != spacing.acrossOf.end() ? aside->second : spacing.across);
             const auto slots = lastSlot.find(own[k]);
-            const float behind = slots == lastSlot.end() ? 0.0f : spacing.slotsBehind * static_cast<float>(std::max(0, slots->second));
+            const auto ownBehind = layout->slotsBehindOf.find(own[k]);
+            const float apartBehind = ownBehind != layout->slotsBehindOf.end() ? ownBehind->second : spacing.slotsBehind;
+            const float behind = slots == lastSlot.end() ? 0.0f : apartBehind * static_cast<float>(std::max(0, slots->second));
             farthest = std::max(farthest, placed[own[k]] + behind);
             // A waypoint whose soldiers walk on to posts the layout spaces itself: the group
             // reaches as far as its last post, and its next waypoint stands on past it.
@@ -274,8 +292,11 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
                 farthest = std::max(farthest, placed[own[k]] + postsLength);
                 postsBefore += postsLength;
             }
+            // (Not those the layout hides the way from: gunsReachOf 0.)
             const auto r = reach.find(own[k]);
-            if (spacing.pastReach && r != reach.end()) farthestReach = std::max(farthestReach, r->second);
+            const auto hidden = layout->gunsReachOf.find(own[k]);
+            const bool screened = hidden != layout->gunsReachOf.end() && hidden->second <= 0.0f;
+            if (spacing.pastReach && r != reach.end() && !screened) farthestReach = std::max(farthestReach, r->second);
         }
         next = farthest + farthestReach + spacing.after;
         kept.push_back(farthest + spacing.after / 2.0f);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
@@ -27,9 +28,18 @@ struct FightSpacing {
     // lie out of their reach.
     bool pastReach = false;
     // The slots of a waypoint a group is sent to stand one behind another this far apart (the
-    // layout's slotsBehind, set alike): the group reaches as far as its last slot, and the next
-    // group's trigger and the checkpoint short of it stand past that.
+    // layout's slotsBehind, set alike; a waypoint's own slotsBehindOf in the layout wins): the
+    // group reaches as far as its last slot, and the next group's trigger and the checkpoint
+    // short of it stand past that.
     float slotsBehind = 0.0f;
+    // Waypoint -> how far on past the bend its soldier stands at least, in place of `ahead` (a
+    // soldier whose guns outreach the player's rifle, met first from beyond that reach); the
+    // group's places after it stand on as much further.
+    std::map<int, float> aheadOf;
+    // How far apart two of those stand where one follows the other in a group.
+    float aheadApart = 1000.0f;
+    // Waypoint -> how far beside the way it stands, in place of `across` (on the same side).
+    std::map<int, float> acrossOf;
 };
 
 // One group: the trigger slot that releases it, how far along the way its trigger stands, and

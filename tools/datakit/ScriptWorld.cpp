@@ -1124,7 +1124,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
             child.parent = w.index;
             if (slot == 0 && partedFrom.count(w.index) != 0) partedFrom[w.index].second.pos = child.pos;
             out->AddRecord(w.templateId, WaypointParams(child));
-            if (fightWaypoints.count(w.index) != 0) {
+            if (fightWaypoints.count(w.index) != 0 && layout.metInTheOpen.count(w.index) == 0) {
                 fightSpots.push_back(child.pos);
                 const auto far = layout.gunsReachOf.find(w.index);
                 spotReach.push_back(far != layout.gunsReachOf.end() ? far->second : layout.coverWhereGunsReach);
@@ -1156,7 +1156,7 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         std::vector<float> reachedAt;
         // (Where a fight's soldiers walk on to posts, each post's too: they fight from there.)
         for (const auto& p : partedFrom) {
-            if (fightWaypoints.count(p.first) == 0) continue;
+            if (fightWaypoints.count(p.first) == 0 || layout.metInTheOpen.count(p.first) != 0) continue;
             const auto far = layout.gunsReachOf.find(p.first);
             for (const std::array<float, 3>& post : postSpots(p.first, p.second.second, parted[p.first])) {
                 fightSpots.push_back(post);

@@ -221,6 +221,10 @@ struct ScriptWorldLayout {
     // from their guns (walls between): no barrier, and the fights' spacing and the checkpoints
     // out of reach (SpaceFightsOutOfReach, CheckpointsOutOfReach) take no account of them.
     std::map<int, float> gunsReachOf;
+    // Waypoints whose soldiers a player meets in the open from beyond their reach (his rifle's
+    // rounds strike further than theirs): no barrier where their guns reach the way, which would
+    // hide them from him there.
+    std::set<int> metInTheOpen;
     // Whether those covers are low walls of sandbags rather than barriers: where a fight's
     // soldiers stand one behind another along the way, each barrier across its middle hid the
     // soldiers before it from a player behind the one before (the line from his eyes to them runs
