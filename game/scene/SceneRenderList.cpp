@@ -575,13 +575,14 @@ void SceneRenderList::Render(int list) {
                 Mesh* patch = it->m_pTileGroup;
                 int g = it->m_meshNumber;
                 if (patch == nullptr || g < 0 || g >= patch->m_numGroups || patch->m_groupVertices[g] == nullptr) continue;
+                int const n = 3 * patch->m_groupTriCount[g];
+                if (n <= 0) continue;  // nothing of the group in view: no call for the rasteriser to set up
                 unsigned char* v = static_cast<unsigned char*>(patch->m_groupVertices[g]);
                 OGLSetVertexClientState(true, false);
                 g_gl.VertexPointer(3, GL_FLOAT, 24, v);
                 OGLSetTexCoordClientState(0, true, false);
                 g_gl.TexCoordPointer(2, GL_FLOAT, 24, v + 12);
                 g_gl.ColorPointer(4, GL_UNSIGNED_BYTE, 24, v + 20);
-                int n = 3 * patch->m_groupTriCount[g];
                 g_gl.DrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, patch->m_groupIndices[g]);
                 AddDrawn(n);
             } else {
