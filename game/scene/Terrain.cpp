@@ -34,6 +34,13 @@ int Truncated(float v) {
     return static_cast<int>(v);
 }
 
+// The segment test's allowance for rounding round a run's box: units, and a share of the
+// largest coordinate of the patch or the segment.
+constexpr float kSegmentRunPad = 2.0f;
+constexpr float kSegmentRunSlack = 2.0e-6f;
+// At or below this |normal z| the polygon test projects a face's crossing on another plane.
+constexpr float kUprightNormalZ = 0.0001f;
+
 bool SameVertex(_GLTvertex3D32* a, _GLTvertex3D32* b) {
     return a->x == b->x && a->y == b->y && a->z == b->z;
 }
@@ -54,10 +61,12 @@ void Terrain::Clear() {
     for (int p = 0; p < m_numPatches; ++p) {
         if (m_gridCells != nullptr) delete[] m_gridCells[p];
         if (m_gridNodes != nullptr) delete[] m_gridNodes[p];
+        if (m_faceRuns != nullptr) delete[] m_faceRuns[p];
         if (m_patches != nullptr) delete m_patches[p];
     }
     delete[] m_gridCells;
     delete[] m_gridNodes;
+    delete[] m_faceRuns;
     delete[] m_gridCellCount;
     delete[] m_gridWidth;
     delete[] m_gridHeight;
@@ -65,6 +74,7 @@ void Terrain::Clear() {
     delete[] m_patches;
     m_gridCells = nullptr;
     m_gridNodes = nullptr;
+    m_faceRuns = nullptr;
     m_gridCellCount = m_gridWidth = m_gridHeight = nullptr;
     m_patchVisible = nullptr;
     m_patches = nullptr;
@@ -92,6 +102,7 @@ int Terrain::BeginLoad(int patches) {
     m_patchVisible = new unsigned char[patches + 1]();
     m_gridCells = new TerrainGridFaceList**[patches + 1]();
     m_gridNodes = new TerrainGridFaceList*[patches + 1]();
+    m_faceRuns = new TerrainFaceRun*[patches + 1]();
     m_gridCellCount = new int[patches + 1];
     m_gridWidth = new int[patches + 1]();
     m_gridHeight = new int[patches + 1]();
@@ -294,6 +305,19 @@ bool Terrain::IsIntersectingWithSegment(C3DVector* a, C3DVector* b) {
     bool haveDir = false;
     C3DVector dir;
     C3DVector const ends[2] = {*a, *b};
+    // The runs' ground-plane test: the line through a and b in x-y (a point when the segment
+    // is upright), and how far a crossing may stray from it by rounding. Ends that are not
+    // numbers give no test, and no run is passed over by it.
+    double const ax = a->x, ay = a->y;
+    double const dx = static_cast<double>(b->x) - ax, dy = static_cast<double>(b->y) - ay;
+    double const adx = std::fabs(dx), ady = std::fabs(dy);
+    double const far = std::fmax(std::fmax(std::fabs(ax), std::fabs(ay)), std::fmax(std::fabs(ax + dx), std::fabs(ay + dy)));
+    double const stray = kSegmentRunPad + kSegmentRunSlack * far;
+    double const lineOffset = dy * ax - dx * ay, lineReach = stray * (adx + ady);
+    enum { kNoTest, kLineTest, kPointTest };
+    int const test = !(std::isfinite(adx) && std::isfinite(ady) && std::isfinite(far)) ? kNoTest
+                     : adx == 0.0 && ady == 0.0                                       ? kPointTest
+                                                                                      : kLineTest;
     for (int p = m_numPatches - 1; p >= 0; --p) {
         Mesh* patch = m_patches[p];
         bool overlap = true;
@@ -301,27 +325,53 @@ bool Terrain::IsIntersectingWithSegment(C3DVector* a, C3DVector* b) {
             overlap = static_cast<float>(patch->m_bboxMin[k]) < hi[k] && static_cast<float>(patch->m_bboxMax[k]) > lo[k];
         }
         if (!overlap) continue;
-        for (int f = patch->m_numFaces - 1; f >= 0; --f) {
-            ++m_nIntersectionsTests;
-            unsigned short* idx = &patch->m_faces[3 * f];
-            if (static_cast<float>(VertexOf(patch, idx[2])->z) < lo[2]) continue;
-            if (static_cast<float>(VertexOf(patch, idx[0])->z) > hi[2]) continue;
-            // Both ends clearly on one side of the face's plane: no crossing (the polygon
-            // test's own first step, made here before its vertex lists).
-            C3DVector const first = FloatVertex(patch, idx[0]);
-            if (!SegmentReachesPlane(first, patch->m_faceNormals[f], ends)) continue;
-            if (!haveDir) {
-                dir = C3DVector(b->x - a->x, b->y - a->y, b->z - a->z);
-                float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-                if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
-                haveDir = true;
+        TerrainFaceRun const* runs = m_faceRuns != nullptr ? m_faceRuns[p] : nullptr;
+        int const faces = patch->m_numFaces;
+        int const runLength = runs != nullptr ? static_cast<int>(kFaceRun) : std::max(faces, 1);
+        for (int first = (faces - 1) / runLength * runLength; first >= 0; first -= runLength) {
+            int const last = std::min(faces, first + runLength) - 1;
+            if (runs != nullptr) {
+                TerrainFaceRun const& run = runs[first / kFaceRun];
+                // Every face of a run wholly below or above the segment is passed by the
+                // face's own height test below; the rest cannot be crossed where the line
+                // misses the run's box (a crossing is on the line even past an end).
+                bool pass = run.highZ < lo[2] || run.lowZ > hi[2];
+                if (!pass && run.groundPlane) {
+                    if (test == kLineTest) {
+                        double const side = dx * run.centreY - dy * run.centreX + lineOffset;
+                        pass = std::fabs(side) > ady * run.halfX + adx * run.halfY + lineReach;
+                    } else if (test == kPointTest) {
+                        pass = std::fabs(run.centreX - ax) > run.halfX + stray ||
+                               std::fabs(run.centreY - ay) > run.halfY + stray;
+                    }
+                }
+                if (pass) {
+                    m_nIntersectionsTests += last - first + 1;
+                    continue;
+                }
             }
-            C3DVector poly[3] = {first, FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
-            C3DVector segment[2] = {*a, *b};
-            C3DVector out;
-            if (IntersectedPolygon(poly, &patch->m_faceNormals[f], segment, &dir, &out, 3)) {
-                m_nIntersectionsMed = (m_nIntersectionsMed + m_nIntersectionsTests) / 2;
-                return true;
+            for (int f = last; f >= first; --f) {
+                ++m_nIntersectionsTests;
+                unsigned short* idx = &patch->m_faces[3 * f];
+                if (static_cast<float>(VertexOf(patch, idx[2])->z) < lo[2]) continue;
+                if (static_cast<float>(VertexOf(patch, idx[0])->z) > hi[2]) continue;
+                // Both ends clearly on one side of the face's plane: no crossing (the polygon
+                // test's own first step, made here before its vertex lists).
+                C3DVector const corner = FloatVertex(patch, idx[0]);
+                if (!SegmentReachesPlane(corner, patch->m_faceNormals[f], ends)) continue;
+                if (!haveDir) {
+                    dir = C3DVector(b->x - a->x, b->y - a->y, b->z - a->z);
+                    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+                    if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
+                    haveDir = true;
+                }
+                C3DVector poly[3] = {corner, FloatVertex(patch, idx[1]), FloatVertex(patch, idx[2])};
+                C3DVector segment[2] = {*a, *b};
+                C3DVector out;
+                if (IntersectedPolygon(poly, &patch->m_faceNormals[f], segment, &dir, &out, 3)) {
+                    m_nIntersectionsMed = (m_nIntersectionsMed + m_nIntersectionsTests) / 2;
+                    return true;
+                }
             }
         }
     }
@@ -389,6 +439,7 @@ int Terrain::ComputeTerrainGridFaceIds(int p) {
     Mesh* patch = m_patches[p];
     m_gridCellCount[p] = -1;
     if (patch->BuildBoundingBox() == 0) return 0;
+    BuildFaceRuns(p);
     int64_t width = (patch->m_bboxMax[0] >> kGridShift) - (patch->m_bboxMin[0] >> kGridShift) + 1;
     int64_t height = (patch->m_bboxMax[1] >> kGridShift) - (patch->m_bboxMin[1] >> kGridShift) + 1;
     if (width * height > patchformat::kMaxGridCells) {
@@ -436,6 +487,52 @@ int Terrain::ComputeTerrainGridFaceIds(int p) {
         }
     }
     return static_cast<int>(std::min<int64_t>(entries, 1 << 30));
+}
+
+// The runs' boxes of patch p. A face's crossing point is where the segment's line meets its
+// plane, which may lie past the segment's ends when both are near the plane; so the segment
+// test passes over a run by the line, never by the segment's own box. The point is tested
+// in the x-y plane for any face not standing upright (the polygon test's choice, on the
+// same normal), so the run's x-y box holds every crossing of such faces but for rounding,
+// which the pad covers: a few units in a millionth of the coordinates, doubled.
+void Terrain::BuildFaceRuns(int p) {
+    Mesh* patch = m_patches[p];
+    delete[] m_faceRuns[p];
+    m_faceRuns[p] = nullptr;
+    int const faces = patch->m_numFaces;
+    if (faces == 0) return;
+    float reach = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        reach = std::fmax(reach, std::fabs(static_cast<float>(patch->m_bboxMin[k])));
+        reach = std::fmax(reach, std::fabs(static_cast<float>(patch->m_bboxMax[k])));
+    }
+    float const pad = kSegmentRunPad + kSegmentRunSlack * reach;
+    TerrainFaceRun* runs = new TerrainFaceRun[(faces + kFaceRun - 1) / kFaceRun];
+    for (int first = 0; first < faces; first += kFaceRun) {
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        bool ground = true;
+        for (int f = first; f < std::min(faces, first + kFaceRun); ++f) {
+            unsigned short* idx = &patch->m_faces[3 * f];
+            for (int v = 0; v < 3; ++v) {
+                C3DVector const q = FloatVertex(patch, idx[v]);
+                float const c[3] = {q.x, q.y, q.z};
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::fmin(lo[k], c[k]);
+                    hi[k] = std::fmax(hi[k], c[k]);
+                }
+            }
+            if (!(std::fabs(patch->m_faceNormals[f].z) > kUprightNormalZ)) ground = false;
+        }
+        TerrainFaceRun& run = runs[first / kFaceRun];
+        run.centreX = 0.5 * (static_cast<double>(lo[0]) + hi[0]);
+        run.centreY = 0.5 * (static_cast<double>(lo[1]) + hi[1]);
+        run.halfX = 0.5 * (static_cast<double>(hi[0]) - lo[0]) + pad;
+        run.halfY = 0.5 * (static_cast<double>(hi[1]) - lo[1]) + pad;
+        run.lowZ = lo[2];
+        run.highZ = hi[2];
+        run.groundPlane = ground;
+    }
+    m_faceRuns[p] = runs;
 }
 
 void Terrain::BuildVisibilityTable() {

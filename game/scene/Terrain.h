@@ -11,6 +11,15 @@ struct TerrainGridFaceList {
     TerrainGridFaceList* m_next;
 };
 
+// A box round a run of a patch's consecutive faces (Terrain::kFaceRun of them), for the
+// segment test to pass over runs no face of which can be crossed.
+struct TerrainFaceRun {
+    double centreX, centreY;  // the faces' x-y box, widened by the patch's rounding pad
+    double halfX, halfY;
+    float lowZ, highZ;        // the lowest and highest corner
+    bool groundPlane;         // every face's crossing is tested in the x-y plane
+};
+
 // The level's ground: up to 255 patches, each with a 128-unit grid of face lists for the
 // height and segment queries. Lifetime: one level; owned by the scene manager. The grids
 // are built at load; queries allocate nothing.
@@ -18,7 +27,7 @@ struct TerrainGridFaceList {
 // cells, -999999 for the packed face, false for the segment tests.
 class Terrain {
 public:
-    enum { kMaxPatches = 255, kGridShift = 7 };
+    enum { kMaxPatches = 255, kGridShift = 7, kFaceRun = 8 };
     static constexpr float kNoLimit = -999999.0f;
     static constexpr int kNoFace = -999999;
 
@@ -68,6 +77,7 @@ public:
     unsigned int m_visiblePatchMask = 0;           // bit i: patch i (< 32) visible
     TerrainGridFaceList*** m_gridCells = nullptr;  // owned; per patch, one list head per cell
     TerrainGridFaceList** m_gridNodes = nullptr;    // owned; per patch, every node of its lists in one block
+    TerrainFaceRun** m_faceRuns = nullptr;        // owned; per patch, one box per kFaceRun faces
     int* m_gridCellCount = nullptr;                // owned; -1 no grid
     int* m_gridWidth = nullptr;                    // owned
     int* m_gridHeight = nullptr;                   // owned
@@ -78,4 +88,5 @@ private:
     bool FaceUnder(Mesh* patch, int face, float x, float y, float* height);
     bool CachedFaceHeight(int* patchSlot, int* faceSlot, float x, float y, float* height);
     TerrainGridFaceList* CellList(float x, float y, int patch);
+    void BuildFaceRuns(int patch);
 };

@@ -3,16 +3,19 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/PlaneCollision.h"
 #include "engine/TextureMgr.h"
 #include "game/scene/Terrain.h"
 #include "platform/BufferStream.h"
 #include "game/scripting/PathManager.h"
 #include "game/scripting/VisibilityBox.h"
 #include "support/GLFixture.h"
+#include "tests/game_scene/SampleLevelFrame.h"
 #include "support/MainFixture.h"
 #include "tools/datakit/formats/PatchWriter.h"
 
@@ -312,6 +315,34 @@ TEST_F(TerrainTest, SegmentTests) {
     EXPECT_FALSE(terrain.IsIntersectingWithSegment(&outside1, &outside2));
 }
 
+// A slope rising with y, cut into 40 columns of two faces along x. A segment a little above
+// it and almost parallel to it counts as crossing where its line meets the plane, far past
+// its own end, in a column a long way off: the faces there must still be looked at.
+TEST_F(TerrainTest, SegmentCrossingPastItsEndsOnAFarFace) {
+    PatchImage p = Square(0);
+    p.vertices.clear();
+    p.faces.clear();
+    for (int c = 0; c <= 40; ++c) {
+        p.vertices.push_back({10 * c, 0, 0});
+        p.vertices.push_back({10 * c, 200, 200});
+    }
+    for (int16_t c = 0; c < 40; ++c) {
+        p.faces.push_back({static_cast<int16_t>(2 * c), static_cast<int16_t>(2 * c + 2), static_cast<int16_t>(2 * c + 1)});
+        p.faces.push_back({static_cast<int16_t>(2 * c + 2), static_cast<int16_t>(2 * c + 3), static_cast<int16_t>(2 * c + 1)});
+    }
+    p.faceFlags.assign(80, 0x80);
+    float const n = std::sqrt(0.5f);
+    p.normals.assign(80, {0.0f, -n, n});
+    ASSERT_EQ(0, Load({p}));
+    // 0.021 and 0.0205 above the plane: the line meets it near x = 300 (column 30).
+    C3DVector a(1, 100, 100.03f), b(11, 100.001f, 100.03f);
+    EXPECT_TRUE(terrain.IsIntersectingWithSegment(&a, &b));
+    EXPECT_EQ(80 - 60, Terrain::m_nIntersectionsTests);  // faces 79 down to 60
+    C3DVector c(1, 100, 130), d(11, 100, 130);  // well above: no crossing, every face counted
+    EXPECT_FALSE(terrain.IsIntersectingWithSegment(&c, &d));
+    EXPECT_EQ(80, Terrain::m_nIntersectionsTests);
+}
+
 TEST_F(TerrainTest, PatchesOutOfViewStayHidden) {
     PatchImage p = Square(0);
     ASSERT_EQ(0, Load({p, p}));
@@ -373,4 +404,127 @@ TEST_F(TerrainBoxesTest, APatchJoinsEveryBoxHoldingItsCentreAndKeepsTheLast) {
     }
     game.m_pathManager = nullptr;
     for (int i = 0; i < 3; ++i) paths.m_visBoxes[i] = nullptr;
+}
+
+namespace {
+// The segment test as a plain scan of every face of each patch whose box the segment's box
+// overlaps: the answer and the counters the terrain's own must give.
+bool ScanEveryFace(Terrain& terrain, C3DVector* a, C3DVector* b) {
+    float lo[3] = {std::fmin(a->x, b->x), std::fmin(a->y, b->y), std::fmin(a->z, b->z)};
+    float hi[3] = {std::fmax(a->x, b->x), std::fmax(a->y, b->y), std::fmax(a->z, b->z)};
+    Terrain::m_nIntersectionsTests = 0;
+    C3DVector dir(b->x - a->x, b->y - a->y, b->z - a->z);
+    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (len > 0.0f) dir = C3DVector(dir.x / len, dir.y / len, dir.z / len);
+    for (int p = terrain.m_numPatches - 1; p >= 0; --p) {
+        Mesh* patch = terrain.m_patches[p];
+        bool overlap = true;
+        for (int k = 0; k < 3 && overlap; ++k) {
+            overlap = static_cast<float>(patch->m_bboxMin[k]) < hi[k] && static_cast<float>(patch->m_bboxMax[k]) > lo[k];
+        }
+        if (!overlap) continue;
+        auto corner = [patch](int v) {
+            int const* q = &patch->m_vertices[3 * v];
+            return C3DVector(static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2]));
+        };
+        for (int f = patch->m_numFaces - 1; f >= 0; --f) {
+            ++Terrain::m_nIntersectionsTests;
+            unsigned short* idx = &patch->m_faces[3 * f];
+            C3DVector poly[3] = {corner(idx[0]), corner(idx[1]), corner(idx[2])};
+            if (poly[2].z < lo[2] || poly[0].z > hi[2]) continue;
+            C3DVector segment[2] = {*a, *b};
+            C3DVector out;
+            if (IntersectedPolygon(poly, &patch->m_faceNormals[f], segment, &dir, &out, 3)) {
+                Terrain::m_nIntersectionsMed = (Terrain::m_nIntersectionsMed + Terrain::m_nIntersectionsTests) / 2;
+                return true;
+            }
+        }
+    }
+    Terrain::m_nIntersectionsMed = (Terrain::m_nIntersectionsMed + Terrain::m_nIntersectionsTests) / 2;
+    return false;
+}
+
+class TerrainSampleSegments : public SampleLevelFrame {};
+}  // namespace
+
+// Segments over the sample level's ground of every kind: anywhere, from ground to ground,
+// straight up and down, a point, and skimming a face a hair above its plane and almost along
+// it (crossing, by the plane test's margin, where the line meets the plane past an end).
+TEST_F(TerrainSampleSegments, SameAnswersAndCountsAsAPlainScan) {
+    LoadSampleLevel(false, false);
+    Terrain& terrain = *game->m_sceneMgr->m_terrain;
+    ASSERT_GT(terrain.m_numPatches, 0);
+    int lo[3] = {1 << 30, 1 << 30, 1 << 30}, hi[3] = {-(1 << 30), -(1 << 30), -(1 << 30)};
+    int faces = 0;
+    for (int p = 0; p < terrain.m_numPatches; ++p) {
+        Mesh* m = terrain.m_patches[p];
+        faces += m->m_numFaces;
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], m->m_bboxMin[k]);
+            hi[k] = std::max(hi[k], m->m_bboxMax[k]);
+        }
+    }
+    ASSERT_GT(faces, 4 * Terrain::kFaceRun) << "the sample ground is too small to have runs to pass over";
+    std::mt19937 random(7);
+    auto within = [&random](float from, float to) { return std::uniform_real_distribution<float>(from, to)(random); };
+    auto anywhere = [&]() {
+        return C3DVector(within(lo[0] - 100.0f, hi[0] + 100.0f), within(lo[1] - 100.0f, hi[1] + 100.0f),
+                         within(lo[2] - 50.0f, hi[2] + 300.0f));
+    };
+    auto onGround = [&](float above) {
+        float x = within(lo[0], hi[0]), y = within(lo[1], hi[1]);
+        float h = terrain.GetTerrainHeight(x, y, 100000.0f, nullptr, nullptr, false);
+        return C3DVector(x, y, (h == Terrain::kNoLimit ? 0.0f : h) + above);
+    };
+    // A point inside a random face, lifted `above` along its normal, and a second point
+    // `along` away in the face's plane, lifted `above2`.
+    auto skimming = [&](float above, float above2, float along, C3DVector* a, C3DVector* b) {
+        int p = std::uniform_int_distribution<int>(0, terrain.m_numPatches - 1)(random);
+        Mesh* m = terrain.m_patches[p];
+        if (m->m_numFaces == 0) return false;
+        int f = std::uniform_int_distribution<int>(0, m->m_numFaces - 1)(random);
+        unsigned short* idx = &m->m_faces[3 * f];
+        C3DVector v[3];
+        for (int k = 0; k < 3; ++k) {
+            int const* q = &m->m_vertices[3 * idx[k]];
+            v[k] = C3DVector(static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2]));
+        }
+        C3DVector n = m->m_faceNormals[f];
+        float s = within(0, 1), t = within(0, 1 - s);
+        C3DVector at = v[0] + (v[1] - v[0]) * s + (v[2] - v[0]) * t;
+        C3DVector side = n ^ C3DVector(within(-1, 1), within(-1, 1), within(-1, 1));
+        float len = std::sqrt(side * side);
+        if (len < 1e-3f) return false;
+        *a = at + n * above;
+        *b = at + side * (along / len) + n * above2;
+        return true;
+    };
+    int crossings = 0, cases = 0;
+    for (int i = 0; i < 6000; ++i) {
+        C3DVector a, b;
+        switch (i % 6) {
+            case 0: a = anywhere(), b = anywhere(); break;
+            case 1: a = onGround(within(0, 40)), b = onGround(within(-2, 40)); break;
+            case 2: a = onGround(within(-5, 5)), b = a, b.z += within(-300, 300); break;
+            case 3: a = onGround(within(-1, 1)), b = a; break;
+            case 4:
+                if (!skimming(0.021f, within(0.0195f, 0.0225f), within(1, 200), &a, &b)) continue;
+                break;
+            default:
+                if (!skimming(within(-0.01f, 0.01f), within(-0.01f, 0.01f), within(1, 2000), &a, &b)) continue;
+                break;
+        }
+        int const med = Terrain::m_nIntersectionsMed;
+        bool const expected = ScanEveryFace(terrain, &a, &b);
+        int const tests = Terrain::m_nIntersectionsTests, expectedMed = Terrain::m_nIntersectionsMed;
+        Terrain::m_nIntersectionsMed = med;
+        ASSERT_EQ(expected, terrain.IsIntersectingWithSegment(&a, &b))
+            << "case " << i << ": " << a.x << "," << a.y << "," << a.z << " to " << b.x << "," << b.y << "," << b.z;
+        ASSERT_EQ(tests, Terrain::m_nIntersectionsTests) << "case " << i;
+        ASSERT_EQ(expectedMed, Terrain::m_nIntersectionsMed) << "case " << i;
+        crossings += expected;
+        ++cases;
+    }
+    EXPECT_GT(crossings, cases / 10);
+    EXPECT_LT(crossings, cases - cases / 10);
 }
