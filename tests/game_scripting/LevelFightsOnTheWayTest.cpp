@@ -878,6 +878,45 @@ TEST_P(TownHalftracks, DeadlyBlastsGoOffBeyondTheirReachOfThePlayer) {
     EXPECT_GT(blasts, 0);
 }
 
+// Level 6's heavy tanks of the timed battle past the tenth checkpoint (slot 135): no round of the
+// player's on foot hurts one, and no complete script ends the first; each stands out of sight of
+// every step of the way and of the street either side of its middle (by the way, the first
+// killed the player from 900 off, twenty times a run).
+TEST(LevelSixFights, TheBattlesTanksSeeNoStepOfTheWay) {
+    const int kBattle = 135, kHeavyTank = 6;
+    const float kEyes = 150.0f, kStreetHalf = 300.0f, kFarthest = 6000.0f;
+    const Built b = Build(6);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(6, SCRIPT_TABLE_TRIGGER);
+    int tanks = 0;
+    for (const auto& row : SpawnRows(b, triggers, kBattle)) {
+        const ParsedCommand& c = *row.second;
+        Point at{};
+        if (c.args[0].i != kHeavyTank || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
+        ++tanks;
+        int seen = 0, points = 0;
+        float first = -1.0f;
+        const float along = way.Along(at);
+        for (float on = std::max(0.0f, along - kFarthest); on <= along + kFarthest; on += 50.0f) {
+            const Point middle = way.At(on), ahead = way.At(on + 1.0f);
+            const float dx = ahead[0] - middle[0], dy = ahead[1] - middle[1], len = std::hypot(dx, dy);
+            if (len <= 0.0f) continue;
+            for (float across = -kStreetHalf; across <= kStreetHalf; across += 100.0f) {
+                const Point from{{middle[0] - dy / len * across, middle[1] + dx / len * across, 0.0f}};
+                if (Apart(from, at) > kFarthest) continue;
+                ++points;
+                if (!CrossesASolid(b.world, from, at, kEyes)) {
+                    if (seen++ == 0) first = on;
+                }
+            }
+        }
+        EXPECT_GT(points, 0);
+        EXPECT_EQ(0, seen) << "the tank at " << c.args[2].i << " sees " << seen << " of " << points
+                           << " points of the street, the first " << static_cast<int>(first) << " along";
+    }
+    EXPECT_EQ(2, tanks);
+}
+
 INSTANTIATE_TEST_SUITE_P(Town, TownHalftracks, ::testing::Values(6, 7),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 

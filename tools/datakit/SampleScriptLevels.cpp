@@ -906,6 +906,21 @@ const float kLevel6HalftracksCoverIntoTheStreet = 600.0f;
 // Soldiers, vehicles and the covers between them are drawn, and the smoke ends, beyond that
 // reach (as on level 7, in the same town: a gunner not drawn is one the player's rifle does not
 // lock on to).
+// The heavy tanks the timed battle past the tenth checkpoint sends out (slot 135): no round of
+// the player's on foot hurts one, and no complete script of ours ends the first (the zone sweep
+// that would, slot 150, is not written out). At their places by the way the first killed the
+// player from 900 off, twenty times a run. They stand in a closed yard beside the street
+// instead: a wall along the street between the houses and its middle, as long as the yard, and
+// one across at either end of it out to the ground's edge, each as high as a tank; a tank stands
+// behind the row of houses, between two of them.
+const int kLevel6YardedTanks[] = {2246, 2247};
+const float kLevel6TankInTheYard = 1000.0f;  // off the street's middle
+const float kLevel6YardScreenOff = 600.0f;
+const float kLevel6YardHalf = 1200.0f;
+const float kLevel6YardWallDepth = 60.0f;
+const float kLevel6YardWallHigh = 300.0f;
+const float kLevel6YardWallModelLong = 400.0f, kLevel6WallModelDepth = 20.0f, kLevel6WallModelHigh = 150.0f;
+
 // The light tank group's second blast (slot 110; PlaceTownBlastOffTheWay): at its place by the
 // way it killed the player five times a run at the corner past the sixth checkpoint.
 const int kLevel6Blast = 1810;
@@ -962,6 +977,53 @@ ScriptWorldLayout Level6Layout() {
         layout.dress = [before, start, heading](LevelBuilder* level) {
             if (before) before(level);
             level->AddSceneObject(kObjBarrier, start, heading + 90.0f, ScenePackedFlags(15, 0, false, 0));
+        };
+    }
+    // The tanks' yard: round the first tank's place by the street, on the side whose ground
+    // reaches past the tank; the tanks stand a step apart along it.
+    {
+        ScriptWorldMap fights;
+        const LevelBuilder trial = BuildRouteWorld(6, layout, &fights);
+        const std::array<float, 3> first = WaypointPlace(trial, 6, kLevel6YardedTanks[0]);
+        const float along = NearestAlong(layout.route, first[0], first[1]);
+        float side = 0.0f;
+        for (float s : {1.0f, -1.0f}) {
+            const std::array<float, 3> back = WayPoint(layout.route, along, s * (kLevel6TankInTheYard + 200.0f));
+            if (side == 0.0f && trial.GroundUnder(back[0], back[1])) side = s;
+        }
+        if (side == 0.0f) throw std::logic_error("level 6: no ground beside the street for the tanks' yard");
+        float deep = kLevel6TankInTheYard + 200.0f;  // to the ground's edge
+        while (true) {
+            const std::array<float, 3> p = WayPoint(layout.route, along, side * (deep + 50.0f));
+            if (!trial.GroundUnder(p[0], p[1])) break;
+            deep += 50.0f;
+        }
+        float heading = 0.0f;
+        WayPoint(layout.route, along, 0.0f, &heading);
+        std::vector<std::pair<std::array<float, 3>, float>> walls;  // a wall model's middle, its heading
+        const std::array<float, 3> front = WayPoint(layout.route, along, side * kLevel6YardScreenOff);
+        layout.solids.push_back(SolidAt(front, heading, 2.0f * kLevel6YardHalf, kLevel6YardWallDepth, kLevel6YardWallHigh, kKindObstacle));
+        for (float on = -kLevel6YardHalf + kLevel6YardWallModelLong / 2.0f; on < kLevel6YardHalf; on += kLevel6YardWallModelLong)
+            walls.push_back({WayPoint(layout.route, along + on, side * kLevel6YardScreenOff), heading});
+        const float across = deep - kLevel6YardScreenOff;
+        for (float end : {-kLevel6YardHalf, kLevel6YardHalf}) {
+            const std::array<float, 3> mid = WayPoint(layout.route, along + end, side * (kLevel6YardScreenOff + across / 2.0f));
+            layout.solids.push_back(SolidAt(mid, heading + 90.0f, across, kLevel6YardWallDepth, kLevel6YardWallHigh, kKindObstacle));
+            for (float out = kLevel6YardWallModelLong / 2.0f; out < across; out += kLevel6YardWallModelLong)
+                walls.push_back({WayPoint(layout.route, along + end, side * (kLevel6YardScreenOff + out)), heading + 90.0f});
+        }
+        float step = 0.0f;
+        for (int tank : kLevel6YardedTanks) {
+            layout.places[tank] = WayPoint(layout.route, along + step, side * kLevel6TankInTheYard);
+            layout.gunsReachOf[tank] = 0.0f;  // the yard hides the street from its gun
+            step += 500.0f;
+        }
+        const std::function<void(LevelBuilder*)> before = layout.dress;
+        layout.dress = [before, walls](LevelBuilder* level) {
+            if (before) before(level);
+            for (const auto& w : walls)
+                level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
+                                      {{1.0f, kLevel6YardWallDepth / kLevel6WallModelDepth, kLevel6YardWallHigh / kLevel6WallModelHigh}});
         };
     }
     // The stage of the scene past the second bend, which its skip clears of the half-track it
