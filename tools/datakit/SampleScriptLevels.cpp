@@ -899,6 +899,11 @@ const float kLevel6StageMargin = 300.0f;
 // sends there: the player fighting the riflemen stood within its reach at every one of them,
 // and its gunner killed him from 3,400 off, beyond his sight and his rifle's lock.)
 const int kLevel6Halftracks[] = {567, 594};
+// Triggers and checkpoints reach across the town's whole ground (its streets run on along x, so
+// a box across one at a point of it meets no other street): from house front to house front,
+// a player led by the arrow across the open inner corner of a bend passed beside the
+// checkpoint at the street's end, 900 off its middle, and the run missed it.
+const float kLevel6TriggerWidth = 4200.0f;
 const float kLevel6HalftracksReach = 3650.0f;
 const float kLevel6HalftracksSecondCover = 300.0f;
 const float kLevel6HalftrackAcross = 500.0f;
@@ -941,6 +946,7 @@ ScriptWorldLayout Level6Layout() {
         }
     });
     layout.slotsBehind = kLevel6SlotsBehind;
+    layout.routeTriggerWidth = kLevel6TriggerWidth;
     layout.coverWhereGunsReach = kLevel6GunsReach;
     layout.coverWhereGunsReachLow = true;
     layout.coverGapToSolids = kLevel6GapBesideTheSandbags;
