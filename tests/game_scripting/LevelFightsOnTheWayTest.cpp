@@ -247,6 +247,9 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
             EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
             EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
+            // One the layout hides the way from (a yard's walls between) is not met on it.
+            const auto hidden = b.layout.gunsReachOf.find(w);
+            if (hidden != b.layout.gunsReachOf.end() && hidden->second <= 0.0f) continue;
             if (own && ownCase.count(w) != 0) vehicles.push_back(at);
             if (!own || ownCase.count(w) != 0) continue;
             soldiers.push_back(at);

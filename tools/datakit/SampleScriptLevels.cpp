@@ -915,12 +915,12 @@ const float kLevel6HalftracksCoverIntoTheStreet = 600.0f;
 // the player's on foot hurts one, and no complete script of ours ends the first (the zone sweep
 // that would, slot 150, is not written out). At their places by the way the first killed the
 // player from 900 off, twenty times a run. They stand in a closed yard beside the street
-// instead: a wall along the street between the houses and its middle, as long as the yard, and
-// one across at either end of it out to the ground's edge, each as high as a tank; a tank stands
-// behind the row of houses, between two of them.
+// instead, within the corridor of the scripts' records (as level 12's): a wall along the street
+// 330 off its middle, as long as the yard, and one across at either end of it out to the
+// ground's edge, each as high as a tank; the tanks 495 off the middle, behind the wall.
 const int kLevel6YardedTanks[] = {2246, 2247};
-const float kLevel6TankInTheYard = 1000.0f;  // off the street's middle
-const float kLevel6YardScreenOff = 600.0f;
+const float kLevel6TankInTheYard = 495.0f;  // off the street's middle
+const float kLevel6YardScreenOff = 330.0f;
 const float kLevel6YardHalf = 1200.0f;
 const float kLevel6YardWallDepth = 60.0f;
 const float kLevel6YardWallHigh = 300.0f;
@@ -994,11 +994,11 @@ ScriptWorldLayout Level6Layout() {
         const float along = NearestAlong(layout.route, first[0], first[1]);
         float side = 0.0f;
         for (float s : {1.0f, -1.0f}) {
-            const std::array<float, 3> back = WayPoint(layout.route, along, s * (kLevel6TankInTheYard + 200.0f));
+            const std::array<float, 3> back = WayPoint(layout.route, along, s * (kLevel6TankInTheYard + 500.0f));
             if (side == 0.0f && trial.GroundUnder(back[0], back[1])) side = s;
         }
         if (side == 0.0f) throw std::logic_error("level 6: no ground beside the street for the tanks' yard");
-        float deep = kLevel6TankInTheYard + 200.0f;  // to the ground's edge
+        float deep = kLevel6TankInTheYard + 500.0f;  // to the ground's edge
         while (true) {
             const std::array<float, 3> p = WayPoint(layout.route, along, side * (deep + 50.0f));
             if (!trial.GroundUnder(p[0], p[1])) break;
