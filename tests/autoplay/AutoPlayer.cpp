@@ -692,9 +692,26 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         m_anchorY = m_y;
     }
     if (m_shutFrames > 0) --m_shutFrames;
+    // So too with no arrow, on foot: a long while (some 40 s) by the way read from the screen and
+    // still about where he was (to and fro between that way and a wall of sandbags across it,
+    // which he turned from to go round and back to again, some 800 s on one run of level 6): new
+    // ground a while. (A shorter spell sent him off the way on level 2, where a few more steps
+    // of going round found it on.)
+    const int kWayHeldFrames = 1000;
+    if (!v.arrow && v.onFoot && m_wayShutFrames == 0 && ++m_wayFrames >= kWayHeldFrames) {
+        if (std::hypot(m_x - m_wayAnchorX, m_y - m_wayAnchorY) < 200.0f) {
+            m_wayShutFrames = 500;
+            Note(v, "the way is shut here: new ground");
+        }
+        m_wayFrames = 0;
+        m_wayAnchorX = m_x;
+        m_wayAnchorY = m_y;
+    }
+    if (m_wayShutFrames > 0) --m_wayShutFrames;
     float goal = 0.0f;
     if (v.arrow && m_shutFrames == 0) goal = v.arrowTurn;
-    else if (!FollowWay(v, goal)) goal = Explore(v);
+    else if ((v.arrow || m_wayShutFrames == 0) && FollowWay(v, goal)) {}
+    else goal = Explore(v);
     // The way on nearly behind him: round by the side he began to turn on (it reads now left,
     // now right, as the turn passes half a circle).
     if (std::fabs(goal) > 150.0f) {

@@ -197,6 +197,11 @@ private:
     int m_arrowFrames = 0;         // frames walked by the arrow since the anchor
     float m_anchorX = 0.0f, m_anchorY = 0.0f;  // where he was then
     int m_shutFrames = 0;          // frames left going by other ground than the arrow's
+    // The same with no arrow: frames walked by the way he reads from the screen since its
+    // anchor, where he was then, and frames left going by new ground instead.
+    int m_wayFrames = 0;
+    float m_wayAnchorX = 0.0f, m_wayAnchorY = 0.0f;
+    int m_wayShutFrames = 0;
     bool m_hasTarget = false;
     int m_targetX = 0, m_targetY = 0;  // the cell he makes for
     float m_bestGap = 0.0f;        // the nearest he came to it

@@ -959,6 +959,29 @@ TEST(AutoPlayerSkills, TheArrowsSwingAsHePassesItsMarkIsNotTheWayOn) {
     }
 }
 
+// With no arrow, walking by the way ahead and held where he is a long while (to and fro between
+// the way read from the screen and a wall of sandbags across it, on one run of level 6 for some
+// 800 s): after some 40 s of it he leaves the way read from the screen for new ground a while,
+// turning off it.
+TEST(AutoPlayerSkills, HeldOnTheWayWithNoArrowHeTurnsOffForNewGround) {
+    WayWorld world;
+    world.way = {{-2000.0f, 0.0f}, {3000.0f, 0.0f}};
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float widest = 0.0f;
+    for (int frame = 0; frame < 2500; ++frame) {
+        PlayerView v = world.View(0.0f);
+        v.frame = static_cast<uint32_t>(frame);
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        world.Act(out, held, fingerX);
+        world.x = world.y = 0.0f;  // held: no step takes him anywhere
+        widest = std::max(widest, std::fabs(std::remainder(world.heading, 360.0f)));
+    }
+    EXPECT_GT(widest, 30.0f) << "turned off the way's heading";
+}
+
 // One far off drawn a few pixels beside the crosshair, which has not turned on him (a far one is
 // locked on only within a few pixels of him): a pixel's drag his way a frame, where the drag in
 // proportion to the gap comes to nothing; none once the crosshair is on him (a drag ends the

@@ -218,10 +218,17 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
         Point at{};
         if (b.world.PositionOf(c, &at)) checkpoints.push_back(way.Along(at));
     }
-    // Level 7's half-track: its gun reaches beyond the rifles', and it is in sight from beyond
-    // that reach on purpose (its own case, LevelSevenFights), not first within a rifle's.
+    // The town's half-tracks with a gunner on (levels 6 and 7): their guns reach beyond the
+    // rifles', and they are in sight from beyond that reach on purpose (their own cases,
+    // TownHalftracks), not first within a rifle's. The street before one lies open to the player
+    // from there, so the soldiers of its group who stand on it are seen from as far: beyond
+    // their reach, which is no harm.
     const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
-    const int kLevelSevenHalftrack = 7;
+    const int kHalftrackType = 7;
+    std::set<int> manned;
+    for (const ParsedScript& script : triggers.scripts)
+        for (const ParsedCommand& c : script.commands)
+            if (c.id == SCRIPT_CMD_SpawnSoldierOnHalftruck && !c.args[0].self) manned.insert(c.args[0].i);
     float passed = -1.0f;  // the farthest soldier of the groups so far, along the way
     for (const Group& g : groups) {
         std::string table;
@@ -230,7 +237,8 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
         std::set<int> ownCase;
         bool launchersFirst = false;  // level 8: the soldiers past them are in sight down the road
         for (const auto& row : SpawnRows(b, triggers, g.slot)) {
-            if (level == 7 && row.second->args[0].i == kLevelSevenHalftrack && !row.second->args[2].self)
+            if ((level == 6 || level == 7) && row.second->args[0].i == kHalftrackType && !row.second->args[2].self &&
+                manned.count(row.second->args[2].i) != 0)
                 ownCase.insert(row.second->args[2].i);
             // Level 8's launcher men, met from beyond their reach, and its tank, walled off
             // (their own cases, FightsOfLevel8).
@@ -239,6 +247,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
                 launchersFirst = launchersFirst || ReachOf(row.second->args[0].i) < kRiflesFarReach;
             }
         }
+        std::vector<Point> vehicles;  // those of them the group has, where they stand
         for (int w : g.spawns) {
             Point at{};
             ASSERT_TRUE(b.world.PositionOf(w, &at)) << "waypoint " << w;
@@ -251,6 +260,10 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
             EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
             EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
+            // One the layout hides the way from (a yard's walls between) is not met on it.
+            const auto hidden = b.layout.gunsReachOf.find(w);
+            if (hidden != b.layout.gunsReachOf.end() && hidden->second <= 0.0f) continue;
+            if (own && ownCase.count(w) != 0) vehicles.push_back(at);
             if (!own || ownCase.count(w) != 0) continue;
             soldiers.push_back(at);
             farthest = std::max(farthest, way.Along(at));
@@ -283,7 +296,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             EXPECT_GE(nearest, kFirstSeenFrom) << "first seen from " << static_cast<int>(along) << " along";
             if (level == 7) {
                 EXPECT_GT(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
-            } else if (!launchersFirst) {
+            } else if (!launchersFirst && vehicles.empty()) {
                 EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
             }
             EXPECT_LE(inReach, 2) << "first seen from " << static_cast<int>(along) << " along";
@@ -878,37 +891,47 @@ TEST(LevelSevenFights, EachGroupsFirstSoldierStandsBeyondHisReachOfTheCornerHeIs
     EXPECT_GT(groups, 5);
 }
 
-// Level 7's half-tracks as its scripts send them out: the slot that sends each, its waypoint and
-// where it stands.
-struct LevelSevenHalftrack {
+// The town's half-tracks (levels 6 and 7) as their scripts send them out with a gunner seated
+// on each (one without a gunner does not fire): the slot that sends each, its waypoint and where
+// it stands.
+struct TownHalftrack {
     int slot;
     int waypoint;
     Point at;
 };
-std::vector<LevelSevenHalftrack> HalftracksOfLevel7(const Built& b) {
+std::vector<TownHalftrack> HalftracksOf(const Built& b, int level) {
     const int kHalftrack = 7;
-    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
-    std::vector<LevelSevenHalftrack> found;
-    for (const Group& g : Groups(b, 7)) {
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    std::set<int> manned;
+    for (const ParsedScript& script : triggers.scripts)
+        for (const ParsedCommand& c : script.commands)
+            if (c.id == SCRIPT_CMD_SpawnSoldierOnHalftruck && !c.args[0].self) manned.insert(c.args[0].i);
+    std::vector<TownHalftrack> found;
+    for (const Group& g : Groups(b, level)) {
         for (const auto& row : SpawnRows(b, triggers, g.slot)) {
             const ParsedCommand& c = *row.second;
             Point at{};
-            if (c.args[0].i == kHalftrack && !c.args[2].self && b.world.PositionOf(c.args[2].i, &at))
+            if (c.args[0].i == kHalftrack && !c.args[2].self && manned.count(c.args[2].i) != 0 &&
+                b.world.PositionOf(c.args[2].i, &at))
                 found.push_back({g.slot, c.args[2].i, at});
         }
     }
     return found;
 }
 
-// Level 7's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
+class TownHalftracks : public ::testing::TestWithParam<int> {};
+
+// A town's half-track (its gunner's machine gun reaches some 3,500, a rifle's and a half) stands
 // beyond that reach of the bend before it, so that its gun does not find the player as he rounds
 // the block of houses, and a cover stands across the way's middle a few steps beyond its reach.
-TEST(LevelSevenFights, TheHalftracksGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
+// (Level 6's skip sent its out to the far end of the street past the scene, 1,000 past the last
+// rifleman there: its gunner killed the player fighting them from 3,400 off.)
+TEST_P(TownHalftracks, TheGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
     const float kItsReach = 3500.0f, kCoverBeyond = 300.0f, kMiddle = 60.0f;
-    const Built b = Build(7);
+    const Built b = Build(GetParam());
     const Way way{b.layout.route};
     int halftracks = 0;
-    for (const LevelSevenHalftrack& h : HalftracksOfLevel7(b)) {
+    for (const TownHalftrack& h : HalftracksOf(b, GetParam())) {
         const Point& at = h.at;
         ++halftracks;
         // The bend it stands past: the first point of the leg it stands by.
@@ -977,16 +1000,17 @@ bool CrossesASolid(const LevelBuilder& world, const Point& a, const Point& b, fl
     return false;
 }
 
-// Level 7's half-track is in sight of a player past its cover wherever he stands across the
-// street, till he comes within its gun's reach (300 off the street's middle, the barriers across
-// the street before the riflemen further on hid it from him but near the middle, and he first
-// saw its gunner from within that reach, killed there before his rifle found him).
-TEST(LevelSevenFights, TheHalftrackIsInSightAcrossTheStreetFromItsCoverToItsGunsReach) {
+// A town's half-track is in sight of a player past its cover wherever he stands across the
+// street, till he comes within its gun's reach (level 7's, 300 off the street's middle: the
+// barriers across the street before the riflemen further on hid it from him but near the
+// middle, and he first saw its gunner from within that reach, killed there before his rifle
+// found him).
+TEST_P(TownHalftracks, InSightAcrossTheStreetFromItsCoverToItsGunsReach) {
     const float kItsReach = 3500.0f, kEyes = 150.0f, kStreetHalf = 300.0f;
-    const Built b = Build(7);
+    const Built b = Build(GetParam());
     const Way way{b.layout.route};
     int halftracks = 0;
-    for (const LevelSevenHalftrack& h : HalftracksOfLevel7(b)) {
+    for (const TownHalftrack& h : HalftracksOf(b, GetParam())) {
         const Point& at = h.at;
         ++halftracks;
         // Its cover: the last cover across the way's middle out of its reach before it.
@@ -1016,15 +1040,15 @@ TEST(LevelSevenFights, TheHalftrackIsInSightAcrossTheStreetFromItsCoverToItsGuns
     EXPECT_GT(halftracks, 0);
 }
 
-// Level 7's enemies are drawn wherever the farthest-reaching gun among them reaches the player
+// The town's enemies are drawn wherever the farthest-reaching gun among them reaches the player
 // (the half-track's, some 3,500): the level draws soldiers and vehicles within a city-block
 // distance of the camera, which stands behind him, and that distance covers the gun's reach on
 // a bearing across the streets' grid too; its fog ends beyond that reach as well. (At 3,000 and
 // a fog ending at 3,200 the half-track's gun killed the player from where he was shown nothing,
 // and his rifle locks on to no one who is not drawn.)
-TEST(LevelSevenFights, ItsEnemiesAreDrawnWhereverTheHalftracksGunReachesThePlayer) {
+TEST_P(TownHalftracks, EnemiesAreDrawnWhereverTheGunReachesThePlayer) {
     const float kItsReach = 3500.0f, kCameraBehind = 400.0f;
-    const Built b = Build(7);
+    const Built b = Build(GetParam());
     int settings = 0;
     for (int index = 0; index < b.world.RecordCount(); ++index) {
         if (b.world.TemplateOf(index) != TPL_LEVEL_SETTINGS) continue;
@@ -1041,19 +1065,26 @@ TEST(LevelSevenFights, ItsEnemiesAreDrawnWhereverTheHalftracksGunReachesThePlaye
     EXPECT_EQ(1, settings);
 }
 
-// Level 7's scripted blasts that kill (100 or more at their middle) go off at places of their own
-// beyond their reach of the streets the player walks (the light tank's group's, 900 and felt
-// 1,000 about, had its place by the way at the corner he fights that group round, where it found
-// him twenty seconds on: ten deaths a run).
-TEST(LevelSevenFights, ItsDeadlyBlastsGoOffBeyondTheirReachOfTheWay) {
+// A town's scripted blasts that kill (100 or more at their middle) go off beyond their reach of
+// the streets the player walks, once he has walked on from the trigger that set them off (after a
+// delay): the light tank's group's, 900 and felt 1,000 about twenty seconds on, had its place by
+// the way at the corner he fights that group round, where it found him (on either level some ten
+// deaths a run). One that goes off as its trigger fires finds him there, beyond its reach.
+TEST_P(TownHalftracks, DeadlyBlastsGoOffBeyondTheirReachOfThePlayer) {
     const float kLethal = 100.0f, kStreetHalf = 300.0f;
-    const Built b = Build(7);
+    const int level = GetParam();
+    const Built b = Build(level);
     const Way way{b.layout.route};
-    const ParsedScriptFile triggers = CompiledScriptFile(7, SCRIPT_TABLE_TRIGGER);
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
     int blasts = 0;
     for (const ParsedScript& script : triggers.scripts) {
         if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        const auto trigger = b.map.triggerOfSlot.find(script.slot);
+        Point from{};
+        const bool onItsTrigger = trigger != b.map.triggerOfSlot.end() && b.world.PositionOf(trigger->second, &from);
+        bool delayed = false;
         for (const ParsedCommand& c : script.commands) {
+            delayed = delayed || c.id == SCRIPT_CMD_Delay;
             if (c.id != SCRIPT_CMD_Explosion || c.args.size() < 8 || c.args[1].self || c.args[1].i < 0 ||
                 static_cast<float>(c.args[6].i) < kLethal)
                 continue;
@@ -1064,11 +1095,57 @@ TEST(LevelSevenFights, ItsDeadlyBlastsGoOffBeyondTheirReachOfTheWay) {
             ++blasts;
             float off = 0.0f;
             way.Along(at, &off);
-            EXPECT_GT(off, static_cast<float>(c.args[7].i) + kStreetHalf) << "slot " << script.slot << "'s blast at " << c.args[1].i;
+            const float reach = static_cast<float>(c.args[7].i);
+            if (delayed || !onItsTrigger)
+                EXPECT_GT(off, reach + kStreetHalf) << "slot " << script.slot << "'s blast at " << c.args[1].i;
+            else
+                EXPECT_GT(Apart(at, from), reach) << "slot " << script.slot << "'s blast at " << c.args[1].i;
         }
     }
     EXPECT_GT(blasts, 0);
 }
+
+// Level 6's heavy tanks of the timed battle past the tenth checkpoint (slot 135): no round of the
+// player's on foot hurts one, and no complete script ends the first; each stands out of sight of
+// every step of the way and of the street either side of its middle (by the way, the first
+// killed the player from 900 off, twenty times a run).
+TEST(LevelSixFights, TheBattlesTanksSeeNoStepOfTheWay) {
+    const int kBattle = 135, kHeavyTank = 6;
+    const float kEyes = 150.0f, kStreetHalf = 300.0f, kFarthest = 6000.0f;
+    const Built b = Build(6);
+    const Way way{b.layout.route};
+    const ParsedScriptFile triggers = CompiledScriptFile(6, SCRIPT_TABLE_TRIGGER);
+    int tanks = 0;
+    for (const auto& row : SpawnRows(b, triggers, kBattle)) {
+        const ParsedCommand& c = *row.second;
+        Point at{};
+        if (c.args[0].i != kHeavyTank || c.args[2].self || !b.world.PositionOf(c.args[2].i, &at)) continue;
+        ++tanks;
+        int seen = 0, points = 0;
+        float first = -1.0f;
+        const float along = way.Along(at);
+        for (float on = std::max(0.0f, along - kFarthest); on <= along + kFarthest; on += 50.0f) {
+            const Point middle = way.At(on), ahead = way.At(on + 1.0f);
+            const float dx = ahead[0] - middle[0], dy = ahead[1] - middle[1], len = std::hypot(dx, dy);
+            if (len <= 0.0f) continue;
+            for (float across = -kStreetHalf; across <= kStreetHalf; across += 100.0f) {
+                const Point from{{middle[0] - dy / len * across, middle[1] + dx / len * across, 0.0f}};
+                if (Apart(from, at) > kFarthest) continue;
+                ++points;
+                if (!CrossesASolid(b.world, from, at, kEyes)) {
+                    if (seen++ == 0) first = on;
+                }
+            }
+        }
+        EXPECT_GT(points, 0);
+        EXPECT_EQ(0, seen) << "the tank at " << c.args[2].i << " sees " << seen << " of " << points
+                           << " points of the street, the first " << static_cast<int>(first) << " along";
+    }
+    EXPECT_EQ(2, tanks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, TownHalftracks, ::testing::Values(6, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 // Level 6's spots that several scripts send soldiers to and that have posts (the start three
 // and a trigger a fourth; a scene one and its skip two more; a scene one and its skip another;

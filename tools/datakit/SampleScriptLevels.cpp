@@ -826,6 +826,33 @@ ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing,
     return layout;
 }
 
+// The second blast of the script that sends out the light tank and its group past the sixth
+// checkpoint (slot 110) goes off 20 s after the group's trigger at a place of its own, 900 at
+// its middle and felt 1,000 about: the world put that place by the way at the corner the player
+// fights the group round, where he stood by then (on either level some ten deaths a run, a blow
+// no soldier lives through). It stands across the blocks from the way instead, this far off it
+// at least, on the town's ground.
+const float kTownBlastOffTheWay = 1400.0f;
+
+// The blast's place: beside the way where `world` put it, on the side and as far out (in steps
+// of 100, up to 2,500) as the ground reaches, once beyond the way's every leg by
+// kTownBlastOffTheWay.
+void PlaceTownBlastOffTheWay(ScriptWorldLayout* layout, const LevelBuilder& world, int blast) {
+    const std::array<float, 3> was = WaypointPlace(world, layout->level, blast);
+    const float along = NearestAlong(layout->route, was[0], was[1]);
+    for (float out = kTownBlastOffTheWay; out <= 2500.0f; out += 100.0f) {
+        for (float side : {1.0f, -1.0f}) {
+            const std::array<float, 3> at = WayPoint(layout->route, along, side * out);
+            float off = 0.0f;
+            NearestAlong(layout->route, at[0], at[1], &off);
+            if (off < kTownBlastOffTheWay || !world.GroundUnder(at[0], at[1])) continue;
+            layout->places[blast] = at;
+            return;
+        }
+    }
+    throw std::logic_error("level " + std::to_string(layout->level) + ": no ground for the tank group's blast off the way");
+}
+
 // How far apart the posts of soldiers sent to one spot together stand: the three the start sends
 // to the street past the first bend have their last post short of the block of houses at the
 // next bend (the spot stands where the street is out of sight of the trigger before it).
@@ -871,6 +898,53 @@ const int kLevel6SceneArea = 1483;
 const int kLevel6SceneStage[] = {211, 567, 185, 186, 187, 190, 194, 195};
 const float kLevel6StageMargin = 300.0f;
 
+// The half-track the scene past the second bend shows on its stage (567) and the one its skip
+// sends out in its place (594), each with a gunner no rifle round of the player's is kept from
+// (he does not come back): its machine gun reaches some 3,500, a rifle's and a half, and nothing
+// the player carries hurts the vehicle. It stands on the street past that bend, 500 to the side
+// of its middle, by the houses, and a barrier across the street stands where its gun first
+// reaches it (3,650 from it), low sandbags 300 before: the player who comes round the corner
+// and looks down the street sees it from beyond that reach and shoots its gunner from there.
+// The barrier stands a few steps into the street: walking the bend, he faces across the block
+// and first saw the half-track on the street's first step, 3,530 off, under its fire. (The
+// world had put the skip's at the street's far end, 1,000 past the last rifleman the scene
+// sends there: the player fighting the riflemen stood within its reach at every one of them,
+// and its gunner killed him from 3,400 off, beyond his sight and his rifle's lock.)
+const int kLevel6Halftracks[] = {567, 594};
+// Triggers and checkpoints reach across the town's whole ground (its streets run on along x, so
+// a box across one at a point of it meets no other street): from house front to house front,
+// a player led by the arrow across the open inner corner of a bend passed beside the
+// checkpoint at the street's end, 900 off its middle, and the run missed it.
+const float kLevel6TriggerWidth = 4200.0f;
+const float kLevel6HalftracksReach = 3650.0f;
+const float kLevel6HalftracksSecondCover = 300.0f;
+const float kLevel6HalftrackAcross = 500.0f;
+const float kLevel6HalftracksCoverIntoTheStreet = 600.0f;
+// Soldiers, vehicles and the covers between them are drawn, and the smoke ends, beyond that
+// reach (as on level 7, in the same town: a gunner not drawn is one the player's rifle does not
+// lock on to).
+// The heavy tanks the timed battle past the tenth checkpoint sends out (slot 135): no round of
+// the player's on foot hurts one, and no complete script of ours ends the first (the zone sweep
+// that would, slot 150, is not written out). At their places by the way the first killed the
+// player from 900 off, twenty times a run. They stand in a closed yard beside the street
+// instead, within the corridor of the scripts' records (as level 12's): a wall along the street
+// 330 off its middle, as long as the yard, and one across at either end of it out to the
+// ground's edge, each as high as a tank; the tanks 495 off the middle, behind the wall.
+const int kLevel6YardedTanks[] = {2246, 2247};
+const float kLevel6TankInTheYard = 495.0f;  // off the street's middle
+const float kLevel6YardScreenOff = 330.0f;
+const float kLevel6YardHalf = 1200.0f;
+const float kLevel6YardWallDepth = 60.0f;
+const float kLevel6YardWallHigh = 300.0f;
+const float kLevel6YardWallModelLong = 400.0f, kLevel6WallModelDepth = 20.0f, kLevel6WallModelHigh = 150.0f;
+
+// The light tank group's second blast (slot 110; PlaceTownBlastOffTheWay): at its place by the
+// way it killed the player five times a run at the corner past the sixth checkpoint.
+const int kLevel6Blast = 1810;
+const int kLevel6FogEnd = 4400;
+const int kLevel6ViewDistance = 5500;
+const int kLevel6FarPlane = 6000;
+
 ScriptWorldLayout Level6Layout() {
     FightSpacing spacing;
     spacing.after = kLevel6NextPastTheLast;
@@ -884,6 +958,7 @@ ScriptWorldLayout Level6Layout() {
         }
     });
     layout.slotsBehind = kLevel6SlotsBehind;
+    layout.routeTriggerWidth = kLevel6TriggerWidth;
     layout.coverWhereGunsReach = kLevel6GunsReach;
     layout.coverWhereGunsReachLow = true;
     layout.coverGapToSolids = kLevel6GapBesideTheSandbags;
@@ -892,6 +967,83 @@ ScriptWorldLayout Level6Layout() {
     // one its trigger adds, had come into the player's reach all at once, each round of theirs
     // half his life.
     layout.partedApart = kLevel6Posts;
+    layout.settings.fogEnd = kLevel6FogEnd;
+    layout.settings.viewDistance = {{kLevel6FarPlane, kLevel6ViewDistance, kLevel6ViewDistance}};
+    // The half-tracks: the street their stage faces begins at the start of the leg the scene's
+    // one stood by.
+    {
+        ScriptWorldMap fights;
+        const std::array<float, 3> staged = WaypointPlace(BuildRouteWorld(6, layout, &fights), 6, kLevel6Halftracks[0]);
+        const float stagedAlong = NearestAlong(layout.route, staged[0], staged[1]);
+        float street = 0.0f;
+        for (size_t k = 1; k < layout.route.size(); ++k) {
+            const float leg = std::hypot(layout.route[k][0] - layout.route[k - 1][0], layout.route[k][1] - layout.route[k - 1][1]);
+            if (street + leg > stagedAlong) break;
+            street += leg;
+        }
+        street += kLevel6HalftracksCoverIntoTheStreet;
+        const float along = street + std::sqrt(kLevel6HalftracksReach * kLevel6HalftracksReach -
+                                               kLevel6HalftrackAcross * kLevel6HalftrackAcross);
+        float heading = 0.0f;
+        for (int halftrack : kLevel6Halftracks) {
+            layout.places[halftrack] = WayPoint(layout.route, along, -kLevel6HalftrackAcross);
+            layout.gunsReachOf[halftrack] = kLevel6HalftracksReach + kLevel6HalftracksSecondCover;
+        }
+        const std::array<float, 3> start = WayPoint(layout.route, street, 0.0f, &heading);
+        layout.solids.push_back(SolidAt(start, heading + 90.0f, 250, 40, 200, kKindHighCover));
+        const std::function<void(LevelBuilder*)> before = layout.dress;
+        layout.dress = [before, start, heading](LevelBuilder* level) {
+            if (before) before(level);
+            level->AddSceneObject(kObjBarrier, start, heading + 90.0f, ScenePackedFlags(15, 0, false, 0));
+        };
+    }
+    // The tanks' yard: round the first tank's place by the street, on the side whose ground
+    // reaches past the tank; the tanks stand a step apart along it.
+    {
+        ScriptWorldMap fights;
+        const LevelBuilder trial = BuildRouteWorld(6, layout, &fights);
+        const std::array<float, 3> first = WaypointPlace(trial, 6, kLevel6YardedTanks[0]);
+        const float along = NearestAlong(layout.route, first[0], first[1]);
+        float side = 0.0f;
+        for (float s : {1.0f, -1.0f}) {
+            const std::array<float, 3> back = WayPoint(layout.route, along, s * (kLevel6TankInTheYard + 500.0f));
+            if (side == 0.0f && trial.GroundUnder(back[0], back[1])) side = s;
+        }
+        if (side == 0.0f) throw std::logic_error("level 6: no ground beside the street for the tanks' yard");
+        float deep = kLevel6TankInTheYard + 500.0f;  // to the ground's edge
+        while (true) {
+            const std::array<float, 3> p = WayPoint(layout.route, along, side * (deep + 50.0f));
+            if (!trial.GroundUnder(p[0], p[1])) break;
+            deep += 50.0f;
+        }
+        float heading = 0.0f;
+        WayPoint(layout.route, along, 0.0f, &heading);
+        std::vector<std::pair<std::array<float, 3>, float>> walls;  // a wall model's middle, its heading
+        const std::array<float, 3> front = WayPoint(layout.route, along, side * kLevel6YardScreenOff);
+        layout.solids.push_back(SolidAt(front, heading, 2.0f * kLevel6YardHalf, kLevel6YardWallDepth, kLevel6YardWallHigh, kKindObstacle));
+        for (float on = -kLevel6YardHalf + kLevel6YardWallModelLong / 2.0f; on < kLevel6YardHalf; on += kLevel6YardWallModelLong)
+            walls.push_back({WayPoint(layout.route, along + on, side * kLevel6YardScreenOff), heading});
+        const float across = deep - kLevel6YardScreenOff;
+        for (float end : {-kLevel6YardHalf, kLevel6YardHalf}) {
+            const std::array<float, 3> mid = WayPoint(layout.route, along + end, side * (kLevel6YardScreenOff + across / 2.0f));
+            layout.solids.push_back(SolidAt(mid, heading + 90.0f, across, kLevel6YardWallDepth, kLevel6YardWallHigh, kKindObstacle));
+            for (float out = kLevel6YardWallModelLong / 2.0f; out < across; out += kLevel6YardWallModelLong)
+                walls.push_back({WayPoint(layout.route, along + end, side * (kLevel6YardScreenOff + out)), heading + 90.0f});
+        }
+        float step = 0.0f;
+        for (int tank : kLevel6YardedTanks) {
+            layout.places[tank] = WayPoint(layout.route, along + step, side * kLevel6TankInTheYard);
+            layout.gunsReachOf[tank] = 0.0f;  // the yard hides the street from its gun
+            step += 500.0f;
+        }
+        const std::function<void(LevelBuilder*)> before = layout.dress;
+        layout.dress = [before, walls](LevelBuilder* level) {
+            if (before) before(level);
+            for (const auto& w : walls)
+                level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
+                                      {{1.0f, kLevel6YardWallDepth / kLevel6WallModelDepth, kLevel6YardWallHigh / kLevel6WallModelHigh}});
+        };
+    }
     // The stage of the scene past the second bend, which its skip clears of the half-track it
     // showed and of the allies it killed (its area): a box round where the scene sets the player
     // down, the half-track and the allies it shows (else the half-track's gunner stayed, and shot
@@ -911,6 +1063,7 @@ ScriptWorldLayout Level6Layout() {
     stage.pos = {{(lo[0] + hi[0]) / 2.0f, (lo[1] + hi[1]) / 2.0f, -200.0f}};
     stage.extent = {{hi[0] - lo[0] + 2.0f * kLevel6StageMargin, hi[1] - lo[1] + 2.0f * kLevel6StageMargin, 800.0f}};
     layout.areas[kLevel6SceneArea] = stage;
+    PlaceTownBlastOffTheWay(&layout, world, kLevel6Blast);
     return layout;
 }
 
@@ -956,14 +1109,8 @@ const float kLevel7HalftrackFurther = 600.0f;
 // barrier stays where the place beside the middle put it (3,670 from it now); a barrier moved
 // with it opened the street to the group's last rifleman from 7,600 off.
 const float kLevel7HalftrackAcross = 500.0f;
-// The second blast of the script that sends out the light tank and its group past the sixth
-// checkpoint (slot 110) goes off 20 s after the group's trigger at a place of its own, 900 at
-// its middle and felt 1,000 about: the world put that place by the way at the corner the player
-// fights the group round, where he stood by then (ten deaths a run, a blow no soldier lives
-// through). It stands across the blocks from the way instead, this far off it at least, on
-// the town's ground.
+// The light tank group's second blast (slot 110; PlaceTownBlastOffTheWay).
 const int kLevel7Blast = 1802;
-const float kLevel7BlastOffTheWay = 1400.0f;
 // The dusk's fog ends, and soldiers, vehicles and the covers between them are drawn, beyond the
 // half-track's gun's reach (drawn within a city-block distance of the camera behind the player,
 // so the more for a bearing across the streets): drawn to 3,000 with the fog's end at 3,200, the
@@ -993,24 +1140,7 @@ ScriptWorldLayout Level7Layout() {
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(7, layout, &map);
     const std::array<float, 3> first = WaypointPlace(world, 7, kLevel7Halftrack);
-    // The blast's place: beside the way where the world put it, on the side and as far out
-    // (in steps of 100, up to 2,500) as the ground reaches, once beyond the way's every leg by
-    // kLevel7BlastOffTheWay.
-    const std::array<float, 3> blast = WaypointPlace(world, 7, kLevel7Blast);
-    const float blastAlong = NearestAlong(layout.route, blast[0], blast[1]);
-    bool blastPlaced = false;
-    for (float out = kLevel7BlastOffTheWay; out <= 2500.0f && !blastPlaced; out += 100.0f) {
-        for (float side : {1.0f, -1.0f}) {
-            const std::array<float, 3> at = WayPoint(layout.route, blastAlong, side * out);
-            float off = 0.0f;
-            NearestAlong(layout.route, at[0], at[1], &off);
-            if (off < kLevel7BlastOffTheWay || !world.GroundUnder(at[0], at[1])) continue;
-            layout.places[kLevel7Blast] = at;
-            blastPlaced = true;
-            break;
-        }
-    }
-    if (!blastPlaced) throw std::logic_error("level 7: no ground for the tank group's blast off the way");
+    PlaceTownBlastOffTheWay(&layout, world, kLevel7Blast);
     float off = 0.0f, heading = 0.0f, left = 0.0f;
     const float soldiers = NearestAlong(layout.route, first[0], first[1], &off);
     const std::array<float, 3> on = WayPoint(layout.route, soldiers, 0.0f, &left);
