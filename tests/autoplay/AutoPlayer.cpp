@@ -682,35 +682,18 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // solid stands across it, round the solid by the open ground the screen shows.
     // Walking by the arrow a good while and still about where he was (round and round the same
     // solids): its way is shut from here; other ground a while, then the arrow again.
-    if (v.arrow && m_shutFrames == 0 && ++m_arrowFrames >= 400) {
-        if (std::hypot(m_x - m_anchorX, m_y - m_anchorY) < 200.0f) {
-            m_shutFrames = 500;
-            Note(v, "the arrow's way is shut: other ground");
-        }
-        m_arrowFrames = 0;
-        m_anchorX = m_x;
-        m_anchorY = m_y;
-    }
-    if (m_shutFrames > 0) --m_shutFrames;
+    if (m_arrowHeld.Watch(v.arrow && m_arrowHeld.shut == 0, m_x, m_y, 400)) Note(v, "the arrow's way is shut: other ground");
     // So too with no arrow, on foot: a long while (some 40 s) by the way read from the screen and
     // still about where he was (to and fro between that way and a wall of sandbags across it,
     // which he turned from to go round and back to again, some 800 s on one run of level 6): new
     // ground a while. (A shorter spell sent him off the way on level 2, where a few more steps
     // of going round found it on.)
     const int kWayHeldFrames = 1000;
-    if (!v.arrow && v.onFoot && m_wayShutFrames == 0 && ++m_wayFrames >= kWayHeldFrames) {
-        if (std::hypot(m_x - m_wayAnchorX, m_y - m_wayAnchorY) < 200.0f) {
-            m_wayShutFrames = 500;
-            Note(v, "the way is shut here: new ground");
-        }
-        m_wayFrames = 0;
-        m_wayAnchorX = m_x;
-        m_wayAnchorY = m_y;
-    }
-    if (m_wayShutFrames > 0) --m_wayShutFrames;
+    if (m_wayHeld.Watch(!v.arrow && v.onFoot && m_wayHeld.shut == 0, m_x, m_y, kWayHeldFrames))
+        Note(v, "the way is shut here: new ground");
     float goal = 0.0f;
-    if (v.arrow && m_shutFrames == 0) goal = v.arrowTurn;
-    else if ((v.arrow || m_wayShutFrames == 0) && FollowWay(v, goal)) {}
+    if (v.arrow && m_arrowHeld.shut == 0) goal = v.arrowTurn;
+    else if ((v.arrow || m_wayHeld.shut == 0) && FollowWay(v, goal)) {}
     else goal = Explore(v);
     // The way on nearly behind him: round by the side he began to turn on (it reads now left,
     // now right, as the turn passes half a circle).
@@ -1154,11 +1137,26 @@ const int kNewGroundFrames = 100;
 const float kEndTried = 400.0f;
 }  // namespace
 
+bool AutoPlayer::HeldWatch::Watch(bool walking, float x, float y, int after) {
+    bool held = false;
+    if (walking && ++frames >= after) {
+        if (std::hypot(x - anchorX, y - anchorY) < 200.0f) {
+            shut = 500;
+            held = true;
+        }
+        frames = 0;
+        anchorX = x;
+        anchorY = y;
+    }
+    if (shut > 0) --shut;
+    return held;
+}
+
 void AutoPlayer::ForgetTheWay() {
     m_cells.clear();
     m_x = m_y = 0.0f;
-    m_anchorX = m_anchorY = 0.0f;
-    m_arrowFrames = 0;
+    m_arrowHeld.anchorX = m_arrowHeld.anchorY = 0.0f;
+    m_arrowHeld.frames = 0;
     m_hasTarget = false;
     m_onWayHeading = false;
     m_wayStood = false;

@@ -194,14 +194,18 @@ private:
     enum { kUnknown = 0, kWalked = 1, kClosed = 2 };
     std::unordered_map<int64_t, uint8_t> m_cells;
     float m_x = 0.0f, m_y = 0.0f;  // where he reckons he is, from where he began (or came back)
-    int m_arrowFrames = 0;         // frames walked by the arrow since the anchor
-    float m_anchorX = 0.0f, m_anchorY = 0.0f;  // where he was then
-    int m_shutFrames = 0;          // frames left going by other ground than the arrow's
-    // The same with no arrow: frames walked by the way he reads from the screen since its
-    // anchor, where he was then, and frames left going by new ground instead.
-    int m_wayFrames = 0;
-    float m_wayAnchorX = 0.0f, m_wayAnchorY = 0.0f;
-    int m_wayShutFrames = 0;
+    // A watch on being held about one place while walking by a way: frames walked by it since
+    // the anchor, where he was then, and frames left going by other ground instead.
+    struct HeldWatch {
+        int frames = 0;
+        float anchorX = 0.0f, anchorY = 0.0f;
+        int shut = 0;
+        // Walking `after` frames by the way and still within 200 of the anchor: 500 frames of
+        // other ground (true on the frame it finds him so).
+        bool Watch(bool walking, float x, float y, int after);
+    };
+    HeldWatch m_arrowHeld;  // by the objective arrow
+    HeldWatch m_wayHeld;    // with no arrow, by the way he reads from the screen
     bool m_hasTarget = false;
     int m_targetX = 0, m_targetY = 0;  // the cell he makes for
     float m_bestGap = 0.0f;        // the nearest he came to it

@@ -277,7 +277,8 @@ std::vector<unsigned char> ReadTarget() {
     return pixels;
 }
 
-std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
+// A cleared target and a blended batch begun on the 64 x 64 texture.
+void BeginBlendedBatch(GLuint texture) {
     glColorMask(1, 1, 1, 1);
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -285,6 +286,10 @@ std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
     g_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     EnableTexture2D(true);
     OGL2DBindTexture(texture, 64, 64);
+}
+
+std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
+    BeginBlendedBatch(texture);
     AddTexelQuad(3, 5, 17, 9, 7, 11, 64);
     AddTexelQuad(100, 40, 64, 64, 0, 0, 64);
     AddTexelQuad(200, 150, 5, 40, 50, 2, 64);
@@ -299,13 +304,7 @@ std::vector<unsigned char> DrawnTarget(GLuint texture, bool withScaledQuad) {
 // The pixels of one batch of `quads` on the 64 x 64 texture, drawn as the layer chooses or
 // held linear by a quad two pixels a texel off the screen.
 std::vector<unsigned char> DrawnBatch(GLuint texture, void (*quads)(), bool heldLinear) {
-    glColorMask(1, 1, 1, 1);
-    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    g_gl.Enable(GL_BLEND);
-    g_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    EnableTexture2D(true);
-    OGL2DBindTexture(texture, 64, 64);
+    BeginBlendedBatch(texture);
     quads();
     OGL2DClearMatrix();
     OGL2DResetClip();

@@ -153,6 +153,15 @@ bool Listed(PlayerView const& v, NPC const& npc) {
     return false;
 }
 
+// The first soldier on foot of the other side the level has spawned, or null.
+NPC* FirstEnemyRifleman(Main& game) {
+    for (int i = 0; i < game.m_npcPoolSize; ++i) {
+        NPC* npc = game.m_npcPool[i];
+        if (npc != nullptr && npc->IsSpawned() && npc->IsInfantry() && (npc->m_flags & NPC::FLAG_PLAYER_SIDE) == 0) return npc;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // A rifleman straight ahead behind a wall is not on the screen, for all that the camera faces
@@ -171,11 +180,7 @@ TEST_F(PlayerViewLoopTest, ASoldierBehindAWallIsNotSeen) {
         game.m_meleeCooldown = 10000;
         if (b.rifleman == nullptr) {
             // A rifleman of the patrol the start trigger spawns, and the level's longest wall.
-            for (int i = 0; i < game.m_npcPoolSize && b.rifleman == nullptr; ++i) {
-                NPC* npc = game.m_npcPool[i];
-                if (npc != nullptr && npc->IsSpawned() && npc->IsInfantry() && (npc->m_flags & NPC::FLAG_PLAYER_SIDE) == 0)
-                    b.rifleman = npc;
-            }
+            b.rifleman = FirstEnemyRifleman(game);
             if (b.rifleman == nullptr) return turn < 400;
             CollisionGeometry* wall = LongestWall(*game.m_pathManager);
             if (wall == nullptr) return false;
@@ -233,11 +238,7 @@ TEST_F(PlayerViewLoopTest, ASoldierBeyondTheLevelsDrawingDistanceIsNotSeen) {
         mc->m_invulnerable = true;
         game.m_meleeCooldown = 10000;
         if (b.rifleman == nullptr) {
-            for (int i = 0; i < game.m_npcPoolSize && b.rifleman == nullptr; ++i) {
-                NPC* npc = game.m_npcPool[i];
-                if (npc != nullptr && npc->IsSpawned() && npc->IsInfantry() && (npc->m_flags & NPC::FLAG_PLAYER_SIDE) == 0)
-                    b.rifleman = npc;
-            }
+            b.rifleman = FirstEnemyRifleman(game);
             if (b.rifleman == nullptr) return turn < 400;
             // The level draws soldiers to 1,500 (the sample level is small for its own 3,000).
             // On a bearing from where he stands with ground under both places and no solid
