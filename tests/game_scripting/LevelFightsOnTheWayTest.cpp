@@ -65,6 +65,18 @@ struct Way {
 };
 
 float Apart(const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+// The last point of a route at or before `along` units walked along it (the start of the leg
+// there: the bend that leg comes round).
+Point RoutePointAtOrBefore(const std::vector<Point>& route, float along) {
+    Point found = route.front();
+    float walked = 0.0f;
+    for (size_t k = 1; k < route.size(); ++k) {
+        walked += Apart(route[k - 1], route[k]);
+        if (walked > along) break;
+        found = route[k];
+    }
+    return found;
+}
 
 float ReachOf(int unitType);
 // The player's rifle: beyond its reach a round still flies on and strikes a soldier the
@@ -876,13 +888,7 @@ TEST(LevelSevenFights, EachGroupsFirstSoldierStandsBeyondHisReachOfTheCornerHeIs
         }
         if (firstAlong < 0.0f) continue;
         // The corner: the last point of the way at or before him (where the bend before him ends).
-        Point corner = b.layout.route.front();
-        float walked = 0.0f;
-        for (size_t k = 1; k < b.layout.route.size(); ++k) {
-            walked += Apart(b.layout.route[k - 1], b.layout.route[k]);
-            if (walked > firstAlong) break;
-            corner = b.layout.route[k];
-        }
+        const Point corner = RoutePointAtOrBefore(b.layout.route, firstAlong);
         ++groups;
         EXPECT_GT(Apart(corner, first), kRiflemensReach)
             << "slot " << g.slot << "'s first soldier at (" << static_cast<int>(first[0]) << ", " << static_cast<int>(first[1])
@@ -936,14 +942,7 @@ TEST_P(TownHalftracks, TheGunDoesNotReachThePlayerRoundingTheBendBeforeIt) {
         ++halftracks;
         // The bend it stands past: the first point of the leg it stands by.
         const float along = way.Along(at);
-        float walked = 0.0f;
-        Point bend = b.layout.route.front();
-        for (size_t k = 1; k < b.layout.route.size(); ++k) {
-            const Point& p = b.layout.route[k - 1];
-            if (walked > along) break;
-            bend = p;
-            walked += Apart(p, b.layout.route[k]);
-        }
+        const Point bend = RoutePointAtOrBefore(b.layout.route, along);
         EXPECT_GT(Apart(bend, at), kItsReach) << "slot " << h.slot << "'s half-track at " << h.waypoint;
         bool covered = false;
         for (int index = 0; index < b.world.RecordCount(); ++index) {
