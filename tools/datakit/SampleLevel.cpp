@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/SampleCovers.h"
@@ -75,7 +76,7 @@ void LevelBuilder::AddSceneObject(int modelIndex, std::array<float, 3> pos, floa
     m_scene.objects.push_back(r);
 }
 
-int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
+int LevelBuilder::AddRecord(int templateId, std::vector<Param> params) {
     for (Record const& r : m_records) {
         if (r.templateId != templateId) continue;
         bool same = r.params.size() == params.size();
@@ -85,7 +86,7 @@ int LevelBuilder::AddRecord(int templateId, std::vector<Param> const& params) {
         }
         break;
     }
-    m_records.push_back({templateId, params});
+    m_records.push_back({templateId, std::move(params)});
     return static_cast<int>(m_records.size()) - 1;
 }
 
@@ -165,7 +166,7 @@ int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
     p.push_back(IntParam(s.fogDensity));                           // 24
     p.push_back(IntParam(0));                                      // 25
     for (int d : s.viewDistance) p.push_back(IntParam(d));         // 26-28
-    return AddRecord(TPL_LEVEL_SETTINGS, p);
+    return AddRecord(TPL_LEVEL_SETTINGS, std::move(p));
 }
 
 int LevelBuilder::AddCollision(CollisionSpec const& c) {
@@ -185,7 +186,7 @@ int LevelBuilder::AddCollision(CollisionSpec const& c) {
         IntParam(0),                                               // 15
         VecParam(b.extent[0], b.extent[1], b.extent[2]),           // 16
     };
-    return AddRecord(TPL_GEOMETRY, p);
+    return AddRecord(TPL_GEOMETRY, std::move(p));
 }
 
 int LevelBuilder::AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop) {
@@ -204,7 +205,7 @@ std::vector<Param> PlayerBoxParams(BoxSpec const& b, bool enabled) {
 int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
     std::vector<Param> p = PlayerBoxParams(box, enabled);
     p.push_back(IntParam(type));  // 5
-    return AddRecord(TPL_CHECKPOINT, p);
+    return AddRecord(TPL_CHECKPOINT, std::move(p));
 }
 
 int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled, int templateId) {
@@ -223,7 +224,7 @@ int LevelBuilder::AddSoundTrigger(BoxSpec const& box, int soundId, int volume, b
                            IntParam(interval), IntParam(intervalRandom)}) {
         p.push_back(v);  // 5-11
     }
-    return AddRecord(TPL_SOUND_TRIGGER, p);
+    return AddRecord(TPL_SOUND_TRIGGER, std::move(p));
 }
 
 int LevelBuilder::AddVisibilityBox(BoxSpec const& b, std::vector<int> const& neighbours, bool enabled) {
@@ -566,6 +567,12 @@ const int kPatchSize = 1024, kCell = 128;
 PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
     PatchImage p;
     const int n = kPatchSize / kCell;
+    const size_t corners = static_cast<size_t>((n + 1) * (n + 1)), faces = static_cast<size_t>(2 * n * n);
+    p.vertices.reserve(corners);
+    p.drawn.reserve(corners);
+    p.faces.reserve(faces);
+    p.faceFlags.reserve(faces);
+    p.normals.reserve(faces);
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             int x = x0 + i * kCell, y = y0 + j * kCell;
@@ -577,6 +584,7 @@ PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
     PatchGroup grass, dirt;
     grass.textureId = style.groundTexture;
     dirt.textureId = style.pathTexture;
+    grass.triangles.reserve(faces);
     auto vertex = [&](int i, int j) { return static_cast<int16_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
@@ -610,7 +618,8 @@ PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
             }
         }
     }
-    p.groups = {grass, dirt};
+    p.groups.push_back(std::move(grass));
+    p.groups.push_back(std::move(dirt));
     return p;
 }
 
@@ -838,6 +847,11 @@ int Level1RiflemanPool() { return s_level1Riflemen; }
 
 SampleLevelSet SampleLevels() {
     SampleLevelSet set = SampleLevelsBeforeScripts();
+    BuildSampleLevelsOnScripts(set);
+    return set;
+}
+
+void BuildSampleLevelsOnScripts(SampleLevelSet& set) {
     // Levels 1 and 2 under every record their scripts name (SampleLevelsOnScripts.cpp).
     for (LevelBuilder& level : set.levels) {
         if (level.LevelId() != kSampleLevel && level.LevelId() != kSampleLevel2) continue;
@@ -847,7 +861,6 @@ SampleLevelSet SampleLevels() {
             throw std::logic_error("level " + std::to_string(level.LevelId()) + ": " + error);
         level = built;
     }
-    return set;
 }
 
 SampleLevelSet SampleLevelsBeforeScripts() {

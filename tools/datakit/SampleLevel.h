@@ -109,7 +109,7 @@ public:
     SceneImage const& Scene() const { return m_scene; }
 
     // Level entities; each returns the record's index in the file.
-    int AddRecord(int templateId, std::vector<Param> const& params);
+    int AddRecord(int templateId, std::vector<Param> params);
     int AddLevelSettings(LevelSettingsSpec const& s);
     int AddCollision(CollisionSpec const& c);
     int AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop);
@@ -179,6 +179,9 @@ SampleLevelSet SampleLevels();
 // The set with levels 1 and 2 as their own builders make them, before the world builder puts
 // every record their scripts name under them (SampleLevelsOnScripts.h).
 SampleLevelSet SampleLevelsBeforeScripts();
+// Puts levels 1 and 2 of a set made by SampleLevelsBeforeScripts() under their scripts' records:
+// SampleLevels() is the two in turn.
+void BuildSampleLevelsOnScripts(SampleLevelSet& set);
 // The size of level 1's rifleman pool (6 in the shipped set). A larger pool is a variant for
 // measuring heavy fights (make-sample-data --riflemen N), never shipped.
 void SetLevel1RiflemanPool(int riflemen);

@@ -105,24 +105,26 @@ struct Need {
     std::string where;  // the first command that asked for this kind
 };
 
-// A point `t` (0..1) of the way along the route.
+// A point `t` (0..1) of the way along the route. Each leg's length is worked out afresh in the
+// walk (the same sums, so the same floats): the world builders ask for thousands of points, and
+// a table of lengths made for each was most of their time.
 std::array<float, 3> AlongRoute(const std::vector<std::array<float, 3>>& route, float t) {
-    std::vector<float> lengths;
-    float total = 0;
-    for (size_t k = 1; k < route.size(); ++k) {
+    auto legLength = [&route](size_t k) {
         const float dx = route[k][0] - route[k - 1][0], dy = route[k][1] - route[k - 1][1];
-        lengths.push_back(std::sqrt(dx * dx + dy * dy));
-        total += lengths.back();
-    }
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    float total = 0;
+    for (size_t k = 1; k < route.size(); ++k) total += legLength(k);
     float left = t * total;
     for (size_t k = 1; k < route.size(); ++k) {
-        if (left <= lengths[k - 1] || k + 1 == route.size()) {
-            const float f = lengths[k - 1] > 0 ? std::min(1.0f, left / lengths[k - 1]) : 0.0f;
+        const float leg = legLength(k);
+        if (left <= leg || k + 1 == route.size()) {
+            const float f = leg > 0 ? std::min(1.0f, left / leg) : 0.0f;
             return {{route[k - 1][0] + (route[k][0] - route[k - 1][0]) * f,
                      route[k - 1][1] + (route[k][1] - route[k - 1][1]) * f,
                      route[k - 1][2] + (route[k][2] - route[k - 1][2]) * f}};
         }
-        left -= lengths[k - 1];
+        left -= leg;
     }
     return route.back();
 }

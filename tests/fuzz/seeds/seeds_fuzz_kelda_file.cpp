@@ -5,6 +5,7 @@
 #include "tools/datakit/formats/KeldaWriter.h"
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tests/support/MadeSampleLevels.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"
 
@@ -28,7 +29,7 @@ FUZZ_SEEDS(fuzz_kelda_file) {
     WriteSeed(dir, "empty", datakit::KeldaFileBytes({}, {}, {}));
 
     // The levels make-sample-data writes: settings, boxes, covers, checkpoints and a trigger.
-    for (datakit::sample::LevelBuilder const& l : datakit::sample::SampleLevels().levels) {
+    for (datakit::sample::LevelBuilder const& l : MadeSampleLevels().levels) {
         WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.EntityFile());
     }
 }
@@ -37,8 +38,7 @@ FUZZ_SEEDS(fuzz_kelda_file) {
 // from the record classes the sample levels leave out.
 FUZZ_SEEDS(fuzz_level_registry) {
     using namespace datakit::sample;
-    SampleLevelSet set = SampleLevels();
-    for (LevelBuilder const& l : set.levels) {
+    for (LevelBuilder const& l : MadeSampleLevels().levels) {
         WriteSeed(dir, ("sample_level_" + std::to_string(l.LevelId())).c_str(), l.EntityFile());
     }
     LevelBuilder crowded(kSampleLevel);

@@ -6,6 +6,7 @@
 #include "tests/fuzz/seeds/SeedRegistry.h"
 #include "tools/datakit/formats/PatchWriter.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tests/support/MadeSampleLevels.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
 FUZZ_SEEDS(fuzz_scene_file) {
@@ -35,7 +36,7 @@ FUZZ_SEEDS(fuzz_scene_file) {
     // props). Whole levels run to 800 KB, which held the fuzzer to a few dozen inputs a second.
     constexpr size_t kPatchesKept = 3;
     constexpr size_t kObjectsKept = 24;
-    for (datakit::sample::LevelBuilder const& l : datakit::sample::SampleLevels().levels) {
+    for (datakit::sample::LevelBuilder const& l : MadeSampleLevels().levels) {
         datakit::SceneImage const& whole = l.Scene();
         datakit::SceneImage cut;
         cut.patches.assign(whole.patches.begin(),
