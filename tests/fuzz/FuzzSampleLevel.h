@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/Lib.h"
 #include "game/CSaveBuffer.h"
@@ -43,13 +46,26 @@ inline Main* FuzzSampleLevel(char const* target) {
     std::string dir;
     Main* g = FuzzGame(target, dir);
     using namespace datakit::sample;
-    SampleLevelSet set = SampleLevels();
-    datakit::WriteFile(dir + "l.bin", LevelScenesArchive(set));
-    datakit::WriteFile(dir + "clev.bin", LevelEntitiesArchive(set));
-    datakit::WriteFile(dir + "obj.bin", LevelModelsArchive(set));
-    datakit::WriteFile(dir + "objanims.bin", LevelAnimsArchive(set));
-    datakit::WriteFile(dir + "objLod.bin", LevelLodArchive(set));
-    datakit::WriteFile(dir + "game_textures.bin", TexturesArchive(set));
+    // The level files as the build's own sample data holds them, where the run names that folder
+    // (ctest does): laying the level set out anew under the sanitizers takes longer than a
+    // target's whole run. Made here where the folder lacks them.
+    char const* written = getenv("CORVANE_FUZZ_SAMPLE_DATA");
+    char const* const levelFiles[] = {"l.bin", "clev.bin", "obj.bin", "objanims.bin", "objLod.bin", "game_textures.bin"};
+    bool copied = written != nullptr;
+    for (char const* name : levelFiles) {
+        std::error_code error;
+        copied = copied && std::filesystem::copy_file(std::string(written) + "/" + name, dir + name,
+                                                      std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (!copied) {
+        SampleLevelSet set = SampleLevels();
+        datakit::WriteFile(dir + "l.bin", LevelScenesArchive(set));
+        datakit::WriteFile(dir + "clev.bin", LevelEntitiesArchive(set));
+        datakit::WriteFile(dir + "obj.bin", LevelModelsArchive(set));
+        datakit::WriteFile(dir + "objanims.bin", LevelAnimsArchive(set));
+        datakit::WriteFile(dir + "objLod.bin", LevelLodArchive(set));
+        datakit::WriteFile(dir + "game_textures.bin", TexturesArchive(set));
+    }
     // The actor definitions, their state tables, models and animations, and the cameras.
     datakit::WriteFile(dir + "a.bin", datakit::Archive({}));
     datakit::WriteFile(dir + "cdef.bin", datakit::Archive({datakit::Bytes{}, datakit::SampleActorDefinitionsFile()}));
