@@ -52,12 +52,17 @@ void TraceTurnTimes(uint32_t turnStart, uint32_t turnEnd) {
     }
 }
 
-void RouteTouch(ApplicationImpl& app, bool overlayOpen, int finger, TouchEventType kind, int x, int y) {
+// held: false for a pointer moving with no button down. A touch screen has no such move, and
+// the overlay, which reads its finger as down or up, takes only a held one's: a hover to the
+// next key right after a release, both in one slow turn, left it a finger down there, and
+// the key typed before was lost.
+void RouteTouch(ApplicationImpl& app, bool overlayOpen, int finger, TouchEventType kind, int x, int y,
+                bool held = true) {
     g_mouseX = x;
     g_mouseY = y;
     app.HandleTouchScreenEvent(finger, kind, static_cast<unsigned>(x), static_cast<unsigned>(y));
     int state = LoopGameState();
-    if (overlayOpen && state == GS_SOCIAL_OVERLAY && g_loopRoutes.overlayTouch != nullptr) {
+    if (held && overlayOpen && state == GS_SOCIAL_OVERLAY && g_loopRoutes.overlayTouch != nullptr) {
         g_loopRoutes.overlayTouch(static_cast<float>(x), static_cast<float>(y), kind != TOUCH_RELEASE);
     }
     if (state == GS_PROMO_CATALOGUE && g_loopRoutes.catalogueTouch != nullptr) {
@@ -187,7 +192,10 @@ void HandleLoopEvent(SDL_Event const& event, bool overlayOpen) {
         if (Abs(event.motion.xrel) >= kMotionJumpLimit || Abs(event.motion.yrel) >= kMotionJumpLimit) {
             break;
         }
-        if (app) RouteTouch(*app, overlayOpen, event.motion.which, TOUCH_MOVE, event.motion.x, event.motion.y);
+        if (app) {
+            RouteTouch(*app, overlayOpen, event.motion.which, TOUCH_MOVE, event.motion.x, event.motion.y,
+                       event.motion.state != 0);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (app) RouteTouch(*app, overlayOpen, event.button.which, TOUCH_PRESS, event.button.x, event.button.y);

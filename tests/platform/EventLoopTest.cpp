@@ -250,13 +250,16 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_FALSE(GetNuveloInstance()->IsTouchDown());
     EXPECT_EQ(log().touches.size(), 6u);
 
-    // Two keys typed within one slow turn: each press and each release has a turn of its own,
-    // so the finger is seen up between the two (it had gone from down to down again).
+    // Two keys typed within one slow turn, the pointer hovering over to the second between
+    // them as a mouse does: each press and each release has a turn of its own, and the hover
+    // is no finger for the overlay, so the finger is seen up between the two (it had gone from
+    // down to down again, and the first key was lost).
     std::vector<int> seen;  // per turn: 1 down, 0 up
     run.turns = 5;
     run.beforePoll = [&](int turn) {
         if (turn == 0) {
             tap(turn);
+            PushMouseMotion(200, 100, 20, 0, 0, false);
             PushMouseButton(true, 200, 100);
             PushMouseButton(false, 200, 100);
         } else {
@@ -266,7 +269,7 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     RunLoop(run);
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(GetNuveloInstance()->GetTouchCount(), 8);
-    EXPECT_EQ(log().touches.size(), 11u);
+    EXPECT_EQ(log().touches.size(), 12u) << "the game itself still gets the hover";
 
     // The catalogue gets each kind once, the overlay nothing more.
     s_state = 102;
@@ -283,7 +286,7 @@ TEST_F(EventLoopTest, TouchesGoToTheOverlayAndTheCatalogueOnlyInTheirStates) {
     EXPECT_EQ(Vitra_CallCounts().touchPressed, 1);
     EXPECT_EQ(Vitra_CallCounts().touchMoved, 1);
     EXPECT_EQ(Vitra_CallCounts().touchReleased, 1);
-    EXPECT_EQ(log().touches.size(), 14u);
+    EXPECT_EQ(log().touches.size(), 15u);
 }
 
 TEST(EventLoopWithoutApplication, TouchesAreDroppedWithoutEffect) {

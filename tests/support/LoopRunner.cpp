@@ -62,7 +62,7 @@ void PushMouseButton(bool down, int x, int y, int finger) {
     Push(e);
 }
 
-void PushMouseMotion(int x, int y, int xrel, int yrel, int finger) {
+void PushMouseMotion(int x, int y, int xrel, int yrel, int finger, bool held) {
     SDL_Event e;
     memset(&e, 0, sizeof(e));
     e.type = SDL_MOUSEMOTION;
@@ -71,6 +71,7 @@ void PushMouseMotion(int x, int y, int xrel, int yrel, int finger) {
     e.motion.y = static_cast<Uint16>(y);
     e.motion.xrel = static_cast<Sint16>(xrel);
     e.motion.yrel = static_cast<Sint16>(yrel);
+    e.motion.state = held ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
     Push(e);
 }
 

@@ -26,7 +26,8 @@ int RunLoop(LoopRun const& run, std::vector<uint32_t>* delays = nullptr);
 
 // SDL events as the window reports them (landscape window coordinates).
 void PushMouseButton(bool down, int x, int y, int finger = 0);
-void PushMouseMotion(int x, int y, int xrel, int yrel, int finger = 0);
+// held: with the left button down (a finger moving on the screen); else a pointer hovering.
+void PushMouseMotion(int x, int y, int xrel, int yrel, int finger = 0, bool held = true);
 // `character` is the text the key types (SDL's unicode field), 0 for none.
 void PushKey(bool down, SDLKey key, uint16_t character = 0);
 // state: SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS and/or SDL_APPACTIVE.
