@@ -28,6 +28,7 @@ import fcntl
 import os
 import re
 import shutil
+import select
 import signal
 import struct
 import subprocess
@@ -453,15 +454,22 @@ class Player:
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "wb"),
             start_new_session=True)
         os.close(write_end)
+        # The server writes its display's number, then a newline, once it listens; until the
+        # newline it is not ready, and a reader gone by then makes it quit. On a busy machine
+        # its start can take many seconds: only a server that says nothing for a minute and a
+        # half is taken as not starting.
         number = b""
-        start = time.monotonic()
-        while not number.endswith(b"\n") and time.monotonic() - start < 20:
+        deadline = time.monotonic() + 90
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                break
             chunk = os.read(read_end, 16)
             if not chunk:
                 break
             number += chunk
         os.close(read_end)
-        if not number.strip():
+        if not number.endswith(b"\n"):
             raise CaseFailed("Xvfb did not start")
         self.display = ":" + number.decode().strip()
 
