@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevelObjects.h"
@@ -636,6 +637,69 @@ void Level5Ammunition(ScriptWorldLayout* layout, float length) {
     }
 }
 
+// The spots past the bridge whose guns outreach the rifle: the launcher men (one among the
+// row of five at the last fight's spot, two more near the station, each of them killing from full
+// life with one rocket from 4,000 off, within the drawing distance a player sees them from) and
+// the tank (no rifle round harms it; its gun reaches 5,000). Each spot stands in a yard beside
+// the way, behind a wall along it closed at either end to the ground's edge, which hides the way
+// from their guns as level 8's, 9's and 12's yards do (the first launcher man shot the player
+// down behind the sandbags of that fight 1,400 ms after he came in sight, and again at each
+// return from the checkpoint short of it, some 20 deaths a run); the way past is kept for the
+// riflemen. The spots stand this far off the way's middle, the wall (beyond the riflemen's spots,
+// 440 at most) this far, the yard this long along the way either side of its spot; its walls'
+// depth and height, and the ground's half width.
+const float kLevel5YardedOff = 760.0f, kLevel5YardWallOff = 520.0f, kLevel5YardHalf = 500.0f;
+const float kLevel5YardWallDepth = 40.0f, kLevel5YardWallHigh = 300.0f, kLevel5GroundHalf = 1024.0f;
+const float kLevel5RifleReach = 2300.0f;
+// The wall model's own depth and height.
+const float kLevel5WallModelDepth = 20.0f, kLevel5WallModelHigh = 150.0f;
+
+void Level5Yards(ScriptWorldLayout* layout) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    std::map<float, int> yarded;  // along the way -> waypoint
+    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if (!spawns || c.args[2].self || EnemyReach(c.args[0].i) <= kLevel5RifleReach || !world.PositionOf(c.args[2].i, &at))
+                continue;
+            if (at[0] < TriggerAlong(*layout, kLevel5BridgeScene)) continue;  // the opening's tank stands beyond the haze
+            yarded[at[0]] = c.args[2].i;
+        }
+    }
+    std::vector<std::pair<std::array<float, 3>, float>> walls;  // a wall model's middle and heading each
+    float lastRight = -1e9f, lastLeft = -1e9f;
+    for (const auto& y : yarded) {
+        const float along = y.first;
+        // Right of the way, or left where the yard before on the right would meet this one.
+        const bool right = along - lastRight > 2.0f * kLevel5YardHalf + 100.0f || along - lastLeft <= 2.0f * kLevel5YardHalf + 100.0f;
+        (right ? lastRight : lastLeft) = along;
+        const float side = right ? -1.0f : 1.0f;
+        layout->places[y.second] = OnRolling(along, side * kLevel5YardedOff);
+        layout->gunsReachOf[y.second] = 0.0f;
+        layout->solids.push_back(SolidAt(OnRolling(along, side * kLevel5YardWallOff), 0.0f, 2.0f * kLevel5YardHalf,
+                                         kLevel5YardWallDepth, kLevel5YardWallHigh, kKindObstacle));
+        for (float on = -kLevel5YardHalf + 200.0f; on < kLevel5YardHalf; on += 400.0f)
+            walls.push_back({OnRolling(along + on, side * kLevel5YardWallOff), 0.0f});
+        const float deep = kLevel5GroundHalf - kLevel5YardWallOff;
+        for (float end : {-kLevel5YardHalf, kLevel5YardHalf}) {
+            const std::array<float, 3> middle = OnRolling(along + end, side * (kLevel5YardWallOff + deep / 2.0f));
+            layout->solids.push_back(SolidAt(middle, 90.0f, deep, kLevel5YardWallDepth, kLevel5YardWallHigh, kKindObstacle));
+            for (float out = 200.0f; out < deep; out += 400.0f)
+                walls.push_back({OnRolling(along + end, side * (kLevel5YardWallOff + out)), 90.0f});
+        }
+    }
+    const std::function<void(LevelBuilder*)> dressed = layout->dress;
+    layout->dress = [walls, dressed](LevelBuilder* level) {
+        if (dressed) dressed(level);
+        for (const auto& w : walls)
+            level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
+                                  {{1.0f, kLevel5YardWallDepth / kLevel5WallModelDepth, kLevel5YardWallHigh / kLevel5WallModelHigh}});
+    };
+}
+
 // Each group is fought from the sandbags 250 past its trigger, 2,500 short of it and beyond its
 // rifles' reach, as it comes: it is drawn there, and its haze has not hidden it. The level draws
 // soldiers within a city-block distance of the camera behind the player (with the default 3,000 a
@@ -720,6 +784,7 @@ ScriptWorldLayout Level5Layout() {
     };
     Level5BridgeCovers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
+    Level5Yards(&layout);
     const std::vector<BoxSpec> covers = FightCovers(layout);
     // One just past the set-down (a fallen player comes back there, not before the scene, which
     // would play again and send its rifleman out anew), one past the village's last spot, short
