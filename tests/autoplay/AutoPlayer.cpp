@@ -1155,8 +1155,14 @@ bool AutoPlayer::HeldWatch::Watch(bool walking, float x, float y, int after) {
 void AutoPlayer::ForgetTheWay() {
     m_cells.clear();
     m_x = m_y = 0.0f;
-    m_arrowHeld.anchorX = m_arrowHeld.anchorY = 0.0f;
-    m_arrowHeld.frames = 0;
+    // The watches on being held about one place measure from where he was by this reckoning:
+    // begun again with it (an anchor of the old reckoning near the new one's start, say where a
+    // scene set him down just before, found him held there a few steps after a fall and sent him
+    // off over new ground, away from the way: on level 5 back to the start, 480 s of a run).
+    for (HeldWatch* watch : {&m_arrowHeld, &m_wayHeld}) {
+        watch->anchorX = watch->anchorY = 0.0f;
+        watch->frames = 0;
+    }
     m_hasTarget = false;
     m_onWayHeading = false;
     m_wayStood = false;

@@ -982,6 +982,37 @@ TEST(AutoPlayerSkills, HeldOnTheWayWithNoArrowHeTurnsOffForNewGround) {
     EXPECT_GT(widest, 30.0f) << "turned off the way's heading";
 }
 
+// Set down somewhere new (a fall's checkpoint, a scene's end) a few frames before the watch on
+// being held looks again: the place he was at by the old reckoning is no measure of the new
+// one, and he is not taken to be held there: he follows the way on round its bend (on level 5
+// he turned off the way for new ground a few steps past the checkpoint, and walked back to the
+// start).
+TEST(AutoPlayerSkills, SetDownElsewhereHeIsNotHeldByWhereHeWasBefore) {
+    WayWorld world;
+    world.way = {{-2000.0f, 0.0f}, {13300.0f, 0.0f}, {13300.0f, 20000.0f}};
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float moved = 0.0f, setDownAt = 0.0f;
+    const int kSetDown = 990;
+    for (int frame = 0; frame < kSetDown + 500; ++frame) {
+        if (frame == kSetDown) {
+            world.x += 5000.0f;
+            moved = 5000.0f;
+            setDownAt = world.x;
+        }
+        PlayerView v = world.View(moved);
+        v.frame = static_cast<uint32_t>(frame);
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        moved = world.Act(out, held, fingerX);
+    }
+    ASSERT_GT(setDownAt, 12000.0f) << "he walked the way before, and is set down short of its bend";
+    ASSERT_LT(setDownAt, 13000.0f);
+    EXPECT_GT(world.y, 1500.0f) << "on along the way round its bend";
+    EXPECT_LT(std::fabs(world.x - 13300.0f), 200.0f) << "on it";
+}
+
 // One far off drawn a few pixels beside the crosshair, which has not turned on him (a far one is
 // locked on only within a few pixels of him): a pixel's drag his way a frame, where the drag in
 // proportion to the gap comes to nothing; none once the crosshair is on him (a drag ends the

@@ -775,35 +775,52 @@ TEST(FightsOfLevel8, GroupsItsLaunchersLeadAreFirstSeenBeyondTheirReachTheirBlin
     EXPECT_GT(led, launchers);
 }
 
-// Level 8's tank: no round of the player's rifle hurts it, and its gun outreaches the rifle. It
-// stands where a wall hides from its gun the whole of the road's track within its reach.
-TEST(FightsOfLevel8, ItsTankSeesNoneOfTheRoad) {
-    const float kTrackHalf = 320.0f, kAcrossStep = 160.0f, kAlongStep = 100.0f;
-    const Built b = Build(8);
-    const Way way{b.layout.route};
-    const std::vector<Solid> solids = SightStoppers(b.world);
-    const ParsedScriptFile triggers = CompiledScriptFile(8, SCRIPT_TABLE_TRIGGER);
-    int tanks = 0;
-    for (const ParsedScript& script : triggers.scripts) {
-        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-        for (const ParsedCommand& c : script.commands) {
-            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || (c.args[0].i != 6 && c.args[0].i != 8)) continue;
-            ++tanks;
-            Point at{};
-            ASSERT_TRUE(b.world.PositionOf(c.args[2].i, &at));
-            const float reach = ReachOf(c.args[0].i), from = way.Along(at);
-            std::string seen;
-            for (float along = std::max(0.0f, from - reach); along <= from + reach; along += kAlongStep) {
-                for (float across = -kTrackHalf; across <= kTrackHalf; across += kAcrossStep) {
-                    const Point p = WayPoint(b.layout.route, along, across);
-                    if (Apart(p, at) <= reach && InSight(solids, at, p) && seen.empty())
-                        seen = std::to_string(static_cast<int>(p[0])) + "," + std::to_string(static_cast<int>(p[1]));
+// Guns that outreach the rifle, walled off: level 8's tank (no round of the player's rifle hurts
+// it), and on level 5 past the bridge its tank and its launcher men (one rocket kills from full
+// life, and the first of them shot the player down behind the sandbags of the last fight 1.4 s
+// after he came in sight). Each stands where a wall hides from its gun the whole of the way's
+// track within its reach.
+TEST(FightsOnTheWay, TheGunsThatOutreachTheRifleSeeNoneOfTheWay) {
+    struct Case {
+        int level;
+        float trackHalf;          // the track's half width
+        std::set<int> types;      // the unit types walled off
+        int atLeast;              // spots of them
+    } const cases[] = {{8, 320.0f, {6, 8}, 1}, {5, 240.0f, {1, 6}, 4}};
+    const float kAcrossStep = 160.0f, kAlongStep = 100.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const Built b = Build(c.level);
+        const Way way{b.layout.route};
+        const std::vector<Solid> solids = SightStoppers(b.world);
+        const ParsedScriptFile triggers = CompiledScriptFile(c.level, SCRIPT_TABLE_TRIGGER);
+        // (Level 5's opening tank stands far up the road, beyond the haze, and is gone when the
+        // scene ends.)
+        const float from = c.level == 5 ? 10000.0f : 0.0f;
+        int spots = 0;
+        for (const ParsedScript& script : triggers.scripts) {
+            if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+            for (const ParsedCommand& cmd : script.commands) {
+                if (cmd.id != SCRIPT_CMD_SpawnUnits || cmd.args[2].self || c.types.count(cmd.args[0].i) == 0) continue;
+                Point at{};
+                ASSERT_TRUE(b.world.PositionOf(cmd.args[2].i, &at));
+                const float reach = ReachOf(cmd.args[0].i), along0 = way.Along(at);
+                if (along0 < from) continue;
+                ++spots;
+                std::string seen;
+                for (float along = std::max(0.0f, along0 - reach); along <= along0 + reach; along += kAlongStep) {
+                    for (float across = -c.trackHalf; across <= c.trackHalf; across += kAcrossStep) {
+                        const Point p = WayPoint(b.layout.route, along, across);
+                        if (Apart(p, at) <= reach && InSight(solids, at, p) && seen.empty())
+                            seen = std::to_string(static_cast<int>(p[0])) + "," + std::to_string(static_cast<int>(p[1]));
+                    }
                 }
+                EXPECT_EQ("", seen) << "the unit of type " << cmd.args[0].i << " at waypoint " << cmd.args[2].i
+                                    << " sees the way at";
             }
-            EXPECT_EQ("", seen) << "the tank at waypoint " << c.args[2].i << " sees the road at";
         }
+        EXPECT_GE(spots, c.atLeast);
     }
-    EXPECT_GT(tanks, 0);
 }
 
 // Level 7's groups are met one soldier at a time: a few steps short of where each soldier's guns

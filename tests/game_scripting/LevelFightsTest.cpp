@@ -100,7 +100,11 @@ std::vector<Fight> FightsOf(int level) {
         for (const ParsedCommand& c : script.commands) {
             const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild ||
                                 c.id == SCRIPT_CMD_SpawnUnitsOnWaypointPath;
-            if (spawns && EnemyRifleman(b.layout, c.args[0].i) && !c.args[2].self && c.args[2].i >= 0) f.waypoints.push_back(c.args[2].i);
+            if (!spawns || !EnemyRifleman(b.layout, c.args[0].i) || c.args[2].self || c.args[2].i < 0) continue;
+            // Not those the layout hides the way from (gunsReachOf 0: a yard beside it): no one
+            // fights them on it.
+            const auto hidden = b.layout.gunsReachOf.find(c.args[2].i);
+            if (hidden == b.layout.gunsReachOf.end() || hidden->second > 0.0f) f.waypoints.push_back(c.args[2].i);
         }
         if (!f.waypoints.empty()) fights.push_back(f);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
+#include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevelObjects.h"
@@ -341,9 +342,12 @@ ScriptWorldLayout Level4Layout() {
 
 // The way from one of level 5's groups' triggers to the next: he fights the group (2,750 on)
 // from the sandbags 250 past its trigger, and the next is sent out only once he goes on past
-// them. (At 700, 17 km shorter, more of the groups sent out reached him at once: the opening's
-// fields took one start a quarter of an hour, and neither start came as far.)
-const float kLevel5FightRoom = 1000.0f;
+// them and the few quiet triggers after (the way between two groups some 900 in all). With
+// 1,000 and the quiet triggers close together the way ran 77 km, some eight minutes of walking
+// alone, and both starts came to its end in 17 to 18 minutes; with some 850 or less between
+// two groups the next came while the one before still fought, and a player fell there again
+// and again.
+const float kLevel5FightRoom = 700.0f;
 
 // How wide level 5's triggers and checkpoints reach across the way.
 const float kLevel5FieldsWidth = 1200.0f;
@@ -636,6 +640,79 @@ void Level5Ammunition(ScriptWorldLayout* layout, float length) {
     }
 }
 
+// The spots past the bridge whose guns outreach the rifle: the launcher men (one among the
+// row of five at the last fight's spot, two more near the station, each of them killing from full
+// life with one rocket from 4,000 off, within the drawing distance a player sees them from) and
+// the tank (no rifle round harms it; its gun reaches 5,000). Each spot stands in a yard beside
+// the way, behind a wall along it closed at either end to the ground's edge, which hides the way
+// from their guns as level 8's, 9's and 12's yards do (the first launcher man shot the player
+// down behind the sandbags of that fight 1,400 ms after he came in sight, and again at each
+// return from the checkpoint short of it, some 20 deaths a run); the way past is kept for the
+// riflemen. The spots stand this far off the way's middle (within the corridor of the scripts'
+// records), the wall this far, the yard this long along the way either side of its spot, on the
+// right of the way (left where the yard before would meet it), the riflemen's spots beside it
+// before its wall; its walls' depth and height, and the ground's half width.
+const float kLevel5YardedOff = 495.0f, kLevel5YardWallOff = 330.0f, kLevel5YardHalf = 500.0f;
+const float kLevel5YardWallDepth = 40.0f, kLevel5YardWallHigh = 300.0f, kLevel5GroundHalf = 1024.0f;
+const float kLevel5RifleReach = 2300.0f;
+const float kLevel5BeforeTheWall = 200.0f;  // the riflemen's spots there at most this far off the middle
+// The wall model's own depth and height.
+const float kLevel5WallModelDepth = 20.0f, kLevel5WallModelHigh = 150.0f;
+
+void Level5Yards(ScriptWorldLayout* layout) {
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(layout->level, *layout, &map);
+    std::map<float, int> yarded;  // along the way -> waypoint
+    std::map<int, std::array<float, 3>> others;  // the other spots past the bridge
+    const float bridge = TriggerAlong(*layout, kLevel5BridgeScene);
+    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if (!spawns || c.args[2].self || !world.PositionOf(c.args[2].i, &at)) continue;
+            if (at[0] < bridge) continue;  // (the opening's tank stands beyond the haze)
+            if (EnemyReach(c.args[0].i) > kLevel5RifleReach) yarded[at[0]] = c.args[2].i;
+            else others[c.args[2].i] = at;
+        }
+    }
+    std::vector<std::pair<std::array<float, 3>, float>> walls;  // a wall model's middle and heading each
+    float lastRight = -1e9f, lastLeft = -1e9f;
+    for (const auto& y : yarded) {
+        const float along = y.first;
+        // Right of the way, or left where the yard before on the right would meet this one; a
+        // rifleman's spot beside the yard stands before its wall.
+        const bool right = along - lastRight > 2.0f * kLevel5YardHalf + 100.0f;
+        if (!right && along - lastLeft <= 2.0f * kLevel5YardHalf + 100.0f)
+            throw std::logic_error("level 5: no room for a yard beside the way at " + std::to_string(static_cast<int>(along)));
+        (right ? lastRight : lastLeft) = along;
+        const float side = right ? -1.0f : 1.0f;
+        for (const auto& o : others)
+            if (std::fabs(o.second[0] - along) < kLevel5YardHalf + 100.0f && o.second[1] * side > kLevel5BeforeTheWall)
+                layout->places[o.first] = OnRolling(o.second[0], side * kLevel5BeforeTheWall);
+        layout->places[y.second] = OnRolling(along, side * kLevel5YardedOff);
+        layout->gunsReachOf[y.second] = 0.0f;
+        layout->solids.push_back(SolidAt(OnRolling(along, side * kLevel5YardWallOff), 0.0f, 2.0f * kLevel5YardHalf,
+                                         kLevel5YardWallDepth, kLevel5YardWallHigh, kKindObstacle));
+        for (float on = -kLevel5YardHalf + 200.0f; on < kLevel5YardHalf; on += 400.0f)
+            walls.push_back({OnRolling(along + on, side * kLevel5YardWallOff), 0.0f});
+        const float deep = kLevel5GroundHalf - kLevel5YardWallOff;
+        for (float end : {-kLevel5YardHalf, kLevel5YardHalf}) {
+            const std::array<float, 3> middle = OnRolling(along + end, side * (kLevel5YardWallOff + deep / 2.0f));
+            layout->solids.push_back(SolidAt(middle, 90.0f, deep, kLevel5YardWallDepth, kLevel5YardWallHigh, kKindObstacle));
+            for (float out = 200.0f; out < deep; out += 400.0f)
+                walls.push_back({OnRolling(along + end, side * (kLevel5YardWallOff + out)), 90.0f});
+        }
+    }
+    const std::function<void(LevelBuilder*)> dressed = layout->dress;
+    layout->dress = [walls, dressed](LevelBuilder* level) {
+        if (dressed) dressed(level);
+        for (const auto& w : walls)
+            level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
+                                  {{1.0f, kLevel5YardWallDepth / kLevel5WallModelDepth, kLevel5YardWallHigh / kLevel5WallModelHigh}});
+    };
+}
+
 // Each group is fought from the sandbags 250 past its trigger, 2,500 short of it and beyond its
 // rifles' reach, as it comes: it is drawn there, and its haze has not hidden it. The level draws
 // soldiers within a city-block distance of the camera behind the player (with the default 3,000 a
@@ -653,10 +730,11 @@ ScriptWorldLayout Level5Layout() {
     // The fields where the paratroopers came down: the farm road out past the farm, through the
     // orchard and the village, over the bridge to the station. It runs straight, so that an
     // objective's arrow ahead points along it.
-    // Its length is the fights' rooms (49 groups, kLevel5FightRoom each) and some 190 quiet
-    // triggers close together (about 27 apart), and the longer rooms of the village's fight and
-    // of the checkpoints (below): the scripts give no lengths.
-    float length = 56000.0f;
+    // Its length is the fights' rooms (49 groups, kLevel5FightRoom each) and some 180 quiet
+    // triggers (about 60 apart), and the longer rooms of the village's fight and of the
+    // checkpoints (below): the scripts give no lengths.
+    const float kLevel5Fights = 49.0f, kLevel5QuietWay = 12800.0f;
+    float length = kLevel5Fights * kLevel5FightRoom + kLevel5QuietWay;
     layout.route = {{{0, 0, 0}}, {{length, 0, 0}}};
     layout.firstSlots = {0};    // the drop
     layout.lastSlots = {230};   // the ending
@@ -720,6 +798,7 @@ ScriptWorldLayout Level5Layout() {
     };
     Level5BridgeCovers(&layout, bridgeFights);
     Level5GroupsInOneFile(&layout, length);
+    Level5Yards(&layout);
     const std::vector<BoxSpec> covers = FightCovers(layout);
     // One just past the set-down (a fallen player comes back there, not before the scene, which
     // would play again and send its rifleman out anew), one past the village's last spot, short
