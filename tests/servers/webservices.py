@@ -84,14 +84,39 @@ class Server:
         self.requests = queue.Queue()
         self.listener = serverkit.listen()
         self.held = []             # connections kept open by "silent"
+        self.accepted = 0          # connections so far: each takes its script in this order
+        self.next_turn = 0
+        self.turns_over = set()
 
-    def take_script(self, fid):
+    def take_script(self, fid, turn):
+        """The oldest script for fid, taken in the order the connections came: a handler waits
+        for those of earlier connections to have taken theirs (or ended). On a busy machine a
+        test's retry could otherwise be read before the request it retries, and take the
+        silence scripted for that one. A connection that says nothing holds the later ones a
+        few seconds at most."""
         with self.lock:
+            if not self.handled.wait_for(lambda: self.next_turn >= turn, timeout=5):
+                # An earlier connection says nothing: the turns before this one are passed over.
+                self.next_turn = turn
+                self.turns_over = {t for t in self.turns_over if t > turn}
+            taken = None
             for i, (key, script) in enumerate(self.scripts):
                 if key == fid or key == "*":
                     del self.scripts[i]
-                    return script
-        return None
+                    taken = script
+                    break
+            self.end_turn(turn)
+        return taken
+
+    def end_turn(self, turn):
+        """Marks a connection's turn at the scripts as over (with the lock held)."""
+        if turn in self.turns_over or turn < self.next_turn:
+            return
+        self.turns_over.add(turn)
+        while self.next_turn in self.turns_over:
+            self.turns_over.discard(self.next_turn)
+            self.next_turn += 1
+        self.handled.notify_all()
 
     def serve(self):
         while True:
@@ -101,7 +126,9 @@ class Server:
                 return
             with self.lock:
                 self.pending += 1
-            threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
+                turn = self.accepted
+                self.accepted += 1
+            threading.Thread(target=self.handle, args=(conn, turn), daemon=True).start()
 
     @staticmethod
     def read_request(conn):
@@ -125,20 +152,21 @@ class Server:
             body += chunk
         return head, body
 
-    def handle(self, conn):
+    def handle(self, conn, turn):
         script = None
         try:
-            script = self.scripted(conn)
+            script = self.scripted(conn, turn)
         finally:
             with self.lock:
                 self.pending -= 1
+                self.end_turn(turn)
                 self.handled.notify_all()
         if script is None:
             conn.close()
             return
         self.answer(conn, script)
 
-    def scripted(self, conn):
+    def scripted(self, conn, turn):
         """Reads the request, records it and takes its script: None when no request came."""
         try:
             request = self.read_request(conn)
@@ -162,9 +190,11 @@ class Server:
         kind = fields[0] if fields else ""
         fid = fields[1] if len(fields) > 1 else ""
         raw = head + b"\r\n\r\n" + body
+        # The script is taken before the request is told: a test that has seen the request may
+        # script the next one, and it goes to that one even when their handlers race.
+        script = self.take_script(fid, turn)
         self.requests.put("\t".join(["REQ", escape(method), escape(path), escape(version), escape(text),
                                      escape(raw)]))
-        script = self.take_script(fid)
         if script is None:
             script = {"cmd": "reply", "style": "length", "body": "%s|%s|r|e|999" % (kind or "f", fid or "0")}
         return script
