@@ -31,6 +31,13 @@ const float kCoverAcross = 190.0f;
 const float kLeg = 200000.0f;
 const float kLegsApart = 6000.0f;
 const float kLongest = 90000.0f;
+// Level 13: a group's first soldier stands just past his gun's reach (2,300) of his trigger,
+// its soldiers this far apart along the way; its triggers reach across its whole ground.
+const float kLevel13GunsReach = 2300.0f;
+const float kLevel13FirstSeen = 2400.0f;
+const float kLevel13Aside = 512.0f;
+const float kLevel13Apart = 100.0f;
+const float kLevel13TriggerWidth = 2400.0f;
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -84,23 +91,30 @@ ScriptWorldLayout SampleLevel13Layout() {
     // (TeleportMC) the builder puts him on the way, at those scripts' triggers.
     layout.triggerSlots = {{26, 1}};
     layout.waitingTriggers = {26};
-    layout.places = {{26, {{0, 0, 0}}}};
+    layout.places = {{26, {{kLevel13Aside, 0, 0}}}};
     // The four soldiers the briefing's last shot shows wait up the bank beyond the reach of any
     // gun of theirs (a launcher's 4,000 units) of the start, 1,300 apart and back from it on
     // either side by turns: met one at a time.
     const int waiting[] = {873, 871, 872, 1256};
     for (int k = 0; k < 4; ++k)
-        layout.places[waiting[k]] = {{k % 2 ? 480.0f : -480.0f, 4200.0f + 1300.0f * static_cast<float>(k), 0.0f}};
+        layout.places[waiting[k]] = {{kLevel13Aside + (k % 2 ? 480.0f : -480.0f), 4200.0f + 1300.0f * static_cast<float>(k), 0.0f}};
     layout.startYaw = 180.0f;        // along the bank
-    // The boundary failures and deadly blows off the way; each later group first seen well out,
-    // its riflemen apart along the way.
-    FightAlongTheWay(&layout, kFirstSeen, kRiflemenApart, 0.0f);
+    // The boundary failures and deadly blows off the way; each later group's first soldier
+    // first seen just past his gun's reach, its soldiers apart along the way.
+    FightAlongTheWay(&layout, kLevel13FirstSeen, kLevel13Apart, 0.0f);
     layout.fightSteps = kFightSteps;
-    layout.routeTriggerWidth = kTriggerWidth;
+    // Triggers and checkpoints reach across the whole of the bank's ground: a player beside the
+    // track still crosses each.
+    layout.routeTriggerWidth = kLevel13TriggerWidth;
+    layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     // The river valley at first light, up the bank through the orchards: each group past the
-    // one before out of reach of those he left standing.
-    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest);
+    // one before out of reach of those he left standing, and a barrier across the track where
+    // each one's gun first reaches it (a machine-pistol man's four rounds kill him from 1,700 in
+    // a second: met in the open, two of them side by side shot him down at every try).
+    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kLevel13Aside);
+    layout.coverWhereGunsReach = kLevel13GunsReach;
+    layout.coverWhereGunsReachLow = true;
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
     layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
