@@ -1,9 +1,13 @@
 #include "tools/datakit/SampleLevels11To13.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
@@ -38,6 +42,9 @@ const float kLevel13FirstSeen = 2400.0f;
 const float kLevel13Aside = 512.0f;
 const float kLevel13Apart = 100.0f;
 const float kLevel13TriggerWidth = 2400.0f;
+// How far past the trigger of the script that first sent soldiers to a place one that sends more
+// there stands.
+const float kLevel13ResentPast = 1000.0f;
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -109,12 +116,46 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     // The river valley at first light, up the bank through the orchards: each group past the
-    // one before out of reach of those he left standing, and a barrier across the track where
-    // each one's gun first reaches it (a machine-pistol man's four rounds kill him from 1,700 in
-    // a second: met in the open, two of them side by side shot him down at every try).
+    // one before out of reach of those he left standing, and low sandbags across the track where
+    // each one's gun first reaches it, a few steps past his trigger (met within their reach as
+    // they came, two machine-pistol men side by side killed him from 1,700 in about a second, at
+    // every try; barriers there hid them until he walked round one into their fire).
     SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kLevel13Aside);
     layout.coverWhereGunsReach = kLevel13GunsReach;
     layout.coverWhereGunsReachLow = true;
+    // A script that sends more soldiers to a place an earlier one filled runs soon past that one's
+    // trigger, short of the place: spaced as a fight of its own, past it, it spawned a
+    // machine-pistol man 600 behind the player, who fell to his first burst in the back.
+    {
+        std::map<int, int> firstSentBy;  // waypoint -> the route slot that first sends soldiers there
+        std::vector<std::pair<float, int>> order;
+        for (const auto& s : layout.slotsAlong) order.push_back({s.second, s.first});
+        std::sort(order.begin(), order.end());
+        std::map<int, const ParsedScript*> bySlot;
+        const ParsedScriptFile triggers = CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER);
+        for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+        float before = 0.0f;
+        for (const auto& o : order) {
+            const ParsedScript& script = *bySlot.at(o.second);
+            float at = o.first;
+            int earlier = -1;
+            for (const ParsedCommand& c : script.commands) {
+                if ((c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsRandomChild) || c.args[2].self ||
+                    EnemyReach(c.args[0].i) <= 0.0f)
+                    continue;
+                const auto first = firstSentBy.find(c.args[2].i);
+                if (first == firstSentBy.end()) {
+                    firstSentBy[c.args[2].i] = o.second;
+                } else if (first->second != o.second && earlier < 0) {
+                    earlier = first->second;
+                }
+            }
+            if (earlier >= 0)
+                at = std::min(at, std::max(before, layout.slotsAlong.at(earlier)) + kLevel13ResentPast);
+            layout.slotsAlong[o.second] = at;
+            before = at;
+        }
+    }
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
     layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
