@@ -1,6 +1,8 @@
 #include "tools/datakit/SampleLevels11To13.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,8 @@ const float kLevel13TriggerWidth = 2400.0f;
 // How far past the trigger of the script that first sent soldiers to a place one that sends more
 // there stands.
 const float kLevel13ResentPast = 1000.0f;
+// How far off the track's middle a waypoint's slots may stand (its ground reaches 512).
+const float kLevel13RowsWithin = 480.0f;
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -154,6 +158,19 @@ ScriptWorldLayout SampleLevel13Layout() {
                 at = std::min(at, std::max(before, layout.slotsAlong.at(earlier)) + kLevel13ResentPast);
             layout.slotsAlong[o.second] = at;
             before = at;
+        }
+    }
+    // A waypoint of many slots stands near enough the track that its row of them (70 apart
+    // across it) keeps on the bank's ground: the outermost of four, 440 off, stood off it.
+    {
+        ScriptWorldMap trialMap;
+        const LevelBuilder trial = BuildRouteWorld(13, layout, &trialMap);
+        for (const auto& w : trialMap.waypointSlots) {
+            std::array<float, 3> at{};
+            if (!trial.PositionOf(w.first, &at)) continue;
+            const float off = at[0] - kLevel13Aside, half = 35.0f * static_cast<float>(w.second - 1);
+            if (std::fabs(off) + half > kLevel13RowsWithin)
+                layout.places[w.first] = {{kLevel13Aside + std::copysign(kLevel13RowsWithin - half, off), at[1], at[2]}};
         }
     }
     const auto route = layout.route;
