@@ -31,6 +31,8 @@ const float kFireAheadTurn = 30.0f;
 const float kFromBehindTurn = 100.0f;
 // Frames in cover with his life back, firing, after which he goes on whatever he sees.
 const int kCoverFiringLongest = 1000;
+// How far round from where the arrow first led back it may point and still lead back (degrees).
+const float kArrowBackTurn = 60.0f;
 // Frames he runs on from a grenade once its warning is down.
 const int kRunPastTheWarning = 10;
 // Frames he stands still with an empty clip waiting for the reload bar before he gives it up.
@@ -363,7 +365,27 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         m_arrowPast[m_arrowRun % kArrowSecond] = bearing;
         ++m_arrowRun;
         m_arrowKnown = true;
+        // (Led back, it stays so while it points much the same way: walking back, he comes to
+        // the end of the ground he remembers coming over.)
+        bool const stillBack = m_arrowLedBack && std::fabs(TurnBetween(m_arrowBearing, m_arrowBackBearing)) < kArrowBackTurn;
+        if (!stillBack && LeadsBack(m_arrowBearing)) {
+            m_arrowLedBack = true;
+            m_arrowBackBearing = m_arrowBearing;
+        } else if (!stillBack) {
+            m_arrowLedBack = false;
+            m_arrowOnBearing = m_arrowBearing;
+            m_arrowOnKnown = true;
+        }
     } else {
+        // Gone out while it led back over the ground he came over: it marked one he had left
+        // behind (an enemy he went back for, who fell), not the way on. The way on is where it
+        // led before it turned him back (else, with no arrow after it, he followed the way back
+        // to the start).
+        if (m_arrowRun > 0 && m_arrowLedBack && m_arrowOnKnown) {
+            m_arrowLedBack = false;
+            m_arrowBearing = m_arrowOnBearing;
+            Note(v, "the arrow led back: on the way it led before");
+        }
         m_arrowRun = 0;
     }
     // A close attack: "Strike back!" is answered with a shake (the space key), "Watch out!" by
@@ -1197,7 +1219,20 @@ bool AutoPlayer::CameFrom(float heading) const {
 
 namespace {
 float Turn(float to, float from) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
+// Points of the trail back he looks for where he stood a while ago, and how far round from the
+// way there a heading still leads back (degrees).
+const size_t kStoodBack = 8;
+const float kBackTurn = 70.0f;
 }  // namespace
+
+bool AutoPlayer::LeadsBack(float heading) const {
+    if (CameFrom(heading)) return true;
+    if (m_trail.size() <= kStoodBack) return false;
+    auto const& stood = m_trail[m_trail.size() - 1 - kStoodBack];
+    if (std::hypot(stood.first - m_x, stood.second - m_y) < kTrailStep * 2.0f) return false;  // he walked about there
+    float const back = std::atan2(stood.second - m_y, stood.first - m_x) * 180.0f / 3.14159265f;
+    return std::fabs(Turn(heading, back)) < kBackTurn;
+}
 
 bool AutoPlayer::FollowWay(PlayerView const& v, float& turn) {
     int const mid = SightAt(0.0f);

@@ -172,6 +172,12 @@ private:
     enum { kArrowSecond = 25 };
     float m_arrowPast[kArrowSecond] = {};  // its bearing on the frames before (a ring, one a frame)
     int m_arrowRun = 0;            // frames it has shown in a row
+    // Its last steady bearing that led over ground he had not come over (the way on); and
+    // whether it has turned to lead back over the ground he came over since, and on what bearing.
+    bool m_arrowOnKnown = false;
+    float m_arrowOnBearing = 0.0f;
+    bool m_arrowLedBack = false;
+    float m_arrowBackBearing = 0.0f;
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)
     int m_aboutSide = 0;           // turning about: 1 by the left, -1 by the right
@@ -186,6 +192,9 @@ private:
     // Whether the ground some steps along a heading of the level from where he stands is ground
     // he came over.
     bool CameFrom(float heading) const;
+    // Whether a heading of the level leads back the way he came: toward where he stood some
+    // steps of walking ago, or over the ground he came over.
+    bool LeadsBack(float heading) const;
     void Reckon(PlayerView const& v);
     void ForgetTheWay();
     static int64_t CellKey(int cx, int cy) {

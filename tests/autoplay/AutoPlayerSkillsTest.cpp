@@ -959,6 +959,37 @@ TEST(AutoPlayerSkills, TheArrowsSwingAsHePassesItsMarkIsNotTheWayOn) {
     }
 }
 
+// The arrow led him on east along the way, then turned to lead him back over the ground he came
+// by (to an enemy he had left behind, whom it marked) and went out as he got there (the enemy
+// fell): the way on is east, where it led before it turned him back, not on west after its last
+// bearing (on level 13 he followed the way back to the start from there and walked it to the
+// frame cap).
+TEST(AutoPlayerSkills, AnArrowThatLedHimBackAndWentOutIsNotTheWayOn) {
+    WayWorld world;
+    world.way = {{-6000.0f, 0.0f}, {6000.0f, 0.0f}};
+    world.x = 100.0f;
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float moved = 0.0f, goneAt = 0.0f, least = 1e9f, farthestEast = 0.0f;
+    const int kOn = 200, kBack = 150;
+    for (int frame = 0; frame < 900; ++frame) {
+        PlayerView v = world.View(moved);
+        v.frame = static_cast<uint32_t>(frame);
+        v.arrow = frame < kOn + kBack;
+        v.arrowTurn = (frame < kOn ? 0.0f : 180.0f) - world.heading;
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        moved = world.Act(out, held, fingerX);
+        if (frame < kOn) farthestEast = std::max(farthestEast, world.x);
+        if (frame == kOn + kBack) goneAt = world.x;
+        if (frame > kOn + kBack) least = std::min(least, world.x);
+    }
+    ASSERT_LT(goneAt, farthestEast - 400.0f) << "led back along the way first";
+    EXPECT_GT(least, goneAt - 300.0f) << "not on back along it";
+    EXPECT_GT(world.x, farthestEast + 1000.0f) << "but on east, past where it turned him back";
+}
+
 // With no arrow, walking by the way ahead and held where he is a long while (to and fro between
 // the way read from the screen and a wall of sandbags across it, on one run of level 6 for some
 // 800 s): after some 40 s of it he leaves the way read from the screen for new ground a while,

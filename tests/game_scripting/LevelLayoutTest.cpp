@@ -20,6 +20,7 @@
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
 #include "tools/datakit/SampleCheckpoints.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleLevel3.h"
@@ -649,6 +650,70 @@ TEST(Level12OnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt) 
         EXPECT_EQ(seen, 0) << "waypoint " << u.first << " (type " << u.second << ") at " << spot[0] << "," << spot[1]
                            << " sees the ground at " << first;
     }
+}
+
+// Level 13 on foot: its triggers and checkpoints on the way reach across the whole of its ground;
+// and each soldier a trigger on the way is the first to send out stands beyond his gun's reach of
+// that trigger (met within it as they came, two of them side by side killed him from 1,700 in
+// about a second, at every try), with low cover across the way where that reach first meets it.
+TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstReachTheWay) {
+    const ScriptWorldLayout layout = SampleLevel13Layout();
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(13, layout, &map);
+    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f;
+    auto at = [&](int index) {
+        Point p{};
+        EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
+        return p;
+    };
+    std::vector<int> across = map.checkpoints;
+    across.push_back(map.finalCheckpoint);
+    for (const auto& t : map.triggerOfSlot) across.push_back(t.second);
+    for (int record : across) {
+        Point extent{};
+        const Point p = at(record);
+        ASSERT_TRUE(world.VectorOf(record, 1, &extent));
+        if (DistanceToRoute(layout.route, p[0], p[1]) > kOnTheWay) continue;  // a trap past the end
+        EXPECT_GE(extent[0], kGroundAcross) << "record " << record << " at " << p[0] << "," << p[1];
+    }
+    std::vector<float> lowCovers;  // how far along the way each low cover on it stands
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        int32_t kind = -1;
+        Point c{};
+        float off = 0.0f;
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.IntParamOf(index, 8, &kind) || kind != kKindLowCover ||
+            !world.PositionOf(index, &c))
+            continue;
+        const float along = NearestAlong(layout.route, c[0], c[1], &off);
+        if (off < kOnTheWay) lowCovers.push_back(along);
+    }
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    std::set<int> met;
+    int soldiers = 0;
+    for (const ParsedScript& script : CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER).scripts) {
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        if (trigger == map.triggerOfSlot.end() || opening.count(script.slot) != 0 || map.runnerOfSlot.count(script.slot) != 0 ||
+            (script.flags & SCRIPT_BODY_UNSPECIFIED) != 0)
+            continue;
+        const Point from = at(trigger->second);
+        if (DistanceToRoute(layout.route, from[0], from[1]) > kOnTheWay) continue;
+        for (const ParsedCommand& c : script.commands) {
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if (!spawns || c.args[2].self || c.args[2].i < 0) continue;
+            const float reach = LateLevelEnemyReach(c.args[0].i);
+            if (reach <= 0.0f || !met.insert(c.args[2].i).second) continue;
+            ++soldiers;
+            const Point spot = at(c.args[2].i);
+            EXPECT_GT(std::hypot(spot[0] - from[0], spot[1] - from[1]), reach)
+                << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i;
+            float off = 0.0f;
+            const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(reach * reach - off * off);
+            EXPECT_TRUE(std::any_of(lowCovers.begin(), lowCovers.end(), [&](float a) { return std::fabs(a - reached) < kCoverSlack; }))
+                << "no low cover where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
+                << " first reaches the way, " << reached << " along it";
+        }
+    }
+    EXPECT_GT(soldiers, 40);
 }
 
 // Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off

@@ -128,11 +128,12 @@ std::vector<RouteProp> PropsAlongTheWay(const std::vector<std::array<float, 3>>&
     return art;
 }
 
-void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest) {
+void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest, float aside) {
     const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
     // Which slots are walked and which send out enemies: the builder's answer on a plain way.
     layout->slotsAlong.clear();
-    layout->route = {{{0, 0, 0}}, {{alongY ? 0.0f : longest, alongY ? longest : 0.0f, 0}}};
+    const float x0 = alongY ? aside : 0.0f, y0 = alongY ? 0.0f : aside;
+    layout->route = {{{x0, y0, 0}}, {{x0 + (alongY ? 0.0f : longest), y0 + (alongY ? longest : 0.0f), 0}}};
     const std::vector<Fight> groups = EnemyGroups(*layout, triggers);
     std::map<int, const ParsedScript*> bySlot;
     for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
@@ -199,8 +200,8 @@ void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bo
         }
         length = along + kTail;
         // The way to and fro.
-        std::vector<std::array<float, 3>> route = {{{0, 0, 0}}};
-        float x = 0.0f, y = 0.0f, left = length, dir = 1.0f;
+        std::vector<std::array<float, 3>> route = {{{x0, y0, 0}}};
+        float x = x0, y = y0, left = length, dir = 1.0f;
         while (left > 0.0f) {
             const float run = std::min(leg, left);
             (alongY ? y : x) += dir * run;

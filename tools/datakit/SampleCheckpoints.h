@@ -33,7 +33,11 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
 // Uses the layout's enemiesAhead, enemiesApart and places (a soldier the layout places itself
 // stands that far along the first leg); soldiers it hides the way from (gunsReachOf 0) take no
 // room. Builds the level twice to see where the soldiers of each script stand past its trigger.
-void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest);
+// The way starts `aside` units off the level's origin, across its first leg (+x where it runs
+// along y, else +y): a straight way half a patch (512) aside stands on ground one patch wide,
+// not two, and may run twice as far within the patches a scene holds.
+void SpaceFightsOutOfReach(ScriptWorldLayout* layout, float leg, float apart, bool alongY, float longest,
+                           float aside = 0.0f);
 
 // Art along the whole way: the models in turn, one every `every` units, `across` units to
 // either side of it by turns, lying along it.

@@ -1,9 +1,15 @@
 #include "tools/datakit/SampleLevels11To13.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
@@ -31,6 +37,18 @@ const float kCoverAcross = 190.0f;
 const float kLeg = 200000.0f;
 const float kLegsApart = 6000.0f;
 const float kLongest = 90000.0f;
+// Level 13: a group's first soldier stands just past his gun's reach (2,300) of his trigger,
+// its soldiers this far apart along the way; its triggers reach across its whole ground.
+const float kLevel13GunsReach = 2300.0f;
+const float kLevel13FirstSeen = 2400.0f;
+const float kLevel13Aside = 512.0f;
+const float kLevel13Apart = 100.0f;
+const float kLevel13TriggerWidth = 2400.0f;
+// How far past the trigger of the script that first sent soldiers to a place one that sends more
+// there stands.
+const float kLevel13ResentPast = 1000.0f;
+// How far off the track's middle a waypoint's slots may stand (its ground reaches 512).
+const float kLevel13RowsWithin = 480.0f;
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -84,23 +102,77 @@ ScriptWorldLayout SampleLevel13Layout() {
     // (TeleportMC) the builder puts him on the way, at those scripts' triggers.
     layout.triggerSlots = {{26, 1}};
     layout.waitingTriggers = {26};
-    layout.places = {{26, {{0, 0, 0}}}};
+    layout.places = {{26, {{kLevel13Aside, 0, 0}}}};
     // The four soldiers the briefing's last shot shows wait up the bank beyond the reach of any
     // gun of theirs (a launcher's 4,000 units) of the start, 1,300 apart and back from it on
     // either side by turns: met one at a time.
     const int waiting[] = {873, 871, 872, 1256};
     for (int k = 0; k < 4; ++k)
-        layout.places[waiting[k]] = {{k % 2 ? 480.0f : -480.0f, 4200.0f + 1300.0f * static_cast<float>(k), 0.0f}};
+        layout.places[waiting[k]] = {{kLevel13Aside + (k % 2 ? 480.0f : -480.0f), 4200.0f + 1300.0f * static_cast<float>(k), 0.0f}};
     layout.startYaw = 180.0f;        // along the bank
-    // The boundary failures and deadly blows off the way; each later group first seen well out,
-    // its riflemen apart along the way.
-    FightAlongTheWay(&layout, kFirstSeen, kRiflemenApart, 0.0f);
+    // The boundary failures and deadly blows off the way; each later group's first soldier
+    // first seen just past his gun's reach, its soldiers apart along the way.
+    FightAlongTheWay(&layout, kLevel13FirstSeen, kLevel13Apart, 0.0f);
     layout.fightSteps = kFightSteps;
-    layout.routeTriggerWidth = kTriggerWidth;
+    // Triggers and checkpoints reach across the whole of the bank's ground: a player beside the
+    // track still crosses each.
+    layout.routeTriggerWidth = kLevel13TriggerWidth;
+    layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     // The river valley at first light, up the bank through the orchards: each group past the
-    // one before out of reach of those he left standing.
-    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest);
+    // one before out of reach of those he left standing, and low sandbags across the track where
+    // each one's gun first reaches it, a few steps past his trigger (met within their reach as
+    // they came, two machine-pistol men side by side killed him from 1,700 in about a second, at
+    // every try; barriers there hid them until he walked round one into their fire).
+    SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kLevel13Aside);
+    layout.coverWhereGunsReach = kLevel13GunsReach;
+    layout.coverWhereGunsReachLow = true;
+    // A script that sends more soldiers to a place an earlier one filled runs soon past that one's
+    // trigger, short of the place: spaced as a fight of its own, past it, it spawned a
+    // machine-pistol man 600 behind the player, who fell to his first burst in the back.
+    {
+        std::map<int, int> firstSentBy;  // waypoint -> the route slot that first sends soldiers there
+        std::vector<std::pair<float, int>> order;
+        for (const auto& s : layout.slotsAlong) order.push_back({s.second, s.first});
+        std::sort(order.begin(), order.end());
+        std::map<int, const ParsedScript*> bySlot;
+        const ParsedScriptFile triggers = CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER);
+        for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+        float before = 0.0f;
+        for (const auto& o : order) {
+            const ParsedScript& script = *bySlot.at(o.second);
+            float at = o.first;
+            int earlier = -1;
+            for (const ParsedCommand& c : script.commands) {
+                if ((c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsRandomChild) || c.args[2].self ||
+                    EnemyReach(c.args[0].i) <= 0.0f)
+                    continue;
+                const auto first = firstSentBy.find(c.args[2].i);
+                if (first == firstSentBy.end()) {
+                    firstSentBy[c.args[2].i] = o.second;
+                } else if (first->second != o.second && earlier < 0) {
+                    earlier = first->second;
+                }
+            }
+            if (earlier >= 0)
+                at = std::min(at, std::max(before, layout.slotsAlong.at(earlier)) + kLevel13ResentPast);
+            layout.slotsAlong[o.second] = at;
+            before = at;
+        }
+    }
+    // A waypoint of many slots stands near enough the track that its row of them (70 apart
+    // across it) keeps on the bank's ground: the outermost of four, 440 off, stood off it.
+    {
+        ScriptWorldMap trialMap;
+        const LevelBuilder trial = BuildRouteWorld(13, layout, &trialMap);
+        for (const auto& w : trialMap.waypointSlots) {
+            std::array<float, 3> at{};
+            if (!trial.PositionOf(w.first, &at)) continue;
+            const float off = at[0] - kLevel13Aside, half = 35.0f * static_cast<float>(w.second - 1);
+            if (std::fabs(off) + half > kLevel13RowsWithin)
+                layout.places[w.first] = {{kLevel13Aside + std::copysign(kLevel13RowsWithin - half, off), at[1], at[2]}};
+        }
+    }
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
     layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
