@@ -19,6 +19,7 @@
 #include "game/sound/SoundIds.h"
 #include "game/sound/cSoundMngSDL.h"
 #include "game/weapons/Weapon.h"
+#include "platform/EventTrace.h"
 #include "platform/System.h"
 
 namespace {
@@ -645,6 +646,7 @@ void Main::UpdateIGMenu() {
         if (index >= kMenuRowLength || row[index] < 0 || (row[index] & (MENU_DISABLED | MENU_HIDDEN))) return;
         if (m_pressedArea < 0) {
             m_pressedArea = m_touchedArea = released;
+            EventTrace::Event("press area=%d", released);  // as a menu page's press (PressOrAct)
             return;
         }
         m_lastTouchedArea = -2;

@@ -146,11 +146,14 @@ bool Main::TakeMenuPress(int held, int& released) {
 }
 
 // The first release on an entry only marks it pressed, so its pressed look plays; the page
-// acts in the update after that look has been shown. True when the page acts now.
+// acts in the update after that look has been shown. True when the page acts now. The trace
+// tells a driver from outside that its tap was taken (on a slow machine the page it leads to
+// can come seconds later, and a second tap would land on that page).
 bool Main::PressOrAct(int released) {
     if (m_pressedArea == -1) {
         m_pressedArea = released;
         m_touchedArea = released;
+        EventTrace::Event("press area=%d", released);
         return false;
     }
     m_lastTouchedArea = -2;

@@ -65,6 +65,9 @@ SLOWEST_PACE = 0.05
 # How far the clock runs on past the play the trace's last "frames" line reported (they come
 # about once a second).
 AHEAD = 1.5
+# How long, at the game's pace, a page has to follow a press it took before the tap is given
+# again.
+PRESS_TAKES = 10.0
 # A case's watchdog: this many times its usual length, and below the ctest time-out of the
 # player's suite (tests/CMakeLists.txt), so a hung case still keeps its evidence.
 WATCHDOG_FACTOR = 3.0
@@ -663,13 +666,20 @@ class Player:
     # ---- the way into play
 
     def advance_until(self, x, y, done, what, tries=10, wait=3.0):
-        """Taps (x, y) until done() holds: a tap on a page that is still fading in is not taken."""
+        """Taps (x, y) until done() holds: a tap on a page that is still fading in is not taken.
+        A tap a menu page took (its "press" line) is not given again for a while: on a busy
+        machine the page it leads to can come seconds later, and the next tap would land there."""
         for _ in range(tries):
+            mark = self.mark()
             self.tap(x, y)
             end = self.clock() + wait
+            taken = False
             while self.clock() < end:
                 if done():
                     return
+                if not taken and any(e.kind == "press" for e in self.trace[mark:]):
+                    taken = True
+                    end = max(end, self.clock() + PRESS_TAKES)
                 self._check_budget()
                 time.sleep(0.1)
         raise CaseFailed("taps at %d,%d did not bring up %s" % (x, y, what))
