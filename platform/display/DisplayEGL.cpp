@@ -8,6 +8,8 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 #include <SDL.h>
+#include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace {
 struct DisplayState {
@@ -176,18 +178,34 @@ inline uint32_t Argb(uint32_t rgba) {
 }
 
 // Window pixel (wx, wy) shows portrait pixel (319 - wy, wx) (origins top left): the read-back
-// row of portrait y is 479 - y. In blocks, so that the column walk through the target stays
-// in the cache.
+// row of portrait y is 479 - y. Four by four: four read-back rows' runs of four pixels,
+// turned in registers, are four window rows' runs of four. Row by row of the window, so
+// that the read-back columns a run of window rows takes stay in the cache for the next.
 void ShowTurned() {
     int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight, TW = DisplayEGL::kTargetWidth;
-    int const kBlock = 16;
-    for (int by = 0; by < H; by += kBlock) {
-        for (int bx = 0; bx < W; bx += kBlock) {
-            for (int wy = by; wy < by + kBlock; ++wy) {
-                uint32_t* out = s_presented + wy * W;
-                uint32_t const* in = s_target + (TW - 1 - wy);
-                for (int wx = bx; wx < bx + kBlock; ++wx) out[wx] = Argb(in[(DisplayEGL::kTargetHeight - 1 - wx) * TW]);
-            }
+    int const TH = DisplayEGL::kTargetHeight;
+    __m128i const low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(0xFF00);
+    __m128i const opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
+    // R G B A bytes to 0xAARRGGBB, four pixels (Argb).
+    auto argb = [&](__m128 v) {
+        __m128i const p = _mm_castps_si128(v);
+        __m128i const r = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+        __m128i const b = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        return _mm_or_si128(_mm_or_si128(r, b), _mm_or_si128(_mm_and_si128(p, middle), opaque));
+    };
+    for (int wy = 0; wy < H; wy += 4) {
+        // Lane j of a read-back run is window row wy + 3 - j.
+        int const column = TW - 4 - wy;
+        for (int wx = 0; wx < W; wx += 4) {
+            float const* in = reinterpret_cast<float const*>(s_target + (TH - 1 - wx) * TW + column);
+            __m128 r0 = _mm_loadu_ps(in), r1 = _mm_loadu_ps(in - TW), r2 = _mm_loadu_ps(in - 2 * TW);
+            __m128 r3 = _mm_loadu_ps(in - 3 * TW);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            uint32_t* out = s_presented + wy * W + wx;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), argb(r3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + W), argb(r2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * W), argb(r1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * W), argb(r0));
         }
     }
 }
