@@ -1,9 +1,12 @@
 #include "tools/datakit/SampleLevels11To13.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
+#include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleCheckpoints.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
@@ -17,6 +20,18 @@ namespace {
 // how far apart along the way its riflemen stand: met one or two at a time.
 const float kFirstSeen = 1300.0f;
 const float kRiflemenApart = 350.0f;
+// How far a rifleman's rounds reach (where a barrier stands across the street), and how far
+// across the way level 11's triggers and final checkpoint reach: its whole ground.
+const float kRifleReach = 2300.0f;
+const float kAcrossTheGround = 2400.0f;
+// Level 11: how far short of a fight's trigger its checkpoints stand (the soldiers of the fight
+// before stand further back); and how far ahead of its trigger each group stands, all of its
+// riflemen side by side across the street: at the edge of their reach of a player crossing it,
+// where the barrier stands (one behind another past that, the street grew longer than the 255
+// patches a scene holds).
+const float kShortOfTheFight = 300.0f;
+const float kLevel11FirstSeen = 2300.0f;
+const float kLevel11RiflemenApart = 0.0f;
 // How many more steps of the way a fight's trigger stands from the one before it than a quiet
 // one: the fights spread along the way, one over before the next begins.
 const float kFightSteps = 20.0f;
@@ -31,6 +46,45 @@ const float kCoverAcross = 190.0f;
 const float kLeg = 200000.0f;
 const float kLegsApart = 6000.0f;
 const float kLongest = 90000.0f;
+
+// The scripts that send soldiers only to spots an earlier one filled (a second way into the
+// same fight: level 11's slot 7 sends slot 6's five riflemen out again) run a few steps past the
+// trigger of the one that first filled them, so that those they send stand before the player
+// as the first ones did, not on ground he has left behind him (spawned there, five at once shot
+// him from behind where he came back to the checkpoint past them, again and again).
+void ResendersBesideTheirGroup(ScriptWorldLayout* layout) {
+    const float kStep = 100.0f;
+    std::map<int, int> firstSentBy;  // waypoint -> the slot that first sent enemies there
+    std::vector<std::pair<float, int>> order;
+    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
+    std::sort(order.begin(), order.end());
+    std::map<int, const ParsedScript*> bySlot;
+    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
+    for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+    std::map<int, int> resentAfter;  // first sender -> how many re-senders stand past it
+    // (The opening's soldiers stand where the layout placed them: the opening sends them first.)
+    for (int slot : layout->firstSlots)
+        if (bySlot.count(slot) != 0)
+            for (const ParsedCommand& c : bySlot[slot]->commands)
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self) firstSentBy.emplace(c.args[2].i, slot);
+    for (const auto& o : order) {
+        if (bySlot.count(o.second) == 0) continue;
+        int first = -1;
+        bool own = false;
+        for (const ParsedCommand& c : bySlot[o.second]->commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            const auto earlier = firstSentBy.find(c.args[2].i);
+            if (earlier == firstSentBy.end()) {
+                own = true;
+                firstSentBy[c.args[2].i] = o.second;
+            } else if (first < 0) {
+                first = earlier->second;
+            }
+        }
+        if (own || first < 0 || layout->slotsAlong.count(first) == 0) continue;
+        layout->slotsAlong[o.second] = layout->slotsAlong[first] + kStep * static_cast<float>(++resentAfter[first]);
+    }
+}
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -49,15 +103,25 @@ ScriptWorldLayout SampleLevel11Layout() {
     for (int k = 0; k < 7; ++k)
         layout.places[caught[k]] = {{4700.0f + 1300.0f * static_cast<float>(k), k % 2 ? 480.0f : -480.0f, 0.0f}};
     layout.startYaw = 90.0f;        // up the high street
-    // The failures and deadly blows off the way; each later group first seen well out, its
-    // riflemen apart along the street.
-    FightAlongTheWay(&layout, kFirstSeen, kRiflemenApart, 0.0f);
+    // The failures and deadly blows off the way; each later group first seen at the edge of its
+    // riflemen's reach.
+    FightAlongTheWay(&layout, kLevel11FirstSeen, kLevel11RiflemenApart, 0.0f);
     layout.fightSteps = kFightSteps;
-    layout.routeTriggerWidth = kTriggerWidth;
+    layout.routeTriggerWidth = kAcrossTheGround;
+    layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
+    // The enemies a player on foot has no way to fight (the half-tracks and the jeep, which no
+    // round of his hurts, and the launcher men, whose one round kills him from beyond his
+    // rifle's reach) stand beside the street in closed yards that hide it from their guns.
+    const std::set<int> unfought = UnfoughtOnFoot(11, {1, 4, 7}, false);
+    for (int u : unfought) layout.gunsReachOf[u] = 0.0f;
     // A market town taken on foot along its long high street east: each group past the one
-    // before out of reach of those he left standing.
+    // before out of reach of those he left standing, and a barrier across the street where
+    // each rifleman's rounds first reach it.
     SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, false, kLongest);
+    ResendersBesideTheirGroup(&layout);
+    layout.coverWhereGunsReach = kRifleReach;
+    const std::vector<YardWall> yards = YardsBesideTheWay(&layout, unfought);
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
     layout.settings = RouteSky(0xA8A49A, 1300, 3900, 0.8f);  // smoke and dust over the roofs
@@ -66,10 +130,15 @@ ScriptWorldLayout SampleLevel11Layout() {
     const std::vector<RouteProp> houses =
         PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjStoneHouse, kObjHouse, kObjWall}, 950.0f, 470.0f);
     art.insert(art.end(), houses.begin(), houses.end());
-    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 60.0f, {{8000, -2600, 0}}, art); };
-    // A fall brings him back short of the fight he fell in, out of reach of those he left
-    // standing.
-    CheckpointsOutOfReach(&layout, 1000.0f);
+    layout.dress = [art, yards](LevelBuilder* level) {
+        DressRoute(level, 60.0f, {{8000, -2600, 0}}, art);
+        DressYards(level, yards);
+    };
+    // A fall brings him back a few steps short of the fight he fell in, past the ones before
+    // it and out of reach of those still ahead: the street's fights come close one after
+    // another, and a checkpoint out of reach of every one sent out before stood only at its
+    // start and half way along (each fall there sent him back through the opening's riflemen).
+    CheckpointsOutOfReach(&layout, 1000.0f, true, kShortOfTheFight);
     return layout;
 }
 
