@@ -1106,3 +1106,62 @@ TEST(AutoPlayerSkills, BeforeClimbingInHeLooksAllRoundAndFightsOneSeenFirst) {
     EXPECT_GE(turned, 355.0f) << "a whole turn since the one seen went";
     EXPECT_LT(turned, 420.0f) << "and no more";
 }
+
+// One far off, the crosshair on him and not red (beyond the rifle's reach): the stick and the
+// trigger let go, the zoom button tapped, and in the aim view (which draws him as much taller
+// as it brings him nearer) he is fired at from a stand; once no one is left in sight, out of
+// it again. Not so where the button is not shown: he fights on from the plain view.
+TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
+    const int kZoomArea = 7;
+    for (bool button : {true, false}) {
+        SCOPED_TRACE(button ? "the zoom button shown" : "no zoom button");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        if (button) {
+            v.hudAreas |= uint64_t(1) << kZoomArea;
+            v.hudRect[kZoomArea] = PlayerView::Rect{424, 100, 44, 44};
+        }
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+        auto zoomTapped = [&](std::vector<HandInput> const& out) {
+            for (HandInput const& in : out)
+                if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 446 && in.y == 122) return true;
+            return false;
+        };
+        int frame = 0, tapFrame = -1;
+        bool walkedOrFired = false;
+        for (; frame < 60 && tapFrame < 0; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            if (zoomTapped(out)) tapFrame = frame;
+            else walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+        }
+        if (!button) {
+            EXPECT_LT(tapFrame, 0);
+            EXPECT_TRUE(walkedOrFired) << "fought on without the aim view";
+            continue;
+        }
+        ASSERT_GE(tapFrame, 0) << "the zoom button tapped";
+        // Zoomed: the crosshair turns red on him from where he stands.
+        v.zoomed = true;
+        v.zoom = 1.8f;
+        v.seen[0].height = 54;
+        v.crossLocked = true;
+        bool fired = false, tappedAgain = false;
+        for (int k = 0; k < 60; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            fired = fired || Pressed(out, kFireFinger);
+            tappedAgain = tappedAgain || zoomTapped(out);
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_FALSE(tappedAgain) << "kept in the aim view while he fights";
+        v.seenCount = 0;
+        v.crossLocked = false;
+        for (int k = 0; k < 100 && !tappedAgain; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            tappedAgain = zoomTapped(Answer(v, &player));
+        }
+        EXPECT_TRUE(tappedAgain) << "out of the aim view with no one in sight";
+    }
+}
