@@ -594,6 +594,18 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             ++beside;
         }
     }
+    // Of those about as far off as the nearest (drawn within a tenth of his height), the one
+    // nearest the crosshair: by height alone the aim swung from one to the other and back as a
+    // pixel of it went either way (two riflemen side by side far off, turned to slowly in the
+    // aim view: he came onto neither, some 10 minutes of one run).
+    if (enemy != nullptr) {
+        int const tallest = enemy->height;
+        for (int i = 0; i < v.seenCount; ++i) {
+            PlayerView::Seen const& s = v.seen[i];
+            if (s.ally || s.vehicle || Passed(v, s) || s.height * 10 < tallest * 9) continue;
+            if (std::fabs(s.x - v.crossX) < std::fabs(enemy->x - v.crossX)) enemy = &s;
+        }
+    }
     // The clip run dry in cover: a tap on the weapon strip at once, enemies in sight or not
     // (the game fills it by itself only while the screen is left alone, and the aim's drag
     // holds it; the trigger does nothing meanwhile). Asked each frame, so that the rest after a

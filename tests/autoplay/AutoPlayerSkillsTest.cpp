@@ -1165,3 +1165,29 @@ TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
         EXPECT_TRUE(tappedAgain) << "out of the aim view with no one in sight";
     }
 }
+
+// Two far off drawn all but as tall, either side of the crosshair, the taller by a pixel now the
+// one, now the other: the aim keeps to the one nearer the crosshair (turning to the taller each
+// frame, it swung to and fro between them and came onto neither).
+TEST(AutoPlayerSkills, OfTwoAsFarOffTheAimKeepsToTheOneNearerTheCrosshair) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 2;
+    int rightward = 0, leftward = 0, lastX = -1;
+    for (int frame = 0; frame < 12; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        const bool leftTaller = frame % 2 == 0;
+        const PlayerView::Seen left{101, 165, static_cast<int16_t>(leftTaller ? 32 : 31), false, false};
+        const PlayerView::Seen right{311, 165, static_cast<int16_t>(leftTaller ? 31 : 32), false, false};
+        // (The taller first, as the view lists them.)
+        v.seen[0] = leftTaller ? left : right;
+        v.seen[1] = leftTaller ? right : left;
+        for (HandInput const& in : Answer(v, &player)) {
+            if (in.finger != 4) continue;
+            if (in.kind == HandInput::kMove && lastX >= 0) (in.x > lastX ? rightward : leftward) += 1;
+            lastX = in.kind == HandInput::kUp ? -1 : in.x;
+        }
+    }
+    EXPECT_GT(rightward, 3) << "toward the one at 311, 71 pixels right of the crosshair";
+    EXPECT_EQ(0, leftward);
+}
