@@ -1213,8 +1213,13 @@ bool AutoPlayer::HeldWatch::Watch(bool walking, float x, float y, int after) {
 void AutoPlayer::ForgetTheWay() {
     m_cells.clear();
     m_x = m_y = 0.0f;
-    m_arrowHeld.anchorX = m_arrowHeld.anchorY = 0.0f;
-    m_arrowHeld.frames = 0;
+    // (Both watches on being held about one place start again with the reckoning: the way's,
+    // left as it was, found him "held" at the checkpoint a death had brought him back to,
+    // within 200 of where its last count had begun, and sent him off over other ground.)
+    for (HeldWatch* watch : {&m_arrowHeld, &m_wayHeld}) {
+        watch->anchorX = watch->anchorY = 0.0f;
+        watch->frames = 0;
+    }
     m_hasTarget = false;
     m_onWayHeading = false;
     m_wayStood = false;

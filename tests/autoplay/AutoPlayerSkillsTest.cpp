@@ -1191,3 +1191,33 @@ TEST(AutoPlayerSkills, OfTwoAsFarOffTheAimKeepsToTheOneNearerTheCrosshair) {
     EXPECT_GT(rightward, 3) << "toward the one at 311, 71 pixels right of the crosshair";
     EXPECT_EQ(0, leftward);
 }
+
+// Held on the way with no arrow most of the while that makes him turn off it, then a fall: back
+// at the checkpoint his reckoning starts again, and so does the count of being held (left
+// running, it found him held at once where the last count had begun, and sent him off over
+// other ground, back down the street).
+TEST(AutoPlayerSkills, AFallStartsTheCountOfBeingHeldOnTheWayAgain) {
+    const int kDeathContinueArea = 14, kFall = 900;
+    WayWorld world;
+    world.way = {{-2000.0f, 0.0f}, {3000.0f, 0.0f}};
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float widest = 0.0f;
+    for (int frame = 0; frame < kFall + 400; ++frame) {
+        PlayerView v = world.View(0.0f);
+        v.frame = static_cast<uint32_t>(frame);
+        if (frame == kFall) {
+            v.life = 0;
+            v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+            v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+        }
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        world.Act(out, held, fingerX);
+        world.x = world.y = 0.0f;
+        if (frame > kFall) widest = std::max(widest, std::fabs(std::remainder(world.heading, 360.0f)));
+    }
+    EXPECT_EQ(1, player.deaths);
+    EXPECT_LT(widest, 30.0f) << "kept to the way's heading";
+}
