@@ -677,6 +677,47 @@ INSTANTIATE_TEST_SUITE_P(StreetAndRoad, LevelsOnFoot,
                          ::testing::Values(OnFootLevel{11, {1, 4, 7}, false, 6}, OnFootLevel{12, {1, 2, 6, 8}, true, 10}),
                          [](const ::testing::TestParamInfo<OnFootLevel>& info) { return "Level" + std::to_string(info.param.level); });
 
+// Level 11's street fights: each group the scripts send out (but those walled off in the yards
+// beside the street) stands beyond its riflemen's reach
+// of the trigger that sends it (a player crossing it is out of their reach) and within the
+// reach of his rifle in the aim view (2,300 and a quarter again), drawn from there (the level's
+// soldier drawing distance counts across and along), and in the open: no wall between it and
+// the street abreast of it (behind a yard's row of houses none of his rounds reached them, and
+// the objective that marks the nearest rifleman led him back along the street to them).
+TEST(LevelElevenFights, EachGroupIsMetInTheOpenFromBeyondItsReachWithinTheAimViews) {
+    const ScriptWorldLayout layout = LayoutOf(11);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(11, layout, &map);
+    const float kRifleReach = 2300.0f, kAimViewReach = 2875.0f;
+    const std::vector<LevelWall> walls = WallsOf(world);
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    std::set<int> sent;  // waypoints a script before sent riflemen out of
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER).scripts) {
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[0].i < 0 || c.args[0].i > 3) continue;
+            const int w = c.args[2].i;
+            if (!sent.insert(w).second || opening.count(script.slot) != 0 || trigger == map.triggerOfSlot.end()) continue;
+            const auto walledOff = layout.gunsReachOf.find(w);  // (a launcher man in a yard)
+            if (walledOff != layout.gunsReachOf.end() && walledOff->second <= 0.0f) continue;
+            Point from{}, spot{};
+            ASSERT_TRUE(world.PositionOf(trigger->second, &from) && world.PositionOf(w, &spot)) << "slot " << script.slot;
+            if (DistanceToRoute(layout.route, from[0], from[1]) > 300.0f) continue;  // a trap past the end
+            const std::string who = "slot " + std::to_string(script.slot) + "'s rifleman at waypoint " + std::to_string(w);
+            // (The trigger reaches across the whole ground: he may cross it abreast of the group.)
+            const float along = NearestAlong(layout.route, spot[0], spot[1]);
+            EXPECT_GT(along - NearestAlong(layout.route, from[0], from[1]), kRifleReach) << who;
+            EXPECT_LE(std::hypot(spot[0] - from[0], spot[1] - from[1]), kAimViewReach) << who;
+            EXPECT_LE(std::fabs(spot[0] - from[0]) + std::fabs(spot[1] - from[1]), layout.settings.viewDistance[2]) << who;
+            const std::array<float, 3> street = WayPoint(layout.route, along, 0.0f);
+            EXPECT_FALSE(AWallBetween(walls, street, spot)) << who << " stands behind a wall";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
 // Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off
 // its gun and stops inside its box, short of its middle (driven on past it, the jeep still
 // rolled when he stepped down and ran him over); that script sets him down beside the way and
