@@ -33,7 +33,7 @@ const float kAcrossTheGround = 2400.0f;
 // fight's trigger the next one's stands at most.
 const float kShortOfTheFight = 300.0f;
 const float kLevel11CheckpointsApart = 500.0f;
-const float kLevel11FirstSeen = 2600.0f;
+const float kLevel11FirstSeen = 2700.0f;
 const float kLevel11RiflemenApart = 0.0f;
 const float kLevel11NextFight = 2400.0f;
 const int kLevel11SoldiersDrawn = 4000;
