@@ -26,6 +26,8 @@
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Objective.h"
 #include "game/net/NetworkGame.h"
+#include "game/scene/Camera.h"
+#include "game/scene/CameraController.h"
 #include "game/scene/Mesh.h"
 #include "game/scripting/PathManager.h"
 #include "game/scene/SceneMgr.h"
@@ -325,6 +327,16 @@ void FillStrip(MCActor& a, Weapon const* w, PlayerView& v) {
     v.reloading = total > 0.0f ? std::fmin(1.0f, std::fmax(0.0f, now / total)) : 0.0f;
 }
 
+// The picture's field of view against the plain view's: narrower than kZoomedFov, the aim
+// view is on.
+void FillZoom(Main& game, PlayerView& v) {
+    float const kPlainFov = 60.0f, kZoomedFov = 45.0f;
+    Camera const* camera = game.m_cameraController != nullptr ? game.m_cameraController->m_currentCamera : nullptr;
+    if (v.cutScene || camera == nullptr || !(camera->m_fov > 0.0f && camera->m_fov < kZoomedFov)) return;
+    v.zoomed = true;
+    v.zoom = Math::Tan(kPlainFov * 0.5f) / Math::Tan(camera->m_fov * 0.5f);
+}
+
 void FillPlay(Main& game, PlayerView& v) {
     MCActor* a = game.m_player;
     if (a == nullptr || a->m_pos == nullptr) return;
@@ -376,6 +388,7 @@ void FillPlay(Main& game, PlayerView& v) {
     v.crossLocked = w != nullptr && w->m_crossHairState == Weapon::TARGETING_LOCKED;
     v.crossFar = w != nullptr && w->m_crossHairState == Weapon::TARGETING_FAR;
     FillStrip(*a, w, v);
+    FillZoom(game, v);
     if (!v.cutScene) {
         FillSeen(game, *a, v);
         FillFlags(game, v);
@@ -416,11 +429,12 @@ void Trace(PlayerView const& v) {
     static Line line;
     line.used = 0;
     line.Add("TRACE view frame=%u state=%d screen=%d moving=%d play=%d scene=%d foot=%d drive=%d moved=%.1f slide=%.1f,%.1f "
-             "heading=%.1f life=%d/%d hurt=%d,%.0f grenade=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d clip=%d/%d,%.2f",
+             "heading=%.1f life=%d/%d hurt=%d,%.0f grenade=%d,%.0f dash=%d hud=%llx arrow=%d,%.1f task=%d box=%d prompt=%d cross=%.0f,%.0f,%d clip=%d/%d,%.2f zoom=%.2f",
              v.frame, v.state, v.screen, v.pageMoving ? 1 : 0, v.inPlay ? 1 : 0, v.cutScene ? 1 : 0, v.onFoot ? 1 : 0,
              v.driving ? 1 : 0, v.moved, v.slideAhead, v.slideLeft, v.heading, v.life, v.maxLife, v.hurtArrow ? 1 : 0,
              v.hurtTurn, v.grenadeWarning ? 1 : 0, v.grenadeTurn, v.dashIcon, static_cast<unsigned long long>(v.hudAreas), v.arrow ? 1 : 0, v.arrowTurn, v.taskText, v.messageBox ? 1 : 0,
-             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : v.crossFar ? 2 : 0, v.clip, v.clipSize, v.reloading);
+             v.promptText, v.crossX, v.crossY, v.crossLocked ? 1 : v.crossFar ? 2 : 0, v.clip, v.clipSize, v.reloading,
+             v.zoomed ? v.zoom : 0.0f);
     line.Add(" rows=");
     for (int i = 0; i < v.rowCount; ++i)
         line.Add("%s%d:%d:%d", i > 0 ? ";" : "", v.rows[i].textId, v.rows[i].open ? 1 : 0, v.rows[i].area);

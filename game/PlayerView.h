@@ -81,6 +81,11 @@ struct PlayerView {
     // heats instead); while he reloads, how far the reload bar has filled (0 to 1), else -1.
     int clip = -1, clipSize = 0;
     float reloading = -1.0f;
+    // The picture zoomed in (the aim view the zoom button gives: narrower than the plain
+    // view's), and how many times nearer it shows things than the plain view (1 where it is
+    // not zoomed): drawn heights grow by as much.
+    bool zoomed = false;
+    float zoom = 1.0f;
     // The ground ahead as the screen shows it: along kSights lines spread evenly across the
     // view (the first kSightSpread degrees to the left, the last as far to the right), how far
     // the way is open at the height of a man's knees and as wide as his shoulders, up to

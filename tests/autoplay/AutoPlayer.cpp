@@ -11,7 +11,7 @@
 namespace {
 // Touch areas of the in-play HUD.
 enum {
-    kGrenade = 4, kThrowBack = 6, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kStrip = 13, kDeathContinue = 14, kSkip = 22, kUse = 23,
+    kGrenade = 4, kThrowBack = 6, kZoom = 7, kFire = 8, kDash = 9, kCrouch = 11, kStand = 12, kStrip = 13, kDeathContinue = 14, kSkip = 22, kUse = 23,
     kLeave = 24,
 };
 // The look drag's finger: not 1, the touch the platform gives the keys' thumb on the stick.
@@ -95,6 +95,12 @@ const int kAimedBeforeClosingIn = 25;
 // Frames after the crosshair last held anyone orange (beyond the rifle's reach) during which one
 // far off he aims at is closed in on, never gone round by the arrow's way.
 const int kLostLockWhile = 250;
+// Frames between taps on the zoom button; frames with no one to fight before he leaves the
+// aim view; and one drawn this tall (as the plain view draws him) is near enough to be fought
+// out of it (the aim view turns slowly).
+const int kZoomRest = 50;
+const int kZoomIdle = 25;
+const int kZoomOutHeight = 100;
 // A jeep drawn this large (its longest side) is within a grenade's throw (about 800 units)
 // and not so near that its burst reaches him (about 500).
 const int kVehicleInReach = 60;
@@ -149,6 +155,13 @@ bool AutoPlayer::Tap(int x, int y, std::vector<HandInput>& out) {
 
 bool AutoPlayer::TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out) {
     return Tap(r.x + r.w / 2, r.y + r.h / 2, out);
+}
+
+bool AutoPlayer::ZoomTap(PlayerView const& v, char const* why, std::vector<HandInput>& out) {
+    if (m_zoomRest > 0 || !Shown(v.hudAreas, kZoom) || !TapArea(v.hudRect[kZoom], out)) return false;
+    m_zoomRest = kZoomRest;
+    Note(v, why);
+    return true;
 }
 
 void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(m_held, want, out); }
@@ -241,6 +254,15 @@ void AutoPlayer::Decide(PlayerView const& v, std::vector<HandInput>& out) {
     }
     if (v.state == GS_PLAY || v.state == GS_PLAYER_DEAD) {
         if (v.state == GS_PLAY && !v.cutScene && v.life > 0 && m_controlFrames++ < m_goal.lateInPlay) return;
+        if (v.zoomed && v.zoom > 1.0f) {
+            // The aim view draws everyone as much taller as it brings him nearer: his height
+            // read as the plain view draws it, which tells how far off he is.
+            PlayerView plain = v;
+            for (int i = 0; i < plain.seenCount; ++i)
+                plain.seen[i].height = static_cast<int16_t>(plain.seen[i].height / v.zoom);
+            Play(plain, out);
+            return;
+        }
         Play(v, out);
         return;
     }
@@ -306,6 +328,8 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         ++m_hitAgo;
     }
     m_lastLife = v.life;
+    if (m_zoomRest > 0) --m_zoomRest;
+    if (m_tapUpIn < 0) m_zoomTapping = false;
     m_farLockedAgo = v.crossFar ? 0 : std::min(m_farLockedAgo + 1, 100000);
     m_heldWithoutARound = m_fireDown && v.onFoot && v.reloading < 0.0f && v.clip > 0 && v.clip >= m_lastClip ? m_heldWithoutARound + 1 : 0;
     if (!m_fireDown) m_roundLeft = false;
@@ -592,6 +616,18 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             ++beside;
         }
     }
+    // Of those about as far off as the nearest (drawn within a tenth of his height), the one
+    // nearest the crosshair: by height alone the aim swung from one to the other and back as a
+    // pixel of it went either way (two riflemen side by side far off, turned to slowly in the
+    // aim view: he came onto neither, some 10 minutes of one run).
+    if (enemy != nullptr) {
+        int const tallest = enemy->height;
+        for (int i = 0; i < v.seenCount; ++i) {
+            PlayerView::Seen const& s = v.seen[i];
+            if (s.ally || s.vehicle || Passed(v, s) || s.height * 10 < tallest * 9) continue;
+            if (std::fabs(s.x - v.crossX) < std::fabs(enemy->x - v.crossX)) enemy = &s;
+        }
+    }
     // The clip run dry in cover: a tap on the weapon strip at once, enemies in sight or not
     // (the game fills it by itself only while the screen is left alone, and the aim's drag
     // holds it; the trigger does nothing meanwhile). Asked each frame, so that the rest after a
@@ -662,6 +698,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         ++m_hurtAgo;
     }
     bool const shotAt = m_hurtAgo < (low ? 300 : 25);
+    // No one to fight a while: out of the aim view (it turns the view slowly, and a look round
+    // for the way or for who shot at him takes long in it).
+    m_zoomIdle = enemy == nullptr && v.zoomed ? m_zoomIdle + 1 : 0;
+    if (m_zoomIdle > kZoomIdle && ZoomTap(v, "out of the aim view", out)) m_zoomIdle = 0;
     if (shotAt && !v.driving && v.onFoot && (enemy == nullptr || fromBehind)) {
         // Round to face him (a turn about is finished on the side begun), falling back while
         // low; never standing still.
@@ -1046,6 +1086,21 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // then is he closed in on (walking in while turning to him takes the player into the
     // reach of one the crosshair would have turned red on from where he stood).
     m_aimedUnlocked = onHim && !locked ? m_aimedUnlocked + 1 : locked ? 0 : m_aimedUnlocked;
+    // One far off on foot, the crosshair on him and not red (beyond the rifle's reach): fought
+    // through the aim view (the zoom button), in which the rifle reaches further, beyond a
+    // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
+    // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
+    // let go till the button's tap is over.
+    bool const zoomIn = v.onFoot && !m_goal.onePointer && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
+                        onHim && !low && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
+    if (zoomIn || m_zoomTapping) {
+        Aim(dx, dy, locked, out);
+        Fire(false, v, out);
+        Keys("", out);
+        if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) m_zoomTapping = true;
+        else Note(v, "stand for the aim view");
+        return;
+    }
     if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
@@ -1129,13 +1184,16 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // (the crosshair turns red on him from further than his rounds reach), nor is he closed
     // in on again till a while after the last hit.
     bool const farOff = enemy.height < kFarFightHeight;
+    char const* keys = "";
     if (low || enemy.height > kNearHeight || (farOff && m_hitAgo < kBackOffFrames)) {
-        Strafe(v, "s", out);
+        keys = "s";
     } else if (!locked && enemy.height < kFarHeight && m_hitAgo > kCloseInAfterFrames && m_aimedUnlocked > kAimedBeforeClosingIn) {
-        Strafe(v, "w", out);
-    } else {
-        Strafe(v, "", out);
+        keys = "w";
     }
+    // In the aim view the soldier stands: out of it to step back or close in, and for one near
+    // (it turns the view slowly).
+    if (v.zoomed && (keys[0] != '\0' || enemy.height > kZoomOutHeight)) ZoomTap(v, "out of the aim view", out);
+    Strafe(v, keys, out);
 }
 
 
@@ -1179,8 +1237,9 @@ void AutoPlayer::ForgetTheWay() {
     m_x = m_y = 0.0f;
     // The watches on being held about one place measure from where he was by this reckoning:
     // begun again with it (an anchor of the old reckoning near the new one's start, say where a
-    // scene set him down just before, found him held there a few steps after a fall and sent him
-    // off over new ground, away from the way: on level 5 back to the start, 480 s of a run).
+    // scene set him down just before or the checkpoint a death brought him back to, found him
+    // held there a few steps on and sent him off over new ground, away from the way: on level 5
+    // back to the start, 480 s of a run).
     for (HeldWatch* watch : {&m_arrowHeld, &m_wayHeld}) {
         watch->anchorX = watch->anchorY = 0.0f;
         watch->frames = 0;

@@ -93,6 +93,11 @@ private:
     void Play(PlayerView const& v, std::vector<HandInput>& out);
     bool Tap(int x, int y, std::vector<HandInput>& out);
     bool TapArea(PlayerView::Rect const& r, std::vector<HandInput>& out);
+    // A tap on the zoom button, into the aim view or out of it (not again within a while).
+    bool ZoomTap(PlayerView const& v, char const* why, std::vector<HandInput>& out);
+    int m_zoomRest = 0;          // frames before the zoom button is taken again
+    int m_zoomIdle = 0;          // frames in the aim view with no one to fight
+    bool m_zoomTapping = false;  // standing for a tap into the aim view till it lifts
     void Keys(char const* want, std::vector<HandInput>& out);
     void Look(float dx, float dy, std::vector<HandInput>& out);
     void Aim(float dx, float dy, bool onHim, std::vector<HandInput>& out);

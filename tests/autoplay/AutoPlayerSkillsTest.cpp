@@ -1168,3 +1168,118 @@ TEST(AutoPlayerSkills, BeforeClimbingInHeLooksAllRoundAndFightsOneSeenFirst) {
     EXPECT_GE(turned, 355.0f) << "a whole turn since the one seen went";
     EXPECT_LT(turned, 420.0f) << "and no more";
 }
+
+// One far off, the crosshair on him and not red (beyond the rifle's reach): the stick and the
+// trigger let go, the zoom button tapped, and in the aim view (which draws him as much taller
+// as it brings him nearer) he is fired at from a stand; once no one is left in sight, out of
+// it again. Not so where the button is not shown: he fights on from the plain view.
+TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
+    const int kZoomArea = 7;
+    for (bool button : {true, false}) {
+        SCOPED_TRACE(button ? "the zoom button shown" : "no zoom button");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        if (button) {
+            v.hudAreas |= uint64_t(1) << kZoomArea;
+            v.hudRect[kZoomArea] = PlayerView::Rect{424, 100, 44, 44};
+        }
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 163, 30, false, false};
+        auto zoomTapped = [&](std::vector<HandInput> const& out) {
+            for (HandInput const& in : out)
+                if (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 446 && in.y == 122) return true;
+            return false;
+        };
+        int frame = 0, tapFrame = -1;
+        bool walkedOrFired = false;
+        for (; frame < 60 && tapFrame < 0; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            if (zoomTapped(out)) tapFrame = frame;
+            else walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+        }
+        if (!button) {
+            EXPECT_LT(tapFrame, 0);
+            EXPECT_TRUE(walkedOrFired) << "fought on without the aim view";
+            continue;
+        }
+        ASSERT_GE(tapFrame, 0) << "the zoom button tapped";
+        // Zoomed: the crosshair turns red on him from where he stands.
+        v.zoomed = true;
+        v.zoom = 1.8f;
+        v.seen[0].height = 54;
+        v.crossLocked = true;
+        bool fired = false, tappedAgain = false;
+        for (int k = 0; k < 60; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            fired = fired || Pressed(out, kFireFinger);
+            tappedAgain = tappedAgain || zoomTapped(out);
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_FALSE(tappedAgain) << "kept in the aim view while he fights";
+        v.seenCount = 0;
+        v.crossLocked = false;
+        for (int k = 0; k < 100 && !tappedAgain; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            tappedAgain = zoomTapped(Answer(v, &player));
+        }
+        EXPECT_TRUE(tappedAgain) << "out of the aim view with no one in sight";
+    }
+}
+
+// Two far off drawn all but as tall, either side of the crosshair, the taller by a pixel now the
+// one, now the other: the aim keeps to the one nearer the crosshair (turning to the taller each
+// frame, it swung to and fro between them and came onto neither).
+TEST(AutoPlayerSkills, OfTwoAsFarOffTheAimKeepsToTheOneNearerTheCrosshair) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    v.seenCount = 2;
+    int rightward = 0, leftward = 0, lastX = -1;
+    for (int frame = 0; frame < 12; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        const bool leftTaller = frame % 2 == 0;
+        const PlayerView::Seen left{101, 165, static_cast<int16_t>(leftTaller ? 32 : 31), false, false};
+        const PlayerView::Seen right{311, 165, static_cast<int16_t>(leftTaller ? 31 : 32), false, false};
+        // (The taller first, as the view lists them.)
+        v.seen[0] = leftTaller ? left : right;
+        v.seen[1] = leftTaller ? right : left;
+        for (HandInput const& in : Answer(v, &player)) {
+            if (in.finger != 4) continue;
+            if (in.kind == HandInput::kMove && lastX >= 0) (in.x > lastX ? rightward : leftward) += 1;
+            lastX = in.kind == HandInput::kUp ? -1 : in.x;
+        }
+    }
+    EXPECT_GT(rightward, 3) << "toward the one at 311, 71 pixels right of the crosshair";
+    EXPECT_EQ(0, leftward);
+}
+
+// Held on the way with no arrow most of the while that makes him turn off it, then a fall: back
+// at the checkpoint his reckoning starts again, and so does the count of being held (left
+// running, it found him held at once where the last count had begun, and sent him off over
+// other ground, back down the street).
+TEST(AutoPlayerSkills, AFallStartsTheCountOfBeingHeldOnTheWayAgain) {
+    const int kDeathContinueArea = 14, kFall = 900;
+    WayWorld world;
+    world.way = {{-2000.0f, 0.0f}, {3000.0f, 0.0f}};
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float widest = 0.0f;
+    for (int frame = 0; frame < kFall + 400; ++frame) {
+        PlayerView v = world.View(0.0f);
+        v.frame = static_cast<uint32_t>(frame);
+        if (frame == kFall) {
+            v.life = 0;
+            v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+            v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+        }
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        world.Act(out, held, fingerX);
+        world.x = world.y = 0.0f;
+        if (frame > kFall) widest = std::max(widest, std::fabs(std::remainder(world.heading, 360.0f)));
+    }
+    EXPECT_EQ(1, player.deaths);
+    EXPECT_LT(widest, 30.0f) << "kept to the way's heading";
+}

@@ -67,6 +67,10 @@ bool ReadViewLine(std::string const& line, PlayerView& v) {
         v.crossFar = locked == 2;
     }
     if (Field(line, "clip", f)) sscanf(f.c_str(), "%d/%d,%f", &v.clip, &v.clipSize, &v.reloading);
+    if (Field(line, "zoom", f) && strtof(f.c_str(), nullptr) > 0.0f) {
+        v.zoomed = true;
+        v.zoom = strtof(f.c_str(), nullptr);
+    }
     if (Field(line, "rows", f) && f != "-") {
         char const* p = f.c_str();
         while (*p != '\0' && v.rowCount < PlayerView::kRows) {

@@ -504,6 +504,50 @@ TEST_F(PlayerViewLoopTest, TheWeaponStripShowsTheClipAndTheReloadBar) {
 }
 
 namespace {
+struct ZoomLooked {
+    bool before = true, in = false, after = true;
+    float zoom = 0.0f, plainZoom = 0.0f;
+};
+}  // namespace
+
+// The aim view as the view reads it: the zoom button's view narrows the picture, and the view
+// says so with how many times nearer it shows things (the plain view's 60 degrees against the
+// aim view's 35: about 1.8); out of it again, the plain picture.
+TEST_F(PlayerViewLoopTest, TheAimViewShowsAsAZoomedPicture) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    static ZoomLooked looked;
+    looked = ZoomLooked();
+    PlayLoop play;
+    play.nullGL = true;
+    play.onTurn = [](Main& game, int turn) {
+        MC* mc = game.m_mc;
+        if (game.m_state != GS_PLAY || mc == nullptr || game.m_player != mc) return turn < 600;
+        mc->m_invulnerable = true;
+        PlayerView const& v = SeenByPlayer();
+        if (turn == 10) {
+            looked.before = v.zoomed;
+            mc->EnterZoom();
+        }
+        if (turn == 40) {
+            looked.in = v.zoomed;
+            looked.zoom = v.zoom;
+            mc->ExitZoom(true);
+        }
+        if (turn == 70) {
+            looked.after = v.zoomed;
+            looked.plainZoom = v.zoom;
+        }
+        return turn < 70;
+    };
+    EXPECT_EQ(0, play.Run());
+    EXPECT_FALSE(looked.before);
+    EXPECT_TRUE(looked.in);
+    EXPECT_NEAR(1.8f, looked.zoom, 0.1f);
+    EXPECT_FALSE(looked.after);
+    EXPECT_EQ(1.0f, looked.plainZoom);
+}
+
+namespace {
 struct LedgeLooked {
     bool platform = false;
     float highStep = 0.0f, lowStep = 0.0f;  // the platform's top over the ground where he stands

@@ -429,7 +429,9 @@ INSTANTIATE_TEST_SUITE_P(CampaignLevels, LevelLayout, ::testing::Range(1, 14),
 //   it at full life;
 // - every script that sends out riflemen runs where none of those it is the first to send from
 //   their waypoints stands within 1,000 units of its trigger, and the next such script's trigger
-//   stands at least 1,000 units on, so that one fight is met before the next begins;
+//   stands at least 1,000 units on, so that one fight is met before the next begins (a script
+//   that sends riflemen only to waypoints one before it filled is that fight again, its soldiers
+//   standing before him as the first ones did);
 // - every place a script sets him down (on foot, on a jeep's gun, on a tank) is on the way.
 class LateLevelFights : public ::testing::TestWithParam<int> {};
 
@@ -500,6 +502,12 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
     ASSERT_FALSE(fights.empty());
     std::set<int> met;  // waypoints a fight before sent riflemen out of: they stand for that one
     for (int slot : layout.firstSlots) met.insert(riflemenOf[slot].begin(), riflemenOf[slot].end());
+    std::vector<bool> own(fights.size(), false);  // sends riflemen to a waypoint none before it did
+    {
+        std::set<int> before = met;
+        for (size_t k = 0; k < fights.size(); ++k)
+            for (int waypoint : riflemenOf[fights[k].second]) own[k] = before.insert(waypoint).second || own[k];
+    }
     for (size_t k = 0; k < fights.size(); ++k) {
         const int slot = fights[k].second;
         const Point trigger = at(map.triggerOfSlot[slot]);
@@ -507,7 +515,7 @@ TEST_P(LateLevelFights, TheOpeningSparesHimAndEachFightIsMetOnItsOwn) {
             if (!met.insert(waypoint).second) continue;
             EXPECT_GE(apart(at(waypoint), trigger), kClose) << "slot " << slot << "'s rifleman at waypoint " << waypoint;
         }
-        if (k + 1 < fights.size()) {
+        if (k + 1 < fights.size() && own[k + 1]) {
             EXPECT_GE(fights[k + 1].first - fights[k].first, kClose) << "slots " << slot << " and " << fights[k + 1].second;
         }
     }
@@ -527,6 +535,8 @@ static float LateLevelEnemyReach(int unitType) {
 //   checkpoint lies beyond the gun's reach, or behind a wall, of each soldier, launcher man and tank that a script
 //   run before it (the opening's, a trigger's short of it on the way and the scripts those run)
 //   sent out; those a scene kills too, since a player may cut the scene short before it does.
+//   Level 11's fights come close one after another along its street: there those standing short
+//   of a checkpoint count as fought (he came past them), and only those still before him count.
 TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
     const int level = GetParam();
     const ScriptWorldLayout layout = LayoutOf(level);
@@ -584,6 +594,7 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
         const float along = alongTheWay(p);
         for (const Sent& s : sent) {
             if (s.runs > along || AWallBetween(walls, s.at, p)) continue;
+            if (level == 11 && NearestAlong(layout.route, s.at[0], s.at[1]) < along) continue;
             EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach) << "checkpoint " << checkpoint << " in reach of " << s.who;
         }
     }
@@ -592,16 +603,26 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
 INSTANTIATE_TEST_SUITE_P(LateLevels, LateLevelFights, ::testing::Range(9, 14),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
-// Level 12 on foot: its triggers and checkpoints reach across the whole of the road's ground (560
-// wide, a player beside the road walked past every fight and won without one); and each enemy
-// he has no way to fight there (the tanks, which no round of his hurts, the guards the scripts
-// make untargetable, and the launchers, whose one round kills him from beyond his rifle's
-// reach) stands where a wall hides from his gun every point of the ground a player can walk to
-// from the road within its reach.
-TEST(Level12OnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt) {
-    const ScriptWorldLayout layout = SampleLevel12Layout();
+// Levels 11 and 12 on foot: their triggers and checkpoints reach across the whole of the
+// street's or road's ground (560 wide, a player beside the road walked past every fight and won
+// without one); and each enemy he has no way to fight there (the tanks, half-tracks and jeeps,
+// which no round of his hurts, the guards the scripts make untargetable, and the launchers,
+// whose one round kills him from beyond his rifle's reach) stands where a wall hides from his
+// gun every point of the ground a player can walk to from the way within its reach.
+struct OnFootLevel {
+    int level;
+    std::set<int> unfoughtTypes;
+    bool untargetable;
+    size_t least;  // how many such enemies the level sends out at least
+};
+const float kVehicleGunReach = 3650.0f;
+class LevelsOnFoot : public ::testing::TestWithParam<OnFootLevel> {};
+
+TEST_P(LevelsOnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt) {
+    const OnFootLevel row = GetParam();
+    const ScriptWorldLayout layout = LayoutOf(row.level);
     ScriptWorldMap map;
-    const LevelBuilder world = BuildRouteWorld(12, layout, &map);
+    const LevelBuilder world = BuildRouteWorld(row.level, layout, &map);
     const float kGroundAcross = 2048.0f, kOnTheWay = 300.0f, kStep = 200.0f;
     std::vector<int> across = map.checkpoints;
     for (const auto& t : map.triggerOfSlot) across.push_back(t.second);
@@ -617,25 +638,25 @@ TEST(Level12OnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt) 
     std::map<int, int> unfought;  // waypoint -> the unit type sent there
     std::set<int> untargetable;
     std::map<int, int> sentTo;
-    for (const ParsedScript& script : CompiledScriptFile(12, SCRIPT_TABLE_TRIGGER).scripts) {
+    for (const ParsedScript& script : CompiledScriptFile(row.level, SCRIPT_TABLE_TRIGGER).scripts) {
         if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
         for (const ParsedCommand& c : script.commands) {
             if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self) {
                 sentTo[c.args[2].i] = c.args[0].i;
-                if (c.args[0].i == 1 || c.args[0].i == 2 || c.args[0].i == 6 || c.args[0].i == 8)
-                    unfought[c.args[2].i] = c.args[0].i;
+                if (row.unfoughtTypes.count(c.args[0].i) != 0) unfought[c.args[2].i] = c.args[0].i;
             }
-            if (c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self) untargetable.insert(c.args[0].i);
+            if (row.untargetable && c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self) untargetable.insert(c.args[0].i);
         }
     }
     for (int w : untargetable)
         if (sentTo.count(w) != 0) unfought[w] = sentTo[w];
-    ASSERT_GE(unfought.size(), 10u);
+    ASSERT_GE(unfought.size(), row.least);
     const std::vector<LevelWall> walls = WallsOf(world);
     for (const auto& u : unfought) {
         Point spot{};
         ASSERT_TRUE(world.PositionOf(u.first, &spot)) << "waypoint " << u.first;
-        const float reach = LateLevelEnemyReach(u.second);
+        // (A jeep's or a half-track's gun: 3,500 and 3,650.)
+        const float reach = u.second == 4 || u.second == 7 ? kVehicleGunReach : LateLevelEnemyReach(u.second);
         ASSERT_GT(reach, 0.0f) << "type " << u.second;
         int seen = 0;
         std::string first;
@@ -714,6 +735,51 @@ TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstR
         }
     }
     EXPECT_GT(soldiers, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(StreetAndRoad, LevelsOnFoot,
+                         ::testing::Values(OnFootLevel{11, {1, 4, 7}, false, 6}, OnFootLevel{12, {1, 2, 6, 8}, true, 10}),
+                         [](const ::testing::TestParamInfo<OnFootLevel>& info) { return "Level" + std::to_string(info.param.level); });
+
+// Level 11's street fights: each group the scripts send out (but those walled off in the yards
+// beside the street) stands beyond its riflemen's reach
+// of the trigger that sends it (a player crossing it is out of their reach) and within the
+// reach of his rifle in the aim view (2,300 and a quarter again), drawn from there (the level's
+// soldier drawing distance counts across and along), and in the open: no wall between it and
+// the street abreast of it (behind a yard's row of houses none of his rounds reached them, and
+// the objective that marks the nearest rifleman led him back along the street to them).
+TEST(LevelElevenFights, EachGroupIsMetInTheOpenFromBeyondItsReachWithinTheAimViews) {
+    const ScriptWorldLayout layout = LayoutOf(11);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(11, layout, &map);
+    const float kRifleReach = 2300.0f, kAimViewReach = 2875.0f;
+    const std::vector<LevelWall> walls = WallsOf(world);
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    std::set<int> sent;  // waypoints a script before sent riflemen out of
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER).scripts) {
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[0].i < 0 || c.args[0].i > 3) continue;
+            const int w = c.args[2].i;
+            if (!sent.insert(w).second || opening.count(script.slot) != 0 || trigger == map.triggerOfSlot.end()) continue;
+            const auto walledOff = layout.gunsReachOf.find(w);  // (a launcher man in a yard)
+            if (walledOff != layout.gunsReachOf.end() && walledOff->second <= 0.0f) continue;
+            Point from{}, spot{};
+            ASSERT_TRUE(world.PositionOf(trigger->second, &from) && world.PositionOf(w, &spot)) << "slot " << script.slot;
+            if (DistanceToRoute(layout.route, from[0], from[1]) > 300.0f) continue;  // a trap past the end
+            const std::string who = "slot " + std::to_string(script.slot) + "'s rifleman at waypoint " + std::to_string(w);
+            // (The trigger reaches across the whole ground: he may cross it abreast of the group.)
+            const float along = NearestAlong(layout.route, spot[0], spot[1]);
+            EXPECT_GT(along - NearestAlong(layout.route, from[0], from[1]), kRifleReach) << who;
+            EXPECT_LE(std::hypot(spot[0] - from[0], spot[1] - from[1]), kAimViewReach) << who;
+            EXPECT_LE(std::fabs(spot[0] - from[0]) + std::fabs(spot[1] - from[1]), layout.settings.viewDistance[2]) << who;
+            const std::array<float, 3> street = WayPoint(layout.route, along, 0.0f);
+            EXPECT_FALSE(AWallBetween(walls, street, spot)) << who << " stands behind a wall";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 // Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off

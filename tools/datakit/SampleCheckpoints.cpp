@@ -19,10 +19,8 @@ using Point = std::array<float, 3>;
 
 // A trigger this far from the way or more stands off it (a trap past its end).
 const float kOffTheWay = 300.0f;
-// How far the candidates stand apart along the way, and how far short of a fight's trigger
-// the nearest of them may stand.
+// How far the candidates stand apart along the way.
 const float kCandidateStep = 100.0f;
-const float kShortOfTheFight = 700.0f;
 
 
 struct Sent {
@@ -52,7 +50,7 @@ float EnemyReach(int unitType) {
     }
 }
 
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought, float shortOfTheFight) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -95,23 +93,37 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart) {
     float length = 0.0f;
     for (size_t k = 1; k < layout->route.size(); ++k)
         length += std::hypot(layout->route[k][0] - layout->route[k - 1][0], layout->route[k][1] - layout->route[k - 1][1]);
-    auto safe = [&](float along) {
+    auto safe = [&](float along, bool passed) {
         const Point p = WayPoint(layout->route, along, 0.0f);
-        for (const Sent& s : sent)
+        for (const Sent& s : sent) {
+            if (passed && NearestAlong(layout->route, s.at[0], s.at[1]) < along) continue;
             if (s.released <= along && std::hypot(s.at[0] - p[0], s.at[1] - p[1]) <= s.reach) return false;
+        }
         return true;
     };
-    // The last place short of each fight and past the one before it where none reaches him.
-    float kept = 0.0f, before = 0.0f;
-    for (float fight : fights) {
-        for (float c = fight - kShortOfTheFight; c >= std::max(kept + apart, before + kShortOfTheFight); c -= kCandidateStep) {
-            if (!safe(c)) continue;
-            layout->checkpointsAt.push_back(c / length);
-            kept = c;
-            break;
+    // The last place short of each fight and past the one before it where none reaches him;
+    // with passedFought, also one where none of those still before him does, wherever the first
+    // rule left more than `apart` to the nearest checkpoint.
+    std::vector<float> kept;
+    for (bool passed : {false, true}) {
+        if (passed && !passedFought) break;
+        float before = 0.0f;
+        for (float fight : fights) {
+            for (float c = fight - shortOfTheFight; c >= before + shortOfTheFight; c -= kCandidateStep) {
+                if (std::any_of(kept.begin(), kept.end(), [&](float k) { return std::fabs(k - c) < apart; }) ||
+                    (!passed && !kept.empty() && c < kept.back() + apart)) {
+                    if (!passed) break;
+                    continue;
+                }
+                if (!safe(c, passed)) continue;
+                kept.push_back(c);
+                break;
+            }
+            before = fight;
         }
-        before = fight;
     }
+    std::sort(kept.begin(), kept.end());
+    for (float c : kept) layout->checkpointsAt.push_back(c / length);
 }
 
 std::vector<RouteProp> PropsAlongTheWay(const std::vector<std::array<float, 3>>& route, const std::vector<int>& models,

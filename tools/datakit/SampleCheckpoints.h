@@ -20,8 +20,12 @@ float EnemyReach(int unitType);
 // before it does) stands beyond his gun's reach, at least `apart` units past the checkpoint
 // before. A fight with no such place short of it gets none: the player comes back to the one
 // before. Builds the level once to see where its triggers and soldiers stand. Soldiers the
-// layout hides the way from (gunsReachOf 0) reach no one on it.
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart);
+// layout hides the way from (gunsReachOf 0) reach no one on it. With `passedFought`, those
+// standing short of a place count as fought there (a player who came so far along the way got
+// past each of them), and only those still before him must be out of reach, where the rule
+// above left none within `apart`. The nearest candidate stands `shortOfTheFight` short of the
+// fight's trigger.
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought = false, float shortOfTheFight = 700.0f);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
 // the order of the way): each group's trigger (slotsAlong) so far past the one before that the

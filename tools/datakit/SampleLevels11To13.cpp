@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleCheckpoints.h"
+#include "tools/datakit/SampleFights.h"
 #include "tools/datakit/SampleLevel2.h"
 #include "tools/datakit/SampleRouteWorlds.h"
 
@@ -23,6 +25,20 @@ namespace {
 // how far apart along the way its riflemen stand: met one or two at a time.
 const float kFirstSeen = 1300.0f;
 const float kRiflemenApart = 350.0f;
+// How far across the way level 11's triggers and final checkpoint reach: its whole ground.
+const float kAcrossTheGround = 2400.0f;
+// Level 11: how far short of a fight's trigger its checkpoints stand (the soldiers of the fight
+// before stand further back), and how far apart at least; how far ahead of its trigger each
+// group stands, all of its riflemen side by side across the street: beyond their 2,300-unit
+// reach of a player crossing it, within the 2,875 his rifle reaches in the aim view (one behind
+// another, the street grew longer than the 255 patches a scene holds); and how far past a
+// fight's trigger the next one's stands at most.
+const float kShortOfTheFight = 300.0f;
+const float kLevel11CheckpointsApart = 500.0f;
+const float kLevel11FirstSeen = 2700.0f;
+const float kLevel11RiflemenApart = 0.0f;
+const float kLevel11NextFight = 2400.0f;
+const int kLevel11SoldiersDrawn = 4000;
 // How many more steps of the way a fight's trigger stands from the one before it than a quiet
 // one: the fights spread along the way, one over before the next begins.
 const float kFightSteps = 20.0f;
@@ -49,6 +65,100 @@ const float kLevel13TriggerWidth = 2400.0f;
 const float kLevel13ResentPast = 1000.0f;
 // How far off the track's middle a waypoint's slots may stand (its ground reaches 512).
 const float kLevel13RowsWithin = 480.0f;
+
+// The scripts that send soldiers only to spots an earlier one filled (a second way into the
+// same fight: level 11's slot 7 sends slot 6's five riflemen out again) run a few steps past the
+// trigger of the one that first filled them, so that those they send stand before the player
+// as the first ones did, not on ground he has left behind him (spawned there, five at once shot
+// him from behind where he came back to the checkpoint past them, again and again).
+void ResendersBesideTheirGroup(ScriptWorldLayout* layout) {
+    const float kStep = 100.0f;
+    std::map<int, int> firstSentBy;  // waypoint -> the slot that first sent enemies there
+    std::vector<std::pair<float, int>> order;
+    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
+    std::sort(order.begin(), order.end());
+    std::map<int, const ParsedScript*> bySlot;
+    const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
+    for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+    std::map<int, int> resentAfter;  // first sender -> how many re-senders stand past it
+    // (The opening's soldiers stand where the layout placed them: the opening sends them first.)
+    for (int slot : layout->firstSlots)
+        if (bySlot.count(slot) != 0)
+            for (const ParsedCommand& c : bySlot[slot]->commands)
+                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self) firstSentBy.emplace(c.args[2].i, slot);
+    for (const auto& o : order) {
+        if (bySlot.count(o.second) == 0) continue;
+        int first = -1;
+        bool own = false;
+        for (const ParsedCommand& c : bySlot[o.second]->commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            const auto earlier = firstSentBy.find(c.args[2].i);
+            if (earlier == firstSentBy.end()) {
+                own = true;
+                firstSentBy[c.args[2].i] = o.second;
+            } else if (first < 0) {
+                first = earlier->second;
+            }
+        }
+        if (own || first < 0 || layout->slotsAlong.count(first) == 0) continue;
+        layout->slotsAlong[o.second] = layout->slotsAlong[first] + kStep * static_cast<float>(++resentAfter[first]);
+    }
+}
+
+// The fights one close after another: where a trigger stands further than `gap` past the one
+// before, it and every one after it come nearer by the difference, and the way's end with
+// them. The player fights each group from about its trigger, beyond the group's reach, and
+// walks on to the next once it has fallen; 500 past the group before, level 11's street ran
+// 127,500 units, more than a quarter hour's walk with its fights.
+void CloseUpTheFights(ScriptWorldLayout* layout, float gap) {
+    std::vector<std::pair<float, int>> order;
+    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
+    std::sort(order.begin(), order.end());
+    float cut = 0.0f;
+    for (size_t k = 1; k < order.size(); ++k) {
+        cut += std::max(0.0f, order[k].first - order[k - 1].first - gap);
+        layout->slotsAlong[order[k].second] = order[k].first - cut;
+    }
+    if (layout->route.size() != 2) throw std::runtime_error("CloseUpTheFights: a straight way of two points");
+    std::array<float, 3>& end = layout->route.back();
+    const float length = std::hypot(end[0] - layout->route[0][0], end[1] - layout->route[0][1]);
+    const float keep = (length - cut) / length;
+    for (int i = 0; i < 2; ++i) end[i] = layout->route[0][i] + (end[i] - layout->route[0][i]) * keep;
+}
+
+
+// The riflemen a fight sends out beside a yard stand on the street before its row of houses,
+// not behind the row in the yard (the right of the street beyond 330 units): there no round of
+// his reached them, nor he them, and the objective that marks the nearest rifleman led him back
+// along the street to one, 50,000 units and the rest of a run.
+void RiflemenBeforeTheYards(ScriptWorldLayout* layout, const std::set<int>& unfought) {
+    const float kYardReach = 1400.0f, kBehindTheRow = -300.0f, kBeforeTheRow = -100.0f;
+    std::vector<float> yards;
+    for (int u : unfought) {
+        const auto placed = layout->places.find(u);
+        if (placed != layout->places.end()) yards.push_back(NearestAlong(layout->route, placed->second[0], placed->second[1]));
+    }
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(layout->level, *layout, &map);
+    const std::array<float, 3>& from = layout->route.front();
+    const std::array<float, 3>& to = layout->route.back();
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            const int w = c.args[2].i;
+            std::array<float, 3> at{};
+            if (unfought.count(w) != 0 || layout->places.count(w) != 0 || !trial.PositionOf(w, &at)) continue;
+            // (Left of the way positive, as the builder lays soldiers beside it.)
+            const float left = ((to[0] - from[0]) * (at[1] - from[1]) - (to[1] - from[1]) * (at[0] - from[0])) / length;
+            const float along = NearestAlong(layout->route, at[0], at[1]);
+            if (left > kBehindTheRow ||
+                std::none_of(yards.begin(), yards.end(), [&](float y) { return std::fabs(y - along) <= kYardReach; }))
+                continue;
+            layout->places[w] = WayPoint(layout->route, along, kBeforeTheRow);
+        }
+    }
+}
 }  // namespace
 
 ScriptWorldLayout SampleLevel11Layout() {
@@ -67,27 +177,46 @@ ScriptWorldLayout SampleLevel11Layout() {
     for (int k = 0; k < 7; ++k)
         layout.places[caught[k]] = {{4700.0f + 1300.0f * static_cast<float>(k), k % 2 ? 480.0f : -480.0f, 0.0f}};
     layout.startYaw = 90.0f;        // up the high street
-    // The failures and deadly blows off the way; each later group first seen well out, its
-    // riflemen apart along the street.
-    FightAlongTheWay(&layout, kFirstSeen, kRiflemenApart, 0.0f);
+    // The failures and deadly blows off the way; each later group first seen at the edge of its
+    // riflemen's reach.
+    FightAlongTheWay(&layout, kLevel11FirstSeen, kLevel11RiflemenApart, 0.0f);
     layout.fightSteps = kFightSteps;
-    layout.routeTriggerWidth = kTriggerWidth;
+    layout.routeTriggerWidth = kAcrossTheGround;
+    layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER));
-    // A market town taken on foot along its long high street east: each group past the one
-    // before out of reach of those he left standing.
+    // The enemies a player on foot has no way to fight (the half-tracks and the jeep, which no
+    // round of his hurts, and the launcher men, whose one round kills him from beyond his
+    // rifle's reach) stand beside the street in closed yards that hide it from their guns.
+    const std::set<int> unfought = UnfoughtOnFoot(11, {1, 4, 7}, false);
+    for (int u : unfought) layout.gunsReachOf[u] = 0.0f;
+    // A market town taken on foot along its long high street east, its fights close one after
+    // another.
     SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, false, kLongest);
+    ResendersBesideTheirGroup(&layout);
+    CloseUpTheFights(&layout, kLevel11NextFight);
+    const std::vector<YardWall> yards = YardsBesideTheWay(&layout, unfought);
+    RiflemenBeforeTheYards(&layout, unfought);
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kGrassTexture, kL2StoneTexture, route, 260.0f); };
     layout.settings = RouteSky(0xA8A49A, 1300, 3900, 0.8f);  // smoke and dust over the roofs
+    // Soldiers drawn out to where the aim view's rifle reaches one standing beside the street
+    // (the distance is counted across and along: at 3,000, a group 2,600 up the street and 440
+    // off its middle was drawn only once he had walked on into its reach).
+    layout.settings.viewDistance[2] = kLevel11SoldiersDrawn;
     std::vector<RouteProp> art = CoverAlongRoute(&layout, kCoverEvery, kCoverAcross);
     // Houses on both sides of every street, stone ones in the old quarter.
     const std::vector<RouteProp> houses =
         PropsAlongTheWay(route, {kObjHouse, kObjStoneHouse, kObjStoneHouse, kObjHouse, kObjWall}, 950.0f, 470.0f);
     art.insert(art.end(), houses.begin(), houses.end());
-    layout.dress = [art](LevelBuilder* level) { DressRoute(level, 60.0f, {{8000, -2600, 0}}, art); };
-    // A fall brings him back short of the fight he fell in, out of reach of those he left
-    // standing.
-    CheckpointsOutOfReach(&layout, 1000.0f);
+    layout.dress = [art, yards](LevelBuilder* level) {
+        DressRoute(level, 60.0f, {{8000, -2600, 0}}, art);
+        DressYards(level, yards);
+    };
+    // A fall brings him back a few steps short of the fight he fell in, past the ones before
+    // it and out of reach of those still ahead: the street's fights come close one after
+    // another, and a checkpoint out of reach of every one sent out before stood only at its
+    // start and half way along (each fall there sent him back through the opening's riflemen).
+    CheckpointsOutOfReach(&layout, kLevel11CheckpointsApart, true, kShortOfTheFight);
     return layout;
 }
 

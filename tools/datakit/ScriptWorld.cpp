@@ -1506,22 +1506,70 @@ ParsedScriptFile CompiledScriptFile(int level, ScriptTable table) {
 }
 
 namespace {
-// Level 12: how far right of the road the enemies its player does not fight stand, and the yard
-// of houses they stand in: its row along the road (how far right of it, how deep and high) and
-// how far along the road it reaches either side of them, its ends closed to the ground's edge.
-const float kLevel12ScreenedOff = 495.0f;
-const float kLevel12ScreenOff = 330.0f;
-const float kLevel12ScreenDepth = 60.0f;
-const float kLevel12ScreenHigh = 300.0f;
-const float kLevel12YardHalf = 1200.0f;
-// How far either side of the road's middle its ground reaches.
-const float kLevel12GroundHalf = 1024.0f;
+// How far right of the way the enemies a player on foot does not fight stand, and the yard of
+// houses they stand in: its row along the way (how far right of it, how deep and high) and how
+// far along the way it reaches either side of them, its ends closed to the ground's edge.
+const float kYardScreenedOff = 495.0f;
+const float kYardScreenOff = 330.0f;
+const float kYardScreenDepth = 60.0f;
+const float kYardScreenHigh = 300.0f;
+const float kYardHalf = 1200.0f;
+// How far either side of a straight way's middle its ground reaches.
+const float kWayGroundHalf = 1024.0f;
 // The wall model's own depth and height.
 const float kWallModelDepth = 20.0f;
 const float kWallModelHigh = 150.0f;
-// How far ahead of its trigger a group's first rifleman stands: just past his rifle's reach.
+// Level 12: how far ahead of its trigger a group's first rifleman stands: just past his rifle's
+// reach.
 const float kLevel12FirstSeen = 2500.0f;
 }  // namespace
+
+std::set<int> UnfoughtOnFoot(int level, const std::set<int>& unitTypes, bool untargetable) {
+    std::set<int> unfought;
+    const ParsedScriptFile triggers = CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER);
+    for (const ParsedScript& script : triggers.scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && unitTypes.count(c.args[0].i) != 0)
+                unfought.insert(c.args[2].i);
+            if (untargetable && c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self) unfought.insert(c.args[0].i);
+        }
+    }
+    return unfought;
+}
+
+std::vector<YardWall> YardsBesideTheWay(ScriptWorldLayout* layout, const std::set<int>& unfought) {
+    std::vector<YardWall> screens;
+    ScriptWorldMap trialMap;
+    const LevelBuilder trial = BuildRouteWorld(layout->level, *layout, &trialMap);
+    for (int u : unfought) {
+        std::array<float, 3> at{};
+        if (!trial.PositionOf(u, &at)) continue;
+        const float along = NearestAlong(layout->route, at[0], at[1]);
+        layout->places[u] = WayPoint(layout->route, along, -kYardScreenedOff);
+        // The yard: a row of houses along the way, and one across at either end to the ground's
+        // edge (a player who went round the row's end stood in their sights).
+        float heading = 0.0f;
+        const std::array<float, 3> middle = WayPoint(layout->route, along, -kYardScreenOff, &heading);
+        layout->solids.push_back(SolidAt(middle, heading, 2.0f * kYardHalf, kYardScreenDepth, kYardScreenHigh, kKindObstacle));
+        for (float on = -kYardHalf + 200.0f; on < kYardHalf; on += 400.0f)
+            screens.push_back({WayPoint(layout->route, along + on, -kYardScreenOff), heading});
+        const float deep = kWayGroundHalf - kYardScreenOff;
+        for (float end : {-kYardHalf, kYardHalf}) {
+            const std::array<float, 3> side = WayPoint(layout->route, along + end, -kYardScreenOff - deep / 2.0f);
+            layout->solids.push_back(SolidAt(side, heading + 90.0f, deep, kYardScreenDepth, kYardScreenHigh, kKindObstacle));
+            for (float out = 200.0f; out < deep; out += 400.0f)
+                screens.push_back({WayPoint(layout->route, along + end, -kYardScreenOff - out), heading + 90.0f});
+        }
+    }
+    return screens;
+}
+
+void DressYards(LevelBuilder* level, const std::vector<YardWall>& walls) {
+    for (const YardWall& w : walls)
+        level->AddSceneObject(kObjWall, w.middle, w.heading, ScenePackedFlags(15, 0, false, 0),
+                              {{1.0f, kYardScreenDepth / kWallModelDepth, kYardScreenHigh / kWallModelHigh}});
+}
 
 ScriptWorldLayout SampleLevel12Layout() {
     ScriptWorldLayout layout;
@@ -1554,21 +1602,7 @@ ScriptWorldLayout SampleLevel12Layout() {
     // and fell to the first that came, again and again), stand beside the road behind a row of
     // houses that hides it from their guns, as level 10's tank: the road is spaced, covered and
     // kept for the riflemen he fights.
-    std::set<int> unfought;  // their waypoints
-    {
-        const ParsedScriptFile triggers = CompiledScriptFile(kSampleLevel12, SCRIPT_TABLE_TRIGGER);
-        for (const ParsedScript& script : triggers.scripts) {
-            if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
-            for (const ParsedCommand& c : script.commands) {
-                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && (c.args[0].i == 6 || c.args[0].i == 8))
-                    unfought.insert(c.args[2].i);
-                if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && (c.args[0].i == 1 || c.args[0].i == 2))
-                    unfought.insert(c.args[2].i);
-                if (c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self)
-                    unfought.insert(c.args[0].i);
-            }
-        }
-    }
+    const std::set<int> unfought = UnfoughtOnFoot(kSampleLevel12, {1, 2, 6, 8}, true);
     for (int u : unfought) layout.gunsReachOf[u] = 0.0f;
     // A long cobbled road straight across the fields (its ground a strip within the 255 patches
     // a scene holds): each group of riflemen stands far enough past the one before that the
@@ -1576,32 +1610,7 @@ ScriptWorldLayout SampleLevel12Layout() {
     // where each one's rifle first reaches it.
     SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 128000.0f);
     layout.coverWhereGunsReach = 2300.0f;
-    std::vector<std::pair<std::array<float, 3>, float>> screens;  // a wall's middle, its heading
-    {
-        ScriptWorldMap trialMap;
-        const LevelBuilder trial = BuildRouteWorld(kSampleLevel12, layout, &trialMap);
-        for (int u : unfought) {
-            std::array<float, 3> at{};
-            if (!trial.PositionOf(u, &at)) continue;
-            const float along = NearestAlong(layout.route, at[0], at[1]);
-            layout.places[u] = WayPoint(layout.route, along, -kLevel12ScreenedOff);
-            // The yard: a row of houses along the road, and one across at either end to the
-            // ground's edge (a player who went round the row's end stood in their sights).
-            float heading = 0.0f;
-            const std::array<float, 3> middle = WayPoint(layout.route, along, -kLevel12ScreenOff, &heading);
-            layout.solids.push_back(SolidAt(middle, heading, 2.0f * kLevel12YardHalf, kLevel12ScreenDepth, kLevel12ScreenHigh,
-                                            kKindObstacle));
-            for (float on = -kLevel12YardHalf + 200.0f; on < kLevel12YardHalf; on += 400.0f)
-                screens.push_back({WayPoint(layout.route, along + on, -kLevel12ScreenOff), heading});
-            const float deep = kLevel12GroundHalf - kLevel12ScreenOff;
-            for (float end : {-kLevel12YardHalf, kLevel12YardHalf}) {
-                const std::array<float, 3> side = WayPoint(layout.route, along + end, -kLevel12ScreenOff - deep / 2.0f);
-                layout.solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel12ScreenDepth, kLevel12ScreenHigh, kKindObstacle));
-                for (float out = 200.0f; out < deep; out += 400.0f)
-                    screens.push_back({WayPoint(layout.route, along + end, -kLevel12ScreenOff - out), heading + 90.0f});
-            }
-        }
-    }
+    const std::vector<YardWall> screens = YardsBesideTheWay(&layout, unfought);
     const auto route = layout.route;
     float length = 0.0f;
     for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
@@ -1618,9 +1627,7 @@ ScriptWorldLayout SampleLevel12Layout() {
     art.insert(art.end(), houses.begin(), houses.end());
     layout.dress = [art, screens](LevelBuilder* level) {
         DressRoute(level, 100.0f, {{-3000, 4000, 2500}}, art);
-        for (const auto& w : screens)
-            level->AddSceneObject(kObjWall, w.first, w.second, ScenePackedFlags(15, 0, false, 0),
-                                  {{1.0f, kLevel12ScreenDepth / kWallModelDepth, kLevel12ScreenHigh / kWallModelHigh}});
+        DressYards(level, screens);
     };
     // A fall brings him back short of the fight he fell in, out of reach of those he left
     // standing.

@@ -348,6 +348,23 @@ enum { kSampleLevel12 = 12 };
 LevelBuilder SampleLevel12(ScriptWorldMap* map = nullptr);
 ScriptWorldLayout SampleLevel12Layout();
 
+// The waypoints of a level's trigger scripts that a player on foot does not fight: those they
+// send soldiers or vehicles of `unitTypes` to, and with `untargetable` those they make
+// untargetable.
+std::set<int> UnfoughtOnFoot(int level, const std::set<int>& unitTypes, bool untargetable);
+
+// A wall of the yards below: its middle and heading.
+struct YardWall {
+    std::array<float, 3> middle;
+    float heading;
+};
+// On a straight way whose fights the layout has spaced: each of `unfought` (their gunsReachOf 0)
+// stands right of the way, in a yard of houses along it closed at both ends to the ground's
+// edge, which hides every point a player walks to from the way from his guns. The yards' solids
+// go to the layout; their walls, for its art (DressYards), are returned.
+std::vector<YardWall> YardsBesideTheWay(ScriptWorldLayout* layout, const std::set<int>& unfought);
+void DressYards(LevelBuilder* level, const std::vector<YardWall>& walls);
+
 // Builds the level into `out` (a fresh builder of the layout's level). False with a message
 // ("file:line: ...") when the scripts cannot share one world.
 bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* waypoints,
