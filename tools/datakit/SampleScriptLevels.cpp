@@ -865,17 +865,19 @@ const float kLevel6Posts = 400.0f;
 // block of houses, and a player going round it was held against the block.) The enemies'
 // waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
 const float kLevel6GunsReach = 2200.0f;
-// Each leaves a gap a player walks through between it and the houses, whichever way it is
-// measured: just past a bend the corner of the block it goes round left some 90 units.
+// Each leaves a gap a player walks through between its ends and the houses, whichever way it is
+// measured: just past a bend the corner of the block it goes round stood some 100 units
+// slantwise off one end, and a player going round was held there for minutes.
 const float kLevel6GapBesideTheSandbags = 160.0f;
 // The block of houses at each bend stops this far short of the bend's end: its corner stood 210
 // off the middle of the street the bend takes, within the street, and some 100 slantwise off the
 // end of the sandbags across it; a player coming round the corner (the arrow on down the street
 // points past the corner, toward the block) met the sandbags and the corner as one solid, and
-// going round them the block's side took him back down the street he came by. Now the corner
-// stands 420 off the street's middle, beside it, and the sandbags keep their place just past
-// the bend, the first cover a player has there.
-const float kLevel6BlockShort = 300.0f;
+// going round them the block's side took him back down the street he came by. Cut back 90 the
+// block still hides the group past the bend from its trigger (cut back 300, the first soldier
+// stood in sight of it, 2,860 off) and still stops the blind rockets fired down the street
+// before it (cut back 300, those of the battle's launcher men burst on the checkpoint 4,000 on).
+const float kLevel6BlockShort = 90.0f;
 // The block of houses at each bend reaches this far back from its street (800 on level 7): its
 // far corner then leaves a lane some 300 wide to the ground's edge, where at 800 it left 30 to
 // 160, and the ground behind the houses of the street before was a pocket closed on three
