@@ -1216,15 +1216,19 @@ TEST(LevelSixFights, EverySoldierSentToASpotIsMetAtAPostOfHisOwnOneAtATime) {
     EXPECT_EQ(4, spots) << "spots with posts:" << checked;
 }
 
-// Level 6's low sandbags across the street leave a gap a player walks through at either end:
-// one just past a bend left some 90 units to the corner of the block of houses the street went
-// round, and a player going round it was held there for minutes.
+// Level 6's low sandbags across the street leave a gap a player walks through at either end,
+// whichever way it is measured: one just past a bend left some 90 units straight across to the
+// corner of the block of houses the street went round, and a player going round it was held
+// there for minutes; another left 160 straight across but 100 slantwise to the block's corner,
+// and a player coming round the corner met the wall and the corner as one solid and went round
+// the block instead, back down the street he came by.
 TEST(LevelSixFights, APlayerWalksPastEitherEndOfEverySandbagWall) {
     const float kGap = 150.0f, kStepOut = 10.0f;
     const Built b = Build(6);
     const std::vector<Solid> solids = SightStoppers(b.world);
-    auto inASolid = [&](float x, float y) {
+    auto inASolid = [&](const Point& own, float x, float y) {
         return std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
+            if (s.at == own) return false;
             const float r = s.yaw * 0.0174532925f, dx = x - s.at[0], dy = y - s.at[1];
             return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= s.extent[0] / 2.0f &&
                    std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= s.extent[1] / 2.0f;
@@ -1234,13 +1238,55 @@ TEST(LevelSixFights, APlayerWalksPastEitherEndOfEverySandbagWall) {
     for (const LevelCover& c : CoverRecordsOf(b.world)) {
         const float r = c.yaw * 0.0174532925f;
         ++walls;
-        for (float side : {-1.0f, 1.0f})
-            for (float out = c.halfFace + kStepOut; out <= c.halfFace + kGap; out += kStepOut)
-                EXPECT_FALSE(inASolid(c.at[0] + std::cos(r) * side * out, c.at[1] + std::sin(r) * side * out))
-                    << "the wall at (" << static_cast<int>(c.at[0]) << ", " << static_cast<int>(c.at[1]) << ") is "
-                    << static_cast<int>(out - c.halfFace) << " from a solid";
+        for (float side : {-1.0f, 1.0f}) {
+            const float endX = c.at[0] + std::cos(r) * side * c.halfFace, endY = c.at[1] + std::sin(r) * side * c.halfFace;
+            bool narrow = false;
+            for (float out = kStepOut; out <= kGap && !narrow; out += kStepOut)
+                for (float turn = 0.0f; turn < 360.0f && !narrow; turn += 15.0f)
+                    narrow = inASolid(c.at, endX + std::cos(turn * 0.0174532925f) * out, endY + std::sin(turn * 0.0174532925f) * out);
+            EXPECT_FALSE(narrow) << "the wall at (" << static_cast<int>(c.at[0]) << ", " << static_cast<int>(c.at[1])
+                                 << ") leaves less than " << kGap << " to a solid at one end";
+        }
     }
     EXPECT_GT(walls, 10);
+}
+
+// The ground behind the houses of a street opens on round each bend's block of houses, along
+// the ground's edge: the block's far corners stood 30 and 160 from it, and the ground behind the
+// street before was a pocket closed on three sides, which a player going round the block the
+// wrong way came into and left only the way he came (some 150 s a time).
+TEST(LevelSixFights, EachBendsBlockLeavesALaneToTheGroundsEdge) {
+    const float kLane = 200.0f, kStep = 10.0f;
+    const Built b = Build(6);
+    const Way way{b.layout.route};
+    int blocks = 0;
+    for (const CollisionSpec& c : b.layout.solids) {
+        // The blocks: along a bend's slant, longer than any house.
+        if (c.kind != kKindObstacle || c.box.extent[0] < 1000.0f || std::fmod(std::fabs(c.box.yaw), 90.0f) < 1.0f) continue;
+        ++blocks;
+        const float r = c.box.yaw * 0.0174532925f, ux = std::cos(r), uy = std::sin(r);
+        float farthest = 0.0f;  // the corner farthest off the way
+        Point corner{};
+        for (float a : {-0.5f, 0.5f})
+            for (float d : {-0.5f, 0.5f}) {
+                const Point p{{c.box.pos[0] + ux * a * c.box.extent[0] - uy * d * c.box.extent[1],
+                               c.box.pos[1] + uy * a * c.box.extent[0] + ux * d * c.box.extent[1], 0.0f}};
+                float off = 0.0f;
+                way.Along(p, &off);
+                if (off > farthest) {
+                    farthest = off;
+                    corner = p;
+                }
+            }
+        // Out from that corner, away from the way (the streets run on along x), to the edge.
+        const Point on = way.At(way.Along(corner));
+        const float outward = corner[1] >= on[1] ? 1.0f : -1.0f;
+        float lane = 0.0f;
+        while (b.world.GroundUnder(corner[0], corner[1] + outward * (lane + kStep))) lane += kStep;
+        EXPECT_GE(lane, kLane) << "the block at (" << static_cast<int>(c.box.pos[0]) << ", " << static_cast<int>(c.box.pos[1])
+                               << ") leaves " << static_cast<int>(lane) << " to the ground's edge";
+    }
+    EXPECT_GT(blocks, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(WayLevels, CheckpointsOnTheWay, ::testing::Values(8),

@@ -338,7 +338,7 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         float yaw;
     };
     std::vector<Drawn> drawn;
-    const float street = 300.0f, depth = 800.0f;
+    const float street = 300.0f, depth = spacing.blockDepth;
     for (size_t b = 0; b < bends.size(); ++b) {
         const std::array<float, 3> from = route[1 + 2 * b], to = route[2 + 2 * b];
         const float s = to[1] > from[1] ? 1.0f : -1.0f;
@@ -349,9 +349,10 @@ std::vector<Fight> LayOutFights(ScriptWorldLayout* layout, const ParsedScriptFil
         auto at = [&](float on, float out) {
             return std::array<float, 3>{{from[0] + dx * on + nx * out, from[1] + dy * on + ny * out, 0.0f}};
         };
-        layout->solids.push_back(SolidAt(at((run - street) / 2.0f, street + depth / 2.0f), yaw, run + street, depth, 240,
+        const float end = run - spacing.blockShort;
+        layout->solids.push_back(SolidAt(at((end - street) / 2.0f, street + depth / 2.0f), yaw, end + street, depth, 240,
                                          kKindObstacle));
-        for (float on = -street + 150.0f; on < run; on += 300.0f) {
+        for (float on = -street + 150.0f; on < end; on += 300.0f) {
             drawn.push_back({house, at(on, street + 100.0f), yaw});
             drawn.push_back({stoneHouse, at(on, street + depth - 115.0f), yaw + 180.0f});
         }

@@ -16,6 +16,8 @@ namespace sample {
 struct FightSpacing {
     float lead = 400.0f;     // from a group's trigger on to the bend that hides the group
     float jog = 900.0f;      // the bend: the way steps aside this far (and as far on), round a block of houses
+    float blockDepth = 800.0f;  // how deep that block reaches back from its street
+    float blockShort = 0.0f;    // and how far short of the bend's end it stops along the street it takes
     float ahead = 1400.0f;   // the group's first soldier this far on past the bend
     float apart = 1000.0f;   // each further one this much further on, out of reach while the one before fights
     float across = 300.0f;   // beside the way, alternately left and right

@@ -944,10 +944,25 @@ const float kLevel6Posts = 400.0f;
 // block of houses, and a player going round it was held against the block.) The enemies'
 // waypoints the sandbags are laid out by are every one a script sends soldiers to (slotsBehind).
 const float kLevel6GunsReach = 2200.0f;
-// Each leaves a gap a player walks through between it and the houses: just past a bend the
-// corner of the block it goes round left some 90 units, and a player going round was held there
-// for minutes.
+// Each leaves a gap a player walks through between its ends and the houses, whichever way it is
+// measured: just past a bend the corner of the block it goes round stood some 100 units
+// slantwise off one end, and a player going round was held there for minutes.
 const float kLevel6GapBesideTheSandbags = 160.0f;
+// The block of houses at each bend stops this far short of the bend's end: its corner stood 210
+// off the middle of the street the bend takes, within the street, and some 100 slantwise off the
+// end of the sandbags across it; a player coming round the corner (the arrow on down the street
+// points past the corner, toward the block) met the sandbags and the corner as one solid, and
+// going round them the block's side took him back down the street he came by. Cut back 90 the
+// block still hides the group past the bend from its trigger (cut back 300, the first soldier
+// stood in sight of it, 2,860 off) and still stops the blind rockets fired down the street
+// before it (cut back 300, those of the battle's launcher men burst on the checkpoint 4,000 on).
+const float kLevel6BlockShort = 90.0f;
+// The block of houses at each bend reaches this far back from its street (800 on level 7): its
+// far corner then leaves a lane some 300 wide to the ground's edge, where at 800 it left 30 to
+// 160, and the ground behind the houses of the street before was a pocket closed on three
+// sides. A player going round the block the wrong way came in there and out again only the way
+// he came (some 150 s a time).
+const float kLevel6BlockDepth = 450.0f;
 // The spots several scripts send soldiers to, each with a post for every soldier they send, 800
 // apart, the street past them as long as they need: past the second bend the start sends three
 // and its trigger a fourth; past the scene the scene sends one to each of two spots and its skip
@@ -1030,6 +1045,8 @@ ScriptWorldLayout Level6Layout() {
     spacing.lead = kLevel6TriggerShortOfTheBend;
     spacing.early = kLevel6EarlyTrigger;
     spacing.tail = kLevel6PastTheLastGroup;
+    spacing.blockDepth = kLevel6BlockDepth;
+    spacing.blockShort = kLevel6BlockShort;
     ScriptWorldLayout layout = TownLayout(6, spacing, [](ScriptWorldLayout* fights) {
         for (const auto& spot : kLevel6PostsOfSpots) {
             fights->partedApartOf[spot.first] = kLevel6SpotsPostsApart;

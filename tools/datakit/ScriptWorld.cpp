@@ -1181,11 +1181,18 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
                 for (float moved = 0.0f; moved < kFurthest && at + kStep < routeLength; moved += kStep, at += kStep) {
                     const std::array<float, 3> middle = BesideRoute(layout.route, style, at / routeLength, 0.0f, 0.0f);
                     const float across = (RouteYaw(layout.route, at / routeLength, false) + 90.0f) * 0.0174532925f;
+                    // The gap round either end, whichever way it is measured: the corner of a
+                    // block just past a bend stands off the cover's end slantwise, beside the
+                    // street's middle rather than straight across it.
                     bool narrow = false;
-                    for (float side : {-1.0f, 1.0f})
-                        for (float out = halfFace; out <= halfFace + layout.coverGapToSolids && !narrow; out += kStep)
-                            narrow = InALayoutSolid(layout, middle[0] + std::cos(across) * side * out,
-                                                    middle[1] + std::sin(across) * side * out);
+                    for (float side : {-1.0f, 1.0f}) {
+                        const float endX = middle[0] + std::cos(across) * side * halfFace;
+                        const float endY = middle[1] + std::sin(across) * side * halfFace;
+                        for (float out = kStep; out <= layout.coverGapToSolids && !narrow; out += kStep)
+                            for (float turn = 0.0f; turn < 360.0f && !narrow; turn += 15.0f)
+                                narrow = InALayoutSolid(layout, endX + std::cos(turn * 0.0174532925f) * out,
+                                                        endY + std::sin(turn * 0.0174532925f) * out);
+                    }
                     if (!narrow) break;
                 }
             }

@@ -233,9 +233,9 @@ struct ScriptWorldLayout {
     // How wide each of those barriers is across the way (its model drawn as wide). A narrow one
     // lets the soldier behind it lean out past either end wherever he stands at it.
     float gunsReachCoverWidth = kBarrierWidth;
-    // The least gap those covers leave between their ends and the layout's solids (0: no
-    // matter): one that would leave less (beside the corner of a block of houses the way goes
-    // round) stands a few steps further on.
+    // The least gap those covers leave between their ends and the layout's solids, in any
+    // direction (0: no matter): one that would leave less (beside the corner of a block of
+    // houses the way goes round) stands a few steps further on.
     float coverGapToSolids = 0.0f;
     // How fast a player goes on along the way while a countdown runs (units a second; 0: he is
     // taken to stand at its trigger). The enemies a countdown's script sends out stand the
