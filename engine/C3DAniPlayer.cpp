@@ -15,14 +15,16 @@ using namespace C3DFormat;
 
 namespace {
 // The channels that last made a pose, by animation and time: a channel with the same ones
-// copies the local pivots instead of evaluating every track again.
+// copies the local pivots instead of evaluating every track again. The slot is found from
+// the animation's serial, not its address: which poses share a slot (and so how much is
+// evaluated again) is the same in every run and build.
 const int kPoseSources = 64;
 C3DAniChannel const* s_poseSources[kPoseSources];
 
 int PoseSlot(C3DResAni const* anim, float t) {
     uint32_t bits;
     std::memcpy(&bits, &t, sizeof bits);
-    uint64_t const key = (reinterpret_cast<uintptr_t>(anim) >> 4) * 0x9E3779B97F4A7C15ull ^ bits * 0xC2B2AE3D27D4EB4Full;
+    uint64_t const key = uint64_t{anim->m_serial} * 0x9E3779B97F4A7C15ull ^ bits * 0xC2B2AE3D27D4EB4Full;
     return static_cast<int>((key >> 32) % kPoseSources);
 }
 }

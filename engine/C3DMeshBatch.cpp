@@ -62,10 +62,11 @@ struct Slot {
     unsigned char* vertices;  // kMaxVertices x the look's stride
     unsigned short* indices;
     int numVertices, numIndices;
-    // The last mesh copied in and where: its other groups of the same look reuse the copy.
+    // The last mesh copied in, which of its vertices (lastLow to lastHigh) and where: its
+    // other groups of the same look within them reuse the copy.
     C3DRenderMesh const* lastMesh;
     unsigned lastStamp;
-    int lastBase;
+    int lastBase, lastLow, lastHigh;
 };
 
 Slot* s_slots = nullptr;
@@ -317,22 +318,29 @@ void Gather(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned textu
     if (lit) look.stride += 8;
     int const capacity = Capacity(look);
     if (n > capacity || count > kMaxIndices) return;  // never met by an actor's mesh
+    // Only the run of vertices the group's indices reach is copied, when they are known to
+    // be all within the mesh (an index beyond it stands for its first vertex).
+    bool const ranged = group.m_maxIndex >= group.m_minIndex && group.m_minIndex >= 0 && group.m_maxIndex < n;
+    int const low = ranged ? group.m_minIndex : 0;
+    int const high = ranged ? group.m_maxIndex : n - 1;
+    int const placed = high - low + 1;
     Slot* s = &SlotFor(look);
-    bool reuse = s->lastMesh == &mesh && s->lastStamp == s_stamp;
-    if ((!reuse && s->numVertices + n > capacity) || s->numIndices + count > kMaxIndices) {
+    bool reuse = s->lastMesh == &mesh && s->lastStamp == s_stamp && s->lastLow <= low && high <= s->lastHigh;
+    if ((!reuse && s->numVertices + placed > capacity) || s->numIndices + count > kMaxIndices) {
         Draw(*s);
         s = &SlotFor(look);
         reuse = false;
     }
     if (!reuse) {
         unsigned char* to = s->vertices + static_cast<size_t>(s->numVertices) * look.stride;
-        Place(mesh.m_pArray, mesh.m_stride, n, m, du, dv, look.perVertex ? s_colorBytes : nullptr, to, look.stride);
+        unsigned char const* first = mesh.m_pArray + static_cast<size_t>(low) * mesh.m_stride;
+        Place(first, mesh.m_stride, placed, m, du, dv, look.perVertex ? s_colorBytes : nullptr, to, look.stride);
         if (lit) {
             // The second unit's coordinates: the mesh's own moved by its offset, as its
             // texture matrix would move them.
-            unsigned char const* from = mesh.m_pArray + 12;
+            unsigned char const* from = first + 12;
             unsigned char* uv1 = to + look.stride - 8;
-            for (int i = 0; i < n; ++i, from += mesh.m_stride, uv1 += look.stride) {
+            for (int i = 0; i < placed; ++i, from += mesh.m_stride, uv1 += look.stride) {
                 float uv[2];
                 std::memcpy(uv, from, sizeof(uv));
                 uv[0] += du1;
@@ -343,10 +351,14 @@ void Gather(C3DRenderMesh const& mesh, C3DPrimitive const& group, unsigned textu
         s->lastMesh = &mesh;
         s->lastStamp = s_stamp;
         s->lastBase = s->numVertices;
-        s->numVertices += n;
+        s->lastLow = low;
+        s->lastHigh = high;
+        s->numVertices += placed;
     }
+    // The copy's first vertex is the mesh's vertex lastLow: indices move by lastBase - lastLow
+    // (modulo 65536, as the sum is made). A group's indices known within the mesh need no check.
     RebaseIndices(s->indices + s->numIndices, reinterpret_cast<unsigned short const*>(group.m_pIndices), count,
-                  static_cast<unsigned short>(s->lastBase), n);
+                  static_cast<unsigned short>(s->lastBase - s->lastLow), ranged ? 0x10000 : n);
     s->numIndices += count;
 }
 

@@ -453,7 +453,10 @@ bool C3DAniBone::Init(char* record, int size) {
 C3DResAni::C3DResAni()
     : m_pResHeader(nullptr), m_pPivotChunk(nullptr), m_duration(0.0f), m_numPivots(0), m_numMeshes(0),
       m_pPivots(nullptr), m_pMeshes(nullptr), m_pMaterialAlpha(nullptr), m_pPivotMap(nullptr),
-      m_numMaterialAlpha(0), m_numGeomPivots(0) {}
+      m_numMaterialAlpha(0), m_numGeomPivots(0) {
+    static unsigned s_made = 0;
+    m_serial = ++s_made;
+}
 
 C3DResAni::~C3DResAni() {
     delete[] m_pPivots;

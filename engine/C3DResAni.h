@@ -143,6 +143,9 @@ public:
     int* m_pPivotMap;
     int m_numMaterialAlpha;  // entries of m_pMaterialAlpha
     int m_numGeomPivots;     // pivots of the geometry it was prepared against
+    // The order it was made in among the animations: a key to it that, unlike its address,
+    // is the same in every run and build that loads the same things.
+    unsigned m_serial;
 };
 
 class C3DResCamera : public C3DResource {

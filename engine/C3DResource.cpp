@@ -246,6 +246,13 @@ bool C3DPrimitive::Init(void* record, int size) {
             m_material = RdI32(c + 12);
             m_numIndices = count;
             m_pIndices = c + 16;
+            m_minIndex = 0;
+            m_maxIndex = -1;
+            for (int i = 0; i < count; ++i) {
+                int const k = RdU16(m_pIndices + 2 * i);
+                if (i == 0 || k < m_minIndex) m_minIndex = k;
+                if (k > m_maxIndex) m_maxIndex = k;
+            }
         }
         pos += sub;
     }

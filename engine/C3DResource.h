@@ -82,13 +82,16 @@ public:
 
 class C3DPrimitive {
 public:
-    C3DPrimitive() : m_material(0), m_pIndices(nullptr), m_numIndices(0), m_pRecord(nullptr) {}
+    C3DPrimitive()
+        : m_material(0), m_pIndices(nullptr), m_numIndices(0), m_pRecord(nullptr), m_minIndex(0), m_maxIndex(-1) {}
     bool Init(void* record, int size);
     void Remap(void* record);
     int m_material;
     char* m_pIndices;  // 16-bit indices
     int m_numIndices;
     char* m_pRecord;
+    // The least and greatest of the indices, read at Init (m_maxIndex -1: not read).
+    int m_minIndex, m_maxIndex;
 };
 
 class C3DMesh {

@@ -33,5 +33,9 @@ bool IntersectedPolygon(C3DVector* poly, C3DVector* normal, C3DVector* segment, 
 // The same with the vertices verts[indices[0]], verts[indices[1]], ...
 bool IntersectedPolygon(C3DVector** verts, int const* indices, C3DVector* normal, C3DVector* segment,
                         C3DVector* dir, C3DVector* out, int count);
+// The indexed form for a segment SegmentReachesPlane has found reaching the plane through
+// verts[indices[0]]: the same answer and out, without the plane test made again.
+bool IntersectedPolygonReached(C3DVector** verts, int const* indices, C3DVector* normal, C3DVector* segment,
+                               C3DVector* dir, C3DVector* out, int count);
 // Unit normal (tri[2] - tri[0]) x (tri[1] - tri[0]); zero for a degenerate triangle.
 void Normal(C3DVector* tri, C3DVector* out);

@@ -89,6 +89,27 @@ bool ProjectWith(ScreenCamera const& camera, C3DVector const& world, C3DVector* 
     return false;
 }
 
+bool ScreenPointBeyondBox(ScreenCamera const& camera, C3DVector const& lo, C3DVector const& hi, float x, float y,
+                          float grow) {
+    // Clip coordinates are affine in the world point: with w positive at every corner, a
+    // point within the box projects to a blend of the corners' screen points.
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        C3DVector const corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        C3DVector s;
+        if (!ProjectWith(camera, corner, &s)) return false;
+        x0 = k == 0 || s.x < x0 ? s.x : x0;
+        x1 = k == 0 || s.x > x1 ? s.x : x1;
+        y0 = k == 0 || s.y < y0 ? s.y : y0;
+        y1 = k == 0 || s.y > y1 ? s.y : y1;
+    }
+    // A pixel and a share of the coordinates' size more: far beyond what rounding moves a
+    // projected point.
+    float const slack =
+        grow + 1.0f + (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1)) * (1.0f / 4096.0f);
+    return x < x0 - slack || x > x1 + slack || y < y0 - slack || y > y1 + slack;
+}
+
 bool Unprojectf(C3DVector* screen, C3DVector* world) {
     C3DMatrix44 viewProjection;
     int orientation = 4;

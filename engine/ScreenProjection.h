@@ -20,6 +20,11 @@ struct ScreenCamera {
 ScreenCamera CurrentScreenCamera();
 // Projectf with the camera given.
 bool ProjectWith(ScreenCamera const& camera, C3DVector const& world, C3DVector* screen);
+// True when every corner of the world box lo..hi projects (ProjectWith) and (x, y) lies
+// more than grow beyond the screen box of those corners on some side: then no point within
+// the world box projects within grow of (x, y). False says nothing.
+bool ScreenPointBeyondBox(ScreenCamera const& camera, C3DVector const& lo, C3DVector const& hi, float x, float y,
+                          float grow);
 // Screen (x, y, depth 0..1) back to world space, without the orientation mirror: depth 0
 // and 1 give the near and far ends of the ray through the point. False (world untouched)
 // when the matrix cannot be inverted (|det| < 0.0001) or the point maps to w = 0.

@@ -81,8 +81,8 @@ bool HitFace(CollisionGeometry* g, int face, SegmentQuery& q, C3DVector& out) {
         out.Set(0.0f, 0.0f, 0.0f);
         return false;
     }
-    return IntersectedPolygon(g->m_corners, CollisionGeometry::s_faces[face], g->m_faceNormals[face], q.seg, &q.dir,
-                              &out, 4);
+    return IntersectedPolygonReached(g->m_corners, CollisionGeometry::s_faces[face], g->m_faceNormals[face], q.seg,
+                                     &q.dir, &out, 4);
 }
 }  // namespace
 

@@ -389,6 +389,23 @@ float Weapon::isEnemyHit(float x, float y, Actor* target, float, int marginX, in
             count = 1;
         }
     }
+    // Each rectangle below grows by its margin (in a single-player game to at least 10 either
+    // side of its middle).
+    // A point beyond the screen box of the world box round them all by more than that is in
+    // none of them (the three boxes of a soldier, without projecting each).
+    if (count > 1) {
+        float grow = static_cast<float>(marginX > marginY ? marginX : marginY);
+        if (single && grow < 10.0f) grow = 10.0f;
+        if (grow < 0.0f) grow = 0.0f;
+        C3DVector lo = boxes[0][0], hi = lo;
+        for (int b = 0; b < count; ++b) {
+            for (C3DVector const& c : boxes[b]) {
+                lo.Set(c.x < lo.x ? c.x : lo.x, c.y < lo.y ? c.y : lo.y, c.z < lo.z ? c.z : lo.z);
+                hi.Set(c.x > hi.x ? c.x : hi.x, c.y > hi.y ? c.y : hi.y, c.z > hi.z ? c.z : hi.z);
+            }
+        }
+        if (ScreenPointBeyondBox(CurrentScreenCamera(), lo, hi, x, y, grow)) return -1.0f;
+    }
     for (int b = 0; b < count; ++b) {
         float x0, y0, x1, y1;
         if (!ScreenRect(boxes[b], 8, x0, y0, x1, y1)) continue;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/C3DMatrix44.h"
 #include "engine/GameLink.h"
 #include "engine/ScreenProjection.h"
@@ -124,4 +127,49 @@ TEST_F(ScreenProjection, BoxStraddlingTheNearDistanceKeepsPerAxisExtremes) {
     EXPECT_EQ(-32000.0f, min.z);
     float farDepth = (s_matrix.m[10] * -250.0f + s_matrix.m[14]) / 250.0f;
     EXPECT_NEAR(farDepth, max.z, 1e-5f);
+}
+
+// Whatever a world box holds projects within the screen box of its corners: a point found
+// beyond it (by more than grow) is never within grow of a projected point of the box, in
+// either orientation. A box reaching behind the camera gives no answer.
+TEST_F(ScreenProjection, PointBeyondABoxsScreenBoxIsNearNoneOfItsPoints) {
+    unsigned seed = 12345u;
+    auto random = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int beyond = 0, near = 0;
+    for (int orientation : {4, 2}) {
+        s_orientation = orientation;
+        ScreenCamera const camera = CurrentScreenCamera();
+        for (int box = 0; box < 200; ++box) {
+            C3DVector const lo(random(-400, 400), random(-400, 400), random(-2500, -120));
+            C3DVector const hi(lo.x + random(0, 60), lo.y + random(0, 60), lo.z + random(0, 200));
+            std::vector<C3DVector> inside;
+            for (int i = 0; i < 300; ++i) {
+                // Corners, points on faces and within.
+                C3DVector const t(i % 3 == 0 ? static_cast<float>(i & 1) : random(0, 1),
+                                  i % 3 == 1 ? static_cast<float>((i >> 1) & 1) : random(0, 1), random(0, 1));
+                C3DVector const p(lo.x + (hi.x - lo.x) * t.x, lo.y + (hi.y - lo.y) * t.y, lo.z + (hi.z - lo.z) * t.z);
+                C3DVector s;
+                if (ProjectWith(camera, p, &s)) inside.push_back(s);
+            }
+            for (int i = 0; i < 40; ++i) {
+                float const x = random(-200, 680), y = random(-200, 520), grow = random(0, 40);
+                if (!ScreenPointBeyondBox(camera, lo, hi, x, y, grow)) continue;
+                ++beyond;
+                for (C3DVector const& s : inside) {
+                    bool const within = std::fabs(s.x - x) <= grow && std::fabs(s.y - y) <= grow;
+                    EXPECT_FALSE(within) << "box " << box << " point " << x << ", " << y;
+                    near += within;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(0, near);
+    EXPECT_GT(beyond, 4000);  // most points are plainly away from a small box
+
+    // Reaching behind the camera: no answer.
+    EXPECT_FALSE(ScreenPointBeyondBox(CurrentScreenCamera(), C3DVector(-10, -10, -500), C3DVector(10, 10, 50), 5000,
+                                      5000, 0));
 }
