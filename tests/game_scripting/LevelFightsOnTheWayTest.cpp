@@ -585,11 +585,11 @@ TEST(FightsOfLevel5, EachGroupIsDrawnFromTheSandbagsItIsFoughtFrom) {
         ASSERT_TRUE(b.world.IntParamOf(index, 23, &fogEnd) && b.world.IntParamOf(index, 27, &boxes) &&
                     b.world.IntParamOf(index, 28, &actors));
     }
-    std::vector<float> covers;
+    std::vector<float> covers;  // those across the way's middle (either side of its gap)
     for (const LevelCover& c : CoverRecordsOf(b.world)) {
         float off = 0.0f;
         const float along = way.Along(c.at, &off);
-        if (off <= 60.0f) covers.push_back(along);
+        if (off <= 240.0f) covers.push_back(along);
     }
     int fought = 0;
     for (const Group& g : Groups(b, 5)) {
@@ -617,6 +617,34 @@ TEST(FightsOfLevel5, EachGroupIsDrawnFromTheSandbagsItIsFoughtFrom) {
         EXPECT_GE(static_cast<float>(fogEnd), Apart(at, camera)) << "slot " << g.slot << "'s soldier at " << w;
     }
     EXPECT_GT(fought, 20);
+}
+
+// Level 5's sandbags across the way leave a gap on its track, cover either side of it: a player
+// walking the way passes every fight's without going round (going round them took some two
+// minutes a run), and nothing else solid stands on the track either.
+TEST(FightsOfLevel5, APlayerWalksTheWaysTrackThroughEveryWallOfSandbags) {
+    const float kBody = 50.0f;  // either side of the track
+    const Built b = Build(5);
+    ASSERT_EQ(2u, b.layout.route.size()) << "the way runs straight";
+    const Way way{b.layout.route};
+    const float length = way.Along(b.layout.route.back());
+    int across = 0;
+    for (int index = 0; index < b.world.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        Solid s{};
+        if (b.world.TemplateOf(index) != TPL_GEOMETRY || !b.world.IntParamOf(index, 8, &kind) ||
+            !b.world.PositionOf(index, &s.at) || !b.world.VectorOf(index, 1, &s.extent) || !b.world.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&s.yaw, &yawBits, sizeof s.yaw);
+        float off = 0.0f;
+        way.Along(s.at, &off);
+        if (kind == kKindLowCover && off <= 240.0f) ++across;
+        for (float side : {-kBody, 0.0f, kBody})
+            EXPECT_FALSE(s.Stops(Point{{0.0f, side, 0.0f}}, Point{{length, side, 0.0f}}))
+                << "a solid of kind " << kind << " at (" << static_cast<int>(s.at[0]) << ", " << static_cast<int>(s.at[1])
+                << ") stands on the track";
+    }
+    EXPECT_GT(across, 40) << "sandbags either side of the track's gap";
 }
 
 // So do level 8's ambushes: the same boxes along its road.

@@ -349,6 +349,9 @@ ScriptWorldLayout Level4Layout() {
 // and again.
 const float kLevel5FightRoom = 700.0f;
 
+// The gap on the way's track in the sandbags before each fight.
+const float kLevel5CoverGap = 200.0f;
+
 // How wide level 5's triggers and checkpoints reach across the way.
 const float kLevel5FieldsWidth = 1200.0f;
 
@@ -462,20 +465,24 @@ std::vector<std::array<float, 3>> Level5BridgeFights(ScriptWorldLayout* layout, 
 // layout's dressing.
 void Level5BridgeCovers(ScriptWorldLayout* layout, const std::vector<std::array<float, 3>>& spots) {
     std::vector<RouteProp> art;
+    // Each as the fights' sandbags are: two walls either side of the gap on the way's track.
+    const float whole = 240.0f, half = (whole - layout->fightCoverGap / 2.0f) / 2.0f;
     for (const auto& spot : spots) {
-        CollisionSpec cover;
-        cover.box.pos = OnRolling(spot[0] - kLevel5CoverShort, 0.0f);
-        cover.box.yaw = 90.0f;
-        cover.box.extent = {{240, 60, 70}};
-        cover.kind = kKindLowCover;
-        layout->solids.push_back(cover);
-        art.push_back({kObjSandbags, cover.box.pos[0], 0.0f, 90.0f});
+        for (float side : {-1.0f, 1.0f}) {
+            CollisionSpec cover;
+            cover.box.pos = OnRolling(spot[0] - kLevel5CoverShort, side * (whole - half));
+            cover.box.yaw = 90.0f;
+            cover.box.extent = {{half, 60, 70}};
+            cover.kind = kKindLowCover;
+            layout->solids.push_back(cover);
+            art.push_back({kObjSandbags, cover.box.pos[0], cover.box.pos[1], 90.0f});
+        }
     }
     const std::function<void(LevelBuilder*)> dressed = layout->dress;
-    layout->dress = [art, dressed](LevelBuilder* level) {
+    layout->dress = [art, dressed, whole, half](LevelBuilder* level) {
         if (dressed) dressed(level);
         for (const RouteProp& p : art)
-            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0));
+            level->AddSceneObject(p.model, OnRolling(p.x, p.y), p.yaw, ScenePackedFlags(15, 0, false, 0), {{half / whole, 1, 1}});
     };
 }
 
@@ -749,6 +756,9 @@ ScriptWorldLayout Level5Layout() {
     FightAlongTheWay(&layout, 2750.0f, 0.0f, 4000.0f);
     layout.fightSpacing = kLevel5FightRoom;
     layout.fightCover = 250.0f;
+    // A gap in them on the way's track: walking round the sandbags at each of the 49 fights took
+    // some two minutes a run.
+    layout.fightCoverGap = kLevel5CoverGap;
     // The tank the opening shows is gone when the scene ends: it stands far up the road, beyond
     // the haze and out of reach of the drop.
     layout.places[921] = OnRolling(5400, 300);

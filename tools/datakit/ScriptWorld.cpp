@@ -1302,9 +1302,27 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         cover.box.yaw = RouteYaw(layout.route, routeAt[k], false) + 90.0f;
         cover.box.extent = {{240, 60, 70}};
         cover.kind = kKindLowCover;
-        out->AddCollision(cover);
-        out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
         result.fightCovers.push_back(cover.box);
+        if (layout.fightCoverGap <= 0.0f) {
+            out->AddCollision(cover);
+            out->AddSceneObject(kObjSandbags, cover.box.pos, cover.box.yaw, ScenePackedFlags(15, 0, false, 0));
+            continue;
+        }
+        // Two shorter walls of sandbags, one either side of the gap, their outer ends where the
+        // whole one's are.
+        const float whole = cover.box.extent[0];
+        const float half = std::max(0.0f, whole - layout.fightCoverGap / 2.0f) / 2.0f;
+        const float radians = cover.box.yaw * 0.0174532925f;
+        for (float side : {-1.0f, 1.0f}) {
+            CollisionSpec part = cover;
+            const float off = side * (whole - half);
+            const float x = cover.box.pos[0] + std::cos(radians) * off, y = cover.box.pos[1] + std::sin(radians) * off;
+            part.box.pos = {{x, y, style.height(x, y)}};
+            part.box.extent[0] = half;
+            out->AddCollision(part);
+            out->AddSceneObject(kObjSandbags, part.box.pos, part.box.yaw, ScenePackedFlags(15, 0, false, 0),
+                                {{half / whole, 1.0f, 1.0f}});
+        }
     }
     // Each fight's cover: a barrier (high cover) right of the way's track a few steps past its
     // trigger, ahead of where the player stands when its group spawns, and another left of it

@@ -169,6 +169,9 @@ struct ScriptWorldLayout {
     // How far ahead of each of those triggers a low wall of sandbags stands across the way (0:
     // none): cover the player meets before the fight.
     float fightCover = 0.0f;
+    // How wide a gap those sandbags leave on the way's track (0: none): a player walking the way
+    // passes through it, the sandbags either side still cover him.
+    float fightCoverGap = 0.0f;
     // Whether a checkpoint stands at the end of each fight's room, before the next trigger: a
     // player who falls in the next fight comes back there.
     bool checkpointAfterFights = false;
