@@ -670,6 +670,7 @@ ScriptWorldLayout Level9Layout() {
     layout.slotsAtTheirHeight = true;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
+    layout.settings.viewDistance = {{6000, 4500, 4500}};
     const std::vector<RouteProp> places =
         PropsAlongTheWay(route, {kObjBunker, kObjTower, kObjHouse, kObjWall, kObjCrate, kObjBunker}, 2600.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
