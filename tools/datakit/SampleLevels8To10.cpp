@@ -657,6 +657,38 @@ ScriptWorldLayout Level9Layout() {
     art.insert(art.end(), yards.begin(), yards.end());
     const std::vector<RouteProp> screens = Level9ScreenTheRidesEnd(&layout, rides);
     art.insert(art.end(), screens.begin(), screens.end());
+    // No soldier stands in a solid: one whose spot fell inside a barrier beside the way stood
+    // walled in it, out of sight and out of reach, and the task's arrow led the player round and
+    // round that barrier for the rest of the run. He stands further out from the way's middle,
+    // clear of it.
+    {
+        ScriptWorldMap map;
+        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+        auto inASolid = [&](float x, float y) {
+            return std::any_of(layout.solids.begin(), layout.solids.end(), [&](const CollisionSpec& w) {
+                const float r = w.box.yaw * 0.0174532925f, dx = x - w.box.pos[0], dy = y - w.box.pos[1];
+                return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= w.box.extent[0] / 2.0f + kLevel9ClearOfSolids &&
+                       std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= w.box.extent[1] / 2.0f + kLevel9ClearOfSolids;
+            });
+        };
+        for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                std::array<float, 3> at{};
+                if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f ||
+                    !trial.PositionOf(c.args[2].i, &at) || !inASolid(at[0], at[1]))
+                    continue;
+                float across = 0.0f;
+                const float along = NearestAlong(layout.route, at[0], at[1], &across);
+                const float side = at[0] < 0.0f ? 1.0f : -1.0f;  // the way runs along +y
+                for (float out = across + 20.0f; out < kLevel9GroundHalf - 100.0f; out += 20.0f) {
+                    const std::array<float, 3> p = WayPoint(layout.route, along, side * out);
+                    if (inASolid(p[0], p[1])) continue;
+                    layout.places[c.args[2].i] = p;
+                    break;
+                }
+            }
+        }
+    }
     std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
@@ -744,38 +776,6 @@ ScriptWorldLayout Level9Layout() {
                                                             (half == 0 ? 1.0f : -1.0f) * kLevel9CoverOff, &heading);
                     layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
                     walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
-                }
-            }
-        }
-    }
-    // No soldier stands in a solid: one whose spot fell inside a barrier beside the way stood
-    // walled in it, out of sight and out of reach, and the task's arrow led the player round and
-    // round that barrier for the rest of the run. He stands further out from the way's middle,
-    // clear of it.
-    {
-        ScriptWorldMap map;
-        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
-        auto inASolid = [&](float x, float y) {
-            return std::any_of(layout.solids.begin(), layout.solids.end(), [&](const CollisionSpec& w) {
-                const float r = w.box.yaw * 0.0174532925f, dx = x - w.box.pos[0], dy = y - w.box.pos[1];
-                return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= w.box.extent[0] / 2.0f + kLevel9ClearOfSolids &&
-                       std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= w.box.extent[1] / 2.0f + kLevel9ClearOfSolids;
-            });
-        };
-        for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
-            for (const ParsedCommand& c : script.commands) {
-                std::array<float, 3> at{};
-                if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f ||
-                    !trial.PositionOf(c.args[2].i, &at) || !inASolid(at[0], at[1]))
-                    continue;
-                float across = 0.0f;
-                const float along = NearestAlong(route, at[0], at[1], &across);
-                const float side = at[0] < 0.0f ? 1.0f : -1.0f;  // the way runs along +y
-                for (float out = across + 20.0f; out < kLevel9GroundHalf - 100.0f; out += 20.0f) {
-                    const std::array<float, 3> p = WayPoint(route, along, side * out);
-                    if (inASolid(p[0], p[1])) continue;
-                    layout.places[c.args[2].i] = p;
-                    break;
                 }
             }
         }
