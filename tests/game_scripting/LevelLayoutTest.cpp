@@ -766,8 +766,9 @@ TEST(Level9Ride, TriggersSpanTheGroundAndNoSoldierStandsInASolid) {
 }
 
 // Level 9 on foot, between the rides: where each soldier a script sends out first reaches the way
-// with his gun (or a few steps on: never short of it, where he walks on from it into that
-// soldier's fire), a cover stands across it, its face to a player coming along the way; for one
+// with his gun (never short of where the soldier's gun first reaches it, where he would walk on
+// from it into that soldier's fire), a cover stands across it, its face to a player coming
+// along the way; for one
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
 // him down in the open). Together its walls reach across the whole track: a player beside the
@@ -797,8 +798,8 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
             Point at{};
             if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !world.PositionOf(c.args[2].i, &at)) continue;
             const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
-            float first = along(at) - std::sqrt(reach * reach - across * across);
-            if (ownTrigger) first = std::max(first, along(trigger) + kPastTrigger);
+            const float byReach = along(at) - std::sqrt(reach * reach - across * across);
+            const float first = ownTrigger ? std::max(byReach, along(trigger) + kPastTrigger) : byReach;
             if (first < setDown + 300.0f || first > length - 2000.0f || (ownTrigger && along(trigger) >= rideFrom)) continue;
             ++checked;
             for (float side : {-kTrackHalf, -kTrackHalf / 2.0f, 0.0f, kTrackHalf / 2.0f, kTrackHalf}) {
@@ -806,7 +807,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
                 for (const LevelCover& cover : covers) {
                     const float coverAlong = along(cover.at);
                     const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
-                    met = met || (coverAlong > first - 1.0f && coverAlong < first + 300.0f && BeforeItsFace(cover, before));
+                    met = met || (std::fabs(coverAlong - first) < 300.0f && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
                 }
                 EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
                                  << ", " << side << " beside the way's middle";

@@ -304,7 +304,7 @@ const float kLevel9CoverStagger = 200.0f;
 const float kLevel9SandbagsLength = 200.0f;
 // How far short of his cover a soldier on foot first reaches the way at most: the player behind
 // it stands within his reach.
-const float kLevel9MetShortOfCover = 150.0f;
+const float kLevel9MetShortOfCover = 100.0f;
 // How wide the checkpoints reach across the way: its track and a little either side.
 const float kLevel9CheckpointWidth = 560.0f;
 // How far clear of a solid a soldier's spot stands at least.
@@ -723,7 +723,8 @@ ScriptWorldLayout Level9Layout() {
                                                            -kLevel9EnemyJeepAcross);
             // Where each soldier first reaches the way, nearest first. One who first reaches it
             // at his cover or a few steps past it stands nearer: he first reaches it a little
-            // short of the cover, where the player stands behind it, and is fought from there
+            // short of the cover's first wall, where the player stands behind it, and is fought
+            // from there
             // (standing on past it, a machine gunner who first reached the way 180 past the cover
             // of his group shot the player down as he walked on from it, 20 deaths a run there).
             struct Met {
