@@ -92,7 +92,9 @@ bool HiddenBySolid(Main& game, MCActor& a, C3DVector to) {
 }
 
 // The soldiers drawn this frame: each living one the level draws (within its drawing distance
-// of the camera), in front of the camera, on the screen and not behind a solid.
+// of the camera), in front of the camera and short of its far plane, on the screen and not
+// behind a solid. (Aircraft pass the drawing distance's test wherever they are: past the far
+// plane the picture shows nothing of them all the same.)
 void FillSeen(Main& game, MCActor& a, PlayerView& v) {
     float const yaw = a.m_cameraYaw;
     for (int i = 0; game.m_npcPool != nullptr && i < game.m_npcPoolSize; ++i) {
@@ -104,7 +106,7 @@ void FillSeen(Main& game, MCActor& a, PlayerView& v) {
         C3DVector middle(feet.x, feet.y, feet.z + tall * 0.5f);
         C3DVector at, top, bottom;
         if (!Projectf(&middle, &at) || !Projectf(&head, &top) || !Projectf(&feet, &bottom)) continue;
-        if (at.x < 0.0f || at.x >= 480.0f || at.y < 0.0f || at.y >= 320.0f) continue;
+        if (at.x < 0.0f || at.x >= 480.0f || at.y < 0.0f || at.y >= 320.0f || at.z > 1.0f) continue;
         if (HiddenBySolid(game, a, head)) continue;
         PlayerView::Seen s;
         s.x = static_cast<int16_t>(at.x);

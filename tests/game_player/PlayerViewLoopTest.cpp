@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Math.h"
@@ -216,81 +217,97 @@ TEST_F(PlayerViewLoopTest, ASoldierBehindAWallIsNotSeen) {
     EXPECT_TRUE(b.listedInTheOpen);
 }
 
-// A rifleman straight ahead in the open beyond the distance the level draws soldiers at (a
-// city-block distance from the camera) is not drawn, and the view does not show him (it did, and
-// the autoplayer stood aiming at a soldier the screen showed no one for, whom the rifle does not
-// lock on to); the same rifleman come within it is shown.
-TEST_F(PlayerViewLoopTest, ASoldierBeyondTheLevelsDrawingDistanceIsNotSeen) {
+// A rifleman straight ahead in the open beyond what the level draws is not shown, the same
+// rifleman come near is: beyond the distance the level draws soldiers at (a city-block distance
+// from the camera; it showed him, and the autoplayer stood aiming at a soldier the screen showed
+// no one for, whom the rifle does not lock on to), and beyond the camera's far plane where the
+// level's test of what it draws passes him, as it passes aircraft wherever they are (the view
+// listed planes 35,000 away behind him on a long way, and the autoplayer turned back to fire at
+// them): the view made again with him passed so.
+TEST_F(PlayerViewLoopTest, ASoldierBeyondWhatTheLevelDrawsIsNotSeen) {
     setenv("LANG", "en_US.UTF-8", 1);
-    static Behind b;
-    b = Behind();
-    static float drawn;
-    static bool drawnBeyond, found;
-    drawn = 0.0f;
-    drawnBeyond = true;
-    found = false;
-    PlayLoop play;
-    play.nullGL = true;
-    play.turns = 3000;
-    play.onTurn = [](Main& game, int turn) {
-        MC* mc = game.m_mc;
-        if (game.m_state != GS_PLAY || mc == nullptr || game.m_levelSettings == nullptr) return turn < 2000;
-        mc->m_invulnerable = true;
-        game.m_meleeCooldown = 10000;
-        if (b.rifleman == nullptr) {
-            b.rifleman = FirstEnemyRifleman(game);
-            if (b.rifleman == nullptr) return turn < 400;
-            // The level draws soldiers to 1,500 (the sample level is small for its own 3,000).
-            // On a bearing from where he stands with ground under both places and no solid
-            // between: the rifleman beyond that distance of the camera behind him, then well
-            // within it.
-            static_cast<LevelInitData*>(game.m_levelSettings)->m_viewDistance[2] = 1500;
-            drawn = 1500.0f;
-            b.spot = *mc->m_pos;
-            auto open = [&](C3DVector to) {
-                C3DVector from(b.spot.x, b.spot.y, b.spot.z + 150.0f);
-                to.z += 180.0f;
-                CollisionGeometry const* g = dynamic_cast<CollisionGeometry const*>(
-                    game.EntityAt(game.isSegmentCollidingClosestPoint(from, to, 1, -1, -1, 0)));
-                return g == nullptr || g->m_geometryKind == CollisionGeometry::KIND_WALKABLE;
-            };
-            for (float bearing = 45.0f; bearing < 405.0f; bearing += 15.0f) {
-                float const cx = Math::Cos(bearing), cy = Math::Sin(bearing);
-                float const blocks = std::fabs(cx) + std::fabs(cy);
-                auto ground = [&](float along) {
-                    float const x = b.spot.x + cx * along / blocks, y = b.spot.y + cy * along / blocks;
-                    return C3DVector(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
-                };
-                C3DVector const far = ground(drawn + 300.0f), near = ground(700.0f);
-                if (far.z < -1000.0f || near.z < -1000.0f || !open(far) || !open(near)) continue;
-                b.behind = far;
-                b.open = near;
-                b.yaw = bearing;
-                found = true;
-                break;
-            }
-            if (!found) return false;
-            b.from = turn;
-        }
-        int const t = turn - b.from;
-        *b.rifleman->m_pos = t < 40 ? b.behind : b.open;
-        *mc->m_pos = b.spot;
-        mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = b.yaw;
-        mc->m_cameraPitch = 0.0f;
-        PlayerView const& v = SeenByPlayer();
-        if (t == 35) {
-            b.listedBehind = Listed(v, *b.rifleman);
-            drawnBeyond = b.rifleman->m_visible;
-        }
-        if (t == 70) b.listedInTheOpen = Listed(v, *b.rifleman);
-        return t < 70;
+    struct Case {
+        const char* what;
+        uint32_t drawn, farPlane;  // the level's drawing distance for soldiers and its far plane
+        bool likeAnAircraft;       // the level's test of what it draws passes him wherever he is
     };
-    EXPECT_EQ(0, play.Run());
-    ASSERT_NE(nullptr, b.rifleman) << "the start trigger spawns a patrol";
-    ASSERT_TRUE(found) << "ground on a bearing from the start";
-    EXPECT_FALSE(drawnBeyond) << "the game does not draw him beyond " << drawn;
-    EXPECT_FALSE(b.listedBehind) << "beyond " << drawn;
-    EXPECT_TRUE(b.listedInTheOpen);
+    // (The sample level is small for its own 3,000 and 6,000.)
+    const Case cases[] = {{"beyond the drawing distance", 1500, 6000, false}, {"beyond the far plane", 3000, 1200, true}};
+    for (const Case& c : cases) {
+        static Behind b;
+        static Case now;
+        static bool drawnBeyond, found;
+        b = Behind();
+        now = c;
+        drawnBeyond = true;
+        found = false;
+        PlayLoop play;
+        play.nullGL = true;
+        play.turns = 3000;
+        play.onTurn = [](Main& game, int turn) {
+            MC* mc = game.m_mc;
+            if (game.m_state != GS_PLAY || mc == nullptr || game.m_levelSettings == nullptr) return turn < 2000;
+            mc->m_invulnerable = true;
+            game.m_meleeCooldown = 10000;
+            if (b.rifleman == nullptr) {
+                b.rifleman = FirstEnemyRifleman(game);
+                if (b.rifleman == nullptr) return turn < 400;
+                // On a bearing from where he stands with ground under both places and no solid
+                // between: the rifleman beyond what the level draws, from the camera behind him,
+                // then well within it.
+                LevelInitData* level = static_cast<LevelInitData*>(game.m_levelSettings);
+                level->m_viewDistance[2] = now.drawn;
+                level->m_viewDistance[0] = now.farPlane;
+                b.spot = *mc->m_pos;
+                auto open = [&](C3DVector to) {
+                    C3DVector from(b.spot.x, b.spot.y, b.spot.z + 150.0f);
+                    to.z += 180.0f;
+                    CollisionGeometry const* g = dynamic_cast<CollisionGeometry const*>(
+                        game.EntityAt(game.isSegmentCollidingClosestPoint(from, to, 1, -1, -1, 0)));
+                    return g == nullptr || g->m_geometryKind == CollisionGeometry::KIND_WALKABLE;
+                };
+                for (float bearing = 45.0f; bearing < 405.0f; bearing += 15.0f) {
+                    float const cx = Math::Cos(bearing), cy = Math::Sin(bearing);
+                    float const blocks = std::fabs(cx) + std::fabs(cy);
+                    auto ground = [&](float along) {
+                        float const x = b.spot.x + cx * along / blocks, y = b.spot.y + cy * along / blocks;
+                        return C3DVector(x, y, mc->GetTerrainHeight(x, y, 10000.0f, false, true));
+                    };
+                    C3DVector const far = ground(1800.0f), near = ground(700.0f);
+                    if (far.z < -1000.0f || near.z < -1000.0f || !open(far) || !open(near)) continue;
+                    b.behind = far;
+                    b.open = near;
+                    b.yaw = bearing;
+                    found = true;
+                    break;
+                }
+                if (!found) return false;
+                b.from = turn;
+            }
+            int const t = turn - b.from;
+            *b.rifleman->m_pos = t < 40 ? b.behind : b.open;
+            *mc->m_pos = b.spot;
+            mc->m_yaw = mc->m_bodyYaw = mc->m_bodyYawTarget = mc->m_cameraYaw = b.yaw;
+            mc->m_cameraPitch = 0.0f;
+            if (now.likeAnAircraft) {
+                b.rifleman->m_visible = true;
+                FillPlayerView(game);
+            }
+            PlayerView const& v = SeenByPlayer();
+            if (t == 35) {
+                b.listedBehind = Listed(v, *b.rifleman);
+                drawnBeyond = b.rifleman->m_visible;
+            }
+            if (t == 70) b.listedInTheOpen = Listed(v, *b.rifleman);
+            return t < 70;
+        };
+        EXPECT_EQ(0, play.Run()) << c.what;
+        ASSERT_NE(nullptr, b.rifleman) << "the start trigger spawns a patrol";
+        ASSERT_TRUE(found) << "ground on a bearing from the start";
+        if (!c.likeAnAircraft) EXPECT_FALSE(drawnBeyond) << "the game does not draw him beyond " << c.drawn;
+        EXPECT_FALSE(b.listedBehind) << c.what;
+        EXPECT_TRUE(b.listedInTheOpen) << c.what;
+    }
 }
 
 // What the view shows of a fight: a vehicle drawn is told from a man (a rifle does not hurt

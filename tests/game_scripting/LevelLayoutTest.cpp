@@ -829,6 +829,16 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
     ASSERT_GT(driveEnd, 0.0f) << "the opening's jeep drives";
     EXPECT_LE(driveEnd, triggerAlong);
     EXPECT_GT(driveEnd, triggerAlong - halfBox + 10.0f);
+    // A checkpoint a few steps short of that trigger, crossed riding: a fall in the fight the
+    // set-down meets brings him back onto the jeep there, not to the start of the ride.
+    bool keptShortOfIt = false;
+    for (int checkpoint : map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(world.PositionOf(checkpoint, &p));
+        const float a = along(p, &off);
+        keptShortOfIt = keptShortOfIt || (a < triggerAlong - halfBox && a > triggerAlong - 1000.0f);
+    }
+    EXPECT_TRUE(keptShortOfIt);
     Point down{};
     ASSERT_TRUE(world.PositionOf(326, &down));
     const float downAlong = along(down, &off);
@@ -847,14 +857,55 @@ TEST(Level9Ride, TheJeepStopsInTheSetDownTriggerAndThePlanesSpawnInTheAir) {
     }
 }
 
+// Level 9's triggers on its way reach across the whole ground: a player who strays to its edge
+// (he had walked it past a fight and his jeep) still crosses them. No soldier a script sends out
+// stands in a solid (one stood walled in a barrier beside the way, and the task's arrow led the
+// player round and round it).
+TEST(Level9Ride, TriggersSpanTheGroundAndNoSoldierStandsInASolid) {
+    const float kGroundAcross = 2048.0f, kSoldierHalf = 30.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    ASSERT_EQ(2u, layout.route.size());
+    ASSERT_FLOAT_EQ(0.0f, layout.route[1][0]);  // one straight way along +y
+    int spanning = 0;
+    for (const auto& t : map.triggerOfSlot) {
+        Point at{}, extent{};
+        ASSERT_TRUE(world.PositionOf(t.second, &at) && world.VectorOf(t.second, 1, &extent));
+        if (std::fabs(at[0]) > 1.0f) continue;  // off the way
+        EXPECT_GE(extent[0], kGroundAcross) << "slot " << t.first << "'s trigger at " << at[1];
+        ++spanning;
+    }
+    EXPECT_GT(spanning, 20);
+    int soldiers = 0;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            Point at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f || !world.PositionOf(c.args[2].i, &at))
+                continue;
+            ++soldiers;
+            for (const CollisionSpec& w : layout.solids) {
+                const float r = w.box.yaw * 0.0174532925f, dx = at[0] - w.box.pos[0], dy = at[1] - w.box.pos[1];
+                EXPECT_FALSE(std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= w.box.extent[0] / 2.0f + kSoldierHalf &&
+                             std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= w.box.extent[1] / 2.0f + kSoldierHalf)
+                    << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " (" << at[0] << "," << at[1]
+                    << ") stands in a solid at " << w.box.pos[0] << "," << w.box.pos[1];
+            }
+        }
+    }
+    EXPECT_GT(soldiers, 50);
+}
+
 // Level 9 on foot, between the rides: where each soldier a script sends out first reaches the way
-// with his gun, a cover stands across it, its face to a player coming along the way; for one
+// with his gun (never short of where the soldier's gun first reaches it, where he would walk on
+// from it into that soldier's fire), a cover stands across it, its face to a player coming
+// along the way; for one
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
 // him down in the open). Together its walls reach across the whole track: a player beside the
 // way's middle is offered one too.
 TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
-    const float kTrackHalf = 240.0f, kPastTrigger = 250.0f;
+    const float kTrackHalf = 240.0f, kPastTrigger = 100.0f;
     const ScriptWorldLayout layout = LayoutOf(9);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(9, layout, &map);
@@ -878,8 +929,8 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
             Point at{};
             if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !world.PositionOf(c.args[2].i, &at)) continue;
             const float across = std::fabs((at[0] - from[0]) * uy - (at[1] - from[1]) * ux);
-            float first = along(at) - std::sqrt(reach * reach - across * across);
-            if (ownTrigger) first = std::max(first, along(trigger) + kPastTrigger);
+            const float byReach = along(at) - std::sqrt(reach * reach - across * across);
+            const float first = ownTrigger ? std::max(byReach, along(trigger) + kPastTrigger) : byReach;
             if (first < setDown + 300.0f || first > length - 2000.0f || (ownTrigger && along(trigger) >= rideFrom)) continue;
             ++checked;
             for (float side : {-kTrackHalf, -kTrackHalf / 2.0f, 0.0f, kTrackHalf / 2.0f, kTrackHalf}) {
@@ -887,7 +938,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
                 for (const LevelCover& cover : covers) {
                     const float coverAlong = along(cover.at);
                     const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
-                    met = met || (std::fabs(coverAlong - first) < 300.0f && BeforeItsFace(cover, before));
+                    met = met || (std::fabs(coverAlong - first) < 300.0f && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
                 }
                 EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
                                  << ", " << side << " beside the way's middle";

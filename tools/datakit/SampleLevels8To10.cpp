@@ -285,10 +285,12 @@ float WayLength(const std::vector<std::array<float, 3>>& route) {
 }
 
 // How far past the trigger that sends out a soldier within reach of it his cover stands: some
-// 370 on from where the player enters the trigger (its box reaches 120 short of it), inside the
-// reach of the dash into cover (400), yet not so near that he has begun to walk round it (160)
-// by the time the soldiers show.
-const float kLevel9CoverPastTrigger = 250.0f;
+// 190 on from where the player enters the trigger (its box and his girth reach some 90 short of
+// it), well inside the reach of the dash into cover (further on the dash button did not show it
+// when the soldiers did, and he fought a machine gunner from the open there, over and over; the
+// dash itself is slow, and a machine gunner shot him down on the way to a cover 200 off), yet not
+// so near that he has begun to walk round it (160) by the time the soldiers show.
+const float kLevel9CoverPastTrigger = 100.0f;
 // Each is two walls, one either side of the way's middle and the second a few steps on, which
 // together reach across its whole track (a player beside its middle passed a barrier of the
 // model's own 250 by its end, and was offered no cover by it) and leave a way through between
@@ -300,6 +302,13 @@ const float kLevel9CoverOff = 130.0f;
 const float kLevel9CoverStagger = 200.0f;
 // The sandbags model's own length, which the walls' art is drawn wide of.
 const float kLevel9SandbagsLength = 200.0f;
+// How far short of his cover a soldier on foot first reaches the way at most: the player behind
+// it stands within his reach.
+const float kLevel9MetShortOfCover = 100.0f;
+// How wide the checkpoints reach across the way: its track and a little either side.
+const float kLevel9CheckpointWidth = 560.0f;
+// How far clear of a solid a soldier's spot stands at least.
+const float kLevel9ClearOfSolids = 60.0f;
 
 // The enemy's jeep (its waypoint), the slot whose script sets the player on the gun of a jeep of
 // his own, and how far on past that slot's trigger and how far right of the way the enemy's
@@ -492,6 +501,29 @@ const float kLevel9YardWallDepth = 40.0f, kLevel9YardWallHigh = 300.0f, kLevel9G
 // How far off the way the other soldiers of the rides stand at most: clear of the yards' walls.
 const float kLevel9RideSoldiersOff = 300.0f;
 
+// The soldier of a waypoint stood in a yard beside the way at a point of it, its walls' art
+// added to `art`.
+void Level9Yard(ScriptWorldLayout* layout, int waypoint, float along, std::vector<RouteProp>* art) {
+    layout->places[waypoint] = WayPoint(layout->route, along, -kLevel9YardedOff);
+    layout->gunsReachOf[waypoint] = 0.0f;
+    float heading = 0.0f;
+    const std::array<float, 3> middle = WayPoint(layout->route, along, -kLevel9YardWallOff, &heading);
+    layout->solids.push_back(SolidAt(middle, heading, 2.0f * kLevel9YardHalf, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
+    for (float on = -kLevel9YardHalf + 200.0f; on < kLevel9YardHalf; on += 400.0f) {
+        const std::array<float, 3> p = WayPoint(layout->route, along + on, -kLevel9YardWallOff);
+        art->push_back({kObjWall, p[0], p[1], heading});
+    }
+    const float deep = kLevel9GroundHalf - kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f;
+    for (float end : {-kLevel9YardHalf, kLevel9YardHalf}) {
+        const std::array<float, 3> side = WayPoint(layout->route, along + end, -kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f - deep / 2.0f);
+        layout->solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
+        for (float out = 200.0f; out < deep; out += 400.0f) {
+            const std::array<float, 3> p = WayPoint(layout->route, along + end, -kLevel9YardWallOff - out);
+            art->push_back({kObjWall, p[0], p[1], heading + 90.0f});
+        }
+    }
+}
+
 // Returns the yards' walls' art.
 std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
     ScriptWorldMap map;
@@ -519,24 +551,55 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
             const float off = ride == rides.begin() ? across : std::min(across, kLevel9RideSoldiersOff);
             layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? off : -off);
             if (ride == rides.begin() || (EnemyReach(c.args[0].i) < 4000.0f && sentAt < talk)) continue;
-            layout->places[c.args[2].i] = WayPoint(layout->route, along, -kLevel9YardedOff);
-            layout->gunsReachOf[c.args[2].i] = 0.0f;
+            Level9Yard(layout, c.args[2].i, along, &art);
+        }
+    }
+    return art;
+}
+
+// The checkpoint a few steps short of the first ride's end (crossed riding: a fall in the fight
+// the set-down meets brings him back onto the jeep there, not to the start of the ride, some 95
+// seconds of it), how far off the way a soldier sent out on that ride stands at least to be
+// screened from it, and how far a screen stands nearer the way than he does, how far it reaches
+// on past him and the checkpoint, and its height.
+const float kLevel9ShortOfTheSetDown = 300.0f;
+const float kLevel9ScreenedOff = 250.0f, kLevel9ScreenNearer = 100.0f, kLevel9ScreenPast = 300.0f, kLevel9ScreenHigh = 300.0f;
+
+// Each soldier the first ride sends out whose gun reaches that checkpoint stands behind a wall
+// beside the way, along it from a little short of him and of the checkpoint to a little past
+// them: it hides the checkpoint from him (and him from the jeep's gun only in the ride's last
+// 1,100 or so: from further back its line to him passes the wall's end). Returns the walls' art.
+std::vector<RouteProp> Level9ScreenTheRidesEnd(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
+    std::vector<RouteProp> art;
+    if (rides.empty()) return art;
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    const float kept = rides[0].second - kLevel9ShortOfTheSetDown;
+    const std::array<float, 3> checkpoint = WayPoint(layout->route, kept, 0.0f);
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::array<float, 3> trigger{};
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || script.slot == 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+            !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger))
+            continue;
+        const float sentAt = NearestAlong(layout->route, trigger[0], trigger[1]);
+        if (sentAt < rides[0].first || sentAt > kept) continue;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            const float reach = EnemyReach(c.args.empty() ? -1 : c.args[0].i);
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || reach <= 0.0f || !trial.PositionOf(c.args[2].i, &at) ||
+                std::hypot(at[0] - checkpoint[0], at[1] - checkpoint[1]) > reach)
+                continue;
+            float across = 0.0f;
+            const float along = NearestAlong(layout->route, at[0], at[1], &across);
+            if (across < kLevel9ScreenedOff) continue;
+            const float from = std::min(along, kept) - kLevel9ScreenPast, to = std::max(along, kept) + kLevel9ScreenPast;
+            const float off = (at[0] < 0.0f ? 1.0f : -1.0f) * (across - kLevel9ScreenNearer);  // the way runs along +y
             float heading = 0.0f;
-            const std::array<float, 3> middle = WayPoint(layout->route, along, -kLevel9YardWallOff, &heading);
-            layout->solids.push_back(SolidAt(middle, heading, 2.0f * kLevel9YardHalf, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
-            for (float on = -kLevel9YardHalf + 200.0f; on < kLevel9YardHalf; on += 400.0f) {
-                const std::array<float, 3> p = WayPoint(layout->route, along + on, -kLevel9YardWallOff);
+            const std::array<float, 3> middle = WayPoint(layout->route, (from + to) / 2.0f, off, &heading);
+            layout->solids.push_back(SolidAt(middle, heading, to - from, kLevel9YardWallDepth, kLevel9ScreenHigh, kKindObstacle));
+            for (float on = from + 200.0f; on < to; on += 400.0f) {
+                const std::array<float, 3> p = WayPoint(layout->route, on, off);
                 art.push_back({kObjWall, p[0], p[1], heading});
-            }
-            const float deep = kLevel9GroundHalf - kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f;
-            for (float end : {-kLevel9YardHalf, kLevel9YardHalf}) {
-                const std::array<float, 3> side =
-                    WayPoint(layout->route, along + end, -kLevel9YardWallOff - kLevel9YardWallDepth / 2.0f - deep / 2.0f);
-                layout->solids.push_back(SolidAt(side, heading + 90.0f, deep, kLevel9YardWallDepth, kLevel9YardWallHigh, kKindObstacle));
-                for (float out = 200.0f; out < deep; out += 400.0f) {
-                    const std::array<float, 3> p = WayPoint(layout->route, along + end, -kLevel9YardWallOff - out);
-                    art.push_back({kObjWall, p[0], p[1], heading + 90.0f});
-                }
             }
         }
     }
@@ -562,6 +625,13 @@ ScriptWorldLayout Level9Layout() {
     // The jeep rides across the scrub and the walks through the dunes, cut down; the failures
     // and deadly blows off the way.
     std::vector<RouteProp> art = FightsApart(&layout, 130000.0f, Level9ShortenTheWay);
+    // Its triggers reach across the whole ground: a player off the track (on foot he had strayed
+    // to the ground's edge and walked it past the next fight and his jeep, 300 seconds there and
+    // back) still crosses them. Its checkpoints keep their width: a fall brings him back where he
+    // crossed one, and one crossed at the ground's edge brought him back there, far from the
+    // covers by the way, to be shot down in the open over and over.
+    layout.routeTriggerWidth = 2.0f * kLevel9GroundHalf + 100.0f;
+    layout.checkpointWidth = kLevel9CheckpointWidth;
     const auto route = layout.route;
     const float length = WayLength(route);
     const std::vector<Level9Stretch> rides = Level9RideStretches(layout);
@@ -585,6 +655,40 @@ ScriptWorldLayout Level9Layout() {
     Level9LaunchersFirst(&layout, rides);
     const std::vector<RouteProp> yards = Level9RideEnemiesFurther(&layout, rides);
     art.insert(art.end(), yards.begin(), yards.end());
+    const std::vector<RouteProp> screens = Level9ScreenTheRidesEnd(&layout, rides);
+    art.insert(art.end(), screens.begin(), screens.end());
+    // No soldier stands in a solid: one whose spot fell inside a barrier beside the way stood
+    // walled in it, out of sight and out of reach, and the task's arrow led the player round and
+    // round that barrier for the rest of the run. He stands further out from the way's middle,
+    // clear of it.
+    {
+        ScriptWorldMap map;
+        const LevelBuilder trial = BuildRouteWorld(9, layout, &map);
+        auto inASolid = [&](float x, float y) {
+            return std::any_of(layout.solids.begin(), layout.solids.end(), [&](const CollisionSpec& w) {
+                const float r = w.box.yaw * 0.0174532925f, dx = x - w.box.pos[0], dy = y - w.box.pos[1];
+                return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= w.box.extent[0] / 2.0f + kLevel9ClearOfSolids &&
+                       std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= w.box.extent[1] / 2.0f + kLevel9ClearOfSolids;
+            });
+        };
+        for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+            for (const ParsedCommand& c : script.commands) {
+                std::array<float, 3> at{};
+                if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f ||
+                    !trial.PositionOf(c.args[2].i, &at) || !inASolid(at[0], at[1]))
+                    continue;
+                float across = 0.0f;
+                const float along = NearestAlong(layout.route, at[0], at[1], &across);
+                const float side = at[0] < 0.0f ? 1.0f : -1.0f;  // the way runs along +y
+                for (float out = across + 20.0f; out < kLevel9GroundHalf - 100.0f; out += 20.0f) {
+                    const std::array<float, 3> p = WayPoint(layout.route, along, side * out);
+                    if (inASolid(p[0], p[1])) continue;
+                    layout.places[c.args[2].i] = p;
+                    break;
+                }
+            }
+        }
+    }
     std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
@@ -617,6 +721,19 @@ ScriptWorldLayout Level9Layout() {
             if (map.triggerOfSlot.count(kLevel9OwnJeepSlot) != 0 && trial.PositionOf(map.triggerOfSlot.at(kLevel9OwnJeepSlot), &ownJeep))
                 layout.places[kLevel9EnemyJeep] = WayPoint(route, NearestAlong(route, ownJeep[0], ownJeep[1]) + kLevel9EnemyJeepOn,
                                                            -kLevel9EnemyJeepAcross);
+            // Where each soldier first reaches the way, nearest first. One who first reaches it
+            // at his cover or a few steps past it stands nearer: he first reaches it a little
+            // short of the cover's first wall, where the player stands behind it, and is fought
+            // from there
+            // (standing on past it, a machine gunner who first reached the way 180 past the cover
+            // of his group shot the player down as he walked on from it, 20 deaths a run there).
+            struct Met {
+                float first;
+                int waypoint;
+                float soldier, across, byReach;
+                bool left;
+            };
+            std::vector<Met> met;
             for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
                 if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
                 std::array<float, 3> trigger{};
@@ -634,24 +751,32 @@ ScriptWorldLayout Level9Layout() {
                     // (Those the ride's scripts send out are fought from the jeep's gun; those the
                     // set-down sends, from a cover a few steps past where the jeep stops.)
                     if (ownTrigger && sentAt < along - 1.0f) continue;
-                    const float first = std::max({soldier - std::sqrt(reach * reach - across * across),
-                                                  ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f, along + 300.0f});
+                    const float byReach = soldier - std::sqrt(reach * reach - across * across);
+                    const float first = std::max({byReach, ownTrigger ? sentAt + kLevel9CoverPastTrigger : 0.0f, along + 300.0f});
                     if (first > length - 2000.0f) continue;
                     // (Nor on a ride, where the walls would stop the jeep.)
                     if (std::any_of(rides.begin(), rides.end(), [&](const Level9Stretch& r) {
                             return first > r.first - 500.0f && first < r.second;
                         }))
                         continue;
-                    if (std::any_of(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - first) < 300.0f; }))
-                        continue;
-                    covered.push_back(first);
-                    float heading = 0.0f;
-                    for (int half = 0; half < 2; ++half) {
-                        const std::array<float, 3> p = WayPoint(route, first + half * kLevel9CoverStagger,
-                                                                (half == 0 ? 1.0f : -1.0f) * kLevel9CoverOff, &heading);
-                        layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
-                        walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
-                    }
+                    met.push_back({first, c.args[2].i, soldier, across, byReach, at[0] < 0.0f});
+                }
+            }
+            std::stable_sort(met.begin(), met.end(), [](const Met& a, const Met& b) { return a.first < b.first; });
+            for (const Met& m : met) {
+                const auto near = std::find_if(covered.begin(), covered.end(), [&](float k) { return std::fabs(k - m.first) < 300.0f; });
+                const float cover = near != covered.end() ? *near : m.first;
+                if (m.byReach > cover - kLevel9MetShortOfCover)
+                    layout.places[m.waypoint] =
+                        WayPoint(route, m.soldier - (m.byReach - (cover - kLevel9MetShortOfCover)), m.left ? m.across : -m.across);
+                if (near != covered.end()) continue;
+                covered.push_back(m.first);
+                float heading = 0.0f;
+                for (int half = 0; half < 2; ++half) {
+                    const std::array<float, 3> p = WayPoint(route, m.first + half * kLevel9CoverStagger,
+                                                            (half == 0 ? 1.0f : -1.0f) * kLevel9CoverOff, &heading);
+                    layout.solids.push_back(SolidAt(p, heading - 90.0f, kLevel9CoverWidth, 60.0f, 70.0f, kKindLowCover));
+                    walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
                 }
             }
         }
@@ -670,6 +795,7 @@ ScriptWorldLayout Level9Layout() {
     layout.slotsAtTheirHeight = true;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kL2DustTexture, route, 240.0f); };
     layout.settings = RouteSky(0xD2B98A, 1300, 4000, 0.8f);  // dust in a hot sky
+    layout.settings.viewDistance = {{6000, 4500, 4500}};
     const std::vector<RouteProp> places =
         PropsAlongTheWay(route, {kObjBunker, kObjTower, kObjHouse, kObjWall, kObjCrate, kObjBunker}, 2600.0f, 470.0f);
     art.insert(art.end(), places.begin(), places.end());
@@ -778,6 +904,11 @@ ScriptWorldLayout Level9Layout() {
                 kept.push_back(c / length);
                 last = c;
             }
+            // And the one short of the first ride's end (its jeep drives him on from there into
+            // the set-down again), where none sent out before reaches it.
+            if (!rides.empty() && !inReach(rides[0].second - kLevel9ShortOfTheSetDown) &&
+                outOfReach(rides[0].second - kLevel9ShortOfTheSetDown))
+                kept.push_back((rides[0].second - kLevel9ShortOfTheSetDown) / length);
             std::sort(kept.begin(), kept.end());
             layout.checkpointsAt = kept;
         }

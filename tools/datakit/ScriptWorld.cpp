@@ -1413,6 +1413,10 @@ bool BuildScriptWorld(const ParsedScriptFile* triggers, const ParsedScriptFile* 
         // Across the way as wide as its triggers where the layout widens them, else a square a
         // player walking the way cannot pass beside.
         keep.extent = layout.routeTriggerWidth > 0 ? routeTriggerExtent(t) : std::array<float, 3>{{300, 300, 400}};
+        if (layout.routeTriggerWidth > 0 && layout.checkpointWidth > 0) {
+            const std::array<float, 2> h = RouteHeading(layout.route, t);
+            keep.extent[std::fabs(h[0]) >= std::fabs(h[1]) ? 1 : 0] = std::max(side, layout.checkpointWidth);
+        }
         keep.extent[2] = 400;
         result.checkpoints.push_back(out->AddCheckpoint(keep, 1));
     }

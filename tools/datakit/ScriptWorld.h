@@ -142,6 +142,10 @@ struct ScriptWorldLayout {
     // wide). A level with many slots has short triggers; a width lets a player who walks beside
     // the way's middle still cross each of them. The box lies along the leg it stands on.
     float routeTriggerWidth = 0;
+    // How wide the checkpoints at checkpointsAt reach across the way where it differs from its
+    // triggers (0: as wide as they are). A fallen player comes back where he crossed one: a
+    // narrower one keeps only progress made on the track.
+    float checkpointWidth = 0;
     // Whether the final checkpoint reaches across the way as wide as its triggers (else a square
     // on the way's end).
     bool endAsWideAsTheWay = false;
