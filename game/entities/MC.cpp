@@ -934,7 +934,8 @@ void MC::UpdateDefaultTopView() {
         height = m_pos->z;
     } else if (!carried) {
         m_pos->z = height;
-        const int blocker = IsCollidingGeometry(17, -1);
+        int blocker = IsCollidingGeometry(17, -1);
+        if (blocker >= 0 && StepLeavesSolids(startX, startY, startZ)) blocker = -1;
         if (blocker >= 0 && m_state != 192) {
             height = HandleBlock(blocker, startX, startY, dx, dy);
         } else if (blocker < 0 && StepsIntoParkedVehicle(startX, startY)) {
@@ -962,6 +963,54 @@ bool MC::StepsIntoParkedVehicle(float startX, float startY) {
         if (after < before) return true;
     }
     return false;
+}
+
+namespace {
+
+// How far a point lies outside a solid's outline on the ground (negative inside it).
+float ClearanceOf(Entity& solid, float x, float y) {
+    if (solid.m_corners != nullptr && solid.m_cornerCount >= 4) {
+        float nearest2 = 1e30f;
+        for (int i = 0; i < 4; ++i) {
+            C3DVector const& a = *solid.m_corners[i];
+            C3DVector const& b = *solid.m_corners[(i + 1) % 4];
+            const float ex = b.x - a.x, ey = b.y - a.y;
+            const float len2 = ex * ex + ey * ey;
+            float t = len2 > 0.0f ? ((x - a.x) * ex + (y - a.y) * ey) / len2 : 0.0f;
+            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+            const float dx = a.x + t * ex - x, dy = a.y + t * ey - y;
+            nearest2 = std::fmin(nearest2, dx * dx + dy * dy);
+        }
+        const float d = std::sqrt(nearest2);
+        return Entity::IsInBaseRing(solid.m_corners, x, y) ? -d : d;
+    }
+    return std::sqrt(Math::GetDistance2(x, y, solid.m_pos->x, solid.m_pos->y)) - solid.m_radius;
+}
+
+}  // namespace
+
+// A soldier standing inside solids (set down in one, or wedged between two) can always step
+// out again: a step that enters no solid he was clear of and takes him no deeper into any he
+// stands in is not blocked by them. Asked with the soldier at the step's end.
+bool MC::StepLeavesSolids(float fromX, float fromY, float fromZ) {
+    PathManager* paths = m_game != nullptr ? m_game->m_pathManager : nullptr;
+    if (paths == nullptr) return false;
+    VisibilityBox::sVBFlags* mine = nullptr;
+    if (VisibilityBox::m_vbFlags != nullptr && m_visBoxId >= 0 && m_visBoxId < paths->m_visBoxCount)
+        mine = &VisibilityBox::m_vbFlags[m_visBoxId];
+    const C3DVector end = *m_pos;
+    bool leaves = true;
+    for (int i = 0; i < paths->m_collidableCount && leaves; ++i) {
+        CollisionGeometry* g = paths->m_collidables[i];
+        if (g == nullptr || !g->m_enabled || (mine != nullptr && !g->m_visBoxes.intersects(mine))) continue;
+        *m_pos = end;
+        if (!IsColliding(g, true)) continue;
+        const float clearanceAfter = ClearanceOf(*g, end.x, end.y);
+        m_pos->Set(fromX, fromY, fromZ);
+        leaves = IsColliding(g, true) && ClearanceOf(*g, fromX, fromY) <= clearanceAfter + 0.001f;
+    }
+    *m_pos = end;
+    return leaves;
 }
 
 // A step blocked by the collision volume G: enter a cover, vault it or slide along it.
@@ -1097,8 +1146,10 @@ bool MC::IsValidPositionAvoidObstacles(float dx, float dy, int& result, int kind
     if (h == kNoGround || std::fabs(h - m_pos->z) > kMaxStepHeight) {
         result = -2;
     } else {
+        const float z = m_pos->z;
         m_pos->z = h;
         result = IsCollidingGeometry(kind, -1);
+        if (result >= 0 && kind == 17 && StepLeavesSolids(x, y, z)) result = -1;
         if (result < 0) return true;
     }
     m_pos->x = x;

@@ -283,4 +283,5 @@ private:
     void UpdateEmptyWeapon();
     float HandleBlock(int blocker, float startX, float startY, float dx, float dy);
     bool StepsIntoParkedVehicle(float startX, float startY);
+    bool StepLeavesSolids(float fromX, float fromY, float fromZ);
 };

@@ -71,6 +71,40 @@ TEST_F(SoldierTest, ABlockedStepWithNoWayAroundLeavesTheSoldierInPlace) {
     EXPECT_FLOAT_EQ(0.0f, mc->m_pos->y);
 }
 
+TEST_F(SoldierTest, ASoldierInsideSolidsStepsOutOfThemButNeverDeeperOrIntoAnother) {
+    // The soldier (radius 10) stands at the origin, 5 deep in each wall he is said to be in:
+    // the left wall spans x -25..-5, the right one 5..25, a third one (when there) 12..32.
+    struct Case {
+        const char* what;
+        bool left, right, third;
+        float pushX, pushY;
+        float x, y;  // where he stands after the frame
+    } cases[] = {
+        {"wedged: out along the gap", true, true, false, 0.0f, 16.0f, 0.0f, 16.0f},
+        {"wedged: out the other way", true, true, false, 0.0f, -16.0f, 0.0f, -16.0f},
+        {"wedged: deeper into the left wall", true, true, false, -4.0f, 0.0f, 0.0f, 0.0f},
+        {"wedged: into the left wall and along it slides", true, true, false, -4.0f, 12.0f, 0.0f, 8.0f},
+        {"in one wall: away from it", true, false, false, 3.0f, 0.0f, 3.0f, 0.0f},
+        {"in one wall: away and along it", true, false, false, 3.0f, 8.0f, 3.0f, 8.0f},
+        {"in one wall: away from it into another", true, false, true, 3.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (Case const& c : cases) {
+        walls.clear();
+        paths->m_collidableCount = 0;
+        for (int i = 1; i < kTable; ++i) table[i] = nullptr;
+        if (c.left) AddWall(-15.0f, 0.0f, 20.0f, 400.0f);
+        if (c.right) AddWall(15.0f, 0.0f, 20.0f, 400.0f);
+        if (c.third) AddWall(22.0f, 0.0f, 20.0f, 400.0f);
+        mc->m_pos->Set(0.0f, 0.0f, 0.0f);
+        mc->m_displacement = 0.0f;
+        mc->m_push.Set(c.pushX, c.pushY, 0.0f);
+        mc->UpdateDefaultTopView();
+        EXPECT_NEAR(c.x, mc->m_pos->x, 1e-3f) << c.what;
+        if (c.x == 0.0f && c.y == 0.0f) continue;  // held: a slide along the face may still move him
+        EXPECT_NEAR(c.y, mc->m_pos->y, 1e-3f) << c.what;
+    }
+}
+
 TEST_F(SoldierTest, IdleWithAHalfEmptyClipReloadsAfterTwoSeconds) {
     int const type = ThirtyRoundType();
     ASSERT_GE(type, 0);
