@@ -199,6 +199,11 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
     fclose(traceFile);
     std::ifstream in(tracePath);
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
+    std::set<int> allies;  // the soldiers fighting on his side: their grenades hurt him too, but not as an enemy's
+    auto hurtByEnemy = [&](std::string const& line) {
+        return Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 &&
+               !mine.count(Field(line, "by")) && !allies.count(Field(line, "by"));
+    };
     PlayRecord::Level* level = nullptr;  // a campaign's level the lines belong to
     size_t nextLevel = 0;
     for (std::string line; std::getline(in, line);) {
@@ -207,10 +212,7 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
             level = &rec.levels[nextLevel++];
         if (level != nullptr) {
             level->kills += Is(line, "kill") && mine.count(Field(line, "by")) ? 1 : 0;
-            level->hurtByEnemy += Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 &&
-                                          !mine.count(Field(line, "by"))
-                                      ? 1
-                                      : 0;
+            level->hurtByEnemy += hurtByEnemy(line) ? 1 : 0;
             level->checkpoints += Is(line, "checkpoint") ? 1 : 0;
             level->deaths += Is(line, "autoplay") && line.find("did=dead: last checkpoint") != std::string::npos ? 1 : 0;
         }
@@ -220,8 +222,8 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
         rec.trace.push_back(line);
         if (Is(line, "player") || Is(line, "control")) mine.insert(Field(line, "entity"));
         if (Is(line, "kill") && mine.count(Field(line, "by"))) ++rec.kills;
-        if (Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 && !mine.count(Field(line, "by")))
-            ++rec.hurtByEnemy;
+        if (Is(line, "npc") && Field(line, "ally") == 1) allies.insert(Field(line, "id"));
+        if (hurtByEnemy(line)) ++rec.hurtByEnemy;
         if (Is(line, "checkpoint")) rec.checkpoints.push_back(Field(line, "entity"));
     }
     std::error_code ignored;
