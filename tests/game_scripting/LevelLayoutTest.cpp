@@ -903,9 +903,10 @@ TEST(Level9Ride, TriggersSpanTheGroundAndNoSoldierStandsInASolid) {
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
 // him down in the open). Together its walls reach across the whole track: a player beside the
-// way's middle is offered one too.
+// way's middle is offered one too (the second wall a few steps on: 320, so that the game's hold of
+// either cover does not reach the other's face; one met a little short of a pair shares it).
 TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
-    const float kTrackHalf = 240.0f, kPastTrigger = 100.0f;
+    const float kTrackHalf = 240.0f, kPastTrigger = 100.0f, kMetWithin = 450.0f;
     const ScriptWorldLayout layout = LayoutOf(9);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(9, layout, &map);
@@ -938,7 +939,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
                 for (const LevelCover& cover : covers) {
                     const float coverAlong = along(cover.at);
                     const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
-                    met = met || (std::fabs(coverAlong - first) < 300.0f && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
+                    met = met || (std::fabs(coverAlong - first) < kMetWithin && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
                 }
                 EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
                                  << ", " << side << " beside the way's middle";
