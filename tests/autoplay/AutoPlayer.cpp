@@ -39,6 +39,10 @@ const int kRunPastTheWarning = 10;
 const int kStandToFillLongest = 15;
 // Frames of a step back he takes where no reload bar came standing, before he stands again.
 const int kStepToFill = 6;
+// Out of a low cover to fill a dry clip: frames between taps on the strip that brought no
+// reload bar, and frames after which he gives the refill up.
+const int kRefillTapRest = 20;
+const int kRefillLongest = 250;
 // Frames he waits for the picture to stand still before the tap on the strip for a reload.
 const int kStopToReloadLongest = 12;
 // Frames he stands on after that tap, for its finger to lift (the tap counts then).
@@ -352,7 +356,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_vainFire = m_longFire = m_aimedUnlocked = 0;
             m_farLockedAgo = 100000;
             m_onTarget = false;
-            m_seekFrames = m_coverRest = 0;
+            m_seekFrames = m_coverRest = m_refill = 0;
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
             m_wait = 60;
@@ -635,6 +639,21 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // at zero, the clip stayed dry behind the cover until he left it, 40 s on).
     if (m_inCover && !m_dashDown && v.clip == 0 && Reload(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
+    // Out of a low cover for a dry clip's sake: the strip tapped as soon as he stands clear of
+    // it (the tap made at the cover was refused there, and the game fills a clip by itself only
+    // after two seconds standing idle, longer than a machine gunner beyond the cover leaves a
+    // soldier standing up in his fire), again now and then while it brings no reload bar; the
+    // clip full, the cover is dashed back into at once.
+    if (m_refill > 0) {
+        if (!v.onFoot || ++m_refill > kRefillLongest) {
+            m_refill = 0;
+        } else if (v.clip > 0 && v.reloading < 0.0f) {
+            m_refill = 0;
+            m_coverRest = 0;
+        } else if (v.dashIcon != 3 && v.dashIcon != 4 && Reload(v, out)) {
+            return;
+        }
+    }
     // The clip run dry in the open with no enemy drawn near: he stands still, hands off the
     // screen, until the reload bar shows (the soldier fills it only standing: walking or stepping
     // aside, he fought on with an empty rifle, and one he could not hurt was passed by and walked
@@ -851,8 +870,10 @@ bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
     Note(v, "reload");
     TapArea(v.hudRect[kStrip], out);
     m_reloadHold = kReloadHoldFrames;
-    // No reload bar after it (no rounds left to fill it with): not asked again for a while.
-    m_reloadRest = 250;
+    // No reload bar after it (no rounds left to fill it with): not asked again for a while;
+    // out of a cover for it, soon (he may still have been bent behind the cover, where a tap is
+    // refused).
+    m_reloadRest = m_refill > 0 ? kRefillTapRest : 250;
     return true;
 }
 
@@ -964,6 +985,10 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             // he stays: out of cover, he stands in the open within their reach.)
             m_inCover = false;
             m_coverRest = 300;
+            if (dry) {
+                m_refill = 1;
+                m_reloadRest = 0;
+            }
             Fire(false, v, out);
             return false;
         }

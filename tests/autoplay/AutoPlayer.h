@@ -136,6 +136,9 @@ private:
     int m_coverFiring = 0;       // frames in cover with his life back
     int m_coverVain = 0;         // of them, frames with the crosshair on no one
     int m_coverRest = 0;         // frames before the next dash into cover
+    // Frames since he left a low cover to fill a dry clip (0: not so): the strip tapped as soon
+    // as he stands clear of it, and back into it once the clip is full.
+    int m_refill = 0;
     int m_seekFrames = 0;        // frames left running to a solid seen near, for cover
     float m_seekBearing = 0.0f;  // where it stands (a heading of the level)
     int m_reloadRest = 0;        // frames before the next reload is asked for

@@ -478,6 +478,52 @@ TEST(AutoPlayerSkills, AClipTheTapAtACoverDidNotFillTakesHimOutOfIt) {
     }
 }
 
+// Out of a low cover to fill a dry clip with a machine gunner beyond it: the strip tapped as
+// soon as he stands clear of the cover, again after a short rest where no reload bar came (he
+// was still bent behind it), not left to the game's own refill (two seconds standing up in the
+// fire); the clip full, straight back into the cover.
+TEST(AutoPlayerSkills, ADryClipIsFilledByTheStripClearOfTheCoverAndHeDashesBackIn) {
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = InCover(&player, PlayerView::Seen{240, 150, 30, false, false}, 1, true);
+    v.clip = 0;
+    v.clipSize = 5;
+    int frame = 1;
+    bool left = false;
+    for (; frame < 100 && !left; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        left = KeyDown(Answer(v, &player), 's');
+    }
+    ASSERT_TRUE(left);
+    // Still held at it a few frames, then clear of it, the cover ahead on the button.
+    for (int k = 0; k < 5; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        EXPECT_FALSE(Pressed(Answer(v, &player), kTapFinger)) << "at the cover";
+    }
+    v.dashIcon = 1;
+    std::vector<int> taps;
+    for (int k = 0; k < 60; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        if (Pressed(Answer(v, &player), kTapFinger)) taps.push_back(k);
+    }
+    ASSERT_GE(taps.size(), 2u) << "tapped again where the first tap brought no bar";
+    EXPECT_LT(taps[0], 5);
+    // The bar comes and fills the clip; hit again, he dashes back in.
+    for (int k = 0; k < 10; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        v.reloading = 0.1f * static_cast<float>(k);
+        Answer(v, &player);
+    }
+    v.reloading = -1.0f;
+    v.clip = 5;
+    v.hurtArrow = true;
+    bool dashed = false;
+    for (int k = 0; k < 10 && !dashed; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        dashed = Pressed(Answer(v, &player), kDashFinger);
+    }
+    EXPECT_TRUE(dashed);
+}
+
 // Aimed at one far off a long while without the crosshair turning red or orange: he goes on by
 // the arrow's way a while, past him. Meanwhile one the crosshair turns orange on (the rounds
 // reach him) is fought, not walked on toward.

@@ -903,9 +903,10 @@ TEST(Level9Ride, TriggersSpanTheGroundAndNoSoldierStandsInASolid) {
 // sent out within reach of his own trigger, a few steps past that trigger, in front of the
 // player as the soldier comes (the riflemen of a fight stand 450 apart, and two together shot
 // him down in the open). Together its walls reach across the whole track: a player beside the
-// way's middle is offered one too.
+// way's middle is offered one too (the second wall a few steps on: 320, so that the game's hold of
+// either cover does not reach the other's face; one met a little short of a pair shares it).
 TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
-    const float kTrackHalf = 240.0f, kPastTrigger = 100.0f;
+    const float kTrackHalf = 240.0f, kPastTrigger = 100.0f, kMetWithin = 450.0f;
     const ScriptWorldLayout layout = LayoutOf(9);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(9, layout, &map);
@@ -938,7 +939,7 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
                 for (const LevelCover& cover : covers) {
                     const float coverAlong = along(cover.at);
                     const Point before{{from[0] + ux * (coverAlong - 50.0f) + uy * side, from[1] + uy * (coverAlong - 50.0f) - ux * side, 0.0f}};
-                    met = met || (std::fabs(coverAlong - first) < 300.0f && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
+                    met = met || (std::fabs(coverAlong - first) < kMetWithin && coverAlong > byReach - 1.0f && BeforeItsFace(cover, before));
                 }
                 EXPECT_TRUE(met) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " is met at " << first
                                  << ", " << side << " beside the way's middle";
@@ -946,6 +947,121 @@ TEST(Level9Ride, OnFootEachSoldierIsMetAtACoverAcrossTheWholeTrack) {
         }
     }
     EXPECT_GT(checked, 10);
+}
+
+// Level 9 on foot: from where the player stands behind the walls of the cover he fights a
+// soldier from, the line through that soldier runs clear of every solid taller than a man's
+// waist for as far as the crosshair's aim reaches. The crosshair turns red on a soldier only
+// where its line runs clear that far, past him too: with a barrier a few hundred steps behind a
+// launcher man, it never turned red on him, the player fired not a round, and the rocket killed
+// him behind his cover every nine seconds.
+TEST(Level9Ride, OnFootNoSolidStandsBehindASoldierInTheLineFromHisCover) {
+    const float kAimReach = 2600.0f, kClear = 50.0f, kWaist = 150.0f, kTrackHalf = 200.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    ASSERT_EQ(2u, layout.route.size());
+    ASSERT_FLOAT_EQ(0.0f, layout.route[1][0]);  // one straight way along +y from the start
+    std::vector<LevelWall> tall;  // every solid taller than the waist, widened by the clearance
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        int32_t yawBits = 0;
+        LevelWall w{};
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.PositionOf(index, &w.at) || !world.VectorOf(index, 1, &w.extent) ||
+            !world.IntParamOf(index, 5, &yawBits) || w.extent[2] < kWaist)
+            continue;
+        std::memcpy(&w.yaw, &yawBits, sizeof w.yaw);
+        w.extent[0] += 2.0f * kClear;
+        w.extent[1] += 2.0f * kClear;
+        tall.push_back(w);
+    }
+    std::vector<float> fightCovers;  // the walls across the way's track on foot
+    for (const LevelCover& c : CoverRecordsOf(world))
+        if (std::fabs(c.at[0]) < kTrackHalf && std::fabs(std::cos(c.yaw * 0.0174532925f)) > 0.9f) fightCovers.push_back(c.at[1]);
+    Point setDown{}, ride{};
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(7), &setDown));
+    ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(39), &ride));
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        Point trigger{};
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+            !world.PositionOf(map.triggerOfSlot.at(script.slot), &trigger) || trigger[1] < setDown[1] - 1.0f || trigger[1] >= ride[1])
+            continue;
+        for (const ParsedCommand& c : script.commands) {
+            Point at{};
+            const auto yarded = layout.gunsReachOf.find(c.id == SCRIPT_CMD_SpawnUnits ? c.args[2].i : -1);
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f || !world.PositionOf(c.args[2].i, &at) ||
+                (yarded != layout.gunsReachOf.end() && yarded->second <= 0.0f))  // walled off in a yard, not fought
+                continue;
+            float cover = -1.0f;
+            for (float y : fightCovers)
+                if (y <= at[1] && y > cover) cover = y;
+            if (cover < 0.0f) continue;
+            ++checked;
+            for (float x : {-180.0f, 0.0f, 180.0f}) {
+                const Point from{{x, cover - 80.0f, 0.0f}};
+                const float dx = at[0] - from[0], dy = at[1] - from[1], d = std::hypot(dx, dy);
+                if (d >= kAimReach) continue;
+                const Point end{{from[0] + dx * kAimReach / d, from[1] + dy * kAimReach / d, 0.0f}};
+                EXPECT_FALSE(AWallBetween(tall, at, end)) << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " ("
+                                                          << at[0] << "," << at[1] << ") seen from " << x << "," << from[1];
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// Level 9 on foot: no other solid stands within a few steps of the walls of a fight's cover (a
+// cover beside the way touched the end of one, and the pocket between them and the other wall
+// held the player walking on the spot for the rest of the run).
+TEST(Level9Ride, OnFootNothingElseStandsAgainstTheWallsOfAFightsCover) {
+    const float kClear = 150.0f, kTrackHalf = 200.0f;
+    const ScriptWorldLayout layout = LayoutOf(9);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(9, layout, &map);
+    struct Box {
+        Point at, extent;
+        float yaw;
+    };
+    std::vector<Box> solids;
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        int32_t yawBits = 0;
+        Box b{};
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.PositionOf(index, &b.at) || !world.VectorOf(index, 1, &b.extent) ||
+            !world.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&b.yaw, &yawBits, sizeof b.yaw);
+        solids.push_back(b);
+    }
+    auto inside = [](const Box& b, float x, float y, float margin) {
+        const float r = b.yaw * 0.0174532925f, dx = x - b.at[0], dy = y - b.at[1];
+        return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= b.extent[0] / 2.0f + margin &&
+               std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= b.extent[1] / 2.0f + margin;
+    };
+    auto fightWall = [&](const Box& b) {
+        return std::fabs(b.at[0]) < kTrackHalf && b.extent[2] < 100.0f && std::fabs(std::cos(b.yaw * 0.0174532925f)) > 0.9f;
+    };
+    int walls = 0;
+    for (const Box& wall : solids) {
+        if (!fightWall(wall)) continue;
+        ++walls;
+        for (const Box& other : solids) {
+            if (fightWall(other) || std::hypot(other.at[0] - wall.at[0], other.at[1] - wall.at[1]) > 2000.0f) continue;
+            // Its outline, every few steps.
+            const float r = other.yaw * 0.0174532925f, c = std::cos(r), sn = std::sin(r);
+            bool near = false;
+            for (float u = -0.5f; u <= 0.5f && !near; u += 0.02f) {
+                for (float v : {-0.5f, 0.5f}) {
+                    for (int swap = 0; swap < 2; ++swap) {
+                        const float a = (swap ? v : u) * other.extent[0], b = (swap ? u : v) * other.extent[1];
+                        near = near || inside(wall, other.at[0] + a * c - b * sn, other.at[1] + a * sn + b * c, kClear);
+                    }
+                }
+            }
+            EXPECT_FALSE(near) << "a solid at " << other.at[0] << "," << other.at[1] << " against the wall at " << wall.at[0] << ","
+                               << wall.at[1];
+        }
+    }
+    EXPECT_GT(walls, 8);
 }
 
 // Level 9's enemy jeep (slot 37's, at waypoint 1101; its gun reaches 3,500 and no rifle round

@@ -296,10 +296,15 @@ const float kLevel9CoverPastTrigger = 100.0f;
 // model's own 250 by its end, and was offered no cover by it) and leave a way through between
 // them (one wall across the whole track held a player who came to it with no arrow to follow,
 // walking round and round before it): each wall this wide, its middle this far from the way's,
-// the second this far on.
+// the second this far on (200 on, the game held a soldier who had backed out of the second
+// one 40 behind the first, walking on the spot for the rest of the run: the faces between
+// them stand further apart than the reach of either cover's hold).
 const float kLevel9CoverWidth = 300.0f;
 const float kLevel9CoverOff = 130.0f;
-const float kLevel9CoverStagger = 200.0f;
+const float kLevel9CoverStagger = 320.0f;
+// How far along the way short of a fight's first wall and past its second nothing else stands
+// (no cover beside the way, no yard).
+const float kLevel9ClearOfTheWalls = 300.0f;
 // The sandbags model's own length, which the walls' art is drawn wide of.
 const float kLevel9SandbagsLength = 200.0f;
 // How far short of his cover a soldier on foot first reaches the way at most: the player behind
@@ -524,6 +529,12 @@ void Level9Yard(ScriptWorldLayout* layout, int waypoint, float along, std::vecto
     }
 }
 
+// Whether the soldier of a waypoint stands in such a yard.
+bool Level9Yarded(const ScriptWorldLayout& layout, int waypoint) {
+    const auto w = layout.gunsReachOf.find(waypoint);
+    return w != layout.gunsReachOf.end() && w->second <= 0.0f;
+}
+
 // Returns the yards' walls' art.
 std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
     ScriptWorldMap map;
@@ -552,6 +563,35 @@ std::vector<RouteProp> Level9RideEnemiesFurther(ScriptWorldLayout* layout, const
             layout->places[c.args[2].i] = WayPoint(layout->route, along, at[0] < 0.0f ? off : -off);
             if (ride == rides.begin() || (EnemyReach(c.args[0].i) < 4000.0f && sentAt < talk)) continue;
             Level9Yard(layout, c.args[2].i, along, &art);
+        }
+    }
+    return art;
+}
+
+// On foot too, a launcher man stands in a yard beside the way (kLevel9Yard): his one rocket kills
+// the player from full life, and flies over a low wall (behind the sandbags of slot 31's fight, a
+// rocket came every nine seconds and killed him there, over 40 times a run, however near the
+// launcher man stood). Returns the yards' walls' art.
+std::vector<RouteProp> Level9LaunchersOnFootYarded(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides) {
+    std::vector<RouteProp> art;
+    if (rides.size() < 2) return art;
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::array<float, 3> trigger{};
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+            !trial.PositionOf(map.triggerOfSlot.at(script.slot), &trigger))
+            continue;
+        const float sentAt = NearestAlong(layout->route, trigger[0], trigger[1]);
+        if (sentAt < rides[0].second - 1.0f || sentAt >= rides[1].first) continue;
+        // The yard begins clear of the walls of the cover his fight is met at (a few steps past
+        // its trigger).
+        const float clear = sentAt + kLevel9CoverPastTrigger + kLevel9CoverStagger + kLevel9ClearOfTheWalls + kLevel9YardHalf;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) < 4000.0f || !trial.PositionOf(c.args[2].i, &at))
+                continue;
+            Level9Yard(layout, c.args[2].i, std::max(clear, NearestAlong(layout->route, at[0], at[1])), &art);
         }
     }
     return art;
@@ -606,6 +646,91 @@ std::vector<RouteProp> Level9ScreenTheRidesEnd(ScriptWorldLayout* layout, const 
     return art;
 }
 
+// Whether the segment a-b passes within `margin` of the box's footprint.
+bool Level9SegmentMeetsBox(const std::array<float, 3>& a, const std::array<float, 3>& b, const BoxSpec& box, float margin) {
+    const float r = box.yaw * 0.0174532925f, co = std::cos(r), si = std::sin(r);
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        auto local = [&](const std::array<float, 3>& p) {
+            const float dx = p[0] - box.pos[0], dy = p[1] - box.pos[1];
+            return axis == 0 ? dx * co + dy * si : -dx * si + dy * co;
+        };
+        const float from = local(a), d = local(b) - from, half = box.extent[static_cast<size_t>(axis)] / 2.0f + margin;
+        if (std::fabs(d) < 1e-6f) {
+            if (std::fabs(from) > half) return false;
+            continue;
+        }
+        t0 = std::max(t0, std::min((-half - from) / d, (half - from) / d));
+        t1 = std::min(t1, std::max((-half - from) / d, (half - from) / d));
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// On foot, the covers beside the way that stand behind a soldier of a fight as the player sees
+// him from his cover are taken away. The crosshair locks on a soldier only where its line runs
+// clear as far as the aim reaches, past him too: with a barrier a few hundred steps behind a
+// launcher man, the crosshair never turned red on him, the player fired not a round from his
+// cover, and the rocket that came every nine seconds killed him there over the low wall, some
+// 60 times a run. From where the player stands behind either wall of the cover, the line
+// through each soldier out to kLevel9AimReach; within kLevel9LineClear of it.
+const float kLevel9AimReach = 2600.0f, kLevel9LineClear = 60.0f;
+void Level9ClearTheLinesOfFire(ScriptWorldLayout* layout, const std::vector<Level9Stretch>& rides, const std::vector<float>& covers,
+                               size_t alongTheWay, std::vector<RouteProp>* art) {
+    if (rides.size() < 2 || covers.empty()) return;
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(9, *layout, &map);
+    std::vector<bool> gone(alongTheWay, false);
+    // Nor does one stand against a fight's walls: the one beside the way at slot 31's fight
+    // touched the second wall's end, and the pocket between them and the first wall held the
+    // player walking on the spot for the rest of the run (some 11 minutes).
+    for (size_t k = 0; k < alongTheWay; ++k) {
+        const float along = NearestAlong(layout->route, layout->solids[k].box.pos[0], layout->solids[k].box.pos[1]);
+        const float half = std::max(layout->solids[k].box.extent[0], layout->solids[k].box.extent[1]) / 2.0f;
+        for (float cover : covers)
+            if (along + half > cover - kLevel9ClearOfTheWalls && along - half < cover + kLevel9CoverStagger + kLevel9ClearOfTheWalls)
+                gone[k] = true;
+    }
+    for (const ParsedScript& script : CompiledScriptFile(9, SCRIPT_TABLE_TRIGGER).scripts) {
+        std::array<float, 3> t{};
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || map.triggerOfSlot.count(script.slot) == 0 ||
+            !trial.PositionOf(map.triggerOfSlot.at(script.slot), &t))
+            continue;
+        const float sentAt = NearestAlong(layout->route, t[0], t[1]);
+        if (sentAt < rides[0].second - 1.0f || sentAt >= rides[1].first) continue;
+        for (const ParsedCommand& c : script.commands) {
+            std::array<float, 3> at{};
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f || !trial.PositionOf(c.args[2].i, &at) ||
+                Level9Yarded(*layout, c.args[2].i))
+                continue;
+            const float along = NearestAlong(layout->route, at[0], at[1]);
+            float cover = -1.0f;
+            for (float k : covers)
+                if (k <= along && k > cover) cover = k;
+            if (cover < 0.0f) continue;
+            for (float on : {cover - 80.0f, cover + kLevel9CoverStagger - 80.0f}) {
+                for (float across : {-kLevel9CoverOff - 50.0f, 0.0f, kLevel9CoverOff + 50.0f}) {
+                    const std::array<float, 3> from = WayPoint(layout->route, on, across);
+                    const float dx = at[0] - from[0], dy = at[1] - from[1], d = std::hypot(dx, dy);
+                    if (d < 1.0f || d >= kLevel9AimReach) continue;
+                    const std::array<float, 3> to = {{from[0] + dx * kLevel9AimReach / d, from[1] + dy * kLevel9AimReach / d, 0.0f}};
+                    for (size_t k = 0; k < alongTheWay && k < art->size(); ++k)
+                        if (!gone[k] && (*art)[k].x == layout->solids[k].box.pos[0] && (*art)[k].y == layout->solids[k].box.pos[1] &&
+                            Level9SegmentMeetsBox(at, to, layout->solids[k].box, kLevel9LineClear)) gone[k] = true;
+                }
+            }
+        }
+    }
+    std::vector<CollisionSpec> solids;
+    std::vector<RouteProp> drawn;
+    for (size_t k = 0; k < layout->solids.size(); ++k)
+        if (k >= alongTheWay || !gone[k]) solids.push_back(layout->solids[k]);
+    for (size_t k = 0; k < art->size(); ++k)
+        if (k >= alongTheWay || !gone[k]) drawn.push_back((*art)[k]);
+    layout->solids = solids;
+    *art = drawn;
+}
+
 ScriptWorldLayout Level9Layout() {
     ScriptWorldLayout layout;
     layout.level = 9;
@@ -625,6 +750,7 @@ ScriptWorldLayout Level9Layout() {
     // The jeep rides across the scrub and the walks through the dunes, cut down; the failures
     // and deadly blows off the way.
     std::vector<RouteProp> art = FightsApart(&layout, 130000.0f, Level9ShortenTheWay);
+    const size_t alongTheWay = layout.solids.size();  // the covers beside the way: art[0, n) draws them
     // Its triggers reach across the whole ground: a player off the track (on foot he had strayed
     // to the ground's edge and walked it past the next fight and his jeep, 300 seconds there and
     // back) still crosses them. Its checkpoints keep their width: a fall brings him back where he
@@ -655,6 +781,8 @@ ScriptWorldLayout Level9Layout() {
     Level9LaunchersFirst(&layout, rides);
     const std::vector<RouteProp> yards = Level9RideEnemiesFurther(&layout, rides);
     art.insert(art.end(), yards.begin(), yards.end());
+    const std::vector<RouteProp> onFoot = Level9LaunchersOnFootYarded(&layout, rides);
+    art.insert(art.end(), onFoot.begin(), onFoot.end());
     const std::vector<RouteProp> screens = Level9ScreenTheRidesEnd(&layout, rides);
     art.insert(art.end(), screens.begin(), screens.end());
     // No soldier stands in a solid: one whose spot fell inside a barrier beside the way stood
@@ -690,6 +818,7 @@ ScriptWorldLayout Level9Layout() {
         }
     }
     std::vector<RouteProp> walls;  // the sandbag walls on foot, drawn as wide as their solids
+    std::vector<float> footCovers;  // where along the way those walls stand (the first of each pair)
     // The script that takes him off that jeep sets him down (326) beside the way, out of reach
     // of the soldiers it sends out ahead (set down among them, a rifleman shot him dead in two
     // seconds, again and again), looking (394) on along it; not on the jeep's track, nor on its
@@ -744,7 +873,7 @@ ScriptWorldLayout Level9Layout() {
                     if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self) continue;
                     const float reach = EnemyReach(c.args[0].i);
                     std::array<float, 3> at{};
-                    if (reach <= 0.0f || !trial.PositionOf(c.args[2].i, &at)) continue;
+                    if (reach <= 0.0f || !trial.PositionOf(c.args[2].i, &at) || Level9Yarded(layout, c.args[2].i)) continue;
                     float across = 0.0f;
                     const float soldier = NearestAlong(route, at[0], at[1], &across);
                     if (across >= reach) continue;
@@ -779,8 +908,10 @@ ScriptWorldLayout Level9Layout() {
                     walls.push_back({kObjSandbags, p[0], p[1], heading - 90.0f});
                 }
             }
+            footCovers = covered;
         }
     }
+    Level9ClearTheLinesOfFire(&layout, rides, footCovers, alongTheWay, &art);
     // The ending sets him down on the way short of the final checkpoint: its scene ends the
     // mission itself. The planes that strafe the ride come in high over the way ahead, not out
     // of the ground beside the start: so high that from the ride they stand above the top of
