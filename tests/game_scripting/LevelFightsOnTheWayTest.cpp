@@ -268,10 +268,13 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             std::snprintf(row, sizeof row, " [%d%s: %.0f from the trigger, %.0f along]", w, own ? "" : " (met later)",
                           Apart(at, g.trigger), way.Along(at));
             table += row;
-            // Nobody comes out behind the player, in close range or where he sees him.
+            // Nobody comes out behind the player, in close range or where he sees him within his
+            // reach (level 6's first soldier past a bend shows round the block's cut-back corner
+            // from the trigger, far beyond it).
             EXPECT_GT(way.Along(at), g.along) << "waypoint " << w;
             EXPECT_GT(Apart(at, g.trigger), kCloseRange) << "waypoint " << w;
-            EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
+            if (level != 6 || Apart(at, g.trigger) <= kRiflemensReach)
+                EXPECT_FALSE(InSight(solids, g.trigger, at)) << "waypoint " << w;
             // One the layout hides the way from (a yard's walls between) is not met on it.
             const auto hidden = b.layout.gunsReachOf.find(w);
             if (hidden != b.layout.gunsReachOf.end() && hidden->second <= 0.0f) continue;
@@ -290,9 +293,13 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
                                     [&](float c) { return c > passed && c < g.along; }));
         }
         // Walking on, he first sees them within their reach (past a group's launcher men, from
-        // further: out of it), beyond close range, one or two at a time. Level 7's, whose first
-        // soldier a street's bend hides, beyond their reach: round the corner within it, a
-        // machine-pistol man killed him before his rifle found him (its own case, LevelSevenFights).
+        // further: out of it), beyond close range, one or two at a time. Levels 6 and 7, whose
+        // first soldier a street's bend hides, beyond their reach: round the corner within it, a
+        // machine-pistol man killed him before his rifle found him (level 7's own case,
+        // LevelSevenFights; on level 6 the block's corner stood 90 short of the bend's end and
+        // hid the first soldier till the player, past the sandbags on the bend, met him in the
+        // open some 1,600 off: one or two deaths a run at the bend past the seventh checkpoint,
+        // more at others).
         bool seen = false;
         for (float along = g.along; along <= farthest && !seen; along += kStep) {
             const Point at = way.At(along);
@@ -306,7 +313,7 @@ TEST_P(FightsOnTheWay, EachGroupIsMetOnItsOwnFirstSeenWithinReachBeyondCloseRang
             }
             if (!seen) continue;
             EXPECT_GE(nearest, kFirstSeenFrom) << "first seen from " << static_cast<int>(along) << " along";
-            if (level == 7) {
+            if (level == 6 || level == 7) {
                 EXPECT_GT(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
             } else if (!launchersFirst && vehicles.empty()) {
                 EXPECT_LE(nearest, kRiflemensReach) << "first seen from " << static_cast<int>(along) << " along";
@@ -1313,6 +1320,35 @@ TEST(LevelSixFights, EachBendsBlockLeavesALaneToTheGroundsEdge) {
         while (b.world.GroundUnder(corner[0], corner[1] + outward * (lane + kStep))) lane += kStep;
         EXPECT_GE(lane, kLane) << "the block at (" << static_cast<int>(c.box.pos[0]) << ", " << static_cast<int>(c.box.pos[1])
                                << ") leaves " << static_cast<int>(lane) << " to the ground's edge";
+    }
+    EXPECT_GT(blocks, 10);
+}
+
+// No garden wall of the town reaches out of the block of houses a bend goes round: the one
+// beside each upward bend's end stood with one end inside the block and 270 out of its corner,
+// 340 off the street the bend takes, and with the block's end it closed a notch on three sides
+// that a player coming round the corner walked into (some 90 s before he found the street).
+TEST(LevelSixFights, NoWallReachesOutOfABendsBlock) {
+    const Built b = Build(6);
+    auto inside = [](const CollisionSpec& c, float x, float y) {
+        const float r = c.box.yaw * 0.0174532925f, dx = x - c.box.pos[0], dy = y - c.box.pos[1];
+        return std::fabs(dx * std::cos(r) + dy * std::sin(r)) <= c.box.extent[0] / 2.0f &&
+               std::fabs(-dx * std::sin(r) + dy * std::cos(r)) <= c.box.extent[1] / 2.0f;
+    };
+    int blocks = 0;
+    for (const CollisionSpec& block : b.layout.solids) {
+        if (block.kind != kKindObstacle || block.box.extent[0] < 1000.0f || std::fmod(std::fabs(block.box.yaw), 90.0f) < 1.0f)
+            continue;
+        ++blocks;
+        for (const CollisionSpec& wall : b.layout.solids) {
+            if (&wall == &block || wall.box.extent[1] > 50.0f) continue;  // the thin ones: garden walls
+            const float r = wall.box.yaw * 0.0174532925f, half = wall.box.extent[0] / 2.0f;
+            int in = 0;
+            for (float on : {-half, half}) in += inside(block, wall.box.pos[0] + std::cos(r) * on, wall.box.pos[1] + std::sin(r) * on);
+            EXPECT_NE(1, in) << "the wall at (" << static_cast<int>(wall.box.pos[0]) << ", " << static_cast<int>(wall.box.pos[1])
+                             << ") reaches out of the block at (" << static_cast<int>(block.box.pos[0]) << ", "
+                             << static_cast<int>(block.box.pos[1]) << ")";
+        }
     }
     EXPECT_GT(blocks, 10);
 }

@@ -873,10 +873,27 @@ std::vector<CollisionSpec> TownSolids(const std::vector<RouteProp>& art) {
     return solids;
 }
 
+// Whether a garden wall of the town's art reaches into a solid the fights laid out (the block of
+// houses a bend goes round): either end or its middle inside one.
+bool WallIntoASolid(const RouteProp& wall, const std::vector<CollisionSpec>& solids) {
+    const float half = 200.0f, r = wall.yaw * 0.0174532925f;
+    for (float on : {-half, 0.0f, half}) {
+        const float x = wall.x + std::cos(r) * on, y = wall.y + std::sin(r) * on;
+        for (const CollisionSpec& c : solids) {
+            const float cr = c.box.yaw * 0.0174532925f, dx = x - c.box.pos[0], dy = y - c.box.pos[1];
+            const float lx = dx * std::cos(cr) + dy * std::sin(cr), ly = -dx * std::sin(cr) + dy * std::cos(cr);
+            if (std::fabs(lx) <= c.box.extent[0] / 2.0f && std::fabs(ly) <= c.box.extent[1] / 2.0f) return true;
+        }
+    }
+    return false;
+}
+
 // Levels 6 and 7 are one town fought through twice: the same streets, each in its own light,
-// their fights spaced as `spacing` says.
+// their fights spaced as `spacing` says. With `openCorners`, no garden wall reaches out of the
+// block of houses a bend goes round.
 ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing,
-                             const std::function<void(ScriptWorldLayout*)>& beforeTheFights = nullptr) {
+                             const std::function<void(ScriptWorldLayout*)>& beforeTheFights = nullptr,
+                             bool openCorners = false) {
     ScriptWorldLayout layout;
     layout.level = level;
     if (beforeTheFights) beforeTheFights(&layout);
@@ -896,7 +913,13 @@ ScriptWorldLayout TownLayout(int level, const FightSpacing& spacing,
     layout.routeTriggerWidth = 1200.0f;
     LayOutFights(&layout, CompiledScriptFile(level, SCRIPT_TABLE_TRIGGER), spacing, kObjHouse, kObjStoneHouse);
     const auto route = layout.route;
-    const std::vector<RouteProp> town = TownArt(route);
+    std::vector<RouteProp> town = TownArt(route);
+    if (openCorners) {
+        const std::vector<CollisionSpec> blocks = layout.solids;
+        town.erase(std::remove_if(town.begin(), town.end(),
+                                  [&](const RouteProp& p) { return p.model == kObjWall && WallIntoASolid(p, blocks); }),
+                   town.end());
+    }
     const std::vector<CollisionSpec> solids = TownSolids(town);
     layout.solids.insert(layout.solids.end(), solids.begin(), solids.end());
     const int ground = level == 6 ? static_cast<int>(kL2StoneTexture) : static_cast<int>(kConcreteTexture);
@@ -962,11 +985,15 @@ const float kLevel6GapBesideTheSandbags = 160.0f;
 // off the middle of the street the bend takes, within the street, and some 100 slantwise off the
 // end of the sandbags across it; a player coming round the corner (the arrow on down the street
 // points past the corner, toward the block) met the sandbags and the corner as one solid, and
-// going round them the block's side took him back down the street he came by. Cut back 90 the
-// block still hides the group past the bend from its trigger (cut back 300, the first soldier
-// stood in sight of it, 2,860 off) and still stops the blind rockets fired down the street
-// before it (cut back 300, those of the battle's launcher men burst on the checkpoint 4,000 on).
-const float kLevel6BlockShort = 90.0f;
+// going round them the block's side took him back down the street he came by. Cut back 90, the
+// corner hid the group's first soldier (1,400 past the bend, on the side the block leaves open)
+// till a player walking the way came within his reach: he walked on down the bend past its
+// sandbags, first saw him in the open some 1,600 off and stood to aim, and a machine-pistol
+// man's bursts killed him within a second or two (one or two deaths a run at the bend past the
+// seventh checkpoint, more at others). Cut back 300, the player first sees him from beyond his
+// reach, as on level 7, and fights him from there and from the sandbags; the soldier comes out
+// in sight of the group's trigger, 2,864 off, beyond his reach.
+const float kLevel6BlockShort = 300.0f;
 // The block of houses at each bend reaches this far back from its street (800 on level 7): its
 // far corner then leaves a lane some 300 wide to the ground's edge, where at 800 it left 30 to
 // 160, and the ground behind the houses of the street before was a pocket closed on three
@@ -1057,12 +1084,15 @@ ScriptWorldLayout Level6Layout() {
     spacing.tail = kLevel6PastTheLastGroup;
     spacing.blockDepth = kLevel6BlockDepth;
     spacing.blockShort = kLevel6BlockShort;
+    // (Open corners: the garden wall beside each upward bend's end reached 270 out of the block's
+    // corner, and with the block's end closed a notch on three sides just off the street the bend
+    // takes; a player coming round the corner walked into it and stood there some 90 s.)
     ScriptWorldLayout layout = TownLayout(6, spacing, [](ScriptWorldLayout* fights) {
         for (const auto& spot : kLevel6PostsOfSpots) {
             fights->partedApartOf[spot.first] = kLevel6SpotsPostsApart;
             fights->postsOf[spot.first] = spot.second;
         }
-    });
+    }, true);
     layout.slotsBehind = kLevel6SlotsBehind;
     layout.routeTriggerWidth = kLevel6TriggerWidth;
     layout.coverWhereGunsReach = kLevel6GunsReach;
