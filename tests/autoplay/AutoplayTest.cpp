@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -75,6 +76,26 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     }
 }
 
+// The referee counts a hit on the player as the enemy's only where the enemy fired it: a round
+// of a soldier of his own side (the trace's "npc" line of him says ally=1) is none, nor his own,
+// nor a blast of no one's, nor life given back. (Counted as the enemy's, an ally's stray rocket
+// was the only "hurt by the enemy" of some level 11 runs.)
+TEST(AutoplayReferee, OnlyTheEnemysRoundsHurtHim) {
+    std::set<int> const mine = {2647};
+    std::set<int> allies;
+    for (char const* npc : {"TRACE npc id=2720 definition=4 pos=0,0,0 life=140 state=1 ally=1 screen=- ms=1000",
+                            "TRACE npc id=2694 definition=3 pos=0,0,0 life=100 state=1 ally=0 screen=- ms=1000"})
+        ReadSides(npc, &allies);
+    EXPECT_TRUE(HitByEnemy("TRACE player-damage entity=2647 by=2694 change=-50 life=130 ms=1040", mine, allies));
+    EXPECT_FALSE(HitByEnemy("TRACE player-damage entity=2647 by=2720 change=-300 life=0 ms=1040", mine, allies));
+    EXPECT_FALSE(HitByEnemy("TRACE player-damage entity=2647 by=2647 change=-20 life=160 ms=1040", mine, allies));
+    EXPECT_FALSE(HitByEnemy("TRACE player-damage entity=2647 by=-1 change=-60 life=120 ms=1040", mine, allies));
+    EXPECT_FALSE(HitByEnemy("TRACE player-damage entity=2647 by=2694 change=10 life=180 ms=1040", mine, allies));
+    // A pooled soldier's entity taken by the other side: the latest line of him tells.
+    ReadSides("TRACE npc id=2720 definition=3 pos=0,0,0 life=100 state=1 ally=0 screen=- ms=2000", &allies);
+    EXPECT_TRUE(HitByEnemy("TRACE player-damage entity=2647 by=2720 change=-50 life=130 ms=2040", mine, allies));
+}
+
 // The same input plays the same game however fast the machine runs it: level 3's opening
 // frames twice, the second time with real time let pass before every frame (which the sound
 // device and any other thread see, and the game's clock does not). The traces are the same
@@ -132,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
                                            LevelCase{4, {36, 46, 237, true}, true}, LevelCase{5, {37, 47, 237, true}, true},
                                            LevelCase{6, {38, 47, 237, true}, true}, LevelCase{7, {39, 47, 237, true}, true},
                                            LevelCase{8, {32, 45, 237, true}, true}, LevelCase{9, {33, 45, 237, true}, true},
-                                           LevelCase{10, {42, 48, 237, true}, true}, LevelCase{11, {40, 47, 237, true}, false},
+                                           LevelCase{10, {42, 48, 237, true}, true}, LevelCase{11, {40, 47, 237, true}, true},
                                            LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);

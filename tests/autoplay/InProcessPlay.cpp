@@ -199,20 +199,17 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
     fclose(traceFile);
     std::ifstream in(tracePath);
     std::set<int> mine;  // the actors the player controlled: his soldier, the vehicles he took
-    std::set<int> allies;  // the soldiers fighting on his side: their grenades hurt him too, but not as an enemy's
-    auto hurtByEnemy = [&](std::string const& line) {
-        return Is(line, "player-damage") && Field(line, "change") < 0 && Field(line, "by") >= 0 &&
-               !mine.count(Field(line, "by")) && !allies.count(Field(line, "by"));
-    };
+    std::set<int> allies;  // the soldiers of his side
     PlayRecord::Level* level = nullptr;  // a campaign's level the lines belong to
     size_t nextLevel = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 6, "TRACE ") != 0) continue;
         if (Is(line, "level-loaded") && nextLevel < rec.levels.size() && rec.levels[nextLevel].levelId == Field(line, "id"))
             level = &rec.levels[nextLevel++];
+        ReadSides(line, &allies);
         if (level != nullptr) {
             level->kills += Is(line, "kill") && mine.count(Field(line, "by")) ? 1 : 0;
-            level->hurtByEnemy += hurtByEnemy(line) ? 1 : 0;
+            level->hurtByEnemy += HitByEnemy(line, mine, allies) ? 1 : 0;
             level->checkpoints += Is(line, "checkpoint") ? 1 : 0;
             level->deaths += Is(line, "autoplay") && line.find("did=dead: last checkpoint") != std::string::npos ? 1 : 0;
         }
@@ -222,8 +219,7 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
         rec.trace.push_back(line);
         if (Is(line, "player") || Is(line, "control")) mine.insert(Field(line, "entity"));
         if (Is(line, "kill") && mine.count(Field(line, "by"))) ++rec.kills;
-        if (Is(line, "npc") && Field(line, "ally") == 1) allies.insert(Field(line, "id"));
-        if (hurtByEnemy(line)) ++rec.hurtByEnemy;
+        if (HitByEnemy(line, mine, allies)) ++rec.hurtByEnemy;
         if (Is(line, "checkpoint")) rec.checkpoints.push_back(Field(line, "entity"));
     }
     std::error_code ignored;
@@ -234,6 +230,17 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
 }
 
 }  // namespace
+
+void ReadSides(std::string const& line, std::set<int>* allies) {
+    if (!Is(line, "npc")) return;
+    if (Field(line, "ally") == 1) allies->insert(Field(line, "id"));
+    else allies->erase(Field(line, "id"));
+}
+
+bool HitByEnemy(std::string const& line, std::set<int> const& mine, std::set<int> const& allies) {
+    int const by = Field(line, "by");
+    return Is(line, "player-damage") && Field(line, "change") < 0 && by >= 0 && mine.count(by) == 0 && allies.count(by) == 0;
+}
 
 PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, int maxFrames, bool verbose,
                      int realNapMs) {

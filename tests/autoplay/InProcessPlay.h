@@ -4,6 +4,7 @@
 // data set. Its hands are SDL events pushed into the event queue; its eyes the game's view.
 // The run's referee (not the player) reads the event trace the game writes, to count what
 // happened: kills and their shooters, hits on the player, checkpoints, states.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,10 @@ PlayRecord PlayLevel(std::string const& dataDir, int levelId, AutoPlayer::Goal g
 // it comes, to the campaign's end page; stops where a level is not won within levelFrames
 // frames of its first frame of play, or after maxFrames.
 PlayRecord PlayCampaign(std::string const& dataDir, AutoPlayer::Goal goal, int levelFrames, int maxFrames);
+
+// The referee's reading of the trace's hits on the player. The soldiers of his own side, as the
+// trace's "npc" lines say of each (ally=1), are kept in *allies as the lines come; a
+// "player-damage" line that takes life is a hit by the enemy when its shooter is neither one of
+// those nor one of `mine` (his soldier, the vehicles he took), nor no one (a blast of the level).
+void ReadSides(std::string const& line, std::set<int>* allies);
+bool HitByEnemy(std::string const& line, std::set<int> const& mine, std::set<int> const& allies);

@@ -741,45 +741,99 @@ INSTANTIATE_TEST_SUITE_P(StreetAndRoad, LevelsOnFoot,
                          ::testing::Values(OnFootLevel{11, {1, 4, 7}, false, 6}, OnFootLevel{12, {1, 2, 6, 8}, true, 10}),
                          [](const ::testing::TestParamInfo<OnFootLevel>& info) { return "Level" + std::to_string(info.param.level); });
 
-// Level 11's street fights: each group the scripts send out (but those walled off in the yards
-// beside the street) stands beyond its riflemen's reach
-// of the trigger that sends it (a player crossing it is out of their reach) and within the
-// reach of his rifle in the aim view (2,300 and a quarter again), drawn from there (the level's
-// soldier drawing distance counts across and along), and in the open: no wall between it and
-// the street abreast of it (behind a yard's row of houses none of his rounds reached them, and
-// the objective that marks the nearest rifleman led him back along the street to them).
-TEST(LevelElevenFights, EachGroupIsMetInTheOpenFromBeyondItsReachWithinTheAimViews) {
+// Level 11's street fights: every rifleman the scripts send out on the street (but those walled
+// off in the yards beside it) comes ahead of the player and beyond his reach (the ambush's, whom
+// he cannot take aim at a while, some a step beyond it: closing in on them he is shot at; met
+// beyond reach as every other group, no enemy round hit him on some runs through the street):
+// - of the trigger of every script that sends him (crossing one, none was sent out within reach
+//   of his back: slot 36 sent riflemen again to slot 34's place, 2,100 behind him);
+// - of where the player has walked on to while the script waits before sending him (slot 14's
+//   two, 5,000 ms after its trigger, came out 1,700 before him, and he fell there again and again);
+// and within the reach of his rifle in the aim view (2,300 and a quarter again) of one of those
+// places, drawn from there (the level's soldier drawing distance counts across and along); in the
+// open, with no wall between him and the street abreast of him (behind a yard's row of houses none
+// of the player's rounds reached them, and the objective that marks the nearest rifleman led him
+// back along the street to them); and no solid as high as a man's eyes hides him from the street
+// where it is fought from (a concrete barrier 200 off the street's middle hid the riflemen beyond
+// it from a player coming up that line until their rounds reached him).
+TEST(LevelElevenFights, EachRiflemanIsMetAheadInTheOpenFromBeyondHisReachWithinTheAimViews) {
     const ScriptWorldLayout layout = LayoutOf(11);
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(11, layout, &map);
-    const float kRifleReach = 2300.0f, kAimViewReach = 2875.0f;
+    const float kRifleReach = 2300.0f, kAimViewReach = 2875.0f, kWalk = 200.0f, kEyes = 150.0f, kStreetHalf = 250.0f,
+                kAStep = 200.0f;
     const std::vector<LevelWall> walls = WallsOf(world);
+    std::vector<LevelWall> eyeHigh;  // walls, and cover as high as his eyes
+    for (int index = 0; index < world.RecordCount(); ++index) {
+        int32_t kind = -1, yawBits = 0;
+        LevelWall w{};
+        if (world.TemplateOf(index) != TPL_GEOMETRY || !world.IntParamOf(index, 8, &kind) || kind == kKindWalkable ||
+            !world.PositionOf(index, &w.at) || !world.VectorOf(index, 1, &w.extent) || !world.IntParamOf(index, 5, &yawBits))
+            continue;
+        std::memcpy(&w.yaw, &yawBits, sizeof w.yaw);
+        if (w.extent[2] >= kEyes) eyeHigh.push_back(w);
+    }
     const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
-    std::set<int> sent;  // waypoints a script before sent riflemen out of
-    int checked = 0;
+    struct Sender {
+        int slot;
+        float along;  // the trigger's place along the street
+        float waits;  // ms the script waits before the row that sends him
+    };
+    std::map<int, std::vector<Sender>> sendersOf;
+    std::set<int> ambush;  // the places of riflemen a script makes untargetable a while
     for (const ParsedScript& script : CompiledScriptFile(11, SCRIPT_TABLE_TRIGGER).scripts) {
         const auto trigger = map.triggerOfSlot.find(script.slot);
+        if (opening.count(script.slot) != 0 || trigger == map.triggerOfSlot.end()) continue;
+        Point from{};
+        ASSERT_TRUE(world.PositionOf(trigger->second, &from)) << "slot " << script.slot;
+        if (DistanceToRoute(layout.route, from[0], from[1]) > 300.0f) continue;  // a trap past the end
+        int ms = 0;
         for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_Delay) ms += c.args[0].i;
+            if (c.id == SCRIPT_CMD_ActorSetTargetableWp && !c.args[0].self) ambush.insert(c.args[0].i);
             if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[0].i < 0 || c.args[0].i > 3) continue;
-            const int w = c.args[2].i;
-            if (!sent.insert(w).second || opening.count(script.slot) != 0 || trigger == map.triggerOfSlot.end()) continue;
-            const auto walledOff = layout.gunsReachOf.find(w);  // (a launcher man in a yard)
+            const auto walledOff = layout.gunsReachOf.find(c.args[2].i);  // (a launcher man in a yard)
             if (walledOff != layout.gunsReachOf.end() && walledOff->second <= 0.0f) continue;
-            Point from{}, spot{};
-            ASSERT_TRUE(world.PositionOf(trigger->second, &from) && world.PositionOf(w, &spot)) << "slot " << script.slot;
-            if (DistanceToRoute(layout.route, from[0], from[1]) > 300.0f) continue;  // a trap past the end
-            const std::string who = "slot " + std::to_string(script.slot) + "'s rifleman at waypoint " + std::to_string(w);
-            // (The trigger reaches across the whole ground: he may cross it abreast of the group.)
-            const float along = NearestAlong(layout.route, spot[0], spot[1]);
-            EXPECT_GT(along - NearestAlong(layout.route, from[0], from[1]), kRifleReach) << who;
-            EXPECT_LE(std::hypot(spot[0] - from[0], spot[1] - from[1]), kAimViewReach) << who;
-            EXPECT_LE(std::fabs(spot[0] - from[0]) + std::fabs(spot[1] - from[1]), layout.settings.viewDistance[2]) << who;
-            const std::array<float, 3> street = WayPoint(layout.route, along, 0.0f);
-            EXPECT_FALSE(AWallBetween(walls, street, spot)) << who << " stands behind a wall";
-            ++checked;
+            sendersOf[c.args[2].i].push_back({script.slot, NearestAlong(layout.route, from[0], from[1]), static_cast<float>(ms)});
         }
     }
+    int checked = 0, ambushAStepOff = 0;
+    for (const auto& w : sendersOf) {
+        Point spot{};
+        ASSERT_TRUE(world.PositionOf(w.first, &spot)) << "waypoint " << w.first;
+        const float along = NearestAlong(layout.route, spot[0], spot[1]);
+        float nearest = 1e30f, nearestAcrossAndAlong = 1e30f;
+        for (const Sender& s : w.second) {
+            const std::string who = "slot " + std::to_string(s.slot) + "'s rifleman at waypoint " + std::to_string(w.first);
+            // (The trigger reaches across the whole ground: he may cross it abreast of the group.)
+            const float standsAt = s.along + kWalk * s.waits / 1000.0f;
+            EXPECT_GT(along - s.along, kRifleReach) << who;
+            EXPECT_GT(along - standsAt, kRifleReach) << who << ", sent out " << s.waits << " ms after its trigger";
+            ambushAStepOff += ambush.count(w.first) != 0 && along - s.along <= kRifleReach + kAStep ? 1 : 0;
+            const Point stands = WayPoint(layout.route, standsAt, 0.0f);
+            const float apart = std::hypot(spot[0] - stands[0], spot[1] - stands[1]);
+            if (apart < nearest) {
+                nearest = apart;
+                nearestAcrossAndAlong = std::fabs(spot[0] - stands[0]) + std::fabs(spot[1] - stands[1]);
+            }
+        }
+        const std::string who = "the riflemen at waypoint " + std::to_string(w.first);
+        EXPECT_LE(nearest, kAimViewReach) << who;
+        EXPECT_LE(nearestAcrossAndAlong, layout.settings.viewDistance[2]) << who;
+        EXPECT_FALSE(AWallBetween(walls, WayPoint(layout.route, along, 0.0f), spot)) << who << " stand behind a wall";
+        // Fought from the street short of them, beyond their reach and within the aim view's:
+        // from its middle, and from as near their side of it as its ground reaches.
+        const Point& a = layout.route.front();
+        const Point& b = layout.route.back();
+        const float left = ((b[0] - a[0]) * (spot[1] - a[1]) - (b[1] - a[1]) * (spot[0] - a[0])) / std::hypot(b[0] - a[0], b[1] - a[1]);
+        for (float back = kRifleReach; back <= kAimViewReach; back += 100.0f)
+            for (float aside : {0.0f, std::max(-kStreetHalf, std::min(kStreetHalf, left))})
+                EXPECT_FALSE(AWallBetween(eyeHigh, WayPoint(layout.route, along - back, aside), spot))
+                    << who << ": hidden from the street " << back << " short of them, " << aside << " off its middle";
+        ++checked;
+    }
     EXPECT_GT(checked, 30);
+    EXPECT_GT(ambushAStepOff, 0) << "the ambush springs from far beyond reach";
 }
 
 // Level 9's ride: the opening's jeep drives him to the trigger of the script that takes him off
