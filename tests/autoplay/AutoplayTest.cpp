@@ -33,6 +33,7 @@ struct LevelCase {
     int levelId;
     AutoPlayer::Goal goal;
     bool inCi;
+    bool lastOfCampaign = false;
 };
 
 const unsigned kGameTimeCapMs = 15 * 60 * 1000;
@@ -65,8 +66,14 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     ASSERT_FALSE(r.checkpoints.empty());
     // Each checkpoint crossed once, in the order the level lays them out, the final one last.
     for (size_t i = 1; i < r.checkpoints.size(); ++i) EXPECT_LT(r.checkpoints[i - 1], r.checkpoints[i]);
-    EXPECT_TRUE(r.nextOpened);
-    EXPECT_NE(r.nextLevelId, c.levelId);
+    // The next mission opened; after the campaign's last level, its closing page instead.
+    if (c.lastOfCampaign) {
+        EXPECT_TRUE(r.campaignEnded);
+        EXPECT_FALSE(r.nextOpened);
+    } else {
+        EXPECT_TRUE(r.nextOpened);
+        EXPECT_NE(r.nextLevelId, c.levelId);
+    }
     // The trace holds the player's input and nothing else of his.
     for (std::string const& line : r.trace) {
         if (line.compare(0, 15, "TRACE autoplay ") == 0) {
@@ -133,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
                                            LevelCase{6, {38, 47, 237, true}, false}, LevelCase{7, {39, 47, 237, true}, true},
                                            LevelCase{8, {32, 45, 237, true}, true}, LevelCase{9, {33, 45, 237, true}, false},
                                            LevelCase{10, {42, 48, 237, true}, true}, LevelCase{11, {40, 47, 237, true}, false},
-                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false}),
+                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false, true}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });
