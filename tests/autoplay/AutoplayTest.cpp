@@ -1,7 +1,7 @@
 // The autoplayer wins campaign levels on Soldier, chosen from their campaign pages, by
 // touches and keys alone: enemies killed by its own fire, hurt by theirs, every checkpoint
 // crossed in order and the last one ending the level, the statistics, the next mission
-// opened; within 15 minutes of game time. CI plays the cases marked for it;
+// opened (after the campaign's last level, its closing page); within 15 minutes of game time. CI plays the cases marked for it;
 // CORVANE_AUTOPLAY_ALL=1 plays every case. Each prints its deaths, game time, kills and CPU
 // seconds. Levels 2 and 3 are opened from the campaigns page with the hidden sequence, as a
 // player who knows it does. A level run is the same game every time from the same input (the

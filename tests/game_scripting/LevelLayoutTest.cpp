@@ -590,13 +590,16 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
     ASSERT_FALSE(sent.empty());
     ASSERT_FALSE(map.checkpoints.empty()) << "no checkpoint along the way";
     const std::vector<LevelWall> walls = WallsOf(world);  // a wall between them hides him
+    // Level 13's places are wide and its ground too: its checkpoints stand well beyond the reach
+    // of a place's middle (just beyond it, he came back within the reach of those at its sides).
+    const float beyond = level == 13 ? 600.0f : 0.0f;
     for (int checkpoint : map.checkpoints) {
         const Point p = at(checkpoint);
         const float along = alongTheWay(p);
         for (const Sent& s : sent) {
             if (s.runs > along || AWallBetween(walls, s.at, p)) continue;
             if ((level == 11 || level == 13) && NearestAlong(layout.route, s.at[0], s.at[1]) < along) continue;
-            EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach) << "checkpoint " << checkpoint << " in reach of " << s.who;
+            EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach + beyond) << "checkpoint " << checkpoint << " in reach of " << s.who;
         }
     }
 }
@@ -677,14 +680,15 @@ TEST_P(LevelsOnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt)
 // Level 13 on foot: its triggers and checkpoints on the way reach across the whole of its ground;
 // and each soldier a trigger on the way is the first to send out stands beyond his gun's reach of
 // that trigger (met within it as they came, two of them side by side killed him from 1,700 in
-// about a second, at every try), with low cover across the way where that reach first meets it.
-TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstReachTheWay) {
+// about a second, at every try), with low cover across the way a few steps short of where that
+// reach first meets it (at the edge of it, fifteen of one place killed him from 2,200).
+TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverShortOfWhereItsGunsFirstReachTheWay) {
     const ScriptWorldLayout layout = SampleLevel13Layout();
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(13, layout, &map);
-    // (The cover stands where their reach meets the way, or a few steps on where a gap too narrow to
-    // walk through would be left beside it.)
-    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f, kStepsOn = 400.0f;
+    // (The cover stands 300 short of where their reach meets the way, or a few steps on where a gap
+    // too narrow to walk through would be left beside it.)
+    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f, kStepsOn = 400.0f, kCoverOutOfReach = 300.0f;
     auto at = [&](int index) {
         Point p{};
         EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
@@ -731,9 +735,10 @@ TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstR
             EXPECT_GT(std::hypot(spot[0] - from[0], spot[1] - from[1]), reach)
                 << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i;
             float off = 0.0f;
-            const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(reach * reach - off * off);
+            const float covered = reach + kCoverOutOfReach;
+            const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(covered * covered - off * off);
             EXPECT_TRUE(std::any_of(lowCovers.begin(), lowCovers.end(), [&](float a) { return a > reached - kCoverSlack && a < reached + kStepsOn + kCoverSlack; }))
-                << "no low cover where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
+                << "no low cover short of where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
                 << " first reaches the way, " << reached << " along it";
         }
     }
