@@ -680,15 +680,14 @@ TEST_P(LevelsOnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt)
 // Level 13 on foot: its triggers and checkpoints on the way reach across the whole of its ground;
 // and each soldier a trigger on the way is the first to send out stands beyond his gun's reach of
 // that trigger (met within it as they came, two of them side by side killed him from 1,700 in
-// about a second, at every try), with low cover across the way a few steps short of where that
-// reach first meets it (at the edge of it, fifteen of one place killed him from 2,200).
-TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverShortOfWhereItsGunsFirstReachTheWay) {
+// about a second, at every try), with low cover across the way where that reach first meets it.
+TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstReachTheWay) {
     const ScriptWorldLayout layout = SampleLevel13Layout();
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(13, layout, &map);
-    // (The cover stands 300 short of where their reach meets the way, or a few steps on where a gap
-    // too narrow to walk through would be left beside it.)
-    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f, kStepsOn = 400.0f, kCoverOutOfReach = 300.0f;
+    // (The cover stands where their reach meets the way, or a few steps on where a gap too narrow to
+    // walk through would be left beside it.)
+    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f, kStepsOn = 400.0f;
     auto at = [&](int index) {
         Point p{};
         EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
@@ -735,10 +734,9 @@ TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverShortOfWhereItsGun
             EXPECT_GT(std::hypot(spot[0] - from[0], spot[1] - from[1]), reach)
                 << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i;
             float off = 0.0f;
-            const float covered = reach + kCoverOutOfReach;
-            const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(covered * covered - off * off);
+            const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(reach * reach - off * off);
             EXPECT_TRUE(std::any_of(lowCovers.begin(), lowCovers.end(), [&](float a) { return a > reached - kCoverSlack && a < reached + kStepsOn + kCoverSlack; }))
-                << "no low cover short of where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
+                << "no low cover where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
                 << " first reaches the way, " << reached << " along it";
         }
     }
@@ -790,13 +788,13 @@ TEST(Level13OnFoot, NoScriptSendsASoldierOutWithinHisReach) {
 // Level 13's fights come one close after another, and a fall costs a few of them at most: no
 // stretch of the way from its start past the last checkpoint to the final one runs further than
 // a few fights (its checkpoints, each out of reach of every soldier sent out before it, stood
-// 27,000 to 53,000 apart, and each fall cost minutes of the quarter hour); the way is a
-// quarter hour's walk with its fights (138,900 units, it was not).
+// 27,000 to 53,000 apart, and each fall cost minutes of the quarter hour); the way no longer
+// than about a quarter hour's walk with its fights (138,900 units, its walk alone took that).
 TEST(Level13OnFoot, AFallTakesHimBackAFewFightsAtMost) {
     const ScriptWorldLayout layout = SampleLevel13Layout();
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(13, layout, &map);
-    const float kLongestStretch = 12500.0f, kLongestWay = 95000.0f;
+    const float kLongestStretch = 12500.0f, kLongestWay = 75000.0f;
     std::vector<float> along = {0.0f};
     for (int record : map.checkpoints) {
         Point p{};

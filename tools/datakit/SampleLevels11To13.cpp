@@ -56,10 +56,6 @@ const float kLongest = 90000.0f;
 // Level 13: a group's first soldier stands just past his gun's reach (2,300) of his trigger,
 // its soldiers this far apart along the way; its triggers reach across its whole ground.
 const float kLevel13GunsReach = 2300.0f;
-// How far short of where a group's guns first reach the track its sandbags stand: out of their
-// reach, within his rifle's in the aim view (at the edge of it, fifteen soldiers of one place
-// killed him there from 2,200, one fall after another).
-const float kLevel13CoverOutOfReach = 300.0f;
 const float kLevel13FirstSeen = 2400.0f;
 const float kLevel13Aside = 512.0f;
 const float kLevel13Apart = 100.0f;
@@ -87,7 +83,7 @@ const float kLevel13CheckpointBeyondReach = 600.0f;
 // Every so far along the bank a fight's trigger stands further past the one before, past the
 // group that one sent out and out of reach of its own: room for a checkpoint between them.
 const float kLevel13Rest = 3600.0f;
-const float kLevel13RestsApart = 7000.0f;
+const float kLevel13RestsApart = 8000.0f;
 // How far out soldiers are drawn.
 const int kLevel13SoldiersDrawn = 4000;
 // How wide a gap the sandbags across the track leave to the cover beside it.
@@ -303,12 +299,12 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.endAsWideAsTheWay = true;
     UseCampaignPools(&layout, 6, CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER));
     // The river valley at first light, up the bank through the orchards: each group past the
-    // one before out of reach of those he left standing, and low sandbags across the track a few
-    // steps short of where each one's gun first reaches it, about his trigger (met within their reach as
+    // one before out of reach of those he left standing, and low sandbags across the track where
+    // each one's gun first reaches it, a few steps past his trigger (met within their reach as
     // they came, two machine-pistol men side by side killed him from 1,700 in about a second, at
     // every try; barriers there hid them until he walked round one into their fire).
     SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kLevel13Aside);
-    layout.coverWhereGunsReach = kLevel13GunsReach + kLevel13CoverOutOfReach;
+    layout.coverWhereGunsReach = kLevel13GunsReach;
     layout.coverWhereGunsReachLow = true;
     // Each leaves room to walk round its ends past the cover beside the track (a step short of
     // a barrier's end it left a gap too narrow to pass, and a player going back along the track
