@@ -74,7 +74,7 @@ const float kLevel13WaveApart = 100.0f;
 const float kLevel13RowsWithin = 480.0f;
 // How far past a fight's trigger the next one's stands at most, and how far apart at least its
 // checkpoints stand.
-const float kLevel13NextFight = 1200.0f;
+const float kLevel13NextFight = 1010.0f;
 const float kLevel13CheckpointsApart = 500.0f;
 // How far beyond the reach of the soldiers still before him a checkpoint stands: one just out of
 // a place's reach, measured from its middle, stood within the reach of those at its sides and of
@@ -83,7 +83,7 @@ const float kLevel13CheckpointBeyondReach = 600.0f;
 // Every so far along the bank a fight's trigger stands further past the one before, past the
 // group that one sent out and out of reach of its own: room for a checkpoint between them.
 const float kLevel13Rest = 3600.0f;
-const float kLevel13RestsApart = 8000.0f;
+const float kLevel13RestsApart = 9000.0f;
 // How far out soldiers are drawn.
 const int kLevel13SoldiersDrawn = 4000;
 // How wide a gap the sandbags across the track leave to the cover beside it.
