@@ -87,7 +87,7 @@ const float kLevel13RestsApart = 9000.0f;
 // How far out soldiers are drawn.
 const int kLevel13SoldiersDrawn = 4000;
 // How wide a gap the sandbags across the track leave to the cover beside it.
-const float kLevel13GapBesideTheSandbags = 160.0f;
+const float kLevel13GapBesideTheSandbags = 300.0f;
 
 // The scripts that send soldiers only to spots an earlier one filled (a second way into the
 // same fight: level 11's slot 7 sends slot 6's five riflemen out again) run a few steps past the
@@ -308,7 +308,7 @@ ScriptWorldLayout SampleLevel13Layout() {
     layout.coverWhereGunsReachLow = true;
     // Each leaves room to walk round its ends past the cover beside the track (a step short of
     // a barrier's end it left a gap too narrow to pass, and a player going back along the track
-    // was held in the corner to the end of the run).
+    // was held in the corner to the end of the run; 160 off one, he was held there 75 s).
     layout.coverGapToSolids = kLevel13GapBesideTheSandbags;
     // A script that sends more soldiers to a place an earlier one filled runs soon past that one's
     // trigger, short of the place (sooner when it has no place of its own): spaced as a fight of
