@@ -994,12 +994,14 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
         }
         if (enemy == nullptr) {
             LiftLook(out);
-            // Behind a high cover no one is in sight: with his life back he leans out past its
-            // end now and then (the fire button) to find the one who shot at him.
-            bool const peek = m_coverHigh && lifeBack && (m_frames / 25) % 2 == 0;
+            // No one in sight from cover: with his life back he leans out past the end of a high
+            // one, or rises over a low one, now and then (the fire button) to find those he took
+            // it from. (Crouched behind sandbags, those he had seen ahead were hidden; walked on
+            // over them, he stood in the reach of all of them at once.)
+            bool const peek = lifeBack && (m_frames / 25) % 2 == 0;
             Fire(peek, v, out);
             if (!peek && !Reload(v, out)) Note(v, "in cover: watch");
-            if (peek) Note(v, "in cover: lean out");
+            if (peek) Note(v, m_coverHigh ? "in cover: lean out" : "in cover: rise to look");
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;

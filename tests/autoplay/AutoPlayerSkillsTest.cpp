@@ -707,6 +707,28 @@ TEST(AutoPlayerSkills, ALowCoverIsLeftBackwardWhileAnEnemyIsInSight) {
     }
 }
 
+// In cover with no one in sight and his life back, he leans out past a high cover's end or rises
+// over a low one (the fire button) now and then, to find those he took it from, before he goes
+// on: crouched behind sandbags, those seen ahead were hidden, and over them he walked into the
+// reach of all of them at once.
+TEST(AutoPlayerSkills, InCoverWithNoOneInSightHeLooksOutOverOrPastItBeforeGoingOn) {
+    for (int const icon : {1, 2}) {
+        SCOPED_TRACE(icon == 1 ? "low cover" : "high cover");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = InCover(&player, PlayerView::Seen{240, 150, 30, false, false}, icon, false);
+        v.seenCount = 0;
+        int firstLook = -1, leftAt = -1;
+        for (int frame = 1; frame < 200 && leftAt < 0; ++frame) {
+            v.frame = frame;
+            std::vector<HandInput> out = Answer(v, &player);
+            if (firstLook < 0 && Pressed(out, kFireFinger)) firstLook = frame;
+            if (KeyDown(out, 's') || KeyDown(out, 'w')) leftAt = frame;
+        }
+        ASSERT_GE(firstLook, 0) << "never looked out";
+        EXPECT_TRUE(leftAt < 0 || firstLook < leftAt) << "looked out at " << firstLook << ", left at " << leftAt;
+    }
+}
+
 // In cover with an enemy in sight he stays and fires while the crosshair turns orange on him
 // (beyond both rifles' reach, where a round still tells); with the crosshair on no one a long
 // while, he goes on.

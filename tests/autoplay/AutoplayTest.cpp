@@ -1,7 +1,7 @@
 // The autoplayer wins campaign levels on Soldier, chosen from their campaign pages, by
 // touches and keys alone: enemies killed by its own fire, hurt by theirs, every checkpoint
 // crossed in order and the last one ending the level, the statistics, the next mission
-// opened; within 15 minutes of game time. CI plays the cases marked for it;
+// opened (after the campaign's last level, its closing page); within 15 minutes of game time. CI plays the cases marked for it;
 // CORVANE_AUTOPLAY_ALL=1 plays every case. Each prints its deaths, game time, kills and CPU
 // seconds. Levels 2 and 3 are opened from the campaigns page with the hidden sequence, as a
 // player who knows it does. A level run is the same game every time from the same input (the
@@ -34,6 +34,7 @@ struct LevelCase {
     int levelId;
     AutoPlayer::Goal goal;
     bool inCi;
+    bool lastOfCampaign = false;
 };
 
 const unsigned kGameTimeCapMs = 15 * 60 * 1000;
@@ -66,8 +67,14 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     ASSERT_FALSE(r.checkpoints.empty());
     // Each checkpoint crossed once, in the order the level lays them out, the final one last.
     for (size_t i = 1; i < r.checkpoints.size(); ++i) EXPECT_LT(r.checkpoints[i - 1], r.checkpoints[i]);
-    EXPECT_TRUE(r.nextOpened);
-    EXPECT_NE(r.nextLevelId, c.levelId);
+    // The next mission opened; after the campaign's last level, its closing page instead.
+    if (c.lastOfCampaign) {
+        EXPECT_TRUE(r.campaignEnded);
+        EXPECT_FALSE(r.nextOpened);
+    } else {
+        EXPECT_TRUE(r.nextOpened);
+        EXPECT_NE(r.nextLevelId, c.levelId);
+    }
     // The trace holds the player's input and nothing else of his.
     for (std::string const& line : r.trace) {
         if (line.compare(0, 15, "TRACE autoplay ") == 0) {
@@ -154,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
                                            LevelCase{6, {38, 47, 237, true}, true}, LevelCase{7, {39, 47, 237, true}, true},
                                            LevelCase{8, {32, 45, 237, true}, true}, LevelCase{9, {33, 45, 237, true}, true},
                                            LevelCase{10, {42, 48, 237, true}, true}, LevelCase{11, {40, 47, 237, true}, true},
-                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false}),
+                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false, true}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });

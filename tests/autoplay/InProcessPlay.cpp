@@ -164,9 +164,16 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
         } else {
             // The referee: when play began and ended, and whether the next mission came.
             if (game->m_state == GS_PLAY && game->m_levelId == r.levelId && s_playStart == 0) s_playStart = Clock::Ticks();
-            if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) {
-                r.won = true;
-                if (s_playEnd == 0) s_playEnd = Clock::Ticks();
+            // The last level's end shows the campaign's end page first, then its statistics.
+            if ((game->m_state == GS_STATISTICS || game->m_state == GS_END_SCREEN) && game->m_levelId == r.levelId &&
+                s_playEnd == 0)
+                s_playEnd = Clock::Ticks();
+            if (game->m_state == GS_STATISTICS && game->m_levelId == r.levelId) r.won = true;
+            // After the last level's statistics no mission comes: the campaign's closing page does.
+            if (r.won && game->m_state == GS_CONGRATULATIONS) {
+                if (!r.campaignEnded) Quit();
+                r.campaignEnded = true;
+                return;
             }
             if (r.won && game->m_levelId != r.levelId && game->m_state == GS_PLAY) {
                 if (!r.nextOpened) Quit();

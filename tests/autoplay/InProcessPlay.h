@@ -14,6 +14,7 @@ struct PlayRecord {
     int levelId = -1;
     bool won = false;             // the level's end (statistics page) was reached
     bool nextOpened = false;      // the next mission loaded after it
+    // (campaignEnded, below: after the campaign's last level, its closing page came instead.)
     int nextLevelId = -1;
     int kills = 0;                // enemies killed by the player's own fire
     int hurtByEnemy = 0;          // hits an enemy landed on the player

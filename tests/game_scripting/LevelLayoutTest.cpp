@@ -535,8 +535,9 @@ static float LateLevelEnemyReach(int unitType) {
 //   checkpoint lies beyond the gun's reach, or behind a wall, of each soldier, launcher man and tank that a script
 //   run before it (the opening's, a trigger's short of it on the way and the scripts those run)
 //   sent out; those a scene kills too, since a player may cut the scene short before it does.
-//   Level 11's fights come close one after another along its street: there those standing short
-//   of a checkpoint count as fought (he came past them), and only those still before him count.
+//   Level 11's and 13's fights come close one after another along the way: there those standing
+//   short of a checkpoint count as fought (he came past them), and only those still before him
+//   count.
 TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
     const int level = GetParam();
     const ScriptWorldLayout layout = LayoutOf(level);
@@ -589,13 +590,16 @@ TEST_P(LateLevelFights, NoCheckpointLiesInReachOfTheEnemiesSentOutBeforeIt) {
     ASSERT_FALSE(sent.empty());
     ASSERT_FALSE(map.checkpoints.empty()) << "no checkpoint along the way";
     const std::vector<LevelWall> walls = WallsOf(world);  // a wall between them hides him
+    // Level 13's places are wide and its ground too: its checkpoints stand well beyond the reach
+    // of a place's middle (just beyond it, he came back within the reach of those at its sides).
+    const float beyond = level == 13 ? 600.0f : 0.0f;
     for (int checkpoint : map.checkpoints) {
         const Point p = at(checkpoint);
         const float along = alongTheWay(p);
         for (const Sent& s : sent) {
             if (s.runs > along || AWallBetween(walls, s.at, p)) continue;
-            if (level == 11 && NearestAlong(layout.route, s.at[0], s.at[1]) < along) continue;
-            EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach) << "checkpoint " << checkpoint << " in reach of " << s.who;
+            if ((level == 11 || level == 13) && NearestAlong(layout.route, s.at[0], s.at[1]) < along) continue;
+            EXPECT_GT(std::hypot(s.at[0] - p[0], s.at[1] - p[1]), s.reach + beyond) << "checkpoint " << checkpoint << " in reach of " << s.who;
         }
     }
 }
@@ -681,7 +685,9 @@ TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstR
     const ScriptWorldLayout layout = SampleLevel13Layout();
     ScriptWorldMap map;
     const LevelBuilder world = BuildRouteWorld(13, layout, &map);
-    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f;
+    // (The cover stands where their reach meets the way, or a few steps on where a gap too narrow to
+    // walk through would be left beside it.)
+    const float kGroundAcross = 1024.0f, kOnTheWay = 300.0f, kCoverSlack = 150.0f, kStepsOn = 400.0f;
     auto at = [&](int index) {
         Point p{};
         EXPECT_TRUE(world.PositionOf(index, &p)) << "record " << index;
@@ -729,12 +735,79 @@ TEST(Level13OnFoot, EachGroupIsSeenFromBeyondItsReachWithCoverWhereItsGunsFirstR
                 << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i;
             float off = 0.0f;
             const float reached = NearestAlong(layout.route, spot[0], spot[1], &off) - std::sqrt(reach * reach - off * off);
-            EXPECT_TRUE(std::any_of(lowCovers.begin(), lowCovers.end(), [&](float a) { return std::fabs(a - reached) < kCoverSlack; }))
+            EXPECT_TRUE(std::any_of(lowCovers.begin(), lowCovers.end(), [&](float a) { return a > reached - kCoverSlack && a < reached + kStepsOn + kCoverSlack; }))
                 << "no low cover where slot " << script.slot << "'s soldier at waypoint " << c.args[2].i
                 << " first reaches the way, " << reached << " along it";
         }
     }
     EXPECT_GT(soldiers, 40);
+}
+
+// Level 13: no script on the way sends a soldier out within his gun's reach of its trigger, the
+// ones that send more to a place an earlier one filled as much as the first (a place filled again
+// 1,500 and 500 past the second's and third's triggers: the third's soldier came 500 from him, and
+// he fell there at every try; fifteen in five waves came as he walked into their reach).
+TEST(Level13OnFoot, NoScriptSendsASoldierOutWithinHisReach) {
+    const ScriptWorldLayout layout = SampleLevel13Layout();
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(13, layout, &map);
+    const std::set<int> opening(layout.firstSlots.begin(), layout.firstSlots.end());
+    int again = 0;  // soldiers sent to a place an earlier script filled
+    std::set<int> filled;
+    std::vector<std::pair<float, const ParsedScript*>> along;
+    const ParsedScriptFile triggers = CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER);
+    for (const ParsedScript& script : triggers.scripts) {
+        const auto trigger = map.triggerOfSlot.find(script.slot);
+        Point from{};
+        if (trigger == map.triggerOfSlot.end() || opening.count(script.slot) != 0 || map.runnerOfSlot.count(script.slot) != 0 ||
+            (script.flags & SCRIPT_BODY_UNSPECIFIED) != 0 || !world.PositionOf(trigger->second, &from) ||
+            DistanceToRoute(layout.route, from[0], from[1]) > 300.0f)
+            continue;
+        along.push_back({NearestAlong(layout.route, from[0], from[1]), &script});
+    }
+    std::sort(along.begin(), along.end());
+    for (const auto& a : along) {
+        const ParsedScript& script = *a.second;
+        Point from{};
+        ASSERT_TRUE(world.PositionOf(map.triggerOfSlot.at(script.slot), &from));
+        for (const ParsedCommand& c : script.commands) {
+            const bool spawns = c.id == SCRIPT_CMD_SpawnUnits || c.id == SCRIPT_CMD_SpawnUnitsRandomChild;
+            if (!spawns || c.args[2].self || c.args[2].i < 0) continue;
+            const float reach = LateLevelEnemyReach(c.args[0].i);
+            if (reach <= 0.0f) continue;
+            if (!filled.insert(c.args[2].i).second) ++again;
+            Point spot{};
+            ASSERT_TRUE(world.PositionOf(c.args[2].i, &spot));
+            EXPECT_GT(std::hypot(spot[0] - from[0], spot[1] - from[1]), reach)
+                << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i;
+        }
+    }
+    EXPECT_GT(again, 10);
+}
+
+// Level 13's fights come one close after another, and a fall costs a few of them at most: no
+// stretch of the way from its start past the last checkpoint to the final one runs further than
+// a few fights (its checkpoints, each out of reach of every soldier sent out before it, stood
+// 27,000 to 53,000 apart, and each fall cost minutes of the quarter hour); the way no longer
+// than about a quarter hour's walk with its fights (138,900 units, its walk alone took that).
+TEST(Level13OnFoot, AFallTakesHimBackAFewFightsAtMost) {
+    const ScriptWorldLayout layout = SampleLevel13Layout();
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(13, layout, &map);
+    const float kLongestStretch = 12500.0f, kLongestWay = 75000.0f;
+    std::vector<float> along = {0.0f};
+    for (int record : map.checkpoints) {
+        Point p{};
+        ASSERT_TRUE(world.PositionOf(record, &p));
+        along.push_back(NearestAlong(layout.route, p[0], p[1]));
+    }
+    Point end{};
+    ASSERT_TRUE(world.PositionOf(map.finalCheckpoint, &end));
+    along.push_back(NearestAlong(layout.route, end[0], end[1]));
+    std::sort(along.begin(), along.end());
+    for (size_t k = 1; k < along.size(); ++k)
+        EXPECT_LE(along[k] - along[k - 1], kLongestStretch) << "from " << along[k - 1] << " to " << along[k];
+    EXPECT_LE(along.back(), kLongestWay);
 }
 
 INSTANTIATE_TEST_SUITE_P(StreetAndRoad, LevelsOnFoot,

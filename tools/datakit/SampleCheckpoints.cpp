@@ -50,7 +50,7 @@ float EnemyReach(int unitType) {
     }
 }
 
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought, float shortOfTheFight) {
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought, float shortOfTheFight, float beyond) {
     layout->checkpointEvery = 0.0f;
     layout->checkpointsAt.clear();
     ScriptWorldMap map;
@@ -97,7 +97,7 @@ void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFo
         const Point p = WayPoint(layout->route, along, 0.0f);
         for (const Sent& s : sent) {
             if (passed && NearestAlong(layout->route, s.at[0], s.at[1]) < along) continue;
-            if (s.released <= along && std::hypot(s.at[0] - p[0], s.at[1] - p[1]) <= s.reach) return false;
+            if (s.released <= along && std::hypot(s.at[0] - p[0], s.at[1] - p[1]) <= s.reach + beyond) return false;
         }
         return true;
     };

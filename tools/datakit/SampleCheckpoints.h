@@ -24,8 +24,9 @@ float EnemyReach(int unitType);
 // standing short of a place count as fought there (a player who came so far along the way got
 // past each of them), and only those still before him must be out of reach, where the rule
 // above left none within `apart`. The nearest candidate stands `shortOfTheFight` short of the
-// fight's trigger.
-void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought = false, float shortOfTheFight = 700.0f);
+// fight's trigger. Each stands `beyond` units further than their reach from them.
+void CheckpointsOutOfReach(ScriptWorldLayout* layout, float apart, bool passedFought = false, float shortOfTheFight = 700.0f,
+                           float beyond = 0.0f);
 
 // Lays the way out for the level's fights (the groups the scripts send out on the ground, in
 // the order of the way): each group's trigger (slotsAlong) so far past the one before that the

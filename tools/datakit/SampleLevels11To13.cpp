@@ -76,10 +76,33 @@ const float kLevel13Aside = 512.0f;
 const float kLevel13Apart = 100.0f;
 const float kLevel13TriggerWidth = 2400.0f;
 // How far past the trigger of the script that first sent soldiers to a place one that sends more
-// there stands.
-const float kLevel13ResentPast = 1000.0f;
+// there, and to a place of its own, stands: a fight of its own, met on its own (a little over
+// 1,000, which the sums along the way round to a hair short of it).
+const float kLevel13ResentPast = 1010.0f;
+// One that sends soldiers only to places earlier ones filled is that fight again, a wave of it: the
+// waves stand so far apart past the first one's trigger, and their place as much further on, so
+// that the soldiers of all of them come while he stands beyond their reach (1,000 past the one
+// before, the waves of one place came 1,400 from him, then 400; 100 past, with the place where it
+// was, all fifteen of one came as he walked within their reach, and he fell to them at every try).
+const float kLevel13WaveApart = 100.0f;
 // How far off the track's middle a waypoint's slots may stand (its ground reaches 512).
 const float kLevel13RowsWithin = 480.0f;
+// How far past a fight's trigger the next one's stands at most, and how far apart at least its
+// checkpoints stand.
+const float kLevel13NextFight = 1010.0f;
+const float kLevel13CheckpointsApart = 500.0f;
+// How far beyond the reach of the soldiers still before him a checkpoint stands: one just out of
+// a place's reach, measured from its middle, stood within the reach of those at its sides and of
+// him standing anywhere across the ground, and he fell there at every return, a hundred times.
+const float kLevel13CheckpointBeyondReach = 600.0f;
+// Every so far along the bank a fight's trigger stands further past the one before, past the
+// group that one sent out and out of reach of its own: room for a checkpoint between them.
+const float kLevel13Rest = 3600.0f;
+const float kLevel13RestsApart = 9000.0f;
+// How far out soldiers are drawn.
+const int kLevel13SoldiersDrawn = 4000;
+// How wide a gap the sandbags across the track leave to the cover beside it.
+const float kLevel13GapBesideTheSandbags = 300.0f;
 
 // The scripts that send soldiers only to spots an earlier one filled (a second way into the
 // same fight: level 11's slot 7 sends slot 6's five riflemen out again) run a few steps past the
@@ -358,6 +381,33 @@ std::set<int> LaterOnesFurtherOn(ScriptWorldLayout* layout, float walk) {
     return placed;
 }
 
+// The fights one close after another, as CloseUpTheFights, but every `restsApart` units along
+// the way (where the layout left that much) the next trigger stands up to `rest` past the one
+// before: far enough past the group that one sent out that a checkpoint fits between the two
+// fights, out of reach of both.
+void CloseUpTheFightsWithRests(ScriptWorldLayout* layout, float gap, float rest, float restsApart) {
+    std::vector<std::pair<float, int>> order;
+    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
+    std::sort(order.begin(), order.end());
+    float cut = 0.0f, sinceRest = 0.0f;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const float was = order[k].first - order[k - 1].first;
+        float kept = std::min(was, gap);
+        if (sinceRest >= restsApart && was > gap) {
+            kept = std::min(was, rest);
+            sinceRest = 0.0f;
+        }
+        sinceRest += kept;
+        cut += was - kept;
+        layout->slotsAlong[order[k].second] = order[k].first - cut;
+    }
+    if (layout->route.size() != 2) throw std::runtime_error("CloseUpTheFightsWithRests: a straight way of two points");
+    std::array<float, 3>& end = layout->route.back();
+    const float length = std::hypot(end[0] - layout->route[0][0], end[1] - layout->route[0][1]);
+    const float keep = (length - cut) / length;
+    for (int i = 0; i < 2; ++i) end[i] = layout->route[0][i] + (end[i] - layout->route[0][i]) * keep;
+}
+
 // The riflemen a fight sends out beside a yard stand on the street before its row of houses,
 // not behind the row in the yard (the right of the street beyond 330 units): there no round of
 // his reached them, nor he them, and the objective that marks the nearest rifleman led him back
@@ -527,11 +577,17 @@ ScriptWorldLayout SampleLevel13Layout() {
     SpaceFightsOutOfReach(&layout, kLeg, kLegsApart, true, kLongest, kLevel13Aside);
     layout.coverWhereGunsReach = kLevel13GunsReach;
     layout.coverWhereGunsReachLow = true;
+    // Each leaves room to walk round its ends past the cover beside the track (a step short of
+    // a barrier's end it left a gap too narrow to pass, and a player going back along the track
+    // was held in the corner to the end of the run; 160 off one, he was held there 75 s).
+    layout.coverGapToSolids = kLevel13GapBesideTheSandbags;
     // A script that sends more soldiers to a place an earlier one filled runs soon past that one's
-    // trigger, short of the place: spaced as a fight of its own, past it, it spawned a
-    // machine-pistol man 600 behind the player, who fell to his first burst in the back.
+    // trigger, short of the place (sooner when it has no place of its own): spaced as a fight of
+    // its own, past it, it spawned a machine-pistol man 600 behind the player, who fell to his
+    // first burst in the back.
+    std::map<int, float> wavesOf;  // a script first sending soldiers to a place -> how far on its last wave stands
+    std::map<int, int> firstSentBy;  // waypoint -> the route slot that first sends soldiers there
     {
-        std::map<int, int> firstSentBy;  // waypoint -> the route slot that first sends soldiers there
         std::vector<std::pair<float, int>> order;
         for (const auto& s : layout.slotsAlong) order.push_back({s.second, s.first});
         std::sort(order.begin(), order.end());
@@ -543,6 +599,7 @@ ScriptWorldLayout SampleLevel13Layout() {
             const ParsedScript& script = *bySlot.at(o.second);
             float at = o.first;
             int earlier = -1;
+            bool own = false;  // it also sends soldiers to a place of its own: a fight of its own
             for (const ParsedCommand& c : script.commands) {
                 if ((c.id != SCRIPT_CMD_SpawnUnits && c.id != SCRIPT_CMD_SpawnUnitsRandomChild) || c.args[2].self ||
                     EnemyReach(c.args[0].i) <= 0.0f)
@@ -550,16 +607,25 @@ ScriptWorldLayout SampleLevel13Layout() {
                 const auto first = firstSentBy.find(c.args[2].i);
                 if (first == firstSentBy.end()) {
                     firstSentBy[c.args[2].i] = o.second;
+                    own = true;
                 } else if (first->second != o.second && earlier < 0) {
                     earlier = first->second;
                 }
             }
-            if (earlier >= 0)
-                at = std::min(at, std::max(before, layout.slotsAlong.at(earlier)) + kLevel13ResentPast);
+            // (Waves to one place come one after another a few steps past the script that first
+            // sends soldiers there; the place stands further on by as much as the last, below.)
+            if (earlier >= 0) {
+                at = std::min(at, std::max(before, layout.slotsAlong.at(earlier)) + (own ? kLevel13ResentPast : kLevel13WaveApart));
+                wavesOf[earlier] = std::max(wavesOf[earlier], at - layout.slotsAlong.at(earlier));
+            }
             layout.slotsAlong[o.second] = at;
             before = at;
         }
     }
+    // The fights one close after another: each trigger at most so far past the one before, a
+    // few steps short of the group that one sent out (spaced only out of reach of each other, the
+    // bank ran 138,900 units, more than a quarter hour's walk before a shot was fired).
+    CloseUpTheFightsWithRests(&layout, kLevel13NextFight, kLevel13Rest, kLevel13RestsApart);
     // A waypoint of many slots stands near enough the track that its row of them (70 apart
     // across it) keeps on the bank's ground: the outermost of four, 440 off, stood off it.
     {
@@ -573,18 +639,37 @@ ScriptWorldLayout SampleLevel13Layout() {
                 layout.places[w.first] = {{kLevel13Aside + std::copysign(kLevel13RowsWithin - half, off), at[1], at[2]}};
         }
     }
+    // A place that later scripts send more soldiers to stands as much further on as the last of
+    // them stands past the first, so that none of them sends soldiers out within their reach of
+    // him (a place filled again 1,500 and then 500 past the trigger of the second and third: the
+    // soldiers of the third came 500 from him, and he fell to them at every try).
+    {
+        ScriptWorldMap trialMap;
+        const LevelBuilder trial = BuildRouteWorld(13, layout, &trialMap);
+        for (const auto& w : firstSentBy) {
+            const auto waves = wavesOf.find(w.second);
+            std::array<float, 3> at{};
+            if (waves == wavesOf.end() || !trial.PositionOf(w.first, &at)) continue;
+            layout.places[w.first] = {{at[0], at[1] + waves->second, at[2]}};
+        }
+    }
     const auto route = layout.route;
     layout.terrain = [route] { return RouteGround(kL2ScrubTexture, kDirtTexture, route, 240.0f); };
     layout.settings = RouteSky(0x7C8E94, 1100, 3400, 0.8f);  // river mist
+    // Soldiers drawn out to where the aim view's rifle reaches one standing beside the track (the
+    // distance counts across and along: at 3,000 a group 2,600 up the bank and 280 off its middle
+    // was drawn only once he had walked on into its reach, and he fell there again and again).
+    layout.settings.viewDistance[2] = kLevel13SoldiersDrawn;
     std::vector<RouteProp> art = CoverAlongRoute(&layout, kCoverEvery, kCoverAcross);
     // Bushes along the bank, mills, bunkers and sandbags.
     const std::vector<RouteProp> bank =
         PropsAlongTheWay(route, {kObjBush, kObjBush, kObjStoneHouse, kObjBush, kObjBunker, kObjBush, kObjTower}, 780.0f, 470.0f);
     art.insert(art.end(), bank.begin(), bank.end());
     layout.dress = [art](LevelBuilder* level) { DressRoute(level, 20.0f, {{-2600, 9000, 0}}, art); };
-    // A fall brings him back short of the fight he fell in, out of reach of those he left
-    // standing.
-    CheckpointsOutOfReach(&layout, 1000.0f);
+    // A fall brings him back a few steps short of the fight he fell in, past the ones before it
+    // and out of reach of those still ahead (out of reach of every one sent out before, with the
+    // fights close together, they stood 27,000 to 53,000 apart, and each fall cost him minutes).
+    CheckpointsOutOfReach(&layout, kLevel13CheckpointsApart, true, kShortOfTheFight, kLevel13CheckpointBeyondReach);
     return layout;
 }
 
