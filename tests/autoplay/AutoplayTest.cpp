@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Campaign, AutoplayLevel,
                                            LevelCase{6, {38, 47, 237, true}, true}, LevelCase{7, {39, 47, 237, true}, true},
                                            LevelCase{8, {32, 45, 237, true}, true}, LevelCase{9, {33, 45, 237, true}, true},
                                            LevelCase{10, {42, 48, 237, true}, true}, LevelCase{11, {40, 47, 237, true}, true},
-                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, false, true}),
+                                           LevelCase{12, {41, 47, 237, true}, true}, LevelCase{13, {43, 48, 237, true}, true, true}),
                          [](::testing::TestParamInfo<LevelCase> const& info) {
                              return "Level" + std::to_string(info.param.levelId);
                          });
