@@ -143,6 +143,11 @@ PlayRecord Play(std::string const& dataDir, int levelId, AutoPlayer::Goal goal, 
             // The campaign's referee: each level as play starts on it, its end, the last page.
             int const state = game->m_state;
             if (state == GS_END_SCREEN || state == GS_CONGRATULATIONS) {
+                // The last level's win shows the campaign's end page before its statistics.
+                if (!r.levels.empty() && !r.levels.back().won && r.levels.back().levelId == game->m_levelId) {
+                    r.levels.back().won = true;
+                    r.levels.back().playMs = Clock::Ticks() - s_playStart;
+                }
                 if (!r.campaignEnded) Quit();
                 r.campaignEnded = true;
                 return;
