@@ -20,6 +20,22 @@ namespace datakit {
 namespace sample {
 
 namespace {
+
+// The slots on the way as (how far along, slot), nearest first.
+std::vector<std::pair<float, int>> SlotsInOrderAlong(const ScriptWorldLayout& layout) {
+    std::vector<std::pair<float, int>> order;
+    for (const auto& s : layout.slotsAlong) order.push_back({s.second, s.first});
+    std::sort(order.begin(), order.end());
+    return order;
+}
+
+// A script file's scripts by their slot (pointing into the file, which must outlive the map).
+std::map<int, const ParsedScript*> ScriptsBySlot(const ParsedScriptFile& file) {
+    std::map<int, const ParsedScript*> bySlot;
+    for (const ParsedScript& script : file.scripts) bySlot[script.slot] = &script;
+    return bySlot;
+}
+
 // How far ahead of the trigger that releases them a group's first rifleman stands (within
 // their 2,300-unit reach, beyond the 1,000 inside which their rounds hit twice as hard), and
 // how far apart along the way its riflemen stand: met one or two at a time.
@@ -112,12 +128,9 @@ const float kLevel13GapBesideTheSandbags = 300.0f;
 void ResendersBesideTheirGroup(ScriptWorldLayout* layout) {
     const float kStep = 100.0f;
     std::map<int, int> firstSentBy;  // waypoint -> the slot that first sent enemies there
-    std::vector<std::pair<float, int>> order;
-    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
-    std::sort(order.begin(), order.end());
-    std::map<int, const ParsedScript*> bySlot;
+    std::vector<std::pair<float, int>> order = SlotsInOrderAlong(*layout);
     const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
-    for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+    std::map<int, const ParsedScript*> bySlot = ScriptsBySlot(triggers);
     std::map<int, int> resentAfter;  // first sender -> how many re-senders stand past it
     // (The opening's soldiers stand where the layout placed them: the opening sends them first.)
     for (int slot : layout->firstSlots)
@@ -149,9 +162,7 @@ void ResendersBesideTheirGroup(ScriptWorldLayout* layout) {
 // walks on to the next once it has fallen; 500 past the group before, level 11's street ran
 // 127,500 units, more than a quarter hour's walk with its fights.
 void CloseUpTheFights(ScriptWorldLayout* layout, float gap) {
-    std::vector<std::pair<float, int>> order;
-    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
-    std::sort(order.begin(), order.end());
+    std::vector<std::pair<float, int>> order = SlotsInOrderAlong(*layout);
     float cut = 0.0f;
     for (size_t k = 1; k < order.size(); ++k) {
         cut += std::max(0.0f, order[k].first - order[k - 1].first - gap);
@@ -201,9 +212,7 @@ std::map<int, float> WaitsBeforeSending(const ScriptWorldLayout& layout) {
 void FightsInRuns(ScriptWorldLayout* layout, const std::set<int>& fought, const std::set<int>& walledOff, int run, float gap,
                   float near, float ahead, float walk, int ambush) {
     const float kSameFight = 500.0f, kQuietApart = 45.0f, kOnTheWay = 300.0f, kSame = 1.0f, kShortOfTheAmbush = 700.0f;
-    std::vector<std::pair<float, int>> order;
-    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
-    std::sort(order.begin(), order.end());
+    std::vector<std::pair<float, int>> order = SlotsInOrderAlong(*layout);
     // Each fight's first entry and its last (the scripts that send to it again stand past it).
     std::vector<size_t> first, last;
     for (size_t k = 0; k < order.size(); ++k) {
@@ -314,12 +323,9 @@ std::set<int> SoldiersOnFootSentBy(const ScriptWorldLayout& layout, bool walledO
 // there further on, from beyond his reach as the street brings him near.
 std::set<int> ResentWithTheirNewGroup(ScriptWorldLayout* layout) {
     std::set<int> placed;
-    std::vector<std::pair<float, int>> order;
-    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
-    std::sort(order.begin(), order.end());
-    std::map<int, const ParsedScript*> bySlot;
+    std::vector<std::pair<float, int>> order = SlotsInOrderAlong(*layout);
     const ParsedScriptFile triggers = CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER);
-    for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+    std::map<int, const ParsedScript*> bySlot = ScriptsBySlot(triggers);
     ScriptWorldMap map;
     const LevelBuilder trial = BuildRouteWorld(layout->level, *layout, &map);
     const std::array<float, 3> from = layout->route.front(), to = layout->route.back();
@@ -386,9 +392,7 @@ std::set<int> LaterOnesFurtherOn(ScriptWorldLayout* layout, float walk) {
 // before: far enough past the group that one sent out that a checkpoint fits between the two
 // fights, out of reach of both.
 void CloseUpTheFightsWithRests(ScriptWorldLayout* layout, float gap, float rest, float restsApart) {
-    std::vector<std::pair<float, int>> order;
-    for (const auto& s : layout->slotsAlong) order.push_back({s.second, s.first});
-    std::sort(order.begin(), order.end());
+    std::vector<std::pair<float, int>> order = SlotsInOrderAlong(*layout);
     float cut = 0.0f, sinceRest = 0.0f;
     for (size_t k = 1; k < order.size(); ++k) {
         const float was = order[k].first - order[k - 1].first;
@@ -588,12 +592,9 @@ ScriptWorldLayout SampleLevel13Layout() {
     std::map<int, float> wavesOf;  // a script first sending soldiers to a place -> how far on its last wave stands
     std::map<int, int> firstSentBy;  // waypoint -> the route slot that first sends soldiers there
     {
-        std::vector<std::pair<float, int>> order;
-        for (const auto& s : layout.slotsAlong) order.push_back({s.second, s.first});
-        std::sort(order.begin(), order.end());
-        std::map<int, const ParsedScript*> bySlot;
+        std::vector<std::pair<float, int>> order = SlotsInOrderAlong(layout);
         const ParsedScriptFile triggers = CompiledScriptFile(13, SCRIPT_TABLE_TRIGGER);
-        for (const ParsedScript& script : triggers.scripts) bySlot[script.slot] = &script;
+        std::map<int, const ParsedScript*> bySlot = ScriptsBySlot(triggers);
         float before = 0.0f;
         for (const auto& o : order) {
             const ParsedScript& script = *bySlot.at(o.second);
