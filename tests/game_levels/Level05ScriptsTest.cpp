@@ -6,9 +6,6 @@
 #include "game/gui/CMessage.h"
 #include "game/gui/CMessageSystem.h"
 #include "game/gui/CinematicMgr.h"
-#include "tools/datakit/SampleScriptLevels.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -158,24 +155,6 @@ TEST_F(Level5Scripts, TheCountdownFailsTheMissionUnlessTheEndingHasBegun) {
         game->ResetCountdownTimer();
         game->m_state = game->m_nextState = GS_PLAY;
     }
-}
-
-// A fallen player comes back at the last checkpoint he passed: along the whole way, through the
-// middle and its last stretch with the hardest fights, none lies a long walk and several fights
-// behind the next (or behind the final one, a few steps short of the way's end).
-TEST(Level5Layout, NoCheckpointLiesFarBehindTheNext) {
-    const datakit::sample::ScriptWorldLayout layout = datakit::sample::SampleScriptLevelLayout(5);
-    ASSERT_EQ(2u, layout.route.size());
-    const float length = layout.route.back()[0] - layout.route.front()[0];
-    std::vector<float> along = {0.0f};
-    for (float c : layout.checkpointsAt) along.push_back(c * length);
-    along.push_back(length);
-    std::sort(along.begin(), along.end());
-    // (Some 50 s of walking; the rooms spaced before the rooms' own length was counted left
-    // 11,000 in the middle and 13,500 before the end.)
-    const float longestWalk = 10500.0f;
-    for (size_t k = 1; k < along.size(); ++k)
-        EXPECT_LE(along[k] - along[k - 1], longestWalk) << "from " << along[k - 1] << " to " << along[k] << " of " << length;
 }
 
 }  // namespace

@@ -407,9 +407,7 @@ const int kLevel5Waves[] = {44, 45, 46};  // their triggers where the rifleman, 
 const float kLevel5SceneRoom = 100.0f;   // from the scene's trigger to the next
 const float kLevel5RiflemanPastTheScene = 2750.0f;
 const float kLevel5VillagePastTheRifleman = 1300.0f;
-// A player fights a spot's soldiers from a few steps short of it: at 1,300 apart the next spot's
-// rifleman shot him there (from 1,700) and he fell twice a run at the village.
-const float kLevel5VillageApart = 2000.0f;
+const float kLevel5VillageApart = 1300.0f;
 const float kLevel5NextPastTheVillage = 150.0f;  // the next trigger past the village's last spot
 const float kLevel5CoverShort = 2250.0f;         // within the rifles' reach of 2,300
 const float kLevel5FirstWaveShort = 2750.0f;     // the first wave's trigger, in sight of its first spot
@@ -497,16 +495,11 @@ void Level5BridgeCovers(ScriptWorldLayout* layout, const std::vector<std::array<
 // spot of the groups sent before behind it or beyond the rifles' reach. Besides those, one just
 // past where the scene at the bridge sets him down and one past the village's last spot (both
 // laid out with the bridge's fights).
-// The least way from one such checkpoint to the next, measured on the way as the rooms chosen
-// before lengthen it (measured before them, from the room's end to the next trigger, the rooms
-// came one on another in the middle and some 10,000 apart past it, 15,000 before the way's end,
-// and each fall there sent a player back a minute's walk and a fight or two).
-const float kLevel5CheckpointEvery = 7000.0f;
+const float kLevel5CheckpointEvery = 3500.0f;   // the least way from one such room to the next
 const float kLevel5PastTheGroup = 150.0f;       // the room's end past its group's spot
 const float kLevel5CheckpointShort = 50.0f;     // the checkpoint short of the next trigger
 const float kLevel5CheckpointClearOfTheEnd = 3000.0f;
 const float kLevel5RiflesReach = 2300.0f;
-const float kLevel5CheckpointLastApart = 4000.0f;  // the last from the one before, at the least
 
 // Where each enemy spot stands along the way and how far along the trigger sending soldiers
 // there (the opening's before the start); a group in one file with each of its spots.
@@ -569,8 +562,7 @@ std::vector<int> Level5CheckpointRooms(ScriptWorldLayout* layout, float* length)
     std::vector<float> spots;
     std::vector<std::pair<int, float>> chosen;  // slot, room
     std::pair<int, float> beforeTheScene{-1, 0.0f};
-    float keptEnd = 0.0f, added = 0.0f, lastEnd = 0.0f;
-    std::pair<int, float> last{-1, 0.0f};
+    float kept = 0.0f;
     for (size_t k = 0; k < groups.size(); ++k) {
         const Group& g = groups[k];
         const float fileEnd = g.own.front() + kLevel5FileApart * static_cast<float>(g.own.size() - 1);
@@ -585,23 +577,13 @@ std::vector<int> Level5CheckpointRooms(ScriptWorldLayout* layout, float* length)
         const bool clear = std::none_of(spots.begin(), spots.end(), [&](float s) {
             return s > at0 && s <= at0 + kLevel5RiflesReach;
         });
-        const bool fit = offTheBridge && !g.sentAgain && nextOwn && clear && g.along + room < *length - kLevel5CheckpointClearOfTheEnd;
-        const auto own = layout->fightRooms.find(g.slot);
-        const float longer = room - (own != layout->fightRooms.end() ? own->second : layout->fightSpacing);
-        if (fit && g.along + added + room - keptEnd >= kLevel5CheckpointEvery) {
+        if (offTheBridge && !g.sentAgain && nextOwn && clear && g.along - kept >= kLevel5CheckpointEvery &&
+            g.along + room < *length - kLevel5CheckpointClearOfTheEnd) {
             chosen.push_back({g.slot, room});
-            keptEnd = g.along + added + room;
-            added += longer;
-        } else if (fit) {
-            last = {g.slot, room};
-            lastEnd = g.along + added + room;
+            kept = g.along + room;
         }
         for (size_t f = 0; f < g.own.size(); ++f) spots.push_back(g.own.front() + kLevel5FileApart * static_cast<float>(f));
     }
-    // The way's last stretch holds its hardest fights: the last room that would do gets its
-    // checkpoint too, if the one chosen before lies far enough back.
-    if (last.first >= 0 && (chosen.empty() || (last.first > chosen.back().first && lastEnd - keptEnd >= kLevel5CheckpointLastApart)))
-        chosen.push_back(last);
     // The last group before the scene at the bridge stands behind the checkpoint past its
     // set-down, as the checkpoints' own groups do (a soldier of it 1,300 ahead shot the player
     // coming back there again and again).
