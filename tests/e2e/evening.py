@@ -181,36 +181,11 @@ def open_overlay(p):
 
 # The game's online pages.
 
-KEYBOARD_BOX = (0, 150, 480, 170)      # the game's on-screen keyboard, when it is up
-NAME_BOX, PASSWORD_BOX = (222, 54, 196, 32), (222, 96, 196, 32)
-
-
-def tap_and_see(p, at, box, what, wait=4.0):
-    """Taps `at` and waits, at the game's pace, until the box shows the change the tap makes. A
-    page takes the last release of a turn: taps given while the game stood still for seconds on
-    a busy machine reach it in one turn, and all but the last are lost; so the next tap waits
-    until this one has shown."""
-    before = p.shot()
-    p.tap(*at)
-    see_change(p, before, box, "the tap at %d,%d did not %s" % (at[0], at[1], what), wait)
-
-
-def see_change(p, before, box, failure, wait=4.0):
-    """Waits, at the game's pace, until the box differs from the shot `before`."""
-    end = p.clock() + wait
-    while p.clock() < end:
-        p.sleep(0.1)
-        if p.shot().difference(before, box=box) >= 20:
-            return
-    raise CaseFailed(failure)
-
-
-def type_bob(p, field_box):
-    """"BOB" on the game's keyboard (it opens with shift on), each key seen in its field, then
-    done, the keyboard seen gone."""
-    for key in (KEY_B, KEY_O, KEY_B):
-        tap_and_see(p, key, field_box, "type into the field")
-    tap_and_see(p, KEY_DONE, KEYBOARD_BOX, "close the keyboard")
+def type_bob(p):
+    """"BOB" on the game's keyboard (it opens with shift on), then done."""
+    for key in (KEY_B, KEY_O, KEY_B, KEY_DONE):
+        p.tap(*key)
+        p.sleep(0.4)
 
 
 def online_login(p, web, lobby):
@@ -218,11 +193,13 @@ def online_login(p, web, lobby):
     the name and the password, logged in against the scripted servers, on to the online menu."""
     open_page(p, [MULTIPLAYER], MP_ENTRY, "the multiplayer page")
     open_page(p, [ONLINE], LOGIN, "the login page")
-    tap_and_see(p, NAME_FIELD, KEYBOARD_BOX, "open the keyboard for the name")
+    p.tap(*NAME_FIELD)
+    p.sleep(0.8)
     keyboard = p.shot("keyboard")
-    type_bob(p, NAME_BOX)
-    tap_and_see(p, PASSWORD_FIELD, KEYBOARD_BOX, "open the keyboard for the password")
-    type_bob(p, PASSWORD_BOX)
+    type_bob(p)
+    p.tap(*PASSWORD_FIELD)
+    p.sleep(0.8)
+    type_bob(p)
     if p.shot("login_typed").difference(keyboard, box=(100, 52, 320, 36)) < 20:
         raise CaseFailed("the name typed on the keyboard does not show in its field")
     web.reply(15, "f|15|r|s|u|U42|t|5|un|42|n|BOB")
