@@ -99,11 +99,32 @@ void ToDeviceFrame(SDL_Event& event) {
 // down, where it came up): a press and its release handed over in one turn leave them only
 // the release, and a quick tap during a slow frame did nothing; a release and the next press
 // in one turn leave them only the press, and a key typed on the overlay's keyboard was lost.
-// There a turn takes one press or release: the next one stays queued, with whatever came
-// after it, for the next turn.
+// The game's pages read their touch slots once a frame too: two taps in one slow turn left
+// them the second alone (a field tapped and a key typed into it, the key landed in the field
+// before). On those screens a turn takes one press or release: the next one stays queued,
+// with whatever came after it, for the next turn. Play reads its fingers as it always has.
+bool TakesOneButtonATurn(int state, bool overlayOpen) {
+    switch (state) {
+    case GS_LANGUAGE:
+    case GS_TITLE:
+    case GS_MENUS:
+    case GS_PAUSE:
+    case GS_STATISTICS:
+    case GS_NEW_UNLOCK:
+    case GS_CONGRATULATIONS:
+    case GS_END_SCREEN:
+    case GS_MUSIC_PLAYER:
+    case GS_PROMO_CATALOGUE:
+        return true;
+    case GS_SOCIAL_OVERLAY:
+        return overlayOpen;
+    default:
+        return false;
+    }
+}
+
 bool ButtonWaits(bool overlayOpen) {
-    int const state = LoopGameState();
-    if (state != GS_PROMO_CATALOGUE && !(overlayOpen && state == GS_SOCIAL_OVERLAY)) return false;
+    if (!TakesOneButtonATurn(LoopGameState(), overlayOpen)) return false;
     SDL_Event next;
     return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
            (next.type == SDL_MOUSEBUTTONUP || next.type == SDL_MOUSEBUTTONDOWN);

@@ -86,6 +86,7 @@ TEST_F(EventLoopTest, MotionJumpsOf81OrMoreAreDropped) {
 }
 
 TEST_F(EventLoopTest, PressAndReleaseReachTheGameInTheDeviceFrame) {
+    s_state = 20;  // in play a turn takes every button event that waits
     run.beforePoll = [](int) {
         PushMouseButton(true, 0, 0, 1);
         PushMouseButton(false, 479, 319, 1);
@@ -94,6 +95,44 @@ TEST_F(EventLoopTest, PressAndReleaseReachTheGameInTheDeviceFrame) {
     ASSERT_EQ(log().touches.size(), 2u);
     EXPECT_EQ(log().touches[0], (CanvasLog::Touch{'p', 1, 320, 0}));
     EXPECT_EQ(log().touches[1], (CanvasLog::Touch{'r', 1, 1, 479}));
+}
+
+// The game's pages read their touch slots once a frame: two taps made within one slow turn
+// reach them a press or a release a turn, so neither tap is lost; play takes all at once.
+TEST_F(EventLoopTest, OnTheGamesPagesATurnTakesOnePressOrRelease) {
+    struct Case {
+        int state;
+        std::vector<size_t> perTurn;  // touches the game has had after each turn
+    } const cases[] = {
+        {1, {1, 3, 4, 5}},   // language page (the hover to the second tap comes with the release)
+        {30, {1, 3, 4, 5}},  // menu pages
+        {70, {1, 3, 4, 5}},  // pause
+        {90, {1, 3, 4, 5}},  // statistics
+        {20, {5, 5, 5, 5}},  // play
+        {45, {5, 5, 5, 5}},  // the loading page's tap to go on
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.state);
+        RecordingCanvas::log = CanvasLog();
+        s_state = c.state;
+        std::vector<size_t> seen;
+        run.turns = 4;
+        run.beforePoll = [&](int turn) {
+            if (turn > 0) seen.push_back(log().touches.size());
+            if (turn != 0) return;
+            PushMouseButton(true, 100, 100);
+            PushMouseButton(false, 100, 100);
+            PushMouseMotion(200, 100, 20, 0, 0, false);
+            PushMouseButton(true, 200, 100);
+            PushMouseButton(false, 200, 100);
+        };
+        RunLoop(run);
+        seen.push_back(log().touches.size());
+        EXPECT_EQ(seen, c.perTurn);
+        ASSERT_EQ(log().touches.size(), 5u);
+        EXPECT_EQ(log().touches[0].kind, 'p');
+        EXPECT_EQ(log().touches[4].kind, 'r');
+    }
 }
 
 TEST_F(EventLoopTest, EscapeDownAndUpEachReachTheCatalogueOtherKeysNothing) {
