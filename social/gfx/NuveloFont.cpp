@@ -201,6 +201,7 @@ int CNuveloFont::DrawPage(nuvelo::CNuveloGraphics* g, char const* text, int x, i
 }
 
 void CNuveloFont::DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, bool) {
+    if (text == nullptr) return;
     if (anchor & 43) {
         UpdateStringSize(text);
         Anchor(anchor, x, y);
@@ -319,6 +320,8 @@ void CNuveloFont::DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x
         }
         if (body.empty() && width(shown) > maxWidth) shown = ".";
         DotsAtTheEnd(shown);
+    } else if (!shown.empty() && width(shown) > maxWidth) {
+        shown = ".";  // a single byte too wide for the box
     }
     DrawString(g, shown.c_str(), x, y, anchor);
 }
@@ -374,6 +377,10 @@ void CNuveloFont::DrawStringEx(nuvelo::CNuveloGraphics* g, char const* text, int
         }
         if (body.empty() && width(shown) > maxWidth) shown = ".";
         DotsAtTheEnd(shown);
+    } else if (!shown.empty() && width(shown) > maxWidth) {
+        // Too short to keep anything after the dots: two of them, or one.
+        shown = shown.size() >= 2 ? ".." : ".";
+        if (shown.size() == 2 && width(shown) > maxWidth) shown = ".";
     }
     DrawString(g, shown.c_str(), x, y, anchor);
 }

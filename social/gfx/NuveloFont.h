@@ -61,6 +61,8 @@ public:
     void DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor);
     void DrawString(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxWidth);
     void DrawStringEx(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxWidth);
+    // The glyphs alone, with the colour and blending as they are (the flag is not read).
+    void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, bool);
     int InitPage(char const* text, int maxWidth);
     void DrawPage(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, int maxLines);
     void InitLinkPosition(char const* text, int x, int y, int maxWidth, int linkStart, int linkEnd, int* out);
@@ -92,7 +94,6 @@ private:
     int ModuleZeroHeight() const;
     int GlyphZeroHeight() const;
     void Anchor(int anchor, int& x, int& y) const;
-    void DrawStringEN(nuvelo::CNuveloGraphics* g, char const* text, int x, int y, int anchor, bool);
     int Wrap(char const* text, int maxWidth, int x0, int y0, int linkStart, int linkEnd, int* out);
     // The characters of text as the measure walks them (no substring range): where each
     // starts, what it adds to its line, whether it ends the line. Lets the cuts measure every

@@ -11,23 +11,30 @@
 #include "social/CNuvelo.h"
 #include "social/gfx/NuveloASprite.h"
 #include "social/gfx/NuveloFont.h"
+#include "social/gfx/NuveloImage.h"
+#include "social/gfx/NuveloStream.h"
 #include "social/gfx/NuveloWideGlyphs.h"
 #include "tests/support/NuveloRecordingGraphics.h"
 #include "tools/datakit/formats/NuveloWriters.h"
 
 namespace {
 
+// A font sprite of 220 glyphs, all of one height.
+datakit::Bytes GlyphSprite(std::function<int(int)> const& width, int height) {
+    datakit::NvlSpriteTables tables;
+    datakit::NvlSpriteFrame frame;
+    frame.count = 220;
+    for (int g = 0; g < 220; ++g) {
+        tables.modules.push_back({g, 0, width(g), height});
+        tables.fmodules.push_back({g, 0, 0, 0});
+    }
+    tables.frames = {frame};
+    return datakit::NvlSprite(tables);
+}
+
 struct Font {
     explicit Font(std::function<int(int)> width, int spacing) {
-        datakit::NvlSpriteTables tables;
-        datakit::NvlSpriteFrame frame;
-        frame.count = 220;
-        for (int g = 0; g < 220; ++g) {
-            tables.modules.push_back({g, 0, width(g), 12});
-            tables.fmodules.push_back({g, 0, 0, 0});
-        }
-        tables.frames = {frame};
-        bytes = datakit::NvlSprite(tables);
+        bytes = GlyphSprite(width, 12);
         sprite = new CNuveloASprite(reinterpret_cast<char*>(bytes.data()), 0, static_cast<int>(bytes.size()));
         font.InitFont(sprite, nullptr);
         font.SetCharSpacing(spacing);
@@ -97,6 +104,71 @@ TEST(NuveloFont, CuttingAtEitherEnd) {
     // Whole characters only: an accented letter is never split into a stray byte.
     f.font.DrawString(&f.g, "ABCD\xC3\xA9\xC3\xA9", 0, 0, 20, 50);
     for (auto const& d : f.Drawn()) EXPECT_NE("160", d.substr(0, d.find('@')));
+
+    // Texts too short to keep a character beside the dots still fit their box: the dots
+    // alone, or one dot ('.' is glyph 14, 5 pixels; letters 10).
+    struct Short {
+        bool start;
+        char const* text;
+        int width;
+        std::vector<std::string> drawn;
+    } const shorts[] = {
+        {false, "A", 5, {"14@0,0"}},
+        {false, "A", 10, {"33@0,0"}},
+        {true, "A", 5, {"14@0,0"}},
+        {true, "AB", 15, {"14@0,0", "14@5,0"}},
+        {true, "AB", 7, {"14@0,0"}},
+        {true, "\xC3\xA9", 5, {"14@0,0"}},
+        {true, "AB", 20, {"33@0,0", "34@10,0"}},
+        {false, "", -1, {}},
+    };
+    for (Short const& c : shorts) {
+        if (c.start) {
+            f.font.DrawStringEx(&f.g, c.text, 0, 0, 20, c.width);
+        } else {
+            f.font.DrawString(&f.g, c.text, 0, 0, 20, c.width);
+        }
+        EXPECT_EQ(c.drawn, f.Drawn()) << (c.start ? "start" : "end") << " '" << c.text << "' in " << c.width;
+    }
+}
+
+// A font given another sprite and picture: it measures with the new glyphs, keys the
+// picture's first palette entry, and never frees a sprite or picture it was lent.
+TEST(NuveloFont, AnotherSpriteAndTheDefaultLineSpacing) {
+    Font f(Tens, 1);
+    datakit::Bytes narrow = GlyphSprite([](int) { return 6; }, 13);
+    auto* lent = new CNuveloASprite(reinterpret_cast<char*>(narrow.data()), 0, static_cast<int>(narrow.size()));
+    std::vector<uint16_t> palette(256, 0);
+    palette[0] = 0xF81F;
+    datakit::Bytes record = datakit::IndexedPicture(2, 1, palette, {0, 1});
+    nuvelo::CNuveloMemoryStream stream(record.data(), static_cast<int>(record.size()));
+    auto* picture = new nuvelo::CNuveloIndexedImage(stream);
+
+    f.font.InitFont(lent, picture);
+    EXPECT_EQ(picture, f.font.GetImage());
+    EXPECT_TRUE(picture->IsColorKeyEnabled());
+    EXPECT_EQ(0xF81Fu, picture->GetColorKey());
+    f.font.UpdateStringSize("abc");
+    EXPECT_EQ(21, f.font.GetStringSize());
+
+    // Half the glyph height, rounded down; a line is that plus the glyph height.
+    EXPECT_EQ(4, f.font.GetLineSpacing());
+    f.font.SetLineSpacingToDefault();
+    EXPECT_EQ(6, f.font.GetLineSpacing());
+    EXPECT_EQ(19, f.font.GetLineHeight());
+    f.font.UpdateStringSize("a\nb");
+    EXPECT_EQ(13 + 19, f.font.GetStringHeight());
+
+    // Back to the first sprite: the lent one and its picture stay the caller's.
+    f.font.InitFont(f.sprite, nullptr);
+    EXPECT_EQ(nullptr, f.font.GetImage());
+    f.font.SetLineSpacingToDefault();
+    EXPECT_EQ(6, f.font.GetLineSpacing());
+    f.font.UpdateStringSize("abc");
+    EXPECT_EQ(33, f.font.GetStringSize());
+    EXPECT_EQ(6, lent->GetFrameModuleWidth(0, 0));
+    delete lent;
+    delete picture;
 }
 
 TEST(NuveloFont, PagesLinksAndScrolling) {
