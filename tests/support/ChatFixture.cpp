@@ -30,6 +30,7 @@ ChatRawPeer::ChatRawPeer(std::string const& user, std::string const& resource, b
     m_client->setServer("127.0.0.1");
     m_client->registerConnectionListener(this);
     m_client->registerMessageHandler(this);
+    m_client->registerPresenceHandler(this);
     if (readEvents) {
         m_client->registerStanzaExtension(new gloox::ChatState(gloox::ChatStateInvalid));
         m_client->registerStanzaExtension(new gloox::MessageEvent(0));
@@ -44,6 +45,10 @@ void ChatRawPeer::handleMessage(const gloox::Message& message, gloox::MessageSes
     gloox::Tag* tag = message.tag();
     raw.push_back(tag != nullptr ? tag->xml() : std::string());
     delete tag;
+}
+
+void ChatRawPeer::handlePresence(const gloox::Presence& presence) {
+    if (presence.from() == m_client->jid()) m_available = presence.subtype() != gloox::Presence::Unavailable;
 }
 
 bool PumpChatsUntil(std::function<void()> const& step, std::function<bool()> const& done, int timeoutMs) {

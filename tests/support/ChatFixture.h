@@ -7,6 +7,8 @@
 #include <gloox/connectionlistener.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
+#include <gloox/presence.h>
+#include <gloox/presencehandler.h>
 
 #include <functional>
 #include <memory>
@@ -24,7 +26,7 @@ protected:
     ProsodyServer& prosody = TestProsody();
 };
 
-class ChatRawPeer : public gloox::ConnectionListener, public gloox::MessageHandler {
+class ChatRawPeer : public gloox::ConnectionListener, public gloox::MessageHandler, public gloox::PresenceHandler {
 public:
     // readEvents: the recorded XML keeps the chat states and message events a message carries.
     ChatRawPeer(std::string const& user, std::string const& resource, bool readEvents);
@@ -35,14 +37,19 @@ public:
     std::vector<std::string> raw;   // every message as XML
 
     void onConnect() override { m_connected = true; }
-    void onDisconnect(gloox::ConnectionError) override { m_connected = false; }
+    void onDisconnect(gloox::ConnectionError) override { m_connected = false, m_available = false; }
     bool onTLSConnect(const gloox::CertInfo&) override { return true; }
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override;
-    bool connected() const { return m_connected; }
+    void handlePresence(const gloox::Presence& presence) override;
+    // Signed in and available: the server has echoed its own presence. Signed in alone is not
+    // enough to be sent to: the presence goes out after the roster's round trip, and until the
+    // server has it, a message to the peer is kept offline and a chat state dropped.
+    bool connected() const { return m_connected && m_available; }
 
 private:
     std::unique_ptr<gloox::Client> m_client;
     bool m_connected = false;
+    bool m_available = false;
 };
 
 // Runs step, 2 ms apart, until done holds; false after timeoutMs of real time.
