@@ -130,6 +130,20 @@ TEST_F(HudSampleFrame, TopRowAndDashButtonStandClearOfTheMultiplayerTexts) {
     EXPECT_LE(plate.y1, headersTop) << "the weapon plate";
     for (int item : {43, 82}) EXPECT_LE(painted(item).y1, headersTop) << "button graph " << item;
     for (int item = 49; item <= 53; ++item) EXPECT_LE(painted(item).y1, waitingTop) << "dash graph " << item;
+
+    // A match's clock, along the top at the countdown's x, in the text font and in the title
+    // font of its last 30 seconds, its widest time: on neither the plate nor the scoreboard button.
+    int const clockX = hud->GetParamValue(69, GUILevel::PARAM_X);
+    GLTrect const scoreboard = painted(82);
+    unsigned short const widest[] = {'1', '0', ':', '0', '0'};
+    for (int font : {0, 1}) {
+        ASSERT_NE(nullptr, game->m_fonts[font]);
+        int const w = game->m_fonts[font]->GetLineWidth(widest, 5);
+        int const left = clockX - w / 2, right = clockX + (w + 1) / 2;
+        SCOPED_TRACE(testing::Message() << "font " << font << ": the clock spans x " << left << " to " << right);
+        EXPECT_GE(left, plate.x1) << "the weapon plate ends at x " << plate.x1;
+        EXPECT_LE(right, scoreboard.x0) << "the scoreboard button starts at x " << scoreboard.x0;
+    }
 }
 
 // Every weapon the panel can show has its own icon, fill bar and count marker in the sample

@@ -270,7 +270,9 @@ std::vector<GuiItem> HudLayout() {
     area(38, 150, 0, 330, 320);         // camera zone / fire area of layout 3
     area(39, 200, 0, 200, 320);         // second look area: edge scroll
     items[60] = GraphItem(240, 260, kSlot, 376, -1, 0);  // multiplayer death screen button
-    items[69] = Anchor(240, 54);        // countdown
+    // The countdown; a match's clock is drawn at its x along the top (y 3), so it stands
+    // between the weapon plate and the scoreboard button, clear of both.
+    items[69] = Anchor(352, 54);
     items[70] = Anchor(8, 56);          // upper and top-left messages
     // Message box anchors: the portraits above the box (45 px) clear the objective under
     // the top-left message and the box clears the move stick.
