@@ -369,6 +369,14 @@ void Main::PaintWeaponPanel() {
 
 // ---- indicators
 
+// A clock stands over the scene: a dark plate under it, sized for its widest time, keeps it
+// readable over a pale sky (its red needs a plate nearly black).
+static void PaintClockPlate(Font const& font, int x, int y) {
+    static unsigned short const widest[] = {'0', '0', ':', '0', '0'};
+    int const w = font.GetLineWidth(widest, 5) + 8;
+    DrawFillRect(0x000000, 1.0f, x - w / 2, y - 1, w, font.GetHeight() + 2);
+}
+
 void Main::PaintCountdownTimer() {
     Font* title = m_fonts[1];
     Font* text = m_fonts[0];
@@ -376,9 +384,10 @@ void Main::PaintCountdownTimer() {
     if (!IsMultiplayerGame()) {
         if (m_countdownTime < 0 || title == nullptr) return;
         Font::FormatTime(g_stringBuffer, 256, m_countdownTime);
+        int const y69 = ItemParam(*this, SCREEN_HUD, 69, GUILevel::PARAM_Y);
+        PaintClockPlate(*title, x69, y69);
         Tint(m_titleFontSprite, kTintWarning);
-        title->DrawString(g_stringBuffer, x69, ItemParam(*this, SCREEN_HUD, 69, GUILevel::PARAM_Y),
-                          Font::ANCHOR_HCENTER);
+        title->DrawString(g_stringBuffer, x69, y69, Font::ANCHOR_HCENTER);
         Untint(m_titleFontSprite);
         return;
     }
@@ -391,10 +400,12 @@ void Main::PaintCountdownTimer() {
             net->m_warningPushed = 1;
         }
         if (title == nullptr) return;
+        PaintClockPlate(*title, x69, 3);
         Tint(m_titleFontSprite, kTintWarning);
         title->DrawString(g_stringBuffer, x69, 3, Font::ANCHOR_HCENTER);
         Untint(m_titleFontSprite);
     } else if (text != nullptr) {
+        PaintClockPlate(*text, x69, 3);
         Tint(m_textFontSprite, kTintFigures);
         text->DrawString(g_stringBuffer, x69, 3, Font::ANCHOR_HCENTER);
         Untint(m_textFontSprite);

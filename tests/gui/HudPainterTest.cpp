@@ -54,6 +54,7 @@ TEST_F(HudPaintTest, AHiddenHudDrawsNothingNotEvenTheRestartFade) {
 TEST_F(HudPaintTest, TheRestartFadeIsTheFirstThingDrawn) {
     soldier->m_state = 22;
     game->m_redOverlay = 0.5f;
+    game->m_countdownTime = -1;  // no countdown: its plate would start a batch of its own
     OGL2DReset();
     game->PaintIGNormal();
     EXPECT_GT(OGL2DGetQuadCount() + static_cast<int>(Painted().size()), 0);

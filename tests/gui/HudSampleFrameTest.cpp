@@ -132,13 +132,14 @@ TEST_F(HudSampleFrame, TopRowAndDashButtonStandClearOfTheMultiplayerTexts) {
     for (int item = 49; item <= 53; ++item) EXPECT_LE(painted(item).y1, waitingTop) << "dash graph " << item;
 
     // A match's clock, along the top at the countdown's x, in the text font and in the title
-    // font of its last 30 seconds, its widest time: on neither the plate nor the scoreboard button.
+    // font of its last 30 seconds, on its dark plate (its widest time and 4 px either side):
+    // on neither the weapon plate nor the scoreboard button.
     int const clockX = hud->GetParamValue(69, GUILevel::PARAM_X);
     GLTrect const scoreboard = painted(82);
-    unsigned short const widest[] = {'1', '0', ':', '0', '0'};
+    unsigned short const widest[] = {'0', '0', ':', '0', '0'};
     for (int font : {0, 1}) {
         ASSERT_NE(nullptr, game->m_fonts[font]);
-        int const w = game->m_fonts[font]->GetLineWidth(widest, 5);
+        int const w = game->m_fonts[font]->GetLineWidth(widest, 5) + 8;
         int const left = clockX - w / 2, right = clockX + (w + 1) / 2;
         SCOPED_TRACE(testing::Message() << "font " << font << ": the clock spans x " << left << " to " << right);
         EXPECT_GE(left, plate.x1) << "the weapon plate ends at x " << plate.x1;
