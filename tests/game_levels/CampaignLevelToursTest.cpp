@@ -23,7 +23,7 @@
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
 #include "tests/support/MadeSampleLevels.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 struct LevelTourRow {
     int level;                                                                       // the sample level

@@ -2,7 +2,7 @@
 #include "tools/datakit/SampleLevels11To13.h"
 #include "tools/datakit/SampleScriptLevels.h"
 #include "tools/datakit/SampleLevels8To10.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,8 @@
 #include "tools/datakit/content/EffectTextures.h"
 #include "tools/datakit/formats/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/levels/Level02.h"
+#include "tools/datakit/levels/Level03.h"
 #include "tools/datakit/SampleLevelsOnScripts.h"
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"

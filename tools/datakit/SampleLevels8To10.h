@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // Sample levels 8 to 10, each built from its compiled scripts by the world builder on a ground,
 // sky and route of its own: the start trigger first, the level's endings last, the final

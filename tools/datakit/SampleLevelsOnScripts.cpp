@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/levels/Level02.h"
+#include "tools/datakit/layout/RouteWorld.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // Levels 1 and 2 on the world builder: the level as SampleLevels() makes it (its records,
 // scene and terrain) under every record its scripts name. The triggers of the scripts that

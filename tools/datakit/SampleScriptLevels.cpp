@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
-#include "tools/datakit/SampleCheckpoints.h"
-#include "tools/datakit/SampleFights.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/layout/Checkpoints.h"
+#include "tools/datakit/layout/Fights.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/layout/RouteWorld.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
 namespace datakit {

@@ -345,6 +345,9 @@ struct ScriptWorldMap {
 // the waypoint template each vehicle type drives on.
 void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers);
 
+// The length of a route, its legs measured on the ground (x, y).
+float RouteLength(const std::vector<std::array<float, 3>>& route);
+
 // The compiled scripts of a level's table (the ones built into the program) in the form the
 // builder reads, each command with its line in the script file.
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);

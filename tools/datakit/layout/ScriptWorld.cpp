@@ -1,10 +1,10 @@
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
-#include "tools/datakit/SampleCheckpoints.h"
-#include "tools/datakit/SampleFights.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/layout/Checkpoints.h"
+#include "tools/datakit/layout/Fights.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/layout/RouteWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,12 +139,16 @@ std::array<float, 2> RouteHeading(const std::vector<std::array<float, 3>>& route
     return {{dx / d, dy / d}};
 }
 
+}  // namespace
+
 float RouteLength(const std::vector<std::array<float, 3>>& route) {
     float length = 0;
     for (size_t k = 1; k < route.size(); ++k)
         length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
     return length;
 }
+
+namespace {
 
 // Whether (x, y) lies in one of the layout's solids, seen from above.
 bool InALayoutSolid(const ScriptWorldLayout& layout, float x, float y) {

@@ -1,5 +1,5 @@
 // Level 2 of the sample campaign: a hill village in the dry south.
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 
 #include <cmath>
 #include <stdexcept>
