@@ -16,7 +16,7 @@
 #include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/layout/RouteWorld.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 #include "tools/datakit/layout/ScriptWorld.h"
 
 namespace {

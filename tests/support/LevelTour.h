@@ -23,6 +23,7 @@
 
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/layout/ScriptWorld.h"
+#include "tools/datakit/levels/Levels.h"
 
 struct LevelTourRow {
     int level;                                                                       // the sample level

@@ -1,7 +1,5 @@
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SampleLevels11To13.h"
-#include "tools/datakit/SampleScriptLevels.h"
-#include "tools/datakit/SampleLevels8To10.h"
+#include "tools/datakit/levels/Levels.h"
 #include "tools/datakit/layout/ScriptWorld.h"
 
 #include <algorithm>
