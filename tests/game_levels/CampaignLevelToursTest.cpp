@@ -22,7 +22,7 @@
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
 #include "tests/support/MadeSampleLevels.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tests/support/MadeSampleLevels.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/levels/Level03.h"
 #include "tools/datakit/levels/Levels.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/layout/RouteWorld.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/layout/ScriptWorld.h"

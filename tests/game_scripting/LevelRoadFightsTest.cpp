@@ -27,7 +27,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/levels/Level03.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_scripting/LevelCovers.h"

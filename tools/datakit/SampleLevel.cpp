@@ -22,7 +22,7 @@
 #include "tools/datakit/levels/Level01.h"
 #include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/levels/Level03.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
@@ -630,7 +630,7 @@ SampleLevelSet SampleLevels() {
 }
 
 void BuildSampleLevelsOnScripts(SampleLevelSet& set) {
-    // Levels 1 and 2 under every record their scripts name (SampleLevelsOnScripts.cpp).
+    // Levels 1 and 2 under every record their scripts name (levels/LevelsOnScripts.cpp).
     for (LevelBuilder& level : set.levels) {
         if (level.LevelId() != kSampleLevel && level.LevelId() != kSampleLevel2) continue;
         LevelBuilder built(level.LevelId());
@@ -704,15 +704,15 @@ SampleLevelSet SampleLevelsBeforeScripts() {
                                 return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
                             })});
     AddSampleLevel1(set);  // levels/Level01.cpp
-    AddSampleLevel2(set);  // SampleLevel2.cpp
-    AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
-    set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
-    set.levels.push_back(SampleLevel11());  // SampleLevels11To13.cpp: built from its scripts
-    set.levels.push_back(SampleLevel13());  // SampleLevels11To13.cpp: built from its scripts
-    // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
+    AddSampleLevel2(set);  // levels/Level02.cpp
+    AddSampleLevel3(set);  // levels/Level03.cpp: built from its scripts
+    set.levels.push_back(SampleLevel12());  // levels/Level12.cpp: built from its scripts
+    set.levels.push_back(SampleLevel11());  // levels/Level11.cpp: built from its scripts
+    set.levels.push_back(SampleLevel13());  // levels/Level13.cpp: built from its scripts
+    // Levels 4 to 7, built from their scripts (levels/Level04.cpp to Level07.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
     set.levels.push_back(SampleLevel17());  // SampleLevel17.cpp: the rail yard, a multiplayer map
-    // Levels 8 to 10, built from their scripts (SampleLevels8To10.cpp).
+    // Levels 8 to 10, built from their scripts (levels/Level08.cpp to Level10.cpp).
     for (int level = kFirstLateLevel; level <= kLastLateLevel; ++level) set.levels.push_back(SampleLateLevel(level));
     // The other multiplayer maps and the uniforms a match dresses its soldiers in (SampleMatchMaps.cpp).
     for (int level : {kSampleMap14, kSampleMap15, kSampleMap16, kSampleMap18}) set.levels.push_back(SampleMatchMap(level));

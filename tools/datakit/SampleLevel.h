@@ -177,7 +177,7 @@ struct SampleLevelSet {
 
 SampleLevelSet SampleLevels();
 // The set with levels 1 and 2 as their own builders make them, before the world builder puts
-// every record their scripts name under them (SampleLevelsOnScripts.h).
+// every record their scripts name under them (levels/LevelsOnScripts.h).
 SampleLevelSet SampleLevelsBeforeScripts();
 // Puts levels 1 and 2 of a set made by SampleLevelsBeforeScripts() under their scripts' records:
 // SampleLevels() is the two in turn.

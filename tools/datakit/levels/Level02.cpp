@@ -7,7 +7,7 @@
 
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/formats/ScriptRecords.h"
@@ -148,7 +148,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
-    // The exit at the far end of the level's road west (SampleLevelsOnScripts.h): once the start
+    // The exit at the far end of the level's road west (levels/LevelsOnScripts.h): once the start
     // script has switched it on, the player coming inside ends the mission. (The soldiers about
     // the square are the player's own side: a rule of "no one left alive there" would end it at
     // once.)
@@ -269,7 +269,7 @@ LevelBuilder Level2() {
     AddSolid(level, BoxAt(-200, 60, 250, 40, 200, 90), kKindHighCover);
 
     // The checkpoints stand along the level's road, the last (type 2) at its end, at the exit
-    // (SampleLevelsOnScripts.cpp).
+    // (levels/LevelsOnScripts.cpp).
 
     // The player starts below the village in the south-west, facing west down the track the
     // level's road leaves by: its opening stands a few steps on.

@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 
 #include <cmath>
 
