@@ -6,6 +6,7 @@
 
 #include "tests/support/LevelTour.h"
 #include "tools/datakit/levels/LevelsOnScripts.h"
+#include "tools/datakit/levels/Level01.h"
 #include "tests/support/MadeSampleLevels.h"
 
 namespace {

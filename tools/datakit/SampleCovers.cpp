@@ -6,6 +6,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/formats/SceneWriter.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace datakit {
 

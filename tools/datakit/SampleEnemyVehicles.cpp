@@ -11,6 +11,7 @@
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

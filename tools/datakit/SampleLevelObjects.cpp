@@ -12,6 +12,7 @@
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

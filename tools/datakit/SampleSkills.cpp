@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/datakit/SampleActors.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace datakit {
 namespace sample {

@@ -4,6 +4,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {

@@ -4,6 +4,7 @@
 
 #include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/layout/RouteWorld.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
