@@ -19,6 +19,7 @@
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/formats/SceneWriter.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 
 namespace datakit {
 namespace sample {
@@ -262,6 +263,39 @@ void AddSampleLevel1(SampleLevelSet& set) {
         AddSupplyCrate(level);
         AddFlameThrowerPickup(level);
         AddSampleVehicles(set, level);  // SampleVehicles.cpp
+    }
+}
+
+// On the world builder: the road's fights.
+void AddLevel1RoadFightsOnScripts(ScriptWorldLayout* layout) {
+    // Level 1's own riflemen of the road's fights come where its player goes: on the road
+    // from the start's yard east to the exit, on foot or at the jeep's wheel. Each of those
+    // scripts' triggers stands across the road, and the waypoint it spawns at stands ahead
+    // of it, at cover by the road, facing the way the player comes.
+    auto ground = [](float x, float y) { return std::array<float, 3>{{x, y, std::round(Level1Height(x, y))}}; };
+    struct Fight {
+        int slot;       // the script spawning them
+        float triggerX; // where its trigger stands across the road
+        int waypoint;   // where they spawn
+        float x, y;     // that waypoint, behind its cover
+    };
+    // The first stands at the checkpoint by the yard, so that a player killed in these
+    // fights comes back on the road, not at the start; each pair is in its place and sees
+    // him coming some 600 units off.
+    const Fight fights[] = {
+        {85, -350, kL1RoadFightBySandbags, 215, 250},  // east of the sandbags north of the road
+        {89, 40, kL1RoadFightByBunker, 300, -315},   // behind the bunker's sandbag wall
+        {86, 300, kL1RoadFightByBarrier, 450, 165},    // behind the concrete barrier
+        {94, 600, kL1RoadFightByBarrier, 450, 165},    // the barrier's second pair
+    };
+    for (const Fight& f : fights) {
+        BoxSpec box;
+        box.pos = ground(f.triggerX, 0);
+        // Those east of the yard are released across the whole ground: the way east along
+        // the south, by the radar, meets them too.
+        box.extent = {{120, f.triggerX > 0 ? 2200.0f : 300.0f, 400}};
+        layout->slotBoxes[f.slot] = box;
+        layout->places[f.waypoint] = ground(f.x, f.y);
     }
 }
 
