@@ -77,6 +77,36 @@ void Expect(int index, int wanted) {
     }
 }
 
+// The level objects' records must land at the indices the level's scripts name.
+void ExpectObject(int index, int wanted) {
+    if (index != wanted) {
+        throw std::logic_error("level object record " + std::to_string(wanted) + " of level 1 landed at " +
+                               std::to_string(index) + ": the level's scripts name it by index");
+    }
+}
+
+// The enemy jeep's waypoints and the cover course stand at the hillside's height, unrounded.
+std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
+
+// The cover course: a low cover that cannot be vaulted is of kind 6.
+const int kKindLowCoverNoVault = 6;
+
+BoxSpec CoverBox(float x, float y, float length, float depth, float height, float yaw) {
+    BoxSpec b;
+    b.pos = {{x, y, Level1Height(x, y)}};
+    b.yaw = yaw;
+    b.extent = {{length, depth, height}};
+    return b;
+}
+
+// The length, depth and height of the scene models the course is drawn with.
+struct Look {
+    int model;
+    float length, depth, height;
+};
+const Look kSandbagLook = {kObjSandbags, 200.0f, 60.0f, 70.0f};
+const Look kConcreteLook = {kObjBarrier, 250.0f, 40.0f, 200.0f};
+
 // Triggers, the patrol, cover and spawn waypoints and a show-hide volume.
 void AddLevel1ScriptedEntities(LevelBuilder& level) {
     // Trigger 0 at the start: its script spawns the enemies and starts the music.
@@ -250,19 +280,229 @@ float Level1Height(float x, float y) {
 void SetLevel1RiflemanPool(int riflemen) { s_level1Riflemen = riflemen; }
 int Level1RiflemanPool() { return s_level1Riflemen; }
 
+// The level's objects, vehicles, cover and pickups beside its own records: their models and
+// textures are their figures' (SampleLevelObjects.cpp, SampleVehicles.cpp).
+
+void AddLevel1Objects(LevelBuilder& level) {
+    // The machine-gun station south-west of the bunker, over the enemy jeep's lane by the
+    // radar: it turns 45 either way from south-south-east, so the start, the way north, the
+    // road and the exit all lie outside its reach. It stands clear of the bunker's wall: a
+    // soldier leaving it steps back toward the bunker, and from closer in he was set against
+    // the wall where no step took him anywhere.
+    const float gunYaw = 290.0f;
+    std::array<float, 3> gun = Ground(200, -720);
+    ExpectObject(level.AddStaticObject(kObjStationGun, gun, gunYaw, false), kL1GunObject);
+    WaypointSpec station;
+    station.pos = gun;  // the gunner's place is the gun object's origin
+    station.kind = 17;
+    station.gunEntity = kL1GunObject;
+    station.yaw = gunYaw;
+    ExpectObject(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station)), kL1GunStation);
+
+    // The strafing gun above the road and the two ends of its sweep.
+    BulletGeneratorSpec generator;
+    generator.pos = {{0.0f, 350.0f, Level1Height(0, 350) + 250.0f}};
+    ExpectObject(level.AddRecord(TPL_BULLET_GENERATOR, BulletGeneratorParams(generator)), kL1Generator);
+    for (float x : {-700.0f, 300.0f}) {
+        WaypointSpec mark;
+        mark.pos = Ground(x, 0);
+        ExpectObject(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(mark)), x < 0 ? kL1StrafeFrom : kL1StrafeTo);
+    }
+
+    // Smoke over the bunker from the start, and a plume by the road once the strafing begins.
+    ParticleEmitterSpec smoke;
+    smoke.effectType = 12;
+    smoke.pos = Ground(300, -450);
+    smoke.pos[2] += 70.0f;
+    smoke.extent = {{100, 100, 200}};
+    ExpectObject(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(smoke)), kL1SmokeEmitter);
+    ParticleEmitterSpec roadside = smoke;
+    roadside.enabled = false;
+    roadside.effectType = 17;
+    roadside.pos = Ground(-300, 60);
+    ExpectObject(level.AddRecord(TPL_PARTICLE_EMITTER, ParticleEmitterParams(roadside)), kL1ScriptedEmitter);
+
+    // Pickups (those by the start behind the player, out of the opening view): rifle
+    // ammunition (the row of the rifle's class, 2) that comes back, a rifle once, and
+    // ammunition at the patrol's cover that shows up when the patrol is dead.
+    RewardSpec ammo;
+    ammo.pos = Ground(-850, -700);  // in the clear way north, east of the north-south cover
+    ammo.ammoRow = kRifleAmmoRow;
+    ammo.clips = 2;
+    ammo.respawn = 10000;
+    ExpectObject(level.AddRecord(TPL_REWARD, RewardParams(ammo)), kL1AmmoPickup);
+    RewardSpec rifle;
+    rifle.pos = Ground(-700, -950);
+    rifle.kind = 1;
+    rifle.weaponRow = kRifleWeaponRow;
+    rifle.respawn = -1;
+    ExpectObject(level.AddRecord(TPL_REWARD, RewardParams(rifle)), kL1WeaponPickup);
+    RewardSpec cover = ammo;
+    cover.pos = Ground(-200, -345);
+    cover.enabled = false;
+    cover.respawn = -1;
+    ExpectObject(level.AddRecord(TPL_REWARD, RewardParams(cover)), kL1CoverBox);
+
+    // Triggers: at the start the gunner is sent to the station; on the road the strafing
+    // begins; around the patrol's ground the box appears once two of its soldiers are dead.
+    TriggerSpec gunner;
+    gunner.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
+    gunner.script = kL1GunnerScript;
+    gunner.oneShot = true;
+    ExpectObject(level.AddRecord(TPL_TRIGGER, TriggerParams(gunner)), kL1GunnerTrigger);
+    TriggerSpec road;
+    road.box = BoxAt(-550, 0, 300, 500, 400);
+    road.script = kL1RoadScript;
+    road.oneShot = true;
+    ExpectObject(level.AddRecord(TPL_TRIGGER, TriggerParams(road)), kL1RoadTrigger);
+    TriggerSpec patrol;
+    patrol.box = BoxAt(150, 0, 1000, 900, 600);
+    patrol.type = 2;
+    patrol.count = 2;
+    patrol.script = kL1CoverScript;
+    patrol.oneShot = true;
+    ExpectObject(level.AddRecord(TPL_TRIGGER, TriggerParams(patrol)), kL1CoverTrigger);
+}
+
+void AddLevel1EnemyJeep(LevelBuilder& level) {
+    // From the south-east along the southern edge toward the player's start. It halts well
+    // short of the concrete barrier of the dash course east of the start (at x -200 across
+    // this line): driven on into it, its box reached through the barrier and crushed a
+    // soldier taking cover behind it, who could not see it coming.
+    struct Point {
+        float x, y;
+        int linkGroup, wanted;
+    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {100, -850, -1, kL1JeepEnd}};
+    for (Point const& p : route) {
+        WaypointSpec w;
+        w.pos = OnGround(p.x, p.y);
+        w.size = {{200, 200, 300}};
+        w.yaw = 180;  // facing -x, along the route
+        w.kind = 1;
+        w.linkGroup = p.linkGroup;
+        const int index = level.AddRecord(TPL_JEEP_WAYPOINT, WaypointParams(w));
+        if (index != p.wanted) {
+            throw std::logic_error("jeep waypoint " + std::to_string(p.wanted) + " of level 1 landed at " +
+                                   std::to_string(index) + ": the level's scripts name it by index");
+        }
+    }
+    level.AddGroup({kL1JeepEnd});
+}
+
+void AddLevel1Covers(LevelBuilder& level) {
+    // Each cover is drawn: a scene model stretched to its box (sandbags for the low covers,
+    // concrete for the high one), so what blocks the soldier is what he sees.
+    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
+    auto cover = [&](float x, float y, float yaw, float height, int kind, float depth, Look const& look) {
+        CollisionSpec c;
+        c.box = CoverBox(x, y, kCourseLength, depth, height, yaw);
+        c.kind = kind;
+        level.AddSceneObject(look.model, {{x, y, std::round(c.box.pos[2])}}, yaw, plain,
+                             {{kCourseLength / look.length, depth / look.depth, height / look.height}});
+        return level.AddCollision(c);
+    };
+    // The low cover and, end to end on its east, the high cover. The high cover stands 25
+    // proud of the low one on both sides: a soldier moving on from low cover (held 70 off
+    // its face) to high cover (held 50 off) is then set 5 back, never ahead of where he was.
+    cover(kCourseLowX, kCourseY, 0, 70, kKindLowCover, kCourseDepth, kSandbagLook);
+    cover(kCourseLowX + kCourseLength, kCourseY, 0, 200, kKindHighCover, kCourseDepth + 50, kConcreteLook);
+    // West of the way north, a low cover that cannot be vaulted, running north to south.
+    cover(kCourseKind6X, kCourseKind6Y, kCourseKind6Yaw, 70, kKindLowCoverNoVault, kCourseDepth, kSandbagLook);
+}
+
+void AddDashCovers(LevelBuilder& level) {
+    // East of the start (behind the views of the house): sandbags 260 ahead, a concrete
+    // barrier 600 ahead, both square to the line.
+    auto place = [&](float d, int model, float length, float depth, float height, int kind) {
+        const float x = static_cast<float>(kPlayerStartX) + d, y = static_cast<float>(kPlayerStartY);
+        const std::array<float, 3> ground{{x, y, std::round(Level1Height(x, y))}};
+        level.AddStaticObject(model, ground, 90, false);
+        CollisionSpec c;
+        c.box.pos = ground;
+        c.box.yaw = 90;
+        c.box.extent = {{length, depth, height}};
+        c.kind = kind;
+        level.AddCollision(c);
+    };
+    place(260, kObjSandbags, 200, 60, 70, kKindLowCover);
+    place(600, kObjBarrier, 250, 40, 200, kKindHighCover);
+}
+
+int AddSampleTank(LevelBuilder& level) {
+    const float z = Level1Height(kTankX, kTankY);
+    return level.AddRecord(TPL_PLAYER_TANK, {IntParam(0),                        // 0
+                                            VecParam(kTankX, kTankY, z),        // 1 position
+                                            FloatParam(kTankYaw),               // 2 yaw
+                                            IntParam(0), IntParam(0),           // 3-4
+                                            IntParam(0),                        // 5 initial state
+                                            BoolParam(false)});                 // 6 not under control
+}
+
+CrateRecords AddSupplyCrate(LevelBuilder& level) {
+    const std::array<float, 3> ground{{kL1CrateX, kL1CrateY, std::round(Level1Height(kL1CrateX, kL1CrateY))}};
+    CrateRecords r;
+    r.crate = level.AddStaticObject(kObjCrate, ground, 30, false);
+    if (r.crate != kL1CrateRecord) {
+        throw std::logic_error("level 1's supply crate landed at record " + std::to_string(r.crate) +
+                               ", its script names " + std::to_string(kL1CrateRecord));
+    }
+    TriggerSpec opening;
+    opening.box.pos = {{static_cast<float>(kPlayerStartX), static_cast<float>(kPlayerStartY),
+                        std::round(Level1Height(kPlayerStartX, kPlayerStartY))}};
+    opening.box.extent = {{400.0f, 400.0f, 400.0f}};
+    opening.script = kL1CrateTargetScript;
+    opening.oneShot = true;
+    r.trigger = level.AddRecord(TPL_TRIGGER, TriggerParams(opening));
+    return r;
+}
+
+int AddFlameThrowerPickup(LevelBuilder& level) {
+    RewardSpec pickup;
+    pickup.pos = {{kL1FlameThrowerX, kL1FlameThrowerY, std::round(Level1Height(kL1FlameThrowerX, kL1FlameThrowerY))}};
+    pickup.kind = 1;
+    pickup.weaponRow = kFlameThrowerPickupRow;
+    pickup.respawn = -1;
+    return level.AddRecord(TPL_REWARD, RewardParams(pickup));
+}
+
+void AddLevel1Vehicles(LevelBuilder& level) {
+    // The jeep, on the road west of the road's trigger, clear of the walls and the house yard.
+    const float z = Level1Height(kJeepX, kJeepY);
+    level.AddRecord(TPL_PLAYER_JEEP, {IntParam(0),                     // 0
+                                     VecParam(kJeepX, kJeepY, z),     // 1 position
+                                     FloatParam(0.0f),                // 2 yaw
+                                     IntParam(0), IntParam(0),        // 3-4
+                                     IntParam(0),                     // 5 initial state
+                                     BoolParam(false)});              // 6 not under control
+
+    // The high-detail gun first: the first machine-gun station to start up looks for it, and
+    // the one placed by the level objects comes before this.
+    const std::array<float, 3> gun = Ground(kSecondGunX, kSecondGunY);
+    level.AddStaticObject(kObjMGHighDetail, gun, kSecondGunYaw, false);
+    const int gunObject = level.AddStaticObject(kObjStationGun, gun, kSecondGunYaw, false);
+    WaypointSpec station;
+    station.pos = gun;  // the gunner's place is the gun object's origin
+    station.kind = 17;
+    station.gunEntity = gunObject;
+    station.yaw = kSecondGunYaw;
+    level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station));
+}
+
 void AddSampleLevel1(SampleLevelSet& set) {
     set.levels.push_back(SampleLevel1());
-    AddLevelObjects(set);  // SampleLevelObjects.cpp
+    AddLevelObjectModels(set);  // SampleLevelObjects.cpp
     // Records the scripts do not name by index come after those they do.
     for (LevelBuilder& level : set.levels) {
         if (level.LevelId() != kSampleLevel) continue;
+        AddLevel1Objects(level);
         AddLevel1EnemyJeep(level);
         AddLevel1Covers(level);
         AddDashCovers(level);
         AddSampleTank(level);
         AddSupplyCrate(level);
         AddFlameThrowerPickup(level);
-        AddSampleVehicles(set, level);  // SampleVehicles.cpp
+        AddSampleVehicleModels(set);  // SampleVehicles.cpp
+        AddLevel1Vehicles(level);
     }
 }
 

@@ -41,6 +41,31 @@ const float kLevel1ShadeWestOf = -768.0f;
 void SetLevel1RiflemanPool(int riflemen);
 int Level1RiflemanPool();
 
+// The records of level 1's objects, vehicles, cover and pickups, added after its own
+// (AddSampleLevel1 adds them in this order, the scripts naming several by index):
+// the scripted level objects (SampleLevelObjects.h: the machine-gun station, the strafing gun,
+// the smoke, the pickups and their triggers);
+void AddLevel1Objects(LevelBuilder& level);
+// the enemy jeep's route (SampleEnemyVehicles.h), after the level's other scripted records;
+void AddLevel1EnemyJeep(LevelBuilder& level);
+// the cover course near the start (SampleCovers.h): a vaultable low cover meeting a high cover
+// end to end, and a low cover that cannot be vaulted (kind 6); every face at least 120 long;
+void AddLevel1Covers(LevelBuilder& level);
+// a low cover and, behind it in the same dash wedge, a high cover, east of the player's start;
+void AddDashCovers(LevelBuilder& level);
+// the player tank (SampleTank.h);
+int AddSampleTank(LevelBuilder& level);
+// the supply crate and its trigger (SampleSkills2.h; returns their indices);
+struct CrateRecords {
+    int crate;    // the crate's static object; its scene object becomes the target
+    int trigger;  // one-shot, around the player's start
+};
+CrateRecords AddSupplyCrate(LevelBuilder& level);
+// the flame thrower by the start (returns its record index);
+int AddFlameThrowerPickup(LevelBuilder& level);
+// the player's jeep and the second machine gun (SampleVehicles.h).
+void AddLevel1Vehicles(LevelBuilder& level);
+
 // Level 1 as its own records, scene and terrain make it, before its objects, vehicles, cover
 // course and crate join it.
 LevelBuilder SampleLevel1();
