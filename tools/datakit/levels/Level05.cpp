@@ -86,7 +86,7 @@ void Level5GroupsInOneFile(ScriptWorldLayout* layout, float length) {
 // three the waves send to the last spot). The next fight's trigger comes only past the last
 // spot, with a checkpoint there that none of them reaches. Sandbags lie across the way where
 // each spot's rifles first reach it.
-const int kLevel5BridgeScene = 40, kLevel5SetDown = 42, kLevel5SetDownLast = 43;
+const int kLevel5BridgeScene = 40, kLevel5SetDownLast = 43;
 const int kLevel5BridgeRifleman = 136;
 const int kLevel5Village[] = {153, 142, 158};
 const int kLevel5Waves[] = {44, 45, 46};  // their triggers where the rifleman, the first at 153, at 142 has fallen
