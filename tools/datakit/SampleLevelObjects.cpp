@@ -1,4 +1,4 @@
-// Level 1's scripted level objects and what they draw.
+// What level 1's scripted level objects draw (where they stand: levels/Level01.cpp).
 #include "tools/datakit/SampleLevelObjects.h"
 
 #include <cmath>

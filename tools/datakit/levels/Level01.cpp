@@ -1,6 +1,7 @@
-// Level 1, the iron gate (the prologue): a hillside outpost. Its own records, scene and terrain;
-// the objects, vehicles, cover course and crate of their own files join it in AddSampleLevel1,
-// and levels/LevelsOnScripts.cpp puts it under every record its scripts name.
+// Level 1, the iron gate (the prologue): a hillside outpost. Its ground, its own records and
+// scene, where its objects, vehicles, tank, crate, pickups and cover course stand (their models,
+// textures and tables are their figures'), and its road fights on the world builder
+// (levels/LevelsOnScripts.cpp puts it under every record its scripts name).
 #include "tools/datakit/levels/Level01.h"
 
 #include <algorithm>
