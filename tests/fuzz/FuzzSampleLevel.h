@@ -16,6 +16,7 @@
 #include "tools/datakit/SampleCameras.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/levels/Level01.h"
 
 // Loads the sample level again from step 0 (which frees the previous load) in the loading
 // state, and takes its level-start snapshot; false when the load leaves the loading state.

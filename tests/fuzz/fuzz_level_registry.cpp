@@ -26,6 +26,7 @@
 #include "platform/GameState.h"
 #include "tests/fuzz/FuzzSampleLevel.h"
 #include "tools/datakit/formats/ArchiveWriter.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game_scripting/ScriptedEntitiesFixture.h"
 #include "tools/datakit/formats/ArchiveWriter.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tools/datakit/levels/Level01.h"
 #include "tests/support/MadeSampleLevels.h"
 
 namespace {

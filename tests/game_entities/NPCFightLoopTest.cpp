@@ -23,6 +23,7 @@
 #include "tools/datakit/SampleCovers.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_levels/WaypointTour.h"
 #include "tests/support/MadeSampleLevels.h"
 

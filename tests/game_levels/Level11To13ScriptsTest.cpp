@@ -4,7 +4,7 @@
 
 #include "ScriptLevelPlay.h"
 #include "game/gui/CinematicMgr.h"
-#include "tools/datakit/SampleLevels11To13.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

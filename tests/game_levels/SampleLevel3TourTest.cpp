@@ -21,7 +21,7 @@
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/levels/Level03.h"
 #include "tests/game_levels/WaypointTour.h"
 
 namespace {

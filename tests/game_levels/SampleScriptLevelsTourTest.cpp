@@ -15,7 +15,7 @@
 #include "game/scripting/Trigger.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

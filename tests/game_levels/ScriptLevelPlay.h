@@ -12,8 +12,7 @@
 #include "game/scripting/Waypoint.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleLevels8To10.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 class ScriptLevelPlay : public SampleLevelFrame {
 protected:

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
+#include "tools/datakit/levels/Level01.h"
 #include "tests/support/MadeSampleLevels.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Level 4's tour row, on its sample world: the failures of slots 33, 48, 54, 67, 71, 116, 139,
 // 193, 194 and 197 end the mission.
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Level 5's tour row, on its sample world: slots 7, 48, 50, 108, 171, 183, 233 and 234 fail
 // the mission, slot 230 completes it.
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

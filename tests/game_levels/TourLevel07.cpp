@@ -2,7 +2,7 @@
 // 137, 154 and 167 and the completions of slots 195 and 272 end the mission, and so do
 // waypoint slots 25 (at once) and 35 (a soldier dies, the mission fails 2 s later).
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

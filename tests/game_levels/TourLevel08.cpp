@@ -2,7 +2,7 @@
 // mission, slot 41 fails it, and the failures of slots 42 and 105. The ending completes the
 // mission inside its cut-scene, which is left running.
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleLevels8To10.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 datakit::sample::LevelBuilder World(datakit::sample::ScriptWorldMap* map) {

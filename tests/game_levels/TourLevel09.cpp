@@ -1,6 +1,6 @@
 // Level 9's tour row: the ending (slot 79) completes the mission; slots 24, 82, 83 and 84 fail it.
 #include "tests/support/LevelTour.h"
-#include "tools/datakit/SampleLevels8To10.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 datakit::sample::LevelBuilder World(datakit::sample::ScriptWorldMap* map) {

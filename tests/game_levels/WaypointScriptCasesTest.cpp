@@ -15,8 +15,8 @@
 #include "game/scripting/Waypoint.h"
 #include "platform/GameState.h"
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/SampleLevel3.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/levels/Level03.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/scripting/ScriptMisses.h"
 #include "game/scripting/ScriptState.h"
 #include "game/scripting/Waypoint.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 inline void TourWaypointScripts(Main* game, const datakit::sample::ScriptWorldMap& map, int level, int* toured) {
     const ParsedScriptFile scripts = datakit::sample::CompiledScriptFile(level, SCRIPT_TABLE_WAYPOINT);

@@ -10,6 +10,7 @@
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/SampleLevel1Scripts.h"
 #include "tools/datakit/SampleSkills2.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

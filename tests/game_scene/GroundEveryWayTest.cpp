@@ -8,6 +8,7 @@
 #include "engine/C3DVector.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

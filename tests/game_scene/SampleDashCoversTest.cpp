@@ -7,6 +7,7 @@
 #include "SampleLevelFrame.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/MC.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/scripting/Waypoint.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tests/support/ReachedScripts.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "game/entities/EntityTemplates.h"

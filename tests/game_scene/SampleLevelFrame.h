@@ -24,6 +24,7 @@
 #include "tools/datakit/SampleActors.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/levels/Level01.h"
 #include "tests/support/MadeSampleLevels.h"
 
 class SampleLevelFrame : public MainTest {

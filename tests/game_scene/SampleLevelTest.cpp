@@ -34,6 +34,7 @@
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 #include "tests/support/MadeSampleLevels.h"
 

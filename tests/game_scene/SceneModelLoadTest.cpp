@@ -7,7 +7,7 @@
 #include "game/scene/SceneObject.h"
 #include "tests/game_scene/SampleLevelFrame.h"
 #include "tests/support/LogCapture.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/levels/Levels.h"
 
 namespace {
 

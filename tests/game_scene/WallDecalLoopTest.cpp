@@ -16,6 +16,7 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

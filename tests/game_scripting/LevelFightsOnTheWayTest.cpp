@@ -22,11 +22,10 @@
 #include "game/scripting/ScriptData.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypes.h"
-#include "tools/datakit/SampleFights.h"
-#include "tools/datakit/SampleLevels8To10.h"
-#include "tools/datakit/SampleScriptLevels.h"
+#include "tools/datakit/layout/Fights.h"
+#include "tools/datakit/levels/Levels.h"
 #include "tools/datakit/SampleTank.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_scripting/LevelCovers.h"
 
 namespace {

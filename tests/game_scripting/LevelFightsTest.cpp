@@ -15,9 +15,9 @@
 
 #include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
-#include "tools/datakit/SampleRouteWorlds.h"
-#include "tools/datakit/SampleScriptLevels.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/RouteWorld.h"
+#include "tools/datakit/levels/Levels.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 namespace {
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
-#include "tools/datakit/SampleFights.h"
+#include "tools/datakit/layout/Fights.h"
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SampleLevel3.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/Level02.h"
+#include "tools/datakit/levels/Level03.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/formats/ScriptRecords.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 #include "tests/game_scripting/LevelCovers.h"
 #include "tests/support/MadeSampleLevels.h"
 

@@ -11,6 +11,7 @@
 #include "tests/support/ReachedScripts.h"
 #include "game/entities/EntityTemplates.h"
 #include "tests/support/MadeSampleLevels.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

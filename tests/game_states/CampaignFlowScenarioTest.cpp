@@ -21,6 +21,7 @@
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/SampleLevel1Scripts.h"
 #include "tools/datakit/formats/SaveFileWriter.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleVehicles.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "tests/support/LoopControls.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/formats/SaveFileWriter.h"
 #include "tools/datakit/formats/TextTable.h"
 

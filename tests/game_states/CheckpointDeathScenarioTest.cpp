@@ -31,6 +31,7 @@
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/SampleLevel1Scripts.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

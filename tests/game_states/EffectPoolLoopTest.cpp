@@ -19,6 +19,7 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleDataRun.h"
 #include "tests/support/SampleLevel1Scripts.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 

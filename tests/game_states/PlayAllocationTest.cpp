@@ -30,6 +30,7 @@
 #include "tests/support/PlayLoop.h"
 #include "tests/support/SampleLevel1Scripts.h"
 #include "tests/support/SampleDataRun.h"
+#include "tools/datakit/levels/Level01.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_COUNTS_MALLOC 1

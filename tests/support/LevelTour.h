@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "tests/game_scene/SampleLevelFrame.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
+#include "tools/datakit/levels/Levels.h"
 
 struct LevelTourRow {
     int level;                                                                       // the sample level

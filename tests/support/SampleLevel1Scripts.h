@@ -9,6 +9,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleSkills2.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace sample_level1_scripts {
 

@@ -5,6 +5,7 @@
 #include "tools/datakit/formats/C3DWriter.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace datakit {
 namespace sample {

@@ -6,6 +6,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/formats/SceneWriter.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace datakit {
 
@@ -13,8 +14,6 @@ using namespace sampleactors;
 using namespace sample;
 
 namespace {
-
-const int kKindLowCoverNoVault = 6;
 
 StateRecord Row(int16_t anim, int16_t side, int16_t next) {
     StateRecord s;
@@ -25,21 +24,6 @@ StateRecord Row(int16_t anim, int16_t side, int16_t next) {
     return s;
 }
 
-BoxSpec CoverBox(float x, float y, float length, float depth, float height, float yaw) {
-    BoxSpec b;
-    b.pos = {{x, y, Level1Height(x, y)}};
-    b.yaw = yaw;
-    b.extent = {{length, depth, height}};
-    return b;
-}
-
-// The length, depth and height of the scene models the course is drawn with.
-struct Look {
-    int model;
-    float length, depth, height;
-};
-const Look kSandbagLook = {kObjSandbags, 200.0f, 60.0f, 70.0f};
-const Look kConcreteLook = {kObjBarrier, 250.0f, 40.0f, 200.0f};
 
 }  // namespace
 
@@ -103,25 +87,5 @@ void AddCoverRows(std::vector<StateRecord>& t) {
     t[184].dirOffset = 180;
 }
 
-void AddLevel1Covers(LevelBuilder& level) {
-    // Each cover is drawn: a scene model stretched to its box (sandbags for the low covers,
-    // concrete for the high one), so what blocks the soldier is what he sees.
-    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
-    auto cover = [&](float x, float y, float yaw, float height, int kind, float depth, Look const& look) {
-        CollisionSpec c;
-        c.box = CoverBox(x, y, kCourseLength, depth, height, yaw);
-        c.kind = kind;
-        level.AddSceneObject(look.model, {{x, y, std::round(c.box.pos[2])}}, yaw, plain,
-                             {{kCourseLength / look.length, depth / look.depth, height / look.height}});
-        return level.AddCollision(c);
-    };
-    // The low cover and, end to end on its east, the high cover. The high cover stands 25
-    // proud of the low one on both sides: a soldier moving on from low cover (held 70 off
-    // its face) to high cover (held 50 off) is then set 5 back, never ahead of where he was.
-    cover(kCourseLowX, kCourseY, 0, 70, kKindLowCover, kCourseDepth, kSandbagLook);
-    cover(kCourseLowX + kCourseLength, kCourseY, 0, 200, kKindHighCover, kCourseDepth + 50, kConcreteLook);
-    // West of the way north, a low cover that cannot be vaulted, running north to south.
-    cover(kCourseKind6X, kCourseKind6Y, kCourseKind6Yaw, 70, kKindLowCoverNoVault, kCourseDepth, kSandbagLook);
-}
 
 }  // namespace datakit

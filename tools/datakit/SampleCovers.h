@@ -14,9 +14,6 @@ class LevelBuilder;
 // path, the low-cover entries and the backward vault.
 void AddCoverRows(std::vector<StateRecord>& table);
 
-// Level 1's cover course near the start: a vaultable low cover meeting a high cover end to
-// end, and a low cover that cannot be vaulted (kind 6); every face at least 120 long.
-void AddLevel1Covers(sample::LevelBuilder& level);
 
 // Where the course lies, north-east of the start and east of the clear way north from the
 // start to the road (x from kPlayerStartX - 120 to + 130): the low cover's centre, the length

@@ -11,6 +11,7 @@
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -19,8 +20,6 @@ namespace sample {
 namespace {
 
 const int kDeathState = 19;
-
-std::array<float, 3> OnGround(float x, float y) { return {{x, y, Level1Height(x, y)}}; }
 
 // A 16 x 16 RGB565 texture of the given colour per texel.
 template <typename Pixel>
@@ -38,31 +37,6 @@ Bytes Texture16(Pixel pixel) {
 }
 
 }  // namespace
-
-void AddLevel1EnemyJeep(LevelBuilder& level) {
-    // From the south-east along the southern edge toward the player's start. It halts well
-    // short of the concrete barrier of the dash course east of the start (at x -200 across
-    // this line): driven on into it, its box reached through the barrier and crushed a
-    // soldier taking cover behind it, who could not see it coming.
-    struct Point {
-        float x, y;
-        int linkGroup, wanted;
-    } const route[] = {{800, -850, kL1ToJeepEnd, kL1JeepStart}, {100, -850, -1, kL1JeepEnd}};
-    for (Point const& p : route) {
-        WaypointSpec w;
-        w.pos = OnGround(p.x, p.y);
-        w.size = {{200, 200, 300}};
-        w.yaw = 180;  // facing -x, along the route
-        w.kind = 1;
-        w.linkGroup = p.linkGroup;
-        const int index = level.AddRecord(TPL_JEEP_WAYPOINT, WaypointParams(w));
-        if (index != p.wanted) {
-            throw std::logic_error("jeep waypoint " + std::to_string(p.wanted) + " of level 1 landed at " +
-                                   std::to_string(index) + ": the level's scripts name it by index");
-        }
-    }
-    level.AddGroup({kL1JeepEnd});
-}
 
 void AddEnemyVehicleTextures(std::vector<std::pair<int, Bytes>>& textures) {
     // Olive drab with darker panels; the wreck burnt black and rust.

@@ -28,8 +28,6 @@ enum { kEnemyJeepFactionTexture = 480, kEnemyJeepWreckTexture = 481 };
 const int kL1EnemyJeeps = 1;  // pool size of definition 12 (pool-size parameter 5)
 const int kJeepPoolParam = 5;
 
-// Appends the route after the level's other scripted records.
-void AddLevel1EnemyJeep(LevelBuilder& level);
 void AddEnemyVehicleTextures(std::vector<std::pair<int, Bytes>>& textures);
 
 // The enemy jeep's definition: the sample jeep's figure, size and life; its weapons are left

@@ -1,8 +1,6 @@
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/SampleLevels11To13.h"
-#include "tools/datakit/SampleScriptLevels.h"
-#include "tools/datakit/SampleLevels8To10.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/levels/Levels.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +19,10 @@
 #include "tools/datakit/content/EffectTextures.h"
 #include "tools/datakit/formats/ParticleWriter.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleLevel2.h"
-#include "tools/datakit/SampleLevel3.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/levels/Level01.h"
+#include "tools/datakit/levels/Level02.h"
+#include "tools/datakit/levels/Level03.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/SampleLevel17.h"
 #include "tools/datakit/SampleMatchMaps.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
@@ -36,247 +35,6 @@
 
 namespace datakit {
 namespace sample {
-
-namespace {
-int s_level1Riflemen = 6;  // level 1's rifleman pool
-
-const uint16_t kFourBytes = 1;  // base type codes: 4 bytes (int, float, bool) and a vector
-const uint16_t kVector = 16;
-
-Bytes Raw4(void const* v) {
-    Bytes b(4);
-    memcpy(b.data(), v, 4);
-    return b;
-}
-
-}  // namespace
-
-Param IntParam(int32_t v) { return {kFourBytes, Raw4(&v)}; }
-Param FloatParam(float v) { return {kFourBytes, Raw4(&v)}; }
-Param BoolParam(bool v) { return IntParam(v ? 1 : 0); }
-Param VecParam(float x, float y, float z) {
-    Param p{kVector, {}};
-    for (float f : {x, y, z}) {
-        Bytes b = Raw4(&f);
-        p.bytes.insert(p.bytes.end(), b.begin(), b.end());
-    }
-    return p;
-}
-
-// ---- level builder
-
-void LevelBuilder::AddSceneObject(int modelIndex, std::array<float, 3> pos, float yawDegrees, int16_t flags,
-                                  std::array<float, 3> scale) {
-    SceneObjectRecord r;
-    r.modelId = static_cast<int16_t>(kSceneResIdBase + modelIndex);
-    r.flags = flags;
-    r.position = pos;
-    r.quaternion = SceneYawQuaternion(yawDegrees);
-    r.scale = scale;
-    m_scene.objects.push_back(r);
-}
-
-int LevelBuilder::AddRecord(int templateId, std::vector<Param> params) {
-    for (Record const& r : m_records) {
-        if (r.templateId != templateId) continue;
-        bool same = r.params.size() == params.size();
-        for (size_t i = 0; same && i < params.size(); ++i) same = r.params[i].type == params[i].type;
-        if (!same && templateId != TPL_VISIBILITY_BOX) {
-            throw std::logic_error("records of one template differ in their parameters");
-        }
-        break;
-    }
-    m_records.push_back({templateId, std::move(params)});
-    return static_cast<int>(m_records.size()) - 1;
-}
-
-int LevelBuilder::TemplateOf(int index) const {
-    return index >= 0 && index < RecordCount() ? m_records[static_cast<size_t>(index)].templateId : -1;
-}
-
-bool LevelBuilder::IntParamOf(int index, int param, int32_t* value) const {
-    if (index < 0 || index >= RecordCount() || param < 0) return false;
-    std::vector<Param> const& params = m_records[static_cast<size_t>(index)].params;
-    if (static_cast<size_t>(param) >= params.size() || params[static_cast<size_t>(param)].bytes.size() != 4) return false;
-    memcpy(value, params[static_cast<size_t>(param)].bytes.data(), 4);
-    return true;
-}
-
-bool LevelBuilder::HasPatchAt(int x0, int y0) const {
-    for (PatchImage const& p : m_scene.patches) {
-        if (!p.vertices.empty() && p.vertices[0][0] == x0 && p.vertices[0][1] == y0) return true;
-    }
-    return false;
-}
-
-bool LevelBuilder::VectorOf(int index, int nth, std::array<float, 3>* v) const {
-    if (index < 0 || index >= RecordCount()) return false;
-    for (Param const& p : m_records[static_cast<size_t>(index)].params) {
-        if (p.type != kVector || p.bytes.size() != 12 || nth-- > 0) continue;
-        memcpy(v->data(), p.bytes.data(), 12);
-        return true;
-    }
-    return false;
-}
-
-bool LevelBuilder::GroundUnder(float x, float y) const {
-    for (PatchImage const& p : m_scene.patches) {
-        if (p.vertices.empty()) continue;
-        int32_t minX = p.vertices[0][0], maxX = minX, minY = p.vertices[0][1], maxY = minY;
-        for (auto const& v : p.vertices) {
-            minX = std::min(minX, v[0]);
-            maxX = std::max(maxX, v[0]);
-            minY = std::min(minY, v[1]);
-            maxY = std::max(maxY, v[1]);
-        }
-        if (x >= static_cast<float>(minX) && x <= static_cast<float>(maxX) && y >= static_cast<float>(minY) &&
-            y <= static_cast<float>(maxY))
-            return true;
-    }
-    return false;
-}
-
-bool LevelBuilder::AddToLevelSettingsPool(int param, int extra) {
-    for (Record& r : m_records) {
-        if (r.templateId != TPL_LEVEL_SETTINGS) continue;
-        if (param < 0 || param >= 12 || static_cast<size_t>(param) >= r.params.size()) return false;
-        Bytes& b = r.params[static_cast<size_t>(param)].bytes;
-        if (b.size() != 4) return false;
-        int32_t v;
-        memcpy(&v, b.data(), 4);
-        v += extra;
-        memcpy(b.data(), &v, 4);
-        return true;
-    }
-    return false;
-}
-
-int LevelBuilder::AddLevelSettings(LevelSettingsSpec const& s) {
-    std::vector<Param> p;
-    for (int n : s.poolSizes) p.push_back(IntParam(n));            // 0-11
-    for (int r : s.skyRange) p.push_back(IntParam(r));             // 12-15
-    for (auto const& spin : s.skySpin) {                           // 16-19
-        p.push_back(IntParam(spin.first));
-        p.push_back(FloatParam(spin.second));
-    }
-    p.push_back(BoolParam(s.fogEnabled));                          // 20
-    p.push_back(IntParam(s.fogColor));                             // 21
-    p.push_back(IntParam(s.fogStart));                             // 22
-    p.push_back(IntParam(s.fogEnd));                               // 23
-    p.push_back(IntParam(s.fogDensity));                           // 24
-    p.push_back(IntParam(0));                                      // 25
-    for (int d : s.viewDistance) p.push_back(IntParam(d));         // 26-28
-    return AddRecord(TPL_LEVEL_SETTINGS, std::move(p));
-}
-
-int LevelBuilder::AddCollision(CollisionSpec const& c) {
-    BoxSpec const& b = c.box;
-    std::vector<Param> p = {
-        IntParam(0), IntParam(0), IntParam(0),                     // 0-2 unused
-        BoolParam(c.enabled),                                      // 3
-        VecParam(b.pos[0], b.pos[1], b.pos[2]),                    // 4
-        FloatParam(b.yaw),                                         // 5
-        IntParam(0),                                               // 6
-        IntParam(c.cylinder ? 1 : 0),                              // 7 shape
-        IntParam(c.kind),                                          // 8
-        IntParam(0), IntParam(0), IntParam(0),                     // 9-11
-        IntParam(c.meshBase),                                      // 12
-        IntParam(0),                                               // 13
-        IntParam(c.fullLife),                                      // 14
-        IntParam(0),                                               // 15
-        VecParam(b.extent[0], b.extent[1], b.extent[2]),           // 16
-    };
-    return AddRecord(TPL_GEOMETRY, std::move(p));
-}
-
-int LevelBuilder::AddStaticObject(int modelIndex, std::array<float, 3> pos, float yaw, bool autoLoop) {
-    return AddRecord(TPL_STATIC_OBJECT, {IntParam(0), IntParam(modelIndex), VecParam(pos[0], pos[1], pos[2]),
-                                        FloatParam(yaw), IntParam(0), BoolParam(autoLoop)});
-}
-
-namespace {
-// Parameters 0-4 of the player boxes: unused, position, yaw, extent, enabled.
-std::vector<Param> PlayerBoxParams(BoxSpec const& b, bool enabled) {
-    return {IntParam(0), VecParam(b.pos[0], b.pos[1], b.pos[2]), FloatParam(b.yaw),
-            VecParam(b.extent[0], b.extent[1], b.extent[2]), BoolParam(enabled)};
-}
-}  // namespace
-
-int LevelBuilder::AddCheckpoint(BoxSpec const& box, int type, bool enabled) {
-    std::vector<Param> p = PlayerBoxParams(box, enabled);
-    p.push_back(IntParam(type));  // 5
-    return AddRecord(TPL_CHECKPOINT, std::move(p));
-}
-
-int LevelBuilder::AddPlayerStart(std::array<float, 3> pos, float yaw, bool controlled, int templateId) {
-    return AddRecord(templateId, {IntParam(0),                          // 0
-                                  VecParam(pos[0], pos[1], pos[2]),     // 1 position
-                                  FloatParam(yaw),                      // 2 level yaw
-                                  IntParam(0), IntParam(0),             // 3-4
-                                  IntParam(0),                          // 5 initial state
-                                  BoolParam(controlled)});              // 6 starts under control
-}
-
-int LevelBuilder::AddSoundTrigger(BoxSpec const& box, int soundId, int volume, bool continuous, int interval,
-                                  int intervalRandom) {
-    std::vector<Param> p = PlayerBoxParams(box, true);
-    for (Param const& v : {IntParam(soundId), IntParam(volume), IntParam(0), IntParam(0), BoolParam(continuous),
-                           IntParam(interval), IntParam(intervalRandom)}) {
-        p.push_back(v);  // 5-11
-    }
-    return AddRecord(TPL_SOUND_TRIGGER, std::move(p));
-}
-
-int LevelBuilder::AddVisibilityBox(BoxSpec const& b, std::vector<int> const& neighbours, bool enabled) {
-    // The list is filled in when the file is written: the boxes' record indices are known then.
-    int index = AddRecord(TPL_VISIBILITY_BOX, {IntParam(0), BoolParam(enabled), VecParam(b.pos[0], b.pos[1], b.pos[2]),
-                                              VecParam(b.extent[0], b.extent[1], b.extent[2]), FloatParam(b.yaw)});
-    m_boxRecords.push_back(index);
-    m_boxNeighbours.push_back(neighbours);
-    return index;
-}
-
-Bytes LevelBuilder::EntityFile() const {
-    size_t listLength = 0;
-    for (auto const& n : m_boxNeighbours) listLength = std::max(listLength, n.size());
-
-    std::vector<Record> records = m_records;
-    for (size_t box = 0; box < m_boxRecords.size(); ++box) {
-        std::vector<Param>& p = records[m_boxRecords[box]].params;
-        std::vector<int> const& seen = m_boxNeighbours[box];
-        p.push_back(IntParam(static_cast<int32_t>(seen.size())));  // 5
-        for (size_t i = 0; i < listLength; ++i) {                  // 6 on: record indices
-            int record = -1;
-            if (i < seen.size()) {
-                if (seen[i] < 0 || seen[i] >= static_cast<int>(m_boxRecords.size())) {
-                    throw std::logic_error("a visibility box lists a box that does not exist");
-                }
-                record = m_boxRecords[seen[i]];
-            }
-            p.push_back(IntParam(record));
-        }
-    }
-
-    int maxTemplate = -1;
-    for (Record const& r : records) maxTemplate = std::max(maxTemplate, r.templateId);
-    std::vector<KeldaTemplate> templates(maxTemplate + 1);
-    std::vector<bool> seenTemplate(maxTemplate + 1, false);
-    std::vector<KeldaRecord> out;
-    for (Record const& r : records) {
-        std::vector<uint16_t> types;
-        Bytes values;
-        for (Param const& p : r.params) {
-            types.push_back(p.type);
-            values.insert(values.end(), p.bytes.begin(), p.bytes.end());
-        }
-        if (!seenTemplate[r.templateId]) {
-            templates[r.templateId] = KeldaTemplate::Packed(types);
-            seenTemplate[r.templateId] = true;
-        }
-        out.push_back({r.templateId, values});
-    }
-    return KeldaFileBytes(templates, out, m_groups);
-}
 
 // ---- models
 
@@ -623,227 +381,7 @@ PatchImage TerrainPatch(int x0, int y0, TerrainStyle const& style) {
     return p;
 }
 
-namespace {
 
-// Level 1's hillside: the road (|y| < 128) is dirt, the rest grass; the road's cells by the
-// wood at the west edge lie in its shade.
-PatchImage HillPatch(int x0, int y0) {
-    TerrainStyle style;
-    style.height = Level1Height;
-    style.groundTexture = kGrassTexture;
-    style.pathTexture = kDirtTexture;
-    style.onPath = [](int, int cy) { return std::abs(cy) < kCell; };
-    style.shaded = [](int cx, int cy) { return cx < kLevel1ShadeWestOf && std::abs(cy) < 2 * kCell; };
-    return TerrainPatch(x0, y0, style);
-}
-
-// The hills round level 1, out to 1024 beyond its edges: they rise from the hillside's
-// height at the edge to 420 above it, so that from anywhere in the level the ground runs on
-// to a skyline of hills. They are drawn only: the level ends at its edges.
-PatchImage SurroundingHillPatch(int x0, int y0) {
-    TerrainStyle style;
-    style.height = [](float x, float y) {
-        const float out = std::max(std::fabs(x), std::fabs(y)) - kPatchSize;  // beyond the edge
-        const float t = std::min(1.0f, std::max(0.0f, out / kPatchSize));
-        return Level1Height(x, y) + 420.0f * t * t * (3.0f - 2.0f * t);
-    };
-    style.groundTexture = kGrassTexture;
-    style.pathTexture = kDirtTexture;
-    style.onPath = [](int, int cy) { return std::abs(cy) < kCell; };
-    style.walkable = false;
-    return TerrainPatch(x0, y0, style);
-}
-
-std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
-
-BoxSpec BoxAt(float x, float y, float sx, float sy, float sz, float yaw = 0) {
-    BoxSpec b;
-    b.pos = Ground(x, y);
-    b.yaw = yaw;
-    b.extent = {{sx, sy, sz}};
-    return b;
-}
-
-// The record must land at the index the level's scripts name.
-void Expect(int index, int wanted) {
-    if (index != wanted) {
-        throw std::logic_error("scripted record " + std::to_string(wanted) + " of level 1 landed at " +
-                               std::to_string(index) + ": the level's scripts name it by index");
-    }
-}
-
-// Triggers, the patrol, cover and spawn waypoints and a show-hide volume.
-void AddLevel1ScriptedEntities(LevelBuilder& level) {
-    // Trigger 0 at the start: its script spawns the enemies and starts the music.
-    TriggerSpec start;
-    start.box = BoxAt(kPlayerStartX, kPlayerStartY, 400, 400, 400);
-    start.script = kL1StartScript;
-    start.oneShot = true;
-    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL1StartTrigger);
-    // At the exit: fires when the player (on foot or at the wheel) comes inside; its script is
-    // the level's ending (a cut-scene that completes the mission).
-    TriggerSpec exit;
-    exit.box = BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300);
-    exit.script = kL1ExitScript;
-    exit.oneShot = true;
-    Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(exit)), kL1ExitTrigger);
-
-    // The patrol route: from either spawn point past its stop to the sandbags; each waypoint
-    // leads on through a link group of one. The cover ends the path (the soldier holds it
-    // and fights); the one that finds it taken waits, and fights, at the waypoint before.
-    auto waypoint = [&](float x, float y, int kind, int script, int cover, int next, int wanted) {
-        WaypointSpec w;
-        w.pos = Ground(x, y);
-        w.kind = kind;
-        w.script = script;
-        w.cover = cover;
-        w.linkGroup = next;
-        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
-    };
-    waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
-    waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);
-    // The patrol's third waypoint lies off the platform, on the ground north of the concrete
-    // barrier: the soldier who finds the cover taken waits there out of sight of the start (on
-    // the platform he shot down at the start over every cover near it).
-    waypoint(470, 180, 1, -1, 0, kL1ToCover, kL1Patrol3);
-    waypoint(-200, -300, 6, kL1CoverStopScript, 2, -1, kL1Cover);  // low cover
-    waypoint(400, -100, 1, -1, 0, kL1ToPatrol1, kL1Spawn1);
-    waypoint(500, 200, 1, -1, 0, kL1ToPatrol1, kL1Spawn2);
-    level.AddGroup({kL1Patrol1});
-    level.AddGroup({kL1PatrolStop});
-    level.AddGroup({kL1Patrol3});
-    level.AddGroup({kL1Cover});
-
-    // On the platform the camouflage net is hidden.
-    ShowHideSpec net;
-    net.box = BoxAt(0, 350, 300, 200, 300);
-    net.mode = 1;
-    net.objects = {kL1NetObject};
-    Expect(level.AddRecord(TPL_SHOW_HIDE, ShowHideParams(net)), kL1ShowHide);
-}
-
-LevelBuilder Level1() {
-    LevelBuilder level(kSampleLevel);
-
-    // Terrain: 2 x 2 patches over [-1024, 1024]^2.
-    for (int py = 0; py < 2; ++py) {
-        for (int px = 0; px < 2; ++px) level.AddPatch(HillPatch(-kPatchSize + px * kPatchSize, -kPatchSize + py * kPatchSize));
-    }
-    // The ring of hills round them (patches 4 to 15).
-    for (int py = -2; py < 2; ++py) {
-        for (int px = -2; px < 2; ++px) {
-            if (px >= -1 && px <= 0 && py >= -1 && py <= 0) continue;
-            level.AddPatch(SurroundingHillPatch(px * kPatchSize, py * kPatchSize));
-        }
-    }
-
-    // Scene file objects. Default flags: no layer, play flags 0, fog on, alpha 0 (read as 178/255).
-    const int16_t plain = ScenePackedFlags(15, 0, false, 0);
-    level.AddSceneObject(kObjSkyDome, {{0, 0, 0}}, 0, ScenePackedFlags(15, 0, true, 15));
-    level.AddSceneObject(kObjCloudsHigh, {{0, 0, 0}}, 0, ScenePackedFlags(15, 0, true, 15));
-    level.AddSceneObject(kObjCloudsLow, {{0, 0, 0}}, 30, ScenePackedFlags(15, 0, true, 15));
-    level.AddSceneObject(kObjHouse, Ground(-500, 450), 0, plain);
-    level.AddSceneObject(kObjBunker, Ground(300, -450), 0, plain);
-    level.AddSceneObject(kObjTower, Ground(650, 550), 45, plain);
-    level.AddSceneObject(kObjRadar, Ground(300, -700), 0, ScenePackedFlags(15, 1, false, 0));  // looping
-    level.AddSceneObject(kObjCrate, Ground(-300, -200), 0, plain);
-    level.AddSceneObject(kObjCrate, Ground(-300, -90), 10, plain);
-    level.AddSceneObject(kObjNet, Ground(-100, 650), 0, ScenePackedFlags(15, 0, false, 8));  // alpha 128/255
-    // The sun: its marker far out east, pivot 2 high in the sky (found only while the lens
-    // flare is switched on).
-    level.AddSceneObject(kObjSun, Ground(1200, 0), 0, plain);
-
-    // Level settings: the soldier pool, fog, view distances, the dome as sky layer 1, both
-    // cloud rings as layer 2, turning opposite ways.
-    LevelSettingsSpec settings;
-    settings.poolSizes[1] = s_level1Riflemen;  // riflemen (definition 3) for the scripts to spawn, 6
-    settings.poolSizes[kJeepPoolParam] = kL1EnemyJeeps;
-    settings.poolSizes[kTargetPoolParam] = 1;  // the supply crate (SampleSkills2.h)
-    settings.skyRange = {{kObjSkyDome, kObjSkyDome, kObjCloudsLow, kObjCloudsHigh}};
-    settings.skySpin = {{{kObjCloudsLow, 2.0f}, {kObjCloudsHigh, -1.0f}}};
-    level.AddLevelSettings(settings);
-
-    // Visibility boxes: the four quadrants, each with its share of the hills round the level;
-    // the level is small, so each sees the three others.
-    auto quadrant = [](float x, float y) {
-        BoxSpec b;
-        b.pos = {{x, y, -500}};  // well below and above the hill
-        b.extent = {{2048, 2048, 4000}};
-        return b;
-    };
-    level.AddVisibilityBox(quadrant(-1024, -1024), {0, 1, 2, 3});
-    level.AddVisibilityBox(quadrant(1024, -1024), {1, 0, 3, 2});
-    level.AddVisibilityBox(quadrant(-1024, 1024), {2, 0, 3, 1});
-    level.AddVisibilityBox(quadrant(1024, 1024), {3, 1, 2, 0});
-
-    // The buildings block.
-    auto solid = [&](BoxSpec const& b, int kind) {
-        CollisionSpec c;
-        c.box = b;
-        c.kind = kind;
-        return level.AddCollision(c);
-    };
-    solid(BoxAt(-500, 450, 300, 200, 240), kKindObstacle);
-    solid(BoxAt(300, -450, 260, 200, 105), kKindObstacle);
-    solid(BoxAt(650, 550, 140, 140, 530, 45), kKindObstacle);
-    // Crates of the scene file.
-    solid(BoxAt(-300, -200, 100, 100, 100), kKindObstacle);
-    solid(BoxAt(-300, -90, 100, 100, 100, 10), kKindObstacle);
-
-    // Walls round the house yard, placed by static objects.
-    level.AddStaticObject(kObjWall, Ground(-500, 250), 0, false);
-    solid(BoxAt(-500, 250, 400, 20, 150), kKindObstacle);
-    level.AddStaticObject(kObjWall, Ground(-750, 450), 90, false);
-    solid(BoxAt(-750, 450, 400, 20, 150, 90), kKindObstacle);
-
-    // A walkable platform by the road.
-    level.AddStaticObject(kObjPlatform, Ground(0, 350), 0, false);
-    solid(BoxAt(0, 350, 300, 200, 80), kKindWalkable);
-
-    // Low covers (sandbags) and a high cover (concrete barrier).
-    level.AddStaticObject(kObjSandbags, Ground(-200, -350), 0, false);
-    solid(BoxAt(-200, -350, 200, 60, 70), kKindLowCover);
-    level.AddStaticObject(kObjSandbags, Ground(150, 250), 90, false);
-    solid(BoxAt(150, 250, 200, 60, 70, 90), kKindLowCover);
-    level.AddStaticObject(kObjBarrier, Ground(450, 100), 0, false);
-    solid(BoxAt(450, 100, 250, 40, 200), kKindHighCover);
-
-    // A destroyable sandbag wall in front of the bunker: three meshes, life 100.
-    CollisionSpec cover;
-    cover.box = BoxAt(300, -250, 200, 60, 80);
-    cover.kind = kKindLowCover;
-    cover.meshBase = kObjCoverIntact;
-    cover.fullLife = 100;
-    level.AddCollision(cover);
-
-    // Checkpoints: one past the start, the last (type 2) at the exit at the road's east end, off
-    // (switched on it would end the level before the exit's scene; the ending completes the
-    // mission itself).
-    // The first reaches across the whole ground north to south: whatever way a player takes
-    // east from the start, he crosses it.
-    level.AddCheckpoint(BoxAt(-400, 0, 200, 2200, 300), 1);
-    Expect(level.AddCheckpoint(BoxAt(kL1ExitX, kL1ExitY, 300, 300, 300), 2, false), kL1FinalCheckpoint);
-
-    // The player starts in the south-west, facing the outpost (north-east): a level yaw is
-    // the game yaw plus 90, so 135 here faces along +x +y.
-    level.AddPlayerStart(Ground(kPlayerStartX, kPlayerStartY), 135, true);
-
-    // The radar's hum near the bunker, every 4 to 6 s while the player is there.
-    level.AddSoundTrigger(BoxAt(300, -700, 400, 400, 300), kRadarSound, 150, false, 4000, 2000);
-
-    AddLevel1ScriptedEntities(level);
-    return level;
-}
-
-}  // namespace
-
-float Level1Height(float x, float y) {
-    // Rising to the east, rolling north to south.
-    return 120.0f + 0.08f * x + 25.0f * std::sin(y * 0.006f);
-}
-
-void SetLevel1RiflemanPool(int riflemen) { s_level1Riflemen = riflemen; }
-int Level1RiflemanPool() { return s_level1Riflemen; }
 
 SampleLevelSet SampleLevels() {
     SampleLevelSet set = SampleLevelsBeforeScripts();
@@ -852,7 +390,7 @@ SampleLevelSet SampleLevels() {
 }
 
 void BuildSampleLevelsOnScripts(SampleLevelSet& set) {
-    // Levels 1 and 2 under every record their scripts name (SampleLevelsOnScripts.cpp).
+    // Levels 1 and 2 under every record their scripts name (levels/LevelsOnScripts.cpp).
     for (LevelBuilder& level : set.levels) {
         if (level.LevelId() != kSampleLevel && level.LevelId() != kSampleLevel2) continue;
         LevelBuilder built(level.LevelId());
@@ -925,28 +463,16 @@ SampleLevelSet SampleLevelsBeforeScripts() {
                                 int d = std::abs(x - 8) + std::abs(y - 8);
                                 return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
                             })});
-    set.levels.push_back(Level1());
-    AddLevelObjects(set);  // SampleLevelObjects.cpp
-    // Records the scripts do not name by index come after those they do.
-    for (LevelBuilder& level : set.levels) {
-        if (level.LevelId() != kSampleLevel) continue;
-        AddLevel1EnemyJeep(level);
-        AddLevel1Covers(level);
-        AddDashCovers(level);
-        AddSampleTank(level);
-        AddSupplyCrate(level);
-        AddFlameThrowerPickup(level);
-        AddSampleVehicles(set, level);  // SampleVehicles.cpp
-    }
-    AddSampleLevel2(set);  // SampleLevel2.cpp
-    AddSampleLevel3(set);  // SampleLevel3.cpp: built from its scripts
-    set.levels.push_back(SampleLevel12());  // ScriptWorld.cpp: built from its scripts
-    set.levels.push_back(SampleLevel11());  // SampleLevels11To13.cpp: built from its scripts
-    set.levels.push_back(SampleLevel13());  // SampleLevels11To13.cpp: built from its scripts
-    // Levels 4 to 7, built from their scripts (SampleScriptLevels.cpp).
+    AddSampleLevel1(set);  // levels/Level01.cpp
+    AddSampleLevel2(set);  // levels/Level02.cpp
+    AddSampleLevel3(set);  // levels/Level03.cpp: built from its scripts
+    set.levels.push_back(SampleLevel12());  // levels/Level12.cpp: built from its scripts
+    set.levels.push_back(SampleLevel11());  // levels/Level11.cpp: built from its scripts
+    set.levels.push_back(SampleLevel13());  // levels/Level13.cpp: built from its scripts
+    // Levels 4 to 7, built from their scripts (levels/Level04.cpp to Level07.cpp).
     for (int level = kFirstScriptLevel; level <= kLastScriptLevel; ++level) set.levels.push_back(SampleScriptLevel(level));
     set.levels.push_back(SampleLevel17());  // SampleLevel17.cpp: the rail yard, a multiplayer map
-    // Levels 8 to 10, built from their scripts (SampleLevels8To10.cpp).
+    // Levels 8 to 10, built from their scripts (levels/Level08.cpp to Level10.cpp).
     for (int level = kFirstLateLevel; level <= kLastLateLevel; ++level) set.levels.push_back(SampleLateLevel(level));
     // The other multiplayer maps and the uniforms a match dresses its soldiers in (SampleMatchMaps.cpp).
     for (int level : {kSampleMap14, kSampleMap15, kSampleMap16, kSampleMap18}) set.levels.push_back(SampleMatchMap(level));
@@ -970,41 +496,6 @@ Bytes SpeckledTexture(int r, int g, int b, int spread) {
     });
 }
 
-Bytes LevelScenesArchive(SampleLevelSet const& set) {
-    std::vector<std::pair<int, Bytes>> entries;
-    for (LevelBuilder const& l : set.levels) entries.push_back({l.LevelId(), l.SceneFile()});
-    return ArchiveWithIds(entries);
-}
-
-Bytes LevelEntitiesArchive(SampleLevelSet const& set) {
-    std::vector<std::pair<int, Bytes>> entries;
-    for (LevelBuilder const& l : set.levels) entries.push_back({l.LevelId(), l.EntityFile()});
-    return ArchiveWithIds(entries);
-}
-
-Bytes LevelModelsArchive(SampleLevelSet const& set) {
-    std::vector<std::pair<int, Bytes>> entries;
-    for (SceneModel const& m : set.models) entries.push_back({m.ResId(), m.geometry});
-    return c3d::ModelsArchive(entries);
-}
-
-Bytes LevelAnimsArchive(SampleLevelSet const& set) {
-    std::vector<std::pair<int, Bytes>> entries;
-    for (SceneModel const& m : set.models) {
-        if (!m.animation.empty()) entries.push_back({m.ResId(), m.animation});
-    }
-    return c3d::AnimationsArchive(entries);
-}
-
-Bytes LevelLodArchive(SampleLevelSet const& set) {
-    std::vector<std::pair<int, Bytes>> entries;
-    for (SceneModel const& m : set.models) {
-        if (!m.lod.empty()) entries.push_back({m.ResId(), m.lod});
-    }
-    return c3d::ModelsArchive(entries);
-}
-
-Bytes TexturesArchive(SampleLevelSet const& set) { return ArchiveWithIds(set.textures); }
 
 }  // namespace sample
 }  // namespace datakit

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleMatchMaps.h"
 
 namespace datakit {

@@ -28,8 +28,8 @@ enum {
 // The station's machine gun (pivot 3 turns the gun; drawn with kPickupTexture).
 Bytes StationGunGeometry();
 
-// Adds the models and textures to the set and the records to its level 1.
-void AddLevelObjects(SampleLevelSet& set);
+// Adds the models and textures to the set (their records on level 1: AddLevel1Objects, levels/Level01.h).
+void AddLevelObjectModels(SampleLevelSet& set);
 
 }  // namespace sample
 }  // namespace datakit

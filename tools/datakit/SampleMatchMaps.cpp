@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/datakit/SampleLevel17.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/formats/SceneWriter.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/datakit/formats/LevelPickupRecords.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // The multiplayer maps: two depots, the Allies' (faction 10) in the west and the Axis' (faction
 // 0) in the east, control points between them, and each map's own ground, buildings and sky.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/datakit/SampleActors.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace datakit {
 namespace sample {
@@ -59,23 +60,6 @@ void AddSkillStates(std::vector<StateRecord>& t) {
     t[300] = Row(kMelee, 0);
 }
 
-void AddDashCovers(LevelBuilder& level) {
-    // East of the start (behind the views of the house): sandbags 260 ahead, a concrete
-    // barrier 600 ahead, both square to the line.
-    auto place = [&](float d, int model, float length, float depth, float height, int kind) {
-        const float x = static_cast<float>(kPlayerStartX) + d, y = static_cast<float>(kPlayerStartY);
-        const std::array<float, 3> ground{{x, y, std::round(Level1Height(x, y))}};
-        level.AddStaticObject(model, ground, 90, false);
-        CollisionSpec c;
-        c.box.pos = ground;
-        c.box.yaw = 90;
-        c.box.extent = {{length, depth, height}};
-        c.kind = kind;
-        level.AddCollision(c);
-    };
-    place(260, kObjSandbags, 200, 60, 70, kKindLowCover);
-    place(600, kObjBarrier, 250, 40, 200, kKindHighCover);
-}
 
 }  // namespace sample
 }  // namespace datakit

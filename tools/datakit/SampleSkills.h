@@ -14,9 +14,6 @@ namespace sample {
 // soldier's table (the table must hold ids 0..361).
 void AddSkillStates(std::vector<StateRecord>& table);
 
-// Level 1: a low cover and, behind it in the same dash wedge, a high cover, east of the
-// player's start.
-void AddDashCovers(LevelBuilder& level);
 
 }  // namespace sample
 }  // namespace datakit

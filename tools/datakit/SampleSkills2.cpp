@@ -8,28 +8,12 @@
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
 namespace sample {
 
-CrateRecords AddSupplyCrate(LevelBuilder& level) {
-    const std::array<float, 3> ground{{kL1CrateX, kL1CrateY, std::round(Level1Height(kL1CrateX, kL1CrateY))}};
-    CrateRecords r;
-    r.crate = level.AddStaticObject(kObjCrate, ground, 30, false);
-    if (r.crate != kL1CrateRecord) {
-        throw std::logic_error("level 1's supply crate landed at record " + std::to_string(r.crate) +
-                               ", its script names " + std::to_string(kL1CrateRecord));
-    }
-    TriggerSpec opening;
-    opening.box.pos = {{static_cast<float>(kPlayerStartX), static_cast<float>(kPlayerStartY),
-                        std::round(Level1Height(kPlayerStartX, kPlayerStartY))}};
-    opening.box.extent = {{400.0f, 400.0f, 400.0f}};
-    opening.script = kL1CrateTargetScript;
-    opening.oneShot = true;
-    r.trigger = level.AddRecord(TPL_TRIGGER, TriggerParams(opening));
-    return r;
-}
 
 Bytes FlameThrowerPickup() {
     // Lying on its side along x: the fuel tank, its cap, the hose looping back from the
@@ -52,14 +36,6 @@ Bytes FlameThrowerPickup() {
     return c3d::GeometryBlock(g);
 }
 
-int AddFlameThrowerPickup(LevelBuilder& level) {
-    RewardSpec pickup;
-    pickup.pos = {{kL1FlameThrowerX, kL1FlameThrowerY, std::round(Level1Height(kL1FlameThrowerX, kL1FlameThrowerY))}};
-    pickup.kind = 1;
-    pickup.weaponRow = kFlameThrowerPickupRow;
-    pickup.respawn = -1;
-    return level.AddRecord(TPL_REWARD, RewardParams(pickup));
-}
 
 }  // namespace sample
 }  // namespace datakit

@@ -23,22 +23,12 @@ const float kL1CrateX = -550.0f, kL1CrateY = -250.0f;
 // level 1 up to the player tank, and appending it anywhere else fails the data build.
 const int kL1CrateRecord = 59;
 
-// The record indices of level 1's crate and its trigger.
-struct CrateRecords {
-    int crate;    // the crate's static object; its scene object becomes the target
-    int trigger;  // one-shot, around the player's start
-};
-
-// Appends the crate and its trigger to level 1 (returns their indices).
-CrateRecords AddSupplyCrate(LevelBuilder& level);
 
 // The flame thrower lying by the player's start: a weapon pickup (kind 1) of the pickup
 // table's row 2, taken once; drawn with scene model kObjFlameThrowerPickup.
 enum { kFlameThrowerPickupRow = 2 };
 const float kL1FlameThrowerX = -820.0f, kL1FlameThrowerY = -1000.0f;  // behind the start, out of its first view
 Bytes FlameThrowerPickup();
-// Appends it to level 1 (returns its record index).
-int AddFlameThrowerPickup(LevelBuilder& level);
 
 }  // namespace sample
 }  // namespace datakit

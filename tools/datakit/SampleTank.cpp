@@ -4,6 +4,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/formats/StateTableWriter.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -124,15 +125,6 @@ void PutVehicleStateTable(std::vector<Bytes>& entries, int index, std::vector<St
 
 void AddSampleTankStateTable(std::vector<Bytes>& entries) { PutVehicleStateTable(entries, kTankStateTable, TankStates()); }
 
-int AddSampleTank(LevelBuilder& level) {
-    const float z = Level1Height(kTankX, kTankY);
-    return level.AddRecord(TPL_PLAYER_TANK, {IntParam(0),                        // 0
-                                            VecParam(kTankX, kTankY, z),        // 1 position
-                                            FloatParam(kTankYaw),               // 2 yaw
-                                            IntParam(0), IntParam(0),           // 3-4
-                                            IntParam(0),                        // 5 initial state
-                                            BoolParam(false)});                 // 6 not under control
-}
 
 }  // namespace sample
 }  // namespace datakit

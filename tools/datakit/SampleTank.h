@@ -52,7 +52,6 @@ void SetSampleTankDefinition(ActorDefinition& definition);
 // Puts the tank's state table at kTankStateTable (the entries before it, when missing, copy
 // the stand-in table).
 void AddSampleTankStateTable(std::vector<Bytes>& entries);
-int AddSampleTank(LevelBuilder& level);
 
 }  // namespace sample
 }  // namespace datakit

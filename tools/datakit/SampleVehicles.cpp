@@ -14,6 +14,7 @@
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -27,8 +28,6 @@ const int kJeepPivotBase = 3200;
 const int kGunPivotBase = 2700;
 const int16_t kEngineStart = 139;
 const int16_t kReloadClick = 123;
-
-std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
 
 // A 16 x 16 RGB565 texture, one colour per texel.
 template <typename Pixel>
@@ -107,28 +106,6 @@ void AddModelsAndTextures(SampleLevelSet& set) {
                             })});
 }
 
-void AddRecords(LevelBuilder& level) {
-    // The jeep, on the road west of the road's trigger, clear of the walls and the house yard.
-    const float z = Level1Height(kJeepX, kJeepY);
-    level.AddRecord(TPL_PLAYER_JEEP, {IntParam(0),                     // 0
-                                     VecParam(kJeepX, kJeepY, z),     // 1 position
-                                     FloatParam(0.0f),                // 2 yaw
-                                     IntParam(0), IntParam(0),        // 3-4
-                                     IntParam(0),                     // 5 initial state
-                                     BoolParam(false)});              // 6 not under control
-
-    // The high-detail gun first: the first machine-gun station to start up looks for it, and
-    // the one placed by the level objects comes before this.
-    const std::array<float, 3> gun = Ground(kSecondGunX, kSecondGunY);
-    level.AddStaticObject(kObjMGHighDetail, gun, kSecondGunYaw, false);
-    const int gunObject = level.AddStaticObject(kObjStationGun, gun, kSecondGunYaw, false);
-    WaypointSpec station;
-    station.pos = gun;  // the gunner's place is the gun object's origin
-    station.kind = 17;
-    station.gunEntity = gunObject;
-    station.yaw = kSecondGunYaw;
-    level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(station));
-}
 
 }  // namespace
 
@@ -263,10 +240,7 @@ void AddVehicleSoldierRows(std::vector<StateRecord>& t) {
     t[216].next = 0;
 }
 
-void AddSampleVehicles(SampleLevelSet& set, LevelBuilder& level) {
-    AddModelsAndTextures(set);
-    AddRecords(level);
-}
+void AddSampleVehicleModels(SampleLevelSet& set) { AddModelsAndTextures(set); }
 
 }  // namespace sample
 }  // namespace datakit

@@ -72,9 +72,9 @@ void AddSampleJeepStateTable(std::vector<Bytes>& entries);
 // (326, then 327 in the driver's seat), climbing onto the jeep's gun (331, then 329 at the
 // gun) and down from it (332).
 void AddVehicleSoldierRows(std::vector<StateRecord>& soldierStates);
-// The jeep's and the gun's models and textures into the set (once) and their records at the
-// end of level 1.
-void AddSampleVehicles(SampleLevelSet& set, LevelBuilder& level);
+// The jeep's and the gun's models and textures into the set (once; their records on level 1:
+// AddLevel1Vehicles, levels/Level01.h).
+void AddSampleVehicleModels(SampleLevelSet& set);
 
 }  // namespace sample
 }  // namespace datakit

@@ -10,6 +10,7 @@
 
 #include "tools/datakit/SampleData.h"
 #include "tools/datakit/SampleLevel.h"
+#include "tools/datakit/levels/Level01.h"
 
 namespace {
 struct Entry {

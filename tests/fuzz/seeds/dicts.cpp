@@ -13,6 +13,7 @@
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "tools/datakit/SampleLevel.h"
 #include "tests/support/MadeSampleLevels.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Level01.h"
 #include "game/entities/EntityTemplates.h"
 
 FUZZ_SEEDS(fuzz_kelda_file) {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "tools/datakit/SampleData.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/formats/WavWriter.h"
 
 namespace {

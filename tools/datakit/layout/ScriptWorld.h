@@ -345,15 +345,12 @@ struct ScriptWorldMap {
 // the waypoint template each vehicle type drives on.
 void UseCampaignPools(ScriptWorldLayout* layout, int soldiers, const ParsedScriptFile& triggers);
 
+// The length of a route, its legs measured on the ground (x, y).
+float RouteLength(const std::vector<std::array<float, 3>>& route);
+
 // The compiled scripts of a level's table (the ones built into the program) in the form the
 // builder reads, each command with its line in the script file.
 ParsedScriptFile CompiledScriptFile(int level, ScriptTable table);
-
-// The sample data's level 12, built from its compiled scripts: a field with the route from
-// the start to the final checkpoint. kSampleLevel12Map tells where the builder put what.
-enum { kSampleLevel12 = 12 };
-LevelBuilder SampleLevel12(ScriptWorldMap* map = nullptr);
-ScriptWorldLayout SampleLevel12Layout();
 
 // The waypoints of a level's trigger scripts that a player on foot does not fight: those they
 // send soldiers or vehicles of `unitTypes` to, and with `untargetable` those they make

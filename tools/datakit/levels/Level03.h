@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // The sample data's level 3, built from its compiled scripts by the world builder: a long
 // country road east from the crossroads where the convoy is stopped, past farms, walled yards

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // Levels 1 and 2 on the world builder: the level as SampleLevels() makes it (its records,
 // scene and terrain) under every record its scripts name. The triggers of the scripts that
@@ -27,6 +27,10 @@ enum { kL1RoadFightBySandbags = 834, kL1RoadFightByBunker = 835, kL1RoadFightByB
 enum { kL2OpeningSoldier = 1240, kL2FirstFightSlot = 23 };
 
 ScriptWorldLayout SampleLevelOnScriptsLayout(const LevelBuilder& own);
+// What each level's layout on the world builder has of its own: level 1's road fights
+// (levels/Level01.cpp) and level 2's road out of the village (levels/Level02.cpp).
+void AddLevel1RoadFightsOnScripts(ScriptWorldLayout* layout);
+void AddLevel2RoadOnScripts(ScriptWorldLayout* layout);
 // False with the builder's message when the level's scripts and its own records disagree.
 bool BuildSampleLevelOnScripts(const LevelBuilder& own, LevelBuilder* out, ScriptWorldMap* map, std::string* error);
 

@@ -1,5 +1,5 @@
 // Level 2 of the sample campaign: a hill village in the dry south.
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/levels/Level02.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,8 @@
 
 #include "tools/datakit/formats/LevelPickupRecords.h"
 #include "tools/datakit/SampleLevelObjects.h"
-#include "tools/datakit/SampleLevelsOnScripts.h"
+#include "tools/datakit/layout/RouteWorld.h"
+#include "tools/datakit/levels/LevelsOnScripts.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/formats/ScriptRecords.h"
@@ -148,7 +149,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     start.script = kL2StartScript;
     start.oneShot = true;
     Expect(level.AddRecord(TPL_TRIGGER, TriggerParams(start)), kL2StartTrigger);
-    // The exit at the far end of the level's road west (SampleLevelsOnScripts.h): once the start
+    // The exit at the far end of the level's road west (levels/LevelsOnScripts.h): once the start
     // script has switched it on, the player coming inside ends the mission. (The soldiers about
     // the square are the player's own side: a rule of "no one left alive there" would end it at
     // once.)
@@ -269,7 +270,7 @@ LevelBuilder Level2() {
     AddSolid(level, BoxAt(-200, 60, 250, 40, 200, 90), kKindHighCover);
 
     // The checkpoints stand along the level's road, the last (type 2) at its end, at the exit
-    // (SampleLevelsOnScripts.cpp).
+    // (levels/LevelsOnScripts.cpp).
 
     // The player starts below the village in the south-west, facing west down the track the
     // level's road leaves by: its opening stands a few steps on.
@@ -302,6 +303,70 @@ Samples SoldierChatter(int id, int rate) {
         parts.push_back(Tone(voice * rise, 70 + 15 * ((id + k) % 4), rate, 0.45));
     }
     return Concat(parts);
+}
+
+// On the world builder: the road out of the village and back to the exit.
+void AddLevel2RoadOnScripts(ScriptWorldLayout* layout) {
+    // Level 2 is fought along its scripts' road: out of the village from the start, west down
+    // the valley to the exit at its end. Its triggers stand along it (the opening at the
+    // start), and the ground follows the ridge's.
+    // The village's start stays the level's own (its start script, its first view): the
+    // road's opening stands a short walk west of it, where the road leaves the village.
+    auto at = [](float x, float y) { return std::array<float, 3>{{x, y, Level2Height(x, y)}}; };
+    layout->route = {at(kL2RoadStartX, kL2StartY), at(kL2RoadEndX, kL2StartY)};
+    // The soldier the opening hands the player stands a step back from the road's start,
+    // between the allies it spawns beside it, facing on (west: level yaw 270): every trigger
+    // of the road is ahead of him.
+    layout->places[kL2OpeningSoldier] = at(kL2RoadStartX + 80.0f, kL2StartY);
+    layout->facing[kL2OpeningSoldier] = 270.0f;
+    // Its fights one at a time: each group first seen some 2,200 to 2,400 units on from its
+    // trigger, at or just past the edge of the enemy's range (a step back is out of it) and far beyond
+    // the one at which their rounds hurt double, a barrier beside the way 1,200 short of it, and
+    // the next trigger past it. The road's failures and deadly blows stand off it; the
+    // waypoints' slots are records of their own (each soldier a spot), and the objectives
+    // lead on along the road.
+    FightAlongTheWay(layout, 2200.0f, 50.0f, 0.0f);
+    layout->fightStride = 3100.0f;
+    // The quiet triggers between two fights 30 apart: the road's blasts among them stand
+    // well short of the next fight's trigger.
+    layout->quietStride = 20.0f;
+    // A group's second soldier (its waypoint's next slot) 500 units behind the first: out of
+    // reach while the player fights the first.
+    layout->slotsBehind = 500.0f;
+    layout->fightCoverShort = 1200.0f;
+    // The group a countdown sends out after the road's blasts (slot 181, five seconds on)
+    // stands the further on by the way he runs meanwhile (some 200 units a second): it had
+    // come out 1,400 units before him, and 1,850 before him coming back from a fall.
+    layout->countdownWalk = 200.0f;
+    // A barrier across the way's middle where each soldier's guns first reach it (their
+    // 2,300 units): the machine gunners' bursts kill a soldier in the open at the edge of
+    // their reach within two seconds, so the cover he fights them from stands in front of
+    // him as their first rounds come (they take a few seconds to find him), and the second
+    // of a pair, 500 further on, has his own where he comes into reach. It is 180 across:
+    // behind it he leans out past one of its ends to fire wherever he stands at it (behind a
+    // wider one, only near an end).
+    layout->coverWhereGunsReach = 2300.0f;
+    layout->gunsReachCoverWidth = 180.0f;
+    // Its triggers and its end across the whole of its ground: nobody walks past one.
+    layout->routeTriggerWidth = 2400.0f;
+    layout->endAsWideAsTheWay = true;
+    // A checkpoint after each fight, before the next trigger; the final one at the road's
+    // end, at the exit.
+    layout->checkpointAfterFights = true;
+    // Each of them begins 200 short of the next fight's trigger: past the blasts that shake
+    // the road between two fights (they go off once, not before every try at the next
+    // fight), and beyond the reach of that fight's group where a fallen player comes back.
+    layout->checkpointShortOfNextFight = 140.0f;
+    const auto route = layout->route;
+    layout->terrain = [route] {
+        // The road's dust a little wider than the barriers that stand on its middle: a player
+        // going round one is still on the road, and sees it run on past it. No wider: where
+        // the dust took most of a patch's cells, the scrub beside it was what the patch drew
+        // unlike the rest, and read as the way.
+        TerrainStyle style = RouteGround(kL2ScrubTexture, kL2DustTexture, route, 180.0f);
+        style.height = Level2Height;
+        return style;
+    };
 }
 
 }  // namespace sample

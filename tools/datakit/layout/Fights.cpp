@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleFights.h"
+#include "tools/datakit/layout/Fights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "game/scripting/ScriptData.h"
-#include "tools/datakit/SampleCheckpoints.h"
+#include "tools/datakit/layout/Checkpoints.h"
 #include "tools/datakit/SampleLevel.h"
 #include "tools/datakit/formats/SceneWriter.h"
 
@@ -26,12 +26,6 @@ const float kDiagonal = 1.41421356f;
 // the sky, not along the way.
 const int kFirstAlliedType = 10;
 const int kPlaneType = 9;
-
-float RouteLength(const std::vector<std::array<float, 3>>& route) {
-    float length = 0;
-    for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);
-    return length;
-}
 
 // The spawn waypoint of an enemy a row spawns, or -1.
 int EnemySpawnWaypoint(const ParsedCommand& c) {

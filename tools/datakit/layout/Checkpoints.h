@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "tools/datakit/SampleRouteWorlds.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/RouteWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // Checkpoints a fallen player can come back to and live: a level fought along its way keeps
 // his progress only where none of the enemies already sent out can reach him.

@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/layout/RouteWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // The looks the campaign levels' route worlds share: flat ground with a track along the
 // route, the sky and its fog, the dome, cloud rings and sun, and the art along the way.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/datakit/SampleLevel.h"
-#include "tools/datakit/ScriptWorld.h"
+#include "tools/datakit/layout/ScriptWorld.h"
 
 // The fights of a level fought along its way, laid out so that a player coming along it meets
 // each group of enemies on its own: the group's trigger, its soldiers spread on along the way

@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleCheckpoints.h"
+#include "tools/datakit/layout/Checkpoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/scripting/ScriptCommandTable.h"
-#include "tools/datakit/SampleFights.h"
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/layout/Fights.h"
+#include "tools/datakit/layout/RouteWorld.h"
 
 namespace datakit {
 namespace sample {

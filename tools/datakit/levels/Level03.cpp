@@ -1,4 +1,4 @@
-#include "tools/datakit/SampleLevel3.h"
+#include "tools/datakit/levels/Level03.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/SampleEnemyVehicles.h"
-#include "tools/datakit/SampleFights.h"
-#include "tools/datakit/SampleLevel2.h"
+#include "tools/datakit/layout/Fights.h"
+#include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleModels.h"
-#include "tools/datakit/SampleRouteWorlds.h"
+#include "tools/datakit/layout/RouteWorld.h"
 
 namespace datakit {
 namespace sample {
