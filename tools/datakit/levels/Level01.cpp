@@ -21,6 +21,7 @@
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/formats/SceneWriter.h"
 #include "tools/datakit/levels/LevelsOnScripts.h"
+#include "tools/datakit/levels/Shared.h"
 
 namespace datakit {
 namespace sample {
@@ -63,20 +64,10 @@ PatchImage SurroundingHillPatch(int x0, int y0) {
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level1Height(x, y))}}; }
 
 BoxSpec BoxAt(float x, float y, float sx, float sy, float sz, float yaw = 0) {
-    BoxSpec b;
-    b.pos = Ground(x, y);
-    b.yaw = yaw;
-    b.extent = {{sx, sy, sz}};
-    return b;
+    return BoxStanding(Ground(x, y), sx, sy, sz, yaw);
 }
 
-// The record must land at the index the level's scripts name.
-void Expect(int index, int wanted) {
-    if (index != wanted) {
-        throw std::logic_error("scripted record " + std::to_string(wanted) + " of level 1 landed at " +
-                               std::to_string(index) + ": the level's scripts name it by index");
-    }
-}
+void Expect(int index, int wanted) { ExpectRecord(1, index, wanted); }
 
 // The level objects' records must land at the indices the level's scripts name.
 void ExpectObject(int index, int wanted) {

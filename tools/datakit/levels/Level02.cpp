@@ -12,6 +12,7 @@
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/SampleSoldier.h"
 #include "tools/datakit/formats/ScriptRecords.h"
+#include "tools/datakit/levels/Shared.h"
 #include "game/entities/EntityTemplates.h"
 
 namespace datakit {
@@ -24,19 +25,10 @@ const int kPatch = 1024;
 std::array<float, 3> Ground(float x, float y) { return {{x, y, std::round(Level2Height(x, y))}}; }
 
 BoxSpec BoxAt(float x, float y, float sx, float sy, float sz, float yaw = 0) {
-    BoxSpec b;
-    b.pos = Ground(x, y);
-    b.yaw = yaw;
-    b.extent = {{sx, sy, sz}};
-    return b;
+    return BoxStanding(Ground(x, y), sx, sy, sz, yaw);
 }
 
-void Expect(int index, int wanted) {
-    if (index != wanted) {
-        throw std::logic_error("scripted record " + std::to_string(wanted) + " of level 2 landed at " +
-                               std::to_string(index) + ": the level's scripts name it by index");
-    }
-}
+void Expect(int index, int wanted) { ExpectRecord(2, index, wanted); }
 
 // ---- models and textures
 

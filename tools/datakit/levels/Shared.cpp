@@ -128,6 +128,21 @@ void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun
 
 // Where the builder puts the sandbags before each fight, in the order of the way: read from the
 // world it makes of the layout.
+BoxSpec BoxStanding(std::array<float, 3> g, float sx, float sy, float sz, float yaw) {
+    BoxSpec b;
+    b.pos = g;
+    b.yaw = yaw;
+    b.extent = {{sx, sy, sz}};
+    return b;
+}
+
+void ExpectRecord(int level, int index, int wanted) {
+    if (index != wanted) {
+        throw std::logic_error("scripted record " + std::to_string(wanted) + " of level " + std::to_string(level) +
+                               " landed at " + std::to_string(index) + ": the level's scripts name it by index");
+    }
+}
+
 std::vector<BoxSpec> FightCovers(const ScriptWorldLayout& layout) {
     ScriptWorldMap map;
     BuildRouteWorld(layout.level, layout, &map);

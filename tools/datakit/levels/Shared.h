@@ -35,6 +35,11 @@ std::array<float, 3> OnRolling(float x, float y);
 // The sky, the sun and the art along the way, each standing on the rolling ground.
 void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun, const std::vector<RouteProp>& art);
 
+// A box standing with its foot at ground point g, turned by yaw, of extent (sx, sy, sz).
+BoxSpec BoxStanding(std::array<float, 3> g, float sx, float sy, float sz, float yaw = 0);
+// A record that the level's scripts name by its index must land there: stops the kit if not.
+void ExpectRecord(int level, int index, int wanted);
+
 // Where the builder puts the sandbags before each fight, in the order of the way: read from the
 // world it makes of the layout.
 std::vector<BoxSpec> FightCovers(const ScriptWorldLayout& layout);
