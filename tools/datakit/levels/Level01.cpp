@@ -119,13 +119,7 @@ void AddLevel1ScriptedEntities(LevelBuilder& level) {
     // leads on through a link group of one. The cover ends the path (the soldier holds it
     // and fights); the one that finds it taken waits, and fights, at the waypoint before.
     auto waypoint = [&](float x, float y, int kind, int script, int cover, int next, int wanted) {
-        WaypointSpec w;
-        w.pos = Ground(x, y);
-        w.kind = kind;
-        w.script = script;
-        w.cover = cover;
-        w.linkGroup = next;
-        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
+        AddScriptedWaypoint(level, 1, Ground(x, y), kind, script, cover, next, wanted);
     };
     waypoint(-100, -100, 1, -1, 0, kL1ToPatrolStop, kL1Patrol1);
     waypoint(200, 0, 1, kL1PatrolStopScript, 0, kL1ToPatrol3, kL1PatrolStop);

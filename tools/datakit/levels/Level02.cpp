@@ -155,13 +155,7 @@ void AddScriptedRecords(LevelBuilder& level) {
     // The patrol comes down from the north road through the square to the sandbags south of
     // it; a second cover by the well holds its rifleman from the start.
     auto waypoint = [&](float x, float y, int kind, int script, int cover, int next, int wanted) {
-        WaypointSpec w;
-        w.pos = Ground(x, y);
-        w.kind = kind;
-        w.script = script;
-        w.cover = cover;
-        w.linkGroup = next;
-        Expect(level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
+        AddScriptedWaypoint(level, 2, Ground(x, y), kind, script, cover, next, wanted);
     };
     waypoint(80, 450, 1, -1, 0, 0, kL2PatrolA);
     waypoint(0, 150, 1, kL2PatrolStopScript, 0, 1, kL2PatrolStop);

@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/entities/EntityTemplates.h"
 #include "game/scripting/ScriptCommandTable.h"
 #include "tools/datakit/layout/Checkpoints.h"
 #include "tools/datakit/levels/Level02.h"
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/formats/SceneWriter.h"
+#include "tools/datakit/formats/ScriptRecords.h"
 
 namespace datakit {
 namespace sample {
@@ -141,6 +143,17 @@ void ExpectRecord(int level, int index, int wanted) {
         throw std::logic_error("scripted record " + std::to_string(wanted) + " of level " + std::to_string(level) +
                                " landed at " + std::to_string(index) + ": the level's scripts name it by index");
     }
+}
+
+void AddScriptedWaypoint(LevelBuilder& level, int levelNumber, std::array<float, 3> g, int kind, int script, int cover,
+                         int next, int wanted) {
+    WaypointSpec w;
+    w.pos = g;
+    w.kind = kind;
+    w.script = script;
+    w.cover = cover;
+    w.linkGroup = next;
+    ExpectRecord(levelNumber, level.AddRecord(TPL_FIRST_WAYPOINT, WaypointParams(w)), wanted);
 }
 
 std::vector<BoxSpec> FightCovers(const ScriptWorldLayout& layout) {

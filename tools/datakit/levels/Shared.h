@@ -39,6 +39,10 @@ void DressRolling(LevelBuilder* level, float cloudTurn, std::array<float, 3> sun
 BoxSpec BoxStanding(std::array<float, 3> g, float sx, float sy, float sz, float yaw = 0);
 // A record that the level's scripts name by its index must land there: stops the kit if not.
 void ExpectRecord(int level, int index, int wanted);
+// A waypoint of the level's scripts at ground point g, leading on through link group next
+// (cover: the cover record that ends the path, 0 none), that they name by the index wanted.
+void AddScriptedWaypoint(LevelBuilder& level, int levelNumber, std::array<float, 3> g, int kind, int script, int cover,
+                         int next, int wanted);
 
 // Where the builder puts the sandbags before each fight, in the order of the way: read from the
 // world it makes of the layout.
