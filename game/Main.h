@@ -1094,7 +1094,13 @@ public:
     void ApplyDifficultySettings();
     void SetEntitiesTextures();
     void LoadLevelEntities(int levelId);
-    void InitLevelEntities();
+    // The level file's entities are made over two loading turns: the table and the first
+    // records' entities, then the rest with the pool and the control.
+    void BeginLevelEntities();
+    void MakeFileEntities(int end);  // records up to `end` (the table begun)
+    void FinishLevelEntities();      // begins the table itself when nothing has
+    void MakeFileEntity(KeldaFile* file, int i);
+    int m_entitiesMade = -1;  // records made into entities so far; -1: no table begun
     void FreeLevelEntities();
     static const int kRequestedCameras = 24;
     static const int kParticleSystemIds = 50;

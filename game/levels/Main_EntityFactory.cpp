@@ -263,12 +263,59 @@ bool Main::IsStartingPlayerActor(MCActor* actor, int templateId) {
     return templateId == TPL_PLAYER_SOLDIER;
 }
 
-void Main::InitLevelEntities() {
+// Record i of the level file made into its entity (a record of no entity's kind makes none).
+void Main::MakeFileEntity(KeldaFile* file, int i) {
+    int t = file->GetTemplateId(i);
+    Entity* e = nullptr;
+    MCActor* actor = nullptr;
+    switch (t) {
+    case TPL_PLAYER_SOLDIER:
+    case TPL_PLAYER_ALLIED:
+    case TPL_PLAYER_JAPANESE: m_mc = new MC(file, i); actor = m_mc; break;
+    case TPL_TRIGGER: e = new Trigger(file, i); break;
+    case TPL_GEOMETRY: e = new CollisionGeometry(file, i); break;
+    case TPL_BULLET_GENERATOR: e = new BulletGenerator(file, i); break;
+    case TPL_STATIC_OBJECT: delete new StaticObject(file, i); break;  // its construction places its object
+    case TPL_LEVEL_SETTINGS:
+        // A second settings record replaces the first.
+        delete m_levelSettings;
+        m_levelSettings = new LevelInitData(file, i);
+        break;
+    case TPL_SOUND_TRIGGER: e = new SoundTrigger(file, i); break;
+    case TPL_VISIBILITY_BOX: e = new VisibilityBox(file, i); break;
+    case TPL_PARTICLE_EMITTER: e = new ParticleEmmiter(file, i); break;
+    case TPL_CHECKPOINT: e = new CheckPoint(file, i); break;
+    case TPL_REWARD: e = new RewardEntity(file, i); break;
+    case TPL_SHOW_HIDE: e = new TriggerShowHide(file, i); break;
+    case TPL_PLAYER_GLIDER: m_mcGlider = new MCGlider(file, i); actor = m_mcGlider; break;
+    case TPL_PLAYER_TANK: m_mcTank = new MCTank(file, i); actor = m_mcTank; break;
+    case TPL_PLAYER_JEEP: m_mcJeep = new MCJeep(file, i); actor = m_mcJeep; break;
+    case TPL_CONTROL_POINT: e = new ControlPoint(file, i); break;
+    default:
+        if (t < TPL_FIRST_WAYPOINT || t > TPL_LAST_WAYPOINT) break;
+        if (KeldaParams::Bool(file, i, kWaypointDisabledParam)) {
+            delete new Waypoint(file, i);
+        } else {
+            e = new Waypoint(file, i);
+        }
+        break;
+    }
+    if (actor != nullptr) {
+        e = actor;
+        if (IsStartingPlayerActor(actor, t)) {
+            m_playerIndex = i;
+            m_entities[i] = e;
+            SwitchControl(actor, false);
+        }
+    }
+    m_entities[i] = e;
+}
+
+void Main::BeginLevelEntities() {
+    KeldaFile* file = m_levelFile;
     m_player = nullptr;
     Waypoint::m_cannonHighPolyObjectIdx = -1;
     Waypoint::m_MGHighPolyObjectIdx = -1;
-
-    KeldaFile* file = m_levelFile;
     m_fileEntityCount = file != nullptr ? file->GetEntityCount() : 0;
     m_entityTableSize = m_fileEntityCount + kSpareSlots;
     m_entities = new Entity*[m_entityTableSize]();
@@ -276,54 +323,20 @@ void Main::InitLevelEntities() {
     m_npcPoolSize = 0;
     m_poolKindCount = 0;
     m_playerIndex = -1;
+    m_entitiesMade = 0;
+}
 
-    for (int i = 0; i < m_fileEntityCount; ++i) {
-        int t = file->GetTemplateId(i);
-        Entity* e = nullptr;
-        MCActor* actor = nullptr;
-        switch (t) {
-        case TPL_PLAYER_SOLDIER:
-        case TPL_PLAYER_ALLIED:
-        case TPL_PLAYER_JAPANESE: m_mc = new MC(file, i); actor = m_mc; break;
-        case TPL_TRIGGER: e = new Trigger(file, i); break;
-        case TPL_GEOMETRY: e = new CollisionGeometry(file, i); break;
-        case TPL_BULLET_GENERATOR: e = new BulletGenerator(file, i); break;
-        case TPL_STATIC_OBJECT: delete new StaticObject(file, i); break;  // its construction places its object
-        case TPL_LEVEL_SETTINGS:
-            // A second settings record replaces the first.
-            delete m_levelSettings;
-            m_levelSettings = new LevelInitData(file, i);
-            break;
-        case TPL_SOUND_TRIGGER: e = new SoundTrigger(file, i); break;
-        case TPL_VISIBILITY_BOX: e = new VisibilityBox(file, i); break;
-        case TPL_PARTICLE_EMITTER: e = new ParticleEmmiter(file, i); break;
-        case TPL_CHECKPOINT: e = new CheckPoint(file, i); break;
-        case TPL_REWARD: e = new RewardEntity(file, i); break;
-        case TPL_SHOW_HIDE: e = new TriggerShowHide(file, i); break;
-        case TPL_PLAYER_GLIDER: m_mcGlider = new MCGlider(file, i); actor = m_mcGlider; break;
-        case TPL_PLAYER_TANK: m_mcTank = new MCTank(file, i); actor = m_mcTank; break;
-        case TPL_PLAYER_JEEP: m_mcJeep = new MCJeep(file, i); actor = m_mcJeep; break;
-        case TPL_CONTROL_POINT: e = new ControlPoint(file, i); break;
-        default:
-            if (t >= TPL_FIRST_WAYPOINT && t <= TPL_LAST_WAYPOINT) {
-                if (KeldaParams::Bool(file, i, kWaypointDisabledParam)) {
-                    delete new Waypoint(file, i);
-                } else {
-                    e = new Waypoint(file, i);
-                }
-            }
-            break;
-        }
-        if (actor != nullptr) {
-            e = actor;
-            if (IsStartingPlayerActor(actor, t)) {
-                m_playerIndex = i;
-                m_entities[i] = e;
-                SwitchControl(actor, false);
-            }
-        }
-        m_entities[i] = e;
+void Main::MakeFileEntities(int end) {
+    if (m_entitiesMade < 0) return;
+    for (; m_entitiesMade < end && m_entitiesMade < m_fileEntityCount; ++m_entitiesMade) {
+        MakeFileEntity(m_levelFile, m_entitiesMade);
     }
+}
+
+void Main::FinishLevelEntities() {
+    if (m_entitiesMade < 0) BeginLevelEntities();
+    MakeFileEntities(m_fileEntityCount);
+    m_entitiesMade = -1;
 
     BuildNpcPool();
 

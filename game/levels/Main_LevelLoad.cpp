@@ -213,10 +213,13 @@ bool Main::LoadLevel(int levelId) {
             LoadLevelEntities(levelId);
             break;
         case 21:
-            // The entities read, set up in a turn of their own.
-            InitLevelEntities();
+            // The entities read, set up in turns of their own: the first half of the records
+            // here, the rest in the next step's turn.
+            BeginLevelEntities();
+            MakeFileEntities(m_fileEntityCount / 2);
             break;
         case 22:
+            FinishLevelEntities();
             if (m_levelSettings == nullptr) return AbandonLevelLoad("no level settings");
             if (m_pathManager != nullptr) m_pathManager->Init(m_levelFile, m_entities);
             FreeDefinitionFile();
