@@ -1,0 +1,208 @@
+#include "tests/support/TextContrast.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "engine/GLDispatch.h"
+#include "platform/display/DisplayEGL.h"
+#include "tests/support/GLFixture.h"
+
+namespace contrast {
+
+namespace {
+
+std::set<GLuint> const* s_fonts = nullptr;
+GLuint s_bound = 0;
+bool s_dropLetters = false;
+void (*s_realBind)(GLenum, GLuint) = nullptr;
+void (*s_realElements)(GLenum, GLsizei, GLenum, void const*) = nullptr;
+void (*s_realArrays)(GLenum, GLint, GLsizei) = nullptr;
+
+bool Letters() { return s_dropLetters && s_fonts->count(s_bound) != 0; }
+
+void TrackingBind(GLenum target, GLuint name) {
+    s_bound = name;
+    s_realBind(target, name);
+}
+
+void ElementsUnlessLetters(GLenum mode, GLsizei count, GLenum type, void const* indices) {
+    if (!Letters()) s_realElements(mode, count, type, indices);
+}
+
+void ArraysUnlessLetters(GLenum mode, GLint first, GLsizei count) {
+    if (!Letters()) s_realArrays(mode, first, count);
+}
+
+std::vector<uint8_t> ReadTarget() {
+    enum { kW = DisplayEGL::kTargetWidth, kH = DisplayEGL::kTargetHeight };
+    std::vector<uint8_t> target(kW * kH * 4);
+    if (!ExpectRealGL()) return target;
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, target.data());
+    return target;
+}
+
+}  // namespace
+
+void DrawWatched(std::set<GLuint> const& fontTextures, bool letters, std::function<void()> const& draw) {
+    s_fonts = &fontTextures;
+    // Whatever was bound before the draw is unknown here: no texture until one is bound.
+    s_bound = 0;
+    s_realBind = g_gl.BindTexture;
+    s_realElements = g_gl.DrawElements;
+    s_realArrays = g_gl.DrawArrays;
+    g_gl.BindTexture = TrackingBind;
+    g_gl.DrawElements = ElementsUnlessLetters;
+    g_gl.DrawArrays = ArraysUnlessLetters;
+    s_dropLetters = !letters;
+    draw();
+    g_gl.BindTexture = s_realBind;
+    g_gl.DrawElements = s_realElements;
+    g_gl.DrawArrays = s_realArrays;
+    s_dropLetters = false;
+    s_fonts = nullptr;
+}
+
+Picture LandscapeTarget() {
+    enum { kH = DisplayEGL::kTargetHeight, kW = DisplayEGL::kTargetWidth };
+    std::vector<uint8_t> const target = ReadTarget();
+    Picture screen;
+    screen.w = kH;
+    screen.h = kW;
+    screen.rgb.resize(static_cast<size_t>(kW) * kH * 3);
+    // Screen (x, y) is the target's pixel (319 - y, x) from its top left; GL rows count from
+    // the bottom.
+    for (int y = 0; y < kW; ++y) {
+        for (int x = 0; x < kH; ++x) {
+            size_t const from = (static_cast<size_t>(kH - 1 - x) * kW + (kW - 1 - y)) * 4;
+            size_t const to = (static_cast<size_t>(y) * kH + x) * 3;
+            for (int c = 0; c < 3; ++c) screen.rgb[to + c] = target[from + c];
+        }
+    }
+    return screen;
+}
+
+Picture UprightTarget() {
+    enum { kH = DisplayEGL::kTargetHeight, kW = DisplayEGL::kTargetWidth };
+    std::vector<uint8_t> const target = ReadTarget();
+    Picture screen;
+    screen.w = kW;
+    screen.h = kH;
+    screen.rgb.resize(static_cast<size_t>(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            size_t const from = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
+            size_t const to = (static_cast<size_t>(y) * kW + x) * 3;
+            for (int c = 0; c < 3; ++c) screen.rgb[to + c] = target[from + c];
+        }
+    }
+    return screen;
+}
+
+void Keep(Picture const& p, std::string const& name) {
+    char const* shots = getenv("CORVANE_HUD_SHOTS");
+    if (shots == nullptr || p.rgb.empty()) return;
+    FILE* f = fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb");
+    if (f == nullptr) return;
+    fprintf(f, "P6\n%d %d\n255\n", p.w, p.h);
+    fwrite(p.rgb.data(), 1, p.rgb.size(), f);
+    fclose(f);
+}
+
+namespace {
+
+double Luminance(uint8_t const* rgb) {
+    double l[3];
+    for (int c = 0; c < 3; ++c) {
+        double const v = rgb[c] / 255.0;
+        l[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+
+int Distance(uint8_t const* a, uint8_t const* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+}  // namespace
+
+double Contrast(uint8_t const* a, uint8_t const* b) {
+    double const la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Reading Read(Picture const& shown, Picture const& bare, Text const& t) {
+    Reading r;
+    if (shown.rgb.size() != bare.rgb.size() || shown.rgb.empty()) return r;
+    int const x0 = std::max(0, t.x), y0 = std::max(0, t.y);
+    int const x1 = std::min(shown.w, t.x + t.w), y1 = std::min(shown.h, t.y + t.h);
+    auto differs = [&](int x, int y) { return Distance(shown.at(x, y), bare.at(x, y)) > 24; };
+    std::map<uint32_t, int> colours;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!differs(x, y)) continue;
+            uint8_t const* p = shown.at(x, y);
+            ++colours[(p[0] << 16) | (p[1] << 8) | p[2]];
+        }
+    }
+    if (colours.empty()) return r;
+    uint32_t ink = 0;
+    int most = 0;
+    for (auto const& c : colours) {
+        if (c.second > most) most = c.second, ink = c.first;
+    }
+    uint8_t const inkRgb[3] = {static_cast<uint8_t>(ink >> 16), static_cast<uint8_t>(ink >> 8),
+                               static_cast<uint8_t>(ink)};
+    r.least = 1e9;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!differs(x, y) || Distance(shown.at(x, y), inkRgb) > 24) continue;
+            ++r.letters;
+            double const c = Contrast(inkRgb, bare.at(x, y));
+            if (c < r.least) r.least = c, r.worstX = x, r.worstY = y;
+        }
+    }
+    return r;
+}
+
+int LetterPixels(Picture const& shown, Picture const& bare, int x0, int y0, int w, int h) {
+    if (shown.rgb.size() != bare.rgb.size() || shown.rgb.empty()) return 0;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(shown.h, y0 + h); ++y) {
+        for (int x = std::max(0, x0); x < std::min(shown.w, x0 + w); ++x) {
+            if (Distance(shown.at(x, y), bare.at(x, y)) != 0) ++n;
+        }
+    }
+    return n;
+}
+
+double ExpectReadable(std::string const& page, Picture const& shown, Picture const& bare,
+                      std::vector<Text> const& texts) {
+    double lowest = 1e9;
+    for (Text const& t : texts) {
+        Reading const r = Read(shown, bare, t);
+        char figure[200];
+        std::snprintf(figure, sizeof(figure), "%s, %s: %d letter pixels, least contrast %.2f at %d,%d", page.c_str(),
+                      t.what, r.letters, r.least, r.worstX, r.worstY);
+        SCOPED_TRACE(figure);
+        std::printf("    %s\n", figure);
+        EXPECT_GE(r.letters, 20) << "no text drawn";
+        EXPECT_GE(r.least, t.least);
+        if (r.letters > 0) lowest = std::min(lowest, r.least);
+    }
+    std::printf("  %-40s lowest contrast %.2f\n", page.c_str(), lowest);
+    return lowest;
+}
+
+void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,
+                      std::vector<Control> const& controls) {
+    for (Control const& c : controls) {
+        EXPECT_EQ(0, LetterPixels(shown, bare, c.x, c.y, c.w, c.h)) << page << ": letters over " << c.what;
+    }
+}
+
+}  // namespace contrast

@@ -1,0 +1,75 @@
+#pragma once
+// Texts read against what is drawn behind them. A page is drawn twice in the same turn, once
+// as the player sees it and once with the draws bound to a font's texture left out; the
+// pixels that differ are the letters, and what the second picture holds at those pixels is
+// their backing. A letter pixel's contrast is the WCAG ratio of the text's colour against
+// that backing.
+#include <GLES/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace contrast {
+
+// A screen as the player sees it: RGB, top left first.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    uint8_t const* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+};
+
+// Runs draw() with the GL draw calls watched: with letters false, a draw made while one of
+// the font textures is bound is left out. The entry points are put back afterwards.
+void DrawWatched(std::set<GLuint> const& fontTextures, bool letters, std::function<void()> const& draw);
+
+// The portrait render target read back: turned to the landscape screen the player sees
+// (screen (x, y) is target (319 - y, x)), or as it stands for an upright page.
+Picture LandscapeTarget();
+Picture UprightTarget();
+
+// A PPM of the picture in $CORVANE_HUD_SHOTS/<name>.ppm when that folder is set.
+void Keep(Picture const& p, std::string const& name);
+
+double Contrast(uint8_t const* a, uint8_t const* b);
+
+// A text of a page: the box it stands in (screen pixels) and the contrast it must keep.
+struct Text {
+    char const* what;
+    int x, y, w, h;
+    double least;
+};
+const double kBody = 4.5;
+const double kLarge = 3.0;  // large text (titles)
+
+struct Reading {
+    int letters = 0;     // letter pixels of the text's own colour
+    double least = 0.0;  // the lowest contrast among them
+    int worstX = -1, worstY = -1;
+};
+
+// The letters of a box are its pixels that differ between the pictures; the text's colour is
+// the most common colour among them (edges and shadows blend with the backing and are left
+// out).
+Reading Read(Picture const& shown, Picture const& bare, Text const& t);
+
+// How many pixels of a box change with the letters: 0 when no text is drawn there.
+int LetterPixels(Picture const& shown, Picture const& bare, int x0, int y0, int w, int h);
+
+// A page's readings, checked: each text has letters and keeps its contrast. Prints each
+// text's figure and the page's lowest ratio; returns that ratio.
+double ExpectReadable(std::string const& page, Picture const& shown, Picture const& bare,
+                      std::vector<Text> const& texts);
+
+// A control without a label of its own (an icon, a picture button, a field's box): no
+// letter of the page may stand inside its rectangle.
+struct Control {
+    char const* what;
+    int x, y, w, h;
+};
+void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,
+                      std::vector<Control> const& controls);
+
+}  // namespace contrast
