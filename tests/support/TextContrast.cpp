@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
+#include "engine/Font.h"
 #include "engine/GLDispatch.h"
+#include "engine/Sprite.h"
+#include "game/Main.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/GLFixture.h"
 
@@ -196,6 +200,117 @@ double ExpectReadable(std::string const& page, Picture const& shown, Picture con
     }
     std::printf("  %-40s lowest contrast %.2f\n", page.c_str(), lowest);
     return lowest;
+}
+
+double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
+                               std::vector<Box> const& large, std::vector<Box> const& ignore) {
+    if (shown.rgb.size() != bare.rgb.size() || shown.rgb.empty()) {
+        ADD_FAILURE() << page << ": no picture";
+        return 0.0;
+    }
+    std::string name = page;
+    for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    Keep(shown, name);
+    Keep(bare, name + "-bare");
+    int const w = shown.w, h = shown.h;
+    std::vector<int> parent(static_cast<size_t>(w) * h, -1);
+    auto find = [&parent](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (Distance(shown.at(x, y), bare.at(x, y)) <= 24) continue;
+            int const i = y * w + x;
+            parent[i] = i;
+            // Joined with the letter pixels before it: up to five columns back on this row,
+            // five either side on the row above.
+            for (int dy = -1; dy <= 0; ++dy) {
+                for (int dx = -5; dx <= 5; ++dx) {
+                    if (dy == 0 && dx >= 0) break;
+                    int const px = x + dx, py = y + dy;
+                    if (px < 0 || px >= w || py < 0) continue;
+                    int const j = py * w + px;
+                    if (parent[j] < 0) continue;
+                    int const a = find(i), b = find(j);
+                    if (a != b) parent[a] = b;
+                }
+            }
+        }
+    }
+    std::map<int, Box> lines;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int const i = y * w + x;
+            if (parent[i] < 0) continue;
+            auto it = lines.find(find(i));
+            if (it == lines.end()) {
+                lines[find(i)] = Box{x, y, 1, 1};
+                continue;
+            }
+            Box& b = it->second;
+            int const x1 = std::max(b.x + b.w, x + 1), y1 = std::max(b.y + b.h, y + 1);
+            b.x = std::min(b.x, x);
+            b.y = std::min(b.y, y);
+            b.w = x1 - b.x;
+            b.h = y1 - b.y;
+        }
+    }
+    double lowest = 1e9;
+    std::string worst;
+    int read = 0;
+    for (auto const& line : lines) {
+        Box const& b = line.second;
+        auto centreIn = [&b](std::vector<Box> const& boxes) {
+            int const cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+            for (Box const& l : boxes) {
+                if (cx >= l.x && cx < l.x + l.w && cy >= l.y && cy < l.y + l.h) return true;
+            }
+            return false;
+        };
+        if (centreIn(ignore)) continue;
+        bool const big = centreIn(large);
+        Text const t = {"line", b.x, b.y, b.w, b.h, big ? kLarge : kBody};
+        // Only this line's own pixels: another line's letters inside its box are left out.
+        Picture mine = bare;
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            for (int x = b.x; x < b.x + b.w; ++x) {
+                int const i = y * w + x;
+                if (parent[i] >= 0 && find(i) == line.first) {
+                    for (int c = 0; c < 3; ++c) mine.rgb[static_cast<size_t>(i) * 3 + c] = shown.rgb[static_cast<size_t>(i) * 3 + c];
+                }
+            }
+        }
+        Reading const r = Read(mine, bare, t);
+        if (r.letters < 20) continue;
+        ++read;
+        char figure[200];
+        std::snprintf(figure, sizeof(figure), "%s: the line at %d,%d (%dx%d): %d letter pixels, least contrast %.2f at %d,%d",
+                      page.c_str(), b.x, b.y, b.w, b.h, r.letters, r.least, r.worstX, r.worstY);
+        EXPECT_GE(r.least, t.least) << figure;
+        if (r.least < lowest) lowest = r.least, worst = figure;
+    }
+    EXPECT_GT(read, 0) << page << ": no text drawn";
+    if (read == 0) return 0.0;
+    std::printf("  %-36s %2d lines, lowest contrast %.2f (%s)\n", page.c_str(), read, lowest, worst.c_str());
+    return lowest;
+}
+
+Picture DrawGame(Main& game, bool letters) {
+    std::set<GLuint> fonts;
+    for (Font* font : game.m_fonts) {
+        if (font != nullptr && font->m_sprite != nullptr) fonts.insert(font->m_sprite->GetCurrentTextureGlId());
+    }
+    for (Sprite* glyphs : {game.m_textFontSprite, game.m_titleFontSprite}) {
+        if (glyphs != nullptr) fonts.insert(glyphs->GetCurrentTextureGlId());
+    }
+    fonts.erase(0);
+    // The menu background's layers step once a drawing; both pictures are of the same frame.
+    int const scroll[2] = {game.m_menuBgScroll[0], game.m_menuBgScroll[1]};
+    DrawWatched(fonts, letters, [&game] { game.Render(); });
+    game.m_menuBgScroll[0] = scroll[0];
+    game.m_menuBgScroll[1] = scroll[1];
+    return LandscapeTarget();
 }
 
 void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,

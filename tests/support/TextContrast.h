@@ -63,6 +63,19 @@ int LetterPixels(Picture const& shown, Picture const& bare, int x0, int y0, int 
 double ExpectReadable(std::string const& page, Picture const& shown, Picture const& bare,
                       std::vector<Text> const& texts);
 
+// Every text of a page, found without a table of boxes: the letter pixels joined into lines
+// (pixels a few columns apart on neighbouring rows belong together), each line read as a
+// text of its own. A line whose box's centre stands in one of `large` is large text (3:1),
+// any other body text (4.5:1); a line whose centre stands in one of `ignore` (the letters of
+// a dimmed scene behind the page, an entry drawn as unavailable) and a line of fewer than 20
+// letter pixels (a caret, a dot) are left out. Checks each line, prints the page's lowest
+// ratio and returns it (0 with no text).
+struct Box {
+    int x, y, w, h;
+};
+double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
+                               std::vector<Box> const& large = {}, std::vector<Box> const& ignore = {});
+
 // A control without a label of its own (an icon, a picture button, a field's box): no
 // letter of the page may stand inside its rectangle.
 struct Control {
@@ -72,4 +85,10 @@ struct Control {
 void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,
                       std::vector<Control> const& controls);
 
+}  // namespace contrast
+
+// The game's screen as the player sees it, with or without the letters of its fonts.
+class Main;
+namespace contrast {
+Picture DrawGame(Main& game, bool letters);
 }  // namespace contrast
