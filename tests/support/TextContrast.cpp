@@ -154,10 +154,32 @@ Reading Read(Picture const& shown, Picture const& bare, Text const& t) {
         }
     }
     if (colours.empty()) return r;
+    // The text's colour: of the colours its letters show often enough to be a colour of the
+    // text (not one blend of its edge with the backing), the one that stands out most from
+    // the backing where it is drawn. Shadows and outlines stand out less than the text.
+    int letters = 0;
+    for (auto const& c : colours) letters += c.second;
+    int const often = std::max(3, letters / 20);
+    std::map<uint32_t, double> standOut;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!differs(x, y)) continue;
+            uint8_t const* p = shown.at(x, y);
+            uint32_t const key = (p[0] << 16) | (p[1] << 8) | p[2];
+            if (colours[key] >= often) standOut[key] += Contrast(p, bare.at(x, y)) / colours[key];
+        }
+    }
     uint32_t ink = 0;
-    int most = 0;
-    for (auto const& c : colours) {
-        if (c.second > most) most = c.second, ink = c.first;
+    if (standOut.empty()) {
+        int most = 0;
+        for (auto const& c : colours) {
+            if (c.second > most) most = c.second, ink = c.first;
+        }
+    } else {
+        double best = 0.0;
+        for (auto const& c : standOut) {
+            if (c.second > best) best = c.second, ink = c.first;
+        }
     }
     uint8_t const inkRgb[3] = {static_cast<uint8_t>(ink >> 16), static_cast<uint8_t>(ink >> 8),
                                static_cast<uint8_t>(ink)};
@@ -200,6 +222,10 @@ double ExpectReadable(std::string const& page, Picture const& shown, Picture con
     }
     std::printf("  %-40s lowest contrast %.2f\n", page.c_str(), lowest);
     return lowest;
+}
+
+std::vector<Box> Around(Box p) {
+    return {{0, 0, 480, p.y}, {0, p.y + p.h, 480, 320 - p.y - p.h}, {0, p.y, p.x, p.h}, {p.x + p.w, p.y, 480 - p.x - p.w, p.h}};
 }
 
 double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
@@ -281,8 +307,12 @@ double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Pi
                 }
             }
         }
+        int touched = 0;
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            for (int x = b.x; x < b.x + b.w; ++x) touched += parent[y * w + x] >= 0 && find(y * w + x) == line.first;
+        }
+        if (touched < 20) continue;
         Reading const r = Read(mine, bare, t);
-        if (r.letters < 20) continue;
         ++read;
         char figure[200];
         std::snprintf(figure, sizeof(figure), "%s: the line at %d,%d (%dx%d): %d letter pixels, least contrast %.2f at %d,%d",

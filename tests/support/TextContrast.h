@@ -50,9 +50,10 @@ struct Reading {
     int worstX = -1, worstY = -1;
 };
 
-// The letters of a box are its pixels that differ between the pictures; the text's colour is
-// the most common colour among them (edges and shadows blend with the backing and are left
-// out).
+// The letters of a box are its pixels that differ between the pictures. The text's colour
+// is the colour, among those a good share of the letter pixels show, that stands out most
+// from the backing (the edges of smoothed letters blend with the backing, and shadows and
+// outlines stand out less than the text); the letter pixels of that colour are read.
 Reading Read(Picture const& shown, Picture const& bare, Text const& t);
 
 // How many pixels of a box change with the letters: 0 when no text is drawn there.
@@ -73,6 +74,9 @@ double ExpectReadable(std::string const& page, Picture const& shown, Picture con
 struct Box {
     int x, y, w, h;
 };
+// The screen around a panel (480 x 320): the boxes to leave out when only the panel's texts
+// are read, the page behind it being dimmed.
+std::vector<Box> Around(Box panel);
 double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
                                std::vector<Box> const& large = {}, std::vector<Box> const& ignore = {});
 
