@@ -4,15 +4,10 @@
 // the red titles of the title font, as large text).
 #include <gtest/gtest.h>
 
-#include <GLES/gl.h>
-
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/Font.h"
 #include "engine/GLDispatch.h"
-#include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GuiScreens.h"
@@ -30,23 +25,7 @@ using contrast::Picture;
 using contrast::Text;
 const double kTitle = contrast::kLarge;
 
-// The screen as the player sees it, with or without its letters.
-Picture Draw(Main& game, bool letters) {
-    std::set<GLuint> fonts;
-    for (Font* font : game.m_fonts) {
-        if (font != nullptr && font->m_sprite != nullptr) fonts.insert(font->m_sprite->GetCurrentTextureGlId());
-    }
-    for (Sprite* glyphs : {game.m_textFontSprite, game.m_titleFontSprite}) {
-        if (glyphs != nullptr) fonts.insert(glyphs->GetCurrentTextureGlId());
-    }
-    fonts.erase(0);
-    // The menu background's layers step once a drawing; both pictures are of the same frame.
-    int const scroll[2] = {game.m_menuBgScroll[0], game.m_menuBgScroll[1]};
-    contrast::DrawWatched(fonts, letters, [&game] { game.Render(); });
-    game.m_menuBgScroll[0] = scroll[0];
-    game.m_menuBgScroll[1] = scroll[1];
-    return contrast::LandscapeTarget();
-}
+using contrast::DrawGame;
 
 // ---- the route
 
@@ -57,7 +36,15 @@ struct Page {
     bool (*up)(Main& game);
     std::vector<Text> texts;
     bool cutScene = false;  // drawn while a cut-scene plays
+    // What the check of every line leaves out: the HUD's texts under the veil of a page over
+    // play, a pulsing prompt, an entry drawn as unavailable.
+    std::vector<contrast::Box> aside = {};
+    // Where its lines are large text: the red titles.
+    std::vector<contrast::Box> large = {{10, 0, 460, 40}};
 };
+
+// The HUD's objective and ammunition count under the veil of the pages over play.
+std::vector<contrast::Box> const kHudUnderVeil = {{0, 50, 58, 40}, {420, 168, 30, 22}};
 
 bool OnScreen(Main& g, int state, int screen) { return g.m_state == state && g.m_guiScreen == screen && !g.m_listFading; }
 
@@ -85,14 +72,21 @@ std::vector<Page> const& Route() {
          {kPageTitle,
           {"first description", 10, 96, 460, 38, kBody},
           {"second description", 10, 176, 460, 38, kBody},
-          {"third description", 10, 256, 460, 32, kBody}}},
+          {"third description", 10, 256, 460, 32, kBody}},
+         false,
+         {{320, 224, 130, 22}}},  // the last difficulty, locked
         {"briefing", [](Main& g, int turn) { TapArea(g, SCREEN_DIFFICULTY, 3, turn - 1); },
          [](Main& g) { return g.m_state == GS_BRIEFING; }, {{"title and text", 20, 90, 440, 172, kBody}}},
         {"loading", [](Main&, int turn) { Tap(turn - 10); }, [](Main& g) { return g.m_state == GS_LEVEL_LOADING; },
          {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody},
-          {"loading label", 20, 272, 200, 30, kTitle}}},
+          {"loading label", 20, 272, 200, 30, kTitle}},
+         false,
+         {},
+         {{20, 272, 200, 30}}},
         {"level ready", [](Main&, int) {}, [](Main& g) { return g.m_state == GS_LEVEL_READY; },
-         {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody}}},
+         {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody}},
+         false,
+         {{100, 278, 280, 20}}},  // the pulsing "touch the screen" prompt
         {"pause",
          [](Main& g, int turn) {
              if (g.m_state == GS_LEVEL_READY) Tap(turn % 40 - 10);
@@ -100,17 +94,24 @@ std::vector<Page> const& Route() {
              if (g.m_state == GS_PLAY && turn % 40 == 33) PushKey(false, SDLK_ESCAPE);
          },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_PAUSE); },
-         {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"options in play", [](Main& g, int turn) { if (turn == 1) Push(g, MENU_ID_OPTIONS_IN_GAME, SCREEN_OPTIONS_IN_GAME); },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_OPTIONS_IN_GAME); },
-         {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"help in play",
          [](Main& g, int turn) {
              if (turn != 1) return;
              g.m_menu->PopMenu(1);
              Push(g, MENU_ID_HELP, SCREEN_HELP);
          },
-         [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_HELP); }, {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_HELP); },
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"help: control layouts in play",
          [](Main& g, int turn) { if (turn == 1) Push(g, MENU_ID_HELP_PAGE_FIRST, SCREEN_PAGED); },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_PAGED) && g.m_currentMenu == MENU_ID_HELP_PAGE_FIRST; },
@@ -143,6 +144,7 @@ struct Seen {
     std::string page;
     Picture shown, bare;
     std::vector<Text> texts;
+    std::vector<contrast::Box> aside, large;
     int hintPixels = -1;  // letters in the HUD's skip area under the page
 };
 
@@ -196,14 +198,16 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
         if (++upFor < (game->m_state == GS_LEVEL_LOADING ? 1 : 3)) return;
         bool const wasRunning = game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
         if (page.cutScene && game->m_cinematicMgr != nullptr) game->m_cinematicMgr->m_running = true;
-        Picture const shown = Draw(*game, true);
-        Picture const bare = Draw(*game, false);
+        Picture const shown = DrawGame(*game, true);
+        Picture const bare = DrawGame(*game, false);
         if (game->m_cinematicMgr != nullptr) game->m_cinematicMgr->m_running = wasRunning;
         Seen s;
         s.page = page.name;
         s.shown = shown;
         s.bare = bare;
         s.texts = page.texts;
+        s.aside = page.aside;
+        s.large = page.large;
         if (page.cutScene) s.hintPixels = contrast::LetterPixels(shown, bare, 0, 272, 480, 48);
         seen.push_back(s);
         turn = upFor = 0;
@@ -217,6 +221,7 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
     ASSERT_EQ(Route().size(), seen.size()) << "the route stopped before the page " << Route()[seen.size()].name;
     for (Seen const& s : seen) {
         contrast::ExpectReadable(s.page, s.shown, s.bare, s.texts);
+        contrast::ExpectEveryLineReadable(s.page, s.shown, s.bare, s.large, s.aside);
         if (s.hintPixels >= 0) {
             EXPECT_EQ(0, s.hintPixels) << s.page << ": letters drawn in the skip area under the page";
         }
