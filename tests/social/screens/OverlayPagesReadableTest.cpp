@@ -104,8 +104,9 @@ protected:
 }  // namespace
 
 // The login, the editor with its keyboard, the main menu with its notice and reputation
-// panels, the friends list and a friend's detail, the messages, the profile, the trophies,
-// a chat room and the lost connection's message box.
+// panels, the friends list and a friend's detail, the messages and one opened, the profile,
+// the trophies, a chat room with its closing question and the lost connection's message box.
+// (A box's texts are read, not those of the dimmed screen behind it.)
 TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     char token[] = "t";
     CNuvelo overlay(nullptr, nullptr, nullptr, 0, token, true);
@@ -171,6 +172,12 @@ TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     messages->OnMenuItemClicked(NuveloStateMessage::kItemReload);
     ASSERT_NO_FATAL_FAILURE(Settle(overlay));
     Look(overlay, "messages");
+    Reply(76, datakit::NvlMessageBodyFields("See you on the coast map at nine, bring the tanks.", true));
+    Reply(61, datakit::NvlFriendListFields({}));
+    Tap(messages, 200, 60);  // the selected row opens at once
+    ASSERT_NO_FATAL_FAILURE(Settle(overlay));
+    ASSERT_EQ(messages->GetSubState(), NuveloStateMessage::MESSAGE_READ);
+    Look(overlay, "message read");
     overlay.PopNuveloState(false);
     overlay.Update();
 
@@ -217,6 +224,11 @@ TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
         }
     }
     Look(overlay, "chat room");
+    chat->OnMenuItemClicked(NuveloStateChat::kItemClose);
+    overlay.Update();
+    Look(overlay, "chat: close question", nullptr, contrast::Around({98, 74, 282, 168}));
+    chat->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, 1, 1});
+    overlay.Update();
 
     // The service keeps failing under the chat: the lost connection's message over it.
     for (int i = 0; i < 3; ++i) chat->OnRequestFailure(16, 41);
