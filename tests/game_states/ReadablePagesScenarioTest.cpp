@@ -144,7 +144,7 @@ struct Seen {
     std::string page;
     Picture shown, bare;
     std::vector<Text> texts;
-    std::vector<contrast::Box> aside, large;
+    std::vector<contrast::Box> aside, large, controls;
     int hintPixels = -1;  // letters in the HUD's skip area under the page
 };
 
@@ -208,6 +208,7 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
         s.texts = page.texts;
         s.aside = page.aside;
         s.large = page.large;
+        s.controls = contrast::GameControls(*game);
         if (page.cutScene) s.hintPixels = contrast::LetterPixels(shown, bare, 0, 272, 480, 48);
         seen.push_back(s);
         turn = upFor = 0;
@@ -221,7 +222,9 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
     ASSERT_EQ(Route().size(), seen.size()) << "the route stopped before the page " << Route()[seen.size()].name;
     for (Seen const& s : seen) {
         contrast::ExpectReadable(s.page, s.shown, s.bare, s.texts);
-        contrast::ExpectEveryLineReadable(s.page, s.shown, s.bare, s.large, s.aside);
+        std::vector<contrast::Box> lines;
+        contrast::ExpectEveryLineReadable(s.page, s.shown, s.bare, s.large, s.aside, &lines);
+        contrast::ExpectNoLineAcross(s.page, lines, s.controls);
         if (s.hintPixels >= 0) {
             EXPECT_EQ(0, s.hintPixels) << s.page << ": letters drawn in the skip area under the page";
         }

@@ -805,12 +805,15 @@ namespace {
 
 // The page as it stands once ready, drawn twice in the same turn (with and without its
 // letters): every line of text must read against what is drawn behind it (the titles at the
-// top as large text), but for the labels of controls drawn as unavailable (`inactive`).
+// top as large text), but for the labels of controls drawn as unavailable (`inactive`); and
+// no line stands across the edge of one of the page's controls.
 Step Look(std::string page, std::function<bool(Main&)> ready, std::vector<contrast::Box> inactive = {}) {
     return Until(page, ready, [page, inactive](Main& g) {
         contrast::Picture const shown = contrast::DrawGame(g, true);
         contrast::Picture const bare = contrast::DrawGame(g, false);
-        contrast::ExpectEveryLineReadable(page, shown, bare, {{10, 0, 460, 40}}, inactive);
+        std::vector<contrast::Box> lines;
+        contrast::ExpectEveryLineReadable(page, shown, bare, {{10, 0, 460, 40}}, inactive, &lines);
+        contrast::ExpectNoLineAcross(page, lines, contrast::GameControls(g));
     });
 }
 

@@ -13,6 +13,8 @@
 #include "engine/GLDispatch.h"
 #include "engine/Sprite.h"
 #include "game/Main.h"
+#include "game/gui/GUILevel.h"
+#include "platform/GameState.h"
 #include "platform/display/DisplayEGL.h"
 #include "tests/support/GLFixture.h"
 
@@ -229,7 +231,8 @@ std::vector<Box> Around(Box p) {
 }
 
 double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
-                               std::vector<Box> const& large, std::vector<Box> const& ignore) {
+                               std::vector<Box> const& large, std::vector<Box> const& ignore,
+                               std::vector<Box>* lineBoxes) {
     if (shown.rgb.size() != bare.rgb.size() || shown.rgb.empty()) {
         ADD_FAILURE() << page << ": no picture";
         return 0.0;
@@ -314,6 +317,7 @@ double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Pi
         if (touched < 20) continue;
         Reading const r = Read(mine, bare, t);
         ++read;
+        if (lineBoxes != nullptr) lineBoxes->push_back(b);
         char figure[200];
         std::snprintf(figure, sizeof(figure), "%s: the line at %d,%d (%dx%d): %d letter pixels, least contrast %.2f at %d,%d",
                       page.c_str(), b.x, b.y, b.w, b.h, r.letters, r.least, r.worstX, r.worstY);
@@ -343,10 +347,29 @@ Picture DrawGame(Main& game, bool letters) {
     return LandscapeTarget();
 }
 
-void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,
-                      std::vector<Control> const& controls) {
-    for (Control const& c : controls) {
-        EXPECT_EQ(0, LetterPixels(shown, bare, c.x, c.y, c.w, c.h)) << page << ": letters over " << c.what;
+std::vector<Box> GameControls(Main& game) {
+    std::vector<Box> controls;
+    // Only the menus and the pause menu show a layout's page; the other states draw their own.
+    bool const menuPage = game.m_state == GS_MENUS || game.m_state == GS_PAUSE;
+    GUILevel* layout = menuPage ? game.GetGuiLevel(game.m_guiScreen) : nullptr;
+    for (int i = 0; layout != nullptr && i < layout->GetItemCount(); ++i) {
+        if (layout->GetParamValue(i, GUILevel::PARAM_KIND) != GUILevel::KIND_TOUCH_AREA) continue;
+        Box const c = {layout->GetParamValue(i, GUILevel::PARAM_X), layout->GetParamValue(i, GUILevel::PARAM_Y),
+                       layout->GetParamValue(i, GUILevel::PARAM_W), layout->GetParamValue(i, GUILevel::PARAM_H)};
+        if (c.w > 0 && c.h > 0) controls.push_back(c);
+    }
+    return controls;
+}
+
+void ExpectNoLineAcross(std::string const& page, std::vector<Box> const& lines, std::vector<Box> const& controls) {
+    for (Box const& l : lines) {
+        for (Box const& c : controls) {
+            bool const meets = l.x < c.x + c.w && c.x < l.x + l.w && l.y < c.y + c.h && c.y < l.y + l.h;
+            bool const inside = l.x >= c.x && l.y >= c.y && l.x + l.w <= c.x + c.w && l.y + l.h <= c.y + c.h;
+            EXPECT_TRUE(!meets || inside) << page << ": the line at " << l.x << "," << l.y << " (" << l.w << "x" << l.h
+                                          << ") stands across the control at " << c.x << "," << c.y << " (" << c.w
+                                          << "x" << c.h << ")";
+        }
     }
 }
 

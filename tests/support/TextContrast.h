@@ -70,7 +70,7 @@ double ExpectReadable(std::string const& page, Picture const& shown, Picture con
 // any other body text (4.5:1); a line whose centre stands in one of `ignore` (the letters of
 // a dimmed scene behind the page, an entry drawn as unavailable) and a line of fewer than 20
 // letter pixels (a caret, a dot) are left out. Checks each line, prints the page's lowest
-// ratio and returns it (0 with no text).
+// ratio and returns it (0 with no text). The boxes of the lines read go to `lines` when given.
 struct Box {
     int x, y, w, h;
 };
@@ -78,16 +78,12 @@ struct Box {
 // are read, the page behind it being dimmed.
 std::vector<Box> Around(Box panel);
 double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
-                               std::vector<Box> const& large = {}, std::vector<Box> const& ignore = {});
+                               std::vector<Box> const& large = {}, std::vector<Box> const& ignore = {},
+                               std::vector<Box>* lines = nullptr);
 
-// A control without a label of its own (an icon, a picture button, a field's box): no
-// letter of the page may stand inside its rectangle.
-struct Control {
-    char const* what;
-    int x, y, w, h;
-};
-void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture const& bare,
-                      std::vector<Control> const& controls);
+// No line of text stands across the edge of a control's rectangle (a label half on its
+// button, a text running over a neighbour): each line is inside a control or clear of it.
+void ExpectNoLineAcross(std::string const& page, std::vector<Box> const& lines, std::vector<Box> const& controls);
 
 }  // namespace contrast
 
@@ -95,4 +91,7 @@ void ExpectNoTextOver(std::string const& page, Picture const& shown, Picture con
 class Main;
 namespace contrast {
 Picture DrawGame(Main& game, bool letters);
+// The rectangles of the touch areas of the game's current menu page (in the menus or the pause
+// menu; none in another state): its controls.
+std::vector<Box> GameControls(Main& game);
 }  // namespace contrast
