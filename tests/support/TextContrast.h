@@ -64,6 +64,13 @@ int LetterPixels(Picture const& shown, Picture const& bare, int x0, int y0, int 
 double ExpectReadable(std::string const& page, Picture const& shown, Picture const& bare,
                       std::vector<Text> const& texts);
 
+struct Box {
+    int x, y, w, h;
+};
+// The screen around a panel (480 x 320): the boxes to leave out when only the panel's texts
+// are read, the page behind it being dimmed.
+std::vector<Box> Around(Box panel);
+
 // Every text of a page, found without a table of boxes: the letter pixels joined into lines
 // (pixels a few columns apart on neighbouring rows belong together), each line read as a
 // text of its own. A line whose box's centre stands in one of `large` is large text (3:1),
@@ -71,12 +78,6 @@ double ExpectReadable(std::string const& page, Picture const& shown, Picture con
 // a dimmed scene behind the page, an entry drawn as unavailable) and a line of fewer than 20
 // letter pixels (a caret, a dot) are left out. Checks each line, prints the page's lowest
 // ratio and returns it (0 with no text). The boxes of the lines read go to `lines` when given.
-struct Box {
-    int x, y, w, h;
-};
-// The screen around a panel (480 x 320): the boxes to leave out when only the panel's texts
-// are read, the page behind it being dimmed.
-std::vector<Box> Around(Box panel);
 double ExpectEveryLineReadable(std::string const& page, Picture const& shown, Picture const& bare,
                                std::vector<Box> const& large = {}, std::vector<Box> const& ignore = {},
                                std::vector<Box>* lines = nullptr);

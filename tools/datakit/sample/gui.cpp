@@ -49,16 +49,13 @@ const int kQuestionPlateFrame = 47;  // behind a yes/no question; 48 its pressed
 // Palette of every sample sprite (index: colour).
 enum {
     C_NONE, C_BLACK, C_DARK, C_OLIVE, C_KHAKI, C_SAND, C_RED, C_WHITE, C_GREY, C_SKY, C_GREEN, C_BROWN,
-    C_ORANGE, C_STEEL, C_SHADE, C_LIGHT, C_NIGHT, C_DUSK, C_HILL, C_FIELD, C_MOON, C_MOON_RIM, C_FOREST, C_MOSS, C_COUNT
+    C_ORANGE, C_STEEL, C_SHADE, C_LIGHT, C_NIGHT, C_DUSK, C_HILL, C_FIELD, C_MOON, C_MOON_RIM, C_COUNT
 };
 const std::vector<uint32_t> kPalette = {
     0x00FF00FFu, 0xFF000000u, 0xFF23281Au, 0xFF4B5320u, 0xFF8A8455u, 0xFFFDE6ACu, 0xFFC90101u, 0xFFFFFFFFu,
     0xFF5A5A5Au, 0xFF6E8FA8u, 0xFF3D5A2Eu, 0xFF6B4A2Bu, 0xFFD98A1Cu, 0xFF7D8A8Fu, 0x80000000u, 0xFFCEB692u,
     // The pages' pictures at dusk: dark enough that every text colour of the pages reads on them.
     0xFF1B2230u, 0xFF2A3447u, 0xFF1E2616u, 0xFF27301Cu, 0xFF3C4658u, 0xFF4A4428u,
-    // A join button's face and the menu background's near hills: green, and dark enough for
-    // the entries' colour on it; the far hills the same in olive.
-    0xFF2E4622u, 0xFF383F18u,
 };
 
 typedef std::function<int(int x, int y)> PixelFn;
@@ -225,7 +222,8 @@ void AddMultiplayerMenuFrames(SpriteBuilder& s) {
     });
     s.Frame(kServerRowFrame, {{row, 0, 0}});
     s.Frame(kServerRowFrame + 1, {{rowOn, 0, 0}});
-    int join = s.Module(86, 36, Box(86, 36, C_FOREST, C_KHAKI, C_OLIVE));
+    // (its face dark enough for the entries' colour on it)
+    int join = s.Module(86, 36, Box(86, 36, C_FIELD, C_KHAKI, C_OLIVE));
     int joinOn = s.Module(86, 36, Box(86, 36, C_OLIVE, C_SAND, C_SAND));
     s.Frame(kJoinButtonFrame, {{join, 0, 0}});
     s.Frame(kJoinButtonFrame + 1, {{joinOn, 0, 0}});
@@ -402,12 +400,12 @@ datakit::Bytes MenuBackgroundSprite() {
     // their colours are dark enough for every text colour of the pages.
     int far = s.Module(240, 80, [](int x, int y) {
         int top = 40 + (x % 120 < 60 ? x % 120 : 120 - x % 120) / 2;
-        return y >= top ? C_MOSS : C_NONE;
+        return y >= top ? C_MOON_RIM : C_NONE;
     });
     s.Frame(1, Tiled(far, 240, 80, 0, 170, 960, 80));
     int near = s.Module(160, 70, [](int x, int y) {
         int top = 20 + ((x * 7) % 160 < 80 ? (x * 7) % 160 : 160 - (x * 7) % 160) / 4;
-        return y >= top ? C_FOREST : C_NONE;
+        return y >= top ? C_FIELD : C_NONE;
     });
     s.Frame(2, Tiled(near, 160, 70, 0, 250, 960, 70));
     // Overlay: a thin band of haze across the horizon.
