@@ -27,7 +27,10 @@ void Main::RenderMessage(int title, int text, int footer, int headline, int spri
     glClear(GL_COLOR_BUFFER_BIT);
     OGL2DBeginDraw();
     if (m_sprites != nullptr && spriteSlot >= 0 && spriteSlot < kSpriteSlots && m_sprites[spriteSlot] != nullptr) {
-        m_sprites[spriteSlot]->PaintFrame(0, 0, 0, 0, 0, 0);
+        Sprite* picture = m_sprites[spriteSlot];
+        picture->PaintFrame(0, 0, 0, 0, 0, 0);
+        // A level's picture carries the plate its headline stands on as a frame of its own.
+        if (IsTextId(headline) && picture->GetNumberOfFrames() > 1) picture->PaintFrame(1, 0, 0, 0, 0, 0);
     }
     PaintGraphItem(SCREEN_LOADING, 0, 0, 0, 1.0f);
     Font* font = m_fonts[0];

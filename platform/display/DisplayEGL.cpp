@@ -210,22 +210,50 @@ void ShowTurned() {
     }
 }
 
-// The portrait target unturned, scaled to the window's height with the nearest texel (the
-// texel under each window pixel's centre), black bars beside it.
+// The portrait target unturned, scaled to the window's height (two window pixels for three
+// target pixels each way), black bars beside it. Each window pixel is the mean of the target
+// area it covers: one and a half pixels each way, weighted 2:1 or 1:2 along each axis. A
+// nearest-texel pick would leave out every third row and column, and with them the one-pixel
+// strokes of small text.
+struct UprightSpan {
+    int first;   // the first target pixel the window pixel covers
+    int weight;  // its weight in thirds; the next pixel's is 3 - weight
+};
+
+UprightSpan UprightSpanOf(int i) { return i % 2 == 0 ? UprightSpan{3 * i / 2, 2} : UprightSpan{3 * (i / 2) + 1, 1}; }
+
+// Weighted sum of two R G B A words, each channel times its weight (at most 3 x 255: ten bits),
+// kept apart: channels 0 and 2 in the low word's 16-bit lanes, 1 and 3 in the high word's.
+inline uint64_t Spread(uint32_t rgba) {
+    uint64_t const v = rgba;
+    return (v & 0xFFu) | ((v & 0xFF00u) << 24) | ((v & 0xFF0000u)) | ((v & 0xFF000000u) << 24);
+}
+
 void ShowUpright() {
     int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight;
     int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
-    int columns[DisplayEGL::kWindowWidth];
-    for (int wx = 0; wx < W; ++wx) {
-        int const i = wx - kUprightLeft;
-        columns[wx] = i < 0 || i >= kUprightWidth ? -1 : (2 * i + 1) * TW / (2 * kUprightWidth);
-    }
     for (int wy = 0; wy < H; ++wy) {
-        // The read-back row under the centre of window row wy, counted from the bottom.
-        int const row = (2 * (H - 1 - wy) + 1) * TH / (2 * H);
-        uint32_t const* in = s_target + row * TW;
+        UprightSpan const rows = UprightSpanOf(wy);
+        // Read-back rows count from the bottom.
+        uint32_t const* top = s_target + (TH - 1 - rows.first) * TW;
+        uint32_t const* below = top - TW;
         uint32_t* out = s_presented + wy * W;
-        for (int wx = 0; wx < W; ++wx) out[wx] = columns[wx] < 0 ? kOpaqueBlack : Argb(in[columns[wx]]);
+        for (int wx = 0; wx < kUprightLeft; ++wx) out[wx] = kOpaqueBlack;
+        for (int i = 0; i < kUprightWidth; ++i) {
+            UprightSpan const columns = UprightSpanOf(i);
+            int const c = columns.first;
+            uint64_t const left = Spread(top[c]) * rows.weight + Spread(below[c]) * (3 - rows.weight);
+            uint64_t const right = Spread(top[c + 1]) * rows.weight + Spread(below[c + 1]) * (3 - rows.weight);
+            uint64_t const sum = left * columns.weight + right * (3 - columns.weight);  // each lane at most 9 x 255
+            uint32_t rgba = 0;
+            for (int channel = 0; channel < 4; ++channel) {
+                int const shift = (channel % 2) * 32 + (channel / 2) * 16;
+                uint32_t const mean = (static_cast<uint32_t>(sum >> shift & 0xFFFFu) + 4) / 9;
+                rgba |= mean << (8 * channel);
+            }
+            out[kUprightLeft + i] = Argb(rgba);
+        }
+        for (int wx = kUprightLeft + kUprightWidth; wx < W; ++wx) out[wx] = kOpaqueBlack;
     }
 }
 

@@ -251,4 +251,30 @@ TEST_F(MessageBox, TextPageWithoutTitleDrawsHeadlineAndLoadingTextOnly) {
     EXPECT_EQ("T295", Text(1));
 }
 
+// A level's picture carries its headline's plate as frame 1: the loading page lays it over the
+// picture under a headline; without a headline, or on a picture of one frame, the picture alone.
+// (The difficulty page shows frame 0 alone, so its buttons stand on the picture, not on a plate.)
+TEST_F(MessageBox, TheHeadlinesPlateIsDrawnOnlyUnderAHeadline) {
+    std::vector<datakit::GuiItem> page(7, GraphItem(0, 0, 0, -1, -1, 0));
+    page[3] = datakit::TouchArea(40, 100, 400, 150);
+    page[5] = datakit::TouchArea(40, 20, 400, 30);
+    page[6] = datakit::TouchArea(300, 280, 150, 30);
+    SetLayout(40, page);
+    struct Case {
+        char const* name;
+        int frames, headline;
+        std::vector<int> drawn;
+    } const cases[] = {{"a level's picture under a headline", 2, 295, {0, 1}},
+                       {"the same picture, no headline", 2, -1, {0}},
+                       {"a picture without a plate", 1, 295, {0}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecSprite& picture = Slot(15, c.frames);
+        ClearDrawn();
+        game->RenderMessage(282, 269, -1, c.headline, 15, false, false);
+        std::vector<int> drawn;
+        for (Drawn const& d : picture.drawn) drawn.push_back(d.module);
+        EXPECT_EQ(c.drawn, drawn);
+    }
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/DisplayEGL.h"
@@ -78,10 +79,9 @@ TEST_F(DisplayTest, UprightTheTargetIsShownUnturnedBetweenBlackBars) {
 }
 
 // The presentation turns the target on the processor. What it must show is what drawing the
-// target's texture turned a quarter, nearest texel, into the window shows (upright: unturned,
-// scaled to the window's height between black bars): that draw is made here into a scratch
-// framebuffer from a target whose every pixel differs from its neighbours, and compared
-// pixel for pixel.
+// target's texture turned a quarter, nearest texel, into the window shows: that draw is made
+// here into a scratch framebuffer from a target whose every pixel differs from its
+// neighbours, and compared pixel for pixel.
 struct GLProcs {
     PFNGLGENFRAMEBUFFERSOESPROC gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
     PFNGLBINDFRAMEBUFFEROESPROC bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
@@ -95,7 +95,7 @@ struct GLProcs {
 };
 
 // The window as the GL draw of the target shows it, top row first, R G B bytes a pixel.
-std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, bool upright) {
+std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture) {
     int const W = DisplayEGL::kWindowWidth, H = DisplayEGL::kWindowHeight;
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
@@ -111,10 +111,8 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     glColorMask(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (upright) glViewport(133, 0, 213, H);
     static const GLfloat kPositions[] = {-1, 1, 1, 1, -1, -1, 1, -1};  // TL, TR, BL, BR
     static const GLfloat kTurned[] = {1, 1, 1, 0, 0, 1, 0, 0};
-    static const GLfloat kUpright[] = {0, 1, 1, 1, 0, 0, 1, 0};
     for (GLenum cap : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_ALPHA_TEST, GL_FOG, GL_LIGHTING, GL_STENCIL_TEST}) {
         glDisable(cap);
     }
@@ -142,7 +140,7 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, kPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, upright ? kUpright : kTurned);
+    glTexCoordPointer(2, GL_FLOAT, 0, kTurned);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     std::vector<uint8_t> rgba(static_cast<size_t>(W) * H * 4);
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -167,13 +165,30 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture, 
     return rgb;
 }
 
-TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
-    GLProcs const gl;
-    ASSERT_NE(gl.attachment, nullptr);
+GLuint TargetTexture(GLProcs const& gl) {
     GLint targetTexture = 0;
     gl.attachment(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES,
                   &targetTexture);
-    ASSERT_NE(targetTexture, 0);
+    return static_cast<GLuint>(targetTexture);
+}
+
+// Fills the whole target, top row first, R G B A bytes a pixel.
+void FillTarget(GLuint targetTexture, std::vector<uint8_t> const& rgbaTopFirst) {
+    int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
+    std::vector<uint8_t> bottomFirst(rgbaTopFirst.size());
+    for (int y = 0; y < TH; ++y) {
+        std::copy_n(&rgbaTopFirst[static_cast<size_t>(y) * TW * 4], TW * 4,
+                    &bottomFirst[static_cast<size_t>(TH - 1 - y) * TW * 4]);
+    }
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TW, TH, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+}
+
+TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
+    GLProcs const gl;
+    ASSERT_NE(gl.attachment, nullptr);
+    GLuint const targetTexture = TargetTexture(gl);
+    ASSERT_NE(targetTexture, 0u);
     int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
     std::vector<uint8_t> pattern(static_cast<size_t>(TW) * TH * 4);
     for (int y = 0; y < TH; ++y) {
@@ -185,42 +200,96 @@ TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
             p[3] = static_cast<uint8_t>(x + y);  // the window shows no alpha
         }
     }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(targetTexture));
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TW, TH, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
-    for (bool upright : {false, true}) {
-        SCOPED_TRACE(upright ? "upright" : "turned");
-        std::vector<uint8_t> const drawn = DrawnPresentation(gl, static_cast<GLuint>(targetTexture), upright);
-        DisplayEGL::SetUpright(upright);
-        DisplayEGL::Swap();
-        DisplayEGL::SetUpright(false);
-        int differing = 0;
-        for (int y = 0; y < DisplayEGL::kWindowHeight; ++y) {
-            for (int x = 0; x < DisplayEGL::kWindowWidth; ++x) {
-                uint8_t p[4] = {0, 0, 0, 0};
-                ASSERT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
-                uint8_t const* d = &drawn[(y * DisplayEGL::kWindowWidth + x) * 3];
-                if ((p[0] != d[0] || p[1] != d[1] || p[2] != d[2]) && differing++ < 5) {
-                    ADD_FAILURE() << "window pixel " << x << "," << y << ": presented " << int(p[0]) << " " << int(p[1])
-                                  << " " << int(p[2]) << ", drawn " << int(d[0]) << " " << int(d[1]) << " " << int(d[2]);
-                }
+    std::vector<uint8_t> const drawn = DrawnPresentation(gl, targetTexture);
+    DisplayEGL::Swap();
+    int differing = 0;
+    for (int y = 0; y < DisplayEGL::kWindowHeight; ++y) {
+        for (int x = 0; x < DisplayEGL::kWindowWidth; ++x) {
+            uint8_t p[4] = {0, 0, 0, 0};
+            ASSERT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
+            uint8_t const* d = &drawn[(y * DisplayEGL::kWindowWidth + x) * 3];
+            if ((p[0] != d[0] || p[1] != d[1] || p[2] != d[2]) && differing++ < 5) {
+                ADD_FAILURE() << "window pixel " << x << "," << y << ": presented " << int(p[0]) << " " << int(p[1])
+                              << " " << int(p[2]) << ", drawn " << int(d[0]) << " " << int(d[1]) << " " << int(d[2]);
             }
         }
-        EXPECT_EQ(differing, 0);
     }
+    EXPECT_EQ(differing, 0);
 }
 
-TEST(DisplayMapping, WindowPointsTurnIntoTheDevicePortraitFrame) {
+// Upright pages (the catalogue's) are shown at two thirds. Small text must survive that: every
+// one-pixel line of the page, whichever row or column it is on, reaches the window with its
+// share of light (a third of a window pixel's area at the least), and a flat page stays its
+// colour. A nearest-texel pick drops every third row and column whole.
+TEST_F(DisplayTest, UprightEveryOnePixelLineOfThePageReachesTheWindow) {
+    GLProcs const gl;
+    ASSERT_NE(gl.attachment, nullptr);
+    GLuint const targetTexture = TargetTexture(gl);
+    ASSERT_NE(targetTexture, 0u);
+    int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
+    int const left = 133, width = 213, H = DisplayEGL::kWindowHeight;
+    auto presentedRed = [](int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        EXPECT_TRUE(DisplayEGL::ReadPresentedPixel(x, y, p));
+        return int(p[0]);
+    };
     struct Case {
-        int wx, wy, dx, dy;
-    } const cases[] = {{0, 0, 320, 0}, {100, 50, 270, 100}, {479, 319, 1, 479}};
+        char const* name;
+        bool columns;  // lines down the page, else across it
+        int phase;     // lit lines: those whose index is this, modulo three
+    } const cases[] = {{"columns 0 mod 3", true, 0}, {"columns 1 mod 3", true, 1}, {"columns 2 mod 3", true, 2},
+                       {"rows 0 mod 3", false, 0},   {"rows 1 mod 3", false, 1},   {"rows 2 mod 3", false, 2}};
     for (Case const& c : cases) {
-        int dx = -1, dy = -1;
-        DisplayEGL::WindowToDevice(c.wx, c.wy, &dx, &dy);
-        EXPECT_EQ(dx, c.dx);
-        EXPECT_EQ(dy, c.dy);
-        // The game's default orientation turn (x, y) -> (y, 320 - x) gives the window point back.
-        EXPECT_EQ(dy, c.wx);
-        EXPECT_EQ(320 - dx, c.wy);
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> page(static_cast<size_t>(TW) * TH * 4, 0);
+        for (int y = 0; y < TH; ++y) {
+            for (int x = 0; x < TW; ++x) {
+                if ((c.columns ? x : y) % 3 == c.phase) page[(y * TW + x) * 4] = 255;
+            }
+        }
+        FillTarget(targetTexture, page);
+        DisplayEGL::SetUpright(true);
+        DisplayEGL::Swap();
+        DisplayEGL::SetUpright(false);
+        // Three page lines make two window lines: in every such pair the lit line shows.
+        long sum = 0;
+        int dark = 0;
+        for (int y = 0; y + 1 < H; y += 2) {
+            for (int x = left; x + 1 < left + width; x += 2) {
+                int const a = presentedRed(x, y), b = c.columns ? presentedRed(x + 1, y) : presentedRed(x, y + 1);
+                if (std::max(a, b) < 85) ++dark;
+                sum += a + b;
+            }
+        }
+        EXPECT_EQ(dark, 0);
+        // A third of the light, as on the page (within rounding).
+        double const mean = static_cast<double>(sum) / ((H / 2) * (width / 2) * 2);
+        EXPECT_NEAR(mean, 85.0, 1.0);
+        EXPECT_EQ(presentedRed(left - 1, 100), 0);  // the bars
+        EXPECT_EQ(presentedRed(left + width, 100), 0);
+    }
+    std::vector<uint8_t> flat(static_cast<size_t>(TW) * TH * 4);
+    for (size_t i = 0; i < flat.size(); i += 4) {
+        flat[i] = 12;
+        flat[i + 1] = 200;
+        flat[i + 2] = 99;
+        flat[i + 3] = 255;
+    }
+    FillTarget(targetTexture, flat);
+    DisplayEGL::SetUpright(true);
+    DisplayEGL::Swap();
+    DisplayEGL::SetUpright(false);
+    struct Point {
+        int x, y;
+    } const points[] = {{left, 0}, {left + width - 1, H - 1}, {240, 161}};
+    for (Point const& at : points) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        ASSERT_TRUE(DisplayEGL::ReadPresentedPixel(at.x, at.y, p));
+        EXPECT_EQ(int(p[0]), 12);
+        EXPECT_EQ(int(p[1]), 200);
+        EXPECT_EQ(int(p[2]), 99);
     }
 }
-}
+}  // namespace

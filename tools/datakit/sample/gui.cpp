@@ -750,8 +750,9 @@ datakit::Bytes InterfaceSprite() {
 // A 480 x 320 picture at dusk: night sky, dark hills, a field and a black band at the foot,
 // with a dim moon whose place varies with the seed. The pages draw their texts straight onto
 // these pictures (titles in the band above, prompts in the band below), so nothing in them is
-// bright. A level's picture (the loading page's) also holds the white plate the red headline
-// stands on, in the middle of the page's headline box.
+// bright. A level's picture also holds, as its frame 1, the white plate the loading page's red
+// headline stands on, in the middle of the page's headline box; the difficulty page shows the
+// same picture, frame 0 alone, with its buttons where the plate would be.
 datakit::Bytes Picture(int seed, bool headlinePlate = false) {
     SpriteBuilder s;
     int night = s.Module(160, 40, Solid(C_NIGHT));
@@ -769,8 +770,8 @@ datakit::Bytes Picture(int seed, bool headlinePlate = false) {
         parts.insert(parts.end(), more.begin(), more.end());
     }
     parts.push_back({moon, 40 + (seed * 53) % 360, 40});
-    if (headlinePlate) parts.push_back({s.Module(160, 22, Box(160, 22, C_WHITE, C_OLIVE)), 160, 52});
     s.Frame(0, parts);
+    if (headlinePlate) s.Frame(1, {{s.Module(160, 22, Box(160, 22, C_WHITE, C_OLIVE)), 160, 52}});
     return s.Build();
 }
 
