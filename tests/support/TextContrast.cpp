@@ -161,7 +161,12 @@ Reading Read(Picture const& shown, Picture const& bare, Text const& t) {
     // the backing where it is drawn. Shadows and outlines stand out less than the text.
     int letters = 0;
     for (auto const& c : colours) letters += c.second;
-    int const often = std::max(3, letters / 20);
+    // (smoothed small letters spread their pixels over many blends: when no colour is one in
+    // twenty of them, three pixels of a colour are enough)
+    int often = std::max(3, letters / 20);
+    bool any = false;
+    for (auto const& c : colours) any = any || c.second >= often;
+    if (!any) often = 3;
     std::map<uint32_t, double> standOut;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {

@@ -119,9 +119,10 @@ Canvas Panel(int w, int h) {
 }
 
 void MenuFrames(SpriteBuilder& s) {
-    // 0: the full-screen dim, one white tile repeated (a frame holds at most 255 modules).
-    Canvas white(32, 32, kWhite);
-    int tile = s.Module(white);
+    // 0: the screens' background, one dark tile repeated (a frame holds at most 255 modules);
+    // drawn in a colour, the full-screen dim. The trophy carousel stands on it alone.
+    Canvas backdrop(32, 32, 0x0E1622FFu);
+    int tile = s.Module(backdrop);
     for (int y = 0; y < 320; y += 32)
         for (int x = 0; x < 480; x += 32) s.Place(0, tile, x, y);
     s.SetRect(0, 0, 0, 480, 320);

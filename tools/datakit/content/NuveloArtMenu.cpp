@@ -118,7 +118,8 @@ void AccountMenuFrames(SpriteBuilder& s) {
     } icons[] = {{kProfileGlyph, 252, 10}, {kTrophyGlyph, 326, 10}, {kLogoutGlyph, 400, 10},
                  {kChatGlyph, 252, 96},    {kFriendsGlyph, 326, 96}, {kMessagesGlyph, 400, 96}};
     for (auto const& icon : icons) page.Blit(IconTile(icon.glyph, false), icon.x, icon.y);
-    FramedRound(page, 196, 182, 280, 96, 12, 0x2A3E5AFFu, 0x1A2636FFu, 1, kEdge);
+    // (the news panel's top 3 pixels under the descenders of the icons' lower labels)
+    FramedRound(page, 196, 185, 280, 93, 12, 0x2A3E5AFFu, 0x1A2636FFu, 1, kEdge);
     page.Fill(206, 206, 260, 1, 0x8FB4DC60u);
     RoundGradient(page, 2, 176, 196, 142, 10, 0x101A28FFu, 0x0A121CFFu);
     Badge(page, 383.0f, 157.0f);
