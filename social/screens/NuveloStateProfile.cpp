@@ -583,7 +583,9 @@ void NuveloStateProfile::PaintMain() {
         label->DrawString(g, nuvelo::GetString(45, -1), 23, 188, 6);
         label->DrawString(g, nuvelo::GetString(43, -1), 23, 222, 6);
         char stars[kNameSize] = {};
-        size_t n = strlen(m_sk_user != nullptr ? m_sk_user->getPassword() : "");
+        // No password is kept while none was typed (a sign-in with a stored login).
+        char const* password = m_sk_user != nullptr ? m_sk_user->getPassword() : nullptr;
+        size_t n = password != nullptr ? strlen(password) : 0;
         if (n >= sizeof(stars)) n = sizeof(stars) - 1;
         memset(stars, '*', n);
         label->DrawString(g, stars, 120, 188, 6, 255);

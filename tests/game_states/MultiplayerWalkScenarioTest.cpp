@@ -66,7 +66,8 @@ const Step kSteps[] = {
     {SCREEN_MP_CREATE, MENU_ID_MP_CREATE, 8, 16, "settings: back"},
     {SCREEN_MAP_SELECT, MENU_ID_MAP_SELECT, 2, 4, "map: back"},
     {SCREEN_MP_LOCAL, MENU_ID_MP_LOCAL, 0, 1, "local game: join"},
-    {SCREEN_SERVER_LIST, MENU_ID_SERVER_LIST, 14, 13, "server list: back"},
+    // (an empty list: its first column's header; the list's area holds only the backdrop)
+    {SCREEN_SERVER_LIST, MENU_ID_SERVER_LIST, 3, 13, "server list: back"},
     {SCREEN_MP_LOCAL, MENU_ID_MP_LOCAL, 0, 2, "local game: back"},
     {SCREEN_MP_ENTRY, MENU_ID_MP_ENTRY, 0, 2, "entry: back"},
 };

@@ -1,179 +1,31 @@
 // Every page a player meets on the way into the first level and over its play reads against
-// whatever is drawn behind its texts. Through the real loop on the sample data each page is
-// drawn twice in the same turn, once as the player sees it and once with the fonts' draws
-// left out; the pixels that differ are the letters, and what the second picture holds at
-// those pixels is their backing. A letter pixel's contrast is the WCAG ratio of the text's
-// colour against that backing; a text must keep at least 4.5:1 on every one of its letter
-// pixels (3:1 for the red titles of the title font, as large text).
+// whatever is drawn behind its texts (tests/support/TextContrast.h): through the real loop on
+// the sample data, a text must keep at least 4.5:1 on every one of its letter pixels (3:1 for
+// the red titles of the title font, as large text).
 #include <gtest/gtest.h>
 
-#include <GLES/gl.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/Font.h"
 #include "engine/GLDispatch.h"
-#include "engine/Sprite.h"
 #include "game/Main.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Menu.h"
 #include "game/menus/MenuIds.h"
-#include "platform/display/DisplayEGL.h"
 #include "tests/support/LoopRunner.h"
 #include "tests/support/LoopTaps.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/TextContrast.h"
 
 namespace {
 
-// ---- the picture, with and without its letters
+using contrast::kBody;
+using contrast::Picture;
+using contrast::Text;
+const double kTitle = contrast::kLarge;
 
-std::set<GLuint> s_fontTextures;
-GLuint s_bound = 0;
-bool s_dropLetters = false;
-void (*s_realBind)(GLenum, GLuint) = nullptr;
-void (*s_realDraw)(GLenum, GLsizei, GLenum, void const*) = nullptr;
-
-void TrackingBind(GLenum target, GLuint name) {
-    s_bound = name;
-    s_realBind(target, name);
-}
-
-void DrawUnlessLetters(GLenum mode, GLsizei count, GLenum type, void const* indices) {
-    if (s_dropLetters && s_fontTextures.count(s_bound) != 0) return;
-    s_realDraw(mode, count, type, indices);
-}
-
-// The screen as the player sees it (480 x 320, RGB, top left first).
-typedef std::vector<uint8_t> Picture;
-
-Picture Draw(Main& game, bool letters) {
-    s_fontTextures.clear();
-    for (Font* font : game.m_fonts) {
-        if (font != nullptr && font->m_sprite != nullptr) s_fontTextures.insert(font->m_sprite->GetCurrentTextureGlId());
-    }
-    for (Sprite* glyphs : {game.m_textFontSprite, game.m_titleFontSprite}) {
-        if (glyphs != nullptr) s_fontTextures.insert(glyphs->GetCurrentTextureGlId());
-    }
-    s_fontTextures.erase(0);
-    // The menu background's layers step once a drawing; both pictures are of the same frame.
-    int const scroll[2] = {game.m_menuBgScroll[0], game.m_menuBgScroll[1]};
-    s_realBind = g_gl.BindTexture;
-    s_realDraw = g_gl.DrawElements;
-    g_gl.BindTexture = TrackingBind;
-    g_gl.DrawElements = DrawUnlessLetters;
-    s_dropLetters = !letters;
-    game.Render();
-    g_gl.BindTexture = s_realBind;
-    g_gl.DrawElements = s_realDraw;
-    game.m_menuBgScroll[0] = scroll[0];
-    game.m_menuBgScroll[1] = scroll[1];
-
-    enum { kW = DisplayEGL::kTargetWidth, kH = DisplayEGL::kTargetHeight };
-    std::vector<uint8_t> target(kW * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, target.data());
-    // The target is the portrait frame: screen point (x, y) is its pixel (319 - y, x) from
-    // the top left, and GL rows count from the bottom.
-    Picture screen(480 * 320 * 3);
-    for (int y = 0; y < 320; ++y) {
-        for (int x = 0; x < 480; ++x) {
-            size_t const from = (static_cast<size_t>(kH - 1 - x) * kW + (319 - y)) * 4;
-            size_t const to = (static_cast<size_t>(y) * 480 + x) * 3;
-            for (int c = 0; c < 3; ++c) screen[to + c] = target[from + c];
-        }
-    }
-    return screen;
-}
-
-// ---- contrast
-
-double Luminance(uint8_t const* rgb) {
-    double l[3];
-    for (int c = 0; c < 3; ++c) {
-        double const v = rgb[c] / 255.0;
-        l[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    }
-    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
-}
-
-double Contrast(uint8_t const* a, uint8_t const* b) {
-    double const la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A text of a page: the box it stands in (screen pixels) and the contrast it must keep.
-struct Text {
-    char const* what;
-    int x, y, w, h;
-    double least;
-};
-
-const double kBody = 4.5;
-const double kTitle = 3.0;
-
-struct Reading {
-    int letters = 0;        // letter pixels of the text's own colour
-    double least = 0.0;     // the lowest contrast among them
-    int worstX = -1, worstY = -1;
-};
-
-// The letters are the pixels that differ between the two pictures; the text's colour is the
-// most common colour among them (edges and shadows blend with the backing and are left out).
-Reading Read(Picture const& shown, Picture const& bare, Text const& t) {
-    std::map<uint32_t, int> colours;
-    auto at = [](Picture const& p, int x, int y) { return &p[(static_cast<size_t>(y) * 480 + x) * 3]; };
-    auto differs = [&](int x, int y) {
-        uint8_t const *a = at(shown, x, y), *b = at(bare, x, y);
-        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
-    };
-    for (int y = t.y; y < t.y + t.h; ++y) {
-        for (int x = t.x; x < t.x + t.w; ++x) {
-            if (!differs(x, y)) continue;
-            uint8_t const* p = at(shown, x, y);
-            ++colours[(p[0] << 16) | (p[1] << 8) | p[2]];
-        }
-    }
-    Reading r;
-    if (colours.empty()) return r;
-    uint32_t ink = 0;
-    int most = 0;
-    for (auto const& c : colours) {
-        if (c.second > most) most = c.second, ink = c.first;
-    }
-    uint8_t const inkRgb[3] = {static_cast<uint8_t>(ink >> 16), static_cast<uint8_t>(ink >> 8),
-                               static_cast<uint8_t>(ink)};
-    r.least = 1e9;
-    for (int y = t.y; y < t.y + t.h; ++y) {
-        for (int x = t.x; x < t.x + t.w; ++x) {
-            uint8_t const* p = at(shown, x, y);
-            if (!differs(x, y) || std::abs(p[0] - inkRgb[0]) + std::abs(p[1] - inkRgb[1]) + std::abs(p[2] - inkRgb[2]) > 24) {
-                continue;
-            }
-            ++r.letters;
-            double const c = Contrast(inkRgb, at(bare, x, y));
-            if (c < r.least) r.least = c, r.worstX = x, r.worstY = y;
-        }
-    }
-    return r;
-}
-
-// How many pixels of a box change with the letters: 0 when no text is drawn there.
-int LetterPixels(Picture const& shown, Picture const& bare, int x0, int y0, int w, int h) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            size_t const i = (static_cast<size_t>(y) * 480 + x) * 3;
-            if (shown[i] != bare[i] || shown[i + 1] != bare[i + 1] || shown[i + 2] != bare[i + 2]) ++n;
-        }
-    }
-    return n;
-}
+using contrast::DrawGame;
 
 // ---- the route
 
@@ -184,7 +36,15 @@ struct Page {
     bool (*up)(Main& game);
     std::vector<Text> texts;
     bool cutScene = false;  // drawn while a cut-scene plays
+    // What the check of every line leaves out: the HUD's texts under the veil of a page over
+    // play, a pulsing prompt, an entry drawn as unavailable.
+    std::vector<contrast::Box> aside = {};
+    // Where its lines are large text: the red titles.
+    std::vector<contrast::Box> large = {{10, 0, 460, 40}};
 };
+
+// The HUD's objective and ammunition count under the veil of the pages over play.
+std::vector<contrast::Box> const kHudUnderVeil = {{0, 50, 58, 40}, {420, 168, 30, 22}};
 
 bool OnScreen(Main& g, int state, int screen) { return g.m_state == state && g.m_guiScreen == screen && !g.m_listFading; }
 
@@ -212,14 +72,21 @@ std::vector<Page> const& Route() {
          {kPageTitle,
           {"first description", 10, 96, 460, 38, kBody},
           {"second description", 10, 176, 460, 38, kBody},
-          {"third description", 10, 256, 460, 32, kBody}}},
+          {"third description", 10, 256, 460, 32, kBody}},
+         false,
+         {{320, 224, 130, 22}}},  // the last difficulty, locked
         {"briefing", [](Main& g, int turn) { TapArea(g, SCREEN_DIFFICULTY, 3, turn - 1); },
          [](Main& g) { return g.m_state == GS_BRIEFING; }, {{"title and text", 20, 90, 440, 172, kBody}}},
         {"loading", [](Main&, int turn) { Tap(turn - 10); }, [](Main& g) { return g.m_state == GS_LEVEL_LOADING; },
          {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody},
-          {"loading label", 20, 272, 200, 30, kTitle}}},
+          {"loading label", 20, 272, 200, 30, kTitle}},
+         false,
+         {},
+         {{20, 272, 200, 30}}},
         {"level ready", [](Main&, int) {}, [](Main& g) { return g.m_state == GS_LEVEL_READY; },
-         {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody}}},
+         {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody}},
+         false,
+         {{100, 278, 280, 20}}},  // the pulsing "touch the screen" prompt
         {"pause",
          [](Main& g, int turn) {
              if (g.m_state == GS_LEVEL_READY) Tap(turn % 40 - 10);
@@ -227,17 +94,24 @@ std::vector<Page> const& Route() {
              if (g.m_state == GS_PLAY && turn % 40 == 33) PushKey(false, SDLK_ESCAPE);
          },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_PAUSE); },
-         {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"options in play", [](Main& g, int turn) { if (turn == 1) Push(g, MENU_ID_OPTIONS_IN_GAME, SCREEN_OPTIONS_IN_GAME); },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_OPTIONS_IN_GAME); },
-         {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"help in play",
          [](Main& g, int turn) {
              if (turn != 1) return;
              g.m_menu->PopMenu(1);
              Push(g, MENU_ID_HELP, SCREEN_HELP);
          },
-         [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_HELP); }, {kPageTitle, {"list", 60, 56, 360, 200, kBody}}},
+         [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_HELP); },
+         {kPageTitle, {"list", 60, 56, 360, 200, kBody}},
+         false,
+         kHudUnderVeil},
         {"help: control layouts in play",
          [](Main& g, int turn) { if (turn == 1) Push(g, MENU_ID_HELP_PAGE_FIRST, SCREEN_PAGED); },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_PAGED) && g.m_currentMenu == MENU_ID_HELP_PAGE_FIRST; },
@@ -268,7 +142,9 @@ std::vector<Page> const& Route() {
 
 struct Seen {
     std::string page;
-    std::vector<std::pair<Text, Reading>> readings;
+    Picture shown, bare;
+    std::vector<Text> texts;
+    std::vector<contrast::Box> aside, large, controls;
     int hintPixels = -1;  // letters in the HUD's skip area under the page
 };
 
@@ -322,13 +198,18 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
         if (++upFor < (game->m_state == GS_LEVEL_LOADING ? 1 : 3)) return;
         bool const wasRunning = game->m_cinematicMgr != nullptr && game->m_cinematicMgr->m_running;
         if (page.cutScene && game->m_cinematicMgr != nullptr) game->m_cinematicMgr->m_running = true;
-        Picture const shown = Draw(*game, true);
-        Picture const bare = Draw(*game, false);
+        Picture const shown = DrawGame(*game, true);
+        Picture const bare = DrawGame(*game, false);
         if (game->m_cinematicMgr != nullptr) game->m_cinematicMgr->m_running = wasRunning;
         Seen s;
         s.page = page.name;
-        for (Text const& t : page.texts) s.readings.push_back({t, Read(shown, bare, t)});
-        if (page.cutScene) s.hintPixels = LetterPixels(shown, bare, 0, 272, 480, 48);
+        s.shown = shown;
+        s.bare = bare;
+        s.texts = page.texts;
+        s.aside = page.aside;
+        s.large = page.large;
+        s.controls = contrast::GameControls(*game);
+        if (page.cutScene) s.hintPixels = contrast::LetterPixels(shown, bare, 0, 272, 480, 48);
         seen.push_back(s);
         turn = upFor = 0;
         if (++next == Route().size()) {
@@ -340,17 +221,10 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
     SCOPED_TRACE("states/screens: " + trail);
     ASSERT_EQ(Route().size(), seen.size()) << "the route stopped before the page " << Route()[seen.size()].name;
     for (Seen const& s : seen) {
-        for (auto const& reading : s.readings) {
-            Text const& t = reading.first;
-            Reading const& r = reading.second;
-            char figure[160];
-            std::snprintf(figure, sizeof(figure), "%s, %s: %d letter pixels, least contrast %.2f at %d,%d", s.page.c_str(),
-                          t.what, r.letters, r.least, r.worstX, r.worstY);
-            SCOPED_TRACE(figure);
-            std::printf("  %s\n", figure);
-            EXPECT_GE(r.letters, 20) << "no text drawn";
-            EXPECT_GE(r.least, t.least);
-        }
+        contrast::ExpectReadable(s.page, s.shown, s.bare, s.texts);
+        std::vector<contrast::Box> lines;
+        contrast::ExpectEveryLineReadable(s.page, s.shown, s.bare, s.large, s.aside, &lines);
+        contrast::ExpectNoLineAcross(s.page, lines, s.controls);
         if (s.hintPixels >= 0) {
             EXPECT_EQ(0, s.hintPixels) << s.page << ": letters drawn in the skip area under the page";
         }

@@ -27,6 +27,7 @@
 #include "game/net/NetworkGame.h"
 #include "platform/GameState.h"
 #include "platform/System.h"
+#include "platform/pdl/PDL.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LobbyServerFixture.h"
 #include "tests/support/LoopRunner.h"
@@ -34,6 +35,7 @@
 #include "tests/support/NoBlockingCalls.h"
 #include "tests/support/PresentedFrame.h"
 #include "tests/support/SampleDataRun.h"
+#include "tests/support/TextContrast.h"
 #include "tests/support/WebServiceFixture.h"
 #include "tools/datakit/formats/OnlineConfig.h"
 
@@ -795,4 +797,128 @@ TEST_F(OnlineJourneyTest, TheLobbyServerDroppingMidLobbyShowsTheMessageAndTheMen
         EXPECT_FALSE(CSkarnet::Instance()->IsOnline());
     }));
     Run(script, 12000);
+}
+
+// ---- every online page read against its backing
+
+namespace {
+
+// The page as it stands once ready, drawn twice in the same turn (with and without its
+// letters): every line of text must read against what is drawn behind it (the titles at the
+// top as large text), but for the labels of controls drawn as unavailable (`inactive`); and
+// no line stands across the edge of one of the page's controls.
+Step Look(std::string page, std::function<bool(Main&)> ready, std::vector<contrast::Box> inactive = {}) {
+    return Until(page, ready, [page, inactive](Main& g) {
+        contrast::Picture const shown = contrast::DrawGame(g, true);
+        contrast::Picture const bare = contrast::DrawGame(g, false);
+        std::vector<contrast::Box> lines;
+        contrast::ExpectEveryLineReadable(page, shown, bare, {{10, 0, 460, 40}}, inactive, &lines);
+        contrast::ExpectNoLineAcross(page, lines, contrast::GameControls(g));
+    });
+}
+
+// The server list's refresh button, faded while the list waits for its answers (a touch on it
+// does nothing then).
+const contrast::Box kRefreshWaiting = {340, 272, 140, 48};
+
+}  // namespace
+
+// The online pages of an evening: the entry, the login with its keyboard, the status, the
+// online menu, the leaderboard with its rows, the lobby list with a lobby, the wait panel in
+// the lobby and the lost connection's message.
+TEST_F(OnlineJourneyTest, EveryOnlinePageReadsAgainstItsBacking) {
+    ScriptConfig();
+    ScriptLogin();
+    Script script;
+    auto& steps = script.steps;
+    Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+    multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+    steps.push_back(multiplayer);
+    steps.push_back(Look("multiplayer", [](Main& g) { return Settled(g, MENU_ID_MP_ENTRY); }));
+    steps.push_back(Entry("Online", MENU_ID_MP_ENTRY, 78));
+    steps.push_back(Look("login", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }));
+    steps.push_back(Area("the name field", MENU_ID_ONLINE_LOGIN, 4));
+    steps.push_back(Look("login keyboard", [](Main& g) { return g.m_keyboardField != 0; }));
+    TypeBob(steps);
+    steps.push_back(Area("the password field", MENU_ID_ONLINE_LOGIN, 5));
+    TypeBob(steps);
+    steps.push_back(Look("login typed", [](Main& g) { return Settled(g, MENU_ID_ONLINE_LOGIN); }));
+    steps.push_back(Area("log in", MENU_ID_ONLINE_LOGIN, 6));
+    steps.push_back(Look("login status: logged in", [](Main& g) {
+        return Settled(g, MENU_ID_LOGIN_STATUS) && StatusMessage() == 151;
+    }));
+    steps.back().turns = 3000;
+    steps.push_back(Entry("continue", MENU_ID_LOGIN_STATUS, 59, [this](Main&) {
+        web.Reply("113", "g|113|r|s|");
+        web.Reply("112", "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|2|BOB|0|3|0|0|0|500|0|");
+    }));
+    steps.push_back(Look("online menu", [](Main& g) { return Settled(g, MENU_ID_ONLINE_MENU); }));
+    steps.push_back(Entry("leaderboard", MENU_ID_ONLINE_MENU, 160));
+    steps.push_back(Look("leaderboard", [](Main& g) {
+        return Settled(g, MENU_ID_LEADERBOARD) && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_RANKING_TOP) &&
+               CSkarnet::Instance()->GetLeaderboard()->getLeaderboardSize() == 2;
+    }));
+    steps.back().turns = 3000;
+    steps.push_back(Entry("back", MENU_ID_LEADERBOARD, 168, [this](Main&) {
+        lobby.Reply(96, 0, LobbyListFields({{kLobbyId, "ann", "x", 1, 0, 0, 0, 1, 0, "0|10|2|6|10|17|1|1|1"}}, true));
+    }));
+    steps.push_back(Entry("join", MENU_ID_ONLINE_MENU, 55));
+    steps.push_back(Look("lobby list", OneLobbyListed, {kRefreshWaiting}));
+    steps.back().turns = 3000;
+    steps.push_back({"the lobby's join button", OneLobbyListed,
+                     [this](Main& g, int& x, int& y) {
+                         lobby.Reply(15, 0, MemberListFields({{"ann", "A", 3, "10"}, {"BOB", "TAG", 2, "0"}}));
+                         AreaCentre(g, 12, x, y);
+                     },
+                     nullptr, 600, nullptr});
+    steps.push_back(Look("lobby wait", [](Main& g) {
+        return g.m_onlineWaitState == 3 && CSkarnet::Instance()->IsInState(CSkarnet::ONLINE_LOBBY_MEMBERS);
+    }));
+    steps.back().turns = 3000;
+    steps.back().check = [this, look = steps.back().check](Main& g) {
+        look(g);
+        lobby.CloseNow();
+    };
+    steps.push_back(Look("lost connection", [](Main& g) { return Settled(g, MENU_ID_STATUS_HOST_LOST); }));
+    steps.push_back(Area("its back button", MENU_ID_STATUS_HOST_LOST, 2));
+    steps.push_back(Until("the menus", [](Main& g) {
+        return g.m_state == GS_MENUS && g.m_currentMenu != MENU_ID_STATUS_HOST_LOST && !g.m_listFading;
+    }));
+    Run(script, 12000);
+}
+
+// The local-game pages of a LAN evening, by taps from the main menu: the local-game page, the
+// server list searching the network, and the host's way through the map, the match settings,
+// the side and the uniform.
+TEST_F(OnlineJourneyTest, EveryLocalGamePageReadsAgainstItsBacking) {
+    auto const netInfo = g_netInfoQuery;
+    g_netInfoQuery = [](char const*, NETinfo*) { return PDL_NOERROR; };
+    Script script;
+    auto& steps = script.steps;
+    Step multiplayer = Entry("Multiplayer", MENU_ID_MAIN, 16);
+    multiplayer.ready = [](Main& g) { return g.m_guiScreen == SCREEN_MAIN_MENU && Settled(g, g.m_currentMenu); };
+    steps.push_back(multiplayer);
+    steps.push_back(Entry("Local game", MENU_ID_MP_ENTRY, 77));
+    steps.push_back(Look("local game", [](Main& g) { return Settled(g, MENU_ID_MP_LOCAL); }));
+    steps.back().check = [look = steps.back().check](Main& g) {
+        look(g);
+        // The match this game hosts takes a free port, never the game's own on the machine.
+        if (g.m_networkGame != nullptr) g.m_networkGame->SetStationPort(twoproc::Harness::FreeUdpPort());
+    };
+    steps.push_back(Entry("Join", MENU_ID_MP_LOCAL, 55));
+    steps.push_back(Look("server list, searching", [](Main& g) { return Settled(g, MENU_ID_SERVER_LIST); },
+                         {kRefreshWaiting}));
+    steps.push_back(Entry("back", MENU_ID_SERVER_LIST, 168));
+    steps.push_back(Entry("Create", MENU_ID_MP_LOCAL, 54));
+    steps.push_back(Look("map", [](Main& g) { return Settled(g, MENU_ID_MAP_SELECT); }));
+    steps.push_back(Area("the map's continue", MENU_ID_MAP_SELECT, 5));
+    // (the teams' auto-balance, drawn as unavailable in a deathmatch)
+    steps.push_back(Look("match settings", [](Main& g) { return Settled(g, MENU_ID_MP_CREATE); },
+                         {{100, 228, 250, 22}}));
+    steps.push_back(Area("create", MENU_ID_MP_CREATE, 15));
+    steps.push_back(Look("side", [](Main& g) { return Settled(g, MENU_ID_FACTION); }));
+    steps.push_back(Entry("the side's continue", MENU_ID_FACTION, 57));
+    steps.push_back(Look("uniform", [](Main& g) { return Settled(g, MENU_ID_SKIN_SELECT); }));
+    Run(script, 6000);
+    g_netInfoQuery = netInfo;
 }

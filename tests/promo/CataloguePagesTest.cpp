@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "promo/data/VitraGame.h"
+#include "promo/gfx/ASpriteFont.h"
 #include "promo/data/VitracStr.h"
 #include "promo/gfx/VitraTexture.h"
 #include "promo/ui/CatalogViewController.h"
@@ -16,6 +18,7 @@
 #include "promo/ui/cGameInformation.h"
 #include "promo/util/TouchManager.h"
 #include "tests/promo/CatalogueDriver.h"
+#include "tests/support/TextContrast.h"
 #include "tools/datakit/formats/CatalogueWriters.h"
 #include "tools/datakit/DataKit.h"
 #include "tools/datakit/content/SampleCatalogue.h"
@@ -436,4 +439,37 @@ TEST_F(CataloguePagesTest, EachSlideStaysInsideItsBezelClearOfTheName) {
     }
 }
 
+}
+
+// Every page of an evening in the catalogue reads against what is drawn behind its texts
+// (tests/support/TextContrast.h): the best sellers, what's new, the catalogue list and a
+// game's page, each drawn twice in the same frame, with and without the draws of the
+// catalogue's fonts.
+TEST_F(CataloguePagesTest, EveryPageReadsAgainstItsBacking) {
+    OpenServed();
+    auto look = [this](std::string const& name) {
+        for (int i = 0; i < 30; ++i) Frame();
+        std::set<GLuint> fonts;
+        for (ASpriteFont* font : {vitra()->titleFont(), vitra()->subtitleFont(), vitra()->hudFont(), vitra()->infoFont()}) {
+            if (font != nullptr && font->getTextureName() != 0) fonts.insert(font->getTextureName());
+        }
+        ASSERT_FALSE(fonts.empty());
+        contrast::DrawWatched(fonts, true, Vitra_draw);
+        contrast::Picture const shown = contrast::UprightTarget();
+        contrast::DrawWatched(fonts, false, Vitra_draw);
+        contrast::Picture const bare = contrast::UprightTarget();
+        contrast::ExpectEveryLineReadable(name, shown, bare);
+    };
+    look("best sellers");
+    Tab(1);
+    look("tab 1");
+    Tab(2);
+    look("tab 2");
+    Tab(3);
+    ASSERT_EQ(list(), vitra()->currentView());
+    look("catalogue list");
+    Tap(160, 85 + 70 + 30);
+    Frame();
+    ASSERT_EQ(page(), vitra()->currentView());
+    look("game page");
 }

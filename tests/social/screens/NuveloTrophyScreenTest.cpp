@@ -370,7 +370,8 @@ TEST_F(TrophyPagesOnTarget, TheCentrePageShowsItsIconOverThePanel) {
     } probes[] = {
         {112, 57, "the game icon", [](Rgb p) { return p.r > 150 && p.g < 80 && p.b < 80; }},
         {240, 125, "the page's panel", [](Rgb p) { return p.b > p.r && p.r < 90 && p.g < 110; }},
-        {470, 10, "the background", [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }},
+        // the overlay's dark backdrop, as behind every screen (it was once a white tile)
+        {470, 10, "the background", [](Rgb p) { return p.r < 40 && p.g < 50 && p.b < 60; }},
     };
     for (Probe const& probe : probes) {
         Rgb p = Pixel(probe.x, probe.y);

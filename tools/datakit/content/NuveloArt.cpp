@@ -119,9 +119,10 @@ Canvas Panel(int w, int h) {
 }
 
 void MenuFrames(SpriteBuilder& s) {
-    // 0: the full-screen dim, one white tile repeated (a frame holds at most 255 modules).
-    Canvas white(32, 32, kWhite);
-    int tile = s.Module(white);
+    // 0: the screens' background, one dark tile repeated (a frame holds at most 255 modules);
+    // drawn in a colour, the full-screen dim. The trophy carousel stands on it alone.
+    Canvas backdrop(32, 32, 0x0E1622FFu);
+    int tile = s.Module(backdrop);
     for (int y = 0; y < 320; y += 32)
         for (int x = 0; x < 480; x += 32) s.Place(0, tile, x, y);
     s.SetRect(0, 0, 0, 480, 320);
@@ -217,7 +218,8 @@ void MenuFrames(SpriteBuilder& s) {
         s.Picture(313 - pressed, toggle, 0, 0);
         s.Picture(310 + pressed, Button(68, 36, pressed != 0, 6), 0, 0);  // a plain wide key
         Canvas ok = Button(92, 36, pressed != 0, 6);  // 315, pressed 314
-        FramedRound(ok, 0, pressed, 91, 34, 6, pressed ? 0xFFB050FFu : 0xF09030FFu, pressed ? 0xD07010FFu : 0xB05A00FFu, 1, 0xFFD8A0FFu);
+        FramedRound(ok, 0, pressed, 91, 34, 6, pressed ? kAccentPressedTop : kAccentTop,
+                    pressed ? kAccentPressedBottom : kAccentBottom, 1, 0xFFD8A0FFu);
         ok.Text(46, 9, "OK", 18, kWhite, true);
         s.Picture(315 - pressed, ok, 0, 0);
     }
@@ -316,10 +318,10 @@ void LoginPageFrames(SpriteBuilder& s) {
     for (int pressed = 0; pressed < 2; ++pressed) {
         Canvas b(163, 63, 0xFFFFFF00u);
         RoundGradient(b, 2, 3, 161, 60, 14, kShade, kShade);
-        RoundGradient(b, 0, pressed, 160, 59, 14, pressed ? 0xFFB050FFu : 0xF09030FFu,
-                      pressed ? 0xD07010FFu : 0xB05A00FFu);
+        RoundGradient(b, 0, pressed, 160, 59, 14, pressed ? kAccentPressedTop : kAccentTop,
+                      pressed ? kAccentPressedBottom : kAccentBottom);
         b.RoundFrame(0, pressed, 160, 59, 14, 2, 0xFFD8A0FFu);
-        RoundGradient(b, 4, 2 + pressed, 152, 26, 11, 0xFFFFFF38u, 0xFFFFFF08u);
+        RoundGradient(b, 4, 2 + pressed, 152, 26, 11, 0xFFFFFF14u, 0xFFFFFF04u);
         Arrow(b, 26.0f, 30.0f + static_cast<float>(pressed), 12.0f, true, kWhite);
         s.Picture(25 + pressed, b, 174, 250);
     }
@@ -354,8 +356,8 @@ void LoginPageFrames(SpriteBuilder& s) {
         for (int look = 0; look < 3; ++look) {   // enabled, pressed, disabled
             Canvas b(113, 28, 0xFFFFFF00u);
             bool off = look == 2;
-            RoundGradient(b, 0, 0, 113, 28, 8, off ? 0x4A5462FFu : (look == 1 ? 0xFFB050FFu : 0xF09030FFu),
-                          off ? 0x343C48FFu : (look == 1 ? 0xD07010FFu : 0xB05A00FFu));
+            RoundGradient(b, 0, 0, 113, 28, 8, off ? 0x4A5462FFu : (look == 1 ? kAccentPressedTop : kAccentTop),
+                          off ? 0x343C48FFu : (look == 1 ? kAccentPressedBottom : kAccentBottom));
             b.RoundFrame(0, 0, 113, 28, 8, 1, off ? 0x7A8494FFu : 0xFFD8A0FFu);
             b.Text(56, 8, kContinue[set], 13, off ? 0xA0A8B4FFu : kWhite, true);
             s.Picture(209 + 3 * set + look, b, 355, 276);

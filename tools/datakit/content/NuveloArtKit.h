@@ -62,6 +62,9 @@ constexpr uint32_t kPressedTop = 0x6FA8E8FFu, kPressedBottom = 0x3C72B4FFu;  // 
 constexpr uint32_t kEdge = 0x8FB4DCFFu, kPressedEdge = 0xE0F0FFFFu;
 constexpr uint32_t kPanelTop = 0x24344AF4u, kPanelBottom = 0x141E2CF4u;
 constexpr uint32_t kAccent = 0xF08008FFu;
+// An accent button's face (Log in, Continue, the keyboard's OK): dark enough for its white label.
+constexpr uint32_t kAccentTop = 0x9C4A06FFu, kAccentBottom = 0x7A3A00FFu;
+constexpr uint32_t kAccentPressedTop = 0xB05408FFu, kAccentPressedBottom = 0x8A4200FFu;
 constexpr uint32_t kShade = 0x00000060u;
 
 bool InRound(int i, int j, int w, int h, int r);

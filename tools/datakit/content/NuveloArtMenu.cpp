@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint32_t kGold = 0xF4C430FFu, kGoldDark = 0xB8860BFFu;
 constexpr uint32_t kInk = 0xE6EEF8FFu;
-constexpr uint32_t kBadge = 0xD83030FFu;
+// Dark enough for the white count on it.
+constexpr uint32_t kBadge = 0xA82424FFu;
 constexpr uint32_t kPageTop = 0x1E2E44FFu, kPageBottom = 0x0E1622FFu;
 constexpr uint32_t kGood = 0x6CE06CFFu, kBad = 0xF06060FFu;
 
@@ -80,7 +81,7 @@ Canvas IconTile(Glyph glyph, bool pressed) {
 void Badge(Canvas& c, float cx, float cy) {
     c.Circle(cx, cy, 12.0f, 0x00000060u);
     c.Circle(cx, cy - 1.0f, 11.0f, kBadge);
-    c.Circle(cx, cy - 1.0f, 11.0f - 1.5f, 0xE84848FFu);
+    c.Circle(cx, cy - 1.0f, 11.0f - 1.5f, 0xBC2C2CFFu);
 }
 
 void Thumb(Canvas& c, int x, int y, bool up, uint32_t colour) {
@@ -117,7 +118,8 @@ void AccountMenuFrames(SpriteBuilder& s) {
     } icons[] = {{kProfileGlyph, 252, 10}, {kTrophyGlyph, 326, 10}, {kLogoutGlyph, 400, 10},
                  {kChatGlyph, 252, 96},    {kFriendsGlyph, 326, 96}, {kMessagesGlyph, 400, 96}};
     for (auto const& icon : icons) page.Blit(IconTile(icon.glyph, false), icon.x, icon.y);
-    FramedRound(page, 196, 182, 280, 96, 12, 0x2A3E5AFFu, 0x1A2636FFu, 1, kEdge);
+    // (the news panel's top 3 pixels under the descenders of the icons' lower labels)
+    FramedRound(page, 196, 185, 280, 93, 12, 0x2A3E5AFFu, 0x1A2636FFu, 1, kEdge);
     page.Fill(206, 206, 260, 1, 0x8FB4DC60u);
     RoundGradient(page, 2, 176, 196, 142, 10, 0x101A28FFu, 0x0A121CFFu);
     Badge(page, 383.0f, 157.0f);

@@ -624,12 +624,16 @@ BSprite HudSprite(Bytes& png) {
             break;
         }
         case 23: {
-            Canvas c(200, 30);
-            // The shown table's half dark (white label), the other light (dark red label).
-            c.RoundRect(0, 0, 200, 30, 8, 0x33415CFFu);
-            c.RoundRect(1, 1, 198, 28, 7, 0xF1F4F8FFu);
-            c.RoundRect(2, 2, 98, 26, 7, 0x3A506BFFu);
-            a.Frame(c);
+            // The shown table's half dark (white label), the other light (dark red label). The
+            // labels are written from the middle of the button down (the subtitle font's
+            // letters from 6 pixels under the pen, its descenders to 19): the switch is drawn
+            // 4 pixels lower than the button and 34 tall, so that each label stands whole on
+            // its half, clear of the halves' rounded corners.
+            Canvas c(200, 34);
+            c.RoundRect(0, 0, 200, 34, 8, 0x33415CFFu);
+            c.RoundRect(1, 1, 198, 32, 7, 0xF1F4F8FFu);
+            c.RoundRect(2, 2, 98, 30, 3, 0x3A506BFFu);
+            a.Frame(c, 0, 4);
             break;
         }
         case 24: {

@@ -222,7 +222,8 @@ void AddMultiplayerMenuFrames(SpriteBuilder& s) {
     });
     s.Frame(kServerRowFrame, {{row, 0, 0}});
     s.Frame(kServerRowFrame + 1, {{rowOn, 0, 0}});
-    int join = s.Module(86, 36, Box(86, 36, C_GREEN, C_KHAKI, C_OLIVE));
+    // (its face dark enough for the entries' colour on it)
+    int join = s.Module(86, 36, Box(86, 36, C_FIELD, C_KHAKI, C_OLIVE));
     int joinOn = s.Module(86, 36, Box(86, 36, C_OLIVE, C_SAND, C_SAND));
     s.Frame(kJoinButtonFrame, {{join, 0, 0}});
     s.Frame(kJoinButtonFrame + 1, {{joinOn, 0, 0}});
@@ -394,19 +395,21 @@ datakit::Bytes MenuBackgroundSprite() {
     auto lower = Tiled(dusk, 160, 40, 0, 160, 480, 160);
     backdrop.insert(backdrop.end(), lower.begin(), lower.end());
     s.Frame(0, backdrop);
-    // Far hills, 480 px repeated twice so the layer can slide one screen to the left.
+    // Far hills, 480 px repeated twice so the layer can slide one screen to the left. The
+    // pages' texts stand over the hills and the haze where a page has no plate of its own:
+    // their colours are dark enough for every text colour of the pages.
     int far = s.Module(240, 80, [](int x, int y) {
         int top = 40 + (x % 120 < 60 ? x % 120 : 120 - x % 120) / 2;
-        return y >= top ? C_OLIVE : C_NONE;
+        return y >= top ? C_MOON_RIM : C_NONE;
     });
     s.Frame(1, Tiled(far, 240, 80, 0, 170, 960, 80));
     int near = s.Module(160, 70, [](int x, int y) {
         int top = 20 + ((x * 7) % 160 < 80 ? (x * 7) % 160 : 160 - (x * 7) % 160) / 4;
-        return y >= top ? C_GREEN : C_NONE;
+        return y >= top ? C_FIELD : C_NONE;
     });
     s.Frame(2, Tiled(near, 160, 70, 0, 250, 960, 70));
     // Overlay: a thin band of haze across the horizon.
-    int haze = s.Module(240, 6, [](int x, int) { return x % 4 == 0 ? C_KHAKI : C_NONE; });
+    int haze = s.Module(240, 6, [](int x, int) { return x % 4 == 0 ? C_OLIVE : C_NONE; });
     s.Frame(3, Tiled(haze, 240, 6, 0, 160, 480, 6));
     // The title bar: one box across the screen, drawn as two halves (a piece is at most 255
     // pixels wide) that leave no seam under the centred title.
@@ -581,7 +584,9 @@ datakit::Bytes MenuSprite() {
     s.Frame(57, {{toggleOff, 0, 0}});
     s.Frame(58, {{line, 40, 0}});
     AddMultiplayerMenuFrames(s);
-    s.Frame(38, {{bottomOn, 0, 0}});  // the leaderboard's active tab
+    // The leaderboard's active tab: the pressed look's border on a dark face, which its label
+    // (in the entries' colour, not the pressed one's) reads on.
+    s.Frame(38, {{s.Module(120, 38, Box(120, 38, C_DARK, C_SAND, C_SAND)), 0, 0}});
     s.Frame(60, {{popup, 0, 0}});
     s.Frame(61, {{okButton, 100, 106}});
     s.Frame(62, {{arrowUp, 0, 0}});
