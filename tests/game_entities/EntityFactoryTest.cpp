@@ -122,7 +122,10 @@ protected:
         game->FreeLevelEntities();
         delete game->m_levelFile;
         game->m_levelFile = LoadKelda(LevelTemplates(), records);
-        game->InitLevelEntities();
+        // As the loader makes them: half the records in one turn, the rest in the next.
+        game->BeginLevelEntities();
+        game->MakeFileEntities(game->m_fileEntityCount / 2);
+        game->FinishLevelEntities();
     }
     std::unique_ptr<RecordingMain> game;
 };
