@@ -49,6 +49,14 @@ protected:
         box.m_game = game.get();
     }
     CMessage& M() { return *box.m_message; }
+    // The full-screen text page's layout: its text box (3), headline (5) and loading label (6).
+    void SetTextPageLayout() {
+        std::vector<datakit::GuiItem> page(7, GraphItem(0, 0, 0, -1, -1, 0));
+        page[3] = datakit::TouchArea(40, 100, 400, 150);
+        page[5] = datakit::TouchArea(40, 20, 400, 30);
+        page[6] = datakit::TouchArea(300, 280, 150, 30);
+        SetLayout(40, page);
+    }
     // Updates until elapsed reaches ms (frame step 10).
     void RunTo(int ms) {
         game->m_frameTime = 10;
@@ -233,11 +241,7 @@ TEST_F(MessageBox, LongTextsAreCutToTheBuffer) {
 }
 
 TEST_F(MessageBox, TextPageWithoutTitleDrawsHeadlineAndLoadingTextOnly) {
-    std::vector<datakit::GuiItem> page(7, GraphItem(0, 0, 0, -1, -1, 0));
-    page[3] = datakit::TouchArea(40, 100, 400, 150);
-    page[5] = datakit::TouchArea(40, 20, 400, 30);
-    page[6] = datakit::TouchArea(300, 280, 150, 30);
-    SetLayout(40, page);
+    SetTextPageLayout();
     game->m_loadStep = 6;
     game->RenderMessage(-1, 269, 323, 295, -1, false, true);
     EXPECT_EQ("", Text(0));
@@ -255,11 +259,7 @@ TEST_F(MessageBox, TextPageWithoutTitleDrawsHeadlineAndLoadingTextOnly) {
 // picture under a headline; without a headline, or on a picture of one frame, the picture alone.
 // (The difficulty page shows frame 0 alone, so its buttons stand on the picture, not on a plate.)
 TEST_F(MessageBox, TheHeadlinesPlateIsDrawnOnlyUnderAHeadline) {
-    std::vector<datakit::GuiItem> page(7, GraphItem(0, 0, 0, -1, -1, 0));
-    page[3] = datakit::TouchArea(40, 100, 400, 150);
-    page[5] = datakit::TouchArea(40, 20, 400, 30);
-    page[6] = datakit::TouchArea(300, 280, 150, 30);
-    SetLayout(40, page);
+    SetTextPageLayout();
     struct Case {
         char const* name;
         int frames, headline;

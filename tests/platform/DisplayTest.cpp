@@ -165,11 +165,13 @@ std::vector<uint8_t> DrawnPresentation(GLProcs const& gl, GLuint targetTexture) 
     return rgb;
 }
 
-GLuint TargetTexture(GLProcs const& gl) {
-    GLint targetTexture = 0;
-    gl.attachment(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES,
-                  &targetTexture);
-    return static_cast<GLuint>(targetTexture);
+// The texture the target's framebuffer draws into (call under ASSERT_NO_FATAL_FAILURE).
+void FindTargetTexture(GLProcs const& gl, GLuint* texture) {
+    ASSERT_NE(gl.attachment, nullptr);
+    GLint name = 0;
+    gl.attachment(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES, &name);
+    ASSERT_NE(name, 0);
+    *texture = static_cast<GLuint>(name);
 }
 
 // Fills the whole target, top row first, R G B A bytes a pixel.
@@ -186,9 +188,8 @@ void FillTarget(GLuint targetTexture, std::vector<uint8_t> const& rgbaTopFirst) 
 
 TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
     GLProcs const gl;
-    ASSERT_NE(gl.attachment, nullptr);
-    GLuint const targetTexture = TargetTexture(gl);
-    ASSERT_NE(targetTexture, 0u);
+    GLuint targetTexture = 0;
+    ASSERT_NO_FATAL_FAILURE(FindTargetTexture(gl, &targetTexture));
     int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
     std::vector<uint8_t> pattern(static_cast<size_t>(TW) * TH * 4);
     for (int y = 0; y < TH; ++y) {
@@ -225,9 +226,8 @@ TEST_F(DisplayTest, ThePresentedPictureIsTheTargetDrawnTurnedTexelForPixel) {
 // colour. A nearest-texel pick drops every third row and column whole.
 TEST_F(DisplayTest, UprightEveryOnePixelLineOfThePageReachesTheWindow) {
     GLProcs const gl;
-    ASSERT_NE(gl.attachment, nullptr);
-    GLuint const targetTexture = TargetTexture(gl);
-    ASSERT_NE(targetTexture, 0u);
+    GLuint targetTexture = 0;
+    ASSERT_NO_FATAL_FAILURE(FindTargetTexture(gl, &targetTexture));
     int const TW = DisplayEGL::kTargetWidth, TH = DisplayEGL::kTargetHeight;
     int const left = 133, width = 213, H = DisplayEGL::kWindowHeight;
     auto presentedRed = [](int x, int y) {

@@ -73,40 +73,34 @@ void DrawWatched(std::set<GLuint> const& fontTextures, bool letters, std::functi
     s_fonts = nullptr;
 }
 
-Picture LandscapeTarget() {
-    enum { kH = DisplayEGL::kTargetHeight, kW = DisplayEGL::kTargetWidth };
+// The target read back as a w x h picture, top row first: picture pixel (x, y) is the
+// target's pixel at the read-back index `from(x, y)` (GL rows count from the bottom).
+template <typename From>
+Picture TargetAs(int w, int h, From from) {
     std::vector<uint8_t> const target = ReadTarget();
     Picture screen;
-    screen.w = kH;
-    screen.h = kW;
-    screen.rgb.resize(static_cast<size_t>(kW) * kH * 3);
-    // Screen (x, y) is the target's pixel (319 - y, x) from its top left; GL rows count from
-    // the bottom.
-    for (int y = 0; y < kW; ++y) {
-        for (int x = 0; x < kH; ++x) {
-            size_t const from = (static_cast<size_t>(kH - 1 - x) * kW + (kW - 1 - y)) * 4;
-            size_t const to = (static_cast<size_t>(y) * kH + x) * 3;
-            for (int c = 0; c < 3; ++c) screen.rgb[to + c] = target[from + c];
+    screen.w = w;
+    screen.h = h;
+    screen.rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            size_t const at = from(x, y) * 4;
+            size_t const to = (static_cast<size_t>(y) * w + x) * 3;
+            for (int c = 0; c < 3; ++c) screen.rgb[to + c] = target[at + c];
         }
     }
     return screen;
 }
 
+Picture LandscapeTarget() {
+    enum { kH = DisplayEGL::kTargetHeight, kW = DisplayEGL::kTargetWidth };
+    // Screen (x, y) is the target's pixel (319 - y, x) from its top left.
+    return TargetAs(kH, kW, [](int x, int y) { return static_cast<size_t>(kH - 1 - x) * kW + (kW - 1 - y); });
+}
+
 Picture UprightTarget() {
     enum { kH = DisplayEGL::kTargetHeight, kW = DisplayEGL::kTargetWidth };
-    std::vector<uint8_t> const target = ReadTarget();
-    Picture screen;
-    screen.w = kW;
-    screen.h = kH;
-    screen.rgb.resize(static_cast<size_t>(kW) * kH * 3);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            size_t const from = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
-            size_t const to = (static_cast<size_t>(y) * kW + x) * 3;
-            for (int c = 0; c < 3; ++c) screen.rgb[to + c] = target[from + c];
-        }
-    }
-    return screen;
+    return TargetAs(kW, kH, [](int x, int y) { return static_cast<size_t>(kH - 1 - y) * kW + x; });
 }
 
 void Keep(Picture const& p, std::string const& name) {

@@ -827,7 +827,6 @@ protected:
             }
         EXPECT_TRUE(datakit::WriteFile(std::string(dir) + "/" + name + ".png", c.Png()));
     }
-    void Reply(int fid, std::string const& payload) { server.Reply(std::to_string(fid), datakit::WebReply('f', fid, true, {payload})); }
     void Pump(CNuvelo& overlay) {
         ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [] {
             return !NuveloState::m_sk_user->IsRequestInProgress() && !NuveloState::m_sk_userFriend->IsRequestInProgress();
@@ -839,15 +838,7 @@ protected:
 TEST_F(FriendsOnTarget, TheListDetailAndComparisonAreDrawnFromTheSampleData) {
     CNuvelo overlay(nullptr, nullptr, nullptr, 0, nullptr, true);
     overlay.Initialize();
-    for (auto* c : std::initializer_list<nuvelo::SkarnWebComponent*>{NuveloState::m_sk_user, NuveloState::m_sk_userFriend}) {
-        c->SetUID("42");
-    }
-    datakit::NvlUserInfo me;
-    me.number = "42";
-    me.name = "Corporal";
-    me.totalTrophy = 640;
-    NuveloState::m_sk_user->sendGetUserInfo(nullptr);
-    Reply(81, datakit::NvlUserInfoFields(me));
+    AnswerAsCorporal({NuveloState::m_sk_user, NuveloState::m_sk_userFriend});
     std::vector<NvlFriend> pals = {Pal("Ann_Marsh", 2, "4.5"), Pal("Bertrand", 3, "3"), Pal("Chiara", 1, "1.5"),
                                    Pal("Dmitri", 4, "0"), Pal("Ellen", 1, "2")};
     pals[0].country = "GB";

@@ -35,9 +35,6 @@ namespace {
 
 class OverlayPagesReadable : public SampleOnTargetTest {
 protected:
-    void Reply(int fid, std::string const& payload) {
-        server.Reply(std::to_string(fid), datakit::WebReply('f', fid, true, {payload}));
-    }
     // Frames until the overlay's web requests are answered, then a few more (fades, lists).
     void Settle(CNuvelo& overlay) {
         ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [] {
@@ -122,16 +119,7 @@ TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     overlay.PopNuveloState(false);
     overlay.Update();
 
-    for (auto* c : std::initializer_list<nuvelo::SkarnWebComponent*>{NuveloState::m_sk_user, NuveloState::m_sk_userFriend,
-                                                                     NuveloState::m_sk_message}) {
-        c->SetUID("42");
-    }
-    datakit::NvlUserInfo me;
-    me.number = "42";
-    me.name = "Corporal";
-    me.totalTrophy = 640;
-    NuveloState::m_sk_user->sendGetUserInfo(nullptr);
-    Reply(81, datakit::NvlUserInfoFields(me));
+    AnswerAsCorporal({NuveloState::m_sk_user, NuveloState::m_sk_userFriend, NuveloState::m_sk_message});
     ASSERT_NO_FATAL_FAILURE(Settle(overlay));
 
     auto* menu = new NuveloStateMenu(&overlay);

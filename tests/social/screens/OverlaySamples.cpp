@@ -8,9 +8,12 @@
 #include <cstdlib>
 
 #include "platform/display/DisplayEGL.h"
+#include "social/Online/NuveloUser.h"
 #include "social/shell/NuveloState.h"
 #include "tools/datakit/DataKit.h"
+#include "tools/datakit/formats/NuveloMenuReplies.h"
 #include "tools/datakit/formats/NuveloWriters.h"
+#include "tools/datakit/formats/OnlineConfig.h"
 
 void LinkSamplePacks(std::string const& dir, std::vector<char const*> const& packs) {
     char const* data = getenv("CORVANE_TEST_DATA");
@@ -92,4 +95,18 @@ void SampleOnTargetTest::SetUp() {
 void SampleOnTargetTest::TearDown() {
     NuveloState::ResetSharedForTests();
     OnlineTest::TearDown();
+}
+
+void SampleOnTargetTest::Reply(int fid, std::string const& payload) {
+    server.Reply(std::to_string(fid), datakit::WebReply('f', fid, true, {payload}));
+}
+
+void SampleOnTargetTest::AnswerAsCorporal(std::vector<nuvelo::SkarnWebComponent*> const& components) {
+    for (nuvelo::SkarnWebComponent* c : components) c->SetUID("42");
+    datakit::NvlUserInfo me;
+    me.number = "42";
+    me.name = "Corporal";
+    me.totalTrophy = 640;
+    NuveloState::m_sk_user->sendGetUserInfo(nullptr);
+    Reply(81, datakit::NvlUserInfoFields(me));
 }

@@ -47,6 +47,10 @@ protected:
     char m_token[8] = "t";
 };
 
+namespace nuvelo {
+class SkarnWebComponent;
+}
+
 // The overlay made by the test on the sample packs against the test web server, drawn into the
 // GL target: the program folder holds the packs and an "oconf.bar" naming the server; the
 // shared online objects start and end clean.
@@ -55,4 +59,9 @@ protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
+    // The web service's next answer to function `fid`: a success holding `payload`.
+    void Reply(int fid, std::string const& payload);
+    // The player signed in as number 42, "Corporal", 640 trophies: the components given take
+    // his number and the user information he asks for is answered.
+    void AnswerAsCorporal(std::vector<nuvelo::SkarnWebComponent*> const& components);
 };
