@@ -1351,3 +1351,40 @@ TEST(AutoPlayerSkills, AFallStartsTheCountOfBeingHeldOnTheWayAgain) {
     EXPECT_EQ(1, player.deaths);
     EXPECT_LT(widest, 30.0f) << "kept to the way's heading";
 }
+
+// The front end as the sample data lays it out: the main menu (New game, Campaigns, ...) and
+// the difficulty page (Recruit, Soldier, Veteran, back). A new game takes New game, a level's
+// goal the campaigns page; both then Soldier.
+TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
+    auto page = [](std::vector<std::pair<int, int>> const& rows) {
+        PlayerView v;
+        v.state = GS_MENUS;
+        for (std::pair<int, int> const& r : rows) {
+            v.rows[v.rowCount++] = PlayerView::Row{r.first, true, static_cast<int16_t>(r.second)};
+            v.pageAreas |= uint64_t(1) << r.second;
+            v.pageRect[r.second] = PlayerView::Rect{60, static_cast<int16_t>(40 * r.second), 360, 38};
+        }
+        return v;
+    };
+    PlayerView const mainMenu = page({{2, 5}, {49, 6}, {16, 7}, {11, 8}, {5, 9}});
+    PlayerView const difficulty = page({{236, 3}, {237, 4}, {238, 5}, {168, 6}});
+    struct Case {
+        AutoPlayer::Goal goal;
+        int mainMenuArea;
+    } const cases[] = {{AutoPlayer::Goal{AutoPlayer::Goal::kNewGame, -1, 237, false}, 5},
+                       {AutoPlayer::Goal{44, -1, 237, false}, 6}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.goal.levelText);
+        AutoPlayer player(c.goal);
+        // The tap on the page once it has stood a while, at the middle of the row's area.
+        auto tapped = [&player](PlayerView const& v) {
+            for (int frame = 0; frame < 60; ++frame) {
+                for (HandInput const& in : Answer(v, &player))
+                    if (in.kind == HandInput::kDown) return in.y;
+            }
+            return -1;
+        };
+        EXPECT_EQ(40 * c.mainMenuArea + 19, tapped(mainMenu));
+        EXPECT_EQ(40 * 4 + 19, tapped(difficulty));
+    }
+}
