@@ -1118,10 +1118,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
     // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
     // let go till the button's tap is over.
-    bool const zoomIn = v.onFoot && !m_goal.onePointer && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
+    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
                         onHim && !low && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
     if (zoomIn || m_zoomTapping) {
-        Aim(dx, dy, locked, out);
+        // (With one pointer the look is let go for the tap: he is on him already.)
+        if (m_goal.onePointer) LiftLook(out);
+        else Aim(dx, dy, locked, out);
         Fire(false, v, out);
         Keys("", out);
         if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) m_zoomTapping = true;

@@ -1240,12 +1240,20 @@ TEST(AutoPlayerSkills, BeforeClimbingInHeLooksAllRoundAndFightsOneSeenFirst) {
 // One far off, the crosshair on him and not red (beyond the rifle's reach): the stick and the
 // trigger let go, the zoom button tapped, and in the aim view (which draws him as much taller
 // as it brings him nearer) he is fired at from a stand; once no one is left in sight, out of
-// it again. Not so where the button is not shown: he fights on from the plain view.
+// it again. Not so where the button is not shown: he fights on from the plain view. With one
+// pointer (a mouse) the same, the look let go before the tap.
 TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
     const int kZoomArea = 7;
-    for (bool button : {true, false}) {
-        SCOPED_TRACE(button ? "the zoom button shown" : "no zoom button");
-        AutoPlayer player{AutoPlayer::Goal{}};
+    struct Case {
+        bool onePointer, button;
+    } const cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (Case const& c : cases) {
+        bool const button = c.button, onePointer = c.onePointer;
+        SCOPED_TRACE(testing::Message() << (onePointer ? "one pointer, " : "fingers, ")
+                                        << (button ? "the zoom button shown" : "no zoom button"));
+        AutoPlayer::Goal goal;
+        goal.onePointer = onePointer;
+        AutoPlayer player{goal};
         PlayerView v = Playing();
         if (button) {
             v.hudAreas |= uint64_t(1) << kZoomArea;
@@ -1263,8 +1271,13 @@ TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
         for (; frame < 60 && tapFrame < 0; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
             std::vector<HandInput> const out = Answer(v, &player);
-            if (zoomTapped(out)) tapFrame = frame;
-            else walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+            if (zoomTapped(out)) {
+                tapFrame = frame;
+                for (HandInput const& in : out)
+                    if (onePointer && in.finger == LookFinger::kFinger) EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+            } else {
+                walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+            }
         }
         if (!button) {
             EXPECT_LT(tapFrame, 0);

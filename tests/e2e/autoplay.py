@@ -294,7 +294,9 @@ def run(name, levels, goal, campaign):
         if level in reported:
             return
         reported.append(level)
-        print("%s: %s (%d of %d)" % (name, level.line(), len(reported), len(levels)), flush=True)
+        faults = level.faults(True)  # (the next mission is judged once its play begins)
+        print("%s: %s (%d of %d)%s" % (name, level.line(), len(reported), len(levels),
+                                       "; short of a win: " + "; ".join(faults) if faults else ""), flush=True)
 
     if campaign:
         def done():
