@@ -1130,7 +1130,9 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         else Note(v, "stand for the aim view");
         return;
     }
-    if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
+    // (On a gun that rides a moving vehicle he drifts off the crosshair while it fires: a gun's
+    // rounds tell only on him, and off him it is aimed again.)
+    if (m_goal.onePointer && (trigger || (m_fireDown && (onAGun ? onHim : nearHim) && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
         LiftLook(out);

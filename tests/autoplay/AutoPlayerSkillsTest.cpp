@@ -1401,3 +1401,40 @@ TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
         EXPECT_EQ(40 * 4 + 19, tapped(difficulty));
     }
 }
+
+// With one pointer on a gun that rides a moving vehicle: he fires while the crosshair is on the
+// enemy, and once the ride carries him off it (still near it) the trigger is let go and the look
+// brings it back onto him; a gun's rounds tell only on him. On foot, near him is enough to fire on
+// (the game's aim follows the locked crosshair).
+TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDriftsOffIt) {
+    for (bool onFoot : {false, true}) {
+        SCOPED_TRACE(onFoot ? "on foot" : "on a gun");
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.onFoot = onFoot;
+        if (!onFoot) v.clip = v.clipSize = -1;  // a belt, no clip
+        v.crossLocked = onFoot;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 180, 60, false, false};
+        bool fired = false;
+        for (int frame = 0; frame < 10 && !fired; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            fired = Pressed(Answer(v, &player), kFireFinger);
+        }
+        ASSERT_TRUE(fired) << "fired with the crosshair on him";
+        v.seen[0].x = 240 + 40;  // carried off him, still near him
+        v.crossLocked = false;
+        bool let = false, looked = false;
+        for (int frame = 10; frame < 14; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player)) {
+                let = let || (in.kind == HandInput::kUp && in.finger == kFireFinger);
+                looked = looked || (in.finger == LookFinger::kFinger && in.kind != HandInput::kUp);
+            }
+        }
+        EXPECT_EQ(!onFoot, let);
+        EXPECT_EQ(!onFoot, looked);
+    }
+}
