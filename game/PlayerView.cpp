@@ -77,6 +77,9 @@ void FillMenu(Main& game, PlayerView& v) {
         if (entry & Main::MENU_HIDDEN) continue;
         PlayerView::Row& row = v.rows[v.rowCount++];
         row.textId = entry & Main::MENU_TEXT_MASK;
+        // The main menu's first entry reads "Continue" while a game is saved and "New game"
+        // otherwise, as the page draws it.
+        if (row.textId == 1 && game.m_continueLevelId == -1) row.textId = 2;
         row.open = (entry & Main::MENU_DISABLED) == 0;
         row.area = static_cast<int16_t>(game.m_firstRowArea + k);
     }

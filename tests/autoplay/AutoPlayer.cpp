@@ -1118,17 +1118,21 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
     // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
     // let go till the button's tap is over.
-    bool const zoomIn = v.onFoot && !m_goal.onePointer && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
+    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
                         onHim && !low && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
     if (zoomIn || m_zoomTapping) {
-        Aim(dx, dy, locked, out);
+        // (With one pointer the look is let go for the tap: he is on him already.)
+        if (m_goal.onePointer) LiftLook(out);
+        else Aim(dx, dy, locked, out);
         Fire(false, v, out);
         Keys("", out);
         if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) m_zoomTapping = true;
         else Note(v, "stand for the aim view");
         return;
     }
-    if (m_goal.onePointer && (trigger || (m_fireDown && nearHim && v.reloading < 0.0f))) {
+    // (On a gun that rides a moving vehicle he drifts off the crosshair while it fires: a gun's
+    // rounds tell only on him, and off him it is aimed again.)
+    if (m_goal.onePointer && (trigger || (m_fireDown && (onAGun ? onHim : nearHim) && v.reloading < 0.0f))) {
         // The pointer on the fire button: the look let go first (the game's aim follows him
         // while the crosshair is red).
         LiftLook(out);

@@ -63,8 +63,11 @@ struct LookFinger {
 class AutoPlayer {
 public:
     // The level to play: its row on the campaign pages (its name's text id), the campaign
-    // page that lists it (-1: the campaigns page itself) and the difficulty row's text.
+    // page that lists it (-1: the campaigns page itself) and the difficulty row's text. A new
+    // game: levelText kNewGame (the main menu's "New game", which leads to the difficulty and
+    // the campaign's first level) and no campaign page.
     struct Goal {
+        static constexpr int kNewGame = 2;
         int levelText = 44;
         int campaignText = -1;
         int difficultyText = 237;  // Soldier

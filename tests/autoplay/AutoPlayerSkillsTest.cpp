@@ -1240,12 +1240,20 @@ TEST(AutoPlayerSkills, BeforeClimbingInHeLooksAllRoundAndFightsOneSeenFirst) {
 // One far off, the crosshair on him and not red (beyond the rifle's reach): the stick and the
 // trigger let go, the zoom button tapped, and in the aim view (which draws him as much taller
 // as it brings him nearer) he is fired at from a stand; once no one is left in sight, out of
-// it again. Not so where the button is not shown: he fights on from the plain view.
+// it again. Not so where the button is not shown: he fights on from the plain view. With one
+// pointer (a mouse) the same, the look let go before the tap.
 TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
     const int kZoomArea = 7;
-    for (bool button : {true, false}) {
-        SCOPED_TRACE(button ? "the zoom button shown" : "no zoom button");
-        AutoPlayer player{AutoPlayer::Goal{}};
+    struct Case {
+        bool onePointer, button;
+    } const cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (Case const& c : cases) {
+        bool const button = c.button, onePointer = c.onePointer;
+        SCOPED_TRACE(testing::Message() << (onePointer ? "one pointer, " : "fingers, ")
+                                        << (button ? "the zoom button shown" : "no zoom button"));
+        AutoPlayer::Goal goal;
+        goal.onePointer = onePointer;
+        AutoPlayer player{goal};
         PlayerView v = Playing();
         if (button) {
             v.hudAreas |= uint64_t(1) << kZoomArea;
@@ -1263,8 +1271,13 @@ TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
         for (; frame < 60 && tapFrame < 0; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
             std::vector<HandInput> const out = Answer(v, &player);
-            if (zoomTapped(out)) tapFrame = frame;
-            else walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+            if (zoomTapped(out)) {
+                tapFrame = frame;
+                for (HandInput const& in : out)
+                    if (onePointer && in.finger == LookFinger::kFinger) EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+            } else {
+                walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
+            }
         }
         if (!button) {
             EXPECT_LT(tapFrame, 0);
@@ -1350,4 +1363,78 @@ TEST(AutoPlayerSkills, AFallStartsTheCountOfBeingHeldOnTheWayAgain) {
     }
     EXPECT_EQ(1, player.deaths);
     EXPECT_LT(widest, 30.0f) << "kept to the way's heading";
+}
+
+// The front end as the sample data lays it out: the main menu (New game, Campaigns, ...) and
+// the difficulty page (Recruit, Soldier, Veteran, back). A new game takes New game, a level's
+// goal the campaigns page; both then Soldier.
+TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
+    auto page = [](std::vector<std::pair<int, int>> const& rows) {
+        PlayerView v;
+        v.state = GS_MENUS;
+        for (std::pair<int, int> const& r : rows) {
+            v.rows[v.rowCount++] = PlayerView::Row{r.first, true, static_cast<int16_t>(r.second)};
+            v.pageAreas |= uint64_t(1) << r.second;
+            v.pageRect[r.second] = PlayerView::Rect{60, static_cast<int16_t>(40 * r.second), 360, 38};
+        }
+        return v;
+    };
+    PlayerView const mainMenu = page({{2, 5}, {49, 6}, {16, 7}, {11, 8}, {5, 9}});
+    PlayerView const difficulty = page({{236, 3}, {237, 4}, {238, 5}, {168, 6}});
+    struct Case {
+        AutoPlayer::Goal goal;
+        int mainMenuArea;
+    } const cases[] = {{AutoPlayer::Goal{AutoPlayer::Goal::kNewGame, -1, 237, false}, 5},
+                       {AutoPlayer::Goal{44, -1, 237, false}, 6}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.goal.levelText);
+        AutoPlayer player(c.goal);
+        // The tap on the page once it has stood a while, at the middle of the row's area.
+        auto tapped = [&player](PlayerView const& v) {
+            for (int frame = 0; frame < 60; ++frame) {
+                for (HandInput const& in : Answer(v, &player))
+                    if (in.kind == HandInput::kDown) return in.y;
+            }
+            return -1;
+        };
+        EXPECT_EQ(40 * c.mainMenuArea + 19, tapped(mainMenu));
+        EXPECT_EQ(40 * 4 + 19, tapped(difficulty));
+    }
+}
+
+// With one pointer on a gun that rides a moving vehicle: he fires while the crosshair is on the
+// enemy, and once the ride carries him off it (still near it) the trigger is let go and the look
+// brings it back onto him; a gun's rounds tell only on him. On foot, near him is enough to fire on
+// (the game's aim follows the locked crosshair).
+TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDriftsOffIt) {
+    for (bool onFoot : {false, true}) {
+        SCOPED_TRACE(onFoot ? "on foot" : "on a gun");
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.onFoot = onFoot;
+        if (!onFoot) v.clip = v.clipSize = -1;  // a belt, no clip
+        v.crossLocked = onFoot;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 180, 60, false, false};
+        bool fired = false;
+        for (int frame = 0; frame < 10 && !fired; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            fired = Pressed(Answer(v, &player), kFireFinger);
+        }
+        ASSERT_TRUE(fired) << "fired with the crosshair on him";
+        v.seen[0].x = 240 + 40;  // carried off him, still near him
+        v.crossLocked = false;
+        bool let = false, looked = false;
+        for (int frame = 10; frame < 14; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player)) {
+                let = let || (in.kind == HandInput::kUp && in.finger == kFireFinger);
+                looked = looked || (in.finger == LookFinger::kFinger && in.kind != HandInput::kUp);
+            }
+        }
+        EXPECT_EQ(!onFoot, let);
+        EXPECT_EQ(!onFoot, looked);
+    }
 }

@@ -3,6 +3,8 @@
 // KIND down, move, up, keydown or keyup), then "done FRAME". Its own notes go out as
 // "TRACE autoplay ..." lines. The player's suite turns the hands into X events.
 // usage: autoplay_hands LEVEL_TEXT CAMPAIGN_TEXT DIFFICULTY_TEXT OPEN_ALL
+// (the fields of AutoPlayer::Goal; LEVEL_TEXT 2 with CAMPAIGN_TEXT -1: a new game, whose
+// missions he plays one after another as the game brings them)
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>

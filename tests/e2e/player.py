@@ -50,6 +50,7 @@ GS_LEVEL_READY = 45
 GS_PLAYER_DEAD = 58
 GS_LEVEL_WON = 59
 GS_PAUSE = 70
+GS_END_SCREEN = 89
 GS_STATISTICS = 90
 
 # The death screen's first choice (continue from the last checkpoint), and the cut-scene's
@@ -311,9 +312,13 @@ def _written_data(writer):
 
 
 class Player:
-    def __init__(self, program, name="case", budget=90.0, lang="C.UTF-8", env=None):
+    def __init__(self, program, name="case", budget=90.0, lang="C.UTF-8", env=None, watch=None, unkept=()):
         """budget: the case's usual length in seconds; the watchdog that stops a hang is a few
-        times that."""
+        times that. watch: called with every trace event as it is read; the kinds named in
+        unkept go to it alone and are not kept in the trace (a play of hours writes a view line
+        every frame and a line of every soldier every second, more than a case can keep)."""
+        self.watch = watch
+        self.unkept = frozenset(unkept)
         self.program = os.path.abspath(program)
         self.name = name
         self.watchdog = max(budget, min(budget * WATCHDOG_FACTOR, WATCHDOG_MOST))
@@ -626,10 +631,15 @@ class Player:
         self.trace_pos += end + 1
         for line in data[:end + 1].decode("utf-8", "replace").splitlines():
             e = parse_trace_line(line)
-            if e is not None:
-                self.trace.append(e)
-                if e.kind == "frames":
-                    self._paced_by(e)
+            if e is None:
+                continue
+            if self.watch is not None:
+                self.watch(e)
+            if e.kind in self.unkept:
+                continue
+            self.trace.append(e)
+            if e.kind == "frames":
+                self._paced_by(e)
 
     def _paced_by(self, frames):
         """Takes the game's pace from a "frames count=N ... ms=T" line: N frames since the
