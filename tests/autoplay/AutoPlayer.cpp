@@ -83,6 +83,9 @@ namespace {
 const int kNearHeight = 110;
 const int kFarHeight = 38;
 const int kGrenadeHeight = 95;
+// This tall, nearer than about 560: a grenade thrown at him bursts within its own reach of the
+// thrower (about 500 round where it bursts), and one such throw cost the player his life.
+const int kOwnBlastHeight = 140;
 // This short, beyond about 1100 (a group that far is fought from cover).
 const int kFarFightHeight = 70;
 // This short, beyond about 400: a round fired there without the crosshair red goes wide, so
@@ -1182,10 +1185,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
             Note(v, "he does not fall: pass him by");
         }
     }
-    // Two or more near enough together: a grenade among them (only with open ground before
-    // him: one thrown at a solid close by comes back).
+    // Two or more near enough together, but not so near that the blast reaches back to him: a
+    // grenade among them (only with open ground before him: one thrown at a solid close by
+    // comes back).
     bool const openBefore = v.sight[PlayerView::kSights / 2] >= 450.0f;
-    if (beside > 0 && grenadeReady && enemy.height > kGrenadeHeight && openBefore && onHim) {
+    if (beside > 0 && grenadeReady && enemy.height > kGrenadeHeight && enemy.height < kOwnBlastHeight && openBefore &&
+        onHim) {
         ++grenades;
         m_grenadeWait = 300;
         Note(v, "throw a grenade at a group");

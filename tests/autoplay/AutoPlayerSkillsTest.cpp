@@ -155,6 +155,35 @@ bool TapsStrip(std::vector<HandInput> const& out, PlayerView const& v) {
     return false;
 }
 
+// Two standing together in a grenade's throw get one, unless they stand so near that its
+// blast reaches back to him (one thrown at a man a couple of paces off killed the player with
+// him, three times in one play of level 1).
+TEST(AutoPlayerSkills, AGrenadeGoesAmongAGroupOnlyBeyondItsOwnBlast) {
+    enum { kGrenadeArea = 4 };
+    struct Case {
+        int16_t height;
+        bool thrown;
+    } const cases[] = {{90, false}, {120, true}, {200, false}, {400, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.height);
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.hudAreas |= uint64_t(1) << kGrenadeArea;
+        v.hudRect[kGrenadeArea] = PlayerView::Rect{400, 100, 40, 40};
+        v.seenCount = 2;
+        v.seen[0] = PlayerView::Seen{240, 164, c.height, false, false};
+        v.seen[1] = PlayerView::Seen{static_cast<int16_t>(250 + c.height / 8), 164, c.height, false, false};
+        v.crossLocked = true;
+        bool thrown = false;
+        for (int frame = 0; frame < 40 && !thrown; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player))
+                thrown = thrown || (in.kind == HandInput::kDown && in.x == 420 && in.y == 120);
+        }
+        EXPECT_EQ(c.thrown, thrown);
+    }
+}
+
 // One far off (near the end of his reach): hit, he steps back out of it; not hit, he closes in
 // only once aimed at him a while without the crosshair turning red (he may be in the rifle's
 // reach already, and walking in while turning to him takes the player into his).

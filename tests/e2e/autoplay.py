@@ -7,7 +7,7 @@ it, and a finger still held lands again once the pointer is free.
 
 A level (AUTOPLAY_LEVEL=N): the level chosen from its campaign page on Soldier (levels past
 the first opened with the hidden sequence), won with enemies killed by the player's fire and
-hits taken from theirs, the statistics page, the next mission loaded.
+theirs aimed at him, the statistics page, the next mission loaded.
 
 The campaign (AUTOPLAY_CAMPAIGN=1): from the title through New game on Soldier, every mission
 in the order the game brings them, each judged as a level is, to the campaign's end page.
@@ -126,6 +126,7 @@ class Level:
         self.deaths = 0
         self.kills = 0              # enemies killed by the player's fire
         self.hits = 0               # hits taken from the enemy's
+        self.fired_on = 0           # the enemy's shots aimed at him or at what he drives
         self.checkpoints = []       # in the order crossed
 
     def in_order(self):
@@ -138,8 +139,8 @@ class Level:
             out.append("not won")
         if self.kills < 5:
             out.append("%d enemies killed by the player's fire, 5 wanted" % self.kills)
-        if self.hits < 1:
-            out.append("no hit from an enemy")
+        if self.fired_on < 1:
+            out.append("no enemy fired at him")
         if not self.in_order():
             out.append("checkpoints crossed out of order or none: %s" % self.checkpoints)
         if not last and self.won and not self.next_played:
@@ -150,16 +151,18 @@ class Level:
         wall = (self.won_wall if self.won_wall is not None else time.monotonic()) - self.wall
         play = ("%.1f min of play" % ((self.won_ms - self.play_ms) / 60000.0)
                 if self.won_ms is not None and self.play_ms is not None else "play not ended")
-        return ("level %d: %s, deaths %d, kills %d, hits taken %d, checkpoints %s%s, %.0f s wall, %s"
-                % (self.id, "won" if self.won else "not won", self.deaths, self.kills, self.hits, self.checkpoints,
-                   " in order" if self.in_order() else "", wall, play))
+        return ("level %d: %s, deaths %d, kills %d, enemy shots at him %d, hits taken %d, checkpoints %s%s, "
+                "%.0f s wall, %s" % (self.id, "won" if self.won else "not won", self.deaths, self.kills, self.fired_on,
+                                     self.hits, self.checkpoints, " in order" if self.in_order() else "", wall, play))
 
 
 class Referee:
     """Reads the game's trace as the player's suite gets it (Player's watch): the game's state,
     the levels played in turn and what each showed, the latest view line. The player's own
-    actors are his soldier and what he took control of; a hit counts as the enemy's only where
-    one of the other side fired it."""
+    actors are his soldier and what he took control of; a hit or a shot at him counts as the
+    enemy's only where one of the other side fired it. A win needs the enemy's fire aimed at him,
+    not its landing: the enemy's rounds miss as their aim has it, and a player who keeps moving
+    and in cover may win a level untouched."""
 
     def __init__(self):
         self.state = None
@@ -208,6 +211,10 @@ class Referee:
             by = e.int("by", -1)
             if e.int("change", 0) < 0 and by >= 0 and by not in self.mine and by not in self.allies:
                 level.hits += 1
+        elif kind == "shot":
+            by = e.int("owner", -1)
+            if e.int("target", -1) in self.mine and by >= 0 and by not in self.mine and by not in self.allies:
+                level.fired_on += 1
         elif kind == "player-dead":
             level.deaths += 1
         elif kind == "checkpoint":

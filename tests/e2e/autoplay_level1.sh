@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
 # The autoplayer wins level 1 on Soldier against the optimised program under Xvfb, by X events
-# alone (one pointer): enemies killed by its fire, hits taken, the checkpoint, the statistics
-# page and the next mission.
+# alone (one pointer): enemies killed by its fire and theirs aimed at him, the checkpoint, the
+# statistics page and the next mission.
 AUTOPLAY_LEVEL=1 exec python3 "$(dirname "$0")/autoplay.py" "$@"
