@@ -36,6 +36,8 @@ const int kTintText = 0xFDE6AC;
 const int kTintPrompt = 0xFFFFFF;
 const int kTintWarning = 0xFF0000;
 const int kTintTitle = 0xC90101;
+const int kBottomBarY = 290;     // the death screen's bottom bar
+const int kDeathTextMargin = 3;  // above the death text's lines, for the accents
 
 bool CutScenePlays(Main const& g) {
     return g.m_cinematicMgr != nullptr && g.m_cinematicMgr->m_running;
@@ -573,7 +575,7 @@ void Main::PaintIGDead() {
     }
     Font* title = m_fonts[1];
     DrawFillRect(0, 1.0f, 0, 0, 480, 30);
-    DrawFillRect(0, 1.0f, 0, 290, 480, 30);
+    DrawFillRect(0, 1.0f, 0, kBottomBarY, 480, 320 - kBottomBarY);
     PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
     if (!IsMultiplayerGame()) {
         Tint(m_titleFontSprite, kTintText);
@@ -601,9 +603,13 @@ void Main::PaintIGDead() {
         int y7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_Y);
         int w7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_W);
         int h7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_H);
+        int const anchor = Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM;
+        // A text of more lines than the bottom bar holds stands on the bar carried up behind
+        // it, never on the reddened scene.
+        int const top = y7 + h7 - title->GetStringWrappedPixelHeight(m_deathString, 410, anchor) - kDeathTextMargin;
+        if (top < kBottomBarY) DrawFillRect(0, 1.0f, 0, top, 480, kBottomBarY - top);
         Tint(m_titleFontSprite, kTintText);
-        title->DrawStringWrapped(m_deathString, 410, x7 + w7 / 2, y7 + h7, Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM,
-                                 false, 0, -1);
+        title->DrawStringWrapped(m_deathString, 410, x7 + w7 / 2, y7 + h7, anchor, false, 0, -1);
         title->SetAlpha(1.0f);
     }
 }
