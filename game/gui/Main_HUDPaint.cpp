@@ -38,6 +38,9 @@ const int kTintWarning = 0xFF0000;
 const int kTintTitle = 0xC90101;
 const int kBottomBarY = 290;     // the death screen's bottom bar
 const int kDeathTextMargin = 3;  // above the death text's lines, for the accents
+// The plate behind a HUD text that stands alone over play.
+const int kPlatePadding = 3;
+const float kPlateOpacity = 0.6f;
 
 bool CutScenePlays(Main const& g) {
     return g.m_cinematicMgr != nullptr && g.m_cinematicMgr->m_running;
@@ -211,9 +214,15 @@ void Main::PaintIGNormal() {
                              ItemParam(*this, SCREEN_HUD, 83, GUILevel::PARAM_Y) + 31, Font::ANCHOR_BOTTOM);
         }
         if (m_networkGame != nullptr && m_networkGame->m_matchPhase == 0) {
+            float const blink = Blink(static_cast<unsigned int>(m_gameTime), 2000);
+            unsigned short* waiting = GetString(65);
+            // The text stands over play: a dark plate behind it, fading with it.
+            int const w = text->GetLineWidth(waiting, 256) + 2 * kPlatePadding;
+            int const h = text->GetHeight() + 2 * kPlatePadding;
+            DrawFillRect(0x000000, kPlateOpacity * blink, 240 - w / 2, 308 - h / 2, w, h);
             Tint(m_textFontSprite, kTintText);
-            text->SetAlpha(Blink(static_cast<unsigned int>(m_gameTime), 2000));
-            text->DrawString(GetString(65), 240, 308, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER);
+            text->SetAlpha(blink);
+            text->DrawString(waiting, 240, 308, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER);
             text->SetAlpha(1.0f);
         }
     }

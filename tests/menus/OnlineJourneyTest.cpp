@@ -825,6 +825,10 @@ const contrast::Box kRefreshWaiting = {340, 272, 140, 48};
 
 // The HUD's button that shows the match's score table over play.
 const int kScoreTableButton = 33;
+// The pulsing "touch the screen" prompt of the loading page.
+const contrast::Box kPulsingPrompt = {100, 278, 280, 20};
+// The HUD's blinking texts come and go over two seconds of game time.
+const int kBlinkPeriod = 2000;
 // The HUD's texts under the score table's veil: the weapon panel's rounds and the blinking
 // "waiting for the match to start".
 std::vector<contrast::Box> const kHudUnderTheTable = {{165, 0, 150, 40}, {100, 296, 280, 24}};
@@ -929,8 +933,18 @@ TEST_F(OnlineJourneyTest, EveryLocalGamePageReadsAgainstItsBacking) {
     steps.push_back(Look("uniform", [](Main& g) { return Settled(g, MENU_ID_SKIN_SELECT); }));
     // The match: the host alone in play with the score table up, then the match's end page.
     steps.push_back(Entry("the uniform's continue", MENU_ID_SKIN_SELECT, 59));
+    steps.push_back(Look("match loaded", [](Main& g) { return g.m_state == GS_LEVEL_READY; }, {kPulsingPrompt}));
+    steps.back().turns = 6000;
     steps.push_back({"into play", [](Main& g) { return g.m_state == GS_LEVEL_READY; },
                      [](Main&, int& x, int& y) { x = 240, y = 160; }, nullptr, 6000, nullptr});
+    // The HUD before the match starts, its blinking "waiting for the match" at its fullest.
+    steps.push_back(Until("the match waiting for its start", [](Main& g) { return g.m_state == GS_PLAY && g.m_guiScreen == SCREEN_HUD; },
+                          [](Main& g) {
+                              int const time = g.m_gameTime;
+                              g.m_gameTime -= g.m_gameTime % kBlinkPeriod;
+                              LookAt(g, "match waiting for its start");
+                              g.m_gameTime = time;
+                          }));
     steps.push_back({"the score table's button", [](Main& g) { return g.m_state == GS_PLAY && g.m_guiScreen == SCREEN_HUD; },
                      [](Main& g, int& x, int& y) { AreaCentre(g, kScoreTableButton, x, y); }, nullptr, 600, nullptr});
     steps.push_back(Look("score table in play", [](Main& g) { return g.m_state == GS_PLAY && g.m_menu->m_scoreboardShown; },
