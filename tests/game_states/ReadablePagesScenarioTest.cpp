@@ -1,7 +1,9 @@
-// Every page a player meets on the way into the first level and over its play reads against
-// whatever is drawn behind its texts (tests/support/TextContrast.h): through the real loop on
-// the sample data, a text must keep at least 4.5:1 on every one of its letter pixels (3:1 for
-// the red titles of the title font, as large text).
+// Every page a player meets on the way into the first level, over its play and out of it (the
+// first start's language page, the menus, briefing and loading, the pages over play, the death
+// page, the campaign's end and the level's statistics) reads against whatever is drawn behind its
+// texts (tests/support/TextContrast.h): through the real loop on the sample data, a text must
+// keep at least 4.5:1 on every one of its letter pixels (3:1 for the red titles of the title
+// font, as large text).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -901,7 +901,8 @@ TEST_F(OnlineJourneyTest, EveryOnlinePageReadsAgainstItsBacking) {
 
 // The local-game pages of a LAN evening, by taps from the main menu: the local-game page, the
 // server list searching the network, and the host's way through the map, the match settings,
-// the side and the uniform.
+// the side and the uniform into the match: its loading page, the HUD before the start, the
+// score table over play and the match's end page.
 TEST_F(OnlineJourneyTest, EveryLocalGamePageReadsAgainstItsBacking) {
     auto const netInfo = g_netInfoQuery;
     g_netInfoQuery = [](char const*, NETinfo*) { return PDL_NOERROR; };

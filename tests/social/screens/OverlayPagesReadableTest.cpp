@@ -121,9 +121,10 @@ protected:
 
 }  // namespace
 
-// The login, the editor with its keyboard, the main menu with its notice and reputation
-// panels, the friends list and a friend's detail, the messages and one opened, the profile,
-// the trophies, a chat room with its closing question and the lost connection's message box.
+// The login, the terms page of a first sign-in, the editor with its keyboard, the main menu
+// with its notice and reputation panels and the trophy account question, the friends list and
+// a friend's detail, the messages and one opened, the profile, the trophies, a chat room with
+// its closing question and the lost connection's message box.
 // (A box's texts are read, not those of the dimmed screen behind it.)
 TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     char token[] = "t";
