@@ -36,6 +36,11 @@ const int kTintText = 0xFDE6AC;
 const int kTintPrompt = 0xFFFFFF;
 const int kTintWarning = 0xFF0000;
 const int kTintTitle = 0xC90101;
+const int kBottomBarY = 290;     // the death screen's bottom bar
+const int kDeathTextMargin = 3;  // above the death text's lines, for the accents
+// The plate behind a HUD text that stands alone over play.
+const int kPlatePadding = 3;
+const float kPlateOpacity = 0.6f;
 
 bool CutScenePlays(Main const& g) {
     return g.m_cinematicMgr != nullptr && g.m_cinematicMgr->m_running;
@@ -209,9 +214,15 @@ void Main::PaintIGNormal() {
                              ItemParam(*this, SCREEN_HUD, 83, GUILevel::PARAM_Y) + 31, Font::ANCHOR_BOTTOM);
         }
         if (m_networkGame != nullptr && m_networkGame->m_matchPhase == 0) {
+            float const blink = Blink(static_cast<unsigned int>(m_gameTime), 2000);
+            unsigned short* waiting = GetString(65);
+            // The text stands over play: a dark plate behind it, fading with it.
+            int const w = text->GetLineWidth(waiting, 256) + 2 * kPlatePadding;
+            int const h = text->GetHeight() + 2 * kPlatePadding;
+            DrawFillRect(0x000000, kPlateOpacity * blink, 240 - w / 2, 308 - h / 2, w, h);
             Tint(m_textFontSprite, kTintText);
-            text->SetAlpha(Blink(static_cast<unsigned int>(m_gameTime), 2000));
-            text->DrawString(GetString(65), 240, 308, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER);
+            text->SetAlpha(blink);
+            text->DrawString(waiting, 240, 308, Font::ANCHOR_HCENTER | Font::ANCHOR_VCENTER);
             text->SetAlpha(1.0f);
         }
     }
@@ -573,7 +584,7 @@ void Main::PaintIGDead() {
     }
     Font* title = m_fonts[1];
     DrawFillRect(0, 1.0f, 0, 0, 480, 30);
-    DrawFillRect(0, 1.0f, 0, 290, 480, 30);
+    DrawFillRect(0, 1.0f, 0, kBottomBarY, 480, 320 - kBottomBarY);
     PaintGraphItem(SCREEN_MENU_BG, 5, 0, 0, 1.0f);
     if (!IsMultiplayerGame()) {
         Tint(m_titleFontSprite, kTintText);
@@ -601,9 +612,13 @@ void Main::PaintIGDead() {
         int y7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_Y);
         int w7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_W);
         int h7 = ItemParam(*this, SCREEN_MENU_BG, 7, GUILevel::PARAM_H);
+        int const anchor = Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM;
+        // A text of more lines than the bottom bar holds stands on the bar carried up behind
+        // it, never on the reddened scene.
+        int const top = y7 + h7 - title->GetStringWrappedPixelHeight(m_deathString, 410, anchor) - kDeathTextMargin;
+        if (top < kBottomBarY) DrawFillRect(0, 1.0f, 0, top, 480, kBottomBarY - top);
         Tint(m_titleFontSprite, kTintText);
-        title->DrawStringWrapped(m_deathString, 410, x7 + w7 / 2, y7 + h7, Font::ANCHOR_HCENTER | Font::ANCHOR_BOTTOM,
-                                 false, 0, -1);
+        title->DrawStringWrapped(m_deathString, 410, x7 + w7 / 2, y7 + h7, anchor, false, 0, -1);
         title->SetAlpha(1.0f);
     }
 }

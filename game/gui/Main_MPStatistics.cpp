@@ -19,6 +19,8 @@ const int kRanks = 6;
 const int kFirstMPAchievement = 21;
 const int kLastMPAchievement = 25;
 const int kTextBuffer = 256;
+const int kRowHeight = 20;   // a player's row
+const int kPlateMargin = 4;  // of the table's plate over play, above and below its texts
 
 void Colour(Sprite* glyphs, unsigned int rgb) {
     if (glyphs != nullptr) glyphs->SetConstColor(static_cast<int>(rgb));
@@ -55,10 +57,19 @@ void Main::PaintMPStatistics(bool final) {
         return;
     }
     if (small == nullptr || large == nullptr) return;
-    if (m_state == GS_PLAY) DrawFillRect(0x000000, 0.5f, 0, 0, 480, 320);
     int const winner = final ? net->GetWinningTeam() : 0;
     bool const twoColumns = net->IsDominationMatch() && winner == 0;
     int y = twoColumns ? 55 : 40;
+    if (m_state == GS_PLAY) {
+        DrawFillRect(0x000000, 0.5f, 0, 0, 480, 320);
+        // Over play the table stands on a darker plate of its own: the veiled scene alone
+        // leaves its light texts too faint over a bright sky.
+        int sorted[NetworkGame::MAX_PLAYERS];
+        int bottom = y + 25 + kRowHeight * net->GetSortedPlayers(true, sorted);
+        if (!net->IsClassicDeathMatch()) bottom += 25 + 10 + 25 + kRowHeight * net->GetSortedPlayers(false, sorted);
+        int const top = y - kPlateMargin - (twoColumns ? large->GetHeight() : 0);
+        DrawFillRect(0x000000, 0.5f, 0, top, 480, bottom + kPlateMargin - top);
+    }
     int const K = twoColumns ? 330 : 290;
     int const D = 420;
     int const centreTop = Font::ANCHOR_HCENTER | kAnchorTop;
@@ -93,7 +104,7 @@ void Main::PaintMPStatistics(bool final) {
             __wsprintf(text, kTextBuffer, "%d", p->deaths);
             small->DrawString(text, D, y, centreTop);
             Colour(m_textFontSprite, kColourText);
-            y += 20;
+            y += kRowHeight;
         }
     };
     int slots[NetworkGame::MAX_PLAYERS];

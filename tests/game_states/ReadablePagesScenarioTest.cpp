@@ -1,7 +1,9 @@
-// Every page a player meets on the way into the first level and over its play reads against
-// whatever is drawn behind its texts (tests/support/TextContrast.h): through the real loop on
-// the sample data, a text must keep at least 4.5:1 on every one of its letter pixels (3:1 for
-// the red titles of the title font, as large text).
+// Every page a player meets on the way into the first level, over its play and out of it (the
+// first start's language page, the menus, briefing and loading, the pages over play, the death
+// page, the campaign's end and the level's statistics) reads against whatever is drawn behind its
+// texts (tests/support/TextContrast.h): through the real loop on the sample data, a text must
+// keep at least 4.5:1 on every one of its letter pixels (3:1 for the red titles of the title
+// font, as large text).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/GLDispatch.h"
 #include "game/Main.h"
+#include "game/entities/MC.h"
 #include "game/gui/CinematicMgr.h"
 #include "game/gui/GuiScreens.h"
 #include "game/gui/Menu.h"
@@ -41,6 +44,7 @@ struct Page {
     std::vector<contrast::Box> aside = {};
     // Where its lines are large text: the red titles.
     std::vector<contrast::Box> large = {{10, 0, 460, 40}};
+    bool fromMainMenu = false;  // opened once the main menu is up (the pages before come with the start)
 };
 
 // The HUD's objective and ammunition count under the veil of the pages over play.
@@ -53,9 +57,13 @@ void Push(Main& g, int menu, int screen) {
 }
 
 Text const kPageTitle = {"title", 10, 0, 460, 40, kTitle};
+// The pulsing "touch the screen" prompt of the loading and level-end pages.
+contrast::Box const kPulsingPrompt = {100, 278, 280, 20};
 
 std::vector<Page> const& Route() {
     static std::vector<Page> const route = {
+        // The first start on a platform language the game has no texts for.
+        {"language", [](Main&, int) {}, [](Main& g) { return OnScreen(g, GS_LANGUAGE, SCREEN_LANGUAGE); }, {}},
         {"new-game question",
          [](Main& g, int turn) {
              if (turn != 1) return;
@@ -63,7 +71,11 @@ std::vector<Page> const& Route() {
              Push(g, MENU_ID_CONFIRM_NEW_GAME, SCREEN_CONFIRM);
          },
          [](Main& g) { return OnScreen(g, GS_MENUS, SCREEN_CONFIRM); },
-         {kPageTitle, {"question", 60, 56, 360, 110, kBody}, {"yes", 60, 176, 360, 38, kBody}}},
+         {kPageTitle, {"question", 60, 56, 360, 110, kBody}, {"yes", 60, 176, 360, 38, kBody}},
+         false,
+         {},
+         {{10, 0, 460, 40}},
+         true},
         {"difficulty",
          [](Main& g, int turn) {
              if (turn == 1) g.m_menu->ChangeMenu(MENU_ID_DIFFICULTY, SCREEN_DIFFICULTY, -1);
@@ -86,7 +98,7 @@ std::vector<Page> const& Route() {
         {"level ready", [](Main&, int) {}, [](Main& g) { return g.m_state == GS_LEVEL_READY; },
          {{"headline", 20, 44, 440, 36, kBody}, {"title and text", 20, 90, 440, 172, kBody}},
          false,
-         {{100, 278, 280, 20}}},  // the pulsing "touch the screen" prompt
+         {kPulsingPrompt}},
         {"pause",
          [](Main& g, int turn) {
              if (g.m_state == GS_LEVEL_READY) Tap(turn % 40 - 10);
@@ -133,9 +145,29 @@ std::vector<Page> const& Route() {
          },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_CONFIRM); },
          {kPageTitle, {"question", 60, 56, 360, 110, kBody}, {"no", 60, 220, 360, 38, kBody}}, true},
+        // Back in play from the question, the soldier falls: the death page over the reddened scene.
+        {"death",
+         [](Main& g, int turn) {
+             if (g.m_state == GS_PAUSE) {
+                 if (turn % 8 == 1) PushKey(true, SDLK_ESCAPE);
+                 if (turn % 8 == 3) PushKey(false, SDLK_ESCAPE);
+             } else if (g.m_state == GS_PLAY && g.m_mc != nullptr && g.m_mc->m_life > 0) {
+                 g.m_mc->UpdateLife(-g.m_mc->m_life, -9999, -1, true);
+             }
+         },
+         [](Main& g) { return g.m_state == GS_PLAYER_DEAD && g.m_redOverlay >= 0.4f - 1e-5f; },
+         {}},
         {"end of the campaign", [](Main& g, int turn) { if (turn == 1) g.setState(GS_END_SCREEN); },
          [](Main& g) { return g.m_state == GS_END_SCREEN; },
-         {{"thanks", 20, 78, 440, 26, kBody}, {"title and text", 20, 104, 440, 158, kBody}}},
+         {{"thanks", 20, 78, 440, 26, kBody}, {"title and text", 20, 104, 440, 158, kBody}},
+         false,
+         {kPulsingPrompt}},
+        // A tap brings the level's statistics; another shows every row at once.
+        {"statistics", [](Main& g, int turn) { if (g.m_state == GS_END_SCREEN || g.m_statsRow < 6) Tap(turn % 20 - 5); },
+         [](Main& g) { return g.m_state == GS_STATISTICS && g.m_statsRow >= 6; },
+         {},
+         false,
+         {kPulsingPrompt}},
     };
     return route;
 }
@@ -159,7 +191,8 @@ protected:
 };
 
 TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
-    setenv("LANG", "en_US.UTF-8", 1);
+    // A language the game has no texts for: the first start asks for one.
+    setenv("LANG", "xx_XX.UTF-8", 1);
     static std::vector<Seen> seen;
     static size_t next;
     static int turn, upFor, titleTurn, lastState, lastScreen;
@@ -185,9 +218,14 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
             Tap(++titleTurn % 40 - 5);
             return;
         }
-        bool const atMainMenu = game->m_state == GS_MENUS && game->m_guiScreen == SCREEN_MAIN_MENU && !game->m_listFading;
-        if (next == 0 && turn == 0 && !atMainMenu) return;
+        // The language page seen, English is chosen.
+        if (game->m_state == GS_LANGUAGE && next > 0) {
+            TapArea(*game, SCREEN_LANGUAGE, 3, ++titleTurn % 40 - 5);
+            return;
+        }
         Page const& page = Route()[next];
+        bool const atMainMenu = game->m_state == GS_MENUS && game->m_guiScreen == SCREEN_MAIN_MENU && !game->m_listFading;
+        if (page.fromMainMenu && turn == 0 && !atMainMenu) return;
         ++turn;
         if (!page.up(*game)) {
             upFor = 0;
@@ -221,7 +259,7 @@ TEST_F(ReadablePagesScenarioTest, EveryTextReadsAgainstItsBacking) {
     SCOPED_TRACE("states/screens: " + trail);
     ASSERT_EQ(Route().size(), seen.size()) << "the route stopped before the page " << Route()[seen.size()].name;
     for (Seen const& s : seen) {
-        contrast::ExpectReadable(s.page, s.shown, s.bare, s.texts);
+        if (!s.texts.empty()) contrast::ExpectReadable(s.page, s.shown, s.bare, s.texts);
         std::vector<contrast::Box> lines;
         contrast::ExpectEveryLineReadable(s.page, s.shown, s.bare, s.large, s.aside, &lines);
         contrast::ExpectNoLineAcross(s.page, lines, s.controls);

@@ -807,19 +807,31 @@ namespace {
 // letters): every line of text must read against what is drawn behind it (the titles at the
 // top as large text), but for the labels of controls drawn as unavailable (`inactive`); and
 // no line stands across the edge of one of the page's controls.
+void LookAt(Main& g, std::string const& page, std::vector<contrast::Box> const& inactive = {}) {
+    contrast::Picture const shown = contrast::DrawGame(g, true);
+    contrast::Picture const bare = contrast::DrawGame(g, false);
+    std::vector<contrast::Box> lines;
+    contrast::ExpectEveryLineReadable(page, shown, bare, {{10, 0, 460, 40}}, inactive, &lines);
+    contrast::ExpectNoLineAcross(page, lines, contrast::GameControls(g));
+}
+
 Step Look(std::string page, std::function<bool(Main&)> ready, std::vector<contrast::Box> inactive = {}) {
-    return Until(page, ready, [page, inactive](Main& g) {
-        contrast::Picture const shown = contrast::DrawGame(g, true);
-        contrast::Picture const bare = contrast::DrawGame(g, false);
-        std::vector<contrast::Box> lines;
-        contrast::ExpectEveryLineReadable(page, shown, bare, {{10, 0, 460, 40}}, inactive, &lines);
-        contrast::ExpectNoLineAcross(page, lines, contrast::GameControls(g));
-    });
+    return Until(page, ready, [page, inactive](Main& g) { LookAt(g, page, inactive); });
 }
 
 // The server list's refresh button, faded while the list waits for its answers (a touch on it
 // does nothing then).
 const contrast::Box kRefreshWaiting = {340, 272, 140, 48};
+
+// The HUD's button that shows the match's score table over play.
+const int kScoreTableButton = 33;
+// The pulsing "touch the screen" prompt of the loading page.
+const contrast::Box kPulsingPrompt = {100, 278, 280, 20};
+// The HUD's blinking texts come and go over two seconds of game time.
+const int kBlinkPeriod = 2000;
+// The HUD's texts under the score table's veil: the weapon panel's rounds and the blinking
+// "waiting for the match to start".
+std::vector<contrast::Box> const kHudUnderTheTable = {{165, 0, 150, 40}, {100, 296, 280, 24}};
 
 }  // namespace
 
@@ -889,7 +901,8 @@ TEST_F(OnlineJourneyTest, EveryOnlinePageReadsAgainstItsBacking) {
 
 // The local-game pages of a LAN evening, by taps from the main menu: the local-game page, the
 // server list searching the network, and the host's way through the map, the match settings,
-// the side and the uniform.
+// the side and the uniform into the match: its loading page, the HUD before the start, the
+// score table over play and the match's end page.
 TEST_F(OnlineJourneyTest, EveryLocalGamePageReadsAgainstItsBacking) {
     auto const netInfo = g_netInfoQuery;
     g_netInfoQuery = [](char const*, NETinfo*) { return PDL_NOERROR; };
@@ -919,6 +932,40 @@ TEST_F(OnlineJourneyTest, EveryLocalGamePageReadsAgainstItsBacking) {
     steps.push_back(Look("side", [](Main& g) { return Settled(g, MENU_ID_FACTION); }));
     steps.push_back(Entry("the side's continue", MENU_ID_FACTION, 57));
     steps.push_back(Look("uniform", [](Main& g) { return Settled(g, MENU_ID_SKIN_SELECT); }));
-    Run(script, 6000);
+    // The match: the host alone in play with the score table up, then the match's end page.
+    steps.push_back(Entry("the uniform's continue", MENU_ID_SKIN_SELECT, 59));
+    steps.push_back(Look("match loaded", [](Main& g) { return g.m_state == GS_LEVEL_READY; }, {kPulsingPrompt}));
+    steps.back().turns = 6000;
+    steps.push_back({"into play", [](Main& g) { return g.m_state == GS_LEVEL_READY; },
+                     [](Main&, int& x, int& y) { x = 240, y = 160; }, nullptr, 6000, nullptr});
+    // The HUD before the match starts, its blinking "waiting for the match" at its fullest.
+    steps.push_back(Until("the match waiting for its start", [](Main& g) { return g.m_state == GS_PLAY && g.m_guiScreen == SCREEN_HUD; },
+                          [](Main& g) {
+                              int const time = g.m_gameTime;
+                              g.m_gameTime -= g.m_gameTime % kBlinkPeriod;
+                              LookAt(g, "match waiting for its start");
+                              g.m_gameTime = time;
+                          }));
+    steps.push_back({"the score table's button", [](Main& g) { return g.m_state == GS_PLAY && g.m_guiScreen == SCREEN_HUD; },
+                     [](Main& g, int& x, int& y) { AreaCentre(g, kScoreTableButton, x, y); }, nullptr, 600, nullptr});
+    steps.push_back(Look("score table in play", [](Main& g) { return g.m_state == GS_PLAY && g.m_menu->m_scoreboardShown; },
+                         kHudUnderTheTable));
+    steps.push_back(Until("the match ends", [](Main& g) { return g.m_state == GS_PLAY; },
+                          [](Main& g) { g.SetMPEndMenu(true); }));
+    steps.push_back(Look("match end", [](Main& g) { return Settled(g, MENU_ID_MATCH_END) || (g.m_state == GS_PAUSE && g.m_currentMenu == MENU_ID_MATCH_END && !g.m_listFading); }));
+    // The page as a client whose host has left meets it: no match to show, the host's going
+    // told over it.
+    steps.push_back(Until("match end, the host gone", [](Main&) { return true; }, [](Main& g) {
+        NetworkGame& net = *g.m_networkGame;
+        bool const host = net.m_isHost, connected = net.m_connected, lost = net.m_connectionLost;
+        net.m_isHost = false;
+        net.m_connected = false;
+        net.m_connectionLost = true;
+        LookAt(g, "match end, the host gone");
+        net.m_isHost = host;
+        net.m_connected = connected;
+        net.m_connectionLost = lost;
+    }));
+    Run(script, 12000);
     g_netInfoQuery = netInfo;
 }

@@ -17,10 +17,13 @@
 #include "social/gfx/NuveloFont.h"
 #include "social/gfx/NuveloGraphics.h"
 #include "social/gfx/NuveloImage.h"
+#include "social/shell/NuveloMenu.h"
+#include "social/shell/NuveloMessageBox.h"
 #include "social/screens/NuveloStateChat.h"
 #include "social/screens/NuveloStateDisconnect.h"
 #include "social/screens/NuveloStateEdit.h"
 #include "social/screens/NuveloStateFriends.h"
+#include "social/screens/NuveloStateLogin.h"
 #include "social/screens/NuveloStateMenu.h"
 #include "social/screens/NuveloStateMessage.h"
 #include "social/screens/NuveloStateProfile.h"
@@ -29,9 +32,15 @@
 #include "tests/support/TextContrast.h"
 #include "tools/datakit/formats/NuveloMenuReplies.h"
 #include "tools/datakit/formats/NuveloMessageReplies.h"
+#include "tools/datakit/formats/NuveloReplies.h"
 #include "tools/datakit/formats/OnlineConfig.h"
 
 namespace {
+
+// The login page's "Log in".
+const int kLogIn = 256;
+// The question box of the overlay's menu.
+const contrast::Box kQuestionBox = {98, 74, 282, 168};
 
 class OverlayPagesReadable : public SampleOnTargetTest {
 protected:
@@ -82,6 +91,18 @@ protected:
         contrast::Picture const bare = contrast::LandscapeTarget();
         contrast::ExpectEveryLineReadable(page, shown, bare, {}, inactive);
     }
+    // A tap on the middle of an item of a page's menu, through the screen's touch handling.
+    static void TapItem(CNuvelo& overlay, NuveloMenu* page, int id) {
+        ASSERT_NE(page, nullptr);
+        NuveloMenuItem* item = page->GetItemById(id);
+        ASSERT_NE(item, nullptr) << id;
+        nuvelo::_TouchRect const r = item->GetRect();
+        NuveloState* screen = overlay.GetCurState();
+        screen->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, r.x + r.width / 2, r.y + r.height / 2});
+        for (int i = 0; i < 6; ++i) overlay.Update();
+        screen->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, r.x + r.width / 2, r.y + r.height / 2});
+        overlay.Update();
+    }
     static void Tap(NuveloState* screen, int x, int y) {
         screen->HandleEvent(nuvelo::_event{true, nuvelo::_event::kPressed, x, y});
         screen->HandleEvent(nuvelo::_event{false, nuvelo::_event::kReleased, x, y});
@@ -100,9 +121,10 @@ protected:
 
 }  // namespace
 
-// The login, the editor with its keyboard, the main menu with its notice and reputation
-// panels, the friends list and a friend's detail, the messages and one opened, the profile,
-// the trophies, a chat room with its closing question and the lost connection's message box.
+// The login, the terms page of a first sign-in, the editor with its keyboard, the main menu
+// with its notice and reputation panels and the trophy account question, the friends list and
+// a friend's detail, the messages and one opened, the profile, the trophies, a chat room with
+// its closing question and the lost connection's message box.
 // (A box's texts are read, not those of the dimmed screen behind it.)
 TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     char token[] = "t";
@@ -110,6 +132,25 @@ TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
     ASSERT_EQ(overlay.Update(), 0);
     ASSERT_NE(overlay.GetCurState(), nullptr);
     Look(overlay, "login");
+
+    // The terms page: the first sign-in of an account that has not accepted the conditions.
+    auto* login = dynamic_cast<NuveloStateLogin*>(overlay.GetCurState());
+    ASSERT_NE(login, nullptr);
+    snprintf(login->GetUserName(), NuveloStateLogin::kNameSize, "pilot_7");
+    snprintf(login->GetPassword(), NuveloStateLogin::kNameSize, "secret");
+    Reply(15, datakit::NvlLoginPayload("u1", 10, "2026-01", ""));
+    Reply(98, datakit::NvlConditionsPayload(
+                  "Play fair and be kind in the chat rooms. Accounts that cheat or insult other players "
+                  "are closed. Your scores and trophies are kept on our servers; your password never is.",
+                  "2026-01"));
+    TapItem(overlay, login->GetPageMenu(NuveloStateLogin::ONLINE_LOGIN), kLogIn);
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); },
+                          [&] { return login->GetSubState() == NuveloStateLogin::ONLINE_PROTOCOL; }));
+    overlay.Update();
+    Look(overlay, "terms");
+    overlay.handleBackKey();
+    overlay.Update();
+    ASSERT_EQ(login->GetSubState(), NuveloStateLogin::ONLINE_LOGIN);
 
     char name[16] = "pilot_7";
     char title[] = "User name";
@@ -138,6 +179,13 @@ TEST_F(OverlayPagesReadable, EveryOverlayScreenReadsAgainstItsBacking) {
             g->EndDraw2D();
         }, contrast::Around({98, 64, 280, 196}));
     }
+    // The trophies asked for while the game's trophies are bound to no account: the question.
+    Reply(63, datakit::NvlGameListFields({{11, "Corvane", 640}}));
+    TapItem(overlay, menu->GetMainMenu(), NuveloStateMenu::kItemTrophies);
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [&] { return menu->GetView() == NuveloStateMenu::MENU_CONFIRM; }));
+    Look(overlay, "trophy question", nullptr, contrast::Around(kQuestionBox));
+    TapItem(overlay, menu->GetConfirmMenu(), CNuveloMessageBox::kConfirmDecline);
+    ASSERT_TRUE(PumpUntil([&] { overlay.Update(); }, [&] { return menu->GetView() == NuveloStateMenu::MENU_MAIN; }));
 
     NuveloState::m_sk_userFriend->sendGetUserFriends(0, 0);
     Reply(61, datakit::NvlFriendListFields({Pal("Ann_Marsh", 2, "GB"), Pal("Bertrand", 3, "FR"), Pal("Chiara", 1, "IT")}));

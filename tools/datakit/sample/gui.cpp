@@ -750,9 +750,10 @@ datakit::Bytes InterfaceSprite() {
 // A 480 x 320 picture at dusk: night sky, dark hills, a field and a black band at the foot,
 // with a dim moon whose place varies with the seed. The pages draw their texts straight onto
 // these pictures (titles in the band above, prompts in the band below), so nothing in them is
-// bright. A level's picture also holds, as its frame 1, the white plate the loading page's red
-// headline stands on, in the middle of the page's headline box; the difficulty page shows the
-// same picture, frame 0 alone, with its buttons where the plate would be.
+// bright. A level's or a match map's picture also holds, as its frame 1, the white plate the
+// loading page's red headline (the mission, the map's name) stands on, in the middle of the
+// page's headline box; the difficulty page shows the same picture, frame 0 alone, with its
+// buttons where the plate would be.
 datakit::Bytes Picture(int seed, bool headlinePlate = false) {
     SpriteBuilder s;
     int night = s.Module(160, 40, Solid(C_NIGHT));
@@ -919,8 +920,7 @@ datakit::Bytes SpritesArchive() {
     entries[5] = MenuSprite();
     entries[10] = InterfaceSprite();
     for (int e : {1, 2, 3, 8, 12, 13}) entries[e] = Picture(e);
-    for (int e = 15; e <= 40; ++e) entries[e] = Picture(e, true);  // two a level slot
-    for (int e = 41; e <= 50; ++e) entries[e] = Picture(e);
+    for (int e = 15; e <= 50; ++e) entries[e] = Picture(e, true);  // two a level or match map slot
     for (int e = 52; e <= 55; ++e) entries[e] = Picture(e);
     entries[51] = MapPictures();
     for (int e = 56; e <= 60; ++e) entries.push_back(UniformSheet(e));
