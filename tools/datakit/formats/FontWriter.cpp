@@ -27,8 +27,9 @@ public:
     // the face that has a bitmap strike of that size, when the file holds one.
     // coverage: ink is kept as the glyph's grey level (1..255) rather than 1 where the
     // glyph is at least about half covered.
-    GlyphSource(std::string const& file, int height, int ppem = 0, bool coverage = false)
-        : m_height(height), m_coverage(coverage) {
+    // raise: rows the glyphs are set higher in the cell than the face's ascender puts them.
+    GlyphSource(std::string const& file, int height, int ppem = 0, bool coverage = false, int raise = 0)
+        : m_height(height), m_coverage(coverage), m_raise(raise) {
 #ifdef CORVANE_HAVE_FREETYPE
         if (FT_Init_FreeType(&m_lib) == 0) {
             m_face = OpenFace(file, ppem);
@@ -59,7 +60,7 @@ public:
         int advance = (int)(g->advance.x >> 6);
         int width = std::max(advance, left + (int)g->bitmap.width) + 1;
         out = GlyphBitmap{width, std::vector<uint8_t>((size_t)(width * m_height), 0)};
-        int top = m_ascender - g->bitmap_top + 1;
+        int top = m_ascender - g->bitmap_top + 1 - m_raise;
         bool mono = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
         for (int y = 0; y < (int)g->bitmap.rows; ++y) {
             unsigned char const* row = g->bitmap.buffer + y * g->bitmap.pitch;
@@ -167,6 +168,7 @@ private:
 
     int m_height;
     bool m_coverage;
+    int m_raise = 0;
 #ifdef CORVANE_HAVE_FREETYPE
     FT_Library m_lib = nullptr;
     FT_Face m_face = nullptr;
@@ -212,7 +214,11 @@ Bytes CjkTable(std::vector<uint32_t> const& codes) {
 }
 
 Bytes SpriteFromCodes(std::string const& file, int height, std::vector<uint32_t> const& codes) {
-    GlyphSource source(file, height);
+    // Set one row higher than the ascender puts them: at the game's sizes (cells of 12 and 16
+    // rows) the face's descenders ran a row past the cell and were cut, and "J" read as "l",
+    // "p" as a short stem. Now every glyph of the 12-row cell fits whole; in the 16-row cell
+    // only the topmost row of a capital's accent is given up for the descenders.
+    GlyphSource source(file, height, 0, false, 1);
     std::vector<GlyphBitmap> glyphs;
     for (uint32_t c : codes) glyphs.push_back(source.Glyph(c));
     int spaceWidth = height / 3 + 1;
