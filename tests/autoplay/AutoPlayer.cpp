@@ -150,6 +150,14 @@ void AutoPlayer::Note(PlayerView const& v, char const* what) {
 
 bool AutoPlayer::Tap(int x, int y, std::vector<HandInput>& out) {
     if (m_tapUpIn >= 0 || m_wait > 0) return false;
+    if (m_goal.onePointer) {
+        // The one pointer leaves the look and the trigger for the tap.
+        LiftLook(out);
+        if (m_fireDown) {
+            out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
+            m_fireDown = false;
+        }
+    }
     out.push_back({HandInput::kDown, 3, x, y, 0});
     m_tapX = x;
     m_tapY = y;
@@ -171,11 +179,42 @@ bool AutoPlayer::ZoomTap(PlayerView const& v, char const* why, std::vector<HandI
 void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(m_held, want, out); }
 
 // A drag of the look finger over the empty right part of the screen.
+// With one pointer and the fire button held, the press itself is the drag: slid off the button
+// onto the picture, the game turns the view by it as it fires (a mouse held down on the button
+// and moved).
 void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
-    if (m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out)) m_dragX = mx;
+    LookFinger::Area const area{200, 360, 40, 150};
+    if (m_goal.onePointer && m_fireDown) {
+        if (DragFire(mx, my, area, out)) m_dragX = mx;
+        return;
+    }
+    if (m_look.Drag(mx, my, area, m_frames, out)) m_dragX = mx;
+}
+
+bool AutoPlayer::DragFire(int mx, int my, LookFinger::Area const& area, std::vector<HandInput>& out) {
+    if (!m_fireOff) {
+        // Off the button first, where the look finger lands: the game takes the press as the
+        // look's from there on, and it turns nothing on that frame.
+        m_fireX = 280;
+        m_fireY = 95;
+        m_fireOff = true;
+        out.push_back({HandInput::kMove, 2, m_fireX, m_fireY, 0});
+        return false;
+    }
+    if (m_fireX + mx < area.minX || m_fireX + mx > area.maxX || m_fireY + my < area.minY || m_fireY + my > area.maxY) {
+        // At the area's edge: let go, pressed on the button again on a later frame.
+        out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
+        m_fireDown = false;
+        m_fireLiftFrame = m_frames;
+        return false;
+    }
+    m_fireX += mx;
+    m_fireY += my;
+    out.push_back({HandInput::kMove, 2, m_fireX, m_fireY, 0});
+    return true;
 }
 
 // The aim's drag toward one off the crosshair by (dx, dy) pixels: in proportion and small (a
@@ -216,7 +255,11 @@ void AutoPlayer::Learn(PlayerView const& v) {
 void AutoPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(m_frames, out); }
 
 void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out) {
-    if (on && !m_fireDown && Shown(v.hudAreas, kFire)) {
+    if (on && !m_fireDown && Shown(v.hudAreas, kFire) && m_fireLiftFrame != m_frames &&
+        !(m_goal.onePointer && m_tapUpIn >= 0)) {
+        // (One pointer: the look let go first.)
+        if (m_goal.onePointer) LiftLook(out);
+        m_fireOff = false;
         PlayerView::Rect const& r = v.hudRect[kFire];
         m_fireX = r.x + r.w / 2;
         m_fireY = r.y + r.h / 2;
@@ -1005,11 +1048,14 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Aim(dx, dy, v.crossLocked || v.crossFar, out);
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;
-        Fire(lifeBack && burst && Trigger(v, *enemy, onHim), v, out);
+        bool const fire = lifeBack && burst && Trigger(v, *enemy, onHim);
+        // (One pointer: the trigger first, and the aim by its press while it is held.)
+        if (m_goal.onePointer) Fire(fire, v, out);
+        Aim(dx, dy, v.crossLocked || v.crossFar, out);
+        Fire(fire, v, out);
         Note(v, lifeBack ? "fire from cover" : "in cover: life back");
         return true;
     }
@@ -1105,9 +1151,10 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // tells most times; red: within it.
     bool const locked = v.crossLocked || v.crossFar;
     bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || locked;
-    // Firing on while the crosshair stays near him (each move back to the look would stop it).
-    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const trigger = Trigger(v, enemy, onHim);
+    // Near him, a held press of the one pointer is held on: it aims as it fires (let go, and
+    // landed again for the aim, it fired and turned half the frames).
+    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const onAGun = !v.onFoot && !v.driving;
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
     // then is he closed in on (walking in while turning to him takes the player into the
@@ -1130,13 +1177,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         else Note(v, "stand for the aim view");
         return;
     }
-    // (On a gun that rides a moving vehicle he drifts off the crosshair while it fires: a gun's
-    // rounds tell only on him, and off him it is aimed again.)
-    if (m_goal.onePointer && (trigger || (m_fireDown && (onAGun ? onHim : nearHim) && v.reloading < 0.0f))) {
-        // The pointer on the fire button: the look let go first (the game's aim follows him
-        // while the crosshair is red).
-        LiftLook(out);
-        Fire(true, v, out);
+    if (m_goal.onePointer) {
+        // The trigger first: while it is held, the aim's drag is the fire press's own (on a gun
+        // that rides a moving vehicle he drifts off the crosshair as it fires, and the held
+        // press brings it back onto him without a pause in the fire).
+        Fire(trigger || (m_fireDown && nearHim && v.reloading < 0.0f), v, out);
+        Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);
         Fire(trigger, v, out);
