@@ -187,6 +187,7 @@ void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
     LookFinger::Area const area{200, 360, 40, 150};
+    if (m_goal.onePointer && m_tapUpIn >= 0) return;  // (the one pointer is on the tap)
     if (m_goal.onePointer && m_fireDown) {
         if (DragFire(mx, my, area, out)) m_dragX = mx;
         return;
@@ -1152,8 +1153,10 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     bool const locked = v.crossLocked || v.crossFar;
     bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || locked;
     bool const trigger = Trigger(v, enemy, onHim);
-    // Near him, a held press of the one pointer is held on: it aims as it fires (let go, and
-    // landed again for the aim, it fired and turned half the frames).
+    // On a gun, near him, a held press of the one pointer is held on: it aims as it fires (let
+    // go, and landed again for the aim, it fired and turned half the frames). (Not so on foot:
+    // a rifle round fired without the crosshair red goes wide, and the clip ran dry before a
+    // group came.)
     bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const onAGun = !v.onFoot && !v.driving;
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
@@ -1165,12 +1168,28 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
     // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
     // let go till the button's tap is over.
-    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
-                        onHim && !low && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
+    // Not so with several of them far off and a solid close before him: he goes up to it (below),
+    // and in the aim view the soldier stands (taken there, he stood in their fire, trying to walk,
+    // till they shot him down).
+    int const mid = PlayerView::kSights / 2;
+    bool const upToASolid = v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
+                            v.dashIcon != 1 && v.dashIcon != 2;
+    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight && onHim && !low &&
+                        !upToASolid && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
     if (zoomIn || m_zoomTapping) {
-        // (With one pointer the look is let go for the tap: he is on him already.)
-        if (m_goal.onePointer) LiftLook(out);
-        else Aim(dx, dy, locked, out);
+        if (m_goal.onePointer) {
+            // (One pointer: on him till the tap, which takes it off the look.)
+            Fire(false, v, out);
+            Keys("", out);
+            if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) {
+                m_zoomTapping = true;
+                return;
+            }
+            Aim(dx, dy, locked, out);
+            Note(v, "stand for the aim view");
+            return;
+        }
+        Aim(dx, dy, locked, out);
         Fire(false, v, out);
         Keys("", out);
         if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) m_zoomTapping = true;
@@ -1181,7 +1200,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         // The trigger first: while it is held, the aim's drag is the fire press's own (on a gun
         // that rides a moving vehicle he drifts off the crosshair as it fires, and the held
         // press brings it back onto him without a pause in the fire).
-        Fire(trigger || (m_fireDown && nearHim && v.reloading < 0.0f), v, out);
+        Fire(trigger || (onAGun && m_fireDown && nearHim), v, out);
         Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);
@@ -1240,12 +1259,11 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     }
     // Never still: side to side while firing; back off from one too near or while low on life
     // (out of his reach the life comes back); close in on one too far for the rounds to tell.
-    int const mid = PlayerView::kSights / 2;
-    if (v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
-        v.dashIcon != 1 && v.dashIcon != 2) {
+    if (upToASolid) {
         // Several of them far off and a solid close before him: up to it, till the dash
         // button shows it as a cover to take (their rounds together kill a soldier in the
-        // open before he has hit them all at that range).
+        // open before he has hit them all at that range); out of the aim view first.
+        if (v.zoomed) ZoomTap(v, "out of the aim view", out);
         Strafe(v, "w", out);
         return;
     }

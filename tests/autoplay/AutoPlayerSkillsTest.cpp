@@ -1402,11 +1402,14 @@ TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
     }
 }
 
-// With one pointer on a gun that rides a moving vehicle: he fires while the crosshair is on the
-// enemy, and once the ride carries him off it (still near it) the trigger is let go and the look
-// brings it back onto him; a gun's rounds tell only on him. On foot, near him is enough to fire on
-// (the game's aim follows the locked crosshair).
-TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDriftsOffIt) {
+// With one pointer the fire press is the aim's drag too: pressed on the button and slid off it
+// onto the picture, it turns the view toward the enemy as it fires, on a gun as on foot, and stays
+// held while the crosshair is near him (let go and landed again for each turn, it fired and turned
+// half the frames, and a rifleman on the opening ride shot him first life after life); on foot
+// while the crosshair is red, as the trigger is with fingers. Never the
+// look finger while it is held; carried to the drag area's edge, it is let go and not pressed again
+// on that frame (a lift and a landing of one touch in one frame reach the game as one lost touch).
+TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
     for (bool onFoot : {false, true}) {
         SCOPED_TRACE(onFoot ? "on foot" : "on a gun");
         AutoPlayer::Goal goal;
@@ -1418,23 +1421,75 @@ TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDrift
         v.crossLocked = onFoot;
         v.seenCount = 1;
         v.seen[0] = PlayerView::Seen{240, 180, 60, false, false};
-        bool fired = false;
-        for (int frame = 0; frame < 10 && !fired; ++frame) {
+        bool fireDown = false, lookDown = false, pressedOnButton = false, offTheButton = false, liftedAtEdge = false;
+        int rightward = 0, lastX = -1;
+        for (int frame = 0; frame < 60; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
-            fired = Pressed(Answer(v, &player), kFireFinger);
-        }
-        ASSERT_TRUE(fired) << "fired with the crosshair on him";
-        v.seen[0].x = 240 + 40;  // carried off him, still near him
-        v.crossLocked = false;
-        bool let = false, looked = false;
-        for (int frame = 10; frame < 14; ++frame) {
-            v.frame = static_cast<uint32_t>(frame);
+            // Carried off him, still near him (on foot the crosshair stays red: the game's aim
+            // holds him).
+            if (frame == 5) v.seen[0].x = 240 + 40;
+            bool upThisFrame = false;
             for (HandInput const& in : Answer(v, &player)) {
-                let = let || (in.kind == HandInput::kUp && in.finger == kFireFinger);
-                looked = looked || (in.finger == LookFinger::kFinger && in.kind != HandInput::kUp);
+                if (in.finger == kFireFinger) {
+                    if (in.kind == HandInput::kDown) {
+                        EXPECT_FALSE(upThisFrame) << "let go and pressed again in one frame, frame " << frame;
+                        pressedOnButton = pressedOnButton || (in.x == 328 && in.y == 220);
+                        fireDown = true;
+                    } else if (in.kind == HandInput::kUp) {
+                        EXPECT_GE(frame, 5) << "let go while on him";
+                        liftedAtEdge = liftedAtEdge || in.x > 340;
+                        upThisFrame = true;
+                        fireDown = false;
+                    } else if (in.kind == HandInput::kMove) {
+                        offTheButton = offTheButton || (in.x < 328 && in.y < 200);
+                        if (frame > 5 && lastX >= 0 && in.x > lastX) ++rightward;
+                        lastX = in.x;
+                    }
+                }
+                if (in.finger == LookFinger::kFinger) lookDown = in.kind != HandInput::kUp;
+                EXPECT_FALSE(fireDown && lookDown) << "two pointers at once, frame " << frame;
+            }
+            if (frame == 20) {
+                EXPECT_TRUE(fireDown) << "held on";
             }
         }
-        EXPECT_EQ(!onFoot, let);
-        EXPECT_EQ(!onFoot, looked);
+        EXPECT_TRUE(pressedOnButton);
+        EXPECT_TRUE(offTheButton) << "slid off the button onto the picture";
+        EXPECT_GT(rightward, 10) << "dragged toward him, 40 pixels right of the crosshair";
+        EXPECT_TRUE(liftedAtEdge) << "let go at the drag area's edge";
+    }
+}
+
+// Several far off and a solid close before him: he walks up to it, never into the aim view, and
+// out of it first where he is in it (the soldier stands in the aim view: taken there, he stood
+// in their fire, the stick held, till they shot him down).
+TEST(AutoPlayerSkills, SeveralFarOffWithASolidCloseAheadAreWalkedUpToOutOfTheAimView) {
+    const int kZoomArea = 7;
+    for (bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "in the aim view" : "in the plain view");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.hudAreas |= uint64_t(1) << kZoomArea;
+        v.hudRect[kZoomArea] = PlayerView::Rect{424, 100, 44, 44};
+        v.sight[PlayerView::kSights / 2] = 150.0f;
+        v.seenCount = 2;
+        v.seen[0] = PlayerView::Seen{240, 163, 40, false, false};
+        v.seen[1] = PlayerView::Seen{262, 165, 38, false, false};
+        if (zoomed) {
+            v.zoomed = true;
+            v.zoom = 1.8f;
+            v.seen[0].height = 72;
+            v.seen[1].height = 68;
+        }
+        bool zoomTapped = false, walked = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            for (HandInput const& in : out)
+                zoomTapped = zoomTapped || (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 446 && in.y == 122);
+            walked = walked || KeyDown(out, 'w');
+        }
+        EXPECT_EQ(zoomed, zoomTapped);
+        EXPECT_TRUE(walked);
     }
 }
