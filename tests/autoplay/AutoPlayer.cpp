@@ -258,8 +258,17 @@ void AutoPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(m_frames, o
 void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out) {
     if (on && !m_fireDown && Shown(v.hudAreas, kFire) && m_fireLiftFrame != m_frames &&
         !(m_goal.onePointer && m_tapUpIn >= 0)) {
-        // (One pointer: the look let go first.)
-        if (m_goal.onePointer) LiftLook(out);
+        // One pointer: the look let go first, and the button pressed on the next frame (a lift
+        // and a landing of the pointer within one frame reach the game as one lost touch: the
+        // X pointer lands a frame later, where the press had slid to by then).
+        if (m_goal.onePointer) {
+            bool lifted = m_look.down;
+            for (HandInput const& in : out) lifted = lifted || in.kind == HandInput::kUp;
+            if (lifted) {
+                LiftLook(out);
+                return;
+            }
+        }
         m_fireOff = false;
         PlayerView::Rect const& r = v.hudRect[kFire];
         m_fireX = r.x + r.w / 2;
@@ -1168,14 +1177,16 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
     // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
     // let go till the button's tap is over.
-    // Not so with several of them far off and a solid close before him: he goes up to it (below),
-    // and in the aim view the soldier stands (taken there, he stood in their fire, trying to walk,
-    // till they shot him down).
+    // With one pointer not so with several of them far off and a solid close before him: he goes
+    // up to it (below), and in the aim view the soldier stands (taken there, he stood in their
+    // fire, trying to walk, till they shot him down). (The fingers' play keeps its course: so
+    // mended there too, it lost level 13, its game taking another turn past the cap.)
     int const mid = PlayerView::kSights / 2;
     bool const upToASolid = v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
                             v.dashIcon != 1 && v.dashIcon != 2;
     bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight && onHim && !low &&
-                        !upToASolid && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
+                        !(m_goal.onePointer && upToASolid) && m_hitAgo > kBackOffFrames && m_zoomRest == 0 &&
+                        Shown(v.hudAreas, kZoom);
     if (zoomIn || m_zoomTapping) {
         if (m_goal.onePointer) {
             // (One pointer: on him till the tap, which takes it off the look.)
@@ -1262,8 +1273,9 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     if (upToASolid) {
         // Several of them far off and a solid close before him: up to it, till the dash
         // button shows it as a cover to take (their rounds together kill a soldier in the
-        // open before he has hit them all at that range); out of the aim view first.
-        if (v.zoomed) ZoomTap(v, "out of the aim view", out);
+        // open before he has hit them all at that range); with one pointer, out of the aim view
+        // first.
+        if (m_goal.onePointer && v.zoomed) ZoomTap(v, "out of the aim view", out);
         Strafe(v, "w", out);
         return;
     }

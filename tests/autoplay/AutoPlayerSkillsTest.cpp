@@ -1407,8 +1407,9 @@ TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
 // held while the crosshair is near him (let go and landed again for each turn, it fired and turned
 // half the frames, and a rifleman on the opening ride shot him first life after life); on foot
 // while the crosshair is red, as the trigger is with fingers. Never the
-// look finger while it is held; carried to the drag area's edge, it is let go and not pressed again
-// on that frame (a lift and a landing of one touch in one frame reach the game as one lost touch).
+// look finger while it is held; carried to the drag area's edge, it is let go; never pressed on a
+// frame the pointer was lifted on (a lift and a landing within one frame reach the game as one lost
+// touch, and the X pointer lands a frame later, where the press had slid to: no press at all).
 TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
     for (bool onFoot : {false, true}) {
         SCOPED_TRACE(onFoot ? "on foot" : "on a gun");
@@ -1418,38 +1419,42 @@ TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
         PlayerView v = Playing();
         v.onFoot = onFoot;
         if (!onFoot) v.clip = v.clipSize = -1;  // a belt, no clip
-        v.crossLocked = onFoot;
         v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 180, 60, false, false};
+        v.seen[0] = PlayerView::Seen{240 + 90, 180, 60, false, false};  // turned to first, by the look
         bool fireDown = false, lookDown = false, pressedOnButton = false, offTheButton = false, liftedAtEdge = false;
         int rightward = 0, lastX = -1;
-        for (int frame = 0; frame < 60; ++frame) {
+        for (int frame = 0; frame < 64; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
+            if (frame == 4) {
+                v.seen[0].x = 240;  // on him
+                v.crossLocked = onFoot;
+            }
             // Carried off him, still near him (on foot the crosshair stays red: the game's aim
             // holds him).
-            if (frame == 5) v.seen[0].x = 240 + 40;
+            if (frame == 9) v.seen[0].x = 240 + 40;
             bool upThisFrame = false;
             for (HandInput const& in : Answer(v, &player)) {
+                if (in.kind == HandInput::kDown && in.finger == kFireFinger)
+                    EXPECT_FALSE(upThisFrame) << "the pointer lifted and pressed again in one frame, frame " << frame;
                 if (in.finger == kFireFinger) {
                     if (in.kind == HandInput::kDown) {
-                        EXPECT_FALSE(upThisFrame) << "let go and pressed again in one frame, frame " << frame;
                         pressedOnButton = pressedOnButton || (in.x == 328 && in.y == 220);
                         fireDown = true;
                     } else if (in.kind == HandInput::kUp) {
-                        EXPECT_GE(frame, 5) << "let go while on him";
+                        EXPECT_GE(frame, 9) << "let go while on him";
                         liftedAtEdge = liftedAtEdge || in.x > 340;
-                        upThisFrame = true;
                         fireDown = false;
                     } else if (in.kind == HandInput::kMove) {
                         offTheButton = offTheButton || (in.x < 328 && in.y < 200);
-                        if (frame > 5 && lastX >= 0 && in.x > lastX) ++rightward;
+                        if (frame > 9 && lastX >= 0 && in.x > lastX) ++rightward;
                         lastX = in.x;
                     }
                 }
                 if (in.finger == LookFinger::kFinger) lookDown = in.kind != HandInput::kUp;
+                upThisFrame = upThisFrame || in.kind == HandInput::kUp;
                 EXPECT_FALSE(fireDown && lookDown) << "two pointers at once, frame " << frame;
             }
-            if (frame == 20) {
+            if (frame == 24) {
                 EXPECT_TRUE(fireDown) << "held on";
             }
         }
@@ -1460,14 +1465,16 @@ TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
     }
 }
 
-// Several far off and a solid close before him: he walks up to it, never into the aim view, and
-// out of it first where he is in it (the soldier stands in the aim view: taken there, he stood
-// in their fire, the stick held, till they shot him down).
-TEST(AutoPlayerSkills, SeveralFarOffWithASolidCloseAheadAreWalkedUpToOutOfTheAimView) {
+// With one pointer, several far off and a solid close before him: he walks up to it, never into
+// the aim view, and out of it first where he is in it (the soldier stands in the aim view: taken
+// there, he stood in their fire, the stick held, till they shot him down).
+TEST(AutoPlayerSkills, WithOnePointerSeveralFarOffWithASolidCloseAheadAreWalkedUpToOutOfTheAimView) {
     const int kZoomArea = 7;
     for (bool zoomed : {false, true}) {
         SCOPED_TRACE(zoomed ? "in the aim view" : "in the plain view");
-        AutoPlayer player{AutoPlayer::Goal{}};
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player(goal);
         PlayerView v = Playing();
         v.hudAreas |= uint64_t(1) << kZoomArea;
         v.hudRect[kZoomArea] = PlayerView::Rect{424, 100, 44, 44};
