@@ -1162,11 +1162,6 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     bool const locked = v.crossLocked || v.crossFar;
     bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || locked;
     bool const trigger = Trigger(v, enemy, onHim);
-    // On a gun, near him, a held press of the one pointer is held on: it aims as it fires (let
-    // go, and landed again for the aim, it fired and turned half the frames). (Not so on foot:
-    // a rifle round fired without the crosshair red goes wide, and the clip ran dry before a
-    // group came.)
-    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const onAGun = !v.onFoot && !v.driving;
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
     // then is he closed in on (walking in while turning to him takes the player into the
@@ -1208,10 +1203,14 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         return;
     }
     if (m_goal.onePointer) {
-        // The trigger first: while it is held, the aim's drag is the fire press's own (on a gun
-        // that rides a moving vehicle he drifts off the crosshair as it fires, and the held
-        // press brings it back onto him without a pause in the fire).
-        Fire(trigger || (onAGun && m_fireDown && nearHim), v, out);
+        // The trigger first: while it is held, the aim's drag is the fire press's own. On a gun
+        // (a belt, no clip) it is pressed at once and held while he fights, the press turning
+        // the gun onto him: on one that rides a moving vehicle he drifts off the crosshair as it
+        // fires, and let go, landed again for the aim and pressed again, it fired and turned half
+        // the frames (a rifleman on the opening ride shot him first, life after life). (Not so
+        // on foot: a rifle round fired without the crosshair red goes wide, and the clip ran dry
+        // before a group came.)
+        Fire(trigger || onAGun, v, out);
         Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);

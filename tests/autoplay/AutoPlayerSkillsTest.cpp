@@ -1403,10 +1403,10 @@ TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
 }
 
 // With one pointer the fire press is the aim's drag too: pressed on the button and slid off it
-// onto the picture, it turns the view toward the enemy as it fires, on a gun as on foot, and stays
-// held while the crosshair is near him (let go and landed again for each turn, it fired and turned
-// half the frames, and a rifleman on the opening ride shot him first life after life); on foot
-// while the crosshair is red, as the trigger is with fingers. Never the
+// onto the picture, it turns the view toward the enemy as it fires. On a gun (a belt) it is held
+// while he fights (let go and landed again for each turn, it fired and turned half the frames,
+// and a rifleman on the opening ride shot him first life after life); on foot while the
+// crosshair is red, as the trigger is with fingers. Never the
 // look finger while it is held; carried to the drag area's edge, it is let go; never pressed on a
 // frame the pointer was lifted on (a lift and a landing within one frame reach the game as one lost
 // touch, and the X pointer lands a frame later, where the press had slid to: no press at all).
