@@ -153,6 +153,14 @@ void AutoPlayer::Note(PlayerView const& v, char const* what) {
 
 bool AutoPlayer::Tap(int x, int y, std::vector<HandInput>& out) {
     if (m_tapUpIn >= 0 || m_wait > 0) return false;
+    if (m_goal.onePointer) {
+        // The one pointer leaves the look and the trigger for the tap.
+        LiftLook(out);
+        if (m_fireDown) {
+            out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
+            m_fireDown = false;
+        }
+    }
     out.push_back({HandInput::kDown, 3, x, y, 0});
     m_tapX = x;
     m_tapY = y;
@@ -174,11 +182,43 @@ bool AutoPlayer::ZoomTap(PlayerView const& v, char const* why, std::vector<HandI
 void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(m_held, want, out); }
 
 // A drag of the look finger over the empty right part of the screen.
+// With one pointer and the fire button held, the press itself is the drag: slid off the button
+// onto the picture, the game turns the view by it as it fires (a mouse held down on the button
+// and moved).
 void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
     int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
     if (mx == 0 && my == 0) return;
-    if (m_look.Drag(mx, my, {200, 360, 40, 150}, m_frames, out)) m_dragX = mx;
+    LookFinger::Area const area{200, 360, 40, 150};
+    if (m_goal.onePointer && m_tapUpIn >= 0) return;  // (the one pointer is on the tap)
+    if (m_goal.onePointer && m_fireDown) {
+        if (DragFire(mx, my, area, out)) m_dragX = mx;
+        return;
+    }
+    if (m_look.Drag(mx, my, area, m_frames, out)) m_dragX = mx;
+}
+
+bool AutoPlayer::DragFire(int mx, int my, LookFinger::Area const& area, std::vector<HandInput>& out) {
+    if (!m_fireOff) {
+        // Off the button first, where the look finger lands: the game takes the press as the
+        // look's from there on, and it turns nothing on that frame.
+        m_fireX = 280;
+        m_fireY = 95;
+        m_fireOff = true;
+        out.push_back({HandInput::kMove, 2, m_fireX, m_fireY, 0});
+        return false;
+    }
+    if (m_fireX + mx < area.minX || m_fireX + mx > area.maxX || m_fireY + my < area.minY || m_fireY + my > area.maxY) {
+        // At the area's edge: let go, pressed on the button again on a later frame.
+        out.push_back({HandInput::kUp, 2, m_fireX, m_fireY, 0});
+        m_fireDown = false;
+        m_fireLiftFrame = m_frames;
+        return false;
+    }
+    m_fireX += mx;
+    m_fireY += my;
+    out.push_back({HandInput::kMove, 2, m_fireX, m_fireY, 0});
+    return true;
 }
 
 // The aim's drag toward one off the crosshair by (dx, dy) pixels: in proportion and small (a
@@ -219,7 +259,20 @@ void AutoPlayer::Learn(PlayerView const& v) {
 void AutoPlayer::LiftLook(std::vector<HandInput>& out) { m_look.Lift(m_frames, out); }
 
 void AutoPlayer::Fire(bool on, PlayerView const& v, std::vector<HandInput>& out) {
-    if (on && !m_fireDown && Shown(v.hudAreas, kFire)) {
+    if (on && !m_fireDown && Shown(v.hudAreas, kFire) && m_fireLiftFrame != m_frames &&
+        !(m_goal.onePointer && m_tapUpIn >= 0)) {
+        // One pointer: the look let go first, and the button pressed on the next frame (a lift
+        // and a landing of the pointer within one frame reach the game as one lost touch: the
+        // X pointer lands a frame later, where the press had slid to by then).
+        if (m_goal.onePointer) {
+            bool lifted = m_look.down;
+            for (HandInput const& in : out) lifted = lifted || in.kind == HandInput::kUp;
+            if (lifted) {
+                LiftLook(out);
+                return;
+            }
+        }
+        m_fireOff = false;
         PlayerView::Rect const& r = v.hudRect[kFire];
         m_fireX = r.x + r.w / 2;
         m_fireY = r.y + r.h / 2;
@@ -1008,11 +1061,14 @@ bool AutoPlayer::Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool 
             return true;
         }
         float const dx = enemy->x - v.crossX, dy = (enemy->y - enemy->height * 0.1f) - v.crossY;
-        Aim(dx, dy, v.crossLocked || v.crossFar, out);
         bool const onHim = v.crossLocked || (std::fabs(dx) < 14.0f + enemy->height * 0.15f && std::fabs(dy) < 30.0f + enemy->height * 0.3f);
         // Short bursts: out of cover no longer than a moment at a time.
         bool const burst = (m_frames / 25) % 2 == 0;
-        Fire(lifeBack && burst && Trigger(v, *enemy, onHim), v, out);
+        bool const fire = lifeBack && burst && Trigger(v, *enemy, onHim);
+        // (One pointer: the trigger first, and the aim by its press while it is held.)
+        if (m_goal.onePointer) Fire(fire, v, out);
+        Aim(dx, dy, v.crossLocked || v.crossFar, out);
+        Fire(fire, v, out);
         Note(v, lifeBack ? "fire from cover" : "in cover: life back");
         return true;
     }
@@ -1108,8 +1164,6 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // tells most times; red: within it.
     bool const locked = v.crossLocked || v.crossFar;
     bool const onHim = (std::fabs(dx) < 14.0f + enemy.height * 0.15f && std::fabs(dy) < 30.0f + enemy.height * 0.3f) || locked;
-    // Firing on while the crosshair stays near him (each move back to the look would stop it).
-    bool const nearHim = std::fabs(dx) < 3.0f * (14.0f + enemy.height * 0.15f) && std::fabs(dy) < 3.0f * (30.0f + enemy.height * 0.3f);
     bool const trigger = Trigger(v, enemy, onHim);
     bool const onAGun = !v.onFoot && !v.driving;
     // Aimed at him a while and the crosshair not red: he is beyond the rifle's reach, and only
@@ -1121,25 +1175,46 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // rifleman's own rounds (at the edge of the plain view's reach each hits the other), and
     // strikes twice as hard. The soldier takes it only from a stand: the stick and the trigger
     // let go till the button's tap is over.
-    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight &&
-                        onHim && !low && m_hitAgo > kBackOffFrames && m_zoomRest == 0 && Shown(v.hudAreas, kZoom);
+    // With one pointer not so with several of them far off and a solid close before him: he goes
+    // up to it (below), and in the aim view the soldier stands (taken there, he stood in their
+    // fire, trying to walk, till they shot him down). (The fingers' play keeps its course: so
+    // mended there too, it lost level 13, its game taking another turn past the cap.)
+    int const mid = PlayerView::kSights / 2;
+    bool const upToASolid = v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
+                            v.dashIcon != 1 && v.dashIcon != 2;
+    bool const zoomIn = v.onFoot && !v.zoomed && !v.crossLocked && enemy.height < kFarFightHeight && onHim && !low &&
+                        !(m_goal.onePointer && upToASolid) && m_hitAgo > kBackOffFrames && m_zoomRest == 0 &&
+                        Shown(v.hudAreas, kZoom);
     if (zoomIn || m_zoomTapping) {
-        // (With one pointer the look is let go for the tap: he is on him already.)
-        if (m_goal.onePointer) LiftLook(out);
-        else Aim(dx, dy, locked, out);
+        if (m_goal.onePointer) {
+            // (One pointer: on him till the tap, which takes it off the look.)
+            Fire(false, v, out);
+            Keys("", out);
+            if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) {
+                m_zoomTapping = true;
+                return;
+            }
+            Aim(dx, dy, locked, out);
+            Note(v, "stand for the aim view");
+            return;
+        }
+        Aim(dx, dy, locked, out);
         Fire(false, v, out);
         Keys("", out);
         if (!m_zoomTapping && v.moved < 0.5f && ZoomTap(v, "into the aim view for a far one", out)) m_zoomTapping = true;
         else Note(v, "stand for the aim view");
         return;
     }
-    // (On a gun that rides a moving vehicle he drifts off the crosshair while it fires: a gun's
-    // rounds tell only on him, and off him it is aimed again.)
-    if (m_goal.onePointer && (trigger || (m_fireDown && (onAGun ? onHim : nearHim) && v.reloading < 0.0f))) {
-        // The pointer on the fire button: the look let go first (the game's aim follows him
-        // while the crosshair is red).
-        LiftLook(out);
-        Fire(true, v, out);
+    if (m_goal.onePointer) {
+        // The trigger first: while it is held, the aim's drag is the fire press's own. On a gun
+        // (a belt, no clip) it is pressed at once and held while he fights, the press turning
+        // the gun onto him: on one that rides a moving vehicle he drifts off the crosshair as it
+        // fires, and let go, landed again for the aim and pressed again, it fired and turned half
+        // the frames (a rifleman on the opening ride shot him first, life after life). (Not so
+        // on foot: a rifle round fired without the crosshair red goes wide, and the clip ran dry
+        // before a group came.)
+        Fire(trigger || onAGun, v, out);
+        Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);
         Fire(trigger, v, out);
@@ -1199,12 +1274,12 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     }
     // Never still: side to side while firing; back off from one too near or while low on life
     // (out of his reach the life comes back); close in on one too far for the rounds to tell.
-    int const mid = PlayerView::kSights / 2;
-    if (v.onFoot && Foes(v) >= 2 && enemy.height < kFarFightHeight && v.sight[mid] < 300.0f &&
-        v.dashIcon != 1 && v.dashIcon != 2) {
+    if (upToASolid) {
         // Several of them far off and a solid close before him: up to it, till the dash
         // button shows it as a cover to take (their rounds together kill a soldier in the
-        // open before he has hit them all at that range).
+        // open before he has hit them all at that range); with one pointer, out of the aim view
+        // first.
+        if (m_goal.onePointer && v.zoomed) ZoomTap(v, "out of the aim view", out);
         Strafe(v, "w", out);
         return;
     }

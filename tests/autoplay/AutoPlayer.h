@@ -103,6 +103,10 @@ private:
     bool m_zoomTapping = false;  // standing for a tap into the aim view till it lifts
     void Keys(char const* want, std::vector<HandInput>& out);
     void Look(float dx, float dy, std::vector<HandInput>& out);
+    // The held fire press dragged as the look (one pointer); true when it turned the view.
+    bool DragFire(int mx, int my, LookFinger::Area const& area, std::vector<HandInput>& out);
+    bool m_fireOff = false;      // the fire press slid off the button onto the picture
+    int m_fireLiftFrame = -1;    // the frame it was last let go at the area's edge
     void Aim(float dx, float dy, bool onHim, std::vector<HandInput>& out);
     void LiftLook(std::vector<HandInput>& out);
     void Fire(bool on, PlayerView const& v, std::vector<HandInput>& out);

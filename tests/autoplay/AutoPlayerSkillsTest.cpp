@@ -1431,11 +1431,15 @@ TEST(AutoPlayerSkills, ANewGameIsStartedFromTheMainMenusNewGameOnSoldier) {
     }
 }
 
-// With one pointer on a gun that rides a moving vehicle: he fires while the crosshair is on the
-// enemy, and once the ride carries him off it (still near it) the trigger is let go and the look
-// brings it back onto him; a gun's rounds tell only on him. On foot, near him is enough to fire on
-// (the game's aim follows the locked crosshair).
-TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDriftsOffIt) {
+// With one pointer the fire press is the aim's drag too: pressed on the button and slid off it
+// onto the picture, it turns the view toward the enemy as it fires. On a gun (a belt) it is held
+// while he fights (let go and landed again for each turn, it fired and turned half the frames,
+// and a rifleman on the opening ride shot him first life after life); on foot while the
+// crosshair is red, as the trigger is with fingers. Never the
+// look finger while it is held; carried to the drag area's edge, it is let go; never pressed on a
+// frame the pointer was lifted on (a lift and a landing within one frame reach the game as one lost
+// touch, and the X pointer lands a frame later, where the press had slid to: no press at all).
+TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
     for (bool onFoot : {false, true}) {
         SCOPED_TRACE(onFoot ? "on foot" : "on a gun");
         AutoPlayer::Goal goal;
@@ -1444,26 +1448,84 @@ TEST(AutoPlayerSkills, WithOnePointerAGunOnAMovingVehicleIsAimedAgainOnceHeDrift
         PlayerView v = Playing();
         v.onFoot = onFoot;
         if (!onFoot) v.clip = v.clipSize = -1;  // a belt, no clip
-        v.crossLocked = onFoot;
         v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 180, 60, false, false};
-        bool fired = false;
-        for (int frame = 0; frame < 10 && !fired; ++frame) {
+        v.seen[0] = PlayerView::Seen{240 + 90, 180, 60, false, false};  // turned to first, by the look
+        bool fireDown = false, lookDown = false, pressedOnButton = false, offTheButton = false, liftedAtEdge = false;
+        int rightward = 0, lastX = -1;
+        for (int frame = 0; frame < 64; ++frame) {
             v.frame = static_cast<uint32_t>(frame);
-            fired = Pressed(Answer(v, &player), kFireFinger);
-        }
-        ASSERT_TRUE(fired) << "fired with the crosshair on him";
-        v.seen[0].x = 240 + 40;  // carried off him, still near him
-        v.crossLocked = false;
-        bool let = false, looked = false;
-        for (int frame = 10; frame < 14; ++frame) {
-            v.frame = static_cast<uint32_t>(frame);
+            if (frame == 4) {
+                v.seen[0].x = 240;  // on him
+                v.crossLocked = onFoot;
+            }
+            // Carried off him, still near him (on foot the crosshair stays red: the game's aim
+            // holds him).
+            if (frame == 9) v.seen[0].x = 240 + 40;
+            bool upThisFrame = false;
             for (HandInput const& in : Answer(v, &player)) {
-                let = let || (in.kind == HandInput::kUp && in.finger == kFireFinger);
-                looked = looked || (in.finger == LookFinger::kFinger && in.kind != HandInput::kUp);
+                if (in.kind == HandInput::kDown && in.finger == kFireFinger)
+                    EXPECT_FALSE(upThisFrame) << "the pointer lifted and pressed again in one frame, frame " << frame;
+                if (in.finger == kFireFinger) {
+                    if (in.kind == HandInput::kDown) {
+                        pressedOnButton = pressedOnButton || (in.x == 328 && in.y == 220);
+                        fireDown = true;
+                    } else if (in.kind == HandInput::kUp) {
+                        EXPECT_GE(frame, 9) << "let go while on him";
+                        liftedAtEdge = liftedAtEdge || in.x > 340;
+                        fireDown = false;
+                    } else if (in.kind == HandInput::kMove) {
+                        offTheButton = offTheButton || (in.x < 328 && in.y < 200);
+                        if (frame > 9 && lastX >= 0 && in.x > lastX) ++rightward;
+                        lastX = in.x;
+                    }
+                }
+                if (in.finger == LookFinger::kFinger) lookDown = in.kind != HandInput::kUp;
+                upThisFrame = upThisFrame || in.kind == HandInput::kUp;
+                EXPECT_FALSE(fireDown && lookDown) << "two pointers at once, frame " << frame;
+            }
+            if (frame == 24) {
+                EXPECT_TRUE(fireDown) << "held on";
             }
         }
-        EXPECT_EQ(!onFoot, let);
-        EXPECT_EQ(!onFoot, looked);
+        EXPECT_TRUE(pressedOnButton);
+        EXPECT_TRUE(offTheButton) << "slid off the button onto the picture";
+        EXPECT_GT(rightward, 10) << "dragged toward him, 40 pixels right of the crosshair";
+        EXPECT_TRUE(liftedAtEdge) << "let go at the drag area's edge";
+    }
+}
+
+// With one pointer, several far off and a solid close before him: he walks up to it, never into
+// the aim view, and out of it first where he is in it (the soldier stands in the aim view: taken
+// there, he stood in their fire, the stick held, till they shot him down).
+TEST(AutoPlayerSkills, WithOnePointerSeveralFarOffWithASolidCloseAheadAreWalkedUpToOutOfTheAimView) {
+    const int kZoomArea = 7;
+    for (bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "in the aim view" : "in the plain view");
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.hudAreas |= uint64_t(1) << kZoomArea;
+        v.hudRect[kZoomArea] = PlayerView::Rect{424, 100, 44, 44};
+        v.sight[PlayerView::kSights / 2] = 150.0f;
+        v.seenCount = 2;
+        v.seen[0] = PlayerView::Seen{240, 163, 40, false, false};
+        v.seen[1] = PlayerView::Seen{262, 165, 38, false, false};
+        if (zoomed) {
+            v.zoomed = true;
+            v.zoom = 1.8f;
+            v.seen[0].height = 72;
+            v.seen[1].height = 68;
+        }
+        bool zoomTapped = false, walked = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            std::vector<HandInput> const out = Answer(v, &player);
+            for (HandInput const& in : out)
+                zoomTapped = zoomTapped || (in.kind == HandInput::kDown && in.finger == kTapFinger && in.x == 446 && in.y == 122);
+            walked = walked || KeyDown(out, 'w');
+        }
+        EXPECT_EQ(zoomed, zoomTapped);
+        EXPECT_TRUE(walked);
     }
 }
