@@ -60,13 +60,17 @@ void Main::PaintMPStatistics(bool final) {
     int const winner = final ? net->GetWinningTeam() : 0;
     bool const twoColumns = net->IsDominationMatch() && winner == 0;
     int y = twoColumns ? 55 : 40;
+    // The rows in their order, sorted once: the plate over play is sized by them too.
+    int alliesSlots[NetworkGame::MAX_PLAYERS];
+    int axisSlots[NetworkGame::MAX_PLAYERS];
+    int const alliesCount = net->GetSortedPlayers(true, alliesSlots);
+    int const axisCount = net->IsClassicDeathMatch() ? 0 : net->GetSortedPlayers(false, axisSlots);
     if (m_state == GS_PLAY) {
         DrawFillRect(0x000000, 0.5f, 0, 0, 480, 320);
         // Over play the table stands on a darker plate of its own: the veiled scene alone
         // leaves its light texts too faint over a bright sky.
-        int sorted[NetworkGame::MAX_PLAYERS];
-        int bottom = y + 25 + kRowHeight * net->GetSortedPlayers(true, sorted);
-        if (!net->IsClassicDeathMatch()) bottom += 25 + 10 + 25 + kRowHeight * net->GetSortedPlayers(false, sorted);
+        int bottom = y + 25 + kRowHeight * alliesCount;
+        if (!net->IsClassicDeathMatch()) bottom += 25 + 10 + 25 + kRowHeight * axisCount;
         int const top = y - kPlateMargin - (twoColumns ? large->GetHeight() : 0);
         DrawFillRect(0x000000, 0.5f, 0, top, 480, bottom + kPlateMargin - top);
     }
@@ -107,7 +111,6 @@ void Main::PaintMPStatistics(bool final) {
             y += kRowHeight;
         }
     };
-    int slots[NetworkGame::MAX_PLAYERS];
     auto teamScore = [&](int score, bool withHeader) {
         if (twoColumns) {
             if (withHeader) {
@@ -141,15 +144,15 @@ void Main::PaintMPStatistics(bool final) {
         teamRow(72, final && winner == 1);
         teamScore(net->GetAlliesScore(), true);
         y += 25;
-        rows(slots, net->GetSortedPlayers(true, slots), false);
+        rows(alliesSlots, alliesCount, false);
         y += 10;
         teamRow(73, final && winner == -1);
         teamScore(net->GetAxisScore(), false);
         y += 25;
-        rows(slots, net->GetSortedPlayers(false, slots), true);
+        rows(axisSlots, axisCount, true);
     } else {
         y += 25;
-        rows(slots, net->GetSortedPlayers(true, slots), false);
+        rows(alliesSlots, alliesCount, false);
     }
 
     if (final && m_newAchievements != 0) {
