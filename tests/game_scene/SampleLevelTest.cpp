@@ -16,6 +16,7 @@
 #include "engine/Lib.h"
 #include "engine/Texture.h"
 #include "engine/TextureMgr.h"
+#include "engine/TextureFormat.h"
 #include "game/entities/CheckPoint.h"
 #include "game/entities/CollisionGeometry.h"
 #include "game/entities/KeldaFile.h"
@@ -32,6 +33,7 @@
 #include "tools/datakit/SampleLevelObjects.h"
 #include "tools/datakit/SampleTank.h"
 #include "tools/datakit/SampleVehicles.h"
+#include "tools/datakit/formats/ParticleWriter.h"
 #include "tools/datakit/formats/ScriptRecords.h"
 #include "tools/datakit/SampleModels.h"
 #include "tools/datakit/levels/Level01.h"
@@ -205,6 +207,47 @@ TEST_F(SampleLevelTest, ArchivesMapEveryModelAnimationStandInAndTexture) {
         BufferStream in(1, static_cast<int>(stream.size()), stream.data());
         t.LoadFromFile(in);
         EXPECT_TRUE(t.m_gradedAlpha) << id;
+    }
+}
+
+// The art is stored at the size and in the format it is drawn at: the particle atlas, whose
+// records address a 1024-texel space, a quarter of that side (RGBA 4444), and the opaque
+// textures as 8-bit channels the rasteriser reads without unpacking. The atlas keeps its
+// picture: a dense puff in its cell and clear borders, so that a read at a cell's inset edge
+// takes nothing from the next cell.
+TEST_F(SampleLevelTest, TexturesAreStoredAtTheSizeAndInTheFormatTheyAreDrawnAt) {
+    struct Stored {
+        int id, side, format;
+    };
+    const Stored table[] = {
+        {datakit::sample::kParticleAtlasTexture, 256, TEXFMT_RGBA4444}, {kGrassTexture, 16, TEXFMT_RGBA8888},
+        {kDirtTexture, 16, TEXFMT_RGBA8888},   {kSkyTexture, 16, TEXFMT_RGBA8888},
+        {kConcreteTexture, 16, TEXFMT_RGBA8888}, {kSoldierTexture, 16, TEXFMT_RGBA8888},
+    };
+    auto le = [](std::vector<unsigned char> const& b, size_t at, int bytes) {
+        int v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+        return v;
+    };
+    for (Stored const& want : table) {
+        std::vector<unsigned char> stream = Entry("game_textures", want.id);
+        ASSERT_GE(stream.size(), 12u) << want.id;
+        EXPECT_EQ(want.side, le(stream, 0, 2)) << want.id;
+        EXPECT_EQ(want.side, le(stream, 2, 2)) << want.id;
+        EXPECT_EQ(want.format, le(stream, 4, 4)) << want.id;
+    }
+
+    std::vector<unsigned char> atlas = Entry("game_textures", datakit::sample::kParticleAtlasTexture);
+    const int side = 256, cell = side / 4;
+    ASSERT_EQ(12u + 2u * side * side, atlas.size());
+    auto alpha = [&](int x, int y) { return le(atlas, 12 + 2 * (static_cast<size_t>(y) * side + x), 2) & 0xF; };
+    EXPECT_GE(alpha(cell / 2, cell / 2), 8);  // the puff's middle
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < cell; ++i) {
+            EXPECT_EQ(0, alpha(c * cell + i, 0)) << "cell " << c;
+            EXPECT_EQ(0, alpha(c * cell, i)) << "cell " << c;
+            EXPECT_EQ(0, alpha(c * cell + cell - 1, i)) << "cell " << c;
+        }
     }
 }
 

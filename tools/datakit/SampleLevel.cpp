@@ -272,7 +272,7 @@ int Speckle(int x, int y, int n) { return ((x * 73 + y * 151 + x * y * 17) % 97)
 std::vector<std::pair<int, Bytes>> Textures() {
     std::vector<std::pair<int, Bytes>> all;
     auto opaque = [](int r, int g, int b, int spread) {
-        return Pattern(TEXFMT_RGB565, [=](int x, int y) {
+        return Pattern(TEXFMT_RGBA8888, [=](int x, int y) {
             int s = Speckle(x, y, spread);
             return std::array<int, 4>{{r + s, g + s, b + s, 255}};
         });
@@ -283,12 +283,12 @@ std::vector<std::pair<int, Bytes>> Textures() {
         {kSoldierTexture, opaque(120, 140, 80, 20)},
         {kGrassTexture, opaque(70, 120, 40, 50)},
         {kDirtTexture, opaque(130, 100, 70, 40)},
-        {kConcreteTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+        {kConcreteTexture, Pattern(TEXFMT_RGBA8888, [](int x, int y) {
              int v = 150 + Speckle(x, y, 30) - ((y % 8 == 0) ? 40 : 0);  // block joints
              return std::array<int, 4>{{v, v, v - 5, 255}};
          })},
         {kSandbagTexture, opaque(180, 160, 110, 30)},
-        {kWoodTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+        {kWoodTexture, Pattern(TEXFMT_RGBA8888, [](int x, int y) {
              int v = 110 + ((x * 5 + y) % 16) * 3;  // grain
              return std::array<int, 4>{{v + 30, v, v - 40, 255}};
          })},
@@ -303,7 +303,7 @@ std::vector<std::pair<int, Bytes>> Textures() {
              return std::array<int, 4>{{90, 110, 60, strand ? 255 : 96}};
          })},
         {kMetalTexture, opaque(120, 125, 120, 25)},
-        {kRoofTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+        {kRoofTexture, Pattern(TEXFMT_RGBA8888, [](int x, int y) {
              int v = (y % 4 == 0) ? 100 : 150 + Speckle(x, y, 20);  // tiles
              return std::array<int, 4>{{v, v / 2, v / 3, 255}};
          })},
@@ -458,8 +458,8 @@ SampleLevelSet SampleLevelsBeforeScripts() {
     set.textures.push_back(ParticleAtlasTexture());  // every particle look draws from it
     set.textures.push_back(ShadowTexture());
     set.textures.push_back(FlareAtlasTexture());
-    set.textures.push_back({kTracerTexture, Pattern(TEXFMT_RGB565, [](int, int) { return std::array<int, 4>{{255, 230, 120, 255}}; })});
-    set.textures.push_back({kFlashTexture, Pattern(TEXFMT_RGB565, [](int x, int y) {
+    set.textures.push_back({kTracerTexture, Pattern(TEXFMT_RGBA8888, [](int, int) { return std::array<int, 4>{{255, 230, 120, 255}}; })});
+    set.textures.push_back({kFlashTexture, Pattern(TEXFMT_RGBA8888, [](int x, int y) {
                                 int d = std::abs(x - 8) + std::abs(y - 8);
                                 return std::array<int, 4>{{255, 240 - d * 6, 120 - d * 6, 255}};
                             })});
@@ -490,7 +490,7 @@ c3d::Mesh SceneBlock(float cx, float cy, float sx, float sy, float sz, uint32_t 
 }
 
 Bytes SpeckledTexture(int r, int g, int b, int spread) {
-    return Pattern(TEXFMT_RGB565, [=](int x, int y) {
+    return Pattern(TEXFMT_RGBA8888, [=](int x, int y) {
         int s = Speckle(x, y, spread);
         return std::array<int, 4>{{r + s, g + s, b + s, 255}};
     });

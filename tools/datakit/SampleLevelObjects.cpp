@@ -26,11 +26,11 @@ Bytes Speckled(int r, int g, int b) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             int s = ((x * 73 + y * 151) % 97) % 20;
-            w.Raw(SolidPixels(1, 1, TEXFMT_RGB565, static_cast<uint8_t>(r + s), static_cast<uint8_t>(g + s),
+            w.Raw(SolidPixels(1, 1, TEXFMT_RGBA8888, static_cast<uint8_t>(r + s), static_cast<uint8_t>(g + s),
                               static_cast<uint8_t>(b + s), 255));
         }
     }
-    return TextureStream(16, 16, TEXFMT_RGB565, w.bytes());
+    return TextureStream(16, 16, TEXFMT_RGBA8888, w.bytes());
 }
 
 Bytes OneTextureModel(int pivotId, std::vector<c3d::Mesh> meshes, float radius, float centreZ,

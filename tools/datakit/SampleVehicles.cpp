@@ -36,11 +36,11 @@ Bytes Texture16(Pixel pixel) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             std::array<int, 3> c = pixel(x, y);
-            w.Raw(SolidPixels(1, 1, TEXFMT_RGB565, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
+            w.Raw(SolidPixels(1, 1, TEXFMT_RGBA8888, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
                               static_cast<uint8_t>(c[2]), 255));
         }
     }
-    return TextureStream(16, 16, TEXFMT_RGB565, w.bytes());
+    return TextureStream(16, 16, TEXFMT_RGBA8888, w.bytes());
 }
 
 // The figure is laid out below with its nose along +x, then turned a quarter to face -y, the

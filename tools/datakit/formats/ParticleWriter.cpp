@@ -247,32 +247,48 @@ std::vector<Bytes> SampleParticleEntries() {
 
 Bytes ParticlesArchive() { return Archive(SampleParticleEntries()); }
 
+namespace {
+
+// The atlas's picture at texel (x, y) of the 1024-texel space the records' rectangles are
+// given in: a cell's coverage, 0..1.
+float AtlasCoverage(int x, int y) {
+    int cell = (y / kCellSize) * 4 + x / kCellSize;
+    float dx = (x % kCellSize - 127.5f) / 127.5f, dy = (y % kCellSize - 127.5f) / 127.5f;
+    float d = std::sqrt(dx * dx + dy * dy);
+    switch (cell) {
+    case kCellPuff: {  // a soft round puff with a little cloudiness
+        float lumps = 0.85f + 0.15f * std::sin(x * 0.11f) * std::cos(y * 0.07f);
+        return std::max(0.0f, 1.0f - d) * lumps;
+    }
+    case kCellSpark: return std::pow(std::max(0.0f, 1.0f - d), 3.0f);  // a hot core
+    case kCellFlame: {  // a tongue, denser at the bottom, ragged at the edges
+        float ragged = 0.8f + 0.2f * std::sin(x * 0.23f + y * 0.05f);
+        return std::max(0.0f, 1.0f - d * (1.2f - 0.4f * dy)) * ragged;
+    }
+    case kCellDrop: return d < 0.8f ? 1.0f : std::max(0.0f, (1.0f - d) * 5.0f);  // a dense droplet
+    default: return 0.0f;
+    }
+}
+
+}  // namespace
+
 std::pair<int, Bytes> ParticleAtlasTexture() {
-    const int size = 1024;
+    // The records address the atlas in texels of 1024 and the game draws it through
+    // coordinates normalised by 1024, so the stored picture may be smaller. Particles on a
+    // 480 x 320 screen are drawn far smaller than a 256-texel cell, and the sampler (linear,
+    // no mipmaps) reads a texture far larger than it is drawn at in scattered places; a
+    // quarter of the side keeps its reads close together. Each stored texel is the mean of the
+    // 4 x 4 picture texels it stands for.
+    const int size = kParticleAtlasSize, step = kParticleAtlasSpace / size;
     ByteWriter w;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            int cell = (y / kCellSize) * 4 + x / kCellSize;
-            float dx = (x % kCellSize - 127.5f) / 127.5f, dy = (y % kCellSize - 127.5f) / 127.5f;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = 0.0f;
-            switch (cell) {
-            case kCellPuff: {  // a soft round puff with a little cloudiness
-                float lumps = 0.85f + 0.15f * std::sin(x * 0.11f) * std::cos(y * 0.07f);
-                a = std::max(0.0f, 1.0f - d) * lumps;
-                break;
+            float sum = 0.0f;
+            for (int j = 0; j < step; ++j) {
+                for (int i = 0; i < step; ++i) sum += AtlasCoverage(x * step + i, y * step + j);
             }
-            case kCellSpark: a = std::pow(std::max(0.0f, 1.0f - d), 3.0f); break;  // a hot core
-            case kCellFlame: {  // a tongue, denser at the bottom, ragged at the edges
-                float ragged = 0.8f + 0.2f * std::sin(x * 0.23f + y * 0.05f);
-                a = std::max(0.0f, 1.0f - d * (1.2f - 0.4f * dy)) * ragged;
-                break;
-            }
-            case kCellDrop: a = d < 0.8f ? 1.0f : std::max(0.0f, (1.0f - d) * 5.0f); break;  // a dense droplet
-            default: break;
-            }
-            int alpha = std::min(255, static_cast<int>(a * 255.0f));
-            w.U16(0xFFF0 | (alpha >> 4));
+            int alpha = std::min(255, static_cast<int>(sum / (step * step) * 255.0f));
+            w.U16(static_cast<uint16_t>(0xFFF0 | (alpha >> 4)));
         }
     }
     return {kParticleAtlasTexture, TextureStream(size, size, TEXFMT_RGBA4444, w.bytes())};

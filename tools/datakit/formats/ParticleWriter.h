@@ -23,8 +23,12 @@ Bytes ParticleEntry(std::vector<ParticleParameters> const& records);
 namespace sample {
 
 enum { kParticleAtlasTexture = 20 };
+// The records' texture rectangles are in texels of a 1024 x 1024 space; the atlas is stored
+// at a quarter of that side.
+enum { kParticleAtlasSpace = 1024, kParticleAtlasSize = 256 };
 
-// Cells of the atlas (256 x 256 texels each, white images tinted by the particles' colour).
+// Cells of the atlas (256 x 256 texels each of the 1024 space, white images tinted by the
+// particles' colour).
 enum ParticleCell { kCellPuff, kCellSpark, kCellFlame, kCellDrop };
 
 // The sample looks.
@@ -36,7 +40,7 @@ std::vector<ParticleParameters> SampleParticleRecords(ParticleLook look, float s
 // Entries 0 to 73: 0 empty, 1 to 73 each in one of the looks.
 std::vector<Bytes> SampleParticleEntries();
 Bytes ParticlesArchive();
-// The atlas texture stream (RGBA 4444, 1024 x 1024) with its id.
+// The atlas texture stream (RGBA 4444, kParticleAtlasSize square) with its id.
 std::pair<int, Bytes> ParticleAtlasTexture();
 
 }  // namespace sample
