@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/GLDispatch.h"
+#include "engine/OGLWrapper.h"
 #include "platform/display/DisplayEGL.h"
 
 #include <GLES/gl.h>
@@ -25,13 +26,17 @@ namespace {
 bool s_nullGL = false;
 }
 
+// A change of backend is a change of context to the GL wrapper: what it remembers of the
+// state set (the bound textures, blending, depth) belongs to the backend it was set on.
 void UseNullGL() {
     GLDispatchInstallNull();
+    OGLInvalidateCache();
     s_nullGL = true;
 }
 
 void UseRealGL() {
     GLDispatchReset();
+    OGLInvalidateCache();
     s_nullGL = false;
 }
 
