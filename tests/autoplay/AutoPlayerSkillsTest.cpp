@@ -1529,3 +1529,205 @@ TEST(AutoPlayerSkills, WithOnePointerSeveralFarOffWithASolidCloseAheadAreWalkedU
         EXPECT_TRUE(walked);
     }
 }
+
+// Hit again and again with no one drawn (a machine gunner standing below the picture's foot
+// killed him 84 times in a row so, as he ran on to a solid ahead for cover, never seen): from
+// the second such hit he makes for that solid no more, backs off out of the line of fire, turns
+// to where the hit's arrow points and sweeps the view down and up; once the shooter is drawn
+// he is fought. One hit, or hits while an enemy is drawn, change nothing. With two fingers and
+// with one pointer.
+TEST(AutoPlayerSkills, HitAgainAndAgainByOneHeCannotSeeHeBacksOffAndSweepsTheViewForHim) {
+    for (bool const onePointer : {false, true}) {
+        SCOPED_TRACE(onePointer ? "one pointer" : "two fingers");
+        AutoPlayer::Goal goal;
+        goal.onePointer = onePointer;
+        AutoPlayer player{goal};
+        PlayerView v = Playing();
+        v.arrow = true;
+        v.sight[3] = 350.0f;  // a solid ahead, 10 degrees to the left
+        v.heading = 90.0f;
+        std::string held;  // the keys held, as the answers leave them
+        int lookX = 0, lookY = 0;
+        bool lookDown = false;
+        int down = 0, up = 0, walkedOn = 0, backed = 0;
+        float turned = 0.0f;
+        for (int frame = 0; frame < 260; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            // Hits at frames 10 and 40 (the arrow of each up a while), pointing 30 degrees right.
+            if (frame == 10 || frame == 40) v.life -= 30;
+            v.hurtArrow = (frame >= 10 && frame < 25) || (frame >= 40 && frame < 55);
+            v.hurtTurn = -30.0f - turned;
+            std::vector<HandInput> const out = Answer(v, &player);
+            for (HandInput const& in : out) {
+                if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
+                if (in.kind == HandInput::kKeyUp) held.erase(held.find(static_cast<char>(in.key)), 1);
+                if (in.finger != 4 && !(onePointer && in.finger == kFireFinger)) continue;
+                if (in.kind == HandInput::kMove && lookDown) {
+                    down += in.y > lookY ? 1 : 0;
+                    up += in.y < lookY ? 1 : 0;
+                    turned -= static_cast<float>(in.x - lookX) * 0.2f;  // a drag to the right turns the view right
+                }
+                if (in.kind != HandInput::kUp) {
+                    lookX = in.x;
+                    lookY = in.y;
+                }
+                lookDown = in.kind != HandInput::kUp;
+            }
+            v.heading = 90.0f + turned;
+            if (frame > 41 && frame < 240) {  // (a while after the last hit he goes on)
+                walkedOn += held.find('w') != std::string::npos ? 1 : 0;
+                backed += held.find('s') != std::string::npos ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(0, walkedOn) << "on toward the solid in the fire's line";
+        EXPECT_GT(backed, 30);
+        EXPECT_GT(down, 10);
+        EXPECT_GT(up, 10);
+        EXPECT_LT(turned, -20.0f) << "round to the right, where the hits came from";
+        ASSERT_FALSE(player.Log().empty());
+
+        // The shooter drawn at the picture's foot at last: fought.
+        v.frame = 260;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 300, 60, false, false};
+        Answer(v, &player);
+        EXPECT_NE(std::string::npos, player.Log().back().find("the enemy")) << player.Log().back();
+    }
+    // A single hit with no one drawn, or hits while an enemy is drawn: no look for an unseen one.
+    for (bool const drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "hits with an enemy drawn" : "a single hit");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.arrow = true;
+        if (drawn) {
+            v.seenCount = 1;
+            v.seen[0] = PlayerView::Seen{100, 160, 30, false, false};
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (frame == 10 || (drawn && frame == 40)) v.life -= 30;
+            v.hurtArrow = (frame >= 10 && frame < 25) || (frame >= 40 && frame < 55);
+            Answer(v, &player);
+        }
+        for (std::string const& line : player.Log()) EXPECT_EQ(std::string::npos, line.find("cannot see")) << line;
+    }
+}
+
+// With one pointer, a round fired at one far off kicks the view and the crosshair shows no one
+// for a few frames before it turns on him again by itself: the press is let go, the look does
+// not land to aim at him anew, and the press comes on the frame the crosshair turns again (the
+// look landed and lifted first, each round took two frames more than the fingers' press). One
+// who drifts off the crosshair well after the round is aimed at again.
+TEST(AutoPlayerSkills, WithOnePointerTheKickAfterARoundSettlesAndThePressComesAgainAtOnce) {
+    AutoPlayer::Goal goal;
+    goal.onePointer = true;
+    AutoPlayer player{goal};
+    PlayerView v = Playing();
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 178, 26, false, false};  // far off, just below the crosshair
+    v.crossFar = true;
+    int frame = 0;
+    auto step = [&]() {
+        v.frame = static_cast<uint32_t>(frame++);
+        return Answer(v, &player);
+    };
+    ASSERT_TRUE(Pressed(step(), kFireFinger));
+    step();
+    v.clip -= 1;  // a round left
+    step();
+    // The kick: the crosshair on no one for three frames.
+    v.crossFar = false;
+    std::vector<HandInput> out = step();
+    EXPECT_TRUE(Lifted(out, kFireFinger));
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(Pressed(out, 4)) << "no look landing while the kick settles";
+        out = step();
+    }
+    EXPECT_FALSE(Pressed(out, 4));
+    v.crossFar = true;
+    EXPECT_TRUE(Pressed(step(), kFireFinger)) << "pressed as the crosshair turns on him again";
+    // Long after the round, the crosshair off him and he a little aside: the look aims again.
+    v.crossFar = false;
+    v.seen[0].x = 250;
+    bool landed = false;
+    for (int k = 0; k < 12; ++k) landed = landed || Pressed(step(), 4);
+    EXPECT_TRUE(landed);
+}
+
+// Killed after hits from one he could not see, back at the checkpoint the view comes back as it
+// was when the checkpoint was taken (off level: the gunner who killed him drawn below the
+// picture's foot, life after life): he stands with his hands off the screen and the stick a
+// while, which the game takes to level the view, then goes on; an enemy drawn ends the wait at
+// once. A death where every hit came from one drawn brings no wait.
+TEST(AutoPlayerSkills, KilledByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointForTheViewToLevel) {
+    const int kDeathContinueArea = 14;
+    for (bool const unseen : {true, false}) {
+        SCOPED_TRACE(unseen ? "killed by one not drawn" : "killed by one drawn");
+        AutoPlayer player{AutoPlayer::Goal{}};
+        PlayerView v = Playing();
+        v.arrow = true;
+        if (!unseen) {
+            v.seenCount = 1;
+            v.seen[0] = PlayerView::Seen{300, 160, 60, false, false};
+        }
+        int frame = 0;
+        for (; frame < 40; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (frame == 10 || frame == 20) v.life -= 60;
+            if (frame == 30) v.life = 0;
+            v.hurtArrow = frame >= 10;
+            Answer(v, &player);
+        }
+        // The death's page, then the checkpoint.
+        v = Playing();
+        v.arrow = true;
+        v.state = GS_PLAYER_DEAD;
+        v.life = 0;
+        v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+        v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+        for (; frame < 45; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            Answer(v, &player);
+        }
+        ASSERT_EQ(1, player.deaths);
+        v = Playing();
+        v.arrow = true;
+        int touched = -1;
+        for (int k = 0; k < 400 && touched < 0; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player))
+                if (in.kind == HandInput::kDown || in.kind == HandInput::kKeyDown) touched = k;
+        }
+        if (unseen) {
+            EXPECT_GT(touched, 250) << "stood untouched";
+            EXPECT_LT(touched, 320) << "then on";
+        } else {
+            EXPECT_LT(touched, 20);
+        }
+    }
+    // An enemy drawn during the wait: fought at once.
+    AutoPlayer player{AutoPlayer::Goal{}};
+    PlayerView v = Playing();
+    for (int frame = 0; frame < 40; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        if (frame == 10 || frame == 20) v.life -= 60;
+        if (frame == 30) v.life = 0;
+        v.hurtArrow = frame >= 10;
+        if (frame == 30) {
+            v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+            v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+        }
+        Answer(v, &player);
+    }
+    ASSERT_EQ(1, player.deaths);
+    v = Playing();
+    for (int frame = 40; frame < 100; ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 170, 120, false, false};
+    v.crossLocked = true;
+    v.frame = 100;
+    EXPECT_TRUE(Pressed(Answer(v, &player), kFireFinger));
+}
