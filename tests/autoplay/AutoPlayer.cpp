@@ -57,12 +57,18 @@ const int kLookRoundKept = 50;
 // every 222 ms, some 6 frames) before he lets go of the stick to fire standing again.
 const int kHeldWithoutARound = 10;
 
-// Frames after a round in which the view's kick is left to settle by itself (one pointer).
-const int kKickSettles = 6;
-// Hits taken with no enemy drawn for this many frames before are from one he cannot see.
+// Frames after a round the press is held on against the view's kick (one pointer): the next
+// round leaves three frames after one.
+const int kKickHeld = 2;
+// Hits taken with no enemy drawn for this many frames before, the hit's arrow pointing within
+// this many degrees of straight ahead, are from one he cannot see (one behind him or to a side
+// is turned to as it is).
 const int kUnseenAfterFrames = 25;
-// A hit of that kind this long after the last one starts the count again.
-const int kUnseenForgotten = 750;
+const float kUnseenAheadTurn = 60.0f;
+// A life lost to at least this many of them is lost to one he could not see; a life longer
+// than this many frames ends a run of such deaths.
+const int kUnseenDeathHits = 2;
+const int kLongLife = 1500;
 // Frames he looks for the one he cannot see after such a hit, the first of them backing off.
 const int kLookForUnseenFrames = 200;
 const int kBackOffUnseenFrames = 75;
@@ -438,10 +444,14 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             // goes on.)
             m_unseenAgo = std::max(m_unseenAgo, kLookForUnseenFrames);
             m_sweepFrame = 0;
-            // Hit by one he could not see in the life lost: the view may have been off level as
-            // the checkpoint was taken, and comes back so; he stands a while at the start for it.
-            m_levelWait = m_unseenThisLife ? kLevelWaitFrames : 0;
-            m_unseenThisLife = false;
+            // Killed by one he could not see twice running: the view may have been off level as
+            // the checkpoint was taken, and comes back so with every life; he stands a while at
+            // the start for it.
+            bool const unseenDeath = m_lifeUnseenHits >= kUnseenDeathHits;
+            m_unseenDeaths = unseenDeath ? (m_lifeFrames > kLongLife ? 1 : m_unseenDeaths + 1) : 0;
+            m_levelWait = m_unseenDeaths >= 2 ? kLevelWaitFrames : 0;
+            m_lifeUnseenHits = 0;
+            m_lifeFrames = 0;
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
             m_wait = 60;
@@ -950,29 +960,24 @@ void AutoPlayer::Unseen(PlayerView const& v) {
     for (int i = 0; i < v.seenCount; ++i) drawn = drawn || !v.seen[i].ally;
     m_enemyDrawnAgo = drawn ? 0 : std::min(m_enemyDrawnAgo + 1, 100000);
     if (m_unseenAgo < 100000) ++m_unseenAgo;
+    if (v.life > 0 && m_lifeFrames < 100000) ++m_lifeFrames;
     if (v.hurtArrow) m_unseenBearing = v.heading + v.hurtTurn;
-    if (drawn) {
-        // He is on the screen after all: fought as any other.
-        m_unseenHits = 0;
-        return;
-    }
     bool const hit = m_lastLife >= 0 && v.life < m_lastLife;
-    if (!hit || m_enemyDrawnAgo <= kUnseenAfterFrames) return;
-    if (m_unseenAgo > kUnseenForgotten) m_unseenHits = 0;
-    ++m_unseenHits;
+    if (!hit || drawn || m_enemyDrawnAgo <= kUnseenAfterFrames) return;
+    if (v.hurtArrow && std::fabs(v.hurtTurn) > kUnseenAheadTurn) return;
+    ++m_lifeUnseenHits;
     m_unseenAgo = 0;
-    m_unseenThisLife = true;
 }
 
-// Hit again and again by one the screen does not show (a gunner below the picture's foot, one
-// above its top): as a player does, he gives up the way on and the run to the solid ahead
+// Killed by one the screen did not show, and hit so again (a gunner below the picture's foot,
+// one above its top): as a player does, he gives up the way on and the run to the solid ahead
 // (which led him into the same fire life after life), backs off out of the line of fire, turns
 // to where the hit's arrow points and sweeps the view down and up until the shooter shows,
 // who is then fought as any other.
 bool AutoPlayer::LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& out) {
     // (Once begun, a sweep is taken to its end, the view back where it began.)
     bool const sweepDone = m_sweepFrame % (kSweepDown * 4) == 0;
-    if ((m_unseenHits < 2 || m_unseenAgo >= kLookForUnseenFrames) && sweepDone) {
+    if ((m_unseenDeaths < 1 || m_lifeUnseenHits < 1 || m_unseenAgo >= kLookForUnseenFrames) && sweepDone) {
         m_sweepFrame = 0;
         return false;
     }
@@ -1307,14 +1312,26 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         // the frames (a rifleman on the opening ride shot him first, life after life). (Not so
         // on foot: a rifle round fired without the crosshair red goes wide, and the clip ran dry
         // before a group came.)
-        // Right after a round the view's kick takes the crosshair off him for a few frames and
-        // gives it back by itself: the press let go (a round then would go wide), he is not
-        // aimed at anew (the look landing for it, and lifted again before the press, cost two
-        // frames a round and ran the view past him), and the press comes again as soon as the
-        // crosshair turns on him.
-        bool const settling = v.onFoot && !trigger && onHim && m_roundAgo < kKickSettles && !m_look.down;
-        Fire(trigger || onAGun, v, out);
-        if (!settling) Aim(dx, dy, locked, out);
+        // Right after a round the view's kick takes the crosshair off him: the press held on
+        // for the frame or two before the next round would leave, pulled back against the
+        // kick as far as he was thrown off the place on the screen where the crosshair last
+        // held him; let go if the crosshair has not turned on him again by then (a round
+        // fired so goes wide). (Let go at once, the look landed to aim again, lifted and the
+        // press came a frame later: each round took two or three frames more than the
+        // fingers' press.)
+        bool const againstTheKick = v.onFoot && m_fireDown && !locked && onHim && m_roundAgo < kKickHeld &&
+                                    std::abs(enemy.x - m_lockedX) < 12 && std::abs(enemy.y - m_lockedY) < 12;
+        if (againstTheKick) {
+            auto pull = [](int d) { return d == 0 ? 0.0f : d > 0 ? std::max(1.0f, d * 0.7f) : std::min(-1.0f, d * 0.7f); };
+            Look(m_lookSign * pull(enemy.x - m_lockedX), pull(enemy.y - m_lockedY), out);
+        } else {
+            Fire(trigger || onAGun, v, out);
+            Aim(dx, dy, locked, out);
+        }
+        if (locked) {
+            m_lockedX = enemy.x;
+            m_lockedY = enemy.y;
+        }
     } else {
         Aim(dx, dy, locked, out);
         Fire(trigger, v, out);

@@ -132,12 +132,13 @@ private:
     void Unseen(PlayerView const& v);
     bool LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& out);
     int m_enemyDrawnAgo = 100000;  // frames since an enemy was last drawn
-    int m_unseenHits = 0;          // hits taken in a row with none drawn
-    int m_unseenAgo = 100000;      // frames since the last of them
+    int m_lifeUnseenHits = 0;      // hits from one not drawn taken in this life
+    int m_unseenDeaths = 0;        // lives lost in a row to one not drawn
+    int m_lifeFrames = 0;          // frames of this life
+    int m_unseenAgo = 100000;      // frames since the last hit from one not drawn
     float m_unseenBearing = 0.0f;  // where the hit's arrow last pointed (a heading of the level)
     int m_sweepFrame = 0;          // frames of the sweep of the view made
     int m_levelWait = 0;           // frames left standing for the view to come level
-    bool m_unseenThisLife = false; // a hit of one not drawn taken in this life
     bool m_dashDown = false;     // a finger held on the dash button
     int m_dashNext = 0;          // the stick let go for a full dash: frames left before it (1: now)
     int m_dashX = 0, m_dashY = 0;
@@ -255,6 +256,7 @@ private:
     bool m_fireDown = false;
     int m_lastClip = -1;
     int m_roundAgo = 100000;      // frames since a round last left the clip
+    int m_lockedX = -1000, m_lockedY = -1000;  // where the one fought was drawn as the crosshair last held him
     bool m_roundLeft = false;     // a round has left the clip since the trigger went down (and since the last hit)
     int m_heldWithoutARound = 0;  // frames the trigger has been held with rounds in the clip and none leaving it
     int m_fireX = 0, m_fireY = 0;

@@ -1530,18 +1530,69 @@ TEST(AutoPlayerSkills, WithOnePointerSeveralFarOffWithASolidCloseAheadAreWalkedU
     }
 }
 
-// Hit again and again with no one drawn (a machine gunner standing below the picture's foot
-// killed him 84 times in a row so, as he ran on to a solid ahead for cover, never seen): from
-// the second such hit he makes for that solid no more, backs off out of the line of fire, turns
-// to where the hit's arrow points and sweeps the view down and up; once the shooter is drawn
-// he is fought. One hit, or hits while an enemy is drawn, change nothing. With two fingers and
-// with one pointer.
-TEST(AutoPlayerSkills, HitAgainAndAgainByOneHeCannotSeeHeBacksOffAndSweepsTheViewForHim) {
-    for (bool const onePointer : {false, true}) {
-        SCOPED_TRACE(onePointer ? "one pointer" : "two fingers");
+// A life lost to hits from straight ahead (with one drawn or none), and the tap on the death's
+// page that goes back to the checkpoint.
+void DieByHitsFromAhead(AutoPlayer& player, int& frame, bool drawn) {
+    const int kDeathContinueArea = 14;
+    int const deaths = player.deaths;
+    PlayerView v = Playing();
+    v.arrow = true;
+    if (drawn) {
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{300, 160, 60, false, false};
+    }
+    for (int k = 0; k < 40; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        if (k == 10 || k == 20) v.life -= 60;
+        if (k == 30) v.life = 0;
+        v.hurtArrow = k >= 10;
+        v.hurtTurn = -5.0f;
+        Answer(v, &player);
+    }
+    v = Playing();
+    v.state = GS_PLAYER_DEAD;
+    v.life = 0;
+    v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+    v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+    for (int k = 0; k < 90 && player.deaths == deaths; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    ASSERT_EQ(deaths + 1, player.deaths);
+    // (The page's tap lifted.)
+    v.state = GS_PLAY;
+    for (int k = 0; k < 5; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+}
+
+// Killed by hits from ahead with no one drawn (a machine gunner standing below the picture's
+// foot killed him 84 times in a row so, as he ran on to a solid ahead for cover, never seen),
+// and hit so again in the next life: he makes for that solid no more, backs off out of the line
+// of fire, turns to where the hit's arrow points and sweeps the view down and up; once the
+// shooter is drawn he is fought. Hits so without such a death before, or a death to one drawn,
+// change nothing. With two fingers and with one pointer.
+TEST(AutoPlayerSkills, HitAgainByOneHeCannotSeeWhoKilledHimHeBacksOffAndSweepsTheViewForHim) {
+    struct Case {
+        char const* what;
+        bool onePointer;
+        int unseenDeaths, seenDeaths;
+        bool looks;
+    } const cases[] = {
+        {"two fingers", false, 1, 0, true},
+        {"one pointer", true, 1, 0, true},
+        {"no death before", false, 0, 0, false},
+        {"killed by one drawn", false, 0, 1, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
         AutoPlayer::Goal goal;
-        goal.onePointer = onePointer;
+        goal.onePointer = c.onePointer;
         AutoPlayer player{goal};
+        int frame = 0;
+        for (int k = 0; k < c.unseenDeaths; ++k) DieByHitsFromAhead(player, frame, false);
+        for (int k = 0; k < c.seenDeaths; ++k) DieByHitsFromAhead(player, frame, true);
         PlayerView v = Playing();
         v.arrow = true;
         v.sight[3] = 350.0f;  // a solid ahead, 10 degrees to the left
@@ -1551,17 +1602,17 @@ TEST(AutoPlayerSkills, HitAgainAndAgainByOneHeCannotSeeHeBacksOffAndSweepsTheVie
         bool lookDown = false;
         int down = 0, up = 0, walkedOn = 0, backed = 0;
         float turned = 0.0f;
-        for (int frame = 0; frame < 260; ++frame) {
+        for (int k = 0; k < 260; ++k, ++frame) {
             v.frame = static_cast<uint32_t>(frame);
-            // Hits at frames 10 and 40 (the arrow of each up a while), pointing 30 degrees right.
-            if (frame == 10 || frame == 40) v.life -= 30;
-            v.hurtArrow = (frame >= 10 && frame < 25) || (frame >= 40 && frame < 55);
+            // Hits at 10 and 40 (the arrow of each up a while), pointing 30 degrees right.
+            if (k == 10 || k == 40) v.life -= 30;
+            v.hurtArrow = (k >= 10 && k < 25) || (k >= 40 && k < 55);
             v.hurtTurn = -30.0f - turned;
             std::vector<HandInput> const out = Answer(v, &player);
             for (HandInput const& in : out) {
                 if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
                 if (in.kind == HandInput::kKeyUp) held.erase(held.find(static_cast<char>(in.key)), 1);
-                if (in.finger != 4 && !(onePointer && in.finger == kFireFinger)) continue;
+                if (in.finger != 4 && !(c.onePointer && in.finger == kFireFinger)) continue;
                 if (in.kind == HandInput::kMove && lookDown) {
                     down += in.y > lookY ? 1 : 0;
                     up += in.y < lookY ? 1 : 0;
@@ -1574,123 +1625,91 @@ TEST(AutoPlayerSkills, HitAgainAndAgainByOneHeCannotSeeHeBacksOffAndSweepsTheVie
                 lookDown = in.kind != HandInput::kUp;
             }
             v.heading = 90.0f + turned;
-            if (frame > 41 && frame < 240) {  // (a while after the last hit he goes on)
+            if (k > 11 && k < 200) {  // (a while after the last hit he goes on)
                 walkedOn += held.find('w') != std::string::npos ? 1 : 0;
                 backed += held.find('s') != std::string::npos ? 1 : 0;
             }
         }
+        bool looked = false;
+        for (std::string const& line : player.Log()) looked = looked || line.find("cannot see") != std::string::npos;
+        EXPECT_EQ(c.looks, looked);
+        if (!c.looks) continue;
         EXPECT_EQ(0, walkedOn) << "on toward the solid in the fire's line";
         EXPECT_GT(backed, 30);
-        EXPECT_GT(down, 10);
-        EXPECT_GT(up, 10);
+        EXPECT_GT(down, 5);
+        EXPECT_GT(up, 5);
         EXPECT_LT(turned, -20.0f) << "round to the right, where the hits came from";
-        ASSERT_FALSE(player.Log().empty());
-
         // The shooter drawn at the picture's foot at last: fought.
-        v.frame = 260;
+        v.frame = static_cast<uint32_t>(frame);
         v.seenCount = 1;
         v.seen[0] = PlayerView::Seen{240, 300, 60, false, false};
         Answer(v, &player);
         EXPECT_NE(std::string::npos, player.Log().back().find("the enemy")) << player.Log().back();
     }
-    // A single hit with no one drawn, or hits while an enemy is drawn: no look for an unseen one.
-    for (bool const drawn : {false, true}) {
-        SCOPED_TRACE(drawn ? "hits with an enemy drawn" : "a single hit");
-        AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.arrow = true;
-        if (drawn) {
-            v.seenCount = 1;
-            v.seen[0] = PlayerView::Seen{100, 160, 30, false, false};
-        }
-        for (int frame = 0; frame < 120; ++frame) {
-            v.frame = static_cast<uint32_t>(frame);
-            if (frame == 10 || (drawn && frame == 40)) v.life -= 30;
-            v.hurtArrow = (frame >= 10 && frame < 25) || (frame >= 40 && frame < 55);
-            Answer(v, &player);
-        }
-        for (std::string const& line : player.Log()) EXPECT_EQ(std::string::npos, line.find("cannot see")) << line;
-    }
 }
 
 // With one pointer, a round fired at one far off kicks the view and the crosshair shows no one
-// for a few frames before it turns on him again by itself: the press is let go, the look does
-// not land to aim at him anew, and the press comes on the frame the crosshair turns again (the
-// look landed and lifted first, each round took two frames more than the fingers' press). One
-// who drifts off the crosshair well after the round is aimed at again.
-TEST(AutoPlayerSkills, WithOnePointerTheKickAfterARoundSettlesAndThePressComesAgainAtOnce) {
-    AutoPlayer::Goal goal;
-    goal.onePointer = true;
-    AutoPlayer player{goal};
-    PlayerView v = Playing();
-    v.seenCount = 1;
-    v.seen[0] = PlayerView::Seen{240, 178, 26, false, false};  // far off, just below the crosshair
-    v.crossFar = true;
-    int frame = 0;
-    auto step = [&]() {
-        v.frame = static_cast<uint32_t>(frame++);
-        return Answer(v, &player);
-    };
-    ASSERT_TRUE(Pressed(step(), kFireFinger));
-    step();
-    v.clip -= 1;  // a round left
-    step();
-    // The kick: the crosshair on no one for three frames.
-    v.crossFar = false;
-    std::vector<HandInput> out = step();
-    EXPECT_TRUE(Lifted(out, kFireFinger));
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_FALSE(Pressed(out, 4)) << "no look landing while the kick settles";
+// for a few frames: the press is held on for the frame or two before the next round would leave,
+// pulled back against the kick (down the screen as far as he was thrown up it), and the look
+// does not land for the aim meanwhile; not turned on him again by then, the press is let go.
+TEST(AutoPlayerSkills, WithOnePointerThePressIsHeldAgainstTheKickOfARound) {
+    for (bool const relocks : {true, false}) {
+        SCOPED_TRACE(relocks ? "the crosshair on him again" : "the crosshair still on no one");
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player{goal};
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 178, 26, false, false};  // far off, just below the crosshair
+        v.crossFar = true;
+        int frame = 0;
+        auto step = [&]() {
+            v.frame = static_cast<uint32_t>(frame++);
+            return Answer(v, &player);
+        };
+        ASSERT_TRUE(Pressed(step(), kFireFinger));
+        step();  // (the press slides off the button)
+        // A round, and the kick: the crosshair on no one, he drawn 4 pixels lower.
+        v.clip -= 1;
+        v.crossFar = false;
+        v.seen[0].y = 182;
+        std::vector<HandInput> out = step();
+        EXPECT_FALSE(Lifted(out, kFireFinger));
+        EXPECT_FALSE(Pressed(out, 4));
+        bool pulledDown = false;
+        for (HandInput const& in : out) pulledDown = pulledDown || (in.kind == HandInput::kMove && in.finger == kFireFinger && in.y > 95);
+        EXPECT_TRUE(pulledDown);
+        v.crossFar = relocks;
+        v.seen[0].y = relocks ? 178 : 182;
         out = step();
+        EXPECT_FALSE(Lifted(out, kFireFinger));
+        out = step();
+        EXPECT_EQ(!relocks, Lifted(out, kFireFinger)) << "let go before the next round";
     }
-    EXPECT_FALSE(Pressed(out, 4));
-    v.crossFar = true;
-    EXPECT_TRUE(Pressed(step(), kFireFinger)) << "pressed as the crosshair turns on him again";
-    // Long after the round, the crosshair off him and he a little aside: the look aims again.
-    v.crossFar = false;
-    v.seen[0].x = 250;
-    bool landed = false;
-    for (int k = 0; k < 12; ++k) landed = landed || Pressed(step(), 4);
-    EXPECT_TRUE(landed);
 }
 
-// Killed after hits from one he could not see, back at the checkpoint the view comes back as it
-// was when the checkpoint was taken (off level: the gunner who killed him drawn below the
+// Killed twice running by one he could not see, back at the checkpoint the view comes back as
+// it was when the checkpoint was taken (off level: the gunner who killed him drawn below the
 // picture's foot, life after life): he stands with his hands off the screen and the stick a
 // while, which the game takes to level the view, then goes on; an enemy drawn ends the wait at
-// once. A death where every hit came from one drawn brings no wait.
-TEST(AutoPlayerSkills, KilledByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointForTheViewToLevel) {
-    const int kDeathContinueArea = 14;
-    for (bool const unseen : {true, false}) {
-        SCOPED_TRACE(unseen ? "killed by one not drawn" : "killed by one drawn");
+// once. After one such death, or deaths to one drawn, no wait.
+TEST(AutoPlayerSkills, KilledTwiceByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointForTheView) {
+    struct Case {
+        char const* what;
+        int unseenDeaths, seenDeaths;
+        bool waits;
+    } const cases[] = {
+        {"two deaths to one not drawn", 2, 0, true},
+        {"one", 1, 0, false},
+        {"two to one drawn", 0, 2, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
         AutoPlayer player{AutoPlayer::Goal{}};
-        PlayerView v = Playing();
-        v.arrow = true;
-        if (!unseen) {
-            v.seenCount = 1;
-            v.seen[0] = PlayerView::Seen{300, 160, 60, false, false};
-        }
         int frame = 0;
-        for (; frame < 40; ++frame) {
-            v.frame = static_cast<uint32_t>(frame);
-            if (frame == 10 || frame == 20) v.life -= 60;
-            if (frame == 30) v.life = 0;
-            v.hurtArrow = frame >= 10;
-            Answer(v, &player);
-        }
-        // The death's page, then the checkpoint.
-        v = Playing();
-        v.arrow = true;
-        v.state = GS_PLAYER_DEAD;
-        v.life = 0;
-        v.hudAreas |= uint64_t(1) << kDeathContinueArea;
-        v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
-        for (; frame < 45; ++frame) {
-            v.frame = static_cast<uint32_t>(frame);
-            Answer(v, &player);
-        }
-        ASSERT_EQ(1, player.deaths);
-        v = Playing();
+        for (int k = 0; k < c.seenDeaths; ++k) DieByHitsFromAhead(player, frame, true);
+        for (int k = 0; k < c.unseenDeaths; ++k) DieByHitsFromAhead(player, frame, false);
+        PlayerView v = Playing();
         v.arrow = true;
         int touched = -1;
         for (int k = 0; k < 400 && touched < 0; ++k, ++frame) {
@@ -1698,7 +1717,7 @@ TEST(AutoPlayerSkills, KilledByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointF
             for (HandInput const& in : Answer(v, &player))
                 if (in.kind == HandInput::kDown || in.kind == HandInput::kKeyDown) touched = k;
         }
-        if (unseen) {
+        if (c.waits) {
             EXPECT_GT(touched, 250) << "stood untouched";
             EXPECT_LT(touched, 320) << "then on";
         } else {
@@ -1707,27 +1726,16 @@ TEST(AutoPlayerSkills, KilledByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointF
     }
     // An enemy drawn during the wait: fought at once.
     AutoPlayer player{AutoPlayer::Goal{}};
+    int frame = 0;
+    for (int k = 0; k < 2; ++k) DieByHitsFromAhead(player, frame, false);
     PlayerView v = Playing();
-    for (int frame = 0; frame < 40; ++frame) {
-        v.frame = static_cast<uint32_t>(frame);
-        if (frame == 10 || frame == 20) v.life -= 60;
-        if (frame == 30) v.life = 0;
-        v.hurtArrow = frame >= 10;
-        if (frame == 30) {
-            v.hudAreas |= uint64_t(1) << kDeathContinueArea;
-            v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
-        }
-        Answer(v, &player);
-    }
-    ASSERT_EQ(1, player.deaths);
-    v = Playing();
-    for (int frame = 40; frame < 100; ++frame) {
+    for (int k = 0; k < 60; ++k, ++frame) {
         v.frame = static_cast<uint32_t>(frame);
         Answer(v, &player);
     }
     v.seenCount = 1;
     v.seen[0] = PlayerView::Seen{240, 170, 120, false, false};
     v.crossLocked = true;
-    v.frame = 100;
+    v.frame = static_cast<uint32_t>(frame);
     EXPECT_TRUE(Pressed(Answer(v, &player), kFireFinger));
 }
