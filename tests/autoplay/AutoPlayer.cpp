@@ -57,9 +57,6 @@ const int kLookRoundKept = 50;
 // every 222 ms, some 6 frames) before he lets go of the stick to fire standing again.
 const int kHeldWithoutARound = 10;
 
-// Frames after a round the press is held on against the view's kick (one pointer): the next
-// round leaves three frames after one.
-const int kKickHeld = 2;
 // Hits taken with no enemy drawn for this many frames before, the hit's arrow pointing within
 // this many degrees of straight ahead, are from one he cannot see (one behind him or to a side
 // is turned to as it is).
@@ -420,7 +417,6 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     m_heldWithoutARound = m_fireDown && v.onFoot && v.reloading < 0.0f && v.clip > 0 && v.clip >= m_lastClip ? m_heldWithoutARound + 1 : 0;
     if (!m_fireDown) m_roundLeft = false;
     else if (m_lastClip >= 0 && v.clip >= 0 && v.clip < m_lastClip) m_roundLeft = true;
-    m_roundAgo = m_lastClip >= 0 && v.clip >= 0 && v.clip < m_lastClip ? 0 : std::min(m_roundAgo + 1, 100000);
     m_lastClip = v.clip;
     if (m_standRest > 0) --m_standRest;
     m_lastFoes = m_foes;
@@ -440,8 +436,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_farLockedAgo = 100000;
             m_onTarget = false;
             m_seekFrames = m_coverRest = m_refill = 0;
-            // (The look for one he could not see ends with the life; the count of his hits
-            // goes on.)
+            // (The look for one he could not see ends with the life.)
             m_unseenAgo = std::max(m_unseenAgo, kLookForUnseenFrames);
             m_sweepFrame = 0;
             // Killed by one he could not see twice running: the view may have been off level as
@@ -1312,26 +1307,8 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         // the frames (a rifleman on the opening ride shot him first, life after life). (Not so
         // on foot: a rifle round fired without the crosshair red goes wide, and the clip ran dry
         // before a group came.)
-        // Right after a round the view's kick takes the crosshair off him: the press held on
-        // for the frame or two before the next round would leave, pulled back against the
-        // kick as far as he was thrown off the place on the screen where the crosshair last
-        // held him; let go if the crosshair has not turned on him again by then (a round
-        // fired so goes wide). (Let go at once, the look landed to aim again, lifted and the
-        // press came a frame later: each round took two or three frames more than the
-        // fingers' press.)
-        bool const againstTheKick = v.onFoot && m_fireDown && !locked && onHim && m_roundAgo < kKickHeld &&
-                                    std::abs(enemy.x - m_lockedX) < 12 && std::abs(enemy.y - m_lockedY) < 12;
-        if (againstTheKick) {
-            auto pull = [](int d) { return d == 0 ? 0.0f : d > 0 ? std::max(1.0f, d * 0.7f) : std::min(-1.0f, d * 0.7f); };
-            Look(m_lookSign * pull(enemy.x - m_lockedX), pull(enemy.y - m_lockedY), out);
-        } else {
-            Fire(trigger || onAGun, v, out);
-            Aim(dx, dy, locked, out);
-        }
-        if (locked) {
-            m_lockedX = enemy.x;
-            m_lockedY = enemy.y;
-        }
+        Fire(trigger || onAGun, v, out);
+        Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);
         Fire(trigger, v, out);

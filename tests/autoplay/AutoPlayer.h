@@ -255,8 +255,6 @@ private:
     LookFinger m_look;
     bool m_fireDown = false;
     int m_lastClip = -1;
-    int m_roundAgo = 100000;      // frames since a round last left the clip
-    int m_lockedX = -1000, m_lockedY = -1000;  // where the one fought was drawn as the crosshair last held him
     bool m_roundLeft = false;     // a round has left the clip since the trigger went down (and since the last hit)
     int m_heldWithoutARound = 0;  // frames the trigger has been held with rounds in the clip and none leaving it
     int m_fireX = 0, m_fireY = 0;

@@ -1648,46 +1648,6 @@ TEST(AutoPlayerSkills, HitAgainByOneHeCannotSeeWhoKilledHimHeBacksOffAndSweepsTh
     }
 }
 
-// With one pointer, a round fired at one far off kicks the view and the crosshair shows no one
-// for a few frames: the press is held on for the frame or two before the next round would leave,
-// pulled back against the kick (down the screen as far as he was thrown up it), and the look
-// does not land for the aim meanwhile; not turned on him again by then, the press is let go.
-TEST(AutoPlayerSkills, WithOnePointerThePressIsHeldAgainstTheKickOfARound) {
-    for (bool const relocks : {true, false}) {
-        SCOPED_TRACE(relocks ? "the crosshair on him again" : "the crosshair still on no one");
-        AutoPlayer::Goal goal;
-        goal.onePointer = true;
-        AutoPlayer player{goal};
-        PlayerView v = Playing();
-        v.seenCount = 1;
-        v.seen[0] = PlayerView::Seen{240, 178, 26, false, false};  // far off, just below the crosshair
-        v.crossFar = true;
-        int frame = 0;
-        auto step = [&]() {
-            v.frame = static_cast<uint32_t>(frame++);
-            return Answer(v, &player);
-        };
-        ASSERT_TRUE(Pressed(step(), kFireFinger));
-        step();  // (the press slides off the button)
-        // A round, and the kick: the crosshair on no one, he drawn 4 pixels lower.
-        v.clip -= 1;
-        v.crossFar = false;
-        v.seen[0].y = 182;
-        std::vector<HandInput> out = step();
-        EXPECT_FALSE(Lifted(out, kFireFinger));
-        EXPECT_FALSE(Pressed(out, 4));
-        bool pulledDown = false;
-        for (HandInput const& in : out) pulledDown = pulledDown || (in.kind == HandInput::kMove && in.finger == kFireFinger && in.y > 95);
-        EXPECT_TRUE(pulledDown);
-        v.crossFar = relocks;
-        v.seen[0].y = relocks ? 178 : 182;
-        out = step();
-        EXPECT_FALSE(Lifted(out, kFireFinger));
-        out = step();
-        EXPECT_EQ(!relocks, Lifted(out, kFireFinger)) << "let go before the next round";
-    }
-}
-
 // Killed twice running by one he could not see, back at the checkpoint the view comes back as
 // it was when the checkpoint was taken (off level: the gunner who killed him drawn below the
 // picture's foot, life after life): he stands with his hands off the screen and the stick a
