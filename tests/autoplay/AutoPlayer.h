@@ -127,8 +127,8 @@ private:
     int m_stopToReload = 0;      // frames waited so for the tap
     int m_reloadHold = 0;        // frames left standing after it, for the finger to lift
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
-    // Hits from one not drawn on the screen, counted; and the look for him once they come again
-    // and again (true while it has his hands).
+    // Hits from one not drawn on the screen, counted; and the look for him when such a one hits
+    // him again after killing him (true while it has his hands).
     void Unseen(PlayerView const& v);
     bool LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& out);
     int m_enemyDrawnAgo = 100000;  // frames since an enemy was last drawn
