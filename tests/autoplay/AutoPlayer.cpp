@@ -57,6 +57,28 @@ const int kLookRoundKept = 50;
 // every 222 ms, some 6 frames) before he lets go of the stick to fire standing again.
 const int kHeldWithoutARound = 10;
 
+// Hits taken with no enemy drawn for this many frames before, the hit's arrow pointing within
+// this many degrees of straight ahead, are from one he cannot see (one behind him or to a side
+// is turned to as it is).
+const int kUnseenAfterFrames = 25;
+const float kUnseenAheadTurn = 60.0f;
+// A life lost to at least this many of them is lost to one he could not see; a life longer
+// than this many frames ends a run of such deaths.
+const int kUnseenDeathHits = 2;
+const int kLongLife = 1500;
+// Frames he looks for the one he cannot see after such a hit, the first of them backing off.
+const int kLookForUnseenFrames = 200;
+const int kBackOffUnseenFrames = 75;
+// The sweep of the view, as the look's drag: this many pixels down (or up) a frame, down for
+// the first kSweepDown frames, up for twice as long, down again to where it began (some 25
+// degrees either way: a view carried off level into a checkpoint comes back so after each
+// death there, and a sweep of it left off level would be).
+const int kSweepPixels = 14;
+const int kSweepDown = 12;
+// Frames he stands untouched for the view to come level (five seconds for the game to begin
+// levelling it, some six more to level a view turned 30 degrees off).
+const int kLevelWaitFrames = 300;
+
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -185,9 +207,9 @@ void AutoPlayer::Keys(char const* want, std::vector<HandInput>& out) { HoldKeys(
 // With one pointer and the fire button held, the press itself is the drag: slid off the button
 // onto the picture, the game turns the view by it as it fires (a mouse held down on the button
 // and moved).
-void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out) {
+void AutoPlayer::Look(float dx, float dy, std::vector<HandInput>& out, float maxY) {
     int const mx = static_cast<int>(Clamp(dx, -14.0f, 14.0f));
-    int const my = static_cast<int>(Clamp(dy, -6.0f, 6.0f));
+    int const my = static_cast<int>(Clamp(dy, -maxY, maxY));
     if (mx == 0 && my == 0) return;
     LookFinger::Area const area{200, 360, 40, 150};
     if (m_goal.onePointer && m_tapUpIn >= 0) return;  // (the one pointer is on the tap)
@@ -387,6 +409,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     } else if (m_hitAgo < 100000) {
         ++m_hitAgo;
     }
+    Unseen(v);
     m_lastLife = v.life;
     if (m_zoomRest > 0) --m_zoomRest;
     if (m_tapUpIn < 0) m_zoomTapping = false;
@@ -413,6 +436,17 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_farLockedAgo = 100000;
             m_onTarget = false;
             m_seekFrames = m_coverRest = m_refill = 0;
+            // (The look for one he could not see ends with the life.)
+            m_unseenAgo = std::max(m_unseenAgo, kLookForUnseenFrames);
+            m_sweepFrame = 0;
+            // Killed by one he could not see twice running: the view may have been off level as
+            // the checkpoint was taken, and comes back so with every life; he stands a while at
+            // the start for it.
+            bool const unseenDeath = m_lifeUnseenHits >= kUnseenDeathHits;
+            m_unseenDeaths = unseenDeath ? (m_lifeFrames > kLongLife ? 1 : m_unseenDeaths + 1) : 0;
+            m_levelWait = m_unseenDeaths >= 2 ? kLevelWaitFrames : 0;
+            m_lifeUnseenHits = 0;
+            m_lifeFrames = 0;
             Note(v, "dead: last checkpoint");
             TapArea(v.hudRect[kDeathContinue], out);
             m_wait = 60;
@@ -522,6 +556,23 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     m_grenadeRun = 0;
+    // Back at the checkpoint after a death by one he could not see: hands off the screen and
+    // the stick a while, for the view to come level (the game levels it after five seconds
+    // untouched standing); till then it may show the sky above the one who shot him, or the
+    // ground before him. Not with an enemy drawn or a hit taken.
+    if (m_levelWait > 0) {
+        if (!v.onFoot || m_enemyDrawnAgo == 0 || (m_lastLife >= 0 && m_hitAgo == 0)) {
+            m_levelWait = 0;
+        } else {
+            --m_levelWait;
+            Fire(false, v, out);
+            LiftLook(out);
+            Keys("", out);
+            if (v.zoomed) ZoomTap(v, "out of the aim view", out);
+            Note(v, "stand for the view to come level");
+            return;
+        }
+    }
     // On a gun with no one to shoot a long while: off it again, and past it for a while.
     bool anyEnemy = false;
     for (int i = 0; i < v.seenCount; ++i) anyEnemy = anyEnemy || !v.seen[i].ally;
@@ -694,6 +745,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // tap that brought no reload bar runs out there too (it counts down only where asked: held
     // at zero, the clip stayed dry behind the cover until he left it, 40 s on).
     if (m_inCover && !m_dashDown && v.clip == 0 && Reload(v, out)) return;
+    if (!v.driving && !m_inCover && !m_dashDown && m_leavingCover == 0 && LookForTheUnseen(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
     // Out of a low cover for a dry clip's sake: the strip tapped as soon as he stands clear of
     // it (the tap made at the cover was refused there, and the game fills a clip by itself only
@@ -897,6 +949,48 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     Keys(std::fabs(turn) < (detouring ? 30.0f : 60.0f) ? "w" : "", out);
 }
 
+
+void AutoPlayer::Unseen(PlayerView const& v) {
+    bool drawn = false;
+    for (int i = 0; i < v.seenCount; ++i) drawn = drawn || !v.seen[i].ally;
+    m_enemyDrawnAgo = drawn ? 0 : std::min(m_enemyDrawnAgo + 1, 100000);
+    if (m_unseenAgo < 100000) ++m_unseenAgo;
+    if (v.life > 0 && m_lifeFrames < 100000) ++m_lifeFrames;
+    if (v.hurtArrow) m_unseenBearing = v.heading + v.hurtTurn;
+    bool const hit = m_lastLife >= 0 && v.life < m_lastLife;
+    if (!hit || drawn || m_enemyDrawnAgo <= kUnseenAfterFrames) return;
+    if (v.hurtArrow && std::fabs(v.hurtTurn) > kUnseenAheadTurn) return;
+    ++m_lifeUnseenHits;
+    m_unseenAgo = 0;
+}
+
+// Killed by one the screen did not show, and hit so again (a gunner below the picture's foot,
+// one above its top): as a player does, he gives up the way on and the run to the solid ahead
+// (which led him into the same fire life after life), backs off out of the line of fire, turns
+// to where the hit's arrow points and sweeps the view down and up until the shooter shows,
+// who is then fought as any other.
+bool AutoPlayer::LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& out) {
+    // (Once begun, a sweep is taken to its end, the view back where it began.)
+    bool const sweepDone = m_sweepFrame % (kSweepDown * 4) == 0;
+    if ((m_unseenDeaths < 1 || m_lifeUnseenHits < 1 || m_unseenAgo >= kLookForUnseenFrames) && sweepDone) {
+        m_sweepFrame = 0;
+        return false;
+    }
+    if (!v.onFoot || v.life <= 0 || m_enemyDrawnAgo == 0) {
+        m_sweepFrame = 0;
+        return false;
+    }
+    m_seekFrames = 0;
+    Fire(false, v, out);
+    int const phase = m_sweepFrame++ % (kSweepDown * 4);
+    int const dy = phase < kSweepDown || phase >= kSweepDown * 3 ? kSweepPixels : -kSweepPixels;
+    float const turn = TurnBetween(m_unseenBearing, v.heading);
+    float const dx = std::fabs(turn) > 10.0f ? -m_lookSign * turn * 0.3f : 0.0f;
+    Look(dx, static_cast<float>(dy), out, static_cast<float>(kSweepPixels));
+    Strafe(v, m_unseenAgo < kBackOffUnseenFrames ? "s" : "", out);
+    Note(v, "look for the one he cannot see");
+    return true;
+}
 
 bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_reloadRest > 0) --m_reloadRest;

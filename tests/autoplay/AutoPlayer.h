@@ -102,7 +102,8 @@ private:
     int m_zoomIdle = 0;          // frames in the aim view with no one to fight
     bool m_zoomTapping = false;  // standing for a tap into the aim view till it lifts
     void Keys(char const* want, std::vector<HandInput>& out);
-    void Look(float dx, float dy, std::vector<HandInput>& out);
+    // (maxY: the most pixels up or down a frame.)
+    void Look(float dx, float dy, std::vector<HandInput>& out, float maxY = 6.0f);
     // The held fire press dragged as the look (one pointer); true when it turned the view.
     bool DragFire(int mx, int my, LookFinger::Area const& area, std::vector<HandInput>& out);
     bool m_fireOff = false;      // the fire press slid off the button onto the picture
@@ -126,6 +127,18 @@ private:
     int m_stopToReload = 0;      // frames waited so for the tap
     int m_reloadHold = 0;        // frames left standing after it, for the finger to lift
     bool Cover(PlayerView const& v, PlayerView::Seen const* enemy, bool low, std::vector<HandInput>& out);
+    // Hits from one not drawn on the screen, counted; and the look for him when such a one hits
+    // him again after killing him (true while it has his hands).
+    void Unseen(PlayerView const& v);
+    bool LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& out);
+    int m_enemyDrawnAgo = 100000;  // frames since an enemy was last drawn
+    int m_lifeUnseenHits = 0;      // hits from one not drawn taken in this life
+    int m_unseenDeaths = 0;        // lives lost in a row to one not drawn
+    int m_lifeFrames = 0;          // frames of this life
+    int m_unseenAgo = 100000;      // frames since the last hit from one not drawn
+    float m_unseenBearing = 0.0f;  // where the hit's arrow last pointed (a heading of the level)
+    int m_sweepFrame = 0;          // frames of the sweep of the view made
+    int m_levelWait = 0;           // frames left standing for the view to come level
     bool m_dashDown = false;     // a finger held on the dash button
     int m_dashNext = 0;          // the stick let go for a full dash: frames left before it (1: now)
     int m_dashX = 0, m_dashY = 0;

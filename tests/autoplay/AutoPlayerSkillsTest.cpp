@@ -1529,3 +1529,173 @@ TEST(AutoPlayerSkills, WithOnePointerSeveralFarOffWithASolidCloseAheadAreWalkedU
         EXPECT_TRUE(walked);
     }
 }
+
+// A life lost to hits from straight ahead (with one drawn or none), and the tap on the death's
+// page that goes back to the checkpoint.
+void DieByHitsFromAhead(AutoPlayer& player, int& frame, bool drawn) {
+    const int kDeathContinueArea = 14;
+    int const deaths = player.deaths;
+    PlayerView v = Playing();
+    v.arrow = true;
+    if (drawn) {
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{300, 160, 60, false, false};
+    }
+    for (int k = 0; k < 40; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        if (k == 10 || k == 20) v.life -= 60;
+        if (k == 30) v.life = 0;
+        v.hurtArrow = k >= 10;
+        v.hurtTurn = -5.0f;
+        Answer(v, &player);
+    }
+    v = Playing();
+    v.state = GS_PLAYER_DEAD;
+    v.life = 0;
+    v.hudAreas |= uint64_t(1) << kDeathContinueArea;
+    v.hudRect[kDeathContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+    for (int k = 0; k < 90 && player.deaths == deaths; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    ASSERT_EQ(deaths + 1, player.deaths);
+    // (The page's tap lifted.)
+    v.state = GS_PLAY;
+    for (int k = 0; k < 5; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+}
+
+// Killed by hits from ahead with no one drawn (a machine gunner standing below the picture's
+// foot killed him 84 times in a row so, as he ran on to a solid ahead for cover, never seen),
+// and hit so again in the next life: he makes for that solid no more, backs off out of the line
+// of fire, turns to where the hit's arrow points and sweeps the view down and up; once the
+// shooter is drawn he is fought. Hits so without such a death before, or a death to one drawn,
+// change nothing. With two fingers and with one pointer.
+TEST(AutoPlayerSkills, HitAgainByOneHeCannotSeeWhoKilledHimHeBacksOffAndSweepsTheViewForHim) {
+    struct Case {
+        char const* what;
+        bool onePointer;
+        int unseenDeaths, seenDeaths;
+        bool looks;
+    } const cases[] = {
+        {"two fingers", false, 1, 0, true},
+        {"one pointer", true, 1, 0, true},
+        {"no death before", false, 0, 0, false},
+        {"killed by one drawn", false, 0, 1, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer::Goal goal;
+        goal.onePointer = c.onePointer;
+        AutoPlayer player{goal};
+        int frame = 0;
+        for (int k = 0; k < c.unseenDeaths; ++k) DieByHitsFromAhead(player, frame, false);
+        for (int k = 0; k < c.seenDeaths; ++k) DieByHitsFromAhead(player, frame, true);
+        PlayerView v = Playing();
+        v.arrow = true;
+        v.sight[3] = 350.0f;  // a solid ahead, 10 degrees to the left
+        v.heading = 90.0f;
+        std::string held;  // the keys held, as the answers leave them
+        int lookX = 0, lookY = 0;
+        bool lookDown = false;
+        int down = 0, up = 0, walkedOn = 0, backed = 0;
+        float turned = 0.0f;
+        for (int k = 0; k < 260; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            // Hits at 10 and 40 (the arrow of each up a while), pointing 30 degrees right.
+            if (k == 10 || k == 40) v.life -= 30;
+            v.hurtArrow = (k >= 10 && k < 25) || (k >= 40 && k < 55);
+            v.hurtTurn = -30.0f - turned;
+            std::vector<HandInput> const out = Answer(v, &player);
+            for (HandInput const& in : out) {
+                if (in.kind == HandInput::kKeyDown) held += static_cast<char>(in.key);
+                if (in.kind == HandInput::kKeyUp) held.erase(held.find(static_cast<char>(in.key)), 1);
+                if (in.finger != 4 && !(c.onePointer && in.finger == kFireFinger)) continue;
+                if (in.kind == HandInput::kMove && lookDown) {
+                    down += in.y > lookY ? 1 : 0;
+                    up += in.y < lookY ? 1 : 0;
+                    turned -= static_cast<float>(in.x - lookX) * 0.2f;  // a drag to the right turns the view right
+                }
+                if (in.kind != HandInput::kUp) {
+                    lookX = in.x;
+                    lookY = in.y;
+                }
+                lookDown = in.kind != HandInput::kUp;
+            }
+            v.heading = 90.0f + turned;
+            if (k > 11 && k < 200) {  // (a while after the last hit he goes on)
+                walkedOn += held.find('w') != std::string::npos ? 1 : 0;
+                backed += held.find('s') != std::string::npos ? 1 : 0;
+            }
+        }
+        bool looked = false;
+        for (std::string const& line : player.Log()) looked = looked || line.find("cannot see") != std::string::npos;
+        EXPECT_EQ(c.looks, looked);
+        if (!c.looks) continue;
+        EXPECT_EQ(0, walkedOn) << "on toward the solid in the fire's line";
+        EXPECT_GT(backed, 30);
+        EXPECT_GT(down, 5);
+        EXPECT_GT(up, 5);
+        EXPECT_LT(turned, -20.0f) << "round to the right, where the hits came from";
+        // The shooter drawn at the picture's foot at last: fought.
+        v.frame = static_cast<uint32_t>(frame);
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 300, 60, false, false};
+        Answer(v, &player);
+        EXPECT_NE(std::string::npos, player.Log().back().find("the enemy")) << player.Log().back();
+    }
+}
+
+// Killed twice running by one he could not see, back at the checkpoint the view comes back as
+// it was when the checkpoint was taken (off level: the gunner who killed him drawn below the
+// picture's foot, life after life): he stands with his hands off the screen and the stick a
+// while, which the game takes to level the view, then goes on; an enemy drawn ends the wait at
+// once. After one such death, or deaths to one drawn, no wait.
+TEST(AutoPlayerSkills, KilledTwiceByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckpointForTheView) {
+    struct Case {
+        char const* what;
+        int unseenDeaths, seenDeaths;
+        bool waits;
+    } const cases[] = {
+        {"two deaths to one not drawn", 2, 0, true},
+        {"one", 1, 0, false},
+        {"two to one drawn", 0, 2, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer player{AutoPlayer::Goal{}};
+        int frame = 0;
+        for (int k = 0; k < c.seenDeaths; ++k) DieByHitsFromAhead(player, frame, true);
+        for (int k = 0; k < c.unseenDeaths; ++k) DieByHitsFromAhead(player, frame, false);
+        PlayerView v = Playing();
+        v.arrow = true;
+        int touched = -1;
+        for (int k = 0; k < 400 && touched < 0; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player))
+                if (in.kind == HandInput::kDown || in.kind == HandInput::kKeyDown) touched = k;
+        }
+        if (c.waits) {
+            EXPECT_GT(touched, 250) << "stood untouched";
+            EXPECT_LT(touched, 320) << "then on";
+        } else {
+            EXPECT_LT(touched, 20);
+        }
+    }
+    // An enemy drawn during the wait: fought at once.
+    AutoPlayer player{AutoPlayer::Goal{}};
+    int frame = 0;
+    for (int k = 0; k < 2; ++k) DieByHitsFromAhead(player, frame, false);
+    PlayerView v = Playing();
+    for (int k = 0; k < 60; ++k, ++frame) {
+        v.frame = static_cast<uint32_t>(frame);
+        Answer(v, &player);
+    }
+    v.seenCount = 1;
+    v.seen[0] = PlayerView::Seen{240, 170, 120, false, false};
+    v.crossLocked = true;
+    v.frame = static_cast<uint32_t>(frame);
+    EXPECT_TRUE(Pressed(Answer(v, &player), kFireFinger));
+}
