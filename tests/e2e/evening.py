@@ -222,12 +222,20 @@ def open_leaderboard(p, web):
     web.reply(113, "g|113|r|s|")
     web.reply(112, "g|112|r|s|n|1|ann|0|5|0|0|0|700|0|")
     open_page(p, [LEADERBOARD_ENTRY], LEADERBOARD, "the leaderboard")
-    p.sleep(2.0)
-    board = p.shot("leaderboard")
-    first, second = bright(board, (10, 70, 460, 20)), bright(board, (10, 92, 460, 20))
-    if first < second + 30:
-        raise CaseFailed("the leaderboard shows no row (%d bright pixels in the first row, %d in the second)"
-                         % (first, second))
+    # The row comes with the server's answer: on a busy machine the request's connection can
+    # take seconds to be made, so the page is looked at until the row shows, for a while at
+    # the game's pace.
+    end = p.clock() + 12.0
+    p.sleep(1.0)
+    while True:
+        board = p.shot("leaderboard")
+        first, second = bright(board, (10, 70, 460, 20)), bright(board, (10, 92, 460, 20))
+        if first >= second + 30:
+            return
+        if p.clock() >= end:
+            raise CaseFailed("the leaderboard shows no row (%d bright pixels in the first row, %d in the second)"
+                             % (first, second))
+        p.sleep(0.5)
 
 
 # The social overlay.
