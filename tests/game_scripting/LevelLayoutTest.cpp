@@ -675,6 +675,46 @@ TEST_P(LevelsOnFoot, TriggersSpanTheGroundAndTheEnemiesHeCannotFightSeeNoneOfIt)
     }
 }
 
+// And every enemy on foot he is to fight there (the soldiers the scripts send out, but those
+// above) stands with no wall between him and the way abreast of him: the objective that marks
+// the nearest rifleman led a player back to one walled in a yard behind its row of houses, where
+// neither could reach the other (level 12: up and down the row and round the yard's end for the
+// last eight minutes of a run).
+TEST_P(LevelsOnFoot, EverySoldierHeFightsStandsInTheOpenBesideTheWay) {
+    const OnFootLevel row = GetParam();
+    const ScriptWorldLayout layout = LayoutOf(row.level);
+    ScriptWorldMap map;
+    const LevelBuilder world = BuildRouteWorld(row.level, layout, &map);
+    const int kLastFootType = 3;  // riflemen to machine gunners
+    std::set<int> unfought;
+    for (const ParsedScript& script : CompiledScriptFile(row.level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id == SCRIPT_CMD_SpawnUnits && !c.args[2].self && row.unfoughtTypes.count(c.args[0].i) != 0)
+                unfought.insert(c.args[2].i);
+            if (row.untargetable && c.id == SCRIPT_CMD_ActorSetUntargetableWp && !c.args[0].self) unfought.insert(c.args[0].i);
+        }
+    }
+    const std::vector<LevelWall> walls = WallsOf(world);
+    int checked = 0;
+    for (const ParsedScript& script : CompiledScriptFile(row.level, SCRIPT_TABLE_TRIGGER).scripts) {
+        if ((script.flags & SCRIPT_BODY_UNSPECIFIED) != 0) continue;
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || c.args[0].i < 0 || c.args[0].i > kLastFootType ||
+                unfought.count(c.args[2].i) != 0)
+                continue;
+            Point spot{};
+            ASSERT_TRUE(world.PositionOf(c.args[2].i, &spot)) << "waypoint " << c.args[2].i;
+            const Point abreast = WayPoint(layout.route, NearestAlong(layout.route, spot[0], spot[1]), 0.0f);
+            EXPECT_FALSE(AWallBetween(walls, abreast, spot))
+                << "slot " << script.slot << "'s soldier at waypoint " << c.args[2].i << " (" << spot[0] << "," << spot[1]
+                << ") stands walled off from the way";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 // Level 13 on foot: its triggers and checkpoints on the way reach across the whole of its ground;
 // and each soldier a trigger on the way is the first to send out stands beyond his gun's reach of
 // that trigger (met within it as they came, two of them side by side killed him from 1,700 in

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +71,9 @@ ScriptWorldLayout SampleLevel12Layout() {
     SpaceFightsOutOfReach(&layout, 200000.0f, 6000.0f, false, 128000.0f);
     layout.coverWhereGunsReach = 2300.0f;
     const std::vector<YardWall> screens = YardsBesideTheWay(&layout, unfought);
+    // The riflemen beside a yard before its row, the soldiers the bombardment's scene shows with
+    // them.
+    RiflemenBeforeTheYards(&layout, unfought, std::set<int>(std::begin(shown), std::end(shown)));
     const auto route = layout.route;
     float length = 0.0f;
     for (size_t k = 1; k < route.size(); ++k) length += std::hypot(route[k][0] - route[k - 1][0], route[k][1] - route[k - 1][1]);

@@ -348,5 +348,42 @@ void CloseUpTheFights(ScriptWorldLayout* layout, float gap) {
     for (int i = 0; i < 2; ++i) end[i] = layout->route[0][i] + (end[i] - layout->route[0][i]) * keep;
 }
 
+// (Levels 11 and 12: in level 11, behind a yard's row no round of his reached them, nor he
+// them, and the objective that marks the nearest rifleman led him back along the street to one,
+// 50,000 units and the rest of a run; in level 12 it led him back to one walled in a yard and
+// up and down its row and round its end for the last eight minutes of a run.)
+void RiflemenBeforeTheYards(ScriptWorldLayout* layout, const std::set<int>& unfought, const std::set<int>& moved) {
+    // (Or a yard's row stands short of him within the aim view's reach: 1,100 past one's end and
+    // 440 off the street's middle, its row hid him from the near side of the street.)
+    const float kYardReach = 1400.0f, kBehindTheRow = -300.0f, kBeforeTheRow = -100.0f, kRowShortOfHim = 4100.0f;
+    std::vector<float> yards;
+    for (int u : unfought) {
+        const auto placed = layout->places.find(u);
+        if (placed != layout->places.end()) yards.push_back(NearestAlong(layout->route, placed->second[0], placed->second[1]));
+    }
+    ScriptWorldMap map;
+    const LevelBuilder trial = BuildRouteWorld(layout->level, *layout, &map);
+    const std::array<float, 3>& from = layout->route.front();
+    const std::array<float, 3>& to = layout->route.back();
+    const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    for (const ParsedScript& script : CompiledScriptFile(layout->level, SCRIPT_TABLE_TRIGGER).scripts) {
+        for (const ParsedCommand& c : script.commands) {
+            if (c.id != SCRIPT_CMD_SpawnUnits || c.args[2].self || EnemyReach(c.args[0].i) <= 0.0f) continue;
+            const int w = c.args[2].i;
+            std::array<float, 3> at{};
+            if (unfought.count(w) != 0 || (layout->places.count(w) != 0 && moved.count(w) == 0) || !trial.PositionOf(w, &at))
+                continue;
+            // (Left of the way positive, as the builder lays soldiers beside it.)
+            const float left = ((to[0] - from[0]) * (at[1] - from[1]) - (to[1] - from[1]) * (at[0] - from[0])) / length;
+            const float along = NearestAlong(layout->route, at[0], at[1]);
+            if (left > kBehindTheRow ||
+                std::none_of(yards.begin(), yards.end(),
+                             [&](float y) { return std::fabs(y - along) <= kYardReach || (y < along && along - y <= kRowShortOfHim); }))
+                continue;
+            layout->places[w] = WayPoint(layout->route, along, kBeforeTheRow);
+        }
+    }
+}
+
 }  // namespace sample
 }  // namespace datakit

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,13 @@ std::map<int, const ParsedScript*> ScriptsBySlot(const ParsedScriptFile& file);
 // `gap` past the one before, it and every one after it come nearer by the difference, and the
 // way's end with them.
 void CloseUpTheFights(ScriptWorldLayout* layout, float gap);
+
+// The riflemen a fight sends out beside a yard (YardsBesideTheWay, of `unfought`) stand on the
+// way before its row of houses, not behind the row in the yard (the right of the way beyond
+// 330 units), where he could neither reach them nor they him; nor behind a row standing short
+// of them within the aim view's reach. Of the places the layout sets itself, only those
+// `moved` along the way.
+void RiflemenBeforeTheYards(ScriptWorldLayout* layout, const std::set<int>& unfought, const std::set<int>& moved);
 
 }  // namespace sample
 }  // namespace datakit
