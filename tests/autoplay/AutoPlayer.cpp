@@ -86,8 +86,8 @@ const int kUnderFireFrames = 30;
 const int kWithdrawnFrames = 25;
 const int kWithdrawLongest = 250;
 const int kWithdrawRest = 250;
-// One pointer: frames of a new life (back at the checkpoint) in which a clip short of full is
-// filled in a lull, before the first fight.
+// One pointer: frames of a life after a death (back at the checkpoint, with the clip it kept) in
+// which a clip short of full is filled in a lull, before the first fight.
 const int kFreshLifeFrames = 250;
 
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
@@ -869,7 +869,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // (One pointer: back at the checkpoint, the clip the checkpoint kept is filled whole before
     // the first fight; each life began with two rounds short of the clip a pair of riflemen took,
     // and ran dry in the open against the second of them.)
-    if (Reload(v, out, m_goal.onePointer && m_lifeFrames < kFreshLifeFrames)) return;
+    if (Reload(v, out, m_goal.onePointer && deaths > 0 && m_lifeFrames < kFreshLifeFrames)) return;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {

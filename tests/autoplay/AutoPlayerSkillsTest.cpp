@@ -477,33 +477,43 @@ TEST(AutoPlayerSkills, WithOnePointerADryClipUnderFarFireIsTakenOutOfSightFirst)
     }
 }
 
-// One pointer: back at the checkpoint with the clip it kept short of full (six of eight), he
-// fills it in the first lull of the life, before the first fight; later in a life, or with the
-// fingers, a clip over half full is fought on with.
-TEST(AutoPlayerSkills, WithOnePointerAClipShortOfFullIsFilledEarlyInALife) {
+// One pointer: back at the checkpoint after a death with the clip it kept short of full (six
+// of eight), he fills it in the first lull of the life, before the first fight; later in a life,
+// in the level's first life, or with the fingers, a clip over half full is fought on with.
+TEST(AutoPlayerSkills, WithOnePointerAClipTheCheckpointKeptShortIsFilledEarlyInTheNextLife) {
+    const int kContinueArea = 14;
     struct Case {
-        bool onePointer;
+        bool onePointer, died;
         int lifeFrames;  // frames of the life played before (a full clip, nothing in sight)
         bool taps;
-    } const cases[] = {{true, 0, true}, {true, 100, true}, {true, 400, false}, {false, 0, false}};
+    } const cases[] = {{true, true, 0, true}, {true, true, 400, false}, {true, false, 0, false}, {false, true, 0, false}};
     for (Case const& c : cases) {
         AutoPlayer::Goal goal;
         goal.onePointer = c.onePointer;
         AutoPlayer player(goal);
+        int frame = 0;
+        if (c.died) {
+            PlayerView dead = Playing();
+            dead.state = GS_PLAYER_DEAD;
+            dead.life = 0;
+            dead.hudAreas |= uint64_t(1) << kContinueArea;
+            dead.hudRect[kContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+            dead.frame = static_cast<uint32_t>(frame++);
+            ASSERT_TRUE(Pressed(Answer(dead, &player), kTapFinger)) << "the death's page tapped through";
+        }
         PlayerView v = Playing();
         v.clip = v.clipSize = 8;
-        int frame = 0;
-        for (; frame < c.lifeFrames; ++frame) {
+        for (int k = 0; k < c.lifeFrames; ++k, ++frame) {
             v.frame = static_cast<uint32_t>(frame);
             Answer(v, &player);
         }
         v.clip = 6;
         bool tapped = false;
-        for (int k = 0; k < 5; ++k, ++frame) {
+        for (int k = 0; k < 100; ++k, ++frame) {
             v.frame = static_cast<uint32_t>(frame);
             tapped = tapped || TapsStrip(Answer(v, &player), v);
         }
-        EXPECT_EQ(c.taps, tapped) << "one pointer " << c.onePointer << " after " << c.lifeFrames << " frames";
+        EXPECT_EQ(c.taps, tapped) << "one pointer " << c.onePointer << " died " << c.died << " after " << c.lifeFrames << " frames";
     }
 }
 
