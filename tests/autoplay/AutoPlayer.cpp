@@ -759,6 +759,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_inCover && !m_dashDown && v.clip == 0 && Reload(v, out)) return;
     if (!v.driving && !m_inCover && !m_dashDown && m_leavingCover == 0 && LookForTheUnseen(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
+    // (Out of the sight of one far off who is hitting him first, for a dry clip's sake: the tap
+    // below made there, he stood in that fire through the reload bar.)
+    if (Withdraw(v, out)) return;
     // Out of a low cover for a dry clip's sake: the strip tapped as soon as he stands clear of
     // it (the tap made at the cover was refused there, and the game fills a clip by itself only
     // after two seconds standing idle, longer than a machine gunner beyond the cover leaves a
@@ -779,7 +782,6 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // aside, he fought on with an empty rifle, and one he could not hurt was passed by and walked
     // into). Not for long where it does not come (no rounds left to fill it with); never with one
     // near, whose rounds and blows find a soldier standing still.
-    if (Withdraw(v, out)) return;
     PlayerView::Seen const* nearestFoe = FirstFoe(v);
     bool const noneNear = nearestFoe == nullptr || nearestFoe->height < kFarFightHeight;
     if (noneNear && v.onFoot && !m_inCover && !m_dashDown && v.clipSize > 0 && v.clip == 0 && m_standRest == 0) {
@@ -1026,7 +1028,9 @@ bool AutoPlayer::Withdraw(PlayerView const& v, std::vector<HandInput>& out) {
     PlayerView::Seen const* foe = FirstFoe(v);
     if (m_withdraw == 0) {
         bool const underFire = m_hitAgo < kUnderFireFrames && !(v.hurtArrow && std::fabs(v.hurtTurn) > kFromBehindTurn);
-        bool const dry = v.clipSize > 0 && v.clip == 0 && v.reloading < 0.0f;
+        // (The reload bar running or not: it fills in some 30 frames standing, in which such a
+        // rifleman's rounds struck him three times.)
+        bool const dry = v.clipSize > 0 && v.clip == 0;
         if (foe == nullptr || foe->height >= kFarFightHeight || !underFire || !dry || m_withdrawRest > 0)
             return false;
         m_withdrawClear = 0;

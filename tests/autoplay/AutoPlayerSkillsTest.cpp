@@ -422,8 +422,10 @@ TEST(AutoPlayerSkills, WithOnePointerADryClipUnderFarFireIsTakenOutOfSightFirst)
         bool onePointer;
         int clip, lifeAfter, height;
         bool withdraws;
+        float reloading = -1.0f;
     } const cases[] = {
         {"dry, hit", true, 0, 130, 40, true},
+        {"dry, the reload bar running, hit", true, 0, 130, 40, true, 0.3f},
         {"rounds left, under half, hit", true, 6, 30, 40, false},
         {"dry, unhit", true, 0, 180, 40, false},
         {"dry, hit by one near", true, 0, 130, 150, false},
@@ -437,6 +439,7 @@ TEST(AutoPlayerSkills, WithOnePointerADryClipUnderFarFireIsTakenOutOfSightFirst)
         PlayerView v = Playing();
         v.clip = c.clip;
         v.clipSize = 8;
+        v.reloading = c.reloading;
         v.seenCount = 1;
         v.seen[0] = PlayerView::Seen{240, static_cast<int16_t>(160 + c.height / 10), static_cast<int16_t>(c.height), false, false};
         v.crossLocked = true;
@@ -464,6 +467,7 @@ TEST(AutoPlayerSkills, WithOnePointerADryClipUnderFarFireIsTakenOutOfSightFirst)
         if (!c.withdraws || c.clip != 0) continue;
         // Out of his sight: on back a second, then he stands for the clip.
         v.seenCount = 0;
+        v.reloading = -1.0f;
         v.hurtArrow = false;
         bool onBack = true;
         for (int frame = 6; frame < 28; ++frame) {
