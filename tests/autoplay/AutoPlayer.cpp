@@ -1062,7 +1062,8 @@ bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out, bool t
         return true;
     }
     m_reloadHold = 0;
-    if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || (topUp ? v.clip >= v.clipSize : v.clip * 2 > v.clipSize) || m_reloadRest > 0 ||
+    bool const fullEnough = topUp ? v.clip >= v.clipSize : v.clip * 2 > v.clipSize;
+    if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || fullEnough || m_reloadRest > 0 ||
         !Shown(v.hudAreas, kStrip) || m_tapUpIn >= 0 || m_wait > 0)
         return false;
     Fire(false, v, out);
