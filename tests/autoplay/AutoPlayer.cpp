@@ -79,6 +79,17 @@ const int kSweepDown = 12;
 // levelling it, some six more to level a view turned 30 degrees off).
 const int kLevelWaitFrames = 300;
 
+// One pointer: a hit this many frames ago still says the one who fired it is firing at him;
+// this many frames in a row with no enemy drawn and no hit end a withdrawal out of his sight;
+// one longer than kWithdrawLongest is given up, and none is begun for kWithdrawRest frames after.
+const int kUnderFireFrames = 30;
+const int kWithdrawnFrames = 25;
+const int kWithdrawLongest = 250;
+const int kWithdrawRest = 250;
+// One pointer: frames of a life after a death (back at the checkpoint, with the clip it kept) in
+// which a clip short of full is filled in a lull, before the first fight.
+const int kFreshLifeFrames = 250;
+
 bool Shown(uint64_t areas, int area) { return area >= 0 && area < 64 && (areas >> area & 1) != 0; }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -436,6 +447,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
             m_farLockedAgo = 100000;
             m_onTarget = false;
             m_seekFrames = m_coverRest = m_refill = 0;
+            m_withdraw = m_withdrawRest = 0;
             // (The look for one he could not see ends with the life.)
             m_unseenAgo = std::max(m_unseenAgo, kLookForUnseenFrames);
             m_sweepFrame = 0;
@@ -747,6 +759,9 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     if (m_inCover && !m_dashDown && v.clip == 0 && Reload(v, out)) return;
     if (!v.driving && !m_inCover && !m_dashDown && m_leavingCover == 0 && LookForTheUnseen(v, out)) return;
     if (!v.driving && Cover(v, enemy, low, out)) return;
+    // (Out of the sight of one far off who is hitting him first, for a dry clip's sake: the tap
+    // below made there, he stood in that fire through the reload bar.)
+    if (Withdraw(v, out)) return;
     // Out of a low cover for a dry clip's sake: the strip tapped as soon as he stands clear of
     // it (the tap made at the cover was refused there, and the game fills a clip by itself only
     // after two seconds standing idle, longer than a machine gunner beyond the cover leaves a
@@ -853,7 +868,10 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     Fire(false, v, out);
     m_longFire = m_vainFire = 0;
     m_onTarget = false;
-    if (Reload(v, out)) return;
+    // (One pointer: back at the checkpoint, the clip the checkpoint kept is filled whole before
+    // the first fight; each life began with two rounds short of the clip a pair of riflemen took,
+    // and ran dry in the open against the second of them.)
+    if (Reload(v, out, m_goal.onePointer && deaths > 0 && m_lifeFrames < kFreshLifeFrames)) return;
     // Low on life and no one in sight: a while for it to come back before going on.
     m_lowWait = low ? m_lowWait + 1 : 0;
     if (low && v.onFoot && m_lowWait < 300) {
@@ -992,7 +1010,47 @@ bool AutoPlayer::LookForTheUnseen(PlayerView const& v, std::vector<HandInput>& o
     return true;
 }
 
-bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
+// One far off hitting him (a hit a moment ago, an enemy drawn beyond about 1,100 units) while
+// his clip is dry: as a player does, he does not stand there filling it, but backs off the way he
+// came, side to side, the trigger let go (the aim view left: the soldier stands in it), until no
+// enemy has been drawn and no hit has come for a second; then he stands to fill it out of his
+// sight, and goes on. (Two riflemen on open ground hit a soldier standing there with every round:
+// stood still to fill a dry clip in their sight, he was shot down life after life.) Not so with
+// rounds left, however low his life: backing off under that fire with one round more to fire,
+// he was shot down before the one it would have killed. One pointer only (the fingers' course
+// kept as it is).
+bool AutoPlayer::Withdraw(PlayerView const& v, std::vector<HandInput>& out) {
+    if (m_withdrawRest > 0) --m_withdrawRest;
+    if (!m_goal.onePointer || !v.onFoot || v.driving || m_inCover || m_dashDown) {
+        m_withdraw = 0;
+        return false;
+    }
+    PlayerView::Seen const* foe = FirstFoe(v);
+    if (m_withdraw == 0) {
+        bool const underFire = m_hitAgo < kUnderFireFrames && !(v.hurtArrow && std::fabs(v.hurtTurn) > kFromBehindTurn);
+        // (The reload bar running or not: it fills in some 30 frames standing, in which such a
+        // rifleman's rounds struck him three times.)
+        bool const dry = v.clipSize > 0 && v.clip == 0;
+        if (foe == nullptr || foe->height >= kFarFightHeight || !underFire || !dry || m_withdrawRest > 0)
+            return false;
+        m_withdrawClear = 0;
+    }
+    ++m_withdraw;
+    m_withdrawClear = foe == nullptr && m_hitAgo > 0 ? m_withdrawClear + 1 : 0;
+    if (m_withdrawClear >= kWithdrawnFrames || m_withdraw > kWithdrawLongest) {
+        if (m_withdraw > kWithdrawLongest) m_withdrawRest = kWithdrawRest;
+        m_withdraw = 0;
+        return false;
+    }
+    Fire(false, v, out);
+    LiftLook(out);
+    if (v.zoomed) ZoomTap(v, "out of the aim view", out);
+    Strafe(v, "s", out);
+    Note(v, "withdraw out of his sight");
+    return true;
+}
+
+bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out, bool topUp) {
     if (m_reloadRest > 0) --m_reloadRest;
     // The tap on the strip counts as the finger lifts, a few frames on: he stands till then (walking
     // on at once, his tap reached a soldier walking again, and was refused).
@@ -1004,7 +1062,8 @@ bool AutoPlayer::Reload(PlayerView const& v, std::vector<HandInput>& out) {
         return true;
     }
     m_reloadHold = 0;
-    if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || v.clip * 2 > v.clipSize || m_reloadRest > 0 ||
+    bool const fullEnough = topUp ? v.clip >= v.clipSize : v.clip * 2 > v.clipSize;
+    if (!v.onFoot || v.clipSize <= 0 || v.reloading >= 0.0f || fullEnough || m_reloadRest > 0 ||
         !Shown(v.hudAreas, kStrip) || m_tapUpIn >= 0 || m_wait > 0)
         return false;
     Fire(false, v, out);

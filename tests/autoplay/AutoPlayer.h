@@ -121,7 +121,8 @@ private:
     static bool Trigger(PlayerView const& v, PlayerView::Seen const& enemy, bool onHim);
     // A half-empty clip filled again while no one is in sight, an empty one in cover at once (a
     // tap on the weapon strip).
-    bool Reload(PlayerView const& v, std::vector<HandInput>& out);
+    // (topUp: any round short of a full clip is filled.)
+    bool Reload(PlayerView const& v, std::vector<HandInput>& out, bool topUp = false);
     // Whether that tap still waits for him to stand (the stick let go, the picture still sliding).
     bool StopToReload(PlayerView const& v);
     int m_stopToReload = 0;      // frames waited so for the tap
@@ -165,6 +166,12 @@ private:
     int m_standToFill = 0;       // frames stood still with an empty clip, for the reload bar
     int m_standRest = 0;         // frames before he stands still for it again, where it did not come
     int m_hitAgo = 100000;       // frames since his life last fell
+    // One pointer: out of the sight of one far off who is hitting him while his clip is dry,
+    // before he stands to fill it (true while it has his hands).
+    bool Withdraw(PlayerView const& v, std::vector<HandInput>& out);
+    int m_withdraw = 0;          // frames of the withdrawal so far (0: none)
+    int m_withdrawClear = 0;     // of them, frames in a row with no enemy drawn and no hit
+    int m_withdrawRest = 0;      // frames before he withdraws again, where one took too long
     int m_aimedUnlocked = 0;     // frames aimed at the enemy fought without the crosshair red
     // One fired at long with the crosshair red who did not fall, where he was (a bearing of the
     // level), passed by for a while.

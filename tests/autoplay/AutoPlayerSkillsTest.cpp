@@ -409,6 +409,118 @@ TEST(AutoPlayerSkills, AClipRunDryInTheOpenIsFilledStandingStill) {
     }
 }
 
+// One pointer: one far off hitting him (his life fell a frame ago) while his clip is dry: he
+// lets go of the trigger and backs off, the stick held back, rather than stand still in the open
+// to fill the clip (two riflemen on open ground, who hit a soldier standing there with every
+// round, shot him down so life after life). Not so with rounds left however low his life (backing
+// off with a round more to fire, he was shot down before the one it would have killed), unhit,
+// with one near, nor with the fingers. Out of sight (no one drawn, no hit) a second, he stands
+// to fill the clip.
+TEST(AutoPlayerSkills, WithOnePointerADryClipUnderFarFireIsTakenOutOfSightFirst) {
+    struct Case {
+        char const* what;
+        bool onePointer;
+        int clip, lifeAfter, height;
+        bool withdraws;
+        float reloading = -1.0f;
+    } const cases[] = {
+        {"dry, hit", true, 0, 130, 40, true},
+        {"dry, the reload bar running, hit", true, 0, 130, 40, true, 0.3f},
+        {"rounds left, under half, hit", true, 6, 30, 40, false},
+        {"dry, unhit", true, 0, 180, 40, false},
+        {"dry, hit by one near", true, 0, 130, 150, false},
+        {"fingers, dry, hit", false, 0, 130, 40, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer::Goal goal;
+        goal.onePointer = c.onePointer;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.clip = c.clip;
+        v.clipSize = 8;
+        v.reloading = c.reloading;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, static_cast<int16_t>(160 + c.height / 10), static_cast<int16_t>(c.height), false, false};
+        v.crossLocked = true;
+        bool fireHeld = false;
+        std::string keys;
+        auto play = [&](int frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            for (HandInput const& in : Answer(v, &player)) {
+                if (in.finger == kFireFinger && (in.kind == HandInput::kDown || in.kind == HandInput::kUp))
+                    fireHeld = in.kind == HandInput::kDown;
+                if (in.kind == HandInput::kKeyDown) keys += static_cast<char>(in.key);
+                for (size_t at; in.kind == HandInput::kKeyUp && (at = keys.find(static_cast<char>(in.key))) != std::string::npos;)
+                    keys.erase(at, 1);
+            }
+        };
+        play(0);
+        v.life = c.lifeAfter;  // (a hit where it fell)
+        v.hurtArrow = c.lifeAfter < 180;
+        bool backing = true;
+        for (int frame = 1; frame < 6; ++frame) {
+            play(frame);
+            backing = backing && !fireHeld && keys.find('s') != std::string::npos;
+        }
+        EXPECT_EQ(c.withdraws, backing) << "fire held " << fireHeld << " keys " << keys;
+        if (!c.withdraws || c.clip != 0) continue;
+        // Out of his sight: on back a second, then he stands for the clip.
+        v.seenCount = 0;
+        v.reloading = -1.0f;
+        v.hurtArrow = false;
+        bool onBack = true;
+        for (int frame = 6; frame < 28; ++frame) {
+            play(frame);
+            onBack = onBack && keys.find('s') != std::string::npos;
+        }
+        EXPECT_TRUE(onBack);
+        for (int frame = 28; frame < 40; ++frame) play(frame);
+        EXPECT_TRUE(keys.empty()) << keys;
+        EXPECT_FALSE(fireHeld);
+    }
+}
+
+// One pointer: back at the checkpoint after a death with the clip it kept short of full (six
+// of eight), he fills it in the first lull of the life, before the first fight; later in a life,
+// in the level's first life, or with the fingers, a clip over half full is fought on with.
+TEST(AutoPlayerSkills, WithOnePointerAClipTheCheckpointKeptShortIsFilledEarlyInTheNextLife) {
+    const int kContinueArea = 14;
+    struct Case {
+        bool onePointer, died;
+        int lifeFrames;  // frames of the life played before (a full clip, nothing in sight)
+        bool taps;
+    } const cases[] = {{true, true, 0, true}, {true, true, 400, false}, {true, false, 0, false}, {false, true, 0, false}};
+    for (Case const& c : cases) {
+        AutoPlayer::Goal goal;
+        goal.onePointer = c.onePointer;
+        AutoPlayer player(goal);
+        int frame = 0;
+        if (c.died) {
+            PlayerView dead = Playing();
+            dead.state = GS_PLAYER_DEAD;
+            dead.life = 0;
+            dead.hudAreas |= uint64_t(1) << kContinueArea;
+            dead.hudRect[kContinueArea] = PlayerView::Rect{200, 200, 80, 40};
+            dead.frame = static_cast<uint32_t>(frame++);
+            ASSERT_TRUE(Pressed(Answer(dead, &player), kTapFinger)) << "the death's page tapped through";
+        }
+        PlayerView v = Playing();
+        v.clip = v.clipSize = 8;
+        for (int k = 0; k < c.lifeFrames; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            Answer(v, &player);
+        }
+        v.clip = 6;
+        bool tapped = false;
+        for (int k = 0; k < 100; ++k, ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            tapped = tapped || TapsStrip(Answer(v, &player), v);
+        }
+        EXPECT_EQ(c.taps, tapped) << "one pointer " << c.onePointer << " died " << c.died << " after " << c.lifeFrames << " frames";
+    }
+}
+
 // The clip run dry with the enemy far off and no reload bar after a while standing (backed out
 // of a low cover, the soldier is left crouching behind it, where no clip is filled): a short
 // step back, hands off again, and the bar that comes then is waited for.
