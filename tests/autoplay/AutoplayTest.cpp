@@ -1,7 +1,7 @@
 // The autoplayer wins campaign levels on Soldier, chosen from their campaign pages, by
-// touches and keys alone: enemies killed by its own fire, hurt by theirs, every checkpoint
-// crossed in order and the last one ending the level, the statistics, the next mission
-// opened (after the campaign's last level, its closing page); within 15 minutes of game time. CI plays the cases marked for it;
+// touches and keys alone: enemies killed by its own fire, hurt by theirs, the checkpoints he
+// crosses taken once each in the level's order (a route may pass one by), the statistics, the
+// next mission opened (after the campaign's last level, its closing page); within 15 minutes of game time. CI plays the cases marked for it;
 // CORVANE_AUTOPLAY_ALL=1 plays every case. Each prints its deaths, game time, kills and CPU
 // seconds. Levels 2 and 3 are opened from the campaigns page with the hidden sequence, as a
 // player who knows it does. A level run is the same game every time from the same input (the
@@ -65,7 +65,7 @@ TEST_P(AutoplayLevel, WinsOnSoldierByInputAlone) {
     EXPECT_GE(r.hurtByEnemy, 1);
     EXPECT_LE(r.playMs, kGameTimeCapMs);
     ASSERT_FALSE(r.checkpoints.empty());
-    // Each checkpoint crossed once, in the order the level lays them out, the final one last.
+    // Each checkpoint he crosses is crossed once, in the order the level lays them out.
     for (size_t i = 1; i < r.checkpoints.size(); ++i) EXPECT_LT(r.checkpoints[i - 1], r.checkpoints[i]);
     // The next mission opened; after the campaign's last level, its closing page instead.
     if (c.lastOfCampaign) {
