@@ -1,5 +1,6 @@
 // Drawing of the in-play HUD: the painter and its fixed order, the indicators, the weapon
 // panel, and the overlays over it (pause page, cut-scene hint, dying effect, death screen).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -200,9 +201,13 @@ void Main::PaintIGNormal() {
         text->SetAlpha(m_controlOpacity);
         Tint(m_textFontSprite, kTintFigures);
         __wsprintf(g_stringBuffer, 256, "%d", a->GetGrenadeCount());
-        text->DrawString(g_stringBuffer, ItemParam(*this, SCREEN_HUD, 45, GUILevel::PARAM_X) - 10,
-                         ItemParam(*this, SCREEN_HUD, 45, GUILevel::PARAM_Y) + 13,
-                         Font::ANCHOR_RIGHT | Font::ANCHOR_BOTTOM);
+        int const x = ItemParam(*this, SCREEN_HUD, 45, GUILevel::PARAM_X) - 10;
+        int const y = ItemParam(*this, SCREEN_HUD, 45, GUILevel::PARAM_Y) + 13;
+        // The count stands over play beside its button: a dark plate behind it.
+        int const w = text->GetLineWidth(g_stringBuffer, 256) + 2 * kPlatePadding;
+        int const h = text->GetHeight() + 2 * kPlatePadding;
+        DrawFillRect(0x000000, kPlateOpacity * m_controlOpacity, x + kPlatePadding - w, y + kPlatePadding - h, w, h);
+        text->DrawString(g_stringBuffer, x, y, Font::ANCHOR_RIGHT | Font::ANCHOR_BOTTOM);
         text->SetAlpha(1.0f);
     }
     if (IsMultiplayerGame() && text != nullptr) {
@@ -248,8 +253,16 @@ void Main::PaintIGNormal() {
     if (HasTopLeftMessage()) {
         UpdateTopLeftMessage();
         if (text != nullptr) {
-            text->DrawStringWrapped(m_topLeftMessage, 145, ItemParam(*this, SCREEN_HUD, 70, GUILevel::PARAM_X),
-                                    ItemParam(*this, SCREEN_HUD, 70, GUILevel::PARAM_Y) + 50, 0, false, 0, -1);
+            int const x = ItemParam(*this, SCREEN_HUD, 70, GUILevel::PARAM_X);
+            int const y = ItemParam(*this, SCREEN_HUD, 70, GUILevel::PARAM_Y) + 50;
+            // The message stands over play: a dark plate behind its lines.
+            int const lines = text->DrawStringWrapped(m_topLeftMessage, 145, x, y, 0, true, 0, -1);
+            if (lines > 0) {
+                int const w = std::min(text->GetLineWidth(m_topLeftMessage, 256), 145) + 2 * kPlatePadding;
+                int const h = lines * (text->GetHeight() + text->m_lineSpacing) - text->m_lineSpacing + 2 * kPlatePadding;
+                DrawFillRect(0x000000, kPlateOpacity, x - kPlatePadding, y - kPlatePadding, w, h);
+            }
+            text->DrawStringWrapped(m_topLeftMessage, 145, x, y, 0, false, 0, -1);
         }
     }
     PaintLossLagStatus();

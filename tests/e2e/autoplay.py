@@ -7,7 +7,8 @@ it, and a finger still held lands again once the pointer is free.
 
 A level (AUTOPLAY_LEVEL=N): the level chosen from its campaign page on Soldier (levels past
 the first opened with the hidden sequence), won with enemies killed by the player's fire and
-theirs aimed at him, the statistics page, the next mission loaded.
+theirs aimed at him, the statistics page, the next mission loaded (after level 13, the
+campaign's last, its end page).
 
 The campaign (AUTOPLAY_CAMPAIGN=1): from the title through New game on Soldier, every mission
 in the order the game brings them, each judged as a level is, to the campaign's end page.
@@ -305,7 +306,9 @@ def run(name, levels, goal, campaign):
         print("%s: %s (%d of %d)%s" % (name, level.line(), len(reported), len(levels),
                                        "; short of a win: " + "; ".join(faults) if faults else ""), flush=True)
 
-    if campaign:
+    # The campaign's last mission, played alone, ends on the campaign's end page too.
+    ends_campaign = campaign or levels[0] == CAMPAIGN[-1]
+    if ends_campaign:
         def done():
             return referee.end_page
     else:
@@ -331,13 +334,13 @@ def run(name, levels, goal, campaign):
             if played != wanted:
                 p.fail("the missions came in the order %s, %s wanted" % (played, wanted))
             for i, level in enumerate(referee.levels[:len(wanted)]):
-                faults = level.faults(campaign and i == len(levels) - 1)
+                faults = level.faults(ends_campaign and i == len(levels) - 1)
                 if faults:
                     p.fail("level %d: %s" % (level.id, "; ".join(faults)))
             if campaign and len(played) != len(levels):
                 p.fail("the end page came after %d of %d levels" % (len(played), len(levels)))
             ended = ("the campaign's end page came after %d levels" % len(played) if campaign
-                     else "next mission %d" % referee.levels[1].id)
+                     else "the campaign's end page" if ends_campaign else "next mission %d" % referee.levels[1].id)
             print("%s: %s, %.0f s wall" % (name, ended, time.monotonic() - start))
     except CaseFailed as e:
         if referee.levels and not done():

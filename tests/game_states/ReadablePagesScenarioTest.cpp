@@ -1,9 +1,9 @@
 // Every page a player meets on the way into the first level, over its play and out of it (the
-// first start's language page, the menus, briefing and loading, the pages over play, the death
-// page, the campaign's end and the level's statistics) reads against whatever is drawn behind its
-// texts (tests/support/TextContrast.h): through the real loop on the sample data, a text must
-// keep at least 4.5:1 on every one of its letter pixels (3:1 for the red titles of the title
-// font, as large text).
+// first start's language page, the menus, briefing and loading, the pages over play, a
+// checkpoint's message and the HUD in play, the death page, the campaign's end and the level's
+// statistics) reads against whatever is drawn behind its texts (tests/support/TextContrast.h):
+// through the real loop on the sample data, a text must keep at least 4.5:1 on every one of its
+// letter pixels (3:1 for the red titles of the title font, as large text).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,8 +144,22 @@ std::vector<Page> const& Route() {
              Push(g, MENU_ID_CONFIRM_QUIT, SCREEN_CONFIRM);
          },
          [](Main& g) { return OnScreen(g, GS_PAUSE, SCREEN_CONFIRM); },
-         {kPageTitle, {"question", 60, 56, 360, 110, kBody}, {"no", 60, 220, 360, 38, kBody}}, true},
-        // Back in play from the question, the soldier falls: the death page over the reddened scene.
+         {kPageTitle, {"question", 60, 56, 360, 110, kBody}, {"no", 60, 220, 360, 38, kBody}},
+         true,
+         kHudUnderVeil},
+        // Back in play from the question: a checkpoint's message over the scene.
+        {"checkpoint message in play",
+         [](Main& g, int turn) {
+             if (g.m_state == GS_PAUSE) {
+                 if (turn % 8 == 1) PushKey(true, SDLK_ESCAPE);
+                 if (turn % 8 == 3) PushKey(false, SDLK_ESCAPE);
+             } else if (g.m_state == GS_PLAY && !g.HasTopLeftMessage()) {
+                 g.SaveGame(g.m_levelId, 0, false);  // as a checkpoint crossed does, the file left alone
+             }
+         },
+         [](Main& g) { return g.m_state == GS_PLAY && g.HasTopLeftMessage(); },
+         {{"message", 0, 96, 170, 48, kBody}}},
+        // The soldier falls: the death page over the reddened scene.
         {"death",
          [](Main& g, int turn) {
              if (g.m_state == GS_PAUSE) {

@@ -55,6 +55,7 @@ TEST_F(HudPaintTest, TheRestartFadeIsTheFirstThingDrawn) {
     soldier->m_state = 22;
     game->m_redOverlay = 0.5f;
     game->m_countdownTime = -1;  // no countdown: its plate would start a batch of its own
+    game->GetGuiLevel(SCREEN_HUD)->SetParamValue(45, GUILevel::PARAM_VISIBLE, 0);  // nor the grenade count's
     OGL2DReset();
     game->PaintIGNormal();
     EXPECT_GT(OGL2DGetQuadCount() + static_cast<int>(Painted().size()), 0);
