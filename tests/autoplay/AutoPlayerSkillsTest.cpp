@@ -139,7 +139,9 @@ TEST(AutoPlayerSkills, OnAMountedGunOneWhoDoesNotFallIsFiredAtTenSecondsThenPass
     for (int frame = 0; frame < 400 && firstLift < 0; ++frame) {
         v.frame = static_cast<uint32_t>(frame);
         std::vector<HandInput> out = Answer(v, &player);
-        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        if (frame == 0) {
+            EXPECT_TRUE(Pressed(out, kFireFinger));
+        }
         if (Lifted(out, kFireFinger)) firstLift = frame;
     }
     EXPECT_GT(firstLift, 240);
@@ -342,7 +344,9 @@ TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyI
         }
         // No reload bar after the tap (no rounds left to fill it): not tapped again at once.
         EXPECT_EQ(clip == 0 ? 1 : 0, taps);
-        if (clip != 0) EXPECT_TRUE(fired);
+        if (clip != 0) {
+            EXPECT_TRUE(fired);
+        }
     }
 }
 
@@ -1315,7 +1319,9 @@ TEST(AutoPlayerSkills, TheTriggerPressedHeStandsTillARoundLeavesTheClip) {
         if (frame == 40) v.life -= 30;            // hit
         if (frame == 60) --v.clip;
         std::vector<HandInput> const out = Answer(v, &player);
-        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        if (frame == 0) {
+            EXPECT_TRUE(Pressed(out, kFireFinger));
+        }
         for (HandInput const& in : out) {
             char const key = static_cast<char>(in.key);
             if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
@@ -1415,7 +1421,9 @@ TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
             if (zoomTapped(out)) {
                 tapFrame = frame;
                 for (HandInput const& in : out)
-                    if (onePointer && in.finger == LookFinger::kFinger) EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+                    if (onePointer && in.finger == LookFinger::kFinger) {
+                        EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+                    }
             } else {
                 walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
             }
@@ -1575,8 +1583,9 @@ TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
             if (frame == 9) v.seen[0].x = 240 + 40;
             bool upThisFrame = false;
             for (HandInput const& in : Answer(v, &player)) {
-                if (in.kind == HandInput::kDown && in.finger == kFireFinger)
+                if (in.kind == HandInput::kDown && in.finger == kFireFinger) {
                     EXPECT_FALSE(upThisFrame) << "the pointer lifted and pressed again in one frame, frame " << frame;
+                }
                 if (in.finger == kFireFinger) {
                     if (in.kind == HandInput::kDown) {
                         pressedOnButton = pressedOnButton || (in.x == 328 && in.y == 220);
