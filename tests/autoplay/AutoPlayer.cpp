@@ -86,6 +86,11 @@ const int kUnderFireFrames = 30;
 const int kWithdrawnFrames = 25;
 const int kWithdrawLongest = 250;
 const int kWithdrawRest = 250;
+// One pointer: frames he turns toward the enemy fought without getting the crosshair onto him
+// before he passes him by (some six seconds); and frames the fire press is held still where the
+// crosshair lost its lock on the one fired at while he stays by it.
+const int kTurnedInVainLongest = 150;
+const int kWaitForTheLock = 3;
 // One pointer: frames of a life after a death (back at the checkpoint, with the clip it kept) in
 // which a clip short of full is filled in a lull, before the first fight.
 const int kFreshLifeFrames = 250;
@@ -866,7 +871,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         return;
     }
     Fire(false, v, out);
-    m_longFire = m_vainFire = 0;
+    m_longFire = m_vainFire = m_turnedInVain = 0;
     m_onTarget = false;
     // (One pointer: back at the checkpoint, the clip the checkpoint kept is filled whole before
     // the first fight; each life began with two rounds short of the clip a pair of riflemen took,
@@ -1102,6 +1107,13 @@ bool AutoPlayer::Trigger(PlayerView const& v, PlayerView::Seen const& enemy, boo
     if (v.reloading >= 0.0f) return false;
     bool const onAGun = !v.onFoot && !v.driving;
     return enemy.height < kLockedOnlyHeight && !onAGun ? v.crossLocked || v.crossFar : onHim;
+}
+
+void AutoPlayer::PassBy(float bearing) {
+    Ignored* slot = &m_ignored[0];
+    for (Ignored& i : m_ignored)
+        if (i.frames < slot->frames) slot = &i;
+    *slot = Ignored{bearing, 750};
 }
 
 bool AutoPlayer::Passed(PlayerView const& v, PlayerView::Seen const& s) const {
@@ -1366,8 +1378,15 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         // the frames (a rifleman on the opening ride shot him first, life after life). (Not so
         // on foot: a rifle round fired without the crosshair red goes wide, and the clip ran dry
         // before a group came.)
-        Fire(trigger || onAGun, v, out);
-        Aim(dx, dy, locked, out);
+        // (The lock lost with the press held and him still by the crosshair: the rifle's kick
+        // carries the aim off him for a frame or two, and the game's aim finds him again. The
+        // press is held still those frames, neither dragged, which would end that aim's hold,
+        // nor let go: let go, the look landed and the press pressed again on a later frame, the
+        // frames spent aiming anew with no lock in level 13's fights were twice the two fingers'.)
+        m_unlockedHeld = m_fireDown && !trigger ? m_unlockedHeld + 1 : 0;
+        bool const waitForTheLock = m_fireDown && !trigger && onHim && v.clip != 0 && m_unlockedHeld <= kWaitForTheLock;
+        Fire(trigger || onAGun || waitForTheLock, v, out);
+        if (!waitForTheLock) Aim(dx, dy, locked, out);
     } else {
         Aim(dx, dy, locked, out);
         Fire(trigger, v, out);
@@ -1384,6 +1403,18 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
     // the rifle's far reach stepping aside, and the one he fought from beyond that one's own
     // reach is still to be hit from about here: going on by the arrow took him into a launcher
     // man's reach.)
+    // One pointer: turned toward him a long while and never onto him (in the aim view, which
+    // turns slowly, one a little off the crosshair drifted off again as fast as it turned: 27,000
+    // frames so on one run of level 13, at its start): passed by a while, as one who does not
+    // fall.
+    m_turnedInVain = m_goal.onePointer && !onHim && !locked && !onAGun ? m_turnedInVain + 1 : 0;
+    if (m_turnedInVain > kTurnedInVainLongest) {
+        m_turnedInVain = 0;
+        PassBy(v.heading + ColumnTurn(enemy.x));
+        if (v.zoomed) ZoomTap(v, "out of the aim view", out);
+        Note(v, "never onto him: pass him by");
+        return;
+    }
     bool const heldFarLately = m_farLockedAgo < kLostLockWhile && enemy.height < kFarFightHeight;
     m_vainFire = locked || onAGun || heldFarLately ? 0 : m_vainFire + ((onHim || m_fireDown) ? 1 : 0);
     if (m_vainFire > 150) {
@@ -1404,10 +1435,7 @@ void AutoPlayer::Fight(PlayerView const& v, PlayerView::Seen const& enemy, int b
         m_targetBearing = bearing;
         bool const firing = v.clip != 0 && v.reloading < 0.0f;
         if ((firing ? ++m_longFire : m_longFire) > 250) {
-            Ignored* slot = &m_ignored[0];
-            for (Ignored& i : m_ignored)
-                if (i.frames < slot->frames) slot = &i;
-            *slot = Ignored{bearing, 750};
+            PassBy(bearing);
             m_longFire = 0;
             m_onTarget = false;
             Note(v, "he does not fall: pass him by");

@@ -180,7 +180,10 @@ private:
         int frames;
     };
     Ignored m_ignored[4] = {};
+    void PassBy(float bearing);
     bool Passed(PlayerView const& v, PlayerView::Seen const& s) const;
+    int m_turnedInVain = 0;      // one pointer: frames turning toward the one fought, never onto him
+    int m_unlockedHeld = 0;      // one pointer: frames the press has been held since the lock was lost
     bool m_onTarget = false;     // firing at one with the crosshair red
     float m_targetBearing = 0.0f;
     char m_strafeKey = 'a';

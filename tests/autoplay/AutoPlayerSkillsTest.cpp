@@ -139,7 +139,9 @@ TEST(AutoPlayerSkills, OnAMountedGunOneWhoDoesNotFallIsFiredAtTenSecondsThenPass
     for (int frame = 0; frame < 400 && firstLift < 0; ++frame) {
         v.frame = static_cast<uint32_t>(frame);
         std::vector<HandInput> out = Answer(v, &player);
-        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        if (frame == 0) {
+            EXPECT_TRUE(Pressed(out, kFireFinger));
+        }
         if (Lifted(out, kFireFinger)) firstLift = frame;
     }
     EXPECT_GT(firstLift, 240);
@@ -342,7 +344,9 @@ TEST(AutoPlayerSkills, AClipRunDryInCoverIsFilledFromTheWeaponStripWithTheEnemyI
         }
         // No reload bar after the tap (no rounds left to fill it): not tapped again at once.
         EXPECT_EQ(clip == 0 ? 1 : 0, taps);
-        if (clip != 0) EXPECT_TRUE(fired);
+        if (clip != 0) {
+            EXPECT_TRUE(fired);
+        }
     }
 }
 
@@ -1315,7 +1319,9 @@ TEST(AutoPlayerSkills, TheTriggerPressedHeStandsTillARoundLeavesTheClip) {
         if (frame == 40) v.life -= 30;            // hit
         if (frame == 60) --v.clip;
         std::vector<HandInput> const out = Answer(v, &player);
-        if (frame == 0) EXPECT_TRUE(Pressed(out, kFireFinger));
+        if (frame == 0) {
+            EXPECT_TRUE(Pressed(out, kFireFinger));
+        }
         for (HandInput const& in : out) {
             char const key = static_cast<char>(in.key);
             if (in.kind == HandInput::kKeyDown && held.find(key) == std::string::npos) held += key;
@@ -1415,7 +1421,9 @@ TEST(AutoPlayerSkills, AFarOneIsFoughtThroughTheAimView) {
             if (zoomTapped(out)) {
                 tapFrame = frame;
                 for (HandInput const& in : out)
-                    if (onePointer && in.finger == LookFinger::kFinger) EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+                    if (onePointer && in.finger == LookFinger::kFinger) {
+                        EXPECT_EQ(HandInput::kUp, in.kind) << "the look held";
+                    }
             } else {
                 walkedOrFired = walkedOrFired || KeyDown(out, 'w') || Pressed(out, kFireFinger);
             }
@@ -1575,8 +1583,9 @@ TEST(AutoPlayerSkills, WithOnePointerTheHeldFirePressAimsAsItFires) {
             if (frame == 9) v.seen[0].x = 240 + 40;
             bool upThisFrame = false;
             for (HandInput const& in : Answer(v, &player)) {
-                if (in.kind == HandInput::kDown && in.finger == kFireFinger)
+                if (in.kind == HandInput::kDown && in.finger == kFireFinger) {
                     EXPECT_FALSE(upThisFrame) << "the pointer lifted and pressed again in one frame, frame " << frame;
+                }
                 if (in.finger == kFireFinger) {
                     if (in.kind == HandInput::kDown) {
                         pressedOnButton = pressedOnButton || (in.x == 328 && in.y == 220);
@@ -1810,4 +1819,80 @@ TEST(AutoPlayerSkills, KilledTwiceByOneHeCouldNotSeeHeStandsUntouchedAtTheCheckp
     v.crossLocked = true;
     v.frame = static_cast<uint32_t>(frame);
     EXPECT_TRUE(Pressed(Answer(v, &player), kFireFinger));
+}
+
+// With one pointer, the press held on one the crosshair turned orange on, and the lock lost with
+// him still by the crosshair (the rifle's kick): the press is held still, neither dragged nor let
+// go, three frames for the lock to come back; where it comes back he fires on, where it does not,
+// or where he was carried well off, the press is let go. (Let go at once, the look landed and the
+// press pressed again after each round.)
+TEST(AutoPlayerSkills, WithOnePointerThePressIsHeldStillAMomentForTheLockToComeBack) {
+    struct Case {
+        char const* what;
+        int offX;       // where he is drawn once the lock is lost, off the crosshair
+        int lockBack;   // the frame the lock comes back (-1: never)
+        int letGo;      // the frame the press is let go (-1: held through frame 12)
+    } const cases[] = {
+        {"the lock back two frames on", 2, 6, -1},
+        {"the lock not back", 2, -1, 7},
+        {"carried well off him", 60, -1, 4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoPlayer::Goal goal;
+        goal.onePointer = true;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{240, 164, 40, false, false};  // far off: fired at only locked on
+        v.crossFar = true;
+        int letGo = -1;
+        bool pressed = false;
+        for (int frame = 0; frame <= 12 && letGo < 0; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (frame == 4) {
+                v.crossFar = false;
+                v.seen[0].x = static_cast<int16_t>(240 + c.offX);
+            }
+            if (frame == c.lockBack) v.crossFar = true;
+            for (HandInput const& in : Answer(v, &player)) {
+                if (in.finger != kFireFinger) continue;
+                pressed = pressed || in.kind == HandInput::kDown;
+                if (in.kind == HandInput::kUp) letGo = frame;
+                if (frame >= 4 && letGo < 0) {
+                    EXPECT_NE(HandInput::kMove, in.kind) << "dragged, frame " << frame;
+                }
+            }
+        }
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(c.letGo, letGo);
+    }
+}
+
+// With one pointer, one he turns toward a long while without the crosshair ever coming onto him
+// (in the aim view one a little off drifted off as fast as it turned): passed by, and on by the
+// arrow. With two fingers the turn goes on.
+TEST(AutoPlayerSkills, WithOnePointerOneNeverGotOntoIsPassedBy) {
+    for (bool onePointer : {true, false}) {
+        SCOPED_TRACE(onePointer ? "one pointer" : "fingers");
+        AutoPlayer::Goal goal;
+        goal.onePointer = onePointer;
+        AutoPlayer player(goal);
+        PlayerView v = Playing();
+        v.arrow = true;
+        v.seenCount = 1;
+        v.seen[0] = PlayerView::Seen{330, 160, 40, false, false};  // 90 pixels right: never nearer
+        int walkedFrom = -1;
+        for (int frame = 0; frame < 300 && walkedFrom < 0; ++frame) {
+            v.frame = static_cast<uint32_t>(frame);
+            if (KeyDown(Answer(v, &player), 'w')) walkedFrom = frame;
+        }
+        if (onePointer) {
+            EXPECT_GT(walkedFrom, 100) << "turned to him first";
+            EXPECT_LT(walkedFrom, 200);
+            EXPECT_NE(std::string::npos, player.Log().back().find("walk along the arrow")) << player.Log().back();
+        } else {
+            EXPECT_EQ(-1, walkedFrom);
+        }
+    }
 }
