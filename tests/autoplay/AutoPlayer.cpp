@@ -493,6 +493,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
     // after it he followed the way back to the start): its bearing is kept only while it holds
     // steady over a second, else the one from before the swing stands.
     if (v.arrow) {
+        m_wayOnAfterLedBack = false;
         float const bearing = std::fmod(v.heading + v.arrowTurn + 720.0f, 360.0f);
         // (The ring holds the bearing a second ago; in the arrow's first second, its first one.)
         float const before = m_arrowPast[m_arrowRun < kArrowSecond ? 0 : m_arrowRun % kArrowSecond];
@@ -519,6 +520,7 @@ void AutoPlayer::Play(PlayerView const& v, std::vector<HandInput>& out) {
         if (m_arrowRun > 0 && m_arrowLedBack && m_arrowOnKnown) {
             m_arrowLedBack = false;
             m_arrowBearing = m_arrowOnBearing;
+            m_wayOnAfterLedBack = true;
             Note(v, "the arrow led back: on the way it led before");
         }
         m_arrowRun = 0;
@@ -1493,6 +1495,8 @@ namespace {
 // The ground he remembers, in squares of this side; a square counts as walked once he came
 // within kReached of its middle.
 const float kCell = 200.0f;
+// How much further off a square behind the way on counts, in squares (4,000 units).
+const int kBehindTheWayCells = 20;
 const float kReached = 80.0f;
 // A slide longer than this in one frame is no walk or drive (a new place after a death or a
 // scene): the memory starts again from there.
@@ -1763,13 +1767,20 @@ float AutoPlayer::Explore(PlayerView const& v) {
     }
     if (!m_hasTarget) {
         // The nearest square not yet walked, reached over squares walked (by rings of
-        // neighbours); of those as near, the one most nearly ahead.
+        // neighbours); of those as near, the one most nearly ahead. The arrow gone out after it
+        // led him back (to one he had passed, now fallen), the way on is where it pointed before,
+        // and ground behind that way counts as much further off: else, walled off from the way
+        // on, he took the next square along the edge of the ground he had come over, and the
+        // next, back along the whole level (level 6: 31,000 units back to its start and on again,
+        // 440 s of a run).
+        bool const towardArrow = !v.arrow && m_wayOnAfterLedBack;
         int const x0 = CellOf(m_x), y0 = CellOf(m_y);
         std::unordered_map<int64_t, int> depth;
         std::vector<std::pair<int, int>> ring = {{x0, y0}}, next;
         depth[CellKey(x0, y0)] = 0;
         float bestTurn = 1e9f;
-        for (int d = 1; d < 200 && !ring.empty() && !m_hasTarget; ++d) {
+        int bestCost = 1 << 30;
+        for (int d = 1; d < 200 && !ring.empty() && d <= bestCost; ++d) {
             next.clear();
             for (auto const& at : ring) {
                 for (int dy = -1; dy <= 1; ++dy) {
@@ -1781,9 +1792,11 @@ float AutoPlayer::Explore(PlayerView const& v) {
                         if (st == kWalked) next.push_back({x, y});
                         if (st != kUnknown) continue;
                         float const bearing = std::atan2(y * kCell - m_y, x * kCell - m_x) * 180.0f / 3.14159265f;
-                        float turn = std::fmod(bearing - v.heading + 540.0f, 360.0f) - 180.0f;
-                        if (std::fabs(turn) < bestTurn) {
-                            bestTurn = std::fabs(turn);
+                        float const turn = std::fabs(Turn(bearing, towardArrow ? m_arrowBearing : v.heading));
+                        int const cost = d + (towardArrow && turn > 90.0f ? kBehindTheWayCells : 0);
+                        if (cost < bestCost || (cost == bestCost && turn < bestTurn)) {
+                            bestCost = cost;
+                            bestTurn = turn;
                             m_targetX = x;
                             m_targetY = y;
                             m_hasTarget = true;

@@ -215,6 +215,8 @@ private:
     bool m_arrowOnKnown = false;
     float m_arrowOnBearing = 0.0f;
     bool m_arrowLedBack = false;
+    // The arrow went out after leading back; none since: new ground is looked for on the way on.
+    bool m_wayOnAfterLedBack = false;
     float m_arrowBackBearing = 0.0f;
     float m_wayHeading = 0.0f;     // the heading it is followed on
     int m_wayEnds = 0;             // ends of a way met (turned back at)

@@ -1203,6 +1203,34 @@ TEST(AutoPlayerSkills, AnArrowThatLedHimBackAndWentOutIsNotTheWayOn) {
     EXPECT_GT(world.x, farthestEast + 1000.0f) << "but on east, past where it turned him back";
 }
 
+// Over open ground with no way drawn, the arrow led him east, turned him back (to one he had
+// left behind, who fell) and went out: looking for new ground, he keeps to the side of the way on,
+// not the nearest ground unwalked along the edge of the strip he came over, which led him square
+// by square back along it (on level 6, 31,000 units back to the start).
+TEST(AutoPlayerSkills, NewGroundAfterAnArrowThatLedBackIsLookedForOnTheWayOn) {
+    WayWorld world;
+    AutoPlayer player(AutoPlayer::Goal{});
+    std::string held;
+    int fingerX = -1;
+    float moved = 0.0f, goneAt = 0.0f, least = 1e9f, farthestEast = 0.0f;
+    const int kOn = 400, kBack = 150;
+    for (int frame = 0; frame < kOn + kBack + 1500; ++frame) {
+        PlayerView v = world.View(moved);
+        v.frame = static_cast<uint32_t>(frame);
+        v.arrow = frame < kOn + kBack;
+        v.arrowTurn = (frame < kOn ? 0.0f : 180.0f) - world.heading;
+        std::vector<HandInput> out;
+        player.Decide(v, out);
+        moved = world.Act(out, held, fingerX);
+        if (frame < kOn) farthestEast = std::max(farthestEast, world.x);
+        if (frame == kOn + kBack) goneAt = world.x;
+        if (frame > kOn + kBack) least = std::min(least, world.x);
+    }
+    ASSERT_LT(goneAt, farthestEast - 400.0f) << "led back first";
+    EXPECT_GT(least, goneAt - 600.0f) << "not on back over the ground he came by";
+    EXPECT_GT(world.x, goneAt + 1000.0f) << "but toward the way on";
+}
+
 // With no arrow, walking by the way ahead and held where he is a long while (to and fro between
 // the way read from the screen and a wall of sandbags across it, on one run of level 6 for some
 // 800 s): after some 40 s of it he leaves the way read from the screen for new ground a while,
