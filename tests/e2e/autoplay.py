@@ -42,8 +42,13 @@ CAMPAIGN = (1, 8, 9, 2, 3, 4, 5, 6, 7, 11, 12, 10, 13)
 # A level's time at the game's pace (Player.clock), from its loading to the next one's: 15
 # minutes of play and the pages round it, the in-process level cases' cap of frames.
 LEVEL_CAP = (15 * 60 * 25 + 6000) / 25.0
+# In the campaign run, a level's bound at the game's pace: 25 minutes. With one pointer for
+# every finger the fights take longer than with two (a level of 130 kills, 5 or 13, runs 16 to 18
+# minutes of play); the bound is there to stop a run that no longer gets anywhere, and the whole
+# campaign in one go is not to end on a level he was still winning.
+CAMPAIGN_LEVEL_CAP = 25 * 60.0
 # The case's watchdog in wall seconds for each level it plays: a busy machine draws fewer frames.
-LEVEL_WALL = LEVEL_CAP * 1.25
+WALL_PER_GAME_SECOND = 1.25
 KEY_NAMES = {ord(" "): "space"}
 
 
@@ -222,9 +227,9 @@ class Referee:
             level.checkpoints.append(e.int("entity"))
 
 
-def play(p, referee, goal, done, on_level, notes):
+def play(p, referee, goal, done, on_level, notes, cap):
     """The hands with this goal play until done() holds; each level the game brings gets
-    LEVEL_CAP at the game's pace. on_level(level) is called as each level gives way to the
+    cap seconds at the game's pace. on_level(level) is called as each level gives way to the
     next one."""
     hands = subprocess.Popen([os.environ["CORVANE_AUTOPLAY_HANDS"]] + [str(v) for v in goal], stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE, text=True, bufsize=1)
@@ -244,10 +249,10 @@ def play(p, referee, goal, done, on_level, notes):
             if done():
                 x.let_go()
                 return
-            if now - level_began > LEVEL_CAP:
+            if now - level_began > cap:
                 where = referee.levels[-1].id if referee.levels else "before the first level"
                 raise CaseFailed("level %s not done within %.0f s at the game's pace (state %s)"
-                                 % (where, LEVEL_CAP, referee.state))
+                                 % (where, cap, referee.state))
             if referee.views == fed:
                 p.sleep(0.01)  # and a game that ended or a hang past the watchdog ends the case
                 continue
@@ -317,11 +322,12 @@ def run(name, levels, goal, campaign):
 
     notes = None
     try:
-        with Player(main_program(), name=name, budget=LEVEL_WALL * len(levels), env={"CORVANE_TRACE": "1,view"},
-                    watch=referee, unkept=("view", "npc")) as p:
+        cap = CAMPAIGN_LEVEL_CAP if campaign else LEVEL_CAP
+        with Player(main_program(), name=name, budget=cap * WALL_PER_GAME_SECOND * len(levels),
+                    env={"CORVANE_TRACE": "1,view"}, watch=referee, unkept=("view", "npc")) as p:
             notes = Notes(os.path.join(p.work, "autoplay-notes.txt"))
             try:
-                play(p, referee, goal, done, report, notes)
+                play(p, referee, goal, done, report, notes, cap)
             finally:
                 # Every level that gave way to another, and the last one where the end page came.
                 ended = referee.levels if referee.end_page else referee.levels[:-1]
