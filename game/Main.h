@@ -884,6 +884,9 @@ public:
     void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
     void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
     void PaintIGLoading();
+    // The text a local-network client's loading page shows while it waits for its host: the
+    // wait itself, or the connection's loss.
+    int LanClientWaitText() const;
     void Paint3DObjectiveArrow();
     void PaintIGDying();
     void PaintIGDead();

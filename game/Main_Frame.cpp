@@ -33,6 +33,8 @@ const unsigned int kWhite = 0xFFFFFF;
 const unsigned int kLabelRed = 0xC90101;
 const int kAnchorCentre = 3;
 const int kAnchorVCentre = 2;
+const int kTextWaitForHost = 70;     // "Waiting for the host to start the match"
+const int kTextConnectionLost = 115;
 
 // Opaque black; the alpha is given as 255, which GL clamps to 1.
 void ClearToBlack() {
@@ -130,10 +132,9 @@ void Main::Render() {
         }
         PaintGraphItem(SCREEN_POPUP, 0, 0, 0, 1.0f);
         SetFontColour(m_fonts[1], kFontColour);
-        if (!m_networkGame->m_connectionLost && !m_networkGame->m_leftOnline) {
-            PaintTextAreaItem(SCREEN_LOGIN_STATUS, 112, 1, -1, -1, -1, 0, 0);
-        } else if (m_fonts[1] != nullptr) {
-            m_fonts[1]->DrawStringWrapped(GetString(115), 230, 240, 160, kAnchorCentre, false, 0, -1);
+        // (Wrapped in the popup, as the loss is: the wait's text is longer than its one line.)
+        if (m_fonts[1] != nullptr) {
+            m_fonts[1]->DrawStringWrapped(GetString(LanClientWaitText()), 230, 240, 160, kAnchorCentre, false, 0, -1);
         }
         PaintIGLoading();
         OGL2DEndDraw();
@@ -351,4 +352,12 @@ void Main::RenderDeadFrame() {
     if (m_cameraController != nullptr) {
         m_cameraController->UnsetOrthoProjection();
     }
+}
+
+// A client of a local match, loaded and connected, waits here until its host starts the match
+// (the host's own loading page may still be waiting for a tap). The page once drew the host's
+// leaving (text 112, the status page's) all through that wait, though the host was there.
+int Main::LanClientWaitText() const {
+    bool const lost = m_networkGame != nullptr && (m_networkGame->m_connectionLost || m_networkGame->m_leftOnline);
+    return lost ? kTextConnectionLost : kTextWaitForHost;
 }

@@ -121,6 +121,32 @@ TEST_F(MissionFlow, TheLoadingTapStartsPlayUnlessAClientNeverReachedItsHost) {
     }
 }
 
+// A local match's client, loaded, waits on its loading page for the host to start: the page
+// says so ("Waiting for the host to start the match"), not that the host has left (text 112,
+// which it drew all through the wait while the host stood on its own loading page); once the
+// connection is lost, that.
+TEST_F(MissionFlow, AWaitingClientsLoadingPageSaysItWaitsForTheHost) {
+    struct Case {
+        char const* name;
+        bool lost, leftOnline;
+        int text;
+    } const cases[] = {
+        {"connected, waiting", false, false, 70},
+        {"connection lost", true, false, 115},
+        {"the lobby ended the game", false, true, 115},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingNetworkGame net;
+        net.m_connected = !c.lost;
+        net.m_connectionLost = c.lost;
+        net.m_leftOnline = c.leftOnline;
+        game->m_networkGame = &net;
+        EXPECT_EQ(c.text, game->LanClientWaitText());
+        game->m_networkGame = own;
+    }
+}
+
 TEST_F(MissionFlow, DeathScreenChoices) {
     game->m_menu->ResetMenu();
     game->m_state = GS_PLAYER_DEAD;
