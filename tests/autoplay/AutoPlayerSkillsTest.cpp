@@ -1172,63 +1172,62 @@ TEST(AutoPlayerSkills, TheArrowsSwingAsHePassesItsMarkIsNotTheWayOn) {
     }
 }
 
-// The arrow led him on east along the way, then turned to lead him back over the ground he came
-// by (to an enemy he had left behind, whom it marked) and went out as he got there (the enemy
-// fell): the way on is east, where it led before it turned him back, not on west after its last
-// bearing (on level 13 he followed the way back to the start from there and walked it to the
-// frame cap).
-TEST(AutoPlayerSkills, AnArrowThatLedHimBackAndWentOutIsNotTheWayOn) {
-    WayWorld world;
-    world.way = {{-6000.0f, 0.0f}, {6000.0f, 0.0f}};
-    world.x = 100.0f;
+namespace {
+
+// Where he was as an arrow that led him east for `on` frames, then back for `back` frames, went
+// out, and how far he came back after it within `after` frames.
+struct LedBack {
+    float farthestEast = 0.0f, goneAt = 0.0f, least = 1e9f, last = 0.0f;
+};
+LedBack PlayLedBack(WayWorld& world, int on, int back, int after) {
     AutoPlayer player(AutoPlayer::Goal{});
     std::string held;
     int fingerX = -1;
-    float moved = 0.0f, goneAt = 0.0f, least = 1e9f, farthestEast = 0.0f;
-    const int kOn = 200, kBack = 150;
-    for (int frame = 0; frame < 900; ++frame) {
+    float moved = 0.0f;
+    LedBack r;
+    for (int frame = 0; frame < on + back + after; ++frame) {
         PlayerView v = world.View(moved);
         v.frame = static_cast<uint32_t>(frame);
-        v.arrow = frame < kOn + kBack;
-        v.arrowTurn = (frame < kOn ? 0.0f : 180.0f) - world.heading;
+        v.arrow = frame < on + back;
+        v.arrowTurn = (frame < on ? 0.0f : 180.0f) - world.heading;
         std::vector<HandInput> out;
         player.Decide(v, out);
         moved = world.Act(out, held, fingerX);
-        if (frame < kOn) farthestEast = std::max(farthestEast, world.x);
-        if (frame == kOn + kBack) goneAt = world.x;
-        if (frame > kOn + kBack) least = std::min(least, world.x);
+        if (frame < on) r.farthestEast = std::max(r.farthestEast, world.x);
+        if (frame == on + back) r.goneAt = world.x;
+        if (frame > on + back) r.least = std::min(r.least, world.x);
     }
-    ASSERT_LT(goneAt, farthestEast - 400.0f) << "led back along the way first";
-    EXPECT_GT(least, goneAt - 300.0f) << "not on back along it";
-    EXPECT_GT(world.x, farthestEast + 1000.0f) << "but on east, past where it turned him back";
+    r.last = world.x;
+    return r;
 }
 
-// Over open ground with no way drawn, the arrow led him east, turned him back (to one he had
-// left behind, who fell) and went out: looking for new ground, he keeps to the side of the way on,
-// not the nearest ground unwalked along the edge of the strip he came over, which led him square
-// by square back along it (on level 6, 31,000 units back to the start).
-TEST(AutoPlayerSkills, NewGroundAfterAnArrowThatLedBackIsLookedForOnTheWayOn) {
-    WayWorld world;
-    AutoPlayer player(AutoPlayer::Goal{});
-    std::string held;
-    int fingerX = -1;
-    float moved = 0.0f, goneAt = 0.0f, least = 1e9f, farthestEast = 0.0f;
-    const int kOn = 400, kBack = 150;
-    for (int frame = 0; frame < kOn + kBack + 1500; ++frame) {
-        PlayerView v = world.View(moved);
-        v.frame = static_cast<uint32_t>(frame);
-        v.arrow = frame < kOn + kBack;
-        v.arrowTurn = (frame < kOn ? 0.0f : 180.0f) - world.heading;
-        std::vector<HandInput> out;
-        player.Decide(v, out);
-        moved = world.Act(out, held, fingerX);
-        if (frame < kOn) farthestEast = std::max(farthestEast, world.x);
-        if (frame == kOn + kBack) goneAt = world.x;
-        if (frame > kOn + kBack) least = std::min(least, world.x);
+}  // namespace
+
+// The arrow led him on east, then turned to lead him back over the ground he came by (to an
+// enemy he had left behind, whom it marked) and went out as he got there (the enemy fell): the
+// way on is east, where it led before it turned him back. Along a way drawn on the ground, not on
+// west after the arrow's last bearing (on level 13 he followed the way back to the start from
+// there and walked it to the frame cap); over open ground with no way drawn, new ground is looked
+// for on the side of the way on, not the nearest unwalked ground along the edge of the strip he
+// came over, which led him square by square back along it (on level 6, 31,000 units back to the
+// start).
+TEST(AutoPlayerSkills, AnArrowThatLedHimBackAndWentOutIsNotTheWayOn) {
+    struct Case {
+        char const* name;
+        bool way;
+        int on, after;
+        float backAtMost;
+    } const cases[] = {{"along a way", true, 200, 550, 300.0f}, {"over open ground", false, 400, 1500, 600.0f}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        WayWorld world;
+        if (c.way) world.way = {{-6000.0f, 0.0f}, {6000.0f, 0.0f}};
+        world.x = 100.0f;
+        LedBack const r = PlayLedBack(world, c.on, 150, c.after);
+        ASSERT_LT(r.goneAt, r.farthestEast - 400.0f) << "led back first";
+        EXPECT_GT(r.least, r.goneAt - c.backAtMost) << "not on back over the ground he came by";
+        EXPECT_GT(r.last, r.farthestEast + 1000.0f) << "but on east, past where it turned him back";
     }
-    ASSERT_LT(goneAt, farthestEast - 400.0f) << "led back first";
-    EXPECT_GT(least, goneAt - 600.0f) << "not on back over the ground he came by";
-    EXPECT_GT(world.x, goneAt + 1000.0f) << "but toward the way on";
 }
 
 // With no arrow, walking by the way ahead and held where he is a long while (to and fro between
