@@ -64,8 +64,8 @@ class Manager;
 // managers and buffers, keeper of the frame clock and the state machine.
 //
 // Program lifetime (made by NewCanvas, destroyed by the application frame). Reached
-// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members whose
-// subsystems are still stand-ins (marked STUB) may stay null.
+// through GetGame(). Methods are grouped by topic in Main_<Topic>.cpp; members of
+// subsystems a test does not make may stay null.
 class Main : public GLCanvas, public MatchWorld {
 public:
     // ---- what the match session asks of the game (Main_MatchWorld.cpp) ----
@@ -879,8 +879,7 @@ public:
     // clears it, level scripts switch it.
     bool m_fogOnActors = false;
 
-    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp; its
-    // stand-ins are marked STUB with their owners) ----
+    // ---- GUI and menu services the front-end states call (Main_FrontEndSeam.cpp) ----
     void ShowStatusBar(bool shown) { m_statusBarShown = shown; }
     void RenderMessage(int title, int text, int text2, int label, int spriteSlot, bool pulsing, bool loadingLabel);
     void PaintIGLoading();
@@ -1033,8 +1032,8 @@ public:
     void UpdateCampaignsFlags();
     void InitCheats();
     void UpdateCheats(int digit);
-    // Services of other subsystems the menu pages call (stand-ins in their folders, marked
-    // STUB): the game core's level-start save, the achievements, the bridges.
+    // Services of other subsystems the menu pages call: the game core's level-start save, the
+    // achievements, the bridges.
     int SaveGame(int levelId, int checkpointId, bool withProfile);
     // SaveGame of a checkpoint reached in play: the snapshot at once, the main file over the
     // next turns (QueueSaveFile).
